@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, skipping those already installed.
+#   scripts/install-deps.sh            everything to build, run and test
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ ccache pkg-config
+    qt6-base-dev qt6-base-dev-tools
+    libcurl4-openssl-dev qtkeychain-qt6-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # run the application without a desktop, and its fonts
+    xvfb xauth fonts-liberation
+    # the web server and the mail and FTP servers the tests start
+    php-cli php-sqlite3 python3-aiosmtpd python3-pyftpdlib python3-openssl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+build=${TH_TEST_BUILD_DIR:-build-test}
+jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTH_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+# The benchmarks build here too, so they never rot; they are run with scripts/bench.sh.
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 600

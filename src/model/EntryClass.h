@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One pool entry: a filled-in bracket with its scores, rank and finishing-place
+// counts. Element 0 of a pool's entry list is The Results, in the same encoding.
+//
+// Picks: picksArray[g] is the picked team's ID for game g (1-67), 0 for no pick,
+// or the negated ID for a pick that does not count.
+class EntryClass
+{
+public:
+    // Sizes the pick arrays for numberOfGames games (upper bound numberOfGames).
+    explicit EntryClass(int numberOfGames = -1); // -1: TallyhouseGlobals::kAppNumberOfGames
+
+    QStringList base{QString()};     // rank history; element k is the rank at baseline k
+    double bestPossScore = 0;
+    double bestScore = 0;
+    bool bogus = false;
+    QList<bool> correctPicks;        // upper bound = number of games
+    QString correctPicksPct;
+    QString email;
+    QList<qint32> finish{0, 0, 0, 0, 0, 0}; // element p: outcomes finishing in place p
+    qint32 ID = 0;
+    QStringList info{QString(), QString(), QString(), QString(), QString()};
+    QString name;
+    bool paid = false;
+    QList<qint32> picksArray;        // upper bound = number of games
+    bool ziviRaz = false;
+    QString rank;
+    double score = 0;
+    QList<double> scores{0, 0, 0, 0, 0, 0, 0}; // per round, index 0 (First Four) to 6 (final)
+    QString tie;
+    double upsetsScore = 0;
+
+    // The team shown for game g (absolute value of the stored pick).
+    qint32 picks(int game) const;
+    // Stores the pick for game g unchanged, sign included.
+    void setPicks(int game, qint32 value);
+    // Appends one game holding 0 (the argument is not stored).
+    void picksAppend(qint32 unused = 0);
+    int UBoundPicks() const { return int(picksArray.size()) - 1; }
+    void ZeroPicksArray();
+};

@@ -1,0 +1,6 @@
+# Files of src/model: core files in TH_CORE_SOURCES, widget files in TH_GUI_SOURCES.
+list(APPEND TH_CORE_SOURCES
+    model/EntryClass.cpp
+)
+list(APPEND TH_GUI_SOURCES
+)

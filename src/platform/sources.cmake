@@ -1,0 +1,8 @@
+# Files of src/platform: core files in TH_CORE_SOURCES, widget files in TH_GUI_SOURCES.
+list(APPEND TH_CORE_SOURCES
+    platform/AppPaths.cpp
+    platform/BackgroundTask.cpp
+)
+list(APPEND TH_GUI_SOURCES
+    platform/DisplayCheck.cpp
+)

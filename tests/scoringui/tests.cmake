@@ -1,0 +1,2 @@
+# Tests of src/scoringui. Example:
+# th_add_gtest(test_scoringui SOURCES scoringui/SomethingTest.cpp)

@@ -1,0 +1,3 @@
+# Extra shared test sources (test doubles of the platform layer) go here:
+# list(APPEND TH_TEST_SUPPORT_SOURCES support/X.cpp)        core doubles
+# list(APPEND TH_TEST_SUPPORT_GUI_EXTRA support/Y.cpp)       widget helpers
