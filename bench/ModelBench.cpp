@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "model/ModelGlobals.h"
+#include "model/Possibilities.h"
+#include "model/PossibilitiesReference.h"
+#include "model/RandomPool.h"
+#include "model/ScoringSystemClass.h"
+
+namespace {
+
+// A scored pool with 16 teams left and the given number of entries.
+RandomPool scoredPool(int entries, int teamsLeft = 16)
+{
+    std::mt19937 rng(2014);
+    RandomPoolOptions o;
+    o.entries = entries;
+    o.teamsLeft = teamsLeft;
+    o.randomSettings = false;
+    RandomPool pool = makeRandomPool(rng, o);
+    pool.settings.useUpsetPoints = true;
+    pool.settings.upsetScoring = {1, 1, 2, 3, 4, 5, 6};
+    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
+    engine.ScoreAllEntries(pool.entries);
+    TallyhouseGlobals::ReDimEntryFinishes(pool.entries, pool.payoutPlaces);
+    return pool;
+}
+
+void BM_Possibilities_Reference(benchmark::State &state)
+{
+    const RandomPool pool = scoredPool(int(state.range(0)));
+    for (auto _ : state) {
+        ReferencePool ref;
+        ref.poolEntries = pool.entries;
+        ref.poolTeams = pool.teams;
+        ref.Teams_Left = pool.teamsLeft;
+        ref.payoutPlaces = pool.payoutPlaces;
+        ref.topology = pool.topology;
+        ref.ScoringSystem =
+            std::make_unique<ScoringSystemClass>(ref.poolEntries.at(0), ref.poolTeams, pool.settings, pool.topology);
+        PossibilitiesReference::Get_Possibilities(ref);
+        benchmark::DoNotOptimize(ref.poolEntries.at(1).finish.at(1));
+    }
+}
+BENCHMARK(BM_Possibilities_Reference)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Two worker threads: the figure for a two-core machine.
+void BM_Possibilities_Fast(benchmark::State &state)
+{
+    const RandomPool pool = scoredPool(int(state.range(0)));
+    Possibilities::Input in;
+    in.poolEntries = pool.entries;
+    in.poolTeams = pool.teams;
+    in.settings = pool.settings;
+    in.topology = pool.topology;
+    in.teamsLeft = pool.teamsLeft;
+    in.payoutPlaces = pool.payoutPlaces;
+    for (auto _ : state) {
+        const Possibilities::Result r = Possibilities::Run(in, nullptr, {}, 2);
+        if (r.status != Possibilities::Result::Status::Completed)
+            state.SkipWithError("run did not complete");
+        benchmark::DoNotOptimize(r.finish.at(0).at(1));
+    }
+}
+BENCHMARK(BM_Possibilities_Fast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CalculateAllScores(benchmark::State &state)
+{
+    RandomPool pool = scoredPool(int(state.range(0)), 30);
+    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
+    for (auto _ : state) {
+        engine.ScoreAllEntries(pool.entries);
+        benchmark::DoNotOptimize(pool.entries.last().score);
+    }
+}
+BENCHMARK(BM_CalculateAllScores)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
