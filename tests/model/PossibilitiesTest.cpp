@@ -246,8 +246,11 @@ TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures)
     PossibilitiesWorker worker;
     PossibilitiesWorker second;
     qint64 lastDone = -1;
-    QObject::connect(&worker, &PossibilitiesWorker::progress, &worker,
-                     [&](qint64 done, qint64) { lastDone = done; });
+    qint64 lastTotal = -1;
+    QObject::connect(&second, &PossibilitiesWorker::progress, &second, [&](qint64 done, qint64 total) {
+        lastDone = done;
+        lastTotal = total;
+    });
     ASSERT_TRUE(worker.start(inputOf(pool), 1));
     EXPECT_FALSE(second.start(inputOf(pool))) << "only one run at a time";
     EXPECT_EQ(Possibilities::Run(inputOf(pool)).status, Status::Busy);
@@ -267,11 +270,12 @@ TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures)
     const Possibilities::Result done = waitFor(second);
     EXPECT_EQ(done.status, Status::Completed);
     EXPECT_EQ(done.outcomes, 256);
+    EXPECT_EQ(lastDone, 256) << "progress reaches the end before the result";
+    EXPECT_EQ(lastTotal, 256);
     QList<EntryClass> smallEntries = small.entries;
     EXPECT_TRUE(Possibilities::Apply(done, smallEntries));
     for (int p = 2; p < smallEntries.size(); ++p)
         EXPECT_LT(smallEntries.at(p - 1).ID, smallEntries.at(p).ID);
-    Q_UNUSED(lastDone);
 }
 
 } // namespace
