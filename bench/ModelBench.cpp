@@ -21,9 +21,7 @@ RandomPool scoredPool(int entries, int teamsLeft = 16)
     RandomPool pool = makeRandomPool(rng, o);
     pool.settings.useUpsetPoints = true;
     pool.settings.upsetScoring = {1, 1, 2, 3, 4, 5, 6};
-    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
-    engine.ScoreAllEntries(pool.entries);
-    TallyhouseGlobals::ReDimEntryFinishes(pool.entries, pool.payoutPlaces);
+    scoreAll(pool);
     return pool;
 }
 
@@ -32,13 +30,7 @@ void BM_Possibilities_Reference(benchmark::State &state)
     const RandomPool pool = scoredPool(int(state.range(0)));
     for (auto _ : state) {
         ReferencePool ref;
-        ref.poolEntries = pool.entries;
-        ref.poolTeams = pool.teams;
-        ref.Teams_Left = pool.teamsLeft;
-        ref.payoutPlaces = pool.payoutPlaces;
-        ref.topology = pool.topology;
-        ref.ScoringSystem =
-            std::make_unique<ScoringSystemClass>(ref.poolEntries.at(0), ref.poolTeams, pool.settings, pool.topology);
+        loadReferencePool(pool, ref);
         PossibilitiesReference::Get_Possibilities(ref);
         benchmark::DoNotOptimize(ref.poolEntries.at(1).finish.at(1));
     }
@@ -49,13 +41,7 @@ BENCHMARK(BM_Possibilities_Reference)->Arg(1000)->Arg(10000)->Iterations(1)->Uni
 void BM_Possibilities_Fast(benchmark::State &state)
 {
     const RandomPool pool = scoredPool(int(state.range(0)));
-    Possibilities::Input in;
-    in.poolEntries = pool.entries;
-    in.poolTeams = pool.teams;
-    in.settings = pool.settings;
-    in.topology = pool.topology;
-    in.teamsLeft = pool.teamsLeft;
-    in.payoutPlaces = pool.payoutPlaces;
+    const Possibilities::Input in = possibilitiesInput(pool);
     for (auto _ : state) {
         const Possibilities::Result r = Possibilities::Run(in, nullptr, {}, 2);
         if (r.status != Possibilities::Result::Status::Completed)

@@ -19,25 +19,6 @@ namespace {
 
 using Status = Possibilities::Result::Status;
 
-Possibilities::Input inputOf(const RandomPool &pool)
-{
-    Possibilities::Input in;
-    in.poolEntries = pool.entries;
-    in.poolTeams = pool.teams;
-    in.settings = pool.settings;
-    in.topology = pool.topology;
-    in.teamsLeft = pool.teamsLeft;
-    in.payoutPlaces = pool.payoutPlaces;
-    return in;
-}
-
-void scoreAll(RandomPool &pool)
-{
-    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
-    engine.ScoreAllEntries(pool.entries);
-    TallyhouseGlobals::ReDimEntryFinishes(pool.entries, pool.payoutPlaces);
-}
-
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -62,7 +43,7 @@ Possibilities::Input scoredEntries(const QList<double> &scores, int teamsLeft, i
         e.bogus = i < bogus.size() && bogus.at(i);
         pool.entries.append(e);
     }
-    return inputOf(pool);
+    return possibilitiesInput(pool);
 }
 
 TEST(Possibilities, PlacesOfOneOutcome)
@@ -113,7 +94,7 @@ TEST(Possibilities, OutcomesWalkedAndTotals)
         o.teamsLeft = c.first;
         RandomPool pool = makeRandomPool(rng, o);
         scoreAll(pool);
-        const Possibilities::Result r = Possibilities::Run(inputOf(pool), nullptr, {}, 2);
+        const Possibilities::Result r = Possibilities::Run(possibilitiesInput(pool), nullptr, {}, 2);
         ASSERT_EQ(r.status, Status::Completed);
         EXPECT_EQ(r.outcomes, c.second) << c.first << " teams left";
         qint64 firsts = 0;
@@ -158,15 +139,9 @@ TEST(Possibilities, FastEqualsReference)
                                         << " entries, First Four " << o.firstFour);
         ++index;
 
-        const Possibilities::Input input = inputOf(pool);
+        const Possibilities::Input input = possibilitiesInput(pool);
         ReferencePool ref;
-        ref.poolEntries = pool.entries;
-        ref.poolTeams = pool.teams;
-        ref.Teams_Left = pool.teamsLeft;
-        ref.payoutPlaces = pool.payoutPlaces;
-        ref.topology = pool.topology;
-        ref.ScoringSystem =
-            std::make_unique<ScoringSystemClass>(ref.poolEntries.at(0), ref.poolTeams, pool.settings, pool.topology);
+        loadReferencePool(pool, ref);
         PossibilitiesReference::Get_Possibilities(ref);
         ASSERT_TRUE(TallyhouseGlobals::tempEntries.isEmpty());
 
@@ -199,7 +174,7 @@ TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone)
     o.teamsLeft = 4;
     RandomPool pool = makeRandomPool(rng, o);
     scoreAll(pool);
-    Possibilities::Input bad = inputOf(pool);
+    Possibilities::Input bad = possibilitiesInput(pool);
     bad.poolEntries[2].picksArray.resize(40);
     const Possibilities::Result failed = Possibilities::Run(bad);
     EXPECT_EQ(failed.status, Status::Failed);
@@ -207,7 +182,7 @@ TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone)
     QList<EntryClass> entries = pool.entries;
     EXPECT_FALSE(Possibilities::Apply(failed, entries));
 
-    const Possibilities::Result done = Possibilities::Run(inputOf(pool));
+    const Possibilities::Result done = Possibilities::Run(possibilitiesInput(pool));
     ASSERT_EQ(done.status, Status::Completed);
     entries.append(EntryClass());
     EXPECT_FALSE(Possibilities::Apply(done, entries)) << "an entry was added meanwhile";
@@ -251,9 +226,9 @@ TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures)
         lastDone = done;
         lastTotal = total;
     });
-    ASSERT_TRUE(worker.start(inputOf(pool), 1));
-    EXPECT_FALSE(second.start(inputOf(pool))) << "only one run at a time";
-    EXPECT_EQ(Possibilities::Run(inputOf(pool)).status, Status::Busy);
+    ASSERT_TRUE(worker.start(possibilitiesInput(pool), 1));
+    EXPECT_FALSE(second.start(possibilitiesInput(pool))) << "only one run at a time";
+    EXPECT_EQ(Possibilities::Run(possibilitiesInput(pool)).status, Status::Busy);
     worker.cancel();
     const Possibilities::Result cancelled = waitFor(worker);
     EXPECT_EQ(cancelled.status, Status::Cancelled);
@@ -266,7 +241,7 @@ TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures)
     o.teamsLeft = 9;
     RandomPool small = makeRandomPool(rng, o);
     scoreAll(small);
-    ASSERT_TRUE(second.start(inputOf(small)));
+    ASSERT_TRUE(second.start(possibilitiesInput(small)));
     const Possibilities::Result done = waitFor(second);
     EXPECT_EQ(done.status, Status::Completed);
     EXPECT_EQ(done.outcomes, 256);
