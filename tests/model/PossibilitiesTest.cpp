@@ -186,6 +186,13 @@ TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone)
     ASSERT_EQ(done.status, Status::Completed);
     entries.append(EntryClass());
     EXPECT_FALSE(Possibilities::Apply(done, entries)) << "an entry was added meanwhile";
+
+    Possibilities::Input shortList = possibilitiesInput(pool);
+    shortList.settings.upsetScoring = {1, 1, 1};
+    const Possibilities::Result reported = Possibilities::Run(shortList);
+    EXPECT_EQ(reported.status, Status::Completed);
+    EXPECT_EQ(reported.message, QStringLiteral("ERROR: Problem occured when calculating all scores"))
+        << "a malformed setting is reported once, with the run's result";
 }
 
 class WorkerTest : public ::testing::Test
