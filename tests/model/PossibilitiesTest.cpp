@@ -134,6 +134,12 @@ TEST(Possibilities, FastEqualsReference)
         o.entries = teamsLeft >= 13 ? 6 : std::uniform_int_distribution<int>(1, 24)(rng);
         o.payoutPlaces = QList<int>{1, 3, 5, 8, 30}.at(index % 5);
         RandomPool pool = makeRandomPool(rng, o);
+        if (index % 7 == 6) {
+            // Penalties: the best possible score is the best running score, not the final one.
+            for (QList<double> *list : {&pool.settings.scoringBasic, &pool.settings.upsetScoring})
+                for (int r = 3; r <= 6; ++r)
+                    (*list)[r] = -(*list)[r] - 0.5;
+        }
         scoreAll(pool);
         SCOPED_TRACE(testing::Message() << "case " << index << ", " << teamsLeft << " teams left, " << o.entries
                                         << " entries, First Four " << o.firstFour);
