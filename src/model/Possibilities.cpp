@@ -321,15 +321,6 @@ private:
 
 } // namespace
 
-qint64 OutcomeCount(qint32 teamsLeft)
-{
-    if (teamsLeft > 16)
-        return 0;
-    if (teamsLeft < 1)
-        return 8; // walked as four teams left
-    return qint64(1) << (teamsLeft - 1);
-}
-
 QString ProgressLabel(qint32 teamsLeft, qint32 entryCount)
 {
     const qint64 c = teamsLeft >= 1 && teamsLeft <= 32 ? qint64(1) << (teamsLeft - 1) : 0;
@@ -529,6 +520,7 @@ bool Apply(const Result &result, QList<EntryClass> &poolEntries)
     }
     std::stable_sort(poolEntries.begin() + 1, poolEntries.end(),
                      [](const EntryClass &a, const EntryClass &b) { return a.ID < b.ID; });
+    poss_calculated = true;
     return true;
 }
 
