@@ -29,6 +29,7 @@ from collections import defaultdict
 
 SEED_ORDER = [1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15]
 HEADER = "Team\tRecord\tSeed\tID\tABBR"
+NO_FIRST_FOUR = "No First Four"
 GAMES = 67
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -294,11 +295,13 @@ def team_line(i, t):
 
 def teams_text(regions, ff_line, teams, year, form_name, note, results_name):
     unique_abbreviations(teams)
-    lines = list(regions) + [ff_line, HEADER]
+    # Line ends are normalised before lines are counted, which drops an empty line:
+    # the line that names no First Four must hold text (without a comma).
+    lines = list(regions) + [ff_line or NO_FIRST_FOUR, HEADER]
     lines += [team_line(i, t) for i, t in enumerate(teams, start=1)]
     lines += [str(year), form_name, note, results_name + ".txt"]
     expected = 78 if ff_line else 75
-    if len(lines) != expected or (("," in ff_line) != bool(ff_line)):
+    if len(lines) != expected or (("," in lines[4]) != bool(ff_line)) or "" in lines:
         raise SystemExit(f"{results_name}: {len(lines)} lines, expected {expected}")
     return "\n".join(lines)
 
