@@ -549,6 +549,35 @@ TEST(ServerRateTest, OneClientMayPostOnlySoOften)
     EXPECT_EQ(server.sentMail().size(), 2);
 }
 
+TEST(ServerRateTest, RefusedLoginsLockTheClientOutForAWhile)
+{
+    PhpServer server({{QStringLiteral("TH_AUTH_LIMIT"), QStringLiteral("3")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    auto post = [&](const QString &script, const Form &form) {
+        return Http::perform(Http::Request::post(server.baseUrl() + QStringLiteral("php/database/") + script, form));
+    };
+    const Form setup = {{QStringLiteral("poolMgrKey"), QStringLiteral("m@example.org")}, {QStringLiteral("password"), QStringLiteral("right")}};
+    const QString id = tagValue(post(QStringLiteral("setPoolMgrPassword.php"), setup).text(), QStringLiteral("Pool Manager ID"));
+    ASSERT_FALSE(id.isEmpty());
+    auto query = [&](const QString &password) {
+        return post(QStringLiteral("getTallyhouseBrackets.php"), {{QStringLiteral("poolMgrID"), id},
+                                                                  {QStringLiteral("poolFileID"), QStringLiteral("1")},
+                                                                  {QStringLiteral("password"), password},
+                                                                  {QStringLiteral("poolMgrKey"), QStringLiteral("m@example.org")}});
+    };
+    EXPECT_TRUE(query(QStringLiteral("right")).text().contains(QStringLiteral("Tallyhouse Brackets Query")));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(query(QStringLiteral("guess%1").arg(i)).status, 403);
+    const Http::Result locked = query(QStringLiteral("right"));
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_TRUE(locked.text().contains(QStringLiteral("Database Access denied")));
+
+    // Setting up accounts has an allowance of its own.
+    EXPECT_TRUE(post(QStringLiteral("setPoolMgrPassword.php"), setup).text().contains(QStringLiteral("</Pool Manager ID>")));
+    EXPECT_TRUE(post(QStringLiteral("setPoolMgrPassword.php"), setup).text().contains(QStringLiteral("</Pool Manager ID>")));
+    EXPECT_EQ(post(QStringLiteral("setPoolMgrPassword.php"), setup).status, 429);
+}
+
 TEST(ServerSetupTest, FreshDataFolderIsCreatedOnFirstUse)
 {
     QTemporaryDir dir;

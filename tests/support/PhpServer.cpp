@@ -23,6 +23,7 @@ PhpServer::PhpServer(const QMap<QString, QString> &environment)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TH_SERVER_DATA"), dataDir());
     env.insert(QStringLiteral("TH_POST_LIMIT"), QStringLiteral("1000"));
+    env.insert(QStringLiteral("TH_AUTH_LIMIT"), QStringLiteral("1000"));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);

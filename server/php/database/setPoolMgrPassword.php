@@ -7,6 +7,10 @@ define('TH_SERVER', 1);
 require __DIR__ . '/../lib/common.php';
 
 th_require_post();
+if (th_limit_reached('account')) {
+    th_fail(429, 'Database Access denied: too many attempts from your address. Try again later.');
+}
+th_count_attempt('account');
 $key = th_field('poolMgrKey', TH_MAX_KEY);
 $password = th_field('password', TH_MAX_PASSWORD);
 if (trim($key) === '' || th_has_control($key)) {

@@ -98,10 +98,11 @@ function th_db(): PDO
             name TEXT PRIMARY KEY,
             value TEXT NOT NULL,
             updated TEXT NOT NULL)');
-        $db->exec('CREATE TABLE IF NOT EXISTS posts (
+        $db->exec('CREATE TABLE IF NOT EXISTS attempts (
+            bucket TEXT NOT NULL,
             client TEXT NOT NULL,
             at INTEGER NOT NULL)');
-        $db->exec('CREATE INDEX IF NOT EXISTS posts_client ON posts (client, at)');
+        $db->exec('CREATE INDEX IF NOT EXISTS attempts_client ON attempts (bucket, client, at)');
     } catch (PDOException $e) {
         th_fail(500, 'Server error: the database cannot be opened.');
     }
@@ -153,20 +154,40 @@ function th_client(): string
     return (string)($_SERVER['REMOTE_ADDR'] ?? 'unknown');
 }
 
-// Counts this post against the client's allowance; refuses when it is spent.
-function th_rate_limit(): void
+// How often one client may act in a while: entry-form posts ("post"), account set-ups
+// ("account") and refused logins ("denied").
+function th_limit_of(string $bucket): array
 {
-    $limit = th_int_setting('TH_POST_LIMIT', 20);
     $window = th_int_setting('TH_POST_WINDOW', 600);
+    $limit = $bucket === 'post' ? th_int_setting('TH_POST_LIMIT', 20) : th_int_setting('TH_AUTH_LIMIT', 30);
+    return [$limit, $window];
+}
+
+// True when the client has used up its allowance in the bucket.
+function th_limit_reached(string $bucket): bool
+{
+    [$limit, $window] = th_limit_of($bucket);
     $db = th_db();
     $now = time();
-    $db->prepare('DELETE FROM posts WHERE at < ?')->execute([$now - $window]);
-    $q = $db->prepare('SELECT COUNT(*) FROM posts WHERE client = ? AND at >= ?');
-    $q->execute([th_client(), $now - $window]);
-    if ((int)$q->fetchColumn() >= $limit) {
+    $db->prepare('DELETE FROM attempts WHERE at < ?')->execute([$now - $window]);
+    $q = $db->prepare('SELECT COUNT(*) FROM attempts WHERE bucket = ? AND client = ? AND at >= ?');
+    $q->execute([$bucket, th_client(), $now - $window]);
+    return (int)$q->fetchColumn() >= $limit;
+}
+
+function th_count_attempt(string $bucket): void
+{
+    th_db()->prepare('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)')
+        ->execute([$bucket, th_client(), time()]);
+}
+
+// Counts this entry-form post against the client's allowance; refuses when it is spent.
+function th_rate_limit(): void
+{
+    if (th_limit_reached('post')) {
         th_fail_page(429, 'Too many submissions', 'Too many brackets were sent from your address in a short time. Please try again later.');
     }
-    $db->prepare('INSERT INTO posts (client, at) VALUES (?, ?)')->execute([th_client(), $now]);
+    th_count_attempt('post');
 }
 
 // ---- validation -----------------------------------------------------------
@@ -284,6 +305,9 @@ function th_bracket_record(array $b): string
 function th_authenticate(string $key, string $id, string $password): ?array
 {
     static $dummy = null;
+    if (th_limit_reached('denied')) {
+        th_fail(429, 'Database Access denied: too many refused attempts from your address. Try again later.');
+    }
     $row = null;
     if ($key !== '' && ctype_digit($id)) {
         $q = th_db()->prepare('SELECT id, password_hash FROM managers WHERE mgr_key = ? AND id = ?');
@@ -293,9 +317,14 @@ function th_authenticate(string $key, string $id, string $password): ?array
     if ($row === null) {
         $dummy ??= password_hash('no account', PASSWORD_DEFAULT);
         password_verify($password, $dummy);
+        th_count_attempt('denied');
         return null;
     }
-    return password_verify($password, $row['password_hash']) ? $row : null;
+    if (!password_verify($password, $row['password_hash'])) {
+        th_count_attempt('denied');
+        return null;
+    }
+    return $row;
 }
 
 // The manager with this key and ID (no password: entry forms post to it), or null.
