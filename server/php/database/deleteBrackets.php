@@ -7,19 +7,11 @@ define('TH_SERVER', 1);
 require __DIR__ . '/../lib/common.php';
 
 th_require_post();
-$mgrId = th_field('poolMgrID', 20);
-$fileId = th_field('poolFileID', TH_MAX_FILE_ID);
-$password = th_field('password', TH_MAX_PASSWORD);
-$key = th_field('poolMgrKey', TH_MAX_KEY);
+[$mgrId, $fileId] = th_authenticated_file();
 $rows = trim(th_field('rowsToDelete', 12 * TH_MAX_DELETE_IDS));
 
-$manager = th_authenticate($key, $mgrId, $password);
-if ($manager === null || !th_valid_file_id($fileId)) {
-    th_fail(403, 'Database Access denied.');
-}
-
 $db = th_db();
-$owner = [(int)$manager['id'], $fileId];
+$owner = [$mgrId, $fileId];
 if ($rows === 'ALL') {
     $q = $db->prepare('DELETE FROM brackets WHERE mgr_id = ? AND file_id = ?');
     $q->execute($owner);

@@ -7,19 +7,11 @@ define('TH_SERVER', 1);
 require __DIR__ . '/../lib/common.php';
 
 th_require_post();
-$mgrId = th_field('poolMgrID', 20);
-$fileId = th_field('poolFileID', TH_MAX_FILE_ID);
-$password = th_field('password', TH_MAX_PASSWORD);
-$key = th_field('poolMgrKey', TH_MAX_KEY);
-
-$manager = th_authenticate($key, $mgrId, $password);
-if ($manager === null || !th_valid_file_id($fileId)) {
-    th_fail(403, 'Database Access denied.');
-}
+[$mgrId, $fileId] = th_authenticated_file();
 
 $q = th_db()->prepare('SELECT row_id, mgr_id, file_id, name, email, data, time FROM brackets
     WHERE mgr_id = ? AND file_id = ? ORDER BY row_id');
-$q->execute([(int)$manager['id'], $fileId]);
+$q->execute([$mgrId, $fileId]);
 $out = "Tallyhouse Brackets Query\n";
 foreach ($q as $r) {
     $out .= '<row>' . th_element('rowID', (string)$r['row_id'])

@@ -327,6 +327,21 @@ function th_authenticate(string $key, string $id, string $password): ?array
     return $row;
 }
 
+// The posted account fields of a database request (poolMgrID, poolFileID, password,
+// poolMgrKey): the manager's ID and the pool file's index, or the refusal.
+function th_authenticated_file(): array
+{
+    $mgrId = th_field('poolMgrID', 20);
+    $fileId = th_field('poolFileID', TH_MAX_FILE_ID);
+    $password = th_field('password', TH_MAX_PASSWORD);
+    $key = th_field('poolMgrKey', TH_MAX_KEY);
+    $manager = th_authenticate($key, $mgrId, $password);
+    if ($manager === null || !th_valid_file_id($fileId)) {
+        th_fail(403, 'Database Access denied.');
+    }
+    return [(int)$manager['id'], $fileId];
+}
+
 // The manager with this key and ID (no password: entry forms post to it), or null.
 function th_manager(string $key, string $id): ?array
 {
