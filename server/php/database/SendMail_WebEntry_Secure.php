@@ -14,7 +14,8 @@ $to = th_mail_recipients(th_field('recipient', 2 * TH_MAX_EMAIL + 2));
 $title = th_field('pool_title', TH_MAX_TITLE);
 th_mail_subject($title);
 $bracket = th_posted_bracket();
+$redirect = th_field('redirect', 2048);
 if (!th_send_bracket_mail($to, $title, $bracket)) {
     th_fail_page(502, 'Bracket not sent', 'The e-mail could not be sent. Please try again later.');
 }
-th_finish_entry('Your bracket was sent to the pool manager. Thank you!');
+th_finish_entry($redirect, 'Your bracket was sent to the pool manager. Thank you!');

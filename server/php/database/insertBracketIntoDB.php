@@ -19,6 +19,7 @@ if ($manager === null || !th_valid_file_id($fileId)) {
     th_fail_page(403, 'Bracket not stored', 'This entry form does not belong to a pool of this server.');
 }
 $bracket = th_posted_bracket();
+$redirect = th_field('redirect', 2048);
 $sendMail = th_field('scriptURL', 2048) === 'Send Email';
 $title = $sendMail ? th_field('pool_title', TH_MAX_TITLE) : '';
 $to = [];
@@ -43,4 +44,4 @@ $db->commit();
 if ($sendMail && !th_send_bracket_mail($to, $title, $bracket)) {
     th_page(200, 'Bracket received', 'Your bracket was stored, but the e-mail to the pool manager could not be sent.');
 }
-th_finish_entry('Your bracket was received. Thank you!');
+th_finish_entry($redirect, 'Your bracket was received. Thank you!');

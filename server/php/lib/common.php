@@ -491,9 +491,9 @@ function th_fail_page(int $status, string $title, string $message): never
 }
 
 // After a bracket was accepted: to the posted page when it is an http(s) address.
-function th_finish_entry(string $message): never
+function th_finish_entry(string $redirect, string $message): never
 {
-    $redirect = trim(th_field('redirect', 2048));
+    $redirect = trim($redirect);
     if ($redirect !== '' && preg_match('#^https?://[^\s\x00-\x1F\x7F]+$#i', $redirect)
         && filter_var($redirect, FILTER_VALIDATE_URL) !== false) {
         header('Location: ' . $redirect, true, 303);
