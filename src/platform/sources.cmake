@@ -2,6 +2,7 @@
 list(APPEND TH_CORE_SOURCES
     platform/AppPaths.cpp
     platform/BackgroundTask.cpp
+    platform/Http.cpp
     platform/Progress.cpp
     platform/Prompter.cpp
 )
