@@ -184,6 +184,15 @@ TEST(FileClassEntries, AbsurdCountsAndMissingRecords)
         EXPECT_EQ(entries.size(), 1);
         EXPECT_TRUE(problem.contains("Pool Entries NElements")) << problem.toStdString();
     }
+    // No count key: the caller's size stays and every element is read afresh.
+    QList<EntryClass> kept(2);
+    kept[1].name = "stale";
+    const FileClass noCount(QStringLiteral("Pool Entries(0) Data\t4\r"), nullptr);
+    EXPECT_TRUE(noCount.Get_TH_Array_Entry("Pool Entries", kept));
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept.at(0).ID, 4);
+    EXPECT_EQ(kept.at(1).name, "");
+
     // A file cut short: the count promises more records than remain.
     FileClass fc;
     fc.Set_TH_Array_Entry("Pool Entries", {sampleEntry(0), sampleEntry(1), sampleEntry(2)});
