@@ -9,6 +9,7 @@ list(APPEND TH_CORE_SOURCES
     controls/HistoryClass.cpp
     controls/KeyFilters.cpp
     controls/LinkAddress.cpp
+    controls/SmartSplitterModel.cpp
     controls/ListboxSortRules.cpp
     controls/TypeAheadSearch.cpp
 )

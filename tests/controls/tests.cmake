@@ -5,5 +5,6 @@ th_add_gtest(test_controls_core SOURCES
     controls/HistoryClassTest.cpp
     controls/KeyFiltersTest.cpp
     controls/ListboxSortRulesTest.cpp
+    controls/SmartSplitterModelTest.cpp
     controls/TypeAheadSearchTest.cpp
 )
