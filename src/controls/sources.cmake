@@ -9,9 +9,25 @@ list(APPEND TH_CORE_SOURCES
     controls/HistoryClass.cpp
     controls/KeyFilters.cpp
     controls/LinkAddress.cpp
-    controls/SmartSplitterModel.cpp
     controls/ListboxSortRules.cpp
+    controls/SmartSplitterModel.cpp
     controls/TypeAheadSearch.cpp
 )
 list(APPEND TH_GUI_SOURCES
+    controls/AKWidgetAnimation.cpp
+    controls/AutoButton.cpp
+    controls/cButton.cpp
+    controls/cRectangle.cpp
+    controls/EditListbox.cpp
+    controls/FontEditField.cpp
+    controls/FontPanel.cpp
+    controls/ListboxKeys.cpp
+    controls/numberTextField.cpp
+    controls/ReportListbox.cpp
+    controls/SimpleCanvasButton.cpp
+    controls/SmartSplitter.cpp
+    controls/SortableListbox.cpp
+    controls/StaticText_URL.cpp
+    controls/ThListbox.cpp
+    controls/TypeSelectListbox.cpp
 )

@@ -8,3 +8,8 @@ th_add_gtest(test_controls_core SOURCES
     controls/SmartSplitterModelTest.cpp
     controls/TypeAheadSearchTest.cpp
 )
+th_add_gtest(test_controls_gui GUI SOURCES
+    controls/ButtonWidgetsTest.cpp
+    controls/ListboxWidgetsTest.cpp
+    controls/SmartSplitterWidgetTest.cpp
+)
