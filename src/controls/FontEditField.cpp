@@ -13,10 +13,35 @@ FontEditField::FontEditField(QWidget *parent)
 
 FontEditField::~FontEditField()
 {
-    // A field that goes away while the panel is open and visible closes it.
+    closePanelIfShown();
+}
+
+void FontEditField::closePanelIfShown()
+{
     FontPanel *panel = FontPanel::openPanel();
     if (panelIsOpen() && panel && panel->isVisible())
         panel->close();
+}
+
+void FontEditField::showEvent(QShowEvent *event)
+{
+    QWidget *w = window();
+    if (w != mWatchedWindow) {
+        if (mWatchedWindow)
+            mWatchedWindow->removeEventFilter(this);
+        mWatchedWindow = w;
+        if (w && w != this)
+            w->installEventFilter(this);
+    }
+    QTextEdit::showEvent(event);
+}
+
+bool FontEditField::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window that holds the field closes: so does a shown panel.
+    if (watched == mWatchedWindow && event->type() == QEvent::Close)
+        closePanelIfShown();
+    return QTextEdit::eventFilter(watched, event);
 }
 
 bool FontEditField::panelIsOpen()

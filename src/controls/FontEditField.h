@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTextEdit>
 
 // A styled text area whose selection takes its font, size, bold, italic,
@@ -31,6 +32,12 @@ signals:
     void StyleChanged();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void closePanelIfShown();
+    QPointer<QWidget> mWatchedWindow;
 };

@@ -1,6 +1,7 @@
 #include "controls/FontPanel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -39,7 +40,9 @@ QAction *FontPanel::EditShowFonts()
 {
     if (!registeredAction()) {
         // A stand-alone item until the application registers its menu's own.
-        static QAction *standAlone = new QAction(QStringLiteral("Show Fonts"));
+        static QPointer<QAction> standAlone;
+        if (!standAlone)
+            standAlone = new QAction(QStringLiteral("Show Fonts"), QCoreApplication::instance());
         standAlone->setObjectName(QStringLiteral("EditShowFonts"));
         return standAlone;
     }

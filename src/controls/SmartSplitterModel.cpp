@@ -82,6 +82,8 @@ void SmartSplitterModel::initializeSmartSplitter()
     minLimitPropSet = MinLimit != 0;
     maxLimitOffsetPropSet = MaxLimitOffset != 0;
     minLimitOffsetPropSet = MinLimitOffset != 0;
+    if (Debug)
+        setDebug(true);
     if (SwapOrientation)
         mIsVertical = !mIsVertical;
     positionAtOpen = startOf(g);
@@ -156,6 +158,15 @@ QList<int> SmartSplitterModel::gripOffsets() const
     for (double k = std::trunc(h - n * h); k <= n * h; k = std::trunc(k + 2 * h))
         offsets << int(k);
     return offsets;
+}
+
+void SmartSplitterModel::setDebug(bool value)
+{
+    Debug = false;
+    if (value)
+        host.warn(QStringLiteral("SmartSplitter '") + bar.name()
+                  + QStringLiteral("' enableDebugCanvasCode is set to False so it cannot connect to "
+                                   "CanvasSmartSplitterDebugger."));
 }
 
 void SmartSplitterModel::setConceal(bool value)

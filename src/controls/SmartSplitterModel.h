@@ -32,6 +32,7 @@ public:
     bool StopAtMinOffset = false;
     bool SwapOrientation = false;
     int HandleType = 0;
+    bool Debug = false;
 
     // Raised to the owner.
     std::function<void()> onOpen;
@@ -72,6 +73,9 @@ public:
     // Look.
     void setConceal(bool value);
     void setHandleType(int style);
+    // There is no debugging view to connect to: a request for one is answered
+    // with a message.
+    void setDebug(bool value);
     bool concealed() const { return conceal; }
     int handleCount() const { return mHandleCount; }
     bool handleDimple() const { return mHandleDimple; }

@@ -206,4 +206,11 @@ TEST(FontEditFieldWidget, PanelBindsToTheFocusedStyledField)
     b->EditShowFontsAction();
     QTRY_VERIFY(!FontPanel::openPanel());
     EXPECT_EQ(item->text(), "Show Fonts");
+
+    // Closing the window that holds a field closes a shown panel.
+    a->ShowTheFontPanel();
+    ASSERT_TRUE(FontPanel::openPanel());
+    window.close();
+    QTRY_VERIFY(!FontPanel::openPanel());
+    EXPECT_EQ(item->text(), "Show Fonts");
 }

@@ -486,6 +486,14 @@ TEST(SmartSplitterModel, InitialisationResetsLayoutFlagsButNotThoseOfOpen)
     EXPECT_FALSE(w.model->doNotAttachEmbeddedControls);
     EXPECT_EQ(w.model->MinLimitOffset, 0);
 
+    Window dbg({300, 0, 10, 400});
+    dbg.model->Debug = true;
+    dbg.model->initializeSmartSplitter();
+    EXPECT_FALSE(dbg.model->Debug);
+    EXPECT_EQ(dbg.host.warnings.size(), 1);
+    dbg.model->setDebug(false);
+    EXPECT_EQ(dbg.host.warnings.size(), 1);
+
     Window o({300, 0, 10, 400});
     o.model->onOpen = [&] { o.model->showWarningsDialogs = true; };
     o.model->initializeSmartSplitter();
