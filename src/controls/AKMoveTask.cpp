@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "controls/AKEasing.h"
+#include "controls/Int32Conversion.h"
 
 AKRectAccess::~AKRectAccess() = default;
 
@@ -55,16 +56,6 @@ void AKMoveTask::Started()
     pStartRect = GetCurrentRect();
 }
 
-static qint32 toInt32(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    if (v >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    return qint32(v);
-}
 
 Rect AKMoveTask::frameAt(double t) const
 {
@@ -76,10 +67,10 @@ Rect AKMoveTask::frameAt(double t) const
     const int m = EasingMethod;
     auto ease = [&](qint32 b, qint32 c) { return AKEasing::getEaseValue(m, t, b, c, d); };
     Rect r;
-    r.Top = toInt32(std::floor(ease(start.Top, change.Top)));
-    r.Left = toInt32(std::floor(ease(start.Left, change.Left)));
-    r.Width = toInt32(std::ceil(ease(start.Width, change.Width)));
-    r.Height = toInt32(std::ceil(ease(start.Height, change.Height)));
+    r.Top = clampToInt32(std::floor(ease(start.Top, change.Top)));
+    r.Left = clampToInt32(std::floor(ease(start.Left, change.Left)));
+    r.Width = clampToInt32(std::ceil(ease(start.Width, change.Width)));
+    r.Height = clampToInt32(std::ceil(ease(start.Height, change.Height)));
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "controls/ListboxSortRules.h"
 
+#include "controls/Int32Conversion.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
@@ -93,24 +95,14 @@ double primaryKey(int code, const QString &text)
     return double(float(*seconds));
 }
 
-static qint32 toInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    if (value >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    return qint32(value); // drops the fraction
-}
 
 qint32 tieKey(int code, const QString &text)
 {
     if (code == kNumberColumn)
-        return toInt32(leadingNumber(text));
+        return clampToInt32(leadingNumber(text));
     if (code == kDateColumn) {
         const std::optional<double> seconds = dateSeconds(text);
-        return seconds ? toInt32(*seconds) : std::numeric_limits<qint32>::min();
+        return seconds ? clampToInt32(*seconds) : std::numeric_limits<qint32>::min();
     }
     return 0;
 }
