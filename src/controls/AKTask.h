@@ -11,7 +11,7 @@ using AKTaskPtr = std::shared_ptr<AKTask>;
 // Called once when a task has completed.
 using AKCompletionDelegate = std::function<void(const AKTaskPtr &)>;
 
-// One piece of animation work for the engine (AKCore). A concrete task says
+// One unit of animation work for the engine (AKCore). A concrete task says
 // when it has completed and draws its frames; the engine starts it, throttles
 // its frames and finishes it.
 class AKTask : public std::enable_shared_from_this<AKTask>

@@ -350,11 +350,11 @@ void EditListbox::SortRows(int column, Qt::SortOrder order)
         rowsText << cells;
         rowItems << items;
     }
-    ListboxSortRules::SortSpec spec;
-    spec.colType = columns.ColType;
-    spec.tieBreaker = columns.ColumnTieBreaker;
+    ListboxSortRules::SortSettings settings;
+    settings.colType = columns.ColType;
+    settings.tieBreaker = columns.ColumnTieBreaker;
     const int selected = ListIndex();
-    const QList<int> sortedRows = ListboxSortRules::sortedOrder(rowsText, column, order == Qt::AscendingOrder, spec);
+    const QList<int> sortedRows = ListboxSortRules::sortedOrder(rowsText, column, order == Qt::AscendingOrder, settings);
     int newSelected = -1;
     for (int r = 0; r < sortedRows.size(); ++r) {
         const int from = sortedRows.at(r);

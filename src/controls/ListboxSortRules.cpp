@@ -135,11 +135,11 @@ static QString cellOf(const QStringList &row, int column)
 }
 
 std::optional<int> compareTyped(const QStringList &a, const QStringList &b, int column,
-                                const SortSpec &spec)
+                                const SortSettings &settings)
 {
-    if (column < 0 || column >= spec.colType.size())
+    if (column < 0 || column >= settings.colType.size())
         return std::nullopt;
-    const int code = spec.colType.at(column);
+    const int code = settings.colType.at(column);
     if (code != kNumberColumn && code != kDateColumn)
         return std::nullopt;
     const double ka = primaryKey(code, cellOf(a, column));
@@ -148,20 +148,20 @@ std::optional<int> compareTyped(const QStringList &a, const QStringList &b, int 
         return 1;
     if (ka < kb)
         return -1;
-    const int tie = column < spec.tieBreaker.size() ? spec.tieBreaker.at(column) : -1;
-    if (tie < 0 || tie >= spec.colType.size())
+    const int tie = column < settings.tieBreaker.size() ? settings.tieBreaker.at(column) : -1;
+    if (tie < 0 || tie >= settings.colType.size())
         return 0;
-    if (spec.family == Family::Report)
+    if (settings.family == Family::Report)
         return compareText(cellOf(a, tie), cellOf(b, tie));
-    const int tieCode = spec.colType.at(tie);
+    const int tieCode = settings.colType.at(tie);
     const qint32 ta = tieKey(tieCode, cellOf(a, tie));
     const qint32 tb = tieKey(tieCode, cellOf(b, tie));
     return (ta > tb) - (ta < tb);
 }
 
-int bottomGroup(const QStringList &row, int column, const SortSpec &spec)
+int bottomGroup(const QStringList &row, int column, const SortSettings &settings)
 {
-    if (spec.family != Family::Report)
+    if (settings.family != Family::Report)
         return 0;
     if (isTotalsRow(row))
         return 2;
@@ -171,34 +171,34 @@ int bottomGroup(const QStringList &row, int column, const SortSpec &spec)
 }
 
 bool rowBefore(const QStringList &a, const QStringList &b, int column, bool ascending,
-               const SortSpec &spec)
+               const SortSettings &settings)
 {
-    const int ga = bottomGroup(a, column, spec);
-    const int gb = bottomGroup(b, column, spec);
+    const int ga = bottomGroup(a, column, settings);
+    const int gb = bottomGroup(b, column, settings);
     if (ga != gb)
         return ga < gb;
     if (ga != 0)
         return false; // special rows keep their order among themselves
-    const std::optional<int> typed = compareTyped(a, b, column, spec);
+    const std::optional<int> typed = compareTyped(a, b, column, settings);
     const int r = typed ? *typed : compareText(cellOf(a, column), cellOf(b, column));
     return ascending ? r < 0 : r > 0;
 }
 
 QList<int> sortedOrder(const QList<QStringList> &rows, int column, bool ascending,
-                       const SortSpec &spec)
+                       const SortSettings &settings)
 {
     QList<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     // The groups are worked out once per row, not once per comparison.
     QList<int> group(rows.size());
     for (int i = 0; i < rows.size(); ++i)
-        group[i] = bottomGroup(rows.at(i), column, spec);
+        group[i] = bottomGroup(rows.at(i), column, settings);
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         if (group.at(x) != group.at(y))
             return group.at(x) < group.at(y);
         if (group.at(x) != 0)
             return false;
-        return rowBefore(rows.at(x), rows.at(y), column, ascending, spec);
+        return rowBefore(rows.at(x), rows.at(y), column, ascending, settings);
     });
     return order;
 }

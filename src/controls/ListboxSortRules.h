@@ -27,7 +27,7 @@ enum class Family {
     Report, // ReportListbox: totals and "--" rows at the bottom, text tie-breaker
 };
 
-struct SortSpec {
+struct SortSettings {
     Family family = Family::Typed;
     QList<int> colType;
     QList<int> tieBreaker;
@@ -57,19 +57,19 @@ bool isPlaceholder(const QString &cell);
 // Nothing when the column's code is neither number nor date, or the column has
 // no entry in the arrays: then the text order decides.
 std::optional<int> compareTyped(const QStringList &a, const QStringList &b, int column,
-                                const SortSpec &spec);
+                                const SortSettings &settings);
 
 // Where a row goes whatever the direction: 0 among the others, 1 with the "--"
 // rows, 2 the totals row. Always 0 outside the report family.
-int bottomGroup(const QStringList &row, int column, const SortSpec &spec);
+int bottomGroup(const QStringList &row, int column, const SortSettings &settings);
 
 // A strict weak ordering of the rows for a sort by column in the given
 // direction: true when a belongs before b.
 bool rowBefore(const QStringList &a, const QStringList &b, int column, bool ascending,
-               const SortSpec &spec);
+               const SortSettings &settings);
 
 // The rows' indexes in their sorted order (stable: equal rows keep their order).
 QList<int> sortedOrder(const QList<QStringList> &rows, int column, bool ascending,
-                       const SortSpec &spec);
+                       const SortSettings &settings);
 
 } // namespace ListboxSortRules

@@ -67,11 +67,11 @@ void SortableListbox::SortRows(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount())
         return;
-    ListboxSortRules::SortSpec spec;
-    spec.family = family();
-    spec.colType = ColType;
-    spec.tieBreaker = ColumnTieBreaker;
-    const QList<int> order_ = ListboxSortRules::sortedOrder(rows(), column, order == Qt::AscendingOrder, spec);
+    ListboxSortRules::SortSettings settings;
+    settings.family = family();
+    settings.colType = ColType;
+    settings.tieBreaker = ColumnTieBreaker;
+    const QList<int> order_ = ListboxSortRules::sortedOrder(rows(), column, order == Qt::AscendingOrder, settings);
 
     QTreeWidgetItem *current = currentItem();
     const QList<QTreeWidgetItem *> selected = selectedItems();

@@ -16,9 +16,9 @@ QStringList firstColumn(const QList<QStringList> &rows, const QList<int> &order,
     return out;
 }
 
-SortSpec spec(Family family, QList<int> types, QList<int> ties)
+SortSettings settings(Family family, QList<int> types, QList<int> ties)
 {
-    SortSpec s;
+    SortSettings s;
     s.family = family;
     s.colType = std::move(types);
     s.tieBreaker = std::move(ties);
@@ -54,7 +54,7 @@ class ListboxSortTable : public ::testing::TestWithParam<SortCase> {};
 TEST_P(ListboxSortTable, SortsAsExpected)
 {
     const SortCase &c = GetParam();
-    const QList<int> order = sortedOrder(c.rows, c.column, c.ascending, spec(c.family, c.types, c.ties));
+    const QList<int> order = sortedOrder(c.rows, c.column, c.ascending, settings(c.family, c.types, c.ties));
     EXPECT_EQ(firstColumn(c.rows, order), c.expected) << c.name;
 }
 
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ListboxSortRules, TieBreakerReadsWholeNumbers)
 {
-    const SortSpec s = spec(Family::Typed, {1, 1}, {1, 1});
+    const SortSettings s = settings(Family::Typed, {1, 1}, {1, 1});
     EXPECT_EQ(compareTyped({"5", "2.1"}, {"5", "2.2"}, 0, s), 0);
     EXPECT_EQ(compareTyped({"5", "2"}, {"5", "3"}, 0, s), -1);
-    const SortSpec none = spec(Family::Typed, {1, 1}, {-1, -1});
+    const SortSettings none = settings(Family::Typed, {1, 1}, {-1, -1});
     EXPECT_EQ(compareTyped({"5", "2"}, {"5", "3"}, 0, none), 0);
 }
 
@@ -105,7 +105,7 @@ TEST(ListboxSortRules, TotalsMarkerInAnyCellAndAnyCase)
 
 TEST(ListboxSortRules, DatesSortByTimeAndABadDateSortsFirstEveryTime)
 {
-    const SortSpec s = spec(Family::Typed, {2}, {-1});
+    const SortSettings s = settings(Family::Typed, {2}, {-1});
     const QList<QStringList> rows = {{"3/15/2014"}, {"not a date"}, {"3/1/2014 8:00 PM"}, {"2013-12-31"}};
     const QList<int> order = sortedOrder(rows, 0, true, s);
     EXPECT_EQ(firstColumn(rows, order),
@@ -122,7 +122,7 @@ TEST(ListboxSortRules, RowOrderIsAStrictWeakOrdering)
     const QList<QStringList> rows = kReport + QList<QStringList>{{"Fay", "12"}, {"gus", "x"}, {kTotals, "--"}};
     for (const Family family : {Family::Report, Family::Typed}) {
         for (const bool ascending : {true, false}) {
-            const SortSpec s = spec(family, {0, 1}, {0, 0});
+            const SortSettings s = settings(family, {0, 1}, {0, 0});
             auto less = [&](int a, int b) { return rowBefore(rows.at(a), rows.at(b), 1, ascending, s); };
             for (int a = 0; a < rows.size(); ++a) {
                 EXPECT_FALSE(less(a, a));
@@ -146,11 +146,11 @@ TEST(ListboxSortRules, RowOrderIsAStrictWeakOrdering)
 
 TEST(ListboxSortRules, ColumnOutsideTheArraysFallsBackToText)
 {
-    const SortSpec s = spec(Family::Typed, {1}, {0});
+    const SortSettings s = settings(Family::Typed, {1}, {0});
     EXPECT_FALSE(compareTyped({"1", "b"}, {"2", "a"}, 1, s).has_value());
     const QList<QStringList> rows = {{"1", "b"}, {"2", "a"}};
     EXPECT_EQ(sortedOrder(rows, 1, true, s), QList<int>({1, 0}));
     // A tie-breaker outside the arrays leaves equal rows equal.
-    const SortSpec badTie = spec(Family::Typed, {1}, {7});
+    const SortSettings badTie = settings(Family::Typed, {1}, {7});
     EXPECT_EQ(compareTyped({"1"}, {"1"}, 0, badTie), 0);
 }
