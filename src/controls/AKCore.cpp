@@ -1,10 +1,20 @@
 #include "controls/AKCore.h"
 
+#include <QCoreApplication>
+
 #include "controls/AKMoveTask.h"
 #include "controls/AKTimer.h"
 
 AKCore::AKCore() = default;
-AKCore::~AKCore() = default;
+AKCore::~AKCore()
+{
+    delete AnimTimer.data();
+}
+
+bool AKCore::timerRunning() const
+{
+    return !AnimTimer.isNull();
+}
 
 AKCore &AKCore::shared()
 {
@@ -30,7 +40,10 @@ double AKCore::FramePeriod() const
 void AKCore::Start()
 {
     if (!AnimTimer) {
-        AnimTimer = std::make_unique<AKTimer>(*this);
+        // Owned by the application object when there is one, so that a timer
+        // still running at exit goes with it.
+        AnimTimer = new AKTimer(*this);
+        AnimTimer->setParent(QCoreApplication::instance());
         AnimTimer->start();
     }
 }
@@ -40,7 +53,8 @@ void AKCore::Stop()
     if (AnimTimer) {
         AnimTimer->stop();
         // The timer may be the sender of the tick that stops it.
-        AnimTimer.release()->deleteLater();
+        AnimTimer->deleteLater();
+        AnimTimer.clear();
     }
 }
 

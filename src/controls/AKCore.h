@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -52,13 +53,13 @@ public:
 
     // Test seam: the microsecond clock (tasks read it too).
     void setClock(std::function<double()> clock);
-    bool timerRunning() const { return AnimTimer != nullptr; }
+    bool timerRunning() const;
     const QList<AKTaskPtr> &Tasks() const { return mTasks; }
 
 private:
     double now() const;
 
     QList<AKTaskPtr> mTasks;
-    std::unique_ptr<AKTimer> AnimTimer;
+    QPointer<AKTimer> AnimTimer;
     std::function<double()> mClock;
 };

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -56,32 +57,68 @@ double leadingNumber(const QString &text)
     return ok ? value : 0.0;
 }
 
+namespace {
+
+// The numeric forms cells use: 3/15/2014, 3/15/2014 8:05 PM, 2014-03-15 20:05:00.
+std::optional<double> numericDateSeconds(const QString &t)
+{
+    static const QRegularExpression us(QStringLiteral(
+        "^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?$"));
+    static const QRegularExpression iso(QStringLiteral(
+        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    QString meridiem;
+    if (const QRegularExpressionMatch m = us.match(t); m.hasMatch()) {
+        month = m.captured(1).toInt();
+        day = m.captured(2).toInt();
+        year = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            year += 1900;
+        hour = m.captured(4).toInt();
+        minute = m.captured(5).toInt();
+        second = m.captured(6).toInt();
+        meridiem = m.captured(7).toUpper();
+    } else if (const QRegularExpressionMatch m = iso.match(t); m.hasMatch()) {
+        year = m.captured(1).toInt();
+        month = m.captured(2).toInt();
+        day = m.captured(3).toInt();
+        hour = m.captured(4).toInt();
+        minute = m.captured(5).toInt();
+        second = m.captured(6).toInt();
+    } else {
+        return std::nullopt;
+    }
+    if (!meridiem.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (meridiem == QLatin1String("PM") ? 12 : 0);
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return double(QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch());
+}
+
+} // namespace
+
 std::optional<double> dateSeconds(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    static const char *const kFormats[] = {
-        "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm",
-        "M/d/yyyy",            "M/d/yy",           "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
-        "yyyy-MM-dd",          "MMM d, yyyy",      "MMMM d, yyyy",     "d MMM yyyy",
-    };
+    if (const std::optional<double> numeric = numericDateSeconds(t))
+        return numeric;
+    if (!t.at(0).isLetter() && !t.at(0).isDigit())
+        return std::nullopt;
+    // Dates with month names: March 15, 2014; Mar 15, 2014; 15 Mar 2014.
+    static const char *const kFormats[] = {"MMM d, yyyy", "MMMM d, yyyy", "d MMM yyyy", "d MMMM yyyy"};
     const QLocale c = QLocale::c();
     for (const char *format : kFormats) {
-        QDateTime dt = c.toDateTime(t, QLatin1String(format));
-        if (!dt.isValid()) {
-            const QDate d = c.toDate(t, QLatin1String(format));
-            if (d.isValid())
-                dt = d.startOfDay(QTimeZone::utc());
-        }
-        if (dt.isValid()) {
-            dt.setTimeZone(QTimeZone::utc());
-            return double(dt.toSecsSinceEpoch());
-        }
+        const QDate d = c.toDate(t, QLatin1String(format));
+        if (d.isValid())
+            return double(d.startOfDay(QTimeZone::utc()).toSecsSinceEpoch());
     }
-    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
-    if (iso.isValid())
-        return double(iso.toSecsSinceEpoch());
     return std::nullopt;
 }
 
@@ -184,21 +221,73 @@ bool rowBefore(const QStringList &a, const QStringList &b, int column, bool asce
     return ascending ? r < 0 : r > 0;
 }
 
-QList<int> sortedOrder(const QList<QStringList> &rows, int column, bool ascending,
-                       const SortSettings &settings)
+namespace {
+
+// What the comparison reads of one row, worked out once per sort rather than
+// once per comparison (a date cell takes a parse).
+struct RowKey {
+    int group = 0;
+    bool typed = false;
+    double primary = 0;
+    qint32 tieNumber = 0;
+    QString tieText;
+    QString text;
+};
+
+// The same order as rowBefore, over precomputed keys.
+int compareKeys(const RowKey &a, const RowKey &b, Family family, bool hasTie)
 {
+    if (!a.typed)
+        return compareText(a.text, b.text);
+    if (a.primary > b.primary)
+        return 1;
+    if (a.primary < b.primary)
+        return -1;
+    if (!hasTie)
+        return 0;
+    if (family == Family::Report)
+        return compareText(a.tieText, b.tieText);
+    return (a.tieNumber > b.tieNumber) - (a.tieNumber < b.tieNumber);
+}
+
+} // namespace
+
+QList<int> sortedOrder(const QList<QStringList> &rows, int column, bool ascending, const SortSettings &settings)
+{
+    const int code = column >= 0 && column < settings.colType.size() ? settings.colType.at(column) : 0;
+    const bool typed = code == kNumberColumn || code == kDateColumn;
+    const int tie = column >= 0 && column < settings.tieBreaker.size() ? settings.tieBreaker.at(column) : -1;
+    const bool hasTie = tie >= 0 && tie < settings.colType.size();
+    const int tieCode = hasTie ? settings.colType.at(tie) : 0;
+
+    QList<RowKey> keys(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList &row = rows.at(i);
+        RowKey &k = keys[i];
+        k.group = bottomGroup(row, column, settings);
+        k.typed = typed;
+        if (!typed) {
+            k.text = cellOf(row, column);
+        } else {
+            k.primary = primaryKey(code, cellOf(row, column));
+            if (hasTie && settings.family == Family::Report)
+                k.tieText = cellOf(row, tie);
+            else if (hasTie)
+                k.tieNumber = tieKey(tieCode, cellOf(row, tie));
+        }
+    }
+
     QList<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    // The groups are worked out once per row, not once per comparison.
-    QList<int> group(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        group[i] = bottomGroup(rows.at(i), column, settings);
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        if (group.at(x) != group.at(y))
-            return group.at(x) < group.at(y);
-        if (group.at(x) != 0)
-            return false;
-        return rowBefore(rows.at(x), rows.at(y), column, ascending, settings);
+        const RowKey &a = keys.at(x);
+        const RowKey &b = keys.at(y);
+        if (a.group != b.group)
+            return a.group < b.group;
+        if (a.group != 0)
+            return false; // special rows keep their order among themselves
+        const int r = compareKeys(a, b, settings.family, hasTie);
+        return ascending ? r < 0 : r > 0;
     });
     return order;
 }

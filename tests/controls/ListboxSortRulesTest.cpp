@@ -144,6 +144,29 @@ TEST(ListboxSortRules, RowOrderIsAStrictWeakOrdering)
     }
 }
 
+TEST(ListboxSortRules, DateForms)
+{
+    struct Case {
+        const char *text;
+        const char *sameAs; // nullptr: not a date
+    } cases[] = {
+        {"3/15/2014", "2014-03-15"},          {"3/15/2014 8:05 PM", "2014-03-15 20:05"},
+        {"3/15/2014 12:00 AM", "2014-03-15"}, {"March 15, 2014", "2014-03-15"},
+        {"Mar 15, 2014", "2014-03-15"},       {"2014-03-15T20:05:09", "3/15/2014 8:05:09 pm"},
+        {"13/45/2014", nullptr},              {"3/15/2014 13:00 PM", nullptr},
+        {"--", nullptr},                      {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        const std::optional<double> got = dateSeconds(QString::fromLatin1(c.text));
+        if (!c.sameAs) {
+            EXPECT_FALSE(got.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(got.has_value()) << c.text;
+        EXPECT_EQ(*got, dateSeconds(QString::fromLatin1(c.sameAs)).value_or(-1)) << c.text;
+    }
+}
+
 TEST(ListboxSortRules, ColumnOutsideTheArraysFallsBackToText)
 {
     const SortSettings s = settings(Family::Typed, {1}, {0});
