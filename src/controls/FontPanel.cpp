@@ -1,6 +1,7 @@
 #include "controls/FontPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -36,14 +37,28 @@ std::function<QColor(const QColor &)> &colorPicker()
 const int kSizes[] = {9, 10, 11, 12, 14, 18, 21, 24, 36, 48};
 } // namespace
 
+namespace {
+// Choosing the item while a styled text field has the focus opens or closes
+// the panel for that field.
+void routeToFocusedField(QAction *action)
+{
+    QObject::connect(action, &QAction::triggered, action, [] {
+        if (auto *field = qobject_cast<FontEditField *>(QApplication::focusWidget()))
+            field->EditShowFontsAction();
+    });
+}
+} // namespace
+
 QAction *FontPanel::EditShowFonts()
 {
     if (!registeredAction()) {
         // A stand-alone item until the application registers its menu's own.
         static QPointer<QAction> standAlone;
-        if (!standAlone)
+        if (!standAlone) {
             standAlone = new QAction(QStringLiteral("Show Fonts"), QCoreApplication::instance());
-        standAlone->setObjectName(QStringLiteral("EditShowFonts"));
+            standAlone->setObjectName(QStringLiteral("EditShowFonts"));
+            routeToFocusedField(standAlone);
+        }
         return standAlone;
     }
     return registeredAction().data();
@@ -52,6 +67,8 @@ QAction *FontPanel::EditShowFonts()
 void FontPanel::setEditShowFontsAction(QAction *action)
 {
     registeredAction() = action;
+    if (action)
+        routeToFocusedField(action);
 }
 
 void FontPanel::setColorPicker(std::function<QColor(const QColor &)> picker)

@@ -25,7 +25,9 @@ public:
     static FontPanel *openPanel();
 
     // The Edit menu item "EditShowFonts" (the application registers its own;
-    // until then a stand-alone item holds the text).
+    // until then a stand-alone item holds the text). Choosing it while a
+    // FontEditField has the focus opens or closes the panel for that field. Choosing it while a
+    // FontEditField has the focus opens or closes the panel for that field.
     static QAction *EditShowFonts();
     static void setEditShowFontsAction(QAction *action);
 

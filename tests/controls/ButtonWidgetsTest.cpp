@@ -186,7 +186,7 @@ TEST(FontEditFieldWidget, PanelBindsToTheFocusedStyledField)
     EXPECT_EQ(panel->pos().x(), a->mapToGlobal(QPoint(a->width(), 0)).x() + 20);
 
     b->setFocus();
-    QTRY_VERIFY(b->IsActive);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->IsActive; }, 2000));
     EXPECT_FALSE(a->IsActive);
     EXPECT_EQ(panel->TextField, b);
 
@@ -197,20 +197,22 @@ TEST(FontEditFieldWidget, PanelBindsToTheFocusedStyledField)
     EXPECT_EQ(b->fontWeight(), QFont::Bold);
 
     plain->setFocus();
-    QTRY_VERIFY(plain->IsActive);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain->IsActive; }, 2000));
     EXPECT_EQ(panel->TextField, nullptr);
     EXPECT_FALSE(item->isEnabled());
     panel->BoldButton->click(); // bound to none: changes nothing and switches itself off
     EXPECT_FALSE(panel->BoldButton->isChecked());
 
-    b->EditShowFontsAction();
-    QTRY_VERIFY(!FontPanel::openPanel());
+    b->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->IsActive; }, 2000));
+    item->trigger(); // the menu item, chosen while b has the focus
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FontPanel::openPanel(); }, 2000));
     EXPECT_EQ(item->text(), "Show Fonts");
 
     // Closing the window that holds a field closes a shown panel.
     a->ShowTheFontPanel();
     ASSERT_TRUE(FontPanel::openPanel());
     window.close();
-    QTRY_VERIFY(!FontPanel::openPanel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FontPanel::openPanel(); }, 2000));
     EXPECT_EQ(item->text(), "Show Fonts");
 }

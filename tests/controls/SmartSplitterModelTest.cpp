@@ -241,6 +241,35 @@ TEST(SmartSplitterModel, EmbeddedControlOutsideItsBoxIsHiddenButANestedSplitterI
     EXPECT_TRUE(nestedBar->visible);
 }
 
+TEST(SmartSplitterModel, NestedSplitterOfTheSameOrientationLaysItselfOut)
+{
+    Window w({300, 0, 10, 400});
+    FakeItem *right = w.add("right", {310, 0, 490, 400});
+    FakeItem *inner = w.add("inner", {500, 0, 10, 400}, Kind::SmartSplitter);
+    FakeItem *across = w.add("across", {310, 200, 490, 10}, Kind::SmartSplitter);
+    // The inner bars' own windows, each with a pane after the bar.
+    Window innerWindow({500, 0, 10, 400});
+    FakeItem *innerPane = innerWindow.add("innerPane", {510, 0, 290, 400});
+    innerWindow.model->onOpen = [&] { innerWindow.model->attach(innerPane); };
+    Window acrossWindow({310, 200, 490, 10});
+    FakeItem *acrossPane = acrossWindow.add("acrossPane", {310, 210, 490, 190});
+    acrossWindow.model->onOpen = [&] { acrossWindow.model->attach(acrossPane); };
+    inner->nested = innerWindow.model.get();
+    across->nested = acrossWindow.model.get();
+    innerWindow.model->initializeSmartSplitter();
+    acrossWindow.model->initializeSmartSplitter();
+
+    w.model->onOpen = [&] {
+        w.model->attach(right);
+        w.model->attach(inner);
+        w.model->attach(across);
+    };
+    w.model->setPosition(250);
+    EXPECT_EQ(innerWindow.moved, QList<int>({0}));  // a re-layout pass of its own
+    EXPECT_TRUE(acrossWindow.moved.isEmpty());       // across this bar: only moved
+    EXPECT_EQ(across->rect.left, 260);
+}
+
 TEST(SmartSplitterModel, CentredControlBeforeTheBar)
 {
     Window w({300, 0, 10, 400});

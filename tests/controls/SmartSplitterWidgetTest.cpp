@@ -105,6 +105,6 @@ TEST(AKWidgetAnimation, ControlLandsOnTarget)
     window.show();
     auto task = AKWidgetAnimation::Animate(child, {100, 20, 80, 60}, 0.05, 0);
     ASSERT_TRUE(task);
-    QTRY_COMPARE_WITH_TIMEOUT(child->geometry(), QRect(100, 20, 80, 60), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child->geometry() == QRect(100, 20, 80, 60); }, 2000));
     EXPECT_FALSE(AKWidgetAnimation::Animate(nullptr, {}, 1, 0));
 }
