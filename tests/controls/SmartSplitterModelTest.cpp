@@ -270,6 +270,52 @@ TEST(SmartSplitterModel, NestedSplitterOfTheSameOrientationLaysItselfOut)
     EXPECT_EQ(across->rect.left, 260);
 }
 
+TEST(SmartSplitterModel, ResetPositionReturnsToTheOpeningPlace)
+{
+    struct Case {
+        bool proportional;
+        bool lockRight;
+        int expected; // after the window grew by 200; in proportion: -10 + 1000 * 310 / 800
+    } cases[] = {{false, false, 300}, {false, true, 500}, {true, false, 377}};
+    for (const Case &c : cases) {
+        Window w({300, 0, 10, 400});
+        w.bar.t.lockRight = c.lockRight;
+        FakeItem *left = w.add("left", {0, 0, 300, 400}, Kind::Listbox);
+        w.model->MaxLimitOffset = 1;
+        w.model->StayProportional = c.proportional;
+        w.model->onOpen = [&] { w.model->attach(left); };
+        w.model->setPosition(100);
+        w.host.width = 1000;
+        w.model->behave();
+        w.model->resetPosition();
+        EXPECT_EQ(w.model->position(), c.expected) << c.proportional << c.lockRight;
+    }
+}
+
+TEST(SmartSplitterModel, OffsetsFromControls)
+{
+    Window w({300, 0, 10, 400});
+    FakeItem *left = w.add("left", {0, 0, 300, 400});
+    FakeItem *keepLeft = w.add("keepLeft", {0, 0, 120, 30});
+    FakeItem *keepRight = w.add("keepRight", {600, 0, 100, 30});
+    w.model->onOpen = [&] { w.model->attach(left); };
+    w.model->initializeSmartSplitter();
+    w.model->setMinLimitOffset(keepLeft);
+    EXPECT_EQ(w.model->MinLimitOffset, 120 - w.model->MinLimit);
+    w.model->setMaxLimitOffset(keepRight);
+    EXPECT_EQ(w.model->MaxLimitOffset, w.model->MaxLimit + 10 - 600);
+    w.model->StopAtMinOffset = true;
+    w.model->StopAtMaxOffset = true;
+    w.model->setPosition(0);
+    EXPECT_EQ(w.model->position(), 120);
+    w.model->setPosition(900);
+    EXPECT_EQ(w.model->position(), 590);
+    // No control: the offset stays as it was.
+    const int before = w.model->MinLimitOffset;
+    w.model->setMinLimitOffset(static_cast<SplitterItem *>(nullptr));
+    EXPECT_EQ(w.model->MinLimitOffset, before);
+}
+
 TEST(SmartSplitterModel, CentredControlBeforeTheBar)
 {
     Window w({300, 0, 10, 400});
