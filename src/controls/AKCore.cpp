@@ -6,39 +6,32 @@
 #include "controls/AKTimer.h"
 
 AKCore::AKCore() = default;
-AKCore::~AKCore()
-{
+AKCore::~AKCore() {
     delete AnimTimer.data();
 }
 
-bool AKCore::timerRunning() const
-{
+bool AKCore::timerRunning() const {
     return !AnimTimer.isNull();
 }
 
-AKCore &AKCore::shared()
-{
+AKCore &AKCore::shared() {
     static AKCore core;
     return core;
 }
 
-void AKCore::setClock(std::function<double()> clock)
-{
+void AKCore::setClock(std::function<double()> clock) {
     mClock = std::move(clock);
 }
 
-double AKCore::now() const
-{
+double AKCore::now() const {
     return mClock ? mClock() : AKTask::systemMicroseconds();
 }
 
-double AKCore::FramePeriod() const
-{
+double AKCore::FramePeriod() const {
     return FPS > 0 ? 1000000.0 / FPS : 0.0;
 }
 
-void AKCore::Start()
-{
+void AKCore::Start() {
     if (!AnimTimer) {
         // Owned by the application object when there is one, so that a timer
         // still running at exit goes with it.
@@ -48,8 +41,7 @@ void AKCore::Start()
     }
 }
 
-void AKCore::Stop()
-{
+void AKCore::Stop() {
     if (AnimTimer) {
         AnimTimer->stop();
         // The timer may be the sender of the tick that stops it.
@@ -58,8 +50,7 @@ void AKCore::Stop()
     }
 }
 
-void AKCore::Run(const AKTaskPtr &task)
-{
+void AKCore::Run(const AKTaskPtr &task) {
     if (!task)
         return;
     if (mClock)
@@ -85,8 +76,7 @@ void AKCore::Run(const AKTaskPtr &task)
         mTasks.append(task);
 }
 
-void AKCore::Cancel(const AKTaskPtr &task)
-{
+void AKCore::Cancel(const AKTaskPtr &task) {
     if (!task)
         return;
     for (qsizetype i = mTasks.size() - 1; i >= 0; --i) {
@@ -95,8 +85,7 @@ void AKCore::Cancel(const AKTaskPtr &task)
     }
 }
 
-void AKCore::FrameStep()
-{
+void AKCore::FrameStep() {
     for (int i = 0; i < mTasks.size(); ++i) {
         const AKTaskPtr task = mTasks.at(i);
         if (!task->HasStarted())
@@ -126,16 +115,14 @@ void AKCore::FrameStep()
         Stop();
 }
 
-std::shared_ptr<AKMoveTask> AKCore::NewMoveTask(QObject *item, std::shared_ptr<AKRectAccess> access)
-{
+std::shared_ptr<AKMoveTask> AKCore::NewMoveTask(QObject *item, std::shared_ptr<AKRectAccess> access) {
     if (!item)
         return nullptr;
     return std::make_shared<AKMoveTask>(item, std::move(access));
 }
 
 std::shared_ptr<AKMoveTask> AKCore::Animate(QObject *item, std::shared_ptr<AKRectAccess> access,
-                                            const Rect &target, double duration, int easingMethod)
-{
+                                            const Rect &target, double duration, int easingMethod) {
     std::shared_ptr<AKMoveTask> task = NewMoveTask(item, std::move(access));
     if (!task)
         return nullptr;

@@ -20,8 +20,7 @@ class AKRectAccess;
 //
 // The application uses shared(); tests make their own engine, give it a clock
 // and call FrameStep themselves.
-class AKCore
-{
+class AKCore {
 public:
     static constexpr int kTimerPeriodMs = 10;
 

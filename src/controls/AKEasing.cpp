@@ -17,8 +17,7 @@ struct Swing {
     double phase;
 };
 
-Swing elasticSwing(double a, double c, double p)
-{
+Swing elasticSwing(double a, double c, double p) {
     if (a < std::fabs(c))
         return {c, p / 4};
     if (a == 0)
@@ -27,22 +26,21 @@ Swing elasticSwing(double a, double c, double p)
 }
 } // namespace
 
-double linearTween(double t, double b, double c, double d) { return c * t / d + b; }
+double linearTween(double t, double b, double c, double d) {
+    return c * t / d + b;
+}
 
-double easeInQuad(double t, double b, double c, double d)
-{
+double easeInQuad(double t, double b, double c, double d) {
     t /= d;
     return c * t * t + b;
 }
 
-double easeOutQuad(double t, double b, double c, double d)
-{
+double easeOutQuad(double t, double b, double c, double d) {
     t /= d;
     return -c * t * (t - 2) + b;
 }
 
-double easeInOutQuad(double t, double b, double c, double d)
-{
+double easeInOutQuad(double t, double b, double c, double d) {
     t /= d / 2;
     if (t < 1)
         return c / 2 * t * t + b;
@@ -50,20 +48,17 @@ double easeInOutQuad(double t, double b, double c, double d)
     return -c / 2 * (t * (t - 2) - 1) + b;
 }
 
-double easeInCubic(double t, double b, double c, double d)
-{
+double easeInCubic(double t, double b, double c, double d) {
     t /= d;
     return c * t * t * t + b;
 }
 
-double easeOutCubic(double t, double b, double c, double d)
-{
+double easeOutCubic(double t, double b, double c, double d) {
     t = t / d - 1;
     return c * (t * t * t + 1) + b;
 }
 
-double easeInOutCubic(double t, double b, double c, double d)
-{
+double easeInOutCubic(double t, double b, double c, double d) {
     t /= d / 2;
     if (t < 1)
         return c / 2 * t * t * t + b;
@@ -71,20 +66,17 @@ double easeInOutCubic(double t, double b, double c, double d)
     return c / 2 * (t * t * t + 2) + b;
 }
 
-double easeInQuart(double t, double b, double c, double d)
-{
+double easeInQuart(double t, double b, double c, double d) {
     t /= d;
     return c * t * t * t * t + b;
 }
 
-double easeOutQuart(double t, double b, double c, double d)
-{
+double easeOutQuart(double t, double b, double c, double d) {
     t = t / d - 1;
     return -c * (t * t * t * t - 1) + b;
 }
 
-double easeInOutQuart(double t, double b, double c, double d)
-{
+double easeInOutQuart(double t, double b, double c, double d) {
     t /= d / 2;
     if (t < 1)
         return c / 2 * t * t * t * t + b;
@@ -92,20 +84,17 @@ double easeInOutQuart(double t, double b, double c, double d)
     return -c / 2 * (t * t * t * t - 2) + b;
 }
 
-double easeInQuint(double t, double b, double c, double d)
-{
+double easeInQuint(double t, double b, double c, double d) {
     t /= d;
     return c * t * t * t * t * t + b;
 }
 
-double easeOutQuint(double t, double b, double c, double d)
-{
+double easeOutQuint(double t, double b, double c, double d) {
     t = t / d - 1;
     return c * (t * t * t * t * t + 1) + b;
 }
 
-double easeInOutQuint(double t, double b, double c, double d)
-{
+double easeInOutQuint(double t, double b, double c, double d) {
     t /= d / 2;
     if (t < 1)
         return c / 2 * t * t * t * t * t + b;
@@ -113,33 +102,27 @@ double easeInOutQuint(double t, double b, double c, double d)
     return c / 2 * (t * t * t * t * t + 2) + b;
 }
 
-double easeInSine(double t, double b, double c, double d)
-{
+double easeInSine(double t, double b, double c, double d) {
     return -c * std::cos(t / d * kHalfPi) + c + b;
 }
 
-double easeOutSine(double t, double b, double c, double d)
-{
+double easeOutSine(double t, double b, double c, double d) {
     return c * std::sin(t / d * kHalfPi) + b;
 }
 
-double easeInOutSine(double t, double b, double c, double d)
-{
+double easeInOutSine(double t, double b, double c, double d) {
     return -c / 2 * (std::cos(kPi * t / d) - 1) + b;
 }
 
-double easeInExpo(double t, double b, double c, double d)
-{
+double easeInExpo(double t, double b, double c, double d) {
     return t == 0 ? b : c * std::pow(2, 10 * (t / d - 1)) + b;
 }
 
-double easeOutExpo(double t, double b, double c, double d)
-{
+double easeOutExpo(double t, double b, double c, double d) {
     return t == d ? b + c : c * (-std::pow(2, -10 * t / d) + 1) + b;
 }
 
-double easeInOutExpo(double t, double b, double c, double d)
-{
+double easeInOutExpo(double t, double b, double c, double d) {
     if (t == 0)
         return b;
     if (t == d)
@@ -151,20 +134,17 @@ double easeInOutExpo(double t, double b, double c, double d)
     return c / 2 * (-std::pow(2, -10 * t) + 2) + b;
 }
 
-double easeInCirc(double t, double b, double c, double d)
-{
+double easeInCirc(double t, double b, double c, double d) {
     t /= d;
     return -c * (std::sqrt(1 - t * t) - 1) + b;
 }
 
-double easeOutCirc(double t, double b, double c, double d)
-{
+double easeOutCirc(double t, double b, double c, double d) {
     t = t / d - 1;
     return c * std::sqrt(1 - t * t) + b;
 }
 
-double easeInOutCirc(double t, double b, double c, double d)
-{
+double easeInOutCirc(double t, double b, double c, double d) {
     t /= d / 2;
     if (t < 1)
         return -c / 2 * (std::sqrt(1 - t * t) - 1) + b;
@@ -172,8 +152,7 @@ double easeInOutCirc(double t, double b, double c, double d)
     return c / 2 * (std::sqrt(1 - t * t) + 1) + b;
 }
 
-double easeInElastic(double t, double b, double c, double d, double a, double p)
-{
+double easeInElastic(double t, double b, double c, double d, double a, double p) {
     if (t == 0)
         return b;
     t /= d;
@@ -188,8 +167,7 @@ double easeInElastic(double t, double b, double c, double d, double a, double p)
     return -(w.amplitude * std::pow(2, 10 * t) * std::sin((t * d - w.phase) * kTwoPi / p)) + b;
 }
 
-double easeOutElastic(double t, double b, double c, double d, double a, double p)
-{
+double easeOutElastic(double t, double b, double c, double d, double a, double p) {
     if (t == 0)
         return b;
     t /= d;
@@ -203,8 +181,7 @@ double easeOutElastic(double t, double b, double c, double d, double a, double p
     return w.amplitude * std::pow(2, -10 * t) * std::sin((t * d - w.phase) * kTwoPi / p) + c + b;
 }
 
-double easeInOutElastic(double t, double b, double c, double d, double a, double p)
-{
+double easeInOutElastic(double t, double b, double c, double d, double a, double p) {
     if (t == 0)
         return b;
     t /= d / 2;
@@ -221,24 +198,21 @@ double easeInOutElastic(double t, double b, double c, double d, double a, double
     return w.amplitude * std::pow(2, -10 * t) * std::sin((t * d - w.phase) * kTwoPi / p) * 0.5 + c + b;
 }
 
-double easeInBack(double t, double b, double c, double d, double s)
-{
+double easeInBack(double t, double b, double c, double d, double s) {
     if (s == -1)
         s = kDefaultOvershoot;
     t /= d;
     return c * t * t * ((s + 1) * t - s) + b;
 }
 
-double easeOutBack(double t, double b, double c, double d, double s)
-{
+double easeOutBack(double t, double b, double c, double d, double s) {
     if (s == -1)
         s = kDefaultOvershoot;
     t = t / d - 1;
     return c * (t * t * ((s + 1) * t + s) + 1) + b;
 }
 
-double easeInOutBack(double t, double b, double c, double d, double s)
-{
+double easeInOutBack(double t, double b, double c, double d, double s) {
     if (s == -1)
         s = kDefaultOvershoot;
     s *= 1.525;
@@ -249,8 +223,7 @@ double easeInOutBack(double t, double b, double c, double d, double s)
     return c / 2 * (t * t * ((s + 1) * t + s) + 2) + b;
 }
 
-double easeOutBounce(double t, double b, double c, double d)
-{
+double easeOutBounce(double t, double b, double c, double d) {
     t /= d;
     if (t < 1 / 2.75)
         return c * (7.5625 * t * t) + b;
@@ -266,56 +239,84 @@ double easeOutBounce(double t, double b, double c, double d)
     return c * (7.5625 * t * t + 0.984375) + b;
 }
 
-double easeInBounce(double t, double b, double c, double d)
-{
+double easeInBounce(double t, double b, double c, double d) {
     return c - easeOutBounce(d - t, 0, c, d) + b;
 }
 
-double easeInOutBounce(double t, double b, double c, double d)
-{
+double easeInOutBounce(double t, double b, double c, double d) {
     if (t < d / 2)
         return easeInBounce(t * 2, 0, c, d) * 0.5 + b;
     return easeOutBounce(t * 2 - d, 0, c, d) * 0.5 + c * 0.5 + b;
 }
 
-double getEaseValue(int method, double t, double b, double c, double d)
-{
+double getEaseValue(int method, double t, double b, double c, double d) {
     if (method < 0 || method >= kMethodCount)
         return 0.0;
     if (!(d > 0))
         return b + c;
     switch (method) {
-    case 0: return linearTween(t, b, c, d);
-    case 1: return easeInQuad(t, b, c, d);
-    case 2: return easeOutQuad(t, b, c, d);
-    case 3: return easeInOutQuad(t, b, c, d);
-    case 4: return easeInCubic(t, b, c, d);
-    case 5: return easeOutCubic(t, b, c, d);
-    case 6: return easeInOutCubic(t, b, c, d);
-    case 7: return easeInQuart(t, b, c, d);
-    case 8: return easeOutQuart(t, b, c, d);
-    case 9: return easeInOutQuart(t, b, c, d);
-    case 10: return easeInQuint(t, b, c, d);
-    case 11: return easeOutQuint(t, b, c, d);
-    case 12: return easeInOutQuint(t, b, c, d);
-    case 13: return easeInSine(t, b, c, d);
-    case 14: return easeOutSine(t, b, c, d);
-    case 15: return easeInOutSine(t, b, c, d);
-    case 16: return easeInExpo(t, b, c, d);
-    case 17: return easeOutExpo(t, b, c, d);
-    case 18: return easeInOutExpo(t, b, c, d);
-    case 19: return easeInCirc(t, b, c, d);
-    case 20: return easeOutCirc(t, b, c, d);
-    case 21: return easeInOutCirc(t, b, c, d);
-    case 22: return easeInElastic(t, b, c, d, -1, -1);
-    case 23: return easeOutElastic(t, b, c, d, 0, 0);
-    case 24: return easeInOutElastic(t, b, c, d, 0, 0);
-    case 25: return easeInBack(t, b, c, d, -1);
-    case 26: return easeOutBack(t, b, c, d, -1);
-    case 27: return easeInOutBack(t, b, c, d, -1);
-    case 28: return easeInBounce(t, b, c, d);
-    case 29: return easeOutBounce(t, b, c, d);
-    case 30: return easeInOutBounce(t, b, c, d);
+    case 0:
+        return linearTween(t, b, c, d);
+    case 1:
+        return easeInQuad(t, b, c, d);
+    case 2:
+        return easeOutQuad(t, b, c, d);
+    case 3:
+        return easeInOutQuad(t, b, c, d);
+    case 4:
+        return easeInCubic(t, b, c, d);
+    case 5:
+        return easeOutCubic(t, b, c, d);
+    case 6:
+        return easeInOutCubic(t, b, c, d);
+    case 7:
+        return easeInQuart(t, b, c, d);
+    case 8:
+        return easeOutQuart(t, b, c, d);
+    case 9:
+        return easeInOutQuart(t, b, c, d);
+    case 10:
+        return easeInQuint(t, b, c, d);
+    case 11:
+        return easeOutQuint(t, b, c, d);
+    case 12:
+        return easeInOutQuint(t, b, c, d);
+    case 13:
+        return easeInSine(t, b, c, d);
+    case 14:
+        return easeOutSine(t, b, c, d);
+    case 15:
+        return easeInOutSine(t, b, c, d);
+    case 16:
+        return easeInExpo(t, b, c, d);
+    case 17:
+        return easeOutExpo(t, b, c, d);
+    case 18:
+        return easeInOutExpo(t, b, c, d);
+    case 19:
+        return easeInCirc(t, b, c, d);
+    case 20:
+        return easeOutCirc(t, b, c, d);
+    case 21:
+        return easeInOutCirc(t, b, c, d);
+    case 22:
+        return easeInElastic(t, b, c, d, -1, -1);
+    case 23:
+        return easeOutElastic(t, b, c, d, 0, 0);
+    case 24:
+        return easeInOutElastic(t, b, c, d, 0, 0);
+    case 25:
+        return easeInBack(t, b, c, d, -1);
+    case 26:
+        return easeOutBack(t, b, c, d, -1);
+    case 27:
+        return easeInOutBack(t, b, c, d, -1);
+    case 28:
+        return easeInBounce(t, b, c, d);
+    case 29:
+        return easeOutBounce(t, b, c, d);
+    case 30:
+        return easeInOutBounce(t, b, c, d);
     }
     return 0.0;
 }

@@ -9,24 +9,16 @@
 AKRectAccess::~AKRectAccess() = default;
 
 AKMoveTask::AKMoveTask(QObject *item, std::shared_ptr<AKRectAccess> access)
-    : AKTask(item)
-    , mAccess(std::move(access))
-{
+    : AKTask(item), mAccess(std::move(access)) {
     NewRect = GetCurrentRect();
 }
 
 AKMoveTask::AKMoveTask(QObject *item, std::shared_ptr<AKRectAccess> access, const Rect &target,
                        double duration, int easingMethod)
-    : AKTask(item)
-    , Duration(duration)
-    , EasingMethod(easingMethod)
-    , NewRect(target)
-    , mAccess(std::move(access))
-{
-}
+    : AKTask(item), Duration(duration), EasingMethod(easingMethod), NewRect(target),
+      mAccess(std::move(access)) {}
 
-Rect AKMoveTask::Delta() const
-{
+Rect AKMoveTask::Delta() const {
     Rect d;
     d.Top = NewRect.Top - pStartRect.Top;
     d.Left = NewRect.Left - pStartRect.Left;
@@ -35,30 +27,24 @@ Rect AKMoveTask::Delta() const
     return d;
 }
 
-Rect AKMoveTask::GetCurrentRect() const
-{
+Rect AKMoveTask::GetCurrentRect() const {
     return mAccess && Item() ? mAccess->get() : Rect{};
 }
 
-void AKMoveTask::SetRectNow(const Rect &rect)
-{
+void AKMoveTask::SetRectNow(const Rect &rect) {
     if (mAccess && Item())
         mAccess->set(rect);
 }
 
-bool AKMoveTask::HasCompleted() const
-{
+bool AKMoveTask::HasCompleted() const {
     return !(RunTime() < Duration * 1000000.0);
 }
 
-void AKMoveTask::Started()
-{
+void AKMoveTask::Started() {
     pStartRect = GetCurrentRect();
 }
 
-
-Rect AKMoveTask::frameAt(double t) const
-{
+Rect AKMoveTask::frameAt(double t) const {
     const double d = Duration * 1000000.0;
     if (!(d > 0))
         return NewRect; // no time to animate in: the frame is the target
@@ -74,7 +60,6 @@ Rect AKMoveTask::frameAt(double t) const
     return r;
 }
 
-void AKMoveTask::Perform(bool final)
-{
+void AKMoveTask::Perform(bool final) {
     SetRectNow(final ? NewRect : frameAt(RunTime()));
 }

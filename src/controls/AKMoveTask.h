@@ -7,8 +7,7 @@
 
 // How a move task reads and places its item (a window or a control). The
 // widget side supplies one per item kind.
-class AKRectAccess
-{
+class AKRectAccess {
 public:
     virtual ~AKRectAccess();
     virtual Rect get() const = 0;
@@ -18,8 +17,7 @@ public:
 // Moves and resizes an item from the rectangle it has when the task starts to
 // NewRect over Duration seconds, shaped by an easing curve, and ends exactly
 // on NewRect.
-class AKMoveTask : public AKTask
-{
+class AKMoveTask : public AKTask {
 public:
     // The target is where the item stands now.
     AKMoveTask(QObject *item, std::shared_ptr<AKRectAccess> access);

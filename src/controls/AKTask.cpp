@@ -3,8 +3,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
-double AKTask::systemMicroseconds()
-{
+double AKTask::systemMicroseconds() {
     static QElapsedTimer timer;
     if (!timer.isValid())
         timer.start();
@@ -12,17 +11,14 @@ double AKTask::systemMicroseconds()
     return double(timer.nsecsElapsed()) / 1000.0 + 1.0;
 }
 
-AKTask::AKTask()
-{
+AKTask::AKTask() {
     qint64 id = 1;
     for (int i = 0; i < 7; ++i)
         id = id * 10 + Rand(0, 9);
     mIdentifier = qint32(id);
 }
 
-AKTask::AKTask(QObject *item)
-    : AKTask()
-{
+AKTask::AKTask(QObject *item) : AKTask() {
     Q_ASSERT(item);
     pItem = item;
     pHadItem = item != nullptr;
@@ -30,13 +26,11 @@ AKTask::AKTask(QObject *item)
 
 AKTask::~AKTask() = default;
 
-qint32 AKTask::Rand(qint32 lowest, qint32 highest)
-{
+qint32 AKTask::Rand(qint32 lowest, qint32 highest) {
     return qint32(QRandomGenerator::global()->bounded(qint64(lowest), qint64(highest) + 1));
 }
 
-void AKTask::SetNextTask(const AKTaskPtr &task)
-{
+void AKTask::SetNextTask(const AKTaskPtr &task) {
     // A task that is already in the chain, or whose own chain leads back
     // here, would make a loop.
     for (const AKTask *t = task.get(); t; t = t->pNextTask.get()) {
@@ -53,8 +47,7 @@ void AKTask::SetNextTask(const AKTaskPtr &task)
         at->pNextTask = task;
 }
 
-int AKTask::Operator_Compare(const AKTask *other) const
-{
+int AKTask::Operator_Compare(const AKTask *other) const {
     if (!other)
         return 1;
     return UniqueID() == other->UniqueID() ? 0 : -1;
@@ -62,18 +55,15 @@ int AKTask::Operator_Compare(const AKTask *other) const
 
 void AKTask::Perform(bool) {}
 
-double AKTask::now() const
-{
+double AKTask::now() const {
     return mClock ? mClock() : systemMicroseconds();
 }
 
-double AKTask::RunTime() const
-{
+double AKTask::RunTime() const {
     return now() - pStartTime;
 }
 
-void AKTask::Start()
-{
+void AKTask::Start() {
     pStartTime = now();
     if (pStartTime == 0)
         pStartTime = 1e-3; // 0 means not started

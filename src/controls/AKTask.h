@@ -14,8 +14,7 @@ using AKCompletionDelegate = std::function<void(const AKTaskPtr &)>;
 // One unit of animation work for the engine (AKCore). A concrete task says
 // when it has completed and draws its frames; the engine starts it, throttles
 // its frames and finishes it.
-class AKTask : public std::enable_shared_from_this<AKTask>
-{
+class AKTask : public std::enable_shared_from_this<AKTask> {
 public:
     virtual ~AKTask();
     Q_DISABLE_COPY_MOVE(AKTask)

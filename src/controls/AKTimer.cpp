@@ -2,8 +2,7 @@
 
 #include "controls/AKCore.h"
 
-AKTimer::AKTimer(AKCore &core)
-{
+AKTimer::AKTimer(AKCore &core) {
     setInterval(AKCore::kTimerPeriodMs);
     setSingleShot(false);
     connect(this, &QTimer::timeout, this, [&core] { core.FrameStep(); });

@@ -8,24 +8,18 @@
 namespace AKWidgetAnimation {
 
 namespace {
-class WidgetRectAccess : public AKRectAccess
-{
+class WidgetRectAccess : public AKRectAccess {
 public:
-    explicit WidgetRectAccess(QWidget *widget)
-        : mWidget(widget)
-    {
-    }
+    explicit WidgetRectAccess(QWidget *widget) : mWidget(widget) {}
 
-    Rect get() const override
-    {
+    Rect get() const override {
         if (!mWidget)
             return {};
         const QRect g = mWidget->geometry();
         return {g.x(), g.y(), g.width(), g.height()};
     }
 
-    void set(const Rect &r) override
-    {
+    void set(const Rect &r) override {
         if (!mWidget)
             return;
         if (!mWidget->isWindow()) {
@@ -50,13 +44,11 @@ private:
 };
 } // namespace
 
-std::shared_ptr<AKRectAccess> rectAccess(QWidget *widget)
-{
+std::shared_ptr<AKRectAccess> rectAccess(QWidget *widget) {
     return std::make_shared<WidgetRectAccess>(widget);
 }
 
-std::shared_ptr<AKMoveTask> Animate(QWidget *widget, const Rect &target, double duration, int easingMethod)
-{
+std::shared_ptr<AKMoveTask> Animate(QWidget *widget, const Rect &target, double duration, int easingMethod) {
     if (!widget)
         return nullptr;
     return AKCore::shared().Animate(widget, rectAccess(widget), target, duration, easingMethod);

@@ -8,10 +8,10 @@
 namespace {
 const QRgb kWhite = qRgb(255, 255, 255);
 
-QImage themePicture(int buttonType)
-{
-    static const char *const kNames[] = {"list-add",     "list-remove",  "preferences-system", "help-browser",
-                                         "edit-delete",  "view-list-details", "dialog-ok",     "dialog-cancel"};
+QImage themePicture(int buttonType) {
+    static const char *const kNames[] = {"list-add",     "list-remove",  "preferences-system",
+                                         "help-browser", "edit-delete",  "view-list-details",
+                                         "dialog-ok",    "dialog-cancel"};
     if (buttonType < 1 || buttonType > 8)
         return {};
     const QIcon icon = QIcon::fromTheme(QLatin1String(kNames[buttonType - 1]));
@@ -20,15 +20,13 @@ QImage themePicture(int buttonType)
     return icon.pixmap(16, 16).toImage();
 }
 
-std::function<QImage(int)> &provider()
-{
+std::function<QImage(int)> &provider() {
     static std::function<QImage(int)> p = themePicture;
     return p;
 }
 
 // The source drawn at its own size onto white at the button's size.
-QImage onWhite(const QImage &source, QSize size)
-{
+QImage onWhite(const QImage &source, QSize size) {
     QImage out(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_ARGB32);
     out.fill(kWhite);
     QPainter p(&out);
@@ -37,18 +35,13 @@ QImage onWhite(const QImage &source, QSize size)
 }
 } // namespace
 
-AutoButton::AutoButton(QWidget *parent)
-    : QWidget(parent)
-{
-}
+AutoButton::AutoButton(QWidget *parent) : QWidget(parent) {}
 
-void AutoButton::setStockPictureProvider(std::function<QImage(int)> p)
-{
+void AutoButton::setStockPictureProvider(std::function<QImage(int)> p) {
     provider() = p ? std::move(p) : themePicture;
 }
 
-QImage AutoButton::makeDisabledIcon(const QImage &source) const
-{
+QImage AutoButton::makeDisabledIcon(const QImage &source) const {
     QImage out = onWhite(source, size());
     for (int x = 0; x < out.width(); ++x) {
         for (int y = 0; y < out.height(); ++y) {
@@ -63,8 +56,7 @@ QImage AutoButton::makeDisabledIcon(const QImage &source) const
     return out;
 }
 
-QImage AutoButton::makePressedIcon(const QImage &source) const
-{
+QImage AutoButton::makePressedIcon(const QImage &source) const {
     QImage out = onWhite(source, size());
     for (int x = 0; x < out.width(); ++x) {
         for (int y = 0; y < out.height(); ++y) {
@@ -75,14 +67,14 @@ QImage AutoButton::makePressedIcon(const QImage &source) const
             }
             const QColor c = QColor::fromRgb(px).toHsv();
             const float value = std::max(0.0f, float(c.valueF() - darknessValue));
-            out.setPixel(x, y, QColor::fromHsvF(std::max(0.0f, c.hsvHueF()), c.hsvSaturationF(), value).rgb());
+            out.setPixel(x, y,
+                         QColor::fromHsvF(std::max(0.0f, c.hsvHueF()), c.hsvSaturationF(), value).rgb());
         }
     }
     return out;
 }
 
-void AutoButton::Open()
-{
+void AutoButton::Open() {
     mOpened = true;
     darknessValue = 0.13;
     if (Backdrop.isNull())
@@ -96,26 +88,27 @@ void AutoButton::Open()
     emit open();
 }
 
-void AutoButton::showEvent(QShowEvent *event)
-{
+void AutoButton::showEvent(QShowEvent *event) {
     if (!mOpened)
         Open();
     QWidget::showEvent(event);
 }
 
-QImage AutoButton::currentPicture() const
-{
+QImage AutoButton::currentPicture() const {
     switch (mLook) {
-    case Look::Normal: return enabledIcon;
-    case Look::Pressed: return pressedIcon;
-    case Look::Disabled: return disabledIcon;
-    case Look::None: break;
+    case Look::Normal:
+        return enabledIcon;
+    case Look::Pressed:
+        return pressedIcon;
+    case Look::Disabled:
+        return disabledIcon;
+    case Look::None:
+        break;
     }
     return {};
 }
 
-void AutoButton::setLabelBold(bool bold, bool refresh)
-{
+void AutoButton::setLabelBold(bool bold, bool refresh) {
     if (!myText)
         return;
     QFont f = myText->font();
@@ -125,16 +118,14 @@ void AutoButton::setLabelBold(bool bold, bool refresh)
         myText->update();
 }
 
-void AutoButton::releaseLook()
-{
+void AutoButton::releaseLook() {
     setLabelBold(false, true);
     mLook = Look::Normal;
     dragOutside = true;
     toggleOn = false;
 }
 
-void AutoButton::mousePressEvent(QMouseEvent *event)
-{
+void AutoButton::mousePressEvent(QMouseEvent *event) {
     event->accept();
     if (Toggle)
         toggleOn = !toggleOn;
@@ -158,8 +149,7 @@ void AutoButton::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void AutoButton::mouseMoveEvent(QMouseEvent *event)
-{
+void AutoButton::mouseMoveEvent(QMouseEvent *event) {
     if (!mTracking)
         return;
     const int x = int(event->position().x());
@@ -181,8 +171,7 @@ void AutoButton::mouseMoveEvent(QMouseEvent *event)
     update();
 }
 
-void AutoButton::mouseReleaseEvent(QMouseEvent *event)
-{
+void AutoButton::mouseReleaseEvent(QMouseEvent *event) {
     if (!mTracking)
         return;
     mTracking = false;
@@ -203,8 +192,7 @@ void AutoButton::mouseReleaseEvent(QMouseEvent *event)
     update();
 }
 
-void AutoButton::DrawIt()
-{
+void AutoButton::DrawIt() {
     if (mePainted)
         return;
     if (!(Toggle && toggleOn) && !enabledIcon.isNull())
@@ -212,23 +200,20 @@ void AutoButton::DrawIt()
     mePainted = true;
 }
 
-void AutoButton::DrawPressed()
-{
+void AutoButton::DrawPressed() {
     mDrawPressedNow = true;
     repaint();
     mDrawPressedNow = false;
 }
 
-void AutoButton::Enable(bool enabled)
-{
+void AutoButton::Enable(bool enabled) {
     setEnabled(enabled);
     mePainted = false;
     DrawIt();
     update();
 }
 
-void AutoButton::paintEvent(QPaintEvent *)
-{
+void AutoButton::paintEvent(QPaintEvent *) {
     if (!mDrawPressedNow)
         DrawIt();
     QPainter p(this);

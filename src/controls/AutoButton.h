@@ -13,8 +13,7 @@ class QLabel;
 // strength); white counts as empty. As a toggle it keeps the pressed picture
 // after the release until the next press. A label tied to it turns bold while
 // it is pressed.
-class AutoButton : public QWidget
-{
+class AutoButton : public QWidget {
     Q_OBJECT
 public:
     enum class Look { None, Normal, Pressed, Disabled };

@@ -11,18 +11,12 @@
 #include "controls/ListboxSortRules.h"
 
 // Creates the cell editors and hands their keys to the list box first.
-class EditListboxDelegate : public QStyledItemDelegate
-{
+class EditListboxDelegate : public QStyledItemDelegate {
 public:
-    explicit EditListboxDelegate(EditListbox *box)
-        : QStyledItemDelegate(box)
-        , mBox(box)
-    {
-    }
+    explicit EditListboxDelegate(EditListbox *box) : QStyledItemDelegate(box), mBox(box) {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
+                          const QModelIndex &index) const override {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         mEditor = qobject_cast<QLineEdit *>(editor);
         return editor;
@@ -30,15 +24,13 @@ public:
 
     QLineEdit *editor() const { return mEditor.data(); }
 
-    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
-    {
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override {
         if (editor == mEditor.data())
             mEditor.clear();
         QStyledItemDelegate::destroyEditor(editor, index);
     }
 
-    void closeNow()
-    {
+    void closeNow() {
         if (QLineEdit *e = mEditor.data()) {
             emit commitData(e);
             emit closeEditor(e, QAbstractItemDelegate::NoHint);
@@ -47,8 +39,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
+    bool eventFilter(QObject *object, QEvent *event) override {
         if (event->type() == QEvent::KeyPress && object == mEditor.data()) {
             auto *key = static_cast<QKeyEvent *>(event);
             const bool shift = (key->modifiers() & Qt::ShiftModifier) || key->key() == Qt::Key_Backtab;
@@ -63,10 +54,7 @@ private:
     mutable QPointer<QLineEdit> mEditor;
 };
 
-EditListbox::EditListbox(QWidget *parent)
-    : QTableWidget(parent)
-    , mDelegate(new EditListboxDelegate(this))
-{
+EditListbox::EditListbox(QWidget *parent) : QTableWidget(parent), mDelegate(new EditListboxDelegate(this)) {
     setItemDelegate(mDelegate);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -86,14 +74,12 @@ EditListbox::EditListbox(QWidget *parent)
 
 EditListbox::~EditListbox() = default;
 
-int EditListbox::ListIndex() const
-{
+int EditListbox::ListIndex() const {
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
-void EditListbox::setListIndex(int row)
-{
+void EditListbox::setListIndex(int row) {
     if (row < 0 || row >= rowCount()) {
         clearSelection();
         return;
@@ -101,14 +87,12 @@ void EditListbox::setListIndex(int row)
     selectRow(row);
 }
 
-QString EditListbox::Cell(int row, int column) const
-{
+QString EditListbox::Cell(int row, int column) const {
     const QTableWidgetItem *it = item(row, column);
     return it ? it->text() : QString();
 }
 
-void EditListbox::setCell(int row, int column, const QString &text)
-{
+void EditListbox::setCell(int row, int column, const QString &text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     if (QTableWidgetItem *it = item(row, column))
@@ -117,31 +101,26 @@ void EditListbox::setCell(int row, int column, const QString &text)
         setItem(row, column, new QTableWidgetItem(text));
 }
 
-void EditListbox::AddRow(const QStringList &cells)
-{
+void EditListbox::AddRow(const QStringList &cells) {
     const int row = rowCount();
     insertRow(row);
     for (int c = 0; c < columnCount(); ++c)
         setItem(row, c, new QTableWidgetItem(cells.value(c)));
 }
 
-void EditListbox::Initialize()
-{
+void EditListbox::Initialize() {
     UpdateColumnCount();
 }
 
-void EditListbox::UpdateColumnCount()
-{
+void EditListbox::UpdateColumnCount() {
     columns.UpdateColumnCount(columnCount());
 }
 
-void EditListbox::SetDefaults(int first, int last)
-{
+void EditListbox::SetDefaults(int first, int last) {
     columns.SetDefaults(first, last);
 }
 
-void EditListbox::EditableColumns(const QString &columnList, bool editable)
-{
+void EditListbox::EditableColumns(const QString &columnList, bool editable) {
     if (!columns.EditableColumns(columnList, editable) || columns.columnCount() != columnCount()) {
         const QString message = QStringLiteral("Error in Editable Columns");
         if (showMessage)
@@ -151,8 +130,7 @@ void EditListbox::EditableColumns(const QString &columnList, bool editable)
     }
 }
 
-void EditListbox::cellClick(int row, int column)
-{
+void EditListbox::cellClick(int row, int column) {
     if (column < 0 || column >= columnCount())
         return;
     col = column;
@@ -173,8 +151,7 @@ void EditListbox::cellClick(int row, int column)
     }
 }
 
-void EditListbox::EnterEditMode()
-{
+void EditListbox::EnterEditMode() {
     // With no row selected there is no cell to open: nothing changes.
     const int row = ListIndex();
     if (row < 0)
@@ -182,8 +159,7 @@ void EditListbox::EnterEditMode()
     EnterEditMode(row, col);
 }
 
-void EditListbox::EnterEditMode(int row, int column)
-{
+void EditListbox::EnterEditMode(int row, int column) {
     if (!columns.isEditable(column) || row < 0 || row >= rowCount())
         return;
     editMode = true;
@@ -191,28 +167,24 @@ void EditListbox::EnterEditMode(int row, int column)
     selectEditorText();
 }
 
-void EditListbox::closeOpenEditor()
-{
+void EditListbox::closeOpenEditor() {
     mDelegate->closeNow();
     mEditRow = -1;
     mEditColumn = -1;
 }
 
-void EditListbox::ExitEditMode()
-{
+void EditListbox::ExitEditMode() {
     closeOpenEditor();
     setFocus();
     editMode = false;
     setListIndex(ListIndex());
 }
 
-bool EditListbox::hiddenColumn(int column) const
-{
+bool EditListbox::hiddenColumn(int column) const {
     return isColumnHidden(column) || columnWidth(column) == 0;
 }
 
-void EditListbox::GotoNextRightCell(int row, int column)
-{
+void EditListbox::GotoNextRightCell(int row, int column) {
     if (columns.columnCount() != columnCount())
         return;
     const int c = columns.nextRight(column, [this](int x) { return hiddenColumn(x); });
@@ -220,8 +192,7 @@ void EditListbox::GotoNextRightCell(int row, int column)
         EditCell(row, c);
 }
 
-void EditListbox::GotoNextLeftCell(int row, int column)
-{
+void EditListbox::GotoNextLeftCell(int row, int column) {
     if (columns.columnCount() != columnCount())
         return;
     const int c = columns.nextLeft(column, [this](int x) { return hiddenColumn(x); });
@@ -229,8 +200,7 @@ void EditListbox::GotoNextLeftCell(int row, int column)
         EditCell(row, c);
 }
 
-void EditListbox::EditCell(int row, int column)
-{
+void EditListbox::EditCell(int row, int column) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     closeOpenEditor();
@@ -242,19 +212,16 @@ void EditListbox::EditCell(int row, int column)
     editItem(item(row, column));
 }
 
-QLineEdit *EditListbox::ActiveCell() const
-{
+QLineEdit *EditListbox::ActiveCell() const {
     return mDelegate->editor();
 }
 
-void EditListbox::selectEditorText()
-{
+void EditListbox::selectEditorText() {
     if (QLineEdit *e = ActiveCell())
         e->selectAll();
 }
 
-bool EditListbox::ProcessKey(int row, int column, const QString &key, int code)
-{
+bool EditListbox::ProcessKey(int row, int column, const QString &key, int code) {
     if (code < 32 || code == 127)
         return false;
     if (!columns.covers(column))
@@ -263,8 +230,7 @@ bool EditListbox::ProcessKey(int row, int column, const QString &key, int code)
                                        columns.NumberIsDecimal.at(column), Cell(row, column), key);
 }
 
-bool EditListbox::CellKeyDown(int row, int column, const QString &key, bool shift)
-{
+bool EditListbox::CellKeyDown(int row, int column, const QString &key, bool shift) {
     const int code = ListboxKeys::keyCode(key);
     const int last = rowCount() - 1;
     switch (code) {
@@ -308,8 +274,7 @@ bool EditListbox::CellKeyDown(int row, int column, const QString &key, bool shif
     }
 }
 
-void EditListbox::stepFontSize(double step)
-{
+void EditListbox::stepFontSize(double step) {
     QFont f = font();
     const double size = f.pointSizeF();
     // A text size below 1 point cannot be shown: the step stops there.
@@ -323,18 +288,15 @@ void EditListbox::stepFontSize(double step)
     setFont(f);
 }
 
-void EditListbox::IncreaseFontSize()
-{
+void EditListbox::IncreaseFontSize() {
     stepFontSize(1);
 }
 
-void EditListbox::DecreaseFontSize()
-{
+void EditListbox::DecreaseFontSize() {
     stepFontSize(-1);
 }
 
-void EditListbox::SortRows(int column, Qt::SortOrder order)
-{
+void EditListbox::SortRows(int column, Qt::SortOrder order) {
     if (column < 0 || column >= columnCount())
         return;
     closeOpenEditor();
@@ -354,7 +316,8 @@ void EditListbox::SortRows(int column, Qt::SortOrder order)
     settings.colType = columns.ColType;
     settings.tieBreaker = columns.ColumnTieBreaker;
     const int selected = ListIndex();
-    const QList<int> sortedRows = ListboxSortRules::sortedOrder(rowsText, column, order == Qt::AscendingOrder, settings);
+    const QList<int> sortedRows =
+        ListboxSortRules::sortedOrder(rowsText, column, order == Qt::AscendingOrder, settings);
     int newSelected = -1;
     for (int r = 0; r < sortedRows.size(); ++r) {
         const int from = sortedRows.at(r);

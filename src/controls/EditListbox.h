@@ -15,8 +15,7 @@ class EditListboxDelegate;
 // with UseArrows, the left and right arrows) move between the editable cells
 // of the row, the up and down arrows between rows with wrap-around; typed
 // keys are filtered per column. It sorts by the typed rules of the list boxes.
-class EditListbox : public QTableWidget
-{
+class EditListbox : public QTableWidget {
     Q_OBJECT
 public:
     explicit EditListbox(QWidget *parent = nullptr);

@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-void EditListboxColumns::UpdateColumnCount(int columnCount)
-{
+void EditListboxColumns::UpdateColumnCount(int columnCount) {
     const int first = int(ColumnIsEditable.size());
     const int count = std::max(0, columnCount);
     ColumnIsEditable.resize(count, false);
@@ -16,8 +15,7 @@ void EditListboxColumns::UpdateColumnCount(int columnCount)
     SetDefaults(first, count - 1);
 }
 
-void EditListboxColumns::SetDefaults(int first, int last)
-{
+void EditListboxColumns::SetDefaults(int first, int last) {
     if (last == -1)
         last = columnCount() - 1;
     first = std::max(0, first);
@@ -29,8 +27,7 @@ void EditListboxColumns::SetDefaults(int first, int last)
     }
 }
 
-bool EditListboxColumns::EditableColumns(const QString &columns, bool editable)
-{
+bool EditListboxColumns::EditableColumns(const QString &columns, bool editable) {
     for (int c = columnCount() - 1; c >= 0; --c)
         ColumnIsEditable[c] = !editable;
     const QStringList entries = columns.split(QLatin1Char(','));
@@ -53,19 +50,16 @@ bool EditListboxColumns::EditableColumns(const QString &columns, bool editable)
     return true;
 }
 
-bool EditListboxColumns::covers(int column) const
-{
-    return column >= 0 && column < columnCount() && column < ColumnIsNumber.size()
-        && column < ColType.size() && column < ColumnTieBreaker.size() && column < NumberIsDecimal.size();
+bool EditListboxColumns::covers(int column) const {
+    return column >= 0 && column < columnCount() && column < ColumnIsNumber.size() &&
+           column < ColType.size() && column < ColumnTieBreaker.size() && column < NumberIsDecimal.size();
 }
 
-bool EditListboxColumns::isEditable(int column) const
-{
+bool EditListboxColumns::isEditable(int column) const {
     return covers(column) && ColumnIsEditable.at(column);
 }
 
-int scaledRowHeight(int rowHeight, double textSize, double newTextSize)
-{
+int scaledRowHeight(int rowHeight, double textSize, double newTextSize) {
     if (rowHeight <= 0 || textSize <= 0)
         return rowHeight;
     return int(std::lround(newTextSize * (double(rowHeight) / textSize)));

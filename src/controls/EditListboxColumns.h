@@ -7,8 +7,7 @@
 // them: which columns may be edited, which take numbers, the type codes and
 // tie-breakers of sorting, the search for the next editable cell and the text
 // size steps. No widget here; the list box holds one of these.
-class EditListboxColumns
-{
+class EditListboxColumns {
 public:
     QList<bool> ColumnIsEditable;
     QList<bool> ColumnIsNumber;
@@ -45,8 +44,7 @@ public:
 // kept as it is.
 int scaledRowHeight(int rowHeight, double textSize, double newTextSize);
 
-template <typename Hidden> int EditListboxColumns::nextRight(int start, Hidden hidden) const
-{
+template <typename Hidden> int EditListboxColumns::nextRight(int start, Hidden hidden) const {
     const int n = columnCount();
     if (n == 0)
         return -1;
@@ -61,8 +59,7 @@ template <typename Hidden> int EditListboxColumns::nextRight(int start, Hidden h
     return -1;
 }
 
-template <typename Hidden> int EditListboxColumns::nextLeft(int start, Hidden hidden) const
-{
+template <typename Hidden> int EditListboxColumns::nextLeft(int start, Hidden hidden) const {
     const int n = columnCount();
     if (n == 0)
         return -1;

@@ -5,26 +5,21 @@
 
 #include "controls/FontPanel.h"
 
-FontEditField::FontEditField(QWidget *parent)
-    : QTextEdit(parent)
-{
+FontEditField::FontEditField(QWidget *parent) : QTextEdit(parent) {
     setAcceptRichText(true);
 }
 
-FontEditField::~FontEditField()
-{
+FontEditField::~FontEditField() {
     closePanelIfShown();
 }
 
-void FontEditField::closePanelIfShown()
-{
+void FontEditField::closePanelIfShown() {
     FontPanel *panel = FontPanel::openPanel();
     if (panelIsOpen() && panel && panel->isVisible())
         panel->close();
 }
 
-void FontEditField::showEvent(QShowEvent *event)
-{
+void FontEditField::showEvent(QShowEvent *event) {
     QWidget *w = window();
     if (w != mWatchedWindow) {
         if (mWatchedWindow)
@@ -36,22 +31,19 @@ void FontEditField::showEvent(QShowEvent *event)
     QTextEdit::showEvent(event);
 }
 
-bool FontEditField::eventFilter(QObject *watched, QEvent *event)
-{
+bool FontEditField::eventFilter(QObject *watched, QEvent *event) {
     // The window that holds the field closes: so does a shown panel.
     if (watched == mWatchedWindow && event->type() == QEvent::Close)
         closePanelIfShown();
     return QTextEdit::eventFilter(watched, event);
 }
 
-bool FontEditField::panelIsOpen()
-{
-    return QString::compare(FontPanel::EditShowFonts()->text(), QStringLiteral("Show Fonts"), Qt::CaseInsensitive)
-        != 0;
+bool FontEditField::panelIsOpen() {
+    return QString::compare(FontPanel::EditShowFonts()->text(), QStringLiteral("Show Fonts"),
+                            Qt::CaseInsensitive) != 0;
 }
 
-void FontEditField::focusInEvent(QFocusEvent *event)
-{
+void FontEditField::focusInEvent(QFocusEvent *event) {
     if (panelIsOpen() && Styled) {
         if (FontPanel *panel = FontPanel::openPanel()) {
             panel->TextField = this;
@@ -63,8 +55,7 @@ void FontEditField::focusInEvent(QFocusEvent *event)
     QTextEdit::focusInEvent(event);
 }
 
-void FontEditField::focusOutEvent(QFocusEvent *event)
-{
+void FontEditField::focusOutEvent(QFocusEvent *event) {
     if (panelIsOpen()) {
         if (FontPanel *panel = FontPanel::openPanel())
             panel->TextField = nullptr;
@@ -73,19 +64,16 @@ void FontEditField::focusOutEvent(QFocusEvent *event)
     QTextEdit::focusOutEvent(event);
 }
 
-void FontEditField::EnableMenuItems()
-{
+void FontEditField::EnableMenuItems() {
     FontPanel::EditShowFonts()->setEnabled(Styled);
 }
 
-bool FontEditField::EditShowFontsAction()
-{
+bool FontEditField::EditShowFontsAction() {
     ShowTheFontPanel();
     return false;
 }
 
-void FontEditField::ShowTheFontPanel()
-{
+void FontEditField::ShowTheFontPanel() {
     if (!panelIsOpen()) {
         FontPanel *panel = FontPanel::wTextEdit();
         panel->TextField = this;
@@ -103,7 +91,6 @@ void FontEditField::ShowTheFontPanel()
         FontPanel::EditShowFonts()->setText(QStringLiteral("Show Fonts"));
 }
 
-void FontEditField::TriggerStyleChangeEvent()
-{
+void FontEditField::TriggerStyleChangeEvent() {
     emit StyleChanged();
 }

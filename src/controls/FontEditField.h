@@ -7,8 +7,7 @@
 // underline and colour from the floating font panel. While the panel is open
 // it edits whichever styled field has the focus; the Edit menu's "Show Fonts"
 // item opens and closes it beside the field.
-class FontEditField : public QTextEdit
-{
+class FontEditField : public QTextEdit {
     Q_OBJECT
 public:
     explicit FontEditField(QWidget *parent = nullptr);

@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -14,20 +14,17 @@
 #include "controls/FontEditField.h"
 
 namespace {
-QPointer<FontPanel> &panel()
-{
+QPointer<FontPanel> &panel() {
     static QPointer<FontPanel> p;
     return p;
 }
 
-QPointer<QAction> &registeredAction()
-{
+QPointer<QAction> &registeredAction() {
     static QPointer<QAction> a;
     return a;
 }
 
-std::function<QColor(const QColor &)> &colorPicker()
-{
+std::function<QColor(const QColor &)> &colorPicker() {
     static std::function<QColor(const QColor &)> pick = [](const QColor &initial) {
         return QColorDialog::getColor(initial, nullptr, QStringLiteral("Select a Text Color"));
     };
@@ -40,8 +37,7 @@ const int kSizes[] = {9, 10, 11, 12, 14, 18, 21, 24, 36, 48};
 namespace {
 // Choosing the item while a styled text field has the focus opens or closes
 // the panel for that field.
-void routeToFocusedField(QAction *action)
-{
+void routeToFocusedField(QAction *action) {
     QObject::connect(action, &QAction::triggered, action, [] {
         if (auto *field = qobject_cast<FontEditField *>(QApplication::focusWidget()))
             field->EditShowFontsAction();
@@ -49,8 +45,7 @@ void routeToFocusedField(QAction *action)
 }
 } // namespace
 
-QAction *FontPanel::EditShowFonts()
-{
+QAction *FontPanel::EditShowFonts() {
     if (!registeredAction()) {
         // A stand-alone item until the application registers its menu's own.
         static QPointer<QAction> standAlone;
@@ -64,26 +59,22 @@ QAction *FontPanel::EditShowFonts()
     return registeredAction().data();
 }
 
-void FontPanel::setEditShowFontsAction(QAction *action)
-{
+void FontPanel::setEditShowFontsAction(QAction *action) {
     registeredAction() = action;
     if (action)
         routeToFocusedField(action);
 }
 
-void FontPanel::setColorPicker(std::function<QColor(const QColor &)> picker)
-{
+void FontPanel::setColorPicker(std::function<QColor(const QColor &)> picker) {
     if (picker)
         colorPicker() = std::move(picker);
 }
 
-FontPanel *FontPanel::openPanel()
-{
+FontPanel *FontPanel::openPanel() {
     return panel().data();
 }
 
-FontPanel *FontPanel::wTextEdit()
-{
+FontPanel *FontPanel::wTextEdit() {
     if (!panel()) {
         panel() = new FontPanel;
         panel()->show();
@@ -93,8 +84,7 @@ FontPanel *FontPanel::wTextEdit()
 }
 
 FontPanel::FontPanel(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-{
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("wTextEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Fonts"));
@@ -170,33 +160,30 @@ FontPanel::FontPanel(QWidget *parent)
     });
 }
 
-void FontPanel::applied()
-{
+void FontPanel::applied() {
     if (TextField)
         TextField->TriggerStyleChangeEvent();
 }
 
-void FontPanel::paintSwatch(const QColor &color)
-{
+void FontPanel::paintSwatch(const QColor &color) {
     ColorButton->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
 }
 
-void FontPanel::ResetMenus()
-{
+void FontPanel::ResetMenus() {
     if (!TextField)
         return;
     const QTextCharFormat format = TextField->currentCharFormat();
     const QFont font = format.font();
     FontMenu->setCurrentFont(font);
-    SizeMenu->setCurrentText(QString::number(font.pointSizeF() > 0 ? font.pointSizeF() : TextField->font().pointSizeF()));
+    SizeMenu->setCurrentText(
+        QString::number(font.pointSizeF() > 0 ? font.pointSizeF() : TextField->font().pointSizeF()));
     BoldButton->setChecked(font.bold());
     italicButton->setChecked(font.italic());
     UnderlineButton->setChecked(font.underline());
     paintSwatch(TextField->textColor());
 }
 
-void FontPanel::closeEvent(QCloseEvent *event)
-{
+void FontPanel::closeEvent(QCloseEvent *event) {
     EditShowFonts()->setText(QStringLiteral("Show Fonts"));
     QWidget::closeEvent(event);
 }

@@ -15,8 +15,7 @@ class FontEditField;
 // underline and colour of the selection of the styled text field it is bound
 // to (TextField). Opening it sets the text of the "Show Fonts" menu item to
 // "Hide Fonts", closing it sets it back.
-class FontPanel : public QWidget
-{
+class FontPanel : public QWidget {
     Q_OBJECT
 public:
     // The open panel, made and shown when none is open.

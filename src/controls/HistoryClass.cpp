@@ -1,7 +1,6 @@
 #include "controls/HistoryClass.h"
 
-void HistoryClass::Add(const QString &address)
-{
+void HistoryClass::Add(const QString &address) {
     if (!fromHistory) {
         historyList.append(address);
         if (historyList.size() > kMaxEntries)
@@ -14,8 +13,7 @@ void HistoryClass::Add(const QString &address)
     fromHistory = false;
 }
 
-QString HistoryClass::Back()
-{
+QString HistoryClass::Back() {
     if (historyPos > 0) {
         --historyPos;
         fromHistory = true;
@@ -26,8 +24,7 @@ QString HistoryClass::Back()
     return current();
 }
 
-QString HistoryClass::Fwd()
-{
+QString HistoryClass::Fwd() {
     const int last = int(historyList.size()) - 1;
     if (historyPos < last) {
         ++historyPos;
@@ -38,7 +35,6 @@ QString HistoryClass::Fwd()
     return current();
 }
 
-QString HistoryClass::current() const
-{
+QString HistoryClass::current() const {
     return historyPos >= 0 && historyPos < historyList.size() ? historyList.at(historyPos) : QString();
 }

@@ -5,8 +5,7 @@
 
 // The addresses a viewer has loaded and the current place among them, for its
 // back and forward buttons.
-class HistoryClass
-{
+class HistoryClass {
 public:
     static constexpr int kMaxEntries = 101;
 

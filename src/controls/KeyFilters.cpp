@@ -2,32 +2,27 @@
 
 namespace KeyFilters {
 
-static int codeOf(const QString &key)
-{
+static int codeOf(const QString &key) {
     return key.isEmpty() ? 0 : key.at(0).unicode();
 }
 
-bool isControlKey(const QString &key)
-{
+bool isControlKey(const QString &key) {
     const int code = codeOf(key);
     return code < 32 || code == 127;
 }
 
-static bool isDigitKey(const QString &key)
-{
-    return QString::compare(key, QStringLiteral("0")) >= 0 && QString::compare(key, QStringLiteral("9")) <= 0
-        && key.size() == 1;
+static bool isDigitKey(const QString &key) {
+    return QString::compare(key, QStringLiteral("0")) >= 0 &&
+           QString::compare(key, QStringLiteral("9")) <= 0 && key.size() == 1;
 }
 
-bool numberFieldRefuses(const QString &key)
-{
+bool numberFieldRefuses(const QString &key) {
     if (isControlKey(key) || isDigitKey(key))
         return false;
     return key != QLatin1String(".");
 }
 
-bool numberTextAcceptable(const QString &text)
-{
+bool numberTextAcceptable(const QString &text) {
     for (const QChar ch : text) {
         if (numberFieldRefuses(QString(ch)))
             return false;
@@ -36,8 +31,7 @@ bool numberTextAcceptable(const QString &text)
 }
 
 bool editCellRefuses(int colType, bool isNumber, bool isDecimal, const QString &storedText,
-                     const QString &key)
-{
+                     const QString &key) {
     if (isControlKey(key))
         return false;
     if (colType == kDigitAfterPointColumn && storedText.endsWith(QLatin1Char('.')))

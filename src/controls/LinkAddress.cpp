@@ -4,8 +4,7 @@
 
 namespace LinkAddress {
 
-bool isOpenable(const QString &text)
-{
+bool isOpenable(const QString &text) {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (!url.isValid())
         return false;

@@ -4,21 +4,31 @@
 
 namespace ListboxKeys {
 
-QString keyText(const QKeyEvent *event)
-{
+QString keyText(const QKeyEvent *event) {
     switch (event->key()) {
-    case Qt::Key_Enter: return QString(QChar(3));
-    case Qt::Key_Backspace: return QString(QChar(8));
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return QString(QChar(9));
-    case Qt::Key_Return: return QString(QChar(13));
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Left: return QString(QChar(28));
-    case Qt::Key_Right: return QString(QChar(29));
-    case Qt::Key_Up: return QString(QChar(30));
-    case Qt::Key_Down: return QString(QChar(31));
-    case Qt::Key_Delete: return QString(QChar(127));
-    default: break;
+    case Qt::Key_Backtab:
+        return QString(QChar(9));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    default:
+        break;
     }
     const QString text = event->text();
     if (!text.isEmpty())
@@ -27,13 +37,11 @@ QString keyText(const QKeyEvent *event)
     return QString(QChar(16));
 }
 
-int keyCode(const QString &key)
-{
+int keyCode(const QString &key) {
     return key.isEmpty() ? 0 : key.at(0).unicode();
 }
 
-bool hasCommandModifiers(const QKeyEvent *event)
-{
+bool hasCommandModifiers(const QKeyEvent *event) {
     return (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0;
 }
 

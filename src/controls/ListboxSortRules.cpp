@@ -16,8 +16,7 @@
 
 namespace ListboxSortRules {
 
-double leadingNumber(const QString &text)
-{
+double leadingNumber(const QString &text) {
     int i = 0;
     const int n = text.size();
     while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
@@ -60,12 +59,12 @@ double leadingNumber(const QString &text)
 namespace {
 
 // The numeric forms cells use: 3/15/2014, 3/15/2014 8:05 PM, 2014-03-15 20:05:00.
-std::optional<double> numericDateSeconds(const QString &t)
-{
-    static const QRegularExpression us(QStringLiteral(
-        "^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?$"));
-    static const QRegularExpression iso(QStringLiteral(
-        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+std::optional<double> numericDateSeconds(const QString &t) {
+    static const QRegularExpression us(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/"
+                       "(\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     QString meridiem;
     if (const QRegularExpressionMatch m = us.match(t); m.hasMatch()) {
@@ -102,8 +101,7 @@ std::optional<double> numericDateSeconds(const QString &t)
 
 } // namespace
 
-std::optional<double> dateSeconds(const QString &text)
-{
+std::optional<double> dateSeconds(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -122,8 +120,7 @@ std::optional<double> dateSeconds(const QString &text)
     return std::nullopt;
 }
 
-double primaryKey(int code, const QString &text)
-{
+double primaryKey(int code, const QString &text) {
     if (code == kNumberColumn)
         return double(float(leadingNumber(text)));
     const std::optional<double> seconds = dateSeconds(text);
@@ -132,9 +129,7 @@ double primaryKey(int code, const QString &text)
     return double(float(*seconds));
 }
 
-
-qint32 tieKey(int code, const QString &text)
-{
+qint32 tieKey(int code, const QString &text) {
     if (code == kNumberColumn)
         return clampToInt32(leadingNumber(text));
     if (code == kDateColumn) {
@@ -144,14 +139,12 @@ qint32 tieKey(int code, const QString &text)
     return 0;
 }
 
-int compareText(const QString &a, const QString &b)
-{
+int compareText(const QString &a, const QString &b) {
     const int r = QString::compare(a, b, Qt::CaseInsensitive);
     return (r > 0) - (r < 0);
 }
 
-bool isTotalsRow(const QStringList &cells)
-{
+bool isTotalsRow(const QStringList &cells) {
     const QString marker = QLatin1String(kTotalsMarker);
     for (const QString &cell : cells) {
         BackgroundTask::yield();
@@ -161,19 +154,16 @@ bool isTotalsRow(const QStringList &cells)
     return false;
 }
 
-bool isPlaceholder(const QString &cell)
-{
+bool isPlaceholder(const QString &cell) {
     return cell == QLatin1String(kPlaceholder);
 }
 
-static QString cellOf(const QStringList &row, int column)
-{
+static QString cellOf(const QStringList &row, int column) {
     return column >= 0 && column < row.size() ? row.at(column) : QString();
 }
 
 std::optional<int> compareTyped(const QStringList &a, const QStringList &b, int column,
-                                const SortSettings &settings)
-{
+                                const SortSettings &settings) {
     if (column < 0 || column >= settings.colType.size())
         return std::nullopt;
     const int code = settings.colType.at(column);
@@ -196,8 +186,7 @@ std::optional<int> compareTyped(const QStringList &a, const QStringList &b, int 
     return (ta > tb) - (ta < tb);
 }
 
-int bottomGroup(const QStringList &row, int column, const SortSettings &settings)
-{
+int bottomGroup(const QStringList &row, int column, const SortSettings &settings) {
     if (settings.family != Family::Report)
         return 0;
     if (isTotalsRow(row))
@@ -208,8 +197,7 @@ int bottomGroup(const QStringList &row, int column, const SortSettings &settings
 }
 
 bool rowBefore(const QStringList &a, const QStringList &b, int column, bool ascending,
-               const SortSettings &settings)
-{
+               const SortSettings &settings) {
     const int ga = bottomGroup(a, column, settings);
     const int gb = bottomGroup(b, column, settings);
     if (ga != gb)
@@ -235,8 +223,7 @@ struct RowKey {
 };
 
 // The same order as rowBefore, over precomputed keys.
-int compareKeys(const RowKey &a, const RowKey &b, Family family, bool hasTie)
-{
+int compareKeys(const RowKey &a, const RowKey &b, Family family, bool hasTie) {
     if (!a.typed)
         return compareText(a.text, b.text);
     if (a.primary > b.primary)
@@ -252,8 +239,8 @@ int compareKeys(const RowKey &a, const RowKey &b, Family family, bool hasTie)
 
 } // namespace
 
-QList<int> sortedOrder(const QList<QStringList> &rows, int column, bool ascending, const SortSettings &settings)
-{
+QList<int> sortedOrder(const QList<QStringList> &rows, int column, bool ascending,
+                       const SortSettings &settings) {
     const int code = column >= 0 && column < settings.colType.size() ? settings.colType.at(column) : 0;
     const bool typed = code == kNumberColumn || code == kDateColumn;
     const int tie = column >= 0 && column < settings.tieBreaker.size() ? settings.tieBreaker.at(column) : -1;

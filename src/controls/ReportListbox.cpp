@@ -2,13 +2,9 @@
 
 #include "platform/BackgroundTask.h"
 
-ReportListbox::ReportListbox(QWidget *parent)
-    : SortableListbox(parent)
-{
-}
+ReportListbox::ReportListbox(QWidget *parent) : SortableListbox(parent) {}
 
-void ReportListbox::InitSort()
-{
+void ReportListbox::InitSort() {
     ColType.resize(columnCount());
     ColumnTieBreaker.resize(columnCount());
     for (int c = 0; c < columnCount(); ++c) {
@@ -18,8 +14,7 @@ void ReportListbox::InitSort()
     }
 }
 
-bool ReportListbox::TotalsRow(int row) const
-{
+bool ReportListbox::TotalsRow(int row) const {
     QStringList cells;
     for (int c = 0; c < columnCount(); ++c)
         cells << Cell(row, c);

@@ -5,8 +5,7 @@
 // The list box of a report table: every column sorts as a number unless told
 // otherwise, and the totals row and the "--" rows of the sorted column stay
 // at the bottom in both directions.
-class ReportListbox : public SortableListbox
-{
+class ReportListbox : public SortableListbox {
     Q_OBJECT
 public:
     explicit ReportListbox(QWidget *parent = nullptr);

@@ -5,28 +5,22 @@
 
 #include <algorithm>
 
-SimpleCanvasButton::SimpleCanvasButton(QWidget *parent)
-    : QWidget(parent)
-{
-}
+SimpleCanvasButton::SimpleCanvasButton(QWidget *parent) : QWidget(parent) {}
 
-QColor SimpleCanvasButton::pressedColor() const
-{
+QColor SimpleCanvasButton::pressedColor() const {
     const QColor c = backcolor.toHsv();
     const double value = std::clamp(c.valueF() - 0.13, 0.0, 1.0);
     return QColor::fromHsvF(std::max(0.0f, c.hsvHueF()), c.hsvSaturationF(), float(value));
 }
 
-void SimpleCanvasButton::mousePressEvent(QMouseEvent *event)
-{
+void SimpleCanvasButton::mousePressEvent(QMouseEvent *event) {
     emit MouseDown();
     buttonPressed = true;
     repaint();
     event->accept();
 }
 
-void SimpleCanvasButton::mouseReleaseEvent(QMouseEvent *event)
-{
+void SimpleCanvasButton::mouseReleaseEvent(QMouseEvent *event) {
     const QPointF pos = event->position();
     if (pos.x() > 0 && pos.x() < width() && pos.y() > 0 && pos.y() < height())
         emit Action();
@@ -35,8 +29,7 @@ void SimpleCanvasButton::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void SimpleCanvasButton::paintEvent(QPaintEvent *)
-{
+void SimpleCanvasButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const int w = width();
     const int h = height();

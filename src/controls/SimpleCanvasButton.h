@@ -4,8 +4,7 @@
 #include <QWidget>
 
 // A flat colour swatch in a one-pixel bevel that raises Action when clicked.
-class SimpleCanvasButton : public QWidget
-{
+class SimpleCanvasButton : public QWidget {
     Q_OBJECT
 public:
     explicit SimpleCanvasButton(QWidget *parent = nullptr);

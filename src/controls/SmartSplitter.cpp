@@ -21,8 +21,7 @@
 
 namespace {
 
-SplitterControlTraits traitsOf(const QWidget *w)
-{
+SplitterControlTraits traitsOf(const QWidget *w) {
     SplitterControlTraits t;
     if (!w)
         return t;
@@ -63,8 +62,8 @@ SplitterControlTraits traitsOf(const QWidget *w)
         t.multiLine = label->wordWrap();
     } else if (qobject_cast<const cRectangle *>(w)) {
         t.kind = K::Rectangle;
-    } else if (qobject_cast<const cButton *>(w) || qobject_cast<const SimpleCanvasButton *>(w)
-               || qobject_cast<const AutoButton *>(w)) {
+    } else if (qobject_cast<const cButton *>(w) || qobject_cast<const SimpleCanvasButton *>(w) ||
+               qobject_cast<const AutoButton *>(w)) {
         t.kind = K::Canvas;
     } else if (const auto *frame = qobject_cast<const QFrame *>(w)) {
         if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
@@ -75,8 +74,7 @@ SplitterControlTraits traitsOf(const QWidget *w)
 
 // Containers whose children the bar may carry one by one: group boxes and
 // plain panels without a layout of their own (a layout places its children).
-bool isHandPlacedContainer(const QWidget *w)
-{
+bool isHandPlacedContainer(const QWidget *w) {
     if (w->layout())
         return false;
     if (qobject_cast<const QGroupBox *>(w))
@@ -90,21 +88,16 @@ bool isHandPlacedContainer(const QWidget *w)
 // One control as the splitter model sees it, in the coordinates of the bar's
 // area. It keeps the exact logical rectangle, zero or negative sizes
 // included, and shows the widget at the nearest size it can hold.
-class SplitterWidgetItem : public SplitterItem
-{
+class SplitterWidgetItem : public SplitterItem {
 public:
-    SplitterWidgetItem(SmartSplitter &bar, QWidget *widget)
-        : mBar(bar)
-        , mWidget(widget)
-    {
+    SplitterWidgetItem(SmartSplitter &bar, QWidget *widget) : mBar(bar), mWidget(widget) {
         mLogical = current();
         mApplied = mLogical;
     }
 
     QWidget *widget() const { return mWidget.data(); }
 
-    SplitterRect geometry() const override
-    {
+    SplitterRect geometry() const override {
         if (!mWidget)
             return mLogical;
         const SplitterRect now = current();
@@ -116,8 +109,7 @@ public:
         return mLogical;
     }
 
-    void setGeometry(const SplitterRect &r) override
-    {
+    void setGeometry(const SplitterRect &r) override {
         mLogical = r;
         if (!mWidget)
             return;
@@ -131,13 +123,11 @@ public:
     }
 
     bool isVisible() const override { return mWidget && !mWidget->isHidden(); }
-    void setVisible(bool visible) override
-    {
+    void setVisible(bool visible) override {
         if (mWidget)
             mWidget->setVisible(visible);
     }
-    SplitterControlTraits traits() const override
-    {
+    SplitterControlTraits traits() const override {
         SplitterControlTraits t = traitsOf(mWidget.data());
         if (mWidget == &mBar) {
             t.lockLeft = t.lockRight = mBar.LockRight;
@@ -146,8 +136,7 @@ public:
         return t;
     }
 
-    SplitterItem *parentItem() const override
-    {
+    SplitterItem *parentItem() const override {
         if (!mWidget)
             return nullptr;
         QWidget *parent = mWidget->parentWidget();
@@ -156,8 +145,7 @@ public:
         return mBar.itemFor(parent);
     }
 
-    SmartSplitterModel *splitter() const override
-    {
+    SmartSplitterModel *splitter() const override {
         auto *nested = qobject_cast<SmartSplitter *>(mWidget.data());
         return nested && nested != &mBar ? &nested->model() : nullptr;
     }
@@ -165,8 +153,7 @@ public:
     QString name() const override { return mWidget ? mWidget->objectName() : QString(); }
 
 private:
-    SplitterRect current() const
-    {
+    SplitterRect current() const {
         if (!mWidget)
             return mLogical;
         QPoint p = mWidget->pos();
@@ -183,19 +170,14 @@ private:
     mutable SplitterRect mApplied;
 };
 
-class SplitterWidgetHost : public SplitterHost
-{
+class SplitterWidgetHost : public SplitterHost {
 public:
-    explicit SplitterWidgetHost(SmartSplitter &bar)
-        : mBar(bar)
-    {
-    }
+    explicit SplitterWidgetHost(SmartSplitter &bar) : mBar(bar) {}
 
     int windowWidth() const override { return mBar.area() ? mBar.area()->width() : 0; }
     int windowHeight() const override { return mBar.area() ? mBar.area()->height() : 0; }
 
-    QList<SplitterItem *> members() const override
-    {
+    QList<SplitterItem *> members() const override {
         QList<SplitterItem *> out;
         QWidget *area = mBar.area();
         if (area)
@@ -203,14 +185,10 @@ public:
         return out;
     }
 
-    void warn(const QString &message) override
-    {
-        QMessageBox::warning(mBar.window(), QString(), message);
-    }
+    void warn(const QString &message) override { QMessageBox::warning(mBar.window(), QString(), message); }
 
 private:
-    void collect(QWidget *parent, QList<SplitterItem *> &out) const
-    {
+    void collect(QWidget *parent, QList<SplitterItem *> &out) const {
         const QObjectList children = parent->children();
         for (QObject *o : children) {
             auto *w = qobject_cast<QWidget *>(o);
@@ -226,11 +204,9 @@ private:
 };
 
 SmartSplitter::SmartSplitter(QWidget *parent)
-    : QWidget(parent)
-    , mHost(std::make_unique<SplitterWidgetHost>(*this))
-    , mBarItem(std::make_unique<SplitterWidgetItem>(*this, this))
-    , mModel(std::make_unique<SmartSplitterModel>(*mBarItem, *mHost))
-{
+    : QWidget(parent), mHost(std::make_unique<SplitterWidgetHost>(*this)),
+      mBarItem(std::make_unique<SplitterWidgetItem>(*this, this)),
+      mModel(std::make_unique<SmartSplitterModel>(*mBarItem, *mHost)) {
     mModel->onOpen = [this] { emit Open(); };
     mModel->onMoved = [this](int d) { emit Moved(d); };
     mModel->onRefresh = [this] {
@@ -241,14 +217,12 @@ SmartSplitter::SmartSplitter(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-SmartSplitter::~SmartSplitter()
-{
+SmartSplitter::~SmartSplitter() {
     mModel->unAttachAllControls();
     qDeleteAll(mItems);
 }
 
-SplitterItem *SmartSplitter::itemFor(QWidget *widget)
-{
+SplitterItem *SmartSplitter::itemFor(QWidget *widget) {
     if (!widget)
         return nullptr;
     if (widget == this)
@@ -262,8 +236,7 @@ SplitterItem *SmartSplitter::itemFor(QWidget *widget)
     return item;
 }
 
-void SmartSplitter::forget(QObject *widget)
-{
+void SmartSplitter::forget(QObject *widget) {
     SplitterWidgetItem *item = mItems.take(widget);
     if (!item)
         return;
@@ -275,41 +248,86 @@ void SmartSplitter::forget(QObject *widget)
     delete item;
 }
 
-void SmartSplitter::attach(QWidget *control) { mModel->attach(itemFor(control)); }
-void SmartSplitter::attachNearbyControls() { mModel->attachNearbyControls(); }
-void SmartSplitter::setAttachedControlMinSizeVisible(QWidget *c, int size)
-{
+void SmartSplitter::attach(QWidget *control) {
+    mModel->attach(itemFor(control));
+}
+void SmartSplitter::attachNearbyControls() {
+    mModel->attachNearbyControls();
+}
+void SmartSplitter::setAttachedControlMinSizeVisible(QWidget *c, int size) {
     mModel->setAttachedControlMinSizeVisible(itemFor(c), size);
 }
-void SmartSplitter::setAttachedControlNormallyVisible(QWidget *c, bool v)
-{
+void SmartSplitter::setAttachedControlNormallyVisible(QWidget *c, bool v) {
     mModel->setAttachedControlNormallyVisible(itemFor(c), v);
 }
-void SmartSplitter::setAttachedControlShouldCenter(QWidget *c, bool v) { mModel->setAttachedControlShouldCenter(itemFor(c), v); }
-void SmartSplitter::setAttachedControlShouldMove(QWidget *c, bool v) { mModel->setAttachedControlShouldMove(itemFor(c), v); }
-void SmartSplitter::setAttachedControlShouldResize(QWidget *c, bool v) { mModel->setAttachedControlShouldResize(itemFor(c), v); }
-void SmartSplitter::setMaxAttachedControl(QWidget *c, bool f) { mModel->setMaxAttachedControl(itemFor(c), f); }
-void SmartSplitter::setMinAttachedControl(QWidget *c, bool f) { mModel->setMinAttachedControl(itemFor(c), f); }
-void SmartSplitter::unAttach(QWidget *c, bool quiet) { mModel->unAttach(itemFor(c), quiet); }
-void SmartSplitter::unAttachAllControls() { mModel->unAttachAllControls(); }
-void SmartSplitter::behave() { mModel->behave(); }
-void SmartSplitter::moveDistance(int d, bool relayout) { mModel->moveDistance(d, relayout); }
-int SmartSplitter::position() { return mModel->position(); }
-double SmartSplitter::proportion() { return mModel->proportion(); }
-void SmartSplitter::resetPosition() { mModel->resetPosition(); }
-void SmartSplitter::setMaxLimit(int v) { mModel->setMaxLimit(v); }
-void SmartSplitter::setMaxLimitOffset(int v) { mModel->setMaxLimitOffset(v); }
-void SmartSplitter::setMaxLimitOffset(QWidget *c) { mModel->setMaxLimitOffset(itemFor(c)); }
-void SmartSplitter::setMinLimit(int v) { mModel->setMinLimit(v); }
-void SmartSplitter::setMinLimitOffset(int v) { mModel->setMinLimitOffset(v); }
-void SmartSplitter::setMinLimitOffset(QWidget *c) { mModel->setMinLimitOffset(itemFor(c)); }
-void SmartSplitter::setPosition(int v) { mModel->setPosition(v); }
-void SmartSplitter::setProportion(const QVariant &v) { mModel->setProportion(v); }
-void SmartSplitter::setConceal(bool v) { mModel->setConceal(v); }
-void SmartSplitter::setHandleType(int style) { mModel->setHandleType(style); }
+void SmartSplitter::setAttachedControlShouldCenter(QWidget *c, bool v) {
+    mModel->setAttachedControlShouldCenter(itemFor(c), v);
+}
+void SmartSplitter::setAttachedControlShouldMove(QWidget *c, bool v) {
+    mModel->setAttachedControlShouldMove(itemFor(c), v);
+}
+void SmartSplitter::setAttachedControlShouldResize(QWidget *c, bool v) {
+    mModel->setAttachedControlShouldResize(itemFor(c), v);
+}
+void SmartSplitter::setMaxAttachedControl(QWidget *c, bool f) {
+    mModel->setMaxAttachedControl(itemFor(c), f);
+}
+void SmartSplitter::setMinAttachedControl(QWidget *c, bool f) {
+    mModel->setMinAttachedControl(itemFor(c), f);
+}
+void SmartSplitter::unAttach(QWidget *c, bool quiet) {
+    mModel->unAttach(itemFor(c), quiet);
+}
+void SmartSplitter::unAttachAllControls() {
+    mModel->unAttachAllControls();
+}
+void SmartSplitter::behave() {
+    mModel->behave();
+}
+void SmartSplitter::moveDistance(int d, bool relayout) {
+    mModel->moveDistance(d, relayout);
+}
+int SmartSplitter::position() {
+    return mModel->position();
+}
+double SmartSplitter::proportion() {
+    return mModel->proportion();
+}
+void SmartSplitter::resetPosition() {
+    mModel->resetPosition();
+}
+void SmartSplitter::setMaxLimit(int v) {
+    mModel->setMaxLimit(v);
+}
+void SmartSplitter::setMaxLimitOffset(int v) {
+    mModel->setMaxLimitOffset(v);
+}
+void SmartSplitter::setMaxLimitOffset(QWidget *c) {
+    mModel->setMaxLimitOffset(itemFor(c));
+}
+void SmartSplitter::setMinLimit(int v) {
+    mModel->setMinLimit(v);
+}
+void SmartSplitter::setMinLimitOffset(int v) {
+    mModel->setMinLimitOffset(v);
+}
+void SmartSplitter::setMinLimitOffset(QWidget *c) {
+    mModel->setMinLimitOffset(itemFor(c));
+}
+void SmartSplitter::setPosition(int v) {
+    mModel->setPosition(v);
+}
+void SmartSplitter::setProportion(const QVariant &v) {
+    mModel->setProportion(v);
+}
+void SmartSplitter::setConceal(bool v) {
+    mModel->setConceal(v);
+}
+void SmartSplitter::setHandleType(int style) {
+    mModel->setHandleType(style);
+}
 
-bool SmartSplitter::event(QEvent *event)
-{
+bool SmartSplitter::event(QEvent *event) {
     if (event->type() == QEvent::ParentChange) {
         if (mWatchedWindow)
             mWatchedWindow->removeEventFilter(this);
@@ -320,8 +338,7 @@ bool SmartSplitter::event(QEvent *event)
     return QWidget::event(event);
 }
 
-bool SmartSplitter::eventFilter(QObject *watched, QEvent *event)
-{
+bool SmartSplitter::eventFilter(QObject *watched, QEvent *event) {
     if (watched == mWatchedWindow && event->type() == QEvent::Close) {
         mModel->close();
         emit CloseMe();
@@ -329,29 +346,25 @@ bool SmartSplitter::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SmartSplitter::showEvent(QShowEvent *event)
-{
+void SmartSplitter::showEvent(QShowEvent *event) {
     mModel->initializeSmartSplitter();
     assignCursor();
     QWidget::showEvent(event);
 }
 
-void SmartSplitter::assignCursor()
-{
+void SmartSplitter::assignCursor() {
     if (mModel->concealed() || !isEnabled())
         unsetCursor();
     else
         setCursor(mModel->isVertical() ? Qt::SplitHCursor : Qt::SplitVCursor);
 }
 
-void SmartSplitter::enterEvent(QEnterEvent *event)
-{
+void SmartSplitter::enterEvent(QEnterEvent *event) {
     assignCursor();
     QWidget::enterEvent(event);
 }
 
-void SmartSplitter::mousePressEvent(QMouseEvent *event)
-{
+void SmartSplitter::mousePressEvent(QMouseEvent *event) {
     const QPoint p = event->position().toPoint();
     if (event->button() != Qt::LeftButton || !mModel->mouseDown(p.x(), p.y())) {
         event->ignore();
@@ -361,8 +374,7 @@ void SmartSplitter::mousePressEvent(QMouseEvent *event)
     emit MouseDownAt(p.x(), p.y());
 }
 
-void SmartSplitter::mouseMoveEvent(QMouseEvent *event)
-{
+void SmartSplitter::mouseMoveEvent(QMouseEvent *event) {
     if (!mModel->pressed())
         return;
     const QPoint p = event->position().toPoint();
@@ -370,8 +382,7 @@ void SmartSplitter::mouseMoveEvent(QMouseEvent *event)
     emit MouseDragAt(p.x(), p.y());
 }
 
-void SmartSplitter::mouseReleaseEvent(QMouseEvent *event)
-{
+void SmartSplitter::mouseReleaseEvent(QMouseEvent *event) {
     if (!mModel->pressed())
         return;
     const QPoint p = event->position().toPoint();
@@ -379,8 +390,7 @@ void SmartSplitter::mouseReleaseEvent(QMouseEvent *event)
     emit MouseUpAt(p.x(), p.y());
 }
 
-void SmartSplitter::paintEvent(QPaintEvent *)
-{
+void SmartSplitter::paintEvent(QPaintEvent *) {
     if (mModel->concealed())
         return;
     QPainter p(this);

@@ -19,8 +19,7 @@ class SplitterWidgetHost;
 // its resize events. The geometry rules live in SmartSplitterModel; this
 // widget draws the bar, tracks the mouse and applies the model's rectangles
 // to the controls.
-class SmartSplitter : public QWidget
-{
+class SmartSplitter : public QWidget {
     Q_OBJECT
 public:
     explicit SmartSplitter(QWidget *parent = nullptr);

@@ -13,8 +13,7 @@ const QString kLineEnds = QStringLiteral("\n\n");
 
 using Kind = SplitterControlKind;
 
-bool isOneOf(Kind k, std::initializer_list<Kind> kinds)
-{
+bool isOneOf(Kind k, std::initializer_list<Kind> kinds) {
     for (Kind x : kinds) {
         if (k == x)
             return true;
@@ -23,47 +22,42 @@ bool isOneOf(Kind k, std::initializer_list<Kind> kinds)
 }
 
 // A TabPanel is a kind of PagePanel, and a splitter a kind of Canvas.
-bool isPagePanel(Kind k) { return k == Kind::PagePanel || k == Kind::TabPanel; }
-bool isCanvas(Kind k) { return k == Kind::Canvas || k == Kind::SmartSplitter; }
+bool isPagePanel(Kind k) {
+    return k == Kind::PagePanel || k == Kind::TabPanel;
+}
+bool isCanvas(Kind k) {
+    return k == Kind::Canvas || k == Kind::SmartSplitter;
+}
 } // namespace
 
 SmartSplitterModel::SmartSplitterModel(SplitterItem &barItem, SplitterHost &hostWindow)
-    : bar(barItem)
-    , host(hostWindow)
-{
-}
+    : bar(barItem), host(hostWindow) {}
 
-int SmartSplitterModel::thickness() const
-{
+int SmartSplitterModel::thickness() const {
     return sizeOf(bar.geometry());
 }
 
-int SmartSplitterModel::windowExtent() const
-{
+int SmartSplitterModel::windowExtent() const {
     return mIsVertical ? host.windowWidth() : host.windowHeight();
 }
 
-int SmartSplitterModel::position()
-{
+int SmartSplitterModel::position() {
     initializeSmartSplitter();
     return startOf(bar.geometry());
 }
 
-double SmartSplitterModel::proportion()
-{
+double SmartSplitterModel::proportion() {
     initializeSmartSplitter();
     return proportionValue;
 }
 
-void SmartSplitterModel::setPositionValue(int value)
-{
+void SmartSplitterModel::setPositionValue(int value) {
     SplitterRect r = bar.geometry();
     (mIsVertical ? r.left : r.top) = value;
     bar.setGeometry(r);
 }
 
-double SmartSplitterModel::proportionOf(int pos) const
-{
+double SmartSplitterModel::proportionOf(int pos) const {
     // A range of no width has no proportion to speak of: the bar counts as
     // standing at its start.
     if (mProportionMax == mProportionMin)
@@ -71,8 +65,7 @@ double SmartSplitterModel::proportionOf(int pos) const
     return double(pos - mProportionMin) / double(mProportionMax - mProportionMin);
 }
 
-void SmartSplitterModel::initializeSmartSplitter()
-{
+void SmartSplitterModel::initializeSmartSplitter() {
     if (initializedSmartSplitter || initializingSmartSplitter)
         return;
     initializingSmartSplitter = true;
@@ -114,8 +107,7 @@ void SmartSplitterModel::initializeSmartSplitter()
 
 // ---- look ----------------------------------------------------------------
 
-void SmartSplitterModel::setHandleType(int style)
-{
+void SmartSplitterModel::setHandleType(int style) {
     initializeSmartSplitter();
     const SplitterRect g = bar.geometry();
     switch (style) {
@@ -138,18 +130,35 @@ void SmartSplitterModel::setHandleType(int style)
         }
         break;
     }
-    case 1: mHandleDimple = false; mHandleLarge = false; mHandleCount = 3; break;
-    case 2: mHandleDimple = false; mHandleLarge = true; mHandleCount = 2; break;
-    case 3: mHandleDimple = true; mHandleLarge = false; mHandleCount = 3; break;
-    case 4: mHandleDimple = true; mHandleLarge = true; mHandleCount = 1; break;
-    default: mHandleCount = 0; break;
+    case 1:
+        mHandleDimple = false;
+        mHandleLarge = false;
+        mHandleCount = 3;
+        break;
+    case 2:
+        mHandleDimple = false;
+        mHandleLarge = true;
+        mHandleCount = 2;
+        break;
+    case 3:
+        mHandleDimple = true;
+        mHandleLarge = false;
+        mHandleCount = 3;
+        break;
+    case 4:
+        mHandleDimple = true;
+        mHandleLarge = true;
+        mHandleCount = 1;
+        break;
+    default:
+        mHandleCount = 0;
+        break;
     }
     if (onRefresh)
         onRefresh();
 }
 
-QList<int> SmartSplitterModel::gripOffsets() const
-{
+QList<int> SmartSplitterModel::gripOffsets() const {
     QList<int> offsets;
     const int n = mHandleCount;
     if (n <= 0)
@@ -160,17 +169,15 @@ QList<int> SmartSplitterModel::gripOffsets() const
     return offsets;
 }
 
-void SmartSplitterModel::setDebug(bool value)
-{
+void SmartSplitterModel::setDebug(bool value) {
     Debug = false;
     if (value)
-        host.warn(QStringLiteral("SmartSplitter '") + bar.name()
-                  + QStringLiteral("' enableDebugCanvasCode is set to False so it cannot connect to "
-                                   "CanvasSmartSplitterDebugger."));
+        host.warn(QStringLiteral("SmartSplitter '") + bar.name() +
+                  QStringLiteral("' enableDebugCanvasCode is set to False so it cannot connect to "
+                                 "CanvasSmartSplitterDebugger."));
 }
 
-void SmartSplitterModel::setConceal(bool value)
-{
+void SmartSplitterModel::setConceal(bool value) {
     initializeSmartSplitter();
     conceal = value;
     if (onRefresh)
@@ -179,8 +186,7 @@ void SmartSplitterModel::setConceal(bool value)
 
 // ---- mouse ---------------------------------------------------------------
 
-bool SmartSplitterModel::mouseDown(int x, int y)
-{
+bool SmartSplitterModel::mouseDown(int x, int y) {
     if (conceal)
         return false;
     initializeSmartSplitter();
@@ -192,8 +198,7 @@ bool SmartSplitterModel::mouseDown(int x, int y)
     return true;
 }
 
-void SmartSplitterModel::mouseDrag(int x, int y)
-{
+void SmartSplitterModel::mouseDrag(int x, int y) {
     if (!mouseDownTriggered)
         return;
     moveDistance(mIsVertical ? x - mouseDownX : y - mouseDownY, false);
@@ -201,8 +206,7 @@ void SmartSplitterModel::mouseDrag(int x, int y)
         onRefresh();
 }
 
-void SmartSplitterModel::mouseUp(int, int)
-{
+void SmartSplitterModel::mouseUp(int, int) {
     if (!mouseDownTriggered)
         return;
     if (DisableLiveDrag) {
@@ -216,15 +220,13 @@ void SmartSplitterModel::mouseUp(int, int)
         onRefresh();
 }
 
-void SmartSplitterModel::close()
-{
+void SmartSplitterModel::close() {
     unAttachAllControls();
 }
 
 // ---- attachment ----------------------------------------------------------
 
-int SmartSplitterModel::indexOf(const SplitterItem *control) const
-{
+int SmartSplitterModel::indexOf(const SplitterItem *control) const {
     if (!control)
         return -1;
     for (int i = 0; i < attachedControl.size(); ++i) {
@@ -234,19 +236,20 @@ int SmartSplitterModel::indexOf(const SplitterItem *control) const
     return -1;
 }
 
-SmartSplitterModel::Record SmartSplitterModel::record(SplitterItem *control) const
-{
+SmartSplitterModel::Record SmartSplitterModel::record(SplitterItem *control) const {
     const int i = indexOf(control);
     if (i < 0)
         return {};
-    return {attachedControlBehind.at(i),      attachedControlMinSizeVisible.at(i),
-            attachedControlNormallyVisible.at(i), attachedControlShouldCenter.at(i),
-            attachedControlShouldMove.at(i),  attachedControlShouldResize.at(i),
+    return {attachedControlBehind.at(i),
+            attachedControlMinSizeVisible.at(i),
+            attachedControlNormallyVisible.at(i),
+            attachedControlShouldCenter.at(i),
+            attachedControlShouldMove.at(i),
+            attachedControlShouldResize.at(i),
             attachedControlSize.at(i)};
 }
 
-void SmartSplitterModel::attach(SplitterItem *control)
-{
+void SmartSplitterModel::attach(SplitterItem *control) {
     initializeSmartSplitter();
     if (!control || control == &bar || control->traits().kind == Kind::Line)
         return;
@@ -256,9 +259,9 @@ void SmartSplitterModel::attach(SplitterItem *control)
             parentAttached = true;
         if (c == control) {
             if (showWarningsDialogs)
-                host.warn(QStringLiteral("The control '") + control->name()
-                          + QStringLiteral("' is already attached to smartSplitter '") + bar.name()
-                          + QStringLiteral("'.   This attach request will be ignored."));
+                host.warn(QStringLiteral("The control '") + control->name() +
+                          QStringLiteral("' is already attached to smartSplitter '") + bar.name() +
+                          QStringLiteral("'.   This attach request will be ignored."));
             return;
         }
     }
@@ -306,8 +309,7 @@ void SmartSplitterModel::attach(SplitterItem *control)
     }
 }
 
-void SmartSplitterModel::attachNearbyControls()
-{
+void SmartSplitterModel::attachNearbyControls() {
     initializeSmartSplitter();
     const SplitterRect b = bar.geometry();
     // Written for a vertical bar; a horizontal one exchanges the axes.
@@ -326,26 +328,24 @@ void SmartSplitterModel::attachNearbyControls()
         const int mAcrossSize = mIsVertical ? g.width : g.height;
         const int lo = bAlongStart - kTolerance;
         const int hi = bAlongStart + bAlongSize + kTolerance;
-        const bool overlaps = (lo < mAlongStart && mAlongStart < hi)
-            || (lo < mAlongStart + mAlongSize && mAlongStart + mAlongSize < hi)
-            || (mAlongStart - kTolerance < bAlongStart
-                && bAlongStart + bAlongSize < mAlongStart + mAlongSize + kTolerance);
-        const bool touches = std::abs(bAcrossStart - (mAcrossStart + mAcrossSize)) < kTolerance
-            || std::abs(bAcrossStart + bAcrossSize - mAcrossStart) < kTolerance;
+        const bool overlaps = (lo < mAlongStart && mAlongStart < hi) ||
+                              (lo < mAlongStart + mAlongSize && mAlongStart + mAlongSize < hi) ||
+                              (mAlongStart - kTolerance < bAlongStart &&
+                               bAlongStart + bAlongSize < mAlongStart + mAlongSize + kTolerance);
+        const bool touches = std::abs(bAcrossStart - (mAcrossStart + mAcrossSize)) < kTolerance ||
+                             std::abs(bAcrossStart + bAcrossSize - mAcrossStart) < kTolerance;
         if (overlaps && touches)
             attach(m);
     }
 }
 
-bool SmartSplitterModel::controlCommonlyHasEmbeddedControls(const SplitterItem *control) const
-{
+bool SmartSplitterModel::controlCommonlyHasEmbeddedControls(const SplitterItem *control) const {
     const Kind k = control->traits().kind;
-    return isPagePanel(k) || isCanvas(k)
-        || isOneOf(k, {Kind::GroupBox, Kind::Rectangle, Kind::EditField, Kind::Listbox});
+    return isPagePanel(k) || isCanvas(k) ||
+           isOneOf(k, {Kind::GroupBox, Kind::Rectangle, Kind::EditField, Kind::Listbox});
 }
 
-int SmartSplitterModel::suggestMinSizeControlShouldBeVisible(const SplitterItem *control) const
-{
+int SmartSplitterModel::suggestMinSizeControlShouldBeVisible(const SplitterItem *control) const {
     const Kind k = control->traits().kind;
     if (k == Kind::Listbox)
         return 20;
@@ -360,8 +360,7 @@ int SmartSplitterModel::suggestMinSizeControlShouldBeVisible(const SplitterItem 
     return 2;
 }
 
-int SmartSplitterModel::suggestOffsetSizeForControl(const SplitterItem *control) const
-{
+int SmartSplitterModel::suggestOffsetSizeForControl(const SplitterItem *control) const {
     const SplitterControlTraits t = control->traits();
     const Kind k = t.kind;
     if (k == Kind::TabPanel)
@@ -383,8 +382,7 @@ int SmartSplitterModel::suggestOffsetSizeForControl(const SplitterItem *control)
     return 30;
 }
 
-bool SmartSplitterModel::suggestWhetherControlShouldResize(const SplitterItem *control) const
-{
+bool SmartSplitterModel::suggestWhetherControlShouldResize(const SplitterItem *control) const {
     const SplitterControlTraits t = control->traits();
     const Kind k = t.kind;
     if (k == Kind::SmartSplitter) {
@@ -394,8 +392,8 @@ bool SmartSplitterModel::suggestWhetherControlShouldResize(const SplitterItem *c
     }
     if (mIsVertical ? (t.lockLeft && t.lockRight) : (t.lockTop && t.lockBottom))
         return true;
-    if (isOneOf(k, {Kind::Separator, Kind::Rectangle, Kind::Placard, Kind::ImageWell, Kind::Listbox})
-        || isCanvas(k))
+    if (isOneOf(k, {Kind::Separator, Kind::Rectangle, Kind::Placard, Kind::ImageWell, Kind::Listbox}) ||
+        isCanvas(k))
         return true;
     if (k == Kind::EditField && (mIsVertical || t.multiLine))
         return true;
@@ -406,50 +404,47 @@ bool SmartSplitterModel::suggestWhetherControlShouldResize(const SplitterItem *c
     return k == Kind::GroupBox || isPagePanel(k);
 }
 
-void SmartSplitterModel::warningForControlNotAttached(const SplitterItem *control, const QString &method)
-{
+void SmartSplitterModel::warningForControlNotAttached(const SplitterItem *control, const QString &method) {
     if (!showWarningsDialogs)
         return;
     if (!control) {
-        host.warn(QStringLiteral("The control passed to the SmartSplitter '") + bar.name()
-                  + QStringLiteral("' method '") + method + QStringLiteral("' is NIL.") + kLineEnds
-                  + QStringLiteral("Don't go calling this method with nonexistent controls!"));
+        host.warn(QStringLiteral("The control passed to the SmartSplitter '") + bar.name() +
+                  QStringLiteral("' method '") + method + QStringLiteral("' is NIL.") + kLineEnds +
+                  QStringLiteral("Don't go calling this method with nonexistent controls!"));
         return;
     }
-    host.warn(QStringLiteral("The control '") + control->name() + QStringLiteral("' passed to the SmartSplitter '")
-              + bar.name() + QStringLiteral("' method '") + method + QStringLiteral("' has not been attached.")
-              + kLineEnds + QStringLiteral("Control must be attached BEFORE calling this method."));
+    host.warn(QStringLiteral("The control '") + control->name() +
+              QStringLiteral("' passed to the SmartSplitter '") + bar.name() + QStringLiteral("' method '") +
+              method + QStringLiteral("' has not been attached.") + kLineEnds +
+              QStringLiteral("Control must be attached BEFORE calling this method."));
 }
 
-bool SmartSplitterModel::warningIfNonAttached(const QString &method)
-{
+bool SmartSplitterModel::warningIfNonAttached(const QString &method) {
     if (!attachedControl.isEmpty())
         return false;
     if (showWarningsDialogs)
-        host.warn(QStringLiteral("SmartSplitter '") + bar.name() + QStringLiteral("' method '") + method
-                  + QStringLiteral("' WARNING:") + kLineEnds
-                  + QStringLiteral("All controls should be attached BEFORE calling this method.   Call will be ignored."));
+        host.warn(QStringLiteral("SmartSplitter '") + bar.name() + QStringLiteral("' method '") + method +
+                  QStringLiteral("' WARNING:") + kLineEnds +
+                  QStringLiteral(
+                      "All controls should be attached BEFORE calling this method.   Call will be ignored."));
     return true;
 }
 
-void SmartSplitterModel::setAttachedControlMinSizeVisible(SplitterItem *control, int size)
-{
+void SmartSplitterModel::setAttachedControlMinSizeVisible(SplitterItem *control, int size) {
     const int i = indexOf(control);
     if (i < 0)
         return warningForControlNotAttached(control, QStringLiteral("setAttachedControlMinSizeVisible"));
     attachedControlMinSizeVisible[i] = size;
 }
 
-void SmartSplitterModel::setAttachedControlNormallyVisible(SplitterItem *control, bool visible)
-{
+void SmartSplitterModel::setAttachedControlNormallyVisible(SplitterItem *control, bool visible) {
     const int i = indexOf(control);
     if (i < 0)
         return warningForControlNotAttached(control, QStringLiteral("setAttachedControlNormallyVisible"));
     attachedControlNormallyVisible[i] = visible;
 }
 
-void SmartSplitterModel::setAttachedControlShouldCenter(SplitterItem *control, bool center)
-{
+void SmartSplitterModel::setAttachedControlShouldCenter(SplitterItem *control, bool center) {
     const int i = indexOf(control);
     if (i < 0)
         return warningForControlNotAttached(control, QStringLiteral("setAttachedControlShouldCenter"));
@@ -460,16 +455,14 @@ void SmartSplitterModel::setAttachedControlShouldCenter(SplitterItem *control, b
     adjustAttachedControls(0, false);
 }
 
-void SmartSplitterModel::setAttachedControlShouldMove(SplitterItem *control, bool move)
-{
+void SmartSplitterModel::setAttachedControlShouldMove(SplitterItem *control, bool move) {
     const int i = indexOf(control);
     if (i < 0)
         return warningForControlNotAttached(control, QStringLiteral("setAttachedControlShouldMove"));
     attachedControlShouldMove[i] = move;
 }
 
-void SmartSplitterModel::setAttachedControlShouldResize(SplitterItem *control, bool resize)
-{
+void SmartSplitterModel::setAttachedControlShouldResize(SplitterItem *control, bool resize) {
     const int i = indexOf(control);
     if (i < 0)
         return warningForControlNotAttached(control, QStringLiteral("setAttachedControlShouldResize"));
@@ -478,8 +471,7 @@ void SmartSplitterModel::setAttachedControlShouldResize(SplitterItem *control, b
         attachedControlShouldCenter[i] = false;
 }
 
-void SmartSplitterModel::setMinAttachedControl(SplitterItem *control, bool onlyIfFurther)
-{
+void SmartSplitterModel::setMinAttachedControl(SplitterItem *control, bool onlyIfFurther) {
     initializeSmartSplitter();
     if (!onlyIfFurther || !mMinAttached) {
         mMinAttached = control;
@@ -489,8 +481,7 @@ void SmartSplitterModel::setMinAttachedControl(SplitterItem *control, bool onlyI
         mMinAttached = control;
 }
 
-void SmartSplitterModel::setMaxAttachedControl(SplitterItem *control, bool onlyIfFurther)
-{
+void SmartSplitterModel::setMaxAttachedControl(SplitterItem *control, bool onlyIfFurther) {
     initializeSmartSplitter();
     if (!onlyIfFurther || !mMaxAttached) {
         mMaxAttached = control;
@@ -504,8 +495,7 @@ void SmartSplitterModel::setMaxAttachedControl(SplitterItem *control, bool onlyI
         mMaxAttached = control;
 }
 
-void SmartSplitterModel::unAttach(SplitterItem *control, bool quiet)
-{
+void SmartSplitterModel::unAttach(SplitterItem *control, bool quiet) {
     const int i = indexOf(control);
     if (i < 0) {
         if (!quiet)
@@ -535,8 +525,7 @@ void SmartSplitterModel::unAttach(SplitterItem *control, bool quiet)
         mMaxAttached = nullptr;
 }
 
-void SmartSplitterModel::unAttachAllControls()
-{
+void SmartSplitterModel::unAttachAllControls() {
     attachedControl.clear();
     attachedControlBehind.clear();
     attachedControlMinSizeVisible.clear();
@@ -551,8 +540,7 @@ void SmartSplitterModel::unAttachAllControls()
 
 // ---- movement ------------------------------------------------------------
 
-void SmartSplitterModel::assignLimits()
-{
+void SmartSplitterModel::assignLimits() {
     if (MinLimit == kMinLimitNotGiven)
         MinLimit = 0;
     if (mMinAttached) {
@@ -573,8 +561,7 @@ void SmartSplitterModel::assignLimits()
     windowSizeLast = windowExtent();
 }
 
-void SmartSplitterModel::moveDistance(int distance, bool relayout)
-{
+void SmartSplitterModel::moveDistance(int distance, bool relayout) {
     initializeSmartSplitter();
     if (MinLimit == kMinLimitNotGiven)
         MinLimit = 0;
@@ -622,8 +609,7 @@ void SmartSplitterModel::moveDistance(int distance, bool relayout)
     }
 }
 
-void SmartSplitterModel::adjustAttachedControls(int distance, bool relayout)
-{
+void SmartSplitterModel::adjustAttachedControls(int distance, bool relayout) {
     const int pos = startOf(bar.geometry());
     const int thick = thickness();
     // The list may not change under us, but a nested splitter's layout may
@@ -670,8 +656,8 @@ void SmartSplitterModel::adjustAttachedControls(int distance, bool relayout)
         if (ctl->traits().kind != Kind::SmartSplitter && ctl->parentItem()) {
             const SplitterRect p = ctl->parentItem()->geometry();
             const SplitterRect n = ctl->geometry();
-            if (n.left < p.left || p.left + p.width < n.left + n.width || n.top < p.top
-                || p.top + p.height < n.top + n.height)
+            if (n.left < p.left || p.left + p.width < n.left + n.width || n.top < p.top ||
+                p.top + p.height < n.top + n.height)
                 show = false;
         }
         if (show && !ctl->isVisible() && attachedControlNormallyVisible.at(i))
@@ -688,15 +674,13 @@ void SmartSplitterModel::adjustAttachedControls(int distance, bool relayout)
     }
 }
 
-void SmartSplitterModel::behave()
-{
+void SmartSplitterModel::behave() {
     initializeSmartSplitter();
     assignLimits();
     moveDistance(0, true);
 }
 
-void SmartSplitterModel::setPosition(int value)
-{
+void SmartSplitterModel::setPosition(int value) {
     initializeSmartSplitter();
     if (warningIfNonAttached(QStringLiteral("setPosition")))
         return;
@@ -706,8 +690,7 @@ void SmartSplitterModel::setPosition(int value)
         adjustAttachedControls(startOf(bar.geometry()) - p0, true);
 }
 
-void SmartSplitterModel::setProportion(const QVariant &value)
-{
+void SmartSplitterModel::setProportion(const QVariant &value) {
     initializeSmartSplitter();
     if (warningIfNonAttached(QStringLiteral("setProportion")))
         return;
@@ -716,10 +699,11 @@ void SmartSplitterModel::setProportion(const QVariant &value)
         const bool isReal = type == QMetaType::Double || type == QMetaType::Float;
         const int asInt = value.toInt();
         if (!isReal && asInt != 0 && asInt != 1) {
-            host.warn(QStringLiteral("The value type passed to the SmartSplitter '") + bar.name()
-                      + QStringLiteral("' method 'setProportion' is not a single or double.") + kLineEnds
-                      + QStringLiteral("Proportion must be referenced as a single or double - double is preferred "
-                                       "as that is how it is referenced internally."));
+            host.warn(
+                QStringLiteral("The value type passed to the SmartSplitter '") + bar.name() +
+                QStringLiteral("' method 'setProportion' is not a single or double.") + kLineEnds +
+                QStringLiteral("Proportion must be referenced as a single or double - double is preferred "
+                               "as that is how it is referenced internally."));
             return;
         }
     }
@@ -732,8 +716,7 @@ void SmartSplitterModel::setProportion(const QVariant &value)
     StayProportional = was;
 }
 
-void SmartSplitterModel::resetPosition()
-{
+void SmartSplitterModel::resetPosition() {
     initializeSmartSplitter();
     if (StayProportional) {
         setProportion(proportionAtOpen);
@@ -746,34 +729,29 @@ void SmartSplitterModel::resetPosition()
         setPosition(positionAtOpen);
 }
 
-void SmartSplitterModel::setMaxLimit(int value)
-{
+void SmartSplitterModel::setMaxLimit(int value) {
     initializeSmartSplitter();
     MaxLimit = value;
     mMaxAttached = nullptr;
 }
 
-void SmartSplitterModel::setMinLimit(int value)
-{
+void SmartSplitterModel::setMinLimit(int value) {
     initializeSmartSplitter();
     MinLimit = value;
     mMinAttached = nullptr;
 }
 
-void SmartSplitterModel::setMaxLimitOffset(int value)
-{
+void SmartSplitterModel::setMaxLimitOffset(int value) {
     initializeSmartSplitter();
     MaxLimitOffset = std::max(0, value);
 }
 
-void SmartSplitterModel::setMinLimitOffset(int value)
-{
+void SmartSplitterModel::setMinLimitOffset(int value) {
     initializeSmartSplitter();
     MinLimitOffset = std::max(0, value);
 }
 
-void SmartSplitterModel::setMinLimitOffset(SplitterItem *control)
-{
+void SmartSplitterModel::setMinLimitOffset(SplitterItem *control) {
     initializeSmartSplitter();
     assignLimits();
     if (!control)
@@ -782,8 +760,7 @@ void SmartSplitterModel::setMinLimitOffset(SplitterItem *control)
     MinLimitOffset = startOf(g) + sizeOf(g) - MinLimit;
 }
 
-void SmartSplitterModel::setMaxLimitOffset(SplitterItem *control)
-{
+void SmartSplitterModel::setMaxLimitOffset(SplitterItem *control) {
     initializeSmartSplitter();
     assignLimits();
     if (!control)

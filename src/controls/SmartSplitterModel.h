@@ -13,8 +13,7 @@
 // how each attached control moves, resizes, centres, hides and reappears as
 // the bar moves. The bar widget forwards its mouse events and its owner's
 // calls here; tests drive it over plain rectangles.
-class SmartSplitterModel
-{
+class SmartSplitterModel {
 public:
     SmartSplitterModel(SplitterItem &bar, SplitterHost &host);
     Q_DISABLE_COPY_MOVE(SmartSplitterModel)

@@ -2,9 +2,7 @@
 
 #include <QHeaderView>
 
-SortableListbox::SortableListbox(QWidget *parent)
-    : QTreeWidget(parent)
-{
+SortableListbox::SortableListbox(QWidget *parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSortingEnabled(false);
@@ -14,14 +12,12 @@ SortableListbox::SortableListbox(QWidget *parent)
     connect(header(), &QHeaderView::sectionClicked, this, &SortableListbox::headerClicked);
 }
 
-int SortableListbox::ListIndex() const
-{
+int SortableListbox::ListIndex() const {
     const QList<QTreeWidgetItem *> selected = selectedItems();
     return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
 }
 
-void SortableListbox::setListIndex(int row)
-{
+void SortableListbox::setListIndex(int row) {
     if (row < 0 || row >= topLevelItemCount()) {
         clearSelection();
         setCurrentItem(nullptr);
@@ -33,25 +29,21 @@ void SortableListbox::setListIndex(int row)
     item->setSelected(true);
 }
 
-QString SortableListbox::Cell(int row, int column) const
-{
+QString SortableListbox::Cell(int row, int column) const {
     const QTreeWidgetItem *item = topLevelItem(row);
     return item ? item->text(column) : QString();
 }
 
-void SortableListbox::setCell(int row, int column, const QString &text)
-{
+void SortableListbox::setCell(int row, int column, const QString &text) {
     if (QTreeWidgetItem *item = topLevelItem(row))
         item->setText(column, text);
 }
 
-void SortableListbox::AddRow(const QStringList &cells)
-{
+void SortableListbox::AddRow(const QStringList &cells) {
     addTopLevelItem(new QTreeWidgetItem(cells));
 }
 
-QList<QStringList> SortableListbox::rows() const
-{
+QList<QStringList> SortableListbox::rows() const {
     QList<QStringList> out;
     out.reserve(topLevelItemCount());
     for (int r = 0; r < topLevelItemCount(); ++r) {
@@ -63,15 +55,15 @@ QList<QStringList> SortableListbox::rows() const
     return out;
 }
 
-void SortableListbox::SortRows(int column, Qt::SortOrder order)
-{
+void SortableListbox::SortRows(int column, Qt::SortOrder order) {
     if (column < 0 || column >= columnCount())
         return;
     ListboxSortRules::SortSettings settings;
     settings.family = family();
     settings.colType = ColType;
     settings.tieBreaker = ColumnTieBreaker;
-    const QList<int> order_ = ListboxSortRules::sortedOrder(rows(), column, order == Qt::AscendingOrder, settings);
+    const QList<int> order_ =
+        ListboxSortRules::sortedOrder(rows(), column, order == Qt::AscendingOrder, settings);
 
     QTreeWidgetItem *current = currentItem();
     const QList<QTreeWidgetItem *> selected = selectedItems();
@@ -92,12 +84,10 @@ void SortableListbox::SortRows(int column, Qt::SortOrder order)
     emit sorted(column, order);
 }
 
-void SortableListbox::headerClicked(int column)
-{
+void SortableListbox::headerClicked(int column) {
     if (!mHeaderSort)
         return;
-    const Qt::SortOrder order = column == mSortColumn && mSortOrder == Qt::AscendingOrder
-        ? Qt::DescendingOrder
-        : Qt::AscendingOrder;
+    const Qt::SortOrder order =
+        column == mSortColumn && mSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     SortRows(column, order);
 }

@@ -7,8 +7,7 @@
 // A multi-column list box that sorts its rows by the typed rules of the list
 // boxes when a column header is clicked or a sort is asked for. Base of
 // ThListbox and ReportListbox.
-class SortableListbox : public QTreeWidget
-{
+class SortableListbox : public QTreeWidget {
     Q_OBJECT
 public:
     explicit SortableListbox(QWidget *parent = nullptr);

@@ -49,8 +49,7 @@ struct SplitterControlTraits {
 };
 
 // One control of the window that holds a splitter, as the splitter sees it.
-class SplitterItem
-{
+class SplitterItem {
 public:
     virtual ~SplitterItem();
     virtual SplitterRect geometry() const = 0;
@@ -67,8 +66,7 @@ public:
 };
 
 // The window (or panel) that holds a splitter bar.
-class SplitterHost
-{
+class SplitterHost {
 public:
     virtual ~SplitterHost();
     virtual int windowWidth() const = 0;

@@ -9,8 +9,7 @@ class QUrl;
 // A label that shows a web or mail address and opens it with the desktop's
 // default application when clicked. Only http, https and mailto addresses
 // are ever opened.
-class StaticText_URL : public QLabel
-{
+class StaticText_URL : public QLabel {
     Q_OBJECT
 public:
     explicit StaticText_URL(QWidget *parent = nullptr);

@@ -4,8 +4,7 @@
 
 // A list box that sorts by column types with a tie-breaker column and can
 // tell a real change of selection from a repeated one.
-class ThListbox : public SortableListbox
-{
+class ThListbox : public SortableListbox {
     Q_OBJECT
 public:
     explicit ThListbox(QWidget *parent = nullptr);

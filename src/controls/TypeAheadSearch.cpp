@@ -2,16 +2,14 @@
 
 #include "platform/BackgroundTask.h"
 
-void TypeAheadSearch::restart(const QString &key, qint64 ticks)
-{
+void TypeAheadSearch::restart(const QString &key, qint64 ticks) {
     mTypeBuffer = key;
     mLastTypeTime = ticks;
     mCachedRows.clear();
     mCachedRowIndices.clear();
 }
 
-int TypeAheadSearch::placeOf(const QString &text) const
-{
+int TypeAheadSearch::placeOf(const QString &text) const {
     int lo = 0;
     int hi = int(mCachedRows.size()) - 1;
     int mid = hi / 2;
@@ -32,8 +30,7 @@ int TypeAheadSearch::placeOf(const QString &text) const
 
 TypeAheadSearch::Result TypeAheadSearch::keyPress(const QString &key, bool modifiers, bool ownerTookKey,
                                                   qint64 ticks, int rowCount,
-                                                  const std::function<QString(int)> &cell)
-{
+                                                  const std::function<QString(int)> &cell) {
     if (ownerTookKey) {
         restart(key, ticks);
         return {};

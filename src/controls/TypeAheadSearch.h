@@ -9,8 +9,7 @@
 // (30 ticks of a sixtieth of a second) build one search text; the row whose
 // text is first, in case-insensitive order, to begin with it (or to sort after
 // it) is the one to select.
-class TypeAheadSearch
-{
+class TypeAheadSearch {
 public:
     static constexpr qint64 kBurstTicks = 30;
 

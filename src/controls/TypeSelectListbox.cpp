@@ -6,8 +6,7 @@
 #include "controls/ListboxKeys.h"
 
 namespace {
-qint64 systemTicks()
-{
+qint64 systemTicks() {
     static QElapsedTimer timer;
     if (!timer.isValid())
         timer.start();
@@ -15,19 +14,14 @@ qint64 systemTicks()
 }
 } // namespace
 
-TypeSelectListbox::TypeSelectListbox(QWidget *parent)
-    : SortableListbox(parent)
-    , mTicks(systemTicks)
-{
-}
+TypeSelectListbox::TypeSelectListbox(QWidget *parent) : SortableListbox(parent), mTicks(systemTicks) {}
 
-void TypeSelectListbox::keyPressEvent(QKeyEvent *event)
-{
+void TypeSelectListbox::keyPressEvent(QKeyEvent *event) {
     const QString key = ListboxKeys::keyText(event);
     const bool ownerTook = onKeyDown && onKeyDown(key);
-    const TypeAheadSearch::Result r = mSearch.keyPress(
-        key, ListboxKeys::hasCommandModifiers(event), ownerTook, mTicks(), ListCount(),
-        [this](int row) { return Cell(row, TypeSelectColumn); });
+    const TypeAheadSearch::Result r =
+        mSearch.keyPress(key, ListboxKeys::hasCommandModifiers(event), ownerTook, mTicks(), ListCount(),
+                         [this](int row) { return Cell(row, TypeSelectColumn); });
     if (r.selectRow >= 0) {
         setListIndex(r.selectRow);
         scrollToItem(topLevelItem(r.selectRow));

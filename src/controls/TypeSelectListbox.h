@@ -7,8 +7,7 @@
 
 // A list box that selects the row whose text in TypeSelectColumn begins with
 // what the user types; keys less than half a second apart build one search.
-class TypeSelectListbox : public SortableListbox
-{
+class TypeSelectListbox : public SortableListbox {
     Q_OBJECT
 public:
     explicit TypeSelectListbox(QWidget *parent = nullptr);

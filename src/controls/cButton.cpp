@@ -3,25 +3,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-cButton::cButton(QWidget *parent)
-    : QWidget(parent)
-{
-}
+cButton::cButton(QWidget *parent) : QWidget(parent) {}
 
-void cButton::Update()
-{
+void cButton::Update() {
     repaint();
 }
 
-void cButton::mousePressEvent(QMouseEvent *event)
-{
+void cButton::mousePressEvent(QMouseEvent *event) {
     mButton = isEnabled() ? 1 : 0;
     Update();
     event->accept();
 }
 
-void cButton::mouseReleaseEvent(QMouseEvent *event)
-{
+void cButton::mouseReleaseEvent(QMouseEvent *event) {
     const int y = int(event->position().y());
     // Only the height decides: a release beside the button still counts.
     if (y > 0 && y < height() && isEnabled())
@@ -31,8 +25,7 @@ void cButton::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void cButton::paintEvent(QPaintEvent *)
-{
+void cButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const QPixmap &base = isEnabled() ? PicUp : PicDisabled;
     if (!base.isNull())

@@ -5,8 +5,7 @@
 
 // A push button drawn from three pictures: up, down (drawn over the up or
 // disabled picture while pressed) and disabled.
-class cButton : public QWidget
-{
+class cButton : public QWidget {
     Q_OBJECT
 public:
     explicit cButton(QWidget *parent = nullptr);

@@ -3,13 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-cRectangle::cRectangle(QWidget *parent)
-    : QWidget(parent)
-{
-}
+cRectangle::cRectangle(QWidget *parent) : QWidget(parent) {}
 
-void cRectangle::paintEvent(QPaintEvent *)
-{
+void cRectangle::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const QRectF r(0.5, 0.5, width() - 1, height() - 1);
     // The arc is the corner's width and height; Qt takes radii.

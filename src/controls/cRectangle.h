@@ -4,8 +4,7 @@
 #include <QWidget>
 
 // A filled rounded rectangle with a one-pixel border, used as a backdrop.
-class cRectangle : public QWidget
-{
+class cRectangle : public QWidget {
     Q_OBJECT
 public:
     explicit cRectangle(QWidget *parent = nullptr);

@@ -12,8 +12,7 @@ struct FakeAccess : AKRectAccess {
     Rect rect;
     QList<Rect> placed;
     Rect get() const override { return rect; }
-    void set(const Rect &r) override
-    {
+    void set(const Rect &r) override {
         rect = r;
         placed << r;
     }
@@ -22,28 +21,24 @@ struct FakeAccess : AKRectAccess {
 struct Engine {
     double clock = 1000;
     AKCore core;
-    Engine()
-    {
+    Engine() {
         core.setClock([this] { return clock; });
     }
     // Advances the clock and runs one tick.
-    void tick(double micros)
-    {
+    void tick(double micros) {
         clock += micros;
         core.FrameStep();
     }
 };
 
 std::shared_ptr<AKMoveTask> moveTask(QObject *item, const std::shared_ptr<FakeAccess> &access, Rect target,
-                                     double seconds, int method = 0)
-{
+                                     double seconds, int method = 0) {
     return std::make_shared<AKMoveTask>(item, access, target, seconds, method);
 }
 
 } // namespace
 
-TEST(AKMoveTask, LinearFramesRoundTopDownAndHeightUp)
-{
+TEST(AKMoveTask, LinearFramesRoundTopDownAndHeightUp) {
     Engine e;
     QObject item;
     auto access = std::make_shared<FakeAccess>();
@@ -77,8 +72,7 @@ TEST(AKMoveTask, LinearFramesRoundTopDownAndHeightUp)
     EXPECT_FALSE(e.core.timerRunning());
 }
 
-TEST(AKMoveTask, ShrinkingDeltaIsNegativeAndFramesRoundUp)
-{
+TEST(AKMoveTask, ShrinkingDeltaIsNegativeAndFramesRoundUp) {
     Engine e;
     QObject item;
     auto access = std::make_shared<FakeAccess>();
@@ -91,8 +85,7 @@ TEST(AKMoveTask, ShrinkingDeltaIsNegativeAndFramesRoundUp)
     EXPECT_EQ(access->rect, (Rect{0, 0, 234, 267})); // 233.3 and 266.7 rounded up
 }
 
-TEST(AKMoveTask, ZeroOrNegativeDurationLandsOnTheTargetAtOnce)
-{
+TEST(AKMoveTask, ZeroOrNegativeDurationLandsOnTheTargetAtOnce) {
     for (double seconds : {0.0, -1.0}) {
         Engine e;
         QObject item;
@@ -107,8 +100,7 @@ TEST(AKMoveTask, ZeroOrNegativeDurationLandsOnTheTargetAtOnce)
     }
 }
 
-TEST(AKMoveTask, ElasticCurveWithoutChangeKeepsTheField)
-{
+TEST(AKMoveTask, ElasticCurveWithoutChangeKeepsTheField) {
     Engine e;
     QObject item;
     auto access = std::make_shared<FakeAccess>();
@@ -124,8 +116,7 @@ TEST(AKMoveTask, ElasticCurveWithoutChangeKeepsTheField)
     }
 }
 
-TEST(AKMoveTask, OneArgumentTaskTargetsWhereTheItemWas)
-{
+TEST(AKMoveTask, OneArgumentTaskTargetsWhereTheItemWas) {
     Engine e;
     QObject item;
     auto access = std::make_shared<FakeAccess>();
@@ -140,8 +131,7 @@ TEST(AKMoveTask, OneArgumentTaskTargetsWhereTheItemWas)
     EXPECT_FALSE(e.core.Animate(nullptr, access, {}, 1, 0));
 }
 
-TEST(AKCore, SecondTaskForAnItemWaitsAndStartsFromTheFirstTarget)
-{
+TEST(AKCore, SecondTaskForAnItemWaitsAndStartsFromTheFirstTarget) {
     Engine e;
     QObject item;
     auto access = std::make_shared<FakeAccess>();
@@ -170,8 +160,7 @@ TEST(AKCore, SecondTaskForAnItemWaitsAndStartsFromTheFirstTarget)
     EXPECT_EQ(second->OriginalRect().Height, 200);
 }
 
-TEST(AKCore, ConflictActions)
-{
+TEST(AKCore, ConflictActions) {
     {
         Engine e;
         QObject item;
@@ -202,8 +191,7 @@ TEST(AKCore, ConflictActions)
     }
 }
 
-TEST(AKCore, CancelOnlyTouchesRunningTasks)
-{
+TEST(AKCore, CancelOnlyTouchesRunningTasks) {
     Engine e;
     QObject item;
     auto access = std::make_shared<FakeAccess>();
@@ -223,8 +211,7 @@ TEST(AKCore, CancelOnlyTouchesRunningTasks)
     EXPECT_TRUE(e.core.timerRunning());
 }
 
-TEST(AKTask, IdentifiersComparisonAndChains)
-{
+TEST(AKTask, IdentifiersComparisonAndChains) {
     QObject item;
     auto access = std::make_shared<FakeAccess>();
     for (int i = 0; i < 50; ++i) {

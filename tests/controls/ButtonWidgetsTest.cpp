@@ -14,8 +14,7 @@
 #include "controls/StaticText_URL.h"
 #include "controls/cButton.h"
 
-TEST(StaticTextURLWidget, OpensOnlyWebAndMailAddresses)
-{
+TEST(StaticTextURLWidget, OpensOnlyWebAndMailAddresses) {
     QList<QUrl> opened;
     StaticText_URL::setUrlOpener([&](const QUrl &u) {
         opened << u;
@@ -47,8 +46,7 @@ TEST(StaticTextURLWidget, OpensOnlyWebAndMailAddresses)
     StaticText_URL::setUrlOpener(nullptr);
 }
 
-TEST(CButtonWidget, ReleaseHeightDecidesAction)
-{
+TEST(CButtonWidget, ReleaseHeightDecidesAction) {
     QWidget window;
     auto *b = new cButton(&window);
     b->resize(23, 20);
@@ -68,8 +66,7 @@ TEST(CButtonWidget, ReleaseHeightDecidesAction)
     }
 }
 
-TEST(SimpleCanvasButtonWidget, BevelFillAndEdgeReleases)
-{
+TEST(SimpleCanvasButtonWidget, BevelFillAndEdgeReleases) {
     QWidget window;
     auto *b = new SimpleCanvasButton(&window);
     b->resize(20, 20);
@@ -91,8 +88,7 @@ TEST(SimpleCanvasButtonWidget, BevelFillAndEdgeReleases)
     EXPECT_EQ(action.count(), 1);
 }
 
-TEST(AutoButtonWidget, ToggleCycleAndDerivedPictures)
-{
+TEST(AutoButtonWidget, ToggleCycleAndDerivedPictures) {
     QImage picture(10, 10, QImage::Format_ARGB32);
     picture.fill(Qt::white);
     picture.setPixelColor(3, 3, QColor(100, 100, 200));
@@ -136,8 +132,7 @@ TEST(AutoButtonWidget, ToggleCycleAndDerivedPictures)
     EXPECT_FALSE(label->font().bold());
 }
 
-TEST(AutoButtonWidget, DisabledAtOpenAndMissingStockPicture)
-{
+TEST(AutoButtonWidget, DisabledAtOpenAndMissingStockPicture) {
     AutoButton::setStockPictureProvider([](int) { return QImage(); });
     QWidget window;
     auto *b = new AutoButton(&window);
@@ -161,8 +156,7 @@ TEST(AutoButtonWidget, DisabledAtOpenAndMissingStockPicture)
     AutoButton::setStockPictureProvider(nullptr);
 }
 
-TEST(FontEditFieldWidget, PanelBindsToTheFocusedStyledField)
-{
+TEST(FontEditFieldWidget, PanelBindsToTheFocusedStyledField) {
     QWidget window;
     auto *a = new FontEditField(&window);
     auto *b = new FontEditField(&window);

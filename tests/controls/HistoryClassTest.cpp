@@ -2,8 +2,7 @@
 
 #include "controls/HistoryClass.h"
 
-TEST(HistoryClass, BackAndForwardWithTheLoadsTheyBring)
-{
+TEST(HistoryClass, BackAndForwardWithTheLoadsTheyBring) {
     HistoryClass h;
     h.Add("A");
     EXPECT_EQ(h.entries(), QStringList({"A"}));
@@ -30,8 +29,7 @@ TEST(HistoryClass, BackAndForwardWithTheLoadsTheyBring)
     EXPECT_EQ(h.entries().size(), 2);
 }
 
-TEST(HistoryClass, AddAfterStepsBackAppendsAtTheEnd)
-{
+TEST(HistoryClass, AddAfterStepsBackAppendsAtTheEnd) {
     HistoryClass h;
     for (const char *a : {"A", "B", "C"})
         h.Add(a);
@@ -48,8 +46,7 @@ TEST(HistoryClass, AddAfterStepsBackAppendsAtTheEnd)
     EXPECT_EQ(h.Back(), "C");
 }
 
-TEST(HistoryClass, KeepsTheLast101)
-{
+TEST(HistoryClass, KeepsTheLast101) {
     HistoryClass h;
     for (int i = 0; i < 102; ++i)
         h.Add(QString::number(i));
@@ -58,8 +55,7 @@ TEST(HistoryClass, KeepsTheLast101)
     EXPECT_EQ(h.position(), 100);
 }
 
-TEST(HistoryClass, AddAfterABackWhoseLoadNeverCameRecordsNothing)
-{
+TEST(HistoryClass, AddAfterABackWhoseLoadNeverCameRecordsNothing) {
     HistoryClass h;
     h.Add("A");
     h.Add("B");
@@ -68,8 +64,7 @@ TEST(HistoryClass, AddAfterABackWhoseLoadNeverCameRecordsNothing)
     EXPECT_EQ(h.entries(), QStringList({"A", "B"}));
 }
 
-TEST(HistoryClass, EmptyHistoryStepsToNothing)
-{
+TEST(HistoryClass, EmptyHistoryStepsToNothing) {
     HistoryClass h;
     EXPECT_EQ(h.Back(), QString());
     EXPECT_EQ(h.Fwd(), QString());

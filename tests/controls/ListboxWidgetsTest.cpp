@@ -18,8 +18,7 @@ namespace {
 struct EditFixture {
     QWidget window;
     EditListbox *list;
-    EditFixture()
-    {
+    EditFixture() {
         list = new EditListbox(&window);
         list->setObjectName("payouts");
         list->setColumnCount(4);
@@ -40,8 +39,7 @@ struct EditFixture {
 
 } // namespace
 
-TEST(EditListboxWidget, KeyboardTravelBetweenEditableCells)
-{
+TEST(EditListboxWidget, KeyboardTravelBetweenEditableCells) {
     EditFixture f;
     f.list->EnterEditMode(0, 1);
     ASSERT_TRUE(f.editor());
@@ -53,14 +51,13 @@ TEST(EditListboxWidget, KeyboardTravelBetweenEditableCells)
         Qt::KeyboardModifiers modifiers;
         QPair<int, int> expected;
     } steps[] = {
-        {Qt::Key_Tab, Qt::NoModifier, {0, 3}},       // the hidden column is skipped
-        {Qt::Key_Tab, Qt::NoModifier, {0, 1}},       // wraps within the row
+        {Qt::Key_Tab, Qt::NoModifier, {0, 3}},        // the hidden column is skipped
+        {Qt::Key_Tab, Qt::NoModifier, {0, 1}},        // wraps within the row
         {Qt::Key_Backtab, Qt::ShiftModifier, {0, 3}}, // and back
-        {Qt::Key_Down, Qt::NoModifier, {1, 3}},
-        {Qt::Key_Down, Qt::NoModifier, {2, 3}},
-        {Qt::Key_Down, Qt::NoModifier, {0, 3}},      // from the last row to the first
-        {Qt::Key_Up, Qt::NoModifier, {2, 3}},        // and from the first to the last
-        {Qt::Key_Left, Qt::NoModifier, {2, 3}},      // without UseArrows the caret moves
+        {Qt::Key_Down, Qt::NoModifier, {1, 3}},       {Qt::Key_Down, Qt::NoModifier, {2, 3}},
+        {Qt::Key_Down, Qt::NoModifier, {0, 3}}, // from the last row to the first
+        {Qt::Key_Up, Qt::NoModifier, {2, 3}},   // and from the first to the last
+        {Qt::Key_Left, Qt::NoModifier, {2, 3}}, // without UseArrows the caret moves
     };
     for (const Step &s : steps) {
         ASSERT_TRUE(f.editor());
@@ -74,8 +71,7 @@ TEST(EditListboxWidget, KeyboardTravelBetweenEditableCells)
     EXPECT_EQ(f.cell(), qMakePair(2, 3));
 }
 
-TEST(EditListboxWidget, NumberColumnFiltersTypedKeysAndEnterEndsEditing)
-{
+TEST(EditListboxWidget, NumberColumnFiltersTypedKeysAndEnterEndsEditing) {
     EditFixture f;
     f.list->EnterEditMode(1, 1);
     ASSERT_TRUE(f.editor());
@@ -87,8 +83,7 @@ TEST(EditListboxWidget, NumberColumnFiltersTypedKeysAndEnterEndsEditing)
     EXPECT_EQ(f.list->Cell(1, 1), "45");
 }
 
-TEST(EditListboxWidget, ClickOnReadOnlyColumnEndsEditModeAndNoSelectionTurnsItOff)
-{
+TEST(EditListboxWidget, ClickOnReadOnlyColumnEndsEditModeAndNoSelectionTurnsItOff) {
     EditFixture f;
     f.list->EnterEditMode(0, 1);
     const QRect readOnly = f.list->visualItemRect(f.list->item(1, 0));
@@ -105,8 +100,7 @@ TEST(EditListboxWidget, ClickOnReadOnlyColumnEndsEditModeAndNoSelectionTurnsItOf
     EXPECT_FALSE(f.list->editMode);
 }
 
-TEST(EditListboxWidget, DegenerateRequestsChangeNothing)
-{
+TEST(EditListboxWidget, DegenerateRequestsChangeNothing) {
     EditFixture f;
     // No row selected: entering edit mode opens nothing.
     f.list->setListIndex(-1);
@@ -134,8 +128,7 @@ TEST(EditListboxWidget, DegenerateRequestsChangeNothing)
     EXPECT_GE(f.list->font().pointSizeF(), 1.0);
 }
 
-TEST(TypeSelectListboxWidget, TypingSelectsByName)
-{
+TEST(TypeSelectListboxWidget, TypingSelectsByName) {
     QWidget window;
     auto *list = new TypeSelectListbox(&window);
     list->setColumnCount(3);
@@ -169,8 +162,7 @@ TEST(TypeSelectListboxWidget, TypingSelectsByName)
     EXPECT_EQ(list->ListIndex(), 0);
 }
 
-TEST(ReportListboxWidget, HeaderClicksKeepTotalsAndPlaceholdersAtTheBottom)
-{
+TEST(ReportListboxWidget, HeaderClicksKeepTotalsAndPlaceholdersAtTheBottom) {
     QWidget window;
     auto *list = new ReportListbox(&window);
     list->setColumnCount(2);
@@ -200,8 +192,7 @@ TEST(ReportListboxWidget, HeaderClicksKeepTotalsAndPlaceholdersAtTheBottom)
     EXPECT_EQ(list->ColType, QList<int>({0, 1}));
 }
 
-TEST(ThListboxWidget, ListIndexChangedTellsRealChanges)
-{
+TEST(ThListboxWidget, ListIndexChangedTellsRealChanges) {
     ThListbox list;
     list.setColumnCount(4);
     for (int i = 0; i < 4; ++i)
@@ -222,8 +213,7 @@ TEST(ThListboxWidget, ListIndexChangedTellsRealChanges)
     EXPECT_EQ(list.Cell(3, 3), "7");
 }
 
-TEST(NumberTextFieldWidget, TakesOnlyDigitsAndPointsTypedOrPasted)
-{
+TEST(NumberTextFieldWidget, TakesOnlyDigitsAndPointsTypedOrPasted) {
     QWidget window;
     auto *field = new numberTextField(&window);
     window.show();

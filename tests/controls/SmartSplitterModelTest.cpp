@@ -47,8 +47,7 @@ struct Window {
     std::unique_ptr<SmartSplitterModel> model;
     QList<int> moved;
 
-    explicit Window(SplitterRect barRect)
-    {
+    explicit Window(SplitterRect barRect) {
         bar.itemName = "bar";
         bar.rect = barRect;
         bar.t.kind = Kind::SmartSplitter;
@@ -56,8 +55,7 @@ struct Window {
         model = std::make_unique<SmartSplitterModel>(bar, host);
         model->onMoved = [this](int d) { moved << d; };
     }
-    FakeItem *add(const QString &name, SplitterRect r, Kind kind = Kind::Other, FakeItem *parent = nullptr)
-    {
+    FakeItem *add(const QString &name, SplitterRect r, Kind kind = Kind::Other, FakeItem *parent = nullptr) {
         controls.emplace_back();
         FakeItem *c = &controls.back();
         c->itemName = name;
@@ -85,8 +83,7 @@ struct LimitCase {
 
 class SplitterLimits : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(SplitterLimits, RequestLandsWhereExpected)
-{
+TEST_P(SplitterLimits, RequestLandsWhereExpected) {
     const LimitCase &c = GetParam();
     Window w({200, 0, 10, 400});
     w.model->MinLimitOffset = c.minOffset;
@@ -101,20 +98,18 @@ TEST_P(SplitterLimits, RequestLandsWhereExpected)
     EXPECT_EQ(w.model->atMaxLimit(), c.atMax);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitterLimits,
-    ::testing::Values(LimitCase{51, 700, 0, false, 25, 0, true, false},
-                      LimitCase{51, 700, 0, false, 26, 51, false, false},
-                      LimitCase{51, 700, 0, false, 60, 60, false, false},
-                      LimitCase{51, 700, 0, true, 25, 51, false, false},
-                      LimitCase{51, 700, 0, true, 0, 51, false, false},
-                      LimitCase{51, 500, 40, false, 481, 500, false, true},
-                      LimitCase{51, 500, 40, false, 480, 460, false, false},
-                      LimitCase{51, 500, 40, false, 900, 500, false, true},
-                      LimitCase{51, 500, 40, false, -50, 0, true, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitterLimits,
+                         ::testing::Values(LimitCase{51, 700, 0, false, 25, 0, true, false},
+                                           LimitCase{51, 700, 0, false, 26, 51, false, false},
+                                           LimitCase{51, 700, 0, false, 60, 60, false, false},
+                                           LimitCase{51, 700, 0, true, 25, 51, false, false},
+                                           LimitCase{51, 700, 0, true, 0, 51, false, false},
+                                           LimitCase{51, 500, 40, false, 481, 500, false, true},
+                                           LimitCase{51, 500, 40, false, 480, 460, false, false},
+                                           LimitCase{51, 500, 40, false, 900, 500, false, true},
+                                           LimitCase{51, 500, 40, false, -50, 0, true, false}));
 
-TEST(SmartSplitterModel, PaneFollowsAndIsHiddenWhenSqueezedThenComesBack)
-{
+TEST(SmartSplitterModel, PaneFollowsAndIsHiddenWhenSqueezedThenComesBack) {
     Window w({300, 0, 10, 400});
     FakeItem *left = w.add("left", {0, 0, 300, 400}, Kind::Listbox);
     FakeItem *right = w.add("right", {310, 0, 490, 400}, Kind::Listbox);
@@ -148,8 +143,7 @@ TEST(SmartSplitterModel, PaneFollowsAndIsHiddenWhenSqueezedThenComesBack)
     EXPECT_FALSE(left->visible);
 }
 
-TEST(SmartSplitterModel, ZeroDragStepDoesNothingButBehaveLaysOut)
-{
+TEST(SmartSplitterModel, ZeroDragStepDoesNothingButBehaveLaysOut) {
     Window w({300, 0, 10, 400});
     FakeItem *right = w.add("right", {310, 0, 490, 400});
     w.model->onOpen = [&] { w.model->attach(right); };
@@ -161,8 +155,7 @@ TEST(SmartSplitterModel, ZeroDragStepDoesNothingButBehaveLaysOut)
     EXPECT_EQ(w.moved, QList<int>({0}));
 }
 
-TEST(SmartSplitterModel, CollapsedBarFollowsTheGrowingWindow)
-{
+TEST(SmartSplitterModel, CollapsedBarFollowsTheGrowingWindow) {
     for (const bool proportional : {false, true}) {
         Window w({300, 0, 10, 400});
         FakeItem *left = w.add("left", {0, 0, 300, 400});
@@ -179,8 +172,7 @@ TEST(SmartSplitterModel, CollapsedBarFollowsTheGrowingWindow)
     }
 }
 
-TEST(SmartSplitterModel, MinLimitAboveMaxLimitEndsAtMaxLimit)
-{
+TEST(SmartSplitterModel, MinLimitAboveMaxLimitEndsAtMaxLimit) {
     Window w({300, 0, 10, 400});
     FakeItem *right = w.add("right", {310, 0, 490, 400});
     w.model->MinLimit = 600;
@@ -190,8 +182,7 @@ TEST(SmartSplitterModel, MinLimitAboveMaxLimitEndsAtMaxLimit)
     EXPECT_EQ(w.model->position(), 400);
 }
 
-TEST(SmartSplitterModel, ControlThatNeitherMovesNorResizesIsHiddenUnderTheBar)
-{
+TEST(SmartSplitterModel, ControlThatNeitherMovesNorResizesIsHiddenUnderTheBar) {
     struct Case {
         bool vertical;
         int end;
@@ -202,7 +193,8 @@ TEST(SmartSplitterModel, ControlThatNeitherMovesNorResizesIsHiddenUnderTheBar)
         const int start = 100;
         FakeItem *fixed = w.add("fixed", c.vertical ? SplitterRect{start, 0, c.end - start, 50}
                                                     : SplitterRect{0, start, 50, c.end - start});
-        FakeItem *other = w.add("other", c.vertical ? SplitterRect{260, 0, 540, 400} : SplitterRect{0, 260, 800, 340});
+        FakeItem *other =
+            w.add("other", c.vertical ? SplitterRect{260, 0, 540, 400} : SplitterRect{0, 260, 800, 340});
         w.model->onOpen = [&] {
             w.model->attach(fixed);
             w.model->attach(other);
@@ -215,8 +207,7 @@ TEST(SmartSplitterModel, ControlThatNeitherMovesNorResizesIsHiddenUnderTheBar)
     }
 }
 
-TEST(SmartSplitterModel, EmbeddedControlOutsideItsBoxIsHiddenButANestedSplitterIsNot)
-{
+TEST(SmartSplitterModel, EmbeddedControlOutsideItsBoxIsHiddenButANestedSplitterIsNot) {
     Window w({300, 0, 10, 400});
     FakeItem *box = w.add("box", {310, 0, 490, 400}, Kind::GroupBox);
     FakeItem *inside = w.add("inside", {320, 10, 100, 100}, Kind::Other, box);
@@ -241,8 +232,7 @@ TEST(SmartSplitterModel, EmbeddedControlOutsideItsBoxIsHiddenButANestedSplitterI
     EXPECT_TRUE(nestedBar->visible);
 }
 
-TEST(SmartSplitterModel, NestedSplitterOfTheSameOrientationLaysItselfOut)
-{
+TEST(SmartSplitterModel, NestedSplitterOfTheSameOrientationLaysItselfOut) {
     Window w({300, 0, 10, 400});
     FakeItem *right = w.add("right", {310, 0, 490, 400});
     FakeItem *inner = w.add("inner", {500, 0, 10, 400}, Kind::SmartSplitter);
@@ -265,13 +255,12 @@ TEST(SmartSplitterModel, NestedSplitterOfTheSameOrientationLaysItselfOut)
         w.model->attach(across);
     };
     w.model->setPosition(250);
-    EXPECT_EQ(innerWindow.moved, QList<int>({0}));  // a re-layout pass of its own
-    EXPECT_TRUE(acrossWindow.moved.isEmpty());       // across this bar: only moved
+    EXPECT_EQ(innerWindow.moved, QList<int>({0})); // a re-layout pass of its own
+    EXPECT_TRUE(acrossWindow.moved.isEmpty());     // across this bar: only moved
     EXPECT_EQ(across->rect.left, 260);
 }
 
-TEST(SmartSplitterModel, ResetPositionReturnsToTheOpeningPlace)
-{
+TEST(SmartSplitterModel, ResetPositionReturnsToTheOpeningPlace) {
     struct Case {
         bool proportional;
         bool lockRight;
@@ -292,8 +281,7 @@ TEST(SmartSplitterModel, ResetPositionReturnsToTheOpeningPlace)
     }
 }
 
-TEST(SmartSplitterModel, OffsetsFromControls)
-{
+TEST(SmartSplitterModel, OffsetsFromControls) {
     Window w({300, 0, 10, 400});
     FakeItem *left = w.add("left", {0, 0, 300, 400});
     FakeItem *keepLeft = w.add("keepLeft", {0, 0, 120, 30});
@@ -316,8 +304,7 @@ TEST(SmartSplitterModel, OffsetsFromControls)
     EXPECT_EQ(w.model->MinLimitOffset, before);
 }
 
-TEST(SmartSplitterModel, CentredControlBeforeTheBar)
-{
+TEST(SmartSplitterModel, CentredControlBeforeTheBar) {
     Window w({300, 0, 10, 400});
     FakeItem *c = w.add("c", {20, 0, 100, 30});
     FakeItem *right = w.add("right", {310, 0, 490, 400});
@@ -333,8 +320,7 @@ TEST(SmartSplitterModel, CentredControlBeforeTheBar)
     EXPECT_EQ(c->rect.width, 100);
 }
 
-TEST(SmartSplitterModel, SetProportionChecksItsValueOnlyWithWarnings)
-{
+TEST(SmartSplitterModel, SetProportionChecksItsValueOnlyWithWarnings) {
     Window w({300, 0, 10, 400});
     FakeItem *left = w.add("left", {0, 0, 300, 400}, Kind::Listbox);
     FakeItem *right = w.add("right", {310, 0, 490, 400}, Kind::Listbox);
@@ -363,8 +349,7 @@ TEST(SmartSplitterModel, SetProportionChecksItsValueOnlyWithWarnings)
     EXPECT_LE(w.model->proportion(), 1.0);
 }
 
-TEST(SmartSplitterModel, ZeroProportionRangeGivesProportionZero)
-{
+TEST(SmartSplitterModel, ZeroProportionRangeGivesProportionZero) {
     Window w({300, 0, 10, 400});
     FakeItem *left = w.add("left", {0, 0, 300, 400});
     w.model->MaxLimit = -10; // the far end where the near end is
@@ -377,8 +362,7 @@ TEST(SmartSplitterModel, ZeroProportionRangeGivesProportionZero)
     EXPECT_EQ(w.model->proportion(), 0.0);
 }
 
-TEST(SmartSplitterModel, SetPositionWithoutLiveDragMovesPanesWithoutMoved)
-{
+TEST(SmartSplitterModel, SetPositionWithoutLiveDragMovesPanesWithoutMoved) {
     Window w({300, 0, 10, 400});
     FakeItem *right = w.add("right", {310, 0, 490, 400});
     w.model->DisableLiveDrag = true;
@@ -393,8 +377,7 @@ TEST(SmartSplitterModel, SetPositionWithoutLiveDragMovesPanesWithoutMoved)
     EXPECT_EQ(w.moved, QList<int>({0}));
 }
 
-TEST(SmartSplitterModel, NoAttachedControlMeansNoMove)
-{
+TEST(SmartSplitterModel, NoAttachedControlMeansNoMove) {
     Window w({300, 0, 10, 400});
     w.model->initializeSmartSplitter(); // nothing nearby either
     w.model->setPosition(100);
@@ -403,8 +386,7 @@ TEST(SmartSplitterModel, NoAttachedControlMeansNoMove)
     EXPECT_TRUE(w.host.warnings.isEmpty());
 }
 
-TEST(SmartSplitterModel, AttachIgnoresNothingItselfAndLinesAndWarnsOnRepeats)
-{
+TEST(SmartSplitterModel, AttachIgnoresNothingItselfAndLinesAndWarnsOnRepeats) {
     Window w({300, 0, 10, 400});
     FakeItem *line = w.add("line", {0, 0, 300, 1}, Kind::Line);
     FakeItem *c = w.add("c", {310, 0, 100, 100});
@@ -420,16 +402,17 @@ TEST(SmartSplitterModel, AttachIgnoresNothingItselfAndLinesAndWarnsOnRepeats)
     w.model->initializeSmartSplitter();
     EXPECT_EQ(w.model->attachedControls(), QList<SplitterItem *>({c}));
     EXPECT_EQ(w.host.warnings.size(), 2);
-    EXPECT_EQ(w.host.warnings.first(),
-              "The control 'c' is already attached to smartSplitter 'bar'.   This attach request will be ignored.");
+    EXPECT_EQ(
+        w.host.warnings.first(),
+        "The control 'c' is already attached to smartSplitter 'bar'.   This attach request will be ignored.");
     w.model->setAttachedControlShouldMove(line, true);
-    EXPECT_EQ(w.host.warnings.last(), "The control 'line' passed to the SmartSplitter 'bar' method "
-                                      "'setAttachedControlShouldMove' has not been attached.\n\nControl must be "
-                                      "attached BEFORE calling this method.");
+    EXPECT_EQ(w.host.warnings.last(),
+              "The control 'line' passed to the SmartSplitter 'bar' method "
+              "'setAttachedControlShouldMove' has not been attached.\n\nControl must be "
+              "attached BEFORE calling this method.");
 }
 
-TEST(SmartSplitterModel, SideSuggestionsAndOutermostControls)
-{
+TEST(SmartSplitterModel, SideSuggestionsAndOutermostControls) {
     Window w({300, 0, 10, 400});
     FakeItem *list = w.add("list", {0, 0, 300, 400}, Kind::Listbox);
     FakeItem *twin = w.add("twin", {0, 0, 50, 50});
@@ -465,12 +448,11 @@ TEST(SmartSplitterModel, SideSuggestionsAndOutermostControls)
     EXPECT_EQ(d.model->MinLimitOffset, 10);
 }
 
-TEST(SmartSplitterModel, GroupBoxChildrenAndUnAttach)
-{
+TEST(SmartSplitterModel, GroupBoxChildrenAndUnAttach) {
     Window w({300, 0, 10, 400});
     FakeItem *box = w.add("box", {0, 0, 300, 400}, Kind::GroupBox);
     FakeItem *near = w.add("near", {10, 10, 286, 20}, Kind::Listbox, box); // right edge 4 from the box's
-    FakeItem *far = w.add("far", {10, 40, 285, 20}, Kind::Listbox, box);  // 5 away
+    FakeItem *far = w.add("far", {10, 40, 285, 20}, Kind::Listbox, box);   // 5 away
     FakeItem *after = w.add("after", {310, 0, 490, 400});
     w.model->onOpen = [&] {
         w.model->attach(box);
@@ -491,8 +473,7 @@ TEST(SmartSplitterModel, GroupBoxChildrenAndUnAttach)
     EXPECT_EQ(w.model->minAttachedControl(), nullptr);
 }
 
-TEST(SmartSplitterModel, CentreAndResizeExcludeEachOther)
-{
+TEST(SmartSplitterModel, CentreAndResizeExcludeEachOther) {
     Window w({300, 0, 10, 400});
     FakeItem *c = w.add("c", {310, 0, 100, 100}, Kind::Listbox);
     w.model->onOpen = [&] { w.model->attach(c); };
@@ -505,18 +486,17 @@ TEST(SmartSplitterModel, CentreAndResizeExcludeEachOther)
     EXPECT_FALSE(w.model->record(c).shouldCenter);
 }
 
-TEST(SmartSplitterModel, AttachNearbyControlsTolerance)
-{
+TEST(SmartSplitterModel, AttachNearbyControlsTolerance) {
     struct Case {
         SplitterRect rect;
         bool taken;
     } cases[] = {
-        {{0, 100, 296, 50}, true},   // right edge 4 left of the bar
-        {{0, 100, 304, 50}, true},   // overlaps by 4
-        {{0, 100, 295, 50}, false},  // exactly 5 away
-        {{0, 504, 300, 50}, true},   // top edge 4 below the bar's lower end
-        {{0, 505, 300, 50}, false},  // 5 below
-        {{314, 100, 50, 50}, true},  // left edge 4 right of the bar
+        {{0, 100, 296, 50}, true},  // right edge 4 left of the bar
+        {{0, 100, 304, 50}, true},  // overlaps by 4
+        {{0, 100, 295, 50}, false}, // exactly 5 away
+        {{0, 504, 300, 50}, true},  // top edge 4 below the bar's lower end
+        {{0, 505, 300, 50}, false}, // 5 below
+        {{314, 100, 50, 50}, true}, // left edge 4 right of the bar
     };
     for (const Case &c : cases) {
         Window w({300, 100, 10, 400});
@@ -528,15 +508,14 @@ TEST(SmartSplitterModel, AttachNearbyControlsTolerance)
     }
 }
 
-TEST(SmartSplitterModel, GripStyles)
-{
+TEST(SmartSplitterModel, GripStyles) {
     struct Case {
         SplitterRect bar;
         int style;
         QList<int> offsets;
     } cases[] = {
-        {{0, 0, 12, 601}, 0, {-2, 0, 2}}, {{0, 0, 8, 601}, 0, {-1, 1}},  {{0, 0, 15, 655}, 0, {-1, 2}},
-        {{0, 0, 12, 601}, 3, {-6, 0, 6}}, {{0, 0, 12, 601}, 4, {0}},     {{0, 0, 12, 601}, 5, {}},
+        {{0, 0, 12, 601}, 0, {-2, 0, 2}}, {{0, 0, 8, 601}, 0, {-1, 1}},     {{0, 0, 15, 655}, 0, {-1, 2}},
+        {{0, 0, 12, 601}, 3, {-6, 0, 6}}, {{0, 0, 12, 601}, 4, {0}},        {{0, 0, 12, 601}, 5, {}},
         {{0, 0, 12, 601}, -1, {}},        {{0, 0, 12, 601}, 1, {-2, 0, 2}},
     };
     for (const Case &c : cases) {
@@ -550,8 +529,7 @@ TEST(SmartSplitterModel, GripStyles)
     EXPECT_FALSE(square.model->isVertical());
 }
 
-TEST(SmartSplitterModel, InitialisationResetsLayoutFlagsButNotThoseOfOpen)
-{
+TEST(SmartSplitterModel, InitialisationResetsLayoutFlagsButNotThoseOfOpen) {
     Window w({300, 0, 10, 400});
     w.model->showWarningsDialogs = true;
     w.model->doNotAttachEmbeddedControls = true;
@@ -575,8 +553,7 @@ TEST(SmartSplitterModel, InitialisationResetsLayoutFlagsButNotThoseOfOpen)
     EXPECT_TRUE(o.model->showWarningsDialogs);
 }
 
-TEST(SmartSplitterModel, ConcealedBarRefusesPresses)
-{
+TEST(SmartSplitterModel, ConcealedBarRefusesPresses) {
     Window w({300, 0, 10, 400});
     FakeItem *right = w.add("right", {310, 0, 490, 400});
     w.model->onOpen = [&] { w.model->attach(right); };

@@ -9,15 +9,14 @@
 #include "controls/SmartSplitter.h"
 
 namespace {
-void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, buttons, Qt::NoModifier);
+void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, buttons,
+                  Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 } // namespace
 
-TEST(SmartSplitterWidget, DragMovesAndResizesTheNeighbours)
-{
+TEST(SmartSplitterWidget, DragMovesAndResizesTheNeighbours) {
     QWidget window;
     window.resize(800, 400);
     auto *left = new QListWidget(&window);
@@ -64,8 +63,7 @@ TEST(SmartSplitterWidget, DragMovesAndResizesTheNeighbours)
     EXPECT_NEAR(bar->proportion(), p, 0.01);
 }
 
-TEST(SmartSplitterWidget, ConcealedBarIgnoresPresses)
-{
+TEST(SmartSplitterWidget, ConcealedBarIgnoresPresses) {
     QWidget window;
     window.resize(400, 300);
     auto *top = new QListWidget(&window);
@@ -80,8 +78,7 @@ TEST(SmartSplitterWidget, ConcealedBarIgnoresPresses)
     EXPECT_EQ(bar->y(), 100);
 }
 
-TEST(SmartSplitterWidget, DestroyedControlIsForgotten)
-{
+TEST(SmartSplitterWidget, DestroyedControlIsForgotten) {
     QWidget window;
     window.resize(800, 400);
     auto *bar = new SmartSplitter(&window);
@@ -96,8 +93,7 @@ TEST(SmartSplitterWidget, DestroyedControlIsForgotten)
     bar->behave();
 }
 
-TEST(AKWidgetAnimation, ControlLandsOnTarget)
-{
+TEST(AKWidgetAnimation, ControlLandsOnTarget) {
     QWidget window;
     auto *child = new QWidget(&window);
     child->setGeometry(10, 10, 50, 50);

@@ -11,10 +11,10 @@ struct Typist {
     TypeAheadSearch search;
     int selected = -1;
 
-    TypeAheadSearch::Result key(const QString &k, qint64 ticks, bool modifiers = false, bool ownerTook = false)
-    {
+    TypeAheadSearch::Result key(const QString &k, qint64 ticks, bool modifiers = false,
+                                bool ownerTook = false) {
         const TypeAheadSearch::Result r = search.keyPress(k, modifiers, ownerTook, ticks, int(rows.size()),
-                                                         [this](int i) { return rows.at(i); });
+                                                          [this](int i) { return rows.at(i); });
         if (r.selectRow >= 0)
             selected = r.selectRow;
         return r;
@@ -23,8 +23,7 @@ struct Typist {
 
 } // namespace
 
-TEST(TypeAheadSearch, SelectsByTheBeginningOfTheText)
-{
+TEST(TypeAheadSearch, SelectsByTheBeginningOfTheText) {
     struct Case {
         QList<QPair<QString, qint64>> keys;
         int expected; // row of Apple(0), banana(1), Cherry(2), or -1 for no change
@@ -35,8 +34,8 @@ TEST(TypeAheadSearch, SelectsByTheBeginningOfTheText)
         {{{"b", 1000}, {"z", 1010}}, 2},
         {{{"z", 1000}}, -1},
         {{{"B", 1000}, {"A", 1029}}, 1},
-        {{{"c", 1000}, {"a", 1030}}, 0},  // a pause of 30 ticks starts a new search
-        {{{"b", 1000}, {"b", 1010}}, 2},  // "bb", not a step to the next row beginning with b
+        {{{"c", 1000}, {"a", 1030}}, 0}, // a pause of 30 ticks starts a new search
+        {{{"b", 1000}, {"b", 1010}}, 2}, // "bb", not a step to the next row beginning with b
     };
     for (const Case &c : cases) {
         Typist t;
@@ -47,8 +46,7 @@ TEST(TypeAheadSearch, SelectsByTheBeginningOfTheText)
     }
 }
 
-TEST(TypeAheadSearch, NonTypingKeysAndOwnerKeysRestartTheSearch)
-{
+TEST(TypeAheadSearch, NonTypingKeysAndOwnerKeysRestartTheSearch) {
     Typist t;
     t.rows = {"", "Zed", "Apple"};
     EXPECT_FALSE(t.key(QString(QChar(0x1F)), 1000).consumed); // down arrow
@@ -68,8 +66,7 @@ TEST(TypeAheadSearch, NonTypingKeysAndOwnerKeysRestartTheSearch)
     EXPECT_EQ(owner.search.searchText(), "xb");
 }
 
-TEST(TypeAheadSearch, EmptyListAndDuplicatesAndChangedRows)
-{
+TEST(TypeAheadSearch, EmptyListAndDuplicatesAndChangedRows) {
     Typist empty;
     EXPECT_TRUE(empty.key("a", 1000).consumed);
     EXPECT_EQ(empty.selected, -1);
@@ -88,18 +85,15 @@ TEST(TypeAheadSearch, EmptyListAndDuplicatesAndChangedRows)
     EXPECT_EQ(grow.selected, 1);
 }
 
-TEST(EditListboxColumns, EditableColumnsTable)
-{
+TEST(EditListboxColumns, EditableColumnsTable) {
     struct Case {
         const char *text;
         bool editable;
         QList<bool> expected;
         bool ok;
     } cases[] = {
-        {"1,3", true, {false, true, false, true}, true},
-        {"0", false, {false, true, true, true}, true},
-        {"1,7", true, {false, true, false, false}, true},
-        {"x", true, {true, false, false, false}, true},
+        {"1,3", true, {false, true, false, true}, true},      {"0", false, {false, true, true, true}, true},
+        {"1,7", true, {false, true, false, false}, true},     {"x", true, {true, false, false, false}, true},
         {"2,-1,3", true, {false, false, true, false}, false},
     };
     for (const Case &c : cases) {
@@ -110,8 +104,7 @@ TEST(EditListboxColumns, EditableColumnsTable)
     }
 }
 
-TEST(EditListboxColumns, UpdateColumnCountKeepsExistingColumns)
-{
+TEST(EditListboxColumns, UpdateColumnCountKeepsExistingColumns) {
     EditListboxColumns cols;
     cols.UpdateColumnCount(2);
     cols.ColumnIsEditable = {false, false};
@@ -136,8 +129,7 @@ TEST(EditListboxColumns, UpdateColumnCountKeepsExistingColumns)
     EXPECT_EQ(d.ColumnIsEditable, QList<bool>({false, false, true, true}));
 }
 
-TEST(EditListboxColumns, NextEditableCellWrapsAndSkipsHiddenColumns)
-{
+TEST(EditListboxColumns, NextEditableCellWrapsAndSkipsHiddenColumns) {
     EditListboxColumns cols;
     cols.UpdateColumnCount(5);
     cols.ColumnIsEditable = {false, true, true, false, true};
@@ -147,7 +139,7 @@ TEST(EditListboxColumns, NextEditableCellWrapsAndSkipsHiddenColumns)
         int start;
         int expected;
     } cases[] = {
-        {true, 2, 4}, {true, 5, 1}, {true, 0, 1}, {true, 4, 4},
+        {true, 2, 4},  {true, 5, 1},   {true, 0, 1},  {true, 4, 4},
         {false, 3, 1}, {false, -1, 4}, {false, 0, 4}, {false, 1, 1},
     };
     for (const Case &c : cases)
@@ -162,8 +154,7 @@ TEST(EditListboxColumns, NextEditableCellWrapsAndSkipsHiddenColumns)
     EXPECT_EQ(none.nextRight(0, hidden), -1);
 }
 
-TEST(EditListboxColumns, TextSizeSteps)
-{
+TEST(EditListboxColumns, TextSizeSteps) {
     EXPECT_EQ(scaledRowHeight(20, 10, 11), 22);
     EXPECT_EQ(scaledRowHeight(20, 10, 9), 18);
     EXPECT_EQ(scaledRowHeight(-1, 10, 11), -1);
