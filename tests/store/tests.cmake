@@ -1,2 +1,5 @@
-# Tests of src/store. Example:
-# th_add_gtest(test_store SOURCES store/SomethingTest.cpp)
+# Tests of src/store.
+th_add_gtest(test_store SOURCES
+    store/FileClassTest.cpp
+    store/ThCryptTest.cpp
+)

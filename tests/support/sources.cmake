@@ -4,3 +4,5 @@
 
 # Local servers for network tests: raw sockets and our web server under php -S.
 list(APPEND TH_TEST_SUPPORT_SOURCES support/LocalSockets.cpp support/PhpServer.cpp)
+list(APPEND TH_TEST_SUPPORT_SOURCES support/ScriptedPrompter.cpp support/RecordingProgress.cpp)
+list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/ScriptedPrompter.cpp support/RecordingProgress.cpp)
