@@ -8,4 +8,6 @@ list(APPEND TH_CORE_SOURCES
 )
 list(APPEND TH_GUI_SOURCES
     platform/DisplayCheck.cpp
+    platform/QtProgress.cpp
+    platform/QtPrompter.cpp
 )

@@ -337,9 +337,8 @@ void FileClass::SetFolderItem(const QString &key, const QString &path)
         SetString(key, QFileInfo(path).absoluteFilePath());
 }
 
-QString FileClass::WriteDataString(Progress *progress) const
+QString FileClass::joinedPairs(QChar lineEnd, ProgressSteps *steps) const
 {
-    ProgressSteps steps(progress, QStringLiteral("Saving File..."), liveCount_ - 1, true);
     qsizetype size = 0;
     for (const Pair &p : pairs_)
         size += p.key.size() + p.value.size() + 2;
@@ -348,14 +347,21 @@ QString FileClass::WriteDataString(Progress *progress) const
     for (const Pair &p : pairs_) {
         if (!p.live)
             continue;
-        steps.advance();
+        if (steps)
+            steps->advance();
         text.append(p.key);
         text.append(kTAB);
         text.append(p.value);
-        text.append(kCR);
+        text.append(lineEnd);
         BackgroundTask::yield();
     }
     return text;
+}
+
+QString FileClass::WriteDataString(Progress *progress) const
+{
+    ProgressSteps steps(progress, QStringLiteral("Saving File..."), liveCount_ - 1, true);
+    return joinedPairs(kCR, &steps);
 }
 
 bool FileClass::WriteTo(QIODevice *device, QString *error) const
@@ -365,21 +371,7 @@ bool FileClass::WriteTo(QIODevice *device, QString *error) const
             *error = QStringLiteral("The file is not open for writing.");
         return false;
     }
-    QString text;
-    qsizetype size = 0;
-    for (const Pair &p : pairs_)
-        size += p.key.size() + p.value.size() + 2;
-    text.reserve(size);
-    for (const Pair &p : pairs_) {
-        if (!p.live)
-            continue;
-        text.append(p.key);
-        text.append(kTAB);
-        text.append(p.value);
-        text.append(kLF);
-        BackgroundTask::yield();
-    }
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = joinedPairs(kLF, nullptr).toUtf8();
     if (device->write(bytes) != bytes.size()) {
         if (error)
             *error = device->errorString();

@@ -14,6 +14,7 @@
 class EntryClass;
 class FieldClass;
 class Progress;
+class ProgressSteps;
 class Prompter;
 class QIODevice;
 class ReportClass;
@@ -168,6 +169,8 @@ private:
     const QString *rawValue(const QString &key) const;
     void setRaw(const QString &key, QString &&storedValue);
     void parseLine(QStringView line);
+    // Every pair as key TAB value lineEnd.
+    QString joinedPairs(QChar lineEnd, ProgressSteps *steps) const;
     void compact();
     // Removes every key that starts with one of the prefixes (letter case
     // ignored); for families whose stored counts cannot be trusted.

@@ -17,6 +17,9 @@ QString countKey(const QString &key)
     return key + QLatin1String(" NElements");
 }
 
+// How far a stored count may exceed the number of keys in the store: a family
+// may lack some element keys, but not millions of them.
+constexpr qint64 kCountSlack = 1024;
 // Widest list box a stored family may describe.
 constexpr qint32 kMaxListColumns = 4096;
 } // namespace
@@ -47,8 +50,9 @@ bool FileClass::checkedUpperBound(const QString &key, qint32 &upperBound, qint32
         return true;
     }
     const qint32 n = Globals::ValInt(*stored);
-    // Every element takes at least one key, so a larger count cannot be real.
-    if (n < -1 || qint64(n) + 1 > qint64(liveCount_)) {
+    // Every element normally takes at least one key, so a much larger count
+    // cannot be real.
+    if (n < -1 || qint64(n) + 1 > qint64(liveCount_) + kCountSlack) {
         if (problem)
             *problem = QStringLiteral("The value \"%1\" of \"%2\" is not a possible number of elements in this "
                                       "file. The list was not read.")
@@ -240,7 +244,7 @@ bool FileClass::readListBox(const QString &key, ListBoxModel &listBox, bool with
     const qint32 columns = GetInteger(colsKey, listBox.columnCount);
     const bool storedRows = HasKey(rowsKey);
     if (rows < 0 || columns < 0 || columns > kMaxListColumns
-        || (storedRows && qint64(rows) * qMax(columns, 1) > qint64(liveCount_))) {
+        || (storedRows && qint64(rows) * qMax(columns, 1) > qint64(liveCount_) + kCountSlack)) {
         if (problem)
             *problem = QStringLiteral("The list \"%1\" in this file claims %2 rows and %3 columns, more than the "
                                       "file holds. The list was not read.")
@@ -348,7 +352,7 @@ QString itemKey(const QString &key, int i)
 bool FileClass::GetPopupMenu(const QString &key, PopupMenuModel &menu, QString *problem) const
 {
     const qint32 count = GetInteger(key + QLatin1String(" Items"), 0);
-    if (count < 0 || count > liveCount_) {
+    if (count < 0 || count > qint64(liveCount_) + kCountSlack) {
         if (problem)
             *problem = QStringLiteral("The menu \"%1\" in this file claims %2 items, more than the file holds. "
                                       "The menu was not read.")

@@ -53,6 +53,37 @@ struct ProblemLog
     }
 };
 
+// Reads elements 0 to upperBound of an array family, one record each.
+template <typename Record, typename ReadOne>
+QList<Record> readElements(const QString &key, qint32 upperBound, ReadOne readOne)
+{
+    QList<Record> read;
+    read.reserve(upperBound + 1);
+    for (qint32 i = 0; i <= upperBound; ++i) {
+        read.append(readOne(elementKey(key, i)));
+        BackgroundTask::yield();
+    }
+    return read;
+}
+
+// Writes an array family over an older one whose upper bound was
+// oldUpperBound, removing the surplus old elements from the last one down.
+template <typename Record, typename RemoveOne, typename WriteOne, typename SetCount>
+void writeElements(const QString &key, qint32 oldUpperBound, const QList<Record> &records, RemoveOne removeOne,
+                   WriteOne writeOne, SetCount setCount)
+{
+    const qint32 newUpperBound = qint32(records.size()) - 1;
+    for (qint32 i = oldUpperBound; i > newUpperBound; --i) {
+        removeOne(elementKey(key, i));
+        BackgroundTask::yield();
+    }
+    setCount(newUpperBound);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        writeOne(elementKey(key, i), records.at(i));
+        BackgroundTask::yield();
+    }
+}
+
 const char *const kTeamSuffixes[] = {" Abbr", " Eliminated", " ID", " Name", " Record", " Seed"};
 
 const char *const kReportSuffixes[] = {" Index", " Name", " Show", " SortColumn", " SortDirection",
@@ -144,20 +175,16 @@ bool FileClass::Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entrie
     if (!checkedUpperBound(countKey(key), upperBound, qint32(entries.size()) - 1, problem))
         return false;
     ProblemLog log;
-    QList<EntryClass> read;
-    read.reserve(upperBound + 1);
-    for (qint32 i = 0; i <= upperBound; ++i) {
-        const QString element = elementKey(key, i);
+    entries = readElements<EntryClass>(key, upperBound, [&](const QString &element) {
         QString recordProblem;
-        read.append(Get_TH_Entry(element, EntryClass(), &recordProblem));
+        EntryClass entry = Get_TH_Entry(element, EntryClass(), &recordProblem);
         if (!recordProblem.isEmpty())
             log.add(recordProblem);
         else if (!HasKey(element + QLatin1String(" Data")))
             log.add(QStringLiteral("The entry record \"%1 Data\" is missing; a blank entry takes its place.")
                         .arg(element));
-        BackgroundTask::yield();
-    }
-    entries = std::move(read);
+        return entry;
+    });
     log.report(problem);
     return true;
 }
@@ -205,14 +232,10 @@ bool FileClass::Get_TH_Array_Team(const QString &key, QList<TeamClass> &teams, Q
     qint32 upperBound = -1;
     if (!checkedUpperBound(countKey(key), upperBound, qint32(teams.size()) - 1, problem))
         return false;
-    QList<TeamClass> read;
-    read.reserve(upperBound + 1);
-    for (qint32 i = 0; i <= upperBound; ++i) {
+    teams = readElements<TeamClass>(key, upperBound, [this](const QString &element) {
         TeamClass team;
-        read.append(Get_TH_Team(elementKey(key, i), team));
-        BackgroundTask::yield();
-    }
-    teams = std::move(read);
+        return Get_TH_Team(element, team);
+    });
     return true;
 }
 
@@ -271,14 +294,10 @@ bool FileClass::Get_Fields_Array(const QString &key, QList<FieldClass> &fields, 
     qint32 upperBound = -1;
     if (!checkedUpperBound(countKey(key), upperBound, qint32(fields.size()) - 1, problem))
         return false;
-    QList<FieldClass> read;
-    read.reserve(upperBound + 1);
-    for (qint32 i = 0; i <= upperBound; ++i) {
+    fields = readElements<FieldClass>(key, upperBound, [this](const QString &element) {
         FieldClass field;
-        read.append(Get_Fields(elementKey(key, i), field));
-        BackgroundTask::yield();
-    }
-    fields = std::move(read);
+        return Get_Fields(element, field);
+    });
     return true;
 }
 
@@ -289,17 +308,11 @@ void FileClass::Remove_Fields(const QString &key)
 
 void FileClass::Set_Fields_Array(const QString &key, const QList<FieldClass> &fields)
 {
-    const qint32 oldUpperBound = qMin(GetInteger(countKey(key), -1), liveCount_);
-    const qint32 newUpperBound = qint32(fields.size()) - 1;
-    for (qint32 i = oldUpperBound; i > newUpperBound; --i) {
-        Remove_Fields(elementKey(key, i));
-        BackgroundTask::yield();
-    }
-    SetInteger(countKey(key), newUpperBound);
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        Set_Fields(elementKey(key, i), fields.at(i));
-        BackgroundTask::yield();
-    }
+    writeElements(
+        key, qMin(GetInteger(countKey(key), -1), liveCount_), fields,
+        [this](const QString &element) { Remove_Fields(element); },
+        [this](const QString &element, const FieldClass &field) { Set_Fields(element, field); },
+        [&](qint32 upperBound) { SetInteger(countKey(key), upperBound); });
 }
 
 // ---- report definitions ----
@@ -351,17 +364,14 @@ bool FileClass::Get_Report_Array(const QString &key, QList<ReportClass> &reports
     if (!checkedUpperBound(countKey(key), upperBound, qint32(reports.size()) - 1, problem))
         return false;
     ProblemLog log;
-    QList<ReportClass> read;
-    read.reserve(upperBound + 1);
-    for (qint32 i = 0; i <= upperBound; ++i) {
+    reports = readElements<ReportClass>(key, upperBound, [&](const QString &element) {
         ReportClass report;
         QString columnsProblem;
-        read.append(Get_Report(elementKey(key, i), report, &columnsProblem));
+        Get_Report(element, report, &columnsProblem);
         if (!columnsProblem.isEmpty())
             log.add(columnsProblem);
-        BackgroundTask::yield();
-    }
-    reports = std::move(read);
+        return report;
+    });
     log.report(problem);
     return true;
 }
@@ -381,15 +391,9 @@ void FileClass::Remove_Report(const QString &key)
 
 void FileClass::Set_Report_Array(const QString &key, const QList<ReportClass> &reports)
 {
-    const qint32 oldUpperBound = qMin(GetInteger(countKey(key), -1), liveCount_);
-    const qint32 newUpperBound = qint32(reports.size()) - 1;
-    for (qint32 i = oldUpperBound; i > newUpperBound; --i) {
-        Remove_Report(elementKey(key, i));
-        BackgroundTask::yield();
-    }
-    SetInteger(countKey(key), newUpperBound);
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        Set_Report(elementKey(key, i), reports.at(i));
-        BackgroundTask::yield();
-    }
+    writeElements(
+        key, qMin(GetInteger(countKey(key), -1), liveCount_), reports,
+        [this](const QString &element) { Remove_Report(element); },
+        [this](const QString &element, const ReportClass &report) { Set_Report(element, report); },
+        [&](qint32 upperBound) { SetInteger(countKey(key), upperBound); });
 }

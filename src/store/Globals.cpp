@@ -228,24 +228,27 @@ QString Strip_Whitespace(const QString &text)
     return out;
 }
 
-QList<double> SplitToDouble(const QString &text, const QString &delimiter)
+namespace {
+template <typename T, typename Read>
+QList<T> splitTo(const QString &text, const QString &delimiter, Read read)
 {
-    QList<double> out;
+    QList<T> out;
     const QStringList pieces = text.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
     out.reserve(pieces.size());
     for (const QString &p : pieces)
-        out.append(Val(p));
+        out.append(read(p));
     return out;
+}
+} // namespace
+
+QList<double> SplitToDouble(const QString &text, const QString &delimiter)
+{
+    return splitTo<double>(text, delimiter, [](const QString &p) { return Val(p); });
 }
 
 QList<qint32> SplitToIntArray(const QString &text, const QString &delimiter)
 {
-    QList<qint32> out;
-    const QStringList pieces = text.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
-    out.reserve(pieces.size());
-    for (const QString &p : pieces)
-        out.append(ValInt(p));
-    return out;
+    return splitTo<qint32>(text, delimiter, [](const QString &p) { return ValInt(p); });
 }
 
 QStringList ListArray(const PopupMenuModel &menu)
@@ -304,7 +307,8 @@ QString StripEmailEncodings(const QString &text)
 bool IsValidEmail(const QString &text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^[a-z0-9_\\+-]+(\\.[a-z0-9_\\+-]+)*@[a-z0-9-]+(\\.[a-z0-9-]+)*\\.([a-z]{2,4})$"));
+        QStringLiteral("^[a-z0-9_\\+-]+(\\.[a-z0-9_\\+-]+)*@[a-z0-9-]+(\\.[a-z0-9-]+)*\\.([a-z]{2,4})$"),
+        QRegularExpression::CaseInsensitiveOption); // addresses are typed in any letter case
     return pattern.match(text).hasMatch();
 }
 

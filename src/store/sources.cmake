@@ -10,4 +10,6 @@ list(APPEND TH_CORE_SOURCES
     store/ThCrypt.cpp
 )
 list(APPEND TH_GUI_SOURCES
+    store/StoreWidgets.cpp
+    store/TallyhouseGlobalsGui.cpp
 )

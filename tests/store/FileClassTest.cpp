@@ -256,6 +256,10 @@ TEST_F(FileClassBoundFile, WriteAndReopenKeepsEveryValue)
 {
     FileClass fc;
     ASSERT_TRUE(fc.Create_File(path("prefs"), "DOZE", "pref", prompter));
+    // The codes are kept for callers; Linux files have none.
+    EXPECT_EQ(fc.fileCreatorCode(), "DOZE");
+    EXPECT_EQ(fc.fileTypeCode(), "pref");
+    EXPECT_EQ(fc.theFile, path("prefs"));
     fc.SetString("Last File Opened 2014", "/home/x/My Pool\u00e9.thl");
     fc.SetString("multi", "a\r\nb\tc");
     fc.SetInteger("Bracket Bkgd Empty", 8);

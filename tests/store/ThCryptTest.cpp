@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "store/FileClass.h"
 #include "store/ThCrypt.h"
@@ -205,6 +206,27 @@ TEST_F(ThCryptFiles, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_FALSE(ThCrypt::EncryptFile(QStringLiteral("v\t2\r"), path("taken.thl"), prompter));
     EXPECT_EQ(readAll(path("pool.thl")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pool.thl"}); // no temporary left
+}
+
+TEST_F(ThCryptFiles, FolderInsteadOfAFileIsUnreadable)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.thl"));
+    EXPECT_EQ(ThCrypt::DecryptFile(path("folder.thl"), prompter).status, ThCrypt::ReadResult::Status::Unreadable);
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileUnreadableMessage());
+}
+
+TEST_F(ThCryptFiles, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_TRUE(ThCrypt::EncryptFile(QStringLiteral("v\t1\r"), path("pool.thl"), prompter));
+    const QByteArray before = readAll(path("pool.thl"));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool saved = ThCrypt::EncryptFile(QStringLiteral("v\t2\r"), path("pool.thl"), prompter);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage());
+    EXPECT_EQ(readAll(path("pool.thl")), before);
 }
 
 TEST(ThCryptContainer, DeviceFailingMidWayIsReported)
