@@ -13,7 +13,7 @@ BracketTopology::BracketTopology(const QList<qint32> &firstFourTargets)
 {
     for (int k = 0; k < 4; ++k) {
         const qint32 t = k < firstFourTargets.size() ? firstFourTargets.at(k) : 0;
-        m_targets.append(t >= 1 && t <= 64 ? t : 0);
+        m_targets.append(t >= 1 && t <= 64 && !m_targets.contains(t) ? t : 0);
     }
     m_next.fill(0, kSlotCount);
     m_high.fill(0, kSlotCount);

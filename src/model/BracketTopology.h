@@ -17,7 +17,8 @@ public:
     static constexpr int kFirstPlayInSlot = 128;
 
     // Wiring for the four First Four target slots (play-in games 64-67). A target
-    // outside 1-64 counts as 0: that play-in game is not played.
+    // outside 1-64, or one that an earlier play-in game already feeds, counts as
+    // 0: that play-in game is not played.
     explicit BracketTopology(const QList<qint32> &firstFourTargets = {6, 22, 34, 50});
 
     // From the pool setting "First Four Next Team Indexes": a text that is not

@@ -71,44 +71,56 @@ bool EntryClass::UpdateScores(const ScoringSystemClass &engine)
     const int games = TallyhouseGlobals::kAppNumberOfGames;
     if (correctPicks.size() < games + 1)
         correctPicks.resize(games + 1);
+    bool *correctFlags = correctPicks.data();
+    double *roundScores = scores.data();
+    const qint32 *stored = picksArray.constData();
+    const qint32 *keyPicks = key.picksArray.constData();
+    const int keyLast = key.UBoundPicks();
+    const int last = UBoundPicks();
+    const double *forGame = engine.ScoreForGame.constData();
+    const double *forScores = engine.ScoreForGameScores.constData();
+    const double *forUpsets = engine.ScoreForGameUpsets.constData();
+    const double *seedXround = engine.ScoreSeedXround.constData();
+    const qint32 *roundOf = engine.round_hash.constData();
     int counted = 0;
     int correct = 0;
     for (int g = 1; g <= games; ++g) {
-        correctPicks[g] = false;
-        if (g > UBoundPicks())
+        correctFlags[g] = false;
+        if (g > last)
             return false;
-        const qint32 k = g <= key.UBoundPicks() ? key.picks(g) : 0;
-        const qint32 stored = picksArray.at(g);
+        const qint32 k = g <= keyLast ? std::abs(keyPicks[g]) : 0;
+        const qint32 pick = stored[g];
         if (k != 0) {
-            if (stored == k) {
-                correctPicks[g] = true;
-                score += engine.ScoreForGame.at(g);
-                bestScore += engine.ScoreForGame.at(g);
-                scores[engine.round_hash.at(g)] += engine.ScoreForGameScores.at(g);
-                upsetsScore += engine.ScoreForGameUpsets.at(g);
+            if (pick == k) {
+                correctFlags[g] = true;
+                score += forGame[g];
+                bestScore += forGame[g];
+                roundScores[roundOf[g]] += forScores[g];
+                upsetsScore += forUpsets[g];
                 ++counted;
                 ++correct;
-            } else if (stored < 0) {
+            } else if (pick < 0) {
                 if (engine.prefUseDontCountsInPct)
                     ++counted;
             } else {
                 ++counted;
             }
         } else {
-            const qint32 t = std::abs(stored);
+            const qint32 t = std::abs(pick);
             if (t >= teams.size())
                 return false;
             const TeamClass &team = teams.at(t);
             if (!team.eliminated) {
                 if (engine.prefUseSeedXround)
-                    bestScore += engine.ScoreSeedXround.at(g) * double(team.seed);
+                    bestScore += seedXround[g] * double(team.seed);
                 if (engine.prefUseBasicScoring)
-                    bestScore += engine.ScoreForGame.at(g);
+                    bestScore += forGame[g];
             }
         }
-        BackgroundTask::yield();
     }
-    correctPicksPct = counted != 0 ? ModelText::formatNumber(double(correct) / double(counted), kPercentPattern)
+    BackgroundTask::yield();
+    // The "#0.0%" pattern: the fraction times 100 with one decimal.
+    correctPicksPct = counted != 0 ? QString::number(double(correct) / double(counted) * 100.0, 'f', 1) + u'%'
                                    : QStringLiteral("--");
     return true;
 }

@@ -112,7 +112,7 @@ struct Field
     int regular = 0;                     // entries [0, regular) regular, [regular, n) quick picks
     std::vector<int> poolPosition;       // field index -> pool position
     std::vector<double> base;
-    std::vector<std::vector<qint32>> picks; // per level, per entry
+    std::vector<std::vector<double>> picks; // per level, per entry: the team ID (as a double, for wide compares)
 };
 
 struct Counts
@@ -207,11 +207,14 @@ private:
         const int g = l.game;
         const double pts =
             m_engine.valuesForGame(g, c, winnerOf(2 * g - 65), winnerOf(2 * g - 64)).total;
-        const qint32 *pk = m_field.picks[size_t(level)].data();
+        const double *pk = m_field.picks[size_t(level)].data();
+        const double cd = double(c);
         double *nr = m_run[size_t(level) + 1].data();
         double *nb = m_best[size_t(level) + 1].data();
+        // Adding +0.0 leaves a running score unchanged: scores start at +0.0 and
+        // never become -0.0, so this equals adding only on a correct pick.
         for (int e = 0; e < n; ++e) {
-            const double r = pk[e] == c ? run[e] + pts : run[e];
+            const double r = run[e] + (pk[e] == cd ? pts : 0.0);
             nr[e] = r;
             nb[e] = r > best[e] ? r : best[e];
         }
@@ -236,42 +239,54 @@ private:
             m_stop = true;
     }
 
-    // Competition places within [begin, end): 1 + the number of strictly higher scores.
+    // Competition places within [begin, end): 1 + the number of strictly higher
+    // scores. Only the blocks that can hold a paid place are looked at: the
+    // places-th highest block maximum is a lower bound of every paid score.
     void place(const double *run, int begin, int end)
     {
         const int m = end - begin;
         const int places = m_payout;
         if (m <= 0 || places <= 0)
             return;
-        double threshold = -std::numeric_limits<double>::infinity();
-        if (m > places) {
-            if (places <= 32) {
-                // The places-th highest score, kept in a small descending list.
-                double top[32];
-                int filled = 0;
-                for (int e = begin; e < end; ++e) {
-                    const double s = run[e];
-                    if (filled == places && !(s > top[places - 1]))
-                        continue;
-                    int i = filled < places ? filled++ : places - 1;
-                    while (i > 0 && top[i - 1] < s) {
-                        top[i] = top[i - 1];
-                        --i;
-                    }
-                    top[i] = s;
+        m_candidates.clear();
+        if (m <= places || m <= 2 * kBlock) {
+            for (int e = begin; e < end; ++e)
+                m_candidates.push_back({run[e], e});
+        } else {
+            m_blockMax.clear();
+            for (int b = begin; b < end; b += kBlock) {
+                const int stop = qMin(b + kBlock, end);
+                double m0 = run[b], m1 = m0, m2 = m0, m3 = m0;
+                int e = b;
+                for (; e + 4 <= stop; e += 4) {
+                    m0 = run[e] > m0 ? run[e] : m0;
+                    m1 = run[e + 1] > m1 ? run[e + 1] : m1;
+                    m2 = run[e + 2] > m2 ? run[e + 2] : m2;
+                    m3 = run[e + 3] > m3 ? run[e + 3] : m3;
                 }
-                threshold = top[places - 1];
-            } else {
-                m_scratch.assign(run + begin, run + end);
+                for (; e < stop; ++e)
+                    m0 = run[e] > m0 ? run[e] : m0;
+                m0 = m1 > m0 ? m1 : m0;
+                m2 = m3 > m2 ? m3 : m2;
+                m_blockMax.push_back(m2 > m0 ? m2 : m0);
+            }
+            double bound = -std::numeric_limits<double>::infinity();
+            if (int(m_blockMax.size()) > places) {
+                m_scratch.assign(m_blockMax.begin(), m_blockMax.end());
                 std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
                                  std::greater<double>());
-                threshold = m_scratch[size_t(places - 1)];
+                bound = m_scratch[size_t(places - 1)];
+            }
+            for (size_t k = 0; k < m_blockMax.size(); ++k) {
+                if (m_blockMax[k] < bound)
+                    continue;
+                const int b = begin + int(k) * kBlock;
+                const int stop = qMin(b + kBlock, end);
+                for (int e = b; e < stop; ++e)
+                    if (run[e] >= bound)
+                        m_candidates.push_back({run[e], e});
             }
         }
-        m_candidates.clear();
-        for (int e = begin; e < end; ++e)
-            if (run[e] >= threshold)
-                m_candidates.push_back({run[e], e});
         std::sort(m_candidates.begin(), m_candidates.end(),
                   [](const std::pair<double, int> &a, const std::pair<double, int> &b) { return a.first > b.first; });
         const int stride = m_counts.places + 1;
@@ -285,6 +300,8 @@ private:
         }
     }
 
+    static constexpr int kBlock = 32;
+    std::vector<double> m_blockMax;
     const Plan &m_plan;
     const Field &m_field;
     const ScoringSystemClass &m_engine;
@@ -303,15 +320,6 @@ private:
 };
 
 } // namespace
-
-qint64 OutcomeCount(qint32 teamsLeft)
-{
-    if (teamsLeft > 16)
-        return 0;
-    if (teamsLeft < 1)
-        return 8; // walked as four teams left
-    return qint64(1) << (teamsLeft - 1);
-}
 
 QString ProgressLabel(qint32 teamsLeft, qint32 entryCount)
 {
@@ -362,7 +370,7 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const Prog
 
         Field field;
         field.n = n;
-        field.picks.assign(size_t(levels), std::vector<qint32>(size_t(n)));
+        field.picks.assign(size_t(levels), std::vector<double>(size_t(n)));
         for (int pass = 0; pass < 2; ++pass) {
             for (int p = 1; p <= n; ++p) {
                 const EntryClass &e = entries.at(p);
@@ -376,7 +384,7 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const Prog
                 field.poolPosition.push_back(p);
                 field.base.push_back(e.bogus ? 0.0 : e.score);
                 for (int l = 0; l < levels; ++l)
-                    field.picks[size_t(l)][size_t(i)] = e.bogus ? 0 : e.picks(plan.levels[size_t(l)].game);
+                    field.picks[size_t(l)][size_t(i)] = e.bogus ? 0 : double(e.picks(plan.levels[size_t(l)].game));
             }
             if (pass == 0)
                 field.regular = int(field.poolPosition.size());
@@ -512,6 +520,7 @@ bool Apply(const Result &result, QList<EntryClass> &poolEntries)
     }
     std::stable_sort(poolEntries.begin() + 1, poolEntries.end(),
                      [](const EntryClass &a, const EntryClass &b) { return a.ID < b.ID; });
+    poss_calculated = true;
     return true;
 }
 

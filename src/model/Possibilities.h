@@ -48,8 +48,6 @@ using ProgressFn = std::function<void(qint64 done, qint64 total)>;
 
 inline const QString kFailedMessage = QStringLiteral("Handled by Get Possibilities");
 
-// Number of outcomes walked with this many teams left (0 beyond 16).
-qint64 OutcomeCount(qint32 teamsLeft);
 // "Calculating 32768 Possible Outcomes for 40 Brackets..."
 QString ProgressLabel(qint32 teamsLeft, qint32 entryCount);
 
@@ -68,9 +66,9 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel = nullptr, 
                  int threads = 0);
 
 // Puts a completed result into the pool's entries (counts and best possible
-// scores) and leaves entries 1 to the last in ascending ID order. False, with
-// the pool untouched, when the result is not complete or the pool's entries are
-// no longer those of the run.
+// scores), leaves entries 1 to the last in ascending ID order and sets
+// poss_calculated. False, with the pool untouched, when the result is not
+// complete or the pool's entries are no longer those of the run.
 bool Apply(const Result &result, QList<EntryClass> &poolEntries);
 
 // True once a run has completed and been applied; cleared by any rescoring or

@@ -34,6 +34,7 @@ TEST(BracketTopology, FirstFourSettings)
         {"6,22,0,0", {6, 22, 0, 0}, 65, true},
         {"6,22,34", {0, 0, 0, 0}, 63, false},   // not four fields
         {"6,99,34,-3", {6, 0, 34, 0}, 65, true}, // targets outside 1-64 are not played
+        {"6,6,34,50", {6, 0, 34, 50}, 66, true},  // nor a second game into the same slot
     };
     for (const Case &c : cases) {
         const BracketTopology t = BracketTopology::fromFirstFourText(QString::fromLatin1(c.text));

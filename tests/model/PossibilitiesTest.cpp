@@ -19,25 +19,6 @@ namespace {
 
 using Status = Possibilities::Result::Status;
 
-Possibilities::Input inputOf(const RandomPool &pool)
-{
-    Possibilities::Input in;
-    in.poolEntries = pool.entries;
-    in.poolTeams = pool.teams;
-    in.settings = pool.settings;
-    in.topology = pool.topology;
-    in.teamsLeft = pool.teamsLeft;
-    in.payoutPlaces = pool.payoutPlaces;
-    return in;
-}
-
-void scoreAll(RandomPool &pool)
-{
-    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
-    engine.ScoreAllEntries(pool.entries);
-    TallyhouseGlobals::ReDimEntryFinishes(pool.entries, pool.payoutPlaces);
-}
-
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -62,7 +43,7 @@ Possibilities::Input scoredEntries(const QList<double> &scores, int teamsLeft, i
         e.bogus = i < bogus.size() && bogus.at(i);
         pool.entries.append(e);
     }
-    return inputOf(pool);
+    return possibilitiesInput(pool);
 }
 
 TEST(Possibilities, PlacesOfOneOutcome)
@@ -113,7 +94,7 @@ TEST(Possibilities, OutcomesWalkedAndTotals)
         o.teamsLeft = c.first;
         RandomPool pool = makeRandomPool(rng, o);
         scoreAll(pool);
-        const Possibilities::Result r = Possibilities::Run(inputOf(pool), nullptr, {}, 2);
+        const Possibilities::Result r = Possibilities::Run(possibilitiesInput(pool), nullptr, {}, 2);
         ASSERT_EQ(r.status, Status::Completed);
         EXPECT_EQ(r.outcomes, c.second) << c.first << " teams left";
         qint64 firsts = 0;
@@ -153,20 +134,20 @@ TEST(Possibilities, FastEqualsReference)
         o.entries = teamsLeft >= 13 ? 6 : std::uniform_int_distribution<int>(1, 24)(rng);
         o.payoutPlaces = QList<int>{1, 3, 5, 8, 30}.at(index % 5);
         RandomPool pool = makeRandomPool(rng, o);
+        if (index % 7 == 6) {
+            // Penalties: the best possible score is the best running score, not the final one.
+            for (QList<double> *list : {&pool.settings.scoringBasic, &pool.settings.upsetScoring})
+                for (int r = 3; r <= 6; ++r)
+                    (*list)[r] = -(*list)[r] - 0.5;
+        }
         scoreAll(pool);
         SCOPED_TRACE(testing::Message() << "case " << index << ", " << teamsLeft << " teams left, " << o.entries
                                         << " entries, First Four " << o.firstFour);
         ++index;
 
-        const Possibilities::Input input = inputOf(pool);
+        const Possibilities::Input input = possibilitiesInput(pool);
         ReferencePool ref;
-        ref.poolEntries = pool.entries;
-        ref.poolTeams = pool.teams;
-        ref.Teams_Left = pool.teamsLeft;
-        ref.payoutPlaces = pool.payoutPlaces;
-        ref.topology = pool.topology;
-        ref.ScoringSystem =
-            std::make_unique<ScoringSystemClass>(ref.poolEntries.at(0), ref.poolTeams, pool.settings, pool.topology);
+        loadReferencePool(pool, ref);
         PossibilitiesReference::Get_Possibilities(ref);
         ASSERT_TRUE(TallyhouseGlobals::tempEntries.isEmpty());
 
@@ -199,7 +180,7 @@ TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone)
     o.teamsLeft = 4;
     RandomPool pool = makeRandomPool(rng, o);
     scoreAll(pool);
-    Possibilities::Input bad = inputOf(pool);
+    Possibilities::Input bad = possibilitiesInput(pool);
     bad.poolEntries[2].picksArray.resize(40);
     const Possibilities::Result failed = Possibilities::Run(bad);
     EXPECT_EQ(failed.status, Status::Failed);
@@ -207,10 +188,17 @@ TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone)
     QList<EntryClass> entries = pool.entries;
     EXPECT_FALSE(Possibilities::Apply(failed, entries));
 
-    const Possibilities::Result done = Possibilities::Run(inputOf(pool));
+    const Possibilities::Result done = Possibilities::Run(possibilitiesInput(pool));
     ASSERT_EQ(done.status, Status::Completed);
     entries.append(EntryClass());
     EXPECT_FALSE(Possibilities::Apply(done, entries)) << "an entry was added meanwhile";
+
+    Possibilities::Input shortList = possibilitiesInput(pool);
+    shortList.settings.upsetScoring = {1, 1, 1};
+    const Possibilities::Result reported = Possibilities::Run(shortList);
+    EXPECT_EQ(reported.status, Status::Completed);
+    EXPECT_EQ(reported.message, QStringLiteral("ERROR: Problem occured when calculating all scores"))
+        << "a malformed setting is reported once, with the run's result";
 }
 
 class WorkerTest : public ::testing::Test
@@ -246,11 +234,14 @@ TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures)
     PossibilitiesWorker worker;
     PossibilitiesWorker second;
     qint64 lastDone = -1;
-    QObject::connect(&worker, &PossibilitiesWorker::progress, &worker,
-                     [&](qint64 done, qint64) { lastDone = done; });
-    ASSERT_TRUE(worker.start(inputOf(pool), 1));
-    EXPECT_FALSE(second.start(inputOf(pool))) << "only one run at a time";
-    EXPECT_EQ(Possibilities::Run(inputOf(pool)).status, Status::Busy);
+    qint64 lastTotal = -1;
+    QObject::connect(&second, &PossibilitiesWorker::progress, &second, [&](qint64 done, qint64 total) {
+        lastDone = done;
+        lastTotal = total;
+    });
+    ASSERT_TRUE(worker.start(possibilitiesInput(pool), 1));
+    EXPECT_FALSE(second.start(possibilitiesInput(pool))) << "only one run at a time";
+    EXPECT_EQ(Possibilities::Run(possibilitiesInput(pool)).status, Status::Busy);
     worker.cancel();
     const Possibilities::Result cancelled = waitFor(worker);
     EXPECT_EQ(cancelled.status, Status::Cancelled);
@@ -263,15 +254,18 @@ TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures)
     o.teamsLeft = 9;
     RandomPool small = makeRandomPool(rng, o);
     scoreAll(small);
-    ASSERT_TRUE(second.start(inputOf(small)));
+    ASSERT_TRUE(second.start(possibilitiesInput(small)));
     const Possibilities::Result done = waitFor(second);
     EXPECT_EQ(done.status, Status::Completed);
     EXPECT_EQ(done.outcomes, 256);
+    EXPECT_EQ(lastDone, 256) << "progress reaches the end before the result";
+    EXPECT_EQ(lastTotal, 256);
     QList<EntryClass> smallEntries = small.entries;
+    Possibilities::poss_calculated = false;
     EXPECT_TRUE(Possibilities::Apply(done, smallEntries));
+    EXPECT_TRUE(Possibilities::poss_calculated);
     for (int p = 2; p < smallEntries.size(); ++p)
         EXPECT_LT(smallEntries.at(p - 1).ID, smallEntries.at(p).ID);
-    Q_UNUSED(lastDone);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "model/RandomPool.h"
 
-namespace {
-const int kSeedOrder[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
+#include "model/ModelGlobals.h"
+#include "model/ModelTestUtil.h"
+#include "model/ScoringSystemClass.h"
 
+namespace {
 bool coin(std::mt19937 &rng, double p)
 {
     return std::uniform_real_distribution<double>(0, 1)(rng) < p;
@@ -54,17 +56,10 @@ RandomPool makeRandomPool(std::mt19937 &rng, const RandomPoolOptions &options)
     pool.teamsLeft = options.teamsLeft;
     pool.payoutPlaces = options.payoutPlaces;
     pool.settings.payoutPlaces = options.payoutPlaces;
-    for (int id = 0; id <= 68; ++id) {
-        TeamClass t;
-        t.ID = id;
-        if (id >= 1 && id <= 64)
-            t.seed = kSeedOrder[(id - 1) % 16];
-        else if (id > 64)
-            t.seed = coin(rng, 0.7) ? pool.teams.at(QList<int>{6, 22, 34, 50}.at(id - 65)).seed
-                                    : std::uniform_int_distribution<int>(1, 16)(rng);
-        t.abbr = id == 0 ? QString() : QStringLiteral("T%1").arg(id);
-        t.name = id == 0 ? QString() : QStringLiteral("Team %1").arg(id);
-        pool.teams.append(t);
+    pool.teams = standardTeams();
+    for (int id = 65; id <= 68; ++id) {
+        pool.teams[id].seed = coin(rng, 0.7) ? pool.teams.at(QList<int>{6, 22, 34, 50}.at(id - 65)).seed
+                                             : std::uniform_int_distribution<int>(1, 16)(rng);
     }
     const int ffGames = options.firstFour ? 4 : 0;
     EntryClass results;
@@ -151,4 +146,34 @@ RandomPool makeRandomPool(std::mt19937 &rng, const RandomPoolOptions &options)
         pool.settings.scoringBasic = {1, 1, 2, 4, 8, 16, 32};
     }
     return pool;
+}
+
+void scoreAll(RandomPool &pool)
+{
+    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
+    engine.ScoreAllEntries(pool.entries);
+    TallyhouseGlobals::ReDimEntryFinishes(pool.entries, pool.payoutPlaces);
+}
+
+Possibilities::Input possibilitiesInput(const RandomPool &pool)
+{
+    Possibilities::Input in;
+    in.poolEntries = pool.entries;
+    in.poolTeams = pool.teams;
+    in.settings = pool.settings;
+    in.topology = pool.topology;
+    in.teamsLeft = pool.teamsLeft;
+    in.payoutPlaces = pool.payoutPlaces;
+    return in;
+}
+
+void loadReferencePool(const RandomPool &pool, ReferencePool &ref)
+{
+    ref.poolEntries = pool.entries;
+    ref.poolTeams = pool.teams;
+    ref.Teams_Left = pool.teamsLeft;
+    ref.payoutPlaces = pool.payoutPlaces;
+    ref.topology = pool.topology;
+    ref.ScoringSystem =
+        std::make_unique<ScoringSystemClass>(ref.poolEntries.at(0), ref.poolTeams, pool.settings, pool.topology);
 }

@@ -6,6 +6,8 @@
 
 #include "model/BracketTopology.h"
 #include "model/EntryClass.h"
+#include "model/Possibilities.h"
+#include "model/PossibilitiesReference.h"
 #include "model/ScoringSettings.h"
 #include "model/TeamClass.h"
 
@@ -40,3 +42,9 @@ RandomPool makeRandomPool(std::mt19937 &rng, const RandomPoolOptions &options);
 // (counted in playing order: First Four, then 1, 2, ...) stay open.
 void fillBracket(EntryClass &entry, const QList<TeamClass> &teams, const BracketTopology &topology,
                  std::mt19937 &rng, int games);
+
+// Scores every entry against The Results and sizes the finish counts.
+void scoreAll(RandomPool &pool);
+Possibilities::Input possibilitiesInput(const RandomPool &pool);
+// The reference's view of the pool, with its own scoring engine over its own teams.
+void loadReferencePool(const RandomPool &pool, ReferencePool &ref);
