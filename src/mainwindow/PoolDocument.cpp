@@ -12,7 +12,6 @@
 #include "exchange/PoolTeamsText.h"
 #include "mainwindow/PoolConversion.h"
 #include "mainwindow/ResultsReply.h"
-#include "model/ModelGlobals.h"
 #include "model/Possibilities.h"
 #include "model/ScoringSystemClass.h"
 #include "platform/BackgroundTask.h"
@@ -242,7 +241,8 @@ bool PoolDocument::InitializeAndLoadControls()
     }
 
     const qint32 places = fc.GetInteger(QStringLiteral("Payout Places"), qint32(payouts.size()));
-    TallyhouseGlobals::ReDimEntryFinishes(entries, qBound(0, places, 1000));
+    for (EntryClass &entry : entries)
+        entry.finish.resize(qBound(0, places, 1000) + 1);
 
     TallyhouseGlobals::kDontCountPickColor =
         fc.GetColor(QStringLiteral("kDontCountPickColor"), TallyhouseGlobals::kDontCountPickColor);
@@ -523,7 +523,7 @@ bool PoolDocument::Check_Baselines()
 QString PoolDocument::resultsRequestName() const
 {
     QString name = fc.GetString(QStringLiteral("Results DB Name"), QString());
-    if (TallyhouseGlobals::UsingFirstFour(fc.GetString(kFirstFour, QStringLiteral("6,22,34,50"))))
+    if (topology().usesFirstFour())
         name += QStringLiteral("_FirstFour");
     return name;
 }

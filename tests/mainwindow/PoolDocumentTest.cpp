@@ -6,7 +6,6 @@
 #include "mainwindow/PoolConversion.h"
 #include "mainwindow/PoolDocument.h"
 #include "mainwindow/PoolFixtures.h"
-#include "model/ModelGlobals.h" // declares the shared globals before the store header defines them
 #include "store/TallyhouseGlobals.h"
 #include "store/ThCrypt.h"
 #include "support/ScriptedPrompter.h"
@@ -206,6 +205,11 @@ struct ConversionCase {
     int playInGame; // index receiving the old play-in pick, 0 for none
     int copiedTeam; // team taking team 65's values, 0 for none
 };
+
+void PrintTo(const ConversionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ConversionTest : public PoolDocumentTest, public ::testing::WithParamInterface<ConversionCase> {};
 
