@@ -16,4 +16,18 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 2
 fi
 
-exec "$build/src/tallyhouse" "$@"
+# The web server the application talks to (team lists, results, the bracket database):
+# started here on 127.0.0.1:8014 unless something already listens there, and stopped
+# when the application ends. Its database goes to server-data/ (TH_SERVER_DATA).
+server_pid=
+if ! (exec 3<>/dev/tcp/127.0.0.1/8014) 2>/dev/null; then
+    if command -v php >/dev/null; then
+        php -S 127.0.0.1:8014 -t server >"${TMPDIR:-/tmp}/tallyhouse-server.log" 2>&1 &
+        server_pid=$!
+        trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+    else
+        echo "php was not found: the local web server is not started."
+    fi
+fi
+
+"$build/src/tallyhouse" "$@"

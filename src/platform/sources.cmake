@@ -2,6 +2,7 @@
 list(APPEND TH_CORE_SOURCES
     platform/AppPaths.cpp
     platform/BackgroundTask.cpp
+    platform/Http.cpp
 )
 list(APPEND TH_GUI_SOURCES
     platform/DisplayCheck.cpp

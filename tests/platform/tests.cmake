@@ -1,1 +1,1 @@
-th_add_gtest(test_platform SOURCES platform/AppPathsTest.cpp)
+th_add_gtest(test_platform SOURCES platform/AppPathsTest.cpp platform/HttpTest.cpp)

@@ -1,3 +1,6 @@
 # Extra shared test sources (test doubles of the platform layer) go here:
 # list(APPEND TH_TEST_SUPPORT_SOURCES support/X.cpp)        core doubles
 # list(APPEND TH_TEST_SUPPORT_GUI_EXTRA support/Y.cpp)       widget helpers
+
+# Local servers for network tests: raw sockets and our web server under php -S.
+list(APPEND TH_TEST_SUPPORT_SOURCES support/LocalSockets.cpp support/PhpServer.cpp)

@@ -1,2 +1,2 @@
-# Tests of src/webdb. Example:
-# th_add_gtest(test_webdb SOURCES webdb/SomethingTest.cpp)
+# Tests of src/webdb.
+th_add_gtest(test_webdb SOURCES webdb/MakerServerTest.cpp)

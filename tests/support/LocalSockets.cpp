@@ -1,0 +1,136 @@
+#include "support/LocalSockets.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+int listenOnLoopback(int *portOut)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *portOut = ntohs(addr.sin_port);
+    return fd;
+}
+
+} // namespace
+
+namespace LocalSockets {
+
+int freePort()
+{
+    int port = 0;
+    const int fd = listenOnLoopback(&port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+bool isListening(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(uint16_t(port));
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace LocalSockets
+
+SilentListener::SilentListener()
+{
+    m_fd = listenOnLoopback(&m_port);
+}
+
+SilentListener::~SilentListener()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+OneShotHttpServer::OneShotHttpServer(QByteArray reply)
+    : m_reply(std::move(reply))
+{
+    m_fd = listenOnLoopback(&m_port);
+    if (m_fd < 0)
+        return;
+    m_thread = std::thread([this] {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0) {
+            m_done = true;
+            return;
+        }
+        const int client = ::accept(m_fd, nullptr, nullptr);
+        if (client < 0) {
+            m_done = true;
+            return;
+        }
+        QByteArray data;
+        qsizetype expected = -1;
+        char buf[4096];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd cp{client, POLLIN, 0};
+            if (::poll(&cp, 1, 200) <= 0)
+                continue;
+            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            data.append(buf, n);
+            const qsizetype headEnd = data.indexOf("\r\n\r\n");
+            if (headEnd >= 0 && expected < 0) {
+                expected = headEnd + 4;
+                const QByteArray head = data.left(headEnd).toLower();
+                const qsizetype cl = head.indexOf("content-length:");
+                if (cl >= 0)
+                    expected += head.mid(cl + 15, head.indexOf('\r', cl) - cl - 15).trimmed().toLongLong();
+            }
+            if (expected >= 0 && data.size() >= expected)
+                break;
+        }
+        ::send(client, m_reply.constData(), size_t(m_reply.size()), MSG_NOSIGNAL);
+        ::close(client);
+        m_received = data;
+        m_done = true;
+    });
+}
+
+OneShotHttpServer::~OneShotHttpServer()
+{
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_RDWR);
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QByteArray OneShotHttpServer::received()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_received;
+}

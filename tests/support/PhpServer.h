@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Our web server (server/ under php -S) on 127.0.0.1 and a free port, with a fresh
+// data folder, and mail caught by a stand-in for sendmail into a folder of files.
+class PhpServer {
+public:
+    // Extra environment for the server (TH_ADMIN_TOKEN, TH_POST_LIMIT, ...).
+    explicit PhpServer(const QMap<QString, QString> &environment = {});
+    ~PhpServer();
+    PhpServer(const PhpServer &) = delete;
+    PhpServer &operator=(const PhpServer &) = delete;
+
+    bool isRunning() const { return m_running; }
+    QString error() const { return m_error; }
+    // "http://127.0.0.1:<port>/"
+    QString baseUrl() const;
+    QString dataDir() const;
+    // The messages sent so far, oldest first, each as the whole text handed to sendmail.
+    QStringList sentMail() const;
+    // What the server printed (its request log).
+    QString log();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    bool m_running = false;
+    QString m_error;
+};
