@@ -77,9 +77,9 @@ void setFolderOverride(const QString &path)
 {
     state().folderOverride = path;
     // Pictures handed out stay valid: they are moved aside, not deleted.
-    static QList<QPixmap *> retired;
+    static auto *retired = new QList<QPixmap *>;
     for (QPixmap *pic : std::as_const(state().cache))
-        retired << pic;
+        *retired << pic;
     state().cache.clear();
 }
 
