@@ -37,6 +37,23 @@ TEST_F(LaunchTest, FirstLaunchCreatesThePreferencesAndAsksForTheWizard)
     EXPECT_EQ(openRecentCaptions(), QStringList({"-", "Clear Menu"}));
 }
 
+TEST_F(LaunchTest, APreferencesFolderThatCannotBeMadeIsReportedAndTheWizardOpens)
+{
+    // A file where the folder "Tallyhouse 2014" should be.
+    const QString folder = AppPaths::applicationDataFolder(false);
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    app->launch({});
+    EXPECT_EQ(messages, QStringList({"ERROR: Problem in OpenApp function."}));
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(lastWindow()->wizardRequested());
+    lastWindow()->close(); // nothing to write, nothing written
+    EXPECT_TRUE(QFileInfo(folder).isFile());
+    QFile::remove(folder);
+}
+
 TEST_F(LaunchTest, ThePoolOpenAtQuitOpensAtTheNextLaunch)
 {
     const QString pool = makePool(QStringLiteral("Office Pool.thl"));
