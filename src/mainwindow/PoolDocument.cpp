@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "platform/Http.h"
 #include "platform/Progress.h"
 #include "platform/Prompter.h"
+#include "resources/ResourceText.h"
 #include "store/Globals.h"
 #include "store/TallyhouseGlobals.h"
 #include "store/ThCrypt.h"
@@ -48,10 +48,7 @@ QString textResource(const QString &name)
 {
     static const bool registered = (initMainWindowResources(), true);
     Q_UNUSED(registered);
-    QFile file(QStringLiteral(":/Resources/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+    return Resources::text(name);
 }
 } // namespace
 
