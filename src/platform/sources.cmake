@@ -3,7 +3,11 @@ list(APPEND TH_CORE_SOURCES
     platform/AppPaths.cpp
     platform/BackgroundTask.cpp
     platform/Http.cpp
+    platform/Progress.cpp
+    platform/Prompter.cpp
 )
 list(APPEND TH_GUI_SOURCES
     platform/DisplayCheck.cpp
+    platform/QtProgress.cpp
+    platform/QtPrompter.cpp
 )

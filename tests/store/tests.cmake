@@ -1,2 +1,12 @@
-# Tests of src/store. Example:
-# th_add_gtest(test_store SOURCES store/SomethingTest.cpp)
+# Tests of src/store.
+th_add_gtest(test_store SOURCES
+    store/FileClassTest.cpp
+    store/FileClassArraysTest.cpp
+    store/FileClassRecordsTest.cpp
+    store/GlobalsTest.cpp
+    store/ListboxToTextTest.cpp
+    store/PoolRoundTripTest.cpp
+    store/TallyhouseGlobalsTest.cpp
+    store/ThCryptTest.cpp
+)
+th_add_gtest(test_store_gui GUI SOURCES store/StoreWidgetsTest.cpp)

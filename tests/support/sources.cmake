@@ -1,6 +1,8 @@
 # Extra shared test sources (test doubles of the platform layer) go here:
 # list(APPEND TH_TEST_SUPPORT_SOURCES support/X.cpp)        core doubles
 # list(APPEND TH_TEST_SUPPORT_GUI_EXTRA support/Y.cpp)       widget helpers
+list(APPEND TH_TEST_SUPPORT_SOURCES support/ScriptedPrompter.cpp support/RecordingProgress.cpp)
+list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/ScriptedPrompter.cpp support/RecordingProgress.cpp)
 
 # Local servers for network tests: raw sockets and our web server under php -S.
 list(APPEND TH_TEST_SUPPORT_SOURCES support/LocalSockets.cpp support/PhpServer.cpp)

@@ -1,0 +1,62 @@
+// Pool files from anywhere: the container reader, the key/value text reader
+// and every family reader on what they produce.
+#include <QByteArray>
+#include <QRect>
+#include <cstddef>
+#include <cstdint>
+
+#include "model/EntryClass.h"
+#include "model/TeamClass.h"
+#include "reports/ReportClass.h"
+#include "store/ControlModels.h"
+#include "store/FileClass.h"
+#include "store/ThCrypt.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    ThCrypt::ReadResult read = ThCrypt::ReadContainerBytes(bytes);
+    QString text = read.text;
+    text.remove(QChar(10));
+    const FileClass store(text, nullptr);
+
+    QString problem;
+    QList<EntryClass> entries;
+    store.Get_TH_Array_Entry(QStringLiteral("Pool Entries"), entries, &problem);
+    QList<TeamClass> teams;
+    store.Get_TH_Array_Team(QStringLiteral("Pool Teams"), teams, &problem);
+    QList<ReportClass> reports;
+    store.Get_Report_Array(QStringLiteral("Reports"), reports, &problem);
+    QList<double> doubles;
+    store.GetArrayDouble(QStringLiteral("Payout Percentages"), doubles, &problem);
+    QStringList strings;
+    store.GetArrayString(QStringLiteral("Region Names"), strings, &problem);
+    ListBoxModel listBox;
+    store.GetListbox_CT(QStringLiteral("Baseline Listbox Contents"), listBox, &problem);
+    PopupMenuModel menu;
+    store.GetPopupMenu(QStringLiteral("Menu"), menu, &problem);
+    QRect bounds(0, 0, 100, 100);
+    store.GetWindow(QStringLiteral("Bracket_Window"), bounds, QRect(0, 0, 1440, 877));
+
+    // Every key through every scalar reader, and the text written back.
+    int n = 0;
+    for (const QString &key : store.Keys()) {
+        if (++n > 64)
+            break;
+        store.GetString(key, QString());
+        store.GetInteger(key, 0);
+        store.GetDouble(key, 0);
+        store.GetSingle(key, 0);
+        store.GetBoolean(key, false);
+        store.GetColor(key, RgbColor{});
+        QDateTime date;
+        store.GetDate(key, date);
+        store.Get_TH_Entry(key.chopped(qMin<qsizetype>(5, key.size())), EntryClass(), &problem);
+        FieldClass field;
+        store.Get_Fields(key, field);
+    }
+    const FileClass again(store.WriteDataString(), nullptr);
+    if (again.Count() != store.Count())
+        __builtin_trap(); // what the store writes, it must read back
+    return 0;
+}

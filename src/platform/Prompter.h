@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// What the program asks or tells the user. Core code is given a Prompter& and
+// never opens a window itself: the application passes a Qt implementation
+// (a window-modal message box), tests pass a scripted one.
+
+// One message box: the texts, the icon and the captions of its three buttons.
+// An empty caption hides that button.
+struct PromptRequest
+{
+    enum class Icon { Note, Stop, Question, Caution, None };
+
+    QString title; // window title; usually empty
+    QString message;
+    QString explanation;
+    Icon icon = Icon::Note;
+    QString actionCaption = QStringLiteral("OK"); // result 1, the default button
+    QString cancelCaption;                        // result 0
+    QString alternateCaption;                     // result 2
+
+    // Builds the request for a message box code: a button set 0-6 plus an icon
+    // part of 0 (note), 16 (stop), 32 (question), 48 (caution) or 64 (no icon).
+    static PromptRequest fromCode(const QString &message, int code, const QString &explanation);
+};
+
+class Prompter
+{
+public:
+    // Results of ask(): the button that closed the box.
+    static constexpr int kCancel = 0;
+    static constexpr int kAction = 1;
+    static constexpr int kAlternate = 2;
+
+    virtual ~Prompter() = default;
+
+    // Shows the box, waits for the answer and returns kAction, kAlternate or
+    // kCancel (also kCancel when the box is closed any other way).
+    virtual int ask(const PromptRequest &request) = 0;
+};

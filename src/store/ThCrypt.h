@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Prompter;
+class QIODevice;
+
+// The pool-file container: the 15-byte header "Tallyhouse 2014", a big-endian
+// 16-bit version (256), a flag byte (128 = enciphered) and the key/value text
+// as UTF-8, enciphered with a byte-wise additive cipher. The reader accepts
+// any header "Tallyhouse " + four characters and any version of 256 or more;
+// another flag means the text follows unenciphered.
+namespace ThCrypt {
+
+inline constexpr char kHeader[] = "Tallyhouse 2014";
+inline constexpr int kHeaderLength = 15;
+inline constexpr qint16 kVersion = 256;
+inline constexpr quint8 kFlagEnciphered = 128;
+inline constexpr int kPrefixLength = 18; // header, version and flag
+
+// What the cipher key is derived from. Saved pools can only be read with the
+// values they were written with, so these never change once shipped; the
+// defaults are the shipped values.
+struct KeySettings
+{
+    QByteArray seedPhrase;     // 26 characters
+    int lengthFactor = 0;      // the seed's length times this, plus lengthOffset, as decimal text
+    int lengthOffset = 0;
+    int innerStart = 0;        // four characters from inside the seed start here
+    int sliceOffset = 0;       // the key text starts at (seed length mod sliceModulus) + sliceOffset
+    int sliceModulus = 1;
+    int sliceExtra = 0;        // and is seed length + sliceExtra bytes long
+    int shortLimit = 0;        // key texts shorter than this are joined with padWord
+    QByteArray padWord;        // nine characters
+    int firstFactor = 0;       // decimal numbers from the key text's length
+    int firstOffset = 0;
+    int secondFactor = 0;
+    int secondOffset = 0;
+    QByteArray firstPiece;     // five characters each
+    QByteArray secondPiece;
+
+    static KeySettings defaults();
+};
+
+// The settings in use (the defaults unless set).
+const KeySettings &keySettings();
+void setKeySettings(const KeySettings &settings);
+
+// The key text (binary, not printable) built from the settings.
+QByteArray GenerateKey();
+// The key bytes of a key text: a text of 64 bytes or more is used as it is,
+// a shorter one is replaced by four MD5 digests derived from it.
+QByteArray EncryptionKey(const QByteArray &keyText);
+// Enciphers in place: an odd key byte is added to its data byte, an even one
+// subtracted, modulo 256; the key repeats over the data.
+void Encrypt(QByteArray &buffer, const QByteArray &keyText);
+void Decrypt(QByteArray &buffer, const QByteArray &keyText);
+
+// Writes the container holding text into an open device.
+bool WriteContainer(QIODevice *device, const QString &text, QString *error = nullptr);
+
+struct ReadResult
+{
+    enum class Status {
+        Text,          // a container: text holds its key/value text (may be empty)
+        NotAContainer, // no accepted header or version: read the file as plain text
+        Missing,       // the file does not exist
+        Unreadable,    // cannot be read, damaged, or not UTF-8 text
+    };
+    Status status = Status::Unreadable;
+    QString text;      // the key/value text for Text; the whole file for NotAContainer
+    QString message;   // for Missing and Unreadable: what the user is shown
+};
+
+// Reads a container from bytes or from an open device; shows nothing.
+ReadResult ReadContainerBytes(const QByteArray &bytes);
+ReadResult ReadContainer(QIODevice *device);
+
+// Saves text as a container at path through a temporary file that replaces
+// the old file only when complete. On failure shows "File could not be
+// created." with its explanation and returns false; the old file is untouched.
+bool EncryptFile(const QString &text, const QString &path, Prompter &prompter);
+// Reads the container at path, showing "File does not exist" or "File could
+// not opened" (damaged or unreadable) when that is the outcome.
+ReadResult DecryptFile(const QString &path, Prompter &prompter);
+
+// The texts shown.
+QString fileMissingMessage();
+QString fileUnreadableMessage();
+QString fileNotCreatedMessage();
+
+} // namespace ThCrypt

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+
+#include "platform/Prompter.h"
+
+// A Prompter for tests: records every box it is asked to show and answers
+// with the queued answers in turn (kAction once the queue is empty).
+class ScriptedPrompter : public Prompter
+{
+public:
+    int ask(const PromptRequest &request) override;
+
+    void queueAnswer(int answer) { answers_.append(answer); }
+    const QList<PromptRequest> &shown() const { return shown_; }
+    // The message of the last box, empty when none was shown.
+    QString lastMessage() const;
+    void clear() { shown_.clear(); }
+
+private:
+    QList<int> answers_;
+    QList<PromptRequest> shown_;
+};
