@@ -16,6 +16,7 @@
 #include "app/RecentFilesMgr.h"
 #include "app/WindowMenuManager.h"
 #include "app/WindowMenuWindow.h"
+#include "store/TallyhouseGlobals.h"
 
 namespace {
 AppClass *&appSlot()
@@ -23,11 +24,6 @@ AppClass *&appSlot()
     static AppClass *slot = nullptr;
     return slot;
 }
-
-// The dialog filters of the pool documents.
-const QString kDialogFilter = QStringLiteral("2011 Document");
-const QString kDialogFilter2005 =
-    QStringLiteral("2011 Document;2009 Document;2008 Document;2007 Document;2006 Document;2005 Document");
 } // namespace
 
 AppClass *App()
@@ -119,7 +115,7 @@ void AppClass::Event_Close()
 void AppClass::Event_NewDocument()
 {
     OpenApplication();
-    const QString last = AppPreferences::value(QString::fromLatin1(AppPreferences::kLastFileOpened));
+    const QString last = AppPreferences::lastFileOpened();
     const QFileInfo info(last);
     if (!last.isEmpty() && QDir::isAbsolutePath(last) && info.exists() && !info.isDir())
         newMainWindow(info.absoluteFilePath());
@@ -231,14 +227,14 @@ bool AppClass::chooseAndOpen(const QString &title, const QString &filter, const 
 void AppClass::MenuAction_FileOpen()
 {
     WindowMenuWindow *opened = nullptr;
-    chooseAndOpen(QStringLiteral("Select a File to Open"), kDialogFilter,
+    chooseAndOpen(QStringLiteral("Select a File to Open"), QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER),
                   QStringLiteral("Problem occured opening a file. Be sure this is a Tallyhouse 2014 file."), &opened);
 }
 
 void AppClass::MenuAction_FileOpenPrevVers()
 {
     WindowMenuWindow *opened = nullptr;
-    if (chooseAndOpen(QStringLiteral("Select an Tallyhouse file"), kDialogFilter2005,
+    if (chooseAndOpen(QStringLiteral("Select an Tallyhouse file"), QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER_2005),
                       QStringLiteral("Problem occured opening a file. Be sure this is a 2005 through 2009 "
                                      "Tallyhouse file."),
                       &opened)

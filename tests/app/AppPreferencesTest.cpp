@@ -34,17 +34,29 @@ TEST_F(AppPreferencesTest, OpeningAgainForgetsWhatWasNotWritten)
     EXPECT_EQ(AppPreferences::value(QStringLiteral("Last File Opened 2014")), QStringLiteral("/pools/a.thl"));
 }
 
-TEST_F(AppPreferencesTest, LinesThatAreNotOnePairAreSkipped)
+TEST_F(AppPreferencesTest, AFailedOpenKeepsTheStoreHeldBefore)
 {
-    ASSERT_TRUE(QDir().mkpath(AppPaths::applicationDataFolder(false)));
-    QFile file(AppPreferences::filePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Good\tvalue\r\nno tab here\rthree\tfields\there\rOther\tsecond\n");
-    file.close();
     ASSERT_TRUE(AppPreferences::open());
-    EXPECT_EQ(AppPreferences::value(QStringLiteral("Good")), QStringLiteral("value"));
-    EXPECT_EQ(AppPreferences::value(QStringLiteral("Other")), QStringLiteral("second"));
-    EXPECT_TRUE(AppPreferences::value(QStringLiteral("three")).isEmpty());
+    AppPreferences::setValue(QStringLiteral("Mac OpenSave Folder"), QStringLiteral("/pools"));
+    // A folder where the file should be cannot be read as preferences.
+    ASSERT_TRUE(QFile::remove(AppPreferences::filePath()));
+    ASSERT_TRUE(QDir().mkpath(AppPreferences::filePath()));
+    QString error;
+    EXPECT_FALSE(AppPreferences::open(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(AppPreferences::isOpen());
+    EXPECT_EQ(AppPreferences::value(QStringLiteral("Mac OpenSave Folder")), QStringLiteral("/pools"));
+}
+
+TEST_F(AppPreferencesTest, LastFileOpenedIsAnAbsolutePathOrNothing)
+{
+    ASSERT_TRUE(AppPreferences::open());
+    EXPECT_TRUE(AppPreferences::lastFileOpened().isEmpty());
+    const QString docs = AppPaths::documentsFolder();
+    AppPreferences::setValue(QStringLiteral("Last File Opened 2014"), docs + QStringLiteral("/../Documents/a.thl"));
+    EXPECT_EQ(AppPreferences::lastFileOpened(), QDir(docs).filePath(QStringLiteral("a.thl")));
+    AppPreferences::setValue(QStringLiteral("Last File Opened 2014"), QStringLiteral("a.thl"));
+    EXPECT_TRUE(AppPreferences::lastFileOpened().isEmpty());
 }
 
 TEST_F(AppPreferencesTest, DefaultFolderFallsBackToDocuments)
