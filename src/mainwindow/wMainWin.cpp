@@ -496,6 +496,16 @@ void wMainWin::DrawBracketBackdrop()
     setPalette(palette);
 }
 
+bool wMainWin::ConfirmDelete(const QString &kind)
+{
+    PromptRequest request;
+    request.message = QStringLiteral("Are you sure you want to delete the selected ") + kind + QStringLiteral("?");
+    request.explanation = QStringLiteral("This action cannot be undone.");
+    request.actionCaption = QStringLiteral("Delete");
+    request.cancelCaption = QStringLiteral("Cancel");
+    return prompter_->ask(request) == Prompter::kAction;
+}
+
 bool wMainWin::openLink(const QString &path)
 {
     QDesktopServices::openUrl(QUrl(MakerServer::url(path)));

@@ -69,6 +69,10 @@ public:
     void ToggleHelpTags(bool on);
     void DrawBracketBackdrop();
     void SetMyWindowTitle();
+    // Asks before a deletion of the selected items of a kind ("Item(s)").
+    bool ConfirmDelete(const QString &kind);
+    // The FTP transfer's Abort button; the transfer stops itself.
+    void AbortTransfer() {}
 
 protected:
     void EnableMenuItems() override;

@@ -231,6 +231,16 @@ TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry)
     EXPECT_TRUE(Menu::instance()->item(QStringLiteral("ShowReports"))->isEnabled());
 }
 
+TEST_F(MainWindowTest, ConfirmDeleteAsksWithTheKind)
+{
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    prompter.queueAnswer(Prompter::kCancel);
+    EXPECT_FALSE(w->ConfirmDelete(QStringLiteral("Item(s)")));
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Are you sure you want to delete the selected Item(s)?"));
+    EXPECT_EQ(prompter.shown().last().actionCaption, QStringLiteral("Delete"));
+    EXPECT_TRUE(w->ConfirmDelete(QStringLiteral("Item(s)")));
+}
+
 TEST_F(MainWindowTest, PageChangesMarkThePoolModified)
 {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));

@@ -144,6 +144,7 @@ TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName)
             store.SetString(QStringLiteral("Application Name"), QString::fromLatin1(c.appName));
         store.SetString(QStringLiteral("The Results URL"), QStringLiteral("http://x/TournamentResults/Men2014.txt"));
         store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.2"));
+        store.SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body {}"));
         const QString file = path(QStringLiteral("plain.thl"));
         writePlain(file, store, c.lineEnd);
         PoolDocument doc(prompter);
@@ -153,6 +154,11 @@ TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName)
             EXPECT_EQ(doc.fc.GetString(QStringLiteral("Results DB Name"), {}), QStringLiteral("Men2014"));
             EXPECT_EQ(doc.poolEntries.size(), 1);
             EXPECT_EQ(doc.fc.theFile, QFileInfo(file).absoluteFilePath());
+            // A plain-text pool takes the default style sheets in place of its own.
+            const QString master = doc.fc.GetString(QStringLiteral("MasterStyles.css"), {});
+            EXPECT_NE(master, QStringLiteral("body {}"));
+            EXPECT_FALSE(master.isEmpty());
+            EXPECT_FALSE(doc.fc.GetString(QStringLiteral("BracketStyles.css"), {}).isEmpty());
         } else {
             EXPECT_TRUE(doc.fc.theFile.isEmpty());
         }
