@@ -342,6 +342,16 @@ void PoolDocument::SetSaved(bool saved)
 
 // ---------------------------------------------------------------- entries
 
+void PoolDocument::entryListChanged()
+{
+    // Scores, standings and the possibilities all depend on which entries there are.
+    Possibilities::poss_calculated = false;
+    scoresNeedUpdating = true;
+    reportsNeedUpdating = true;
+    SetSaved(false);
+    emit entriesChanged();
+}
+
 int PoolDocument::AddEntry(const QString &name, bool ziviRaz)
 {
     EntryClass entry(kCurrentGames);
@@ -350,12 +360,8 @@ int PoolDocument::AddEntry(const QString &name, bool ziviRaz)
     entry.ziviRaz = ziviRaz;
     if (!poolEntries.isEmpty())
         entry.finish.resize(poolEntries.at(0).finish.size());
-    Possibilities::poss_calculated = false;
     poolEntries.append(entry);
-    scoresNeedUpdating = true;
-    reportsNeedUpdating = true;
-    SetSaved(false);
-    emit entriesChanged();
+    entryListChanged();
     return int(poolEntries.size()) - 1;
 }
 
@@ -366,11 +372,7 @@ int PoolDocument::DuplicateEntry(int index)
     EntryClass copy = poolEntries.at(index);
     copy.ID = getNextID(fc);
     poolEntries.append(copy);
-    Possibilities::poss_calculated = false;
-    scoresNeedUpdating = true;
-    reportsNeedUpdating = true;
-    SetSaved(false);
-    emit entriesChanged();
+    entryListChanged();
     return int(poolEntries.size()) - 1;
 }
 
@@ -381,11 +383,7 @@ void PoolDocument::DeleteEntries(QList<int> indexes)
     for (int index : indexes)
         if (index >= 1 && index < poolEntries.size())
             poolEntries.removeAt(index);
-    Possibilities::poss_calculated = false;
-    scoresNeedUpdating = true;
-    reportsNeedUpdating = true;
-    SetSaved(false);
-    emit entriesChanged();
+    entryListChanged();
 }
 
 void PoolDocument::SetPick(int entryIndex, int game, qint32 team)

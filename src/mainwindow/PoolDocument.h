@@ -160,6 +160,7 @@ private:
     bool InitializeAndLoadControls();
     void Check2011Compatibility(bool readAsEarlierEdition);
     void ensureScoringSystem();
+    void entryListChanged();
     void setSocketStatus(const QString &status, bool busy);
     void replyArrived(quint64 id, const Http::Result &result);
     void afterResultsStored();
