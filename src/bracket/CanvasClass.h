@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class BracketEditorModel;
+
+// One team slot of the bracket page: it draws what the editor model holds for
+// its slot number (the team's name, its mark, a pick that does not count) and
+// passes clicks and context-menu requests to the panel that owns it.
+class CanvasClass : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CanvasClass)
+
+public:
+    CanvasClass(int number, const BracketEditorModel &model, QWidget *parent);
+
+    int number() const { return number_; }
+    qint32 GetTeamID() const;
+    QString text() const;
+    int pickState() const;
+    bool locked() const;
+    bool pressed() const { return pressed_; }
+
+signals:
+    // A press released inside the slot; clear when Alt or Ctrl was down at release.
+    void clicked(int number, bool clear);
+    void contextMenuRequested(int number, const QPoint &globalPos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    int number_;
+    const BracketEditorModel &model_;
+    bool pressed_ = false;
+};
