@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +15,9 @@
 #include <QTreeWidget>
 
 #include "app/Menu.h"
+#include "app/MenuCommands.h"
+#include "bracket/ccBracketInfo.h"
+#include "mainwindow/wMainWin.h"
 #include "bracket/BracketEditorModel.h"
 #include "bracket/BracketLayout.h"
 #include "bracket/CanvasClass.h"
@@ -243,6 +251,179 @@ TEST_F(BracketPageTest, APickThatDoesNotCountIsPaintedInItsColour)
     EXPECT_TRUE(panel->cTeam_ContextualMenuAction(65, QStringLiteral("Don't Count Pick")));
     EXPECT_EQ(doc.poolEntries.at(1).picksArray.at(1), -1);
     EXPECT_TRUE(hasColour(dontCount));
+}
+
+
+TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange)
+{
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    panel->resize(966, 700);
+    EXPECT_TRUE(panel->xScroller()->isVisibleTo(panel.get()));
+    EXPECT_EQ(panel->yScroller()->maximum(), 26);
+    EXPECT_EQ(panel->yScroller()->pageStep(), 695);
+    panel->resize(600, 400);
+    const QPoint slot = panel->bTeam(1)->pos();
+    const QPoint name = panel->efName()->pos();
+    panel->yScroller()->setValue(100);
+    EXPECT_EQ(panel->bTeam(1)->pos(), slot - QPoint(0, 100));
+    panel->yScroller()->setValue(40);
+    panel->yScroller()->setValue(100);
+    EXPECT_EQ(panel->efName()->pos(), name - QPoint(0, 100));
+    panel->xScroller()->setValue(30);
+    EXPECT_EQ(panel->bTeam(1)->pos(), slot - QPoint(30, 100));
+    panel->yScroller()->setValue(0);
+    panel->xScroller()->setValue(0);
+    EXPECT_EQ(panel->bTeam(1)->pos(), slot);
+    panel->resize(967, 724);
+    EXPECT_FALSE(panel->xScroller()->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->yScroller()->isVisibleTo(panel.get()));
+    EXPECT_EQ(panel->xScroller()->maximum(), 0);
+}
+
+TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers)
+{
+    doc.fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true);
+    doc.fc.SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("Phone"));
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    ccBracketInfo *info = panel->ccInfo();
+    const int tops[5] = {15, 45, 105, 135, 165};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(info->info(i)->y(), tops[i]) << i;
+    EXPECT_EQ(info->info(1)->height(), 50);
+    EXPECT_EQ(info->height(), 205);
+    EXPECT_EQ(info->stInfo(2)->text(), QStringLiteral("Phone"));
+
+    addEntryNamed(QStringLiteral("Ann"));
+    QList<int> covered;
+    for (int n = 1; n <= 127; ++n)
+        if (panel->IsControlWithinInfoArea(panel->bTeam(n)))
+            covered.append(n);
+    ASSERT_FALSE(covered.isEmpty());
+    QTest::mouseClick(panel->bbMoreInfo(), Qt::LeftButton);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(panel->bbMoreInfo()->text(), QStringLiteral("Hide Fields"));
+    EXPECT_FALSE(panel->cScoreboard()->isVisible());
+    for (int n : covered)
+        EXPECT_FALSE(panel->bTeam(n)->isVisible()) << n;
+    EXPECT_TRUE(panel->bTeam(1)->isVisible());
+    QTest::mouseClick(panel->bbMoreInfo(), Qt::LeftButton);
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_TRUE(panel->cScoreboard()->isVisible());
+    for (int n : covered)
+        EXPECT_TRUE(panel->bTeam(n)->isVisible()) << n;
+
+    // Typing into an info field stores it in the entry shown and stales the reports only.
+    doc.scoresNeedUpdating = false;
+    doc.reportsNeedUpdating = false;
+    QTest::keyClicks(info->info(3), QStringLiteral("x"));
+    EXPECT_EQ(doc.poolEntries.at(1).info.at(3), QStringLiteral("x"));
+    EXPECT_TRUE(doc.reportsNeedUpdating);
+    EXPECT_FALSE(doc.scoresNeedUpdating);
+}
+
+TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting)
+{
+    doc.tiebreaker = 2;
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    EXPECT_TRUE(panel->efTiebreaker()->isVisibleTo(panel.get()));
+    addEntryNamed(QStringLiteral("delta"));
+    addEntryNamed(QStringLiteral("alpha"));
+    addEntryNamed(QStringLiteral("Charlie"));
+    const QList<qint32> ids{doc.poolEntries.at(1).ID, doc.poolEntries.at(2).ID, doc.poolEntries.at(3).ID};
+
+    doc.scoresNeedUpdating = false;
+    doc.reportsNeedUpdating = false;
+    QTest::keyClicks(panel->efTiebreaker(), QStringLiteral("1a"));
+    EXPECT_EQ(doc.poolEntries.at(3).tie, QStringLiteral("1a"));
+    EXPECT_TRUE(doc.scoresNeedUpdating);
+    EXPECT_FALSE(doc.reportsNeedUpdating);
+    QTest::keyClicks(panel->efEmail(), QStringLiteral("c@x"));
+    EXPECT_EQ(doc.poolEntries.at(3).email, QStringLiteral("c@x"));
+    EXPECT_TRUE(doc.reportsNeedUpdating);
+
+    // The quick-pick box applies to every selected row.
+    panel->selectEntries({1, 3});
+    QTest::mouseClick(panel->cbZiviRaz(), Qt::LeftButton);
+    EXPECT_TRUE(doc.poolEntries.at(1).ziviRaz);
+    EXPECT_TRUE(doc.poolEntries.at(3).ziviRaz);
+    EXPECT_FALSE(doc.poolEntries.at(2).ziviRaz);
+
+    // Sorting keeps The Results first and the IDs as they were.
+    QMenu *menu = panel->bbSortBrackets()->menu();
+    doc.SetSaved(true);
+    menu->actions().at(0)->trigger();
+    EXPECT_TRUE(doc.Saved);
+    for (int item : {1, 2, 3}) {
+        menu->actions().at(item)->trigger();
+        EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Listbox Sort Index"), -1), item - 1);
+        EXPECT_EQ(list()->topLevelItem(0)->text(1), QStringLiteral("0"));
+        EXPECT_EQ((QList<qint32>{doc.poolEntries.at(1).ID, doc.poolEntries.at(2).ID, doc.poolEntries.at(3).ID}), ids);
+    }
+    EXPECT_FALSE(doc.Saved);
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("alpha"));
+    EXPECT_EQ(list()->topLevelItem(3)->text(2), QStringLiteral("delta"));
+
+    // Filters.
+    panel->cbShowQPs()->setChecked(false);
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_FALSE(doc.fc.GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), true));
+    panel->cbShowMains()->setChecked(false);
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (0)"));
+    panel->cbShowQPs()->setChecked(true);
+    EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (2)"));
+    EXPECT_EQ(list()->topLevelItem(1)->text(0), QStringLiteral("*"));
+}
+
+TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands)
+{
+    MenuCommands::clearApplicationHandlers();
+    const auto saved = wMainWin::hooks();
+    wMainWin::hooks().newPoolTeams = [] {
+        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    };
+    QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
+    ASSERT_TRUE(w);
+    ccBracketControl *page = ccBracketControl::attachTo(*w);
+    EXPECT_EQ(page->parentWidget(), w->ppWindow()->widget(0));
+    EXPECT_EQ(page->currentIndex(), 0);
+    EXPECT_TRUE(TallyhouseGlobals::theKey);
+    w->activateWindow();
+    MenuCommands::enableMenuItems();
+    ASSERT_EQ(MenuCommands::frontWindow(), w.data());
+    QAction *remove = Menu::instance()->item(QStringLiteral("BracketsDeleteEntry"));
+    QAction *duplicate = Menu::instance()->item(QStringLiteral("EditDuplicateEntry"));
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_TRUE(duplicate->isEnabled());
+
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
+    EXPECT_EQ(w->document().poolEntries.size(), 2);
+    EXPECT_EQ(page->currentIndex(), 1);
+    MenuCommands::enableMenuItems();
+    EXPECT_TRUE(remove->isEnabled());
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsMarkasBogus")));
+    EXPECT_TRUE(w->document().poolEntries.at(1).bogus);
+    MenuCommands::enableMenuItems();
+    EXPECT_EQ(Menu::instance()->item(QStringLiteral("BracketsMarkasBogus"))->text(),
+              QStringLiteral("Mark as Not Bogus"));
+    w->document().fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsEnterResults")));
+    EXPECT_EQ(page->currentIndex(), 0);
+    EXPECT_EQ(page->selectedEntries(), QList<int>{0});
+    // Clear Picks answered "No" changes nothing; "Yes" clears The Results and its eliminations.
+    page->model().click(1, false);
+    ASSERT_EQ(w->document().poolEntries.at(0).picks(1), 1);
+    prompter.queueAnswer(Prompter::kCancel);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("EditClearAll")));
+    EXPECT_EQ(w->document().poolEntries.at(0).picks(1), 1);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("EditClearAll")));
+    EXPECT_EQ(w->document().poolEntries.at(0).picks(1), 0);
+    EXPECT_FALSE(w->document().poolTeams.at(2).eliminated);
+    w->document().SetSaved(true);
+    delete w.data();
+    wMainWin::hooks() = saved;
 }
 
 } // namespace
