@@ -14,6 +14,8 @@
 #include "app/MenuCommands.h"
 #include "mainwindow/PoolFixtures.h"
 #include "mainwindow/wMainWin.h"
+#include "support/PhpServer.h"
+#include "webdb/MakerServer.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -239,6 +241,44 @@ TEST_F(MainWindowTest, ConfirmDeleteAsksWithTheKind)
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Are you sure you want to delete the selected Item(s)?"));
     EXPECT_EQ(prompter.shown().last().actionCaption, QStringLiteral("Delete"));
     EXPECT_TRUE(w->ConfirmDelete(QStringLiteral("Item(s)")));
+}
+
+TEST_F(MainWindowTest, TheWindowReopensWhereItWasSaved)
+{
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->setGeometry(120, 140, 800, 600);
+    const QRect saved = w->geometry();
+    saveAnswers << dir.filePath(QStringLiteral("Placed.thl"));
+    w->MenuAction_SaveFile();
+    closeAndSettle(w);
+    QPointer<wMainWin> again = track(wMainWin::Constructor(dir.filePath(QStringLiteral("Placed.thl")), &prompter));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->geometry().size(), saved.size());
+    EXPECT_TRUE(again->document().Saved); // placing the window does not count as a change
+}
+
+TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome)
+{
+    PhpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    ASSERT_TRUE(MakerServer::setBaseUrl(server.baseUrl()));
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->activateWindow();
+    auto *status = w->findChild<QLabel *>(QStringLiteral("socket_status"));
+    ASSERT_NE(status, nullptr);
+
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Results are up-to-date"), 20000);
+    EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // A results name the server does not know: refused with its message, The Results kept.
+    w->document().fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_1900_Men"));
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Could not download results file"), 20000);
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Invalid File Format."));
+    EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
+    MakerServer::setBaseUrl(QString());
 }
 
 TEST_F(MainWindowTest, PageChangesMarkThePoolModified)
