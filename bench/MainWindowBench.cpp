@@ -12,21 +12,18 @@
 namespace {
 
 // Answers every question with its default button and shows nothing.
-class SilentPrompter : public Prompter
-{
+class SilentPrompter : public Prompter {
 public:
     int ask(const PromptRequest &) override { return kAction; }
 };
 
 // A saved pool of the 2014 field with `count` entries of random whole brackets,
 // half the tournament decided.
-struct SavedPool
-{
+struct SavedPool {
     QTemporaryDir dir;
     QString path;
 
-    explicit SavedPool(int count)
-    {
+    explicit SavedPool(int count) {
         SilentPrompter prompter;
         PoolDocument doc(prompter);
         doc.OpenNewFile(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
@@ -54,14 +51,12 @@ struct SavedPool
     }
 };
 
-const SavedPool &pool10k()
-{
+const SavedPool &pool10k() {
     static const SavedPool pool(10000);
     return pool;
 }
 
-void BM_PoolDocument_Open(benchmark::State &state)
-{
+void BM_PoolDocument_Open(benchmark::State &state) {
     const QString path = pool10k().path;
     SilentPrompter prompter;
     for (auto _ : state) {
@@ -74,8 +69,7 @@ void BM_PoolDocument_Open(benchmark::State &state)
 }
 BENCHMARK(BM_PoolDocument_Open)->Unit(benchmark::kMillisecond);
 
-void BM_PoolDocument_Rescore(benchmark::State &state)
-{
+void BM_PoolDocument_Rescore(benchmark::State &state) {
     SilentPrompter prompter;
     PoolDocument doc(prompter);
     doc.OpenFileData(pool10k().path);
@@ -87,8 +81,7 @@ void BM_PoolDocument_Rescore(benchmark::State &state)
 }
 BENCHMARK(BM_PoolDocument_Rescore)->Unit(benchmark::kMillisecond);
 
-void BM_PoolDocument_Save(benchmark::State &state)
-{
+void BM_PoolDocument_Save(benchmark::State &state) {
     SilentPrompter prompter;
     PoolDocument doc(prompter);
     doc.OpenFileData(pool10k().path);

@@ -16,6 +16,7 @@
 #include "app/RecentFilesMgr.h"
 #include "app/WindowMenuManager.h"
 #include "app/WindowMenuWindow.h"
+#include "platform/QtPrompter.h"
 #include "store/TallyhouseGlobals.h"
 
 namespace {
@@ -46,7 +47,8 @@ AppClass::Hooks AppClass::defaultHooks()
         return QFileDialog::getOpenFileName(nullptr, title, folder, filters.join(QStringLiteral(";;")));
     };
     hooks.showMessage = [](const QString &message) {
-        QMessageBox::warning(nullptr, QStringLiteral("Tallyhouse 2014"), message);
+        QtPrompter prompter;
+        TallyhouseGlobals::MsgBoxTh(prompter, message, QString());
     };
     hooks.showAbout = [] {
         QMessageBox::about(nullptr, QStringLiteral("About Tallyhouse"),
@@ -245,22 +247,4 @@ void AppClass::MenuAction_FileOpenPrevVers()
 QString AppClass::shortVersion()
 {
     return QStringLiteral("2014.1.0");
-}
-
-bool AppClass::IsFileOpen(const QString &file)
-{
-    const QString wanted = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    const QList<QWidget *> windows = WindowMenuManager::windowOrder();
-    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-        auto *window = qobject_cast<WindowMenuWindow *>(windows.at(i));
-        if (!window || window->documentPath().isEmpty())
-            continue;
-        if (QDir::cleanPath(window->documentPath()).compare(wanted, Qt::CaseInsensitive) == 0) {
-            window->show();
-            window->raise();
-            window->activateWindow();
-            return true;
-        }
-    }
-    return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -69,25 +70,47 @@ bool focusHasSlot(const char *signature)
     return focus && signature && focus->metaObject()->indexOfSlot(signature) >= 0;
 }
 
-void hookFocus()
+// Runs the enabling pass just before Qt matches a key against the shortcuts,
+// so a shortcut follows the state behind it.
+class ShortcutWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && !inPass) {
+            inPass = true;
+            enableMenuItems();
+            inPass = false;
+        }
+        return false;
+    }
+
+private:
+    bool inPass = false;
+};
+
+void hookApplication()
 {
     if (registry().focusHooked || !qApp)
         return;
     registry().focusHooked = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [] { requestUpdate(); });
+    qApp->installEventFilter(new ShortcutWatcher(qApp));
 }
 } // namespace
 
 void addHandler(QWidget *window, QObject *owner, const QString &itemName, Handler handler)
 {
-    hookFocus();
+    hookApplication();
     purgeHandlers();
     registry().handlers.append({window, owner ? owner : window, false, itemName, std::move(handler)});
 }
 
 void addApplicationHandler(const QString &itemName, Handler handler)
 {
-    hookFocus();
+    hookApplication();
     registry().handlers.append({nullptr, nullptr, true, itemName, std::move(handler)});
 }
 

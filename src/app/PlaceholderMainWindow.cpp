@@ -13,6 +13,7 @@
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
 #include "app/RecentFilesMgr.h"
+#include "store/TallyhouseGlobalsGui.h"
 
 PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *parent) : WindowMenuWindow(parent)
 {
@@ -56,6 +57,7 @@ PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *paren
         return;
     }
     m_file = info.absoluteFilePath();
+    setProperty(TallyhouseGlobals::kPoolFileProperty, m_file);
     m_loaded = true;
     setWindowTitle(info.fileName());
     m_label->setText(info.fileName());

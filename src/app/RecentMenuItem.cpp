@@ -7,6 +7,7 @@
 #include "app/MenuAccessors.h"
 #include "app/MenuCommands.h"
 #include "app/RecentFilesMgr.h"
+#include "store/TallyhouseGlobalsGui.h"
 
 RecentMenuItem::RecentMenuItem(const QString &File, bool AtTop) : QAction(nullptr), m_file(File)
 {
@@ -26,7 +27,7 @@ RecentMenuItem::RecentMenuItem(const QString &File, bool AtTop) : QAction(nullpt
 
 void RecentMenuItem::Event_Action()
 {
-    if (AppClass::IsFileOpen(m_file))
+    if (TallyhouseGlobals::IsFileOpen(m_file))
         return;
     if (AppClass *app = App())
         app->openDocument(m_file);

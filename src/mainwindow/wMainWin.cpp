@@ -31,31 +31,29 @@
 
 namespace {
 constexpr int kPages = 6;
-const char *const kPageNames[kPages] = {"ccBracket", "cclReports", "cclEmailManager", "pageImport",
-                                        "cclWebEntryForm", "cclFTP"};
+const char *const kPageNames[kPages] = {"ccBracket",  "cclReports",      "cclEmailManager",
+                                        "pageImport", "cclWebEntryForm", "cclFTP"};
 
-QAction *menuItem(const char *name)
-{
+QAction *menuItem(const char *name) {
     return Menu::instance()->item(QLatin1String(name));
 }
 
-QString defaultSaveDialog(QWidget *window, const QString &title, const QString &folder, const QString &name)
-{
+QString defaultSaveDialog(QWidget *window, const QString &title, const QString &folder, const QString &name) {
     return QFileDialog::getSaveFileName(window, title, QDir(folder).filePath(name),
                                         QStringLiteral("2011 Document (*.thl)"));
 }
 } // namespace
 
-wMainWin::Hooks &wMainWin::hooks()
-{
-    static Hooks h{&defaultSaveDialog, [] { return std::optional<QString>(Resources::text(QStringLiteral("Teams_2014_Men.tms"))); }};
+wMainWin::Hooks &wMainWin::hooks() {
+    static Hooks h{&defaultSaveDialog, [] {
+                       return std::optional<QString>(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
+                   }};
     return h;
 }
 
 // ---------------------------------------------------------------- construction
 
-wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr)
-{
+wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr) {
     if (!prompter) {
         ownPrompter_ = std::make_unique<QtPrompter>(this);
         prompter = ownPrompter_.get();
@@ -83,8 +81,7 @@ wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr)
 
 wMainWin::~wMainWin() = default;
 
-void wMainWin::CreateControls()
-{
+void wMainWin::CreateControls() {
     ppWindow_ = new QStackedWidget(this);
     ppWindow_->setObjectName(QStringLiteral("ppWindow"));
     // Each page holds the panel of its subsystem once that panel exists.
@@ -116,8 +113,7 @@ void wMainWin::CreateControls()
     statusBar()->addPermanentWidget(socketProgress_);
 }
 
-void wMainWin::AddMenuHandlers()
-{
+void wMainWin::AddMenuHandlers() {
     const auto bind = [this](const char *name, std::function<bool()> handler) {
         MenuCommands::addHandler(this, this, QLatin1String(name), std::move(handler));
     };
@@ -166,8 +162,7 @@ void wMainWin::AddMenuHandlers()
     });
 }
 
-wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter)
-{
+wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
     auto *window = new wMainWin(prompter);
     window->initializingFile = true;
     auto progress = std::make_unique<QtProgress>(window);
@@ -176,9 +171,11 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter)
     window->doc_->setProgress(nullptr);
     if (status != PoolDocument::OpenStatus::Opened) {
         if (status == PoolDocument::OpenStatus::NotAPool)
-            TallyhouseGlobals::MsgBoxTh(*window->prompter_, PoolDocument::notCompatibleMessage(file), QString());
+            TallyhouseGlobals::MsgBoxTh(*window->prompter_, PoolDocument::notCompatibleMessage(file),
+                                        QString());
         else if (status == PoolDocument::OpenStatus::Damaged)
-            TallyhouseGlobals::MsgBoxTh(*window->prompter_, window->doc_->message(), window->doc_->explanation());
+            TallyhouseGlobals::MsgBoxTh(*window->prompter_, window->doc_->message(),
+                                        window->doc_->explanation());
         delete window;
         return nullptr;
     }
@@ -191,8 +188,7 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter)
     return window;
 }
 
-wMainWin *wMainWin::Constructor(Prompter *prompter)
-{
+wMainWin *wMainWin::Constructor(Prompter *prompter) {
     const std::optional<QString> teams = hooks().newPoolTeams ? hooks().newPoolTeams() : std::nullopt;
     if (!teams)
         return nullptr;
@@ -212,16 +208,14 @@ wMainWin *wMainWin::Constructor(Prompter *prompter)
     return window;
 }
 
-void wMainWin::installAsMainWindow()
-{
+void wMainWin::installAsMainWindow() {
     if (AppClass *app = App())
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
             return file.isEmpty() ? Constructor() : Constructor(file);
         };
 }
 
-void wMainWin::SuperWindowOnOpen()
-{
+void wMainWin::SuperWindowOnOpen() {
     doc_->SetEliminatedForTeams();
     doc_->CalculateAllScores();
     ToggleHelpTags(doc_->fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
@@ -246,13 +240,13 @@ void wMainWin::SuperWindowOnOpen()
     show();
 }
 
-void wMainWin::CheckFillToResultsBug()
-{
+void wMainWin::CheckFillToResultsBug() {
     if (!doc_->HasFillToResultsFault())
         return;
     PromptRequest request;
     request.title = QStringLiteral("Save");
-    request.message = QStringLiteral("Fill To Results Fix: Brackets do not match results, would you like to fix this?");
+    request.message =
+        QStringLiteral("Fill To Results Fix: Brackets do not match results, would you like to fix this?");
     request.explanation = QStringLiteral("Picks will be changed on all brackets which have this problem.");
     request.icon = PromptRequest::Icon::Caution;
     request.actionCaption = QStringLiteral("Yes");
@@ -261,15 +255,13 @@ void wMainWin::CheckFillToResultsBug()
         doc_->FixFillToResults();
 }
 
-QString wMainWin::documentPath() const
-{
+QString wMainWin::documentPath() const {
     return doc_->fc.theFile;
 }
 
 // ---------------------------------------------------------------- pages
 
-void wMainWin::ppWindow_Change(int page)
-{
+void wMainWin::ppWindow_Change(int page) {
     if (page == 1) {
         doc_->Teams_Left = doc_->UpdateTeamsLeft();
         CheckReportStatus();
@@ -278,24 +270,23 @@ void wMainWin::ppWindow_Change(int page)
     doc_->SetSaved(false);
 }
 
-void wMainWin::GoToPanel(int page)
-{
+void wMainWin::GoToPanel(int page) {
     if (page < 0 || page >= kPages || page == ppWindow_->currentIndex())
         return;
     ppWindow_->setCurrentIndex(page);
 }
 
-void wMainWin::CheckReportStatus()
-{
+void wMainWin::CheckReportStatus() {
     if (doc_->scoresNeedUpdating)
         doc_->CalculateAllScores();
     // The report data is rebuilt by the reports page, which is not part of the program yet.
 }
 
-void wMainWin::MainToolbar1_Action(QAction *item)
-{
+void wMainWin::MainToolbar1_Action(QAction *item) {
     const QString name = item->objectName();
-    const auto is = [&name](const char *n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    const auto is = [&name](const char *n) {
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    };
     if (is("tbNew")) {
         if (App())
             App()->MenuAction_FileNew();
@@ -317,11 +308,10 @@ void wMainWin::MainToolbar1_Action(QAction *item)
     }
 }
 
-void wMainWin::ReportsButton()
-{
+void wMainWin::ReportsButton() {
     if (doc_->poolEntries.size() < 2) {
-        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("File must have at least one entry to view reports."),
-                                    QString());
+        TallyhouseGlobals::MsgBoxTh(
+            *prompter_, QStringLiteral("File must have at least one entry to view reports."), QString());
         return;
     }
     GoToPanel(1);
@@ -329,16 +319,14 @@ void wMainWin::ReportsButton()
 
 // ---------------------------------------------------------------- saving and closing
 
-PoolDocument::WindowState wMainWin::windowState() const
-{
+PoolDocument::WindowState wMainWin::windowState() const {
     PoolDocument::WindowState state;
     state.bounds = geometry();
     state.page = ppWindow_->currentIndex();
     return state;
 }
 
-void wMainWin::MenuAction_SaveFile()
-{
+void wMainWin::MenuAction_SaveFile() {
     if (doc_->canSaveInPlace()) {
         QtProgress progress(this);
         doc_->setProgress(&progress);
@@ -352,12 +340,11 @@ void wMainWin::MenuAction_SaveFile()
     SaveFileAs();
 }
 
-bool wMainWin::SaveFileAs()
-{
+bool wMainWin::SaveFileAs() {
     for (;;) {
-        const QString chosen = hooks().chooseSaveFile(this, QStringLiteral("Save Tallyhouse File As..."),
-                                                      AppPreferences::defaultFileDirectory(),
-                                                      doc_->suggestedSaveName());
+        const QString chosen =
+            hooks().chooseSaveFile(this, QStringLiteral("Save Tallyhouse File As..."),
+                                   AppPreferences::defaultFileDirectory(), doc_->suggestedSaveName());
         if (chosen.isEmpty())
             return false;
         QtProgress progress(this);
@@ -374,19 +361,16 @@ bool wMainWin::SaveFileAs()
     }
 }
 
-void wMainWin::SetMyWindowTitle()
-{
+void wMainWin::SetMyWindowTitle() {
     setWindowTitle(doc_->windowTitle());
 }
 
-void wMainWin::savedChanged(bool saved)
-{
+void wMainWin::savedChanged(bool saved) {
     toolbar_->tbSave->setEnabled(!saved);
     MenuCommands::requestUpdate();
 }
 
-void wMainWin::closeEvent(QCloseEvent *event)
-{
+void wMainWin::closeEvent(QCloseEvent *event) {
     QString name = QStringLiteral("Untitled");
     if (!doc_->fc.theFile.isEmpty()) {
         AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), doc_->fc.theFile);
@@ -424,8 +408,7 @@ void wMainWin::closeEvent(QCloseEvent *event)
     }
 }
 
-void wMainWin::resizeEvent(QResizeEvent *event)
-{
+void wMainWin::resizeEvent(QResizeEvent *event) {
     WindowMenuWindow::resizeEvent(event);
     // Only a size change the user makes counts; the opening sequence's do not.
     if (event->spontaneous() && isVisible())
@@ -438,37 +421,32 @@ void wMainWin::resizeEvent(QResizeEvent *event)
 
 // ---------------------------------------------------------------- results download
 
-bool wMainWin::CheckHTTPSettings()
-{
+bool wMainWin::CheckHTTPSettings() {
     // The internet settings dialog is not part of the program yet: requests go
     // out directly until a connection type is stored.
     return true;
 }
 
-bool wMainWin::Download_Results_Action(bool asynchronous)
-{
+bool wMainWin::Download_Results_Action(bool asynchronous) {
     GotoBracket();
     if (!CheckHTTPSettings())
         return false;
     return doc_->Download_Results_Action(asynchronous);
 }
 
-void wMainWin::downloadFinished(bool, const QString &message, const QString &explanation)
-{
+void wMainWin::downloadFinished(bool, const QString &message, const QString &explanation) {
     if (!message.isEmpty())
         TallyhouseGlobals::MsgBoxTh(*prompter_, message, explanation);
 }
 
 // ---------------------------------------------------------------- appearance and help
 
-void wMainWin::ToggleHelpTags(bool on)
-{
+void wMainWin::ToggleHelpTags(bool on) {
     menuItem("HelpHelpTags")->setChecked(on);
     doc_->fc.SetBoolean(QStringLiteral("Display Help Tags"), on);
 }
 
-void wMainWin::DrawBracketBackdrop()
-{
+void wMainWin::DrawBracketBackdrop() {
     const int state = doc_->fc.GetInteger(QStringLiteral("Background Appearance State"), 2);
     QPalette palette = this->palette();
     switch (state) {
@@ -496,27 +474,25 @@ void wMainWin::DrawBracketBackdrop()
     setPalette(palette);
 }
 
-bool wMainWin::ConfirmDelete(const QString &kind)
-{
+bool wMainWin::ConfirmDelete(const QString &kind) {
     PromptRequest request;
-    request.message = QStringLiteral("Are you sure you want to delete the selected ") + kind + QStringLiteral("?");
+    request.message =
+        QStringLiteral("Are you sure you want to delete the selected ") + kind + QStringLiteral("?");
     request.explanation = QStringLiteral("This action cannot be undone.");
     request.actionCaption = QStringLiteral("Delete");
     request.cancelCaption = QStringLiteral("Cancel");
     return prompter_->ask(request) == Prompter::kAction;
 }
 
-bool wMainWin::openLink(const QString &path)
-{
+bool wMainWin::openLink(const QString &path) {
     QDesktopServices::openUrl(QUrl(MakerServer::url(path)));
     return true;
 }
 
-void wMainWin::EnableMenuItems()
-{
+void wMainWin::EnableMenuItems() {
     menuItem("FileSave")->setEnabled(!doc_->Saved);
     const bool hasEntries = doc_->poolEntries.size() > 1;
-    for (const char *name : {"ShowReports", "ToolsBaselines", "BracketsRemoveDuplicates",
-                             "BracketsRemoveDuplicatesbyEmail"})
+    for (const char *name :
+         {"ShowReports", "ToolsBaselines", "BracketsRemoveDuplicates", "BracketsRemoveDuplicatesbyEmail"})
         menuItem(name)->setEnabled(hasEntries);
 }

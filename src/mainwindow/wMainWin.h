@@ -20,18 +20,17 @@ class QStackedWidget;
 // manager, import, web entry form, FTP), the main toolbar and the commands of
 // the shared menu bar. It is made hidden, loads its pool, and shows itself only
 // when the pool was accepted.
-class wMainWin : public WindowMenuWindow
-{
+class wMainWin : public WindowMenuWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wMainWin)
 
 public:
     // Seams for what asks the user for a file.
-    struct Hooks
-    {
+    struct Hooks {
         // The save dialog: title, starting folder, suggested name; the chosen
         // path or empty on cancel.
-        std::function<QString(QWidget *window, const QString &title, const QString &folder, const QString &name)>
+        std::function<QString(QWidget *window, const QString &title, const QString &folder,
+                              const QString &name)>
             chooseSaveFile;
         // The team list a new pool starts from (the wizard's choice), or
         // nothing when the manager cancelled.

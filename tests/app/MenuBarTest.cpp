@@ -303,8 +303,14 @@ TEST_F(MenuBarTest, EnablingFollowsTheFrontWindowsHandlers)
     EXPECT_TRUE(WindowMinimize()->isEnabled());
     EXPECT_TRUE(WindowZoom()->isEnabled());
 
+    // A shortcut follows the state behind it without waiting for a menu.
+    int saves = 0;
+    MenuCommands::addHandler(window, window, QStringLiteral("FileSave"), [&saves] { return ++saves > 0; });
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0);
     window->saveEnabled = true;
-    MenuCommands::enableMenuItems();
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
     EXPECT_TRUE(save->isEnabled());
 
     // Choosing, and the shortcut, reach the front window's handler.

@@ -14,53 +14,50 @@
 #include "app/MenuCommands.h"
 #include "mainwindow/PoolFixtures.h"
 #include "mainwindow/wMainWin.h"
+#include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
+#include "webdb/MakerServer.h"
 
 namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         savedHooks = wMainWin::hooks();
         wMainWin::hooks().newPoolTeams = [] {
             return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
         };
-        wMainWin::hooks().chooseSaveFile = [this](QWidget *, const QString &title, const QString &, const QString &name) {
+        wMainWin::hooks().chooseSaveFile = [this](QWidget *, const QString &title, const QString &,
+                                                  const QString &name) {
             dialogTitles << title;
             suggested << name;
             return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
         };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (const QPointer<wMainWin> &w : windows)
             delete w.data();
         wMainWin::hooks() = savedHooks;
     }
 
-    wMainWin *track(wMainWin *w)
-    {
+    wMainWin *track(wMainWin *w) {
         windows << w;
         return w;
     }
 
-    static void click(wMainWin *w, QAction *item)
-    {
+    static void click(wMainWin *w, QAction *item) {
         QWidget *button = w->MainToolbar1()->widgetForAction(item);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    static void closeAndSettle(wMainWin *w)
-    {
+    static void closeAndSettle(wMainWin *w) {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A new pool with two entries and one result, saved as name.
-    QString savedPool(const QString &name)
-    {
+    QString savedPool(const QString &name) {
         wMainWin *w = track(wMainWin::Constructor(&prompter));
         w->document().AddEntry(QStringLiteral("Alice"));
         w->document().SetPick(1, 1, 2);
@@ -79,8 +76,7 @@ protected:
     QStringList saveAnswers, dialogTitles, suggested;
 };
 
-TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData)
-{
+TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
@@ -124,8 +120,7 @@ TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData)
     EXPECT_EQ(again->document().Teams_Left, 63);
 }
 
-TEST_F(MainWindowTest, AFileThatIsNoPoolOpensNoWindow)
-{
+TEST_F(MainWindowTest, AFileThatIsNoPoolOpensNoWindow) {
     const QString file = dir.filePath(QStringLiteral("Teams.tms"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -133,26 +128,25 @@ TEST_F(MainWindowTest, AFileThatIsNoPoolOpensNoWindow)
     f.close();
     EXPECT_EQ(wMainWin::Constructor(file, &prompter), nullptr);
     ASSERT_EQ(prompter.shown().size(), 1);
-    EXPECT_TRUE(prompter.lastMessage().startsWith(QStringLiteral("Teams.tms is not a compatible Tallyhouse File.")));
+    EXPECT_TRUE(
+        prompter.lastMessage().startsWith(QStringLiteral("Teams.tms is not a compatible Tallyhouse File.")));
 }
 
 struct CloseCase {
     const char *name;
-    int answer;          // the prompt's button
-    bool saveChosen;     // the Save As dialog answers with a file
+    int answer;      // the prompt's button
+    bool saveChosen; // the Save As dialog answers with a file
     bool closed;
     bool fileWritten;
 };
 
-void PrintTo(const CloseCase &c, std::ostream *os)
-{
+void PrintTo(const CloseCase &c, std::ostream *os) {
     *os << c.name;
 }
 
 class ClosePromptTest : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(ClosePromptTest, TheAnswerDecidesWhetherTheWindowCloses)
-{
+TEST_P(ClosePromptTest, TheAnswerDecidesWhetherTheWindowCloses) {
     const CloseCase &c = GetParam();
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     w->document().AddEntry(QStringLiteral("Alice"));
@@ -163,7 +157,8 @@ TEST_P(ClosePromptTest, TheAnswerDecidesWhetherTheWindowCloses)
     closeAndSettle(w);
     ASSERT_GE(prompter.shown().size(), 1);
     const PromptRequest &asked = prompter.shown().first();
-    EXPECT_EQ(asked.message, QStringLiteral("Do you want to save the changes you made in the document 'Untitled'?"));
+    EXPECT_EQ(asked.message,
+              QStringLiteral("Do you want to save the changes you made in the document 'Untitled'?"));
     EXPECT_EQ(asked.actionCaption, QStringLiteral("Save"));
     EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
     EXPECT_EQ(asked.alternateCaption, QStringLiteral("Don't Save"));
@@ -179,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"Cancel", Prompter::kCancel, true, false, false}),
     [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowTest, ClosingAnOpenedPoolAsksAboutItsFileName)
-{
+TEST_F(MainWindowTest, ClosingAnOpenedPoolAsksAboutItsFileName) {
     const QString file = savedPool(QStringLiteral("Named.thl"));
     QPointer<wMainWin> w = track(wMainWin::Constructor(file, &prompter));
     ASSERT_TRUE(w);
@@ -195,21 +189,20 @@ TEST_F(MainWindowTest, ClosingAnOpenedPoolAsksAboutItsFileName)
     EXPECT_EQ(again->document().poolEntries.size(), 3);
 }
 
-TEST_F(MainWindowTest, AnUnwritableTargetKeepsThePoolModified)
-{
+TEST_F(MainWindowTest, AnUnwritableTargetKeepsThePoolModified) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     saveAnswers << dir.filePath(QStringLiteral("missing folder/pool.thl")); // then the dialog is cancelled
     click(w, w->MainToolbar1()->tbSave);
     ASSERT_EQ(prompter.shown().size(), 1);
-    EXPECT_TRUE(prompter.lastMessage().startsWith(QStringLiteral("File does not exist or file is not writeable.")));
+    EXPECT_TRUE(
+        prompter.lastMessage().startsWith(QStringLiteral("File does not exist or file is not writeable.")));
     EXPECT_EQ(dialogTitles.size(), 2); // asked again for another file
     EXPECT_FALSE(w->document().Saved);
     EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled"));
 }
 
-TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry)
-{
+TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     w->document().SetSaved(true);
     click(w, w->MainToolbar1()->tbReports);
@@ -231,18 +224,54 @@ TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry)
     EXPECT_TRUE(Menu::instance()->item(QStringLiteral("ShowReports"))->isEnabled());
 }
 
-TEST_F(MainWindowTest, ConfirmDeleteAsksWithTheKind)
-{
+TEST_F(MainWindowTest, ConfirmDeleteAsksWithTheKind) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     prompter.queueAnswer(Prompter::kCancel);
     EXPECT_FALSE(w->ConfirmDelete(QStringLiteral("Item(s)")));
-    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Are you sure you want to delete the selected Item(s)?"));
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("Are you sure you want to delete the selected Item(s)?"));
     EXPECT_EQ(prompter.shown().last().actionCaption, QStringLiteral("Delete"));
     EXPECT_TRUE(w->ConfirmDelete(QStringLiteral("Item(s)")));
 }
 
-TEST_F(MainWindowTest, PageChangesMarkThePoolModified)
-{
+TEST_F(MainWindowTest, TheWindowReopensWhereItWasSaved) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->setGeometry(120, 140, 800, 600);
+    const QRect saved = w->geometry();
+    saveAnswers << dir.filePath(QStringLiteral("Placed.thl"));
+    w->MenuAction_SaveFile();
+    closeAndSettle(w);
+    QPointer<wMainWin> again =
+        track(wMainWin::Constructor(dir.filePath(QStringLiteral("Placed.thl")), &prompter));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->geometry().size(), saved.size());
+    EXPECT_TRUE(again->document().Saved); // placing the window does not count as a change
+}
+
+TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
+    PhpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    ASSERT_TRUE(MakerServer::setBaseUrl(server.baseUrl()));
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->activateWindow();
+    auto *status = w->findChild<QLabel *>(QStringLiteral("socket_status"));
+    ASSERT_NE(status, nullptr);
+
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Results are up-to-date"), 20000);
+    EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // A results name the server does not know: refused with its message, The Results kept.
+    w->document().fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_1900_Men"));
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Could not download results file"), 20000);
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Invalid File Format."));
+    EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
+    MakerServer::setBaseUrl(QString());
+}
+
+TEST_F(MainWindowTest, PageChangesMarkThePoolModified) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     w->document().SetSaved(true);
     w->GoToPanel(0); // already there: nothing happens

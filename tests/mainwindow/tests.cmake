@@ -7,4 +7,6 @@ th_add_gtest(test_mainwindow_core SOURCES
 )
 th_add_gtest(test_mainwindow_gui GUI SOURCES
     mainwindow/MainWindowTest.cpp
+    support/PhpServer.cpp
+    support/LocalSockets.cpp
 )

@@ -38,10 +38,12 @@ TEST_F(ResourceTextTest, EveryShippedTextIsPresentAndNotEmpty)
     EXPECT_EQ(names.size(), 45);
     for (const QString &name : names) {
         const bool exists = QFile::exists(QDir(Resources::folder()).filePath(name));
-        if (!kAuthoredByTheirReaders.contains(name))
+        if (!kAuthoredByTheirReaders.contains(name)) {
             EXPECT_TRUE(exists) << "missing resource " << qPrintable(name);
-        if (exists)
+        }
+        if (exists) {
             EXPECT_FALSE(Resources::text(name).trimmed().isEmpty()) << "empty resource " << qPrintable(name);
+        }
     }
 }
 

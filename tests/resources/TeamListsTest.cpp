@@ -124,8 +124,9 @@ TEST(TeamLists, TeamsSeedsAndRegionsMatchTheTournamentData)
         QHash<QString, QString> labelOf;
         for (auto it = seeds.cbegin(); it != seeds.cend(); ++it)
             labelOf.insert(data().names.value(it.key()), it.value());
-        if (prefix == QLatin1String("M"))
+        if (prefix == QLatin1String("M")) {
             EXPECT_EQ(lines.mid(0, 4), data().regions.value(season));
+        }
         QSet<QString> seen;
         for (int i = 0; i < teamCount; ++i) {
             const QStringList &t = teams.at(i);
