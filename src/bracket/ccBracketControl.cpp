@@ -162,7 +162,12 @@ protected:
         const int x = mapToParent(event->position().toPoint()).x() - grab_;
         panel_->setSplitterPosition(x);
     }
-    void mouseReleaseEvent(QMouseEvent *) override { panel_->ResizeWindow(); }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        panel_->ResizeWindow();
+        // The pool keeps where the manager left the splitter.
+        panel_->SavePrefs();
+    }
 
 private:
     ccBracketControl *panel_;
@@ -477,6 +482,10 @@ ccBracketControl *ccBracketControl::attachTo(wMainWin &window)
     panel->setGeometry(page->rect());
     page->installEventFilter(panel);
     panel->show();
+    // The help tags follow the window's Help Tags item.
+    QAction *helpTags = menuItem("HelpHelpTags");
+    panel->ToggleHelpTags(window.document().fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+    connect(helpTags, &QAction::toggled, panel, &ccBracketControl::ToggleHelpTags);
     panel->selectEntries({0});
     return panel;
 }
@@ -487,7 +496,9 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window)
     model_ = std::make_unique<BracketEditorModel>(doc);
     connect(model_.get(), &BracketEditorModel::slotChanged, this, [this](int n) {
         if (CanvasClass *slot = slots_.value(n)) {
-            slot->setVisible(n != 0 && model_->slot(n).visible);
+            // A slot under the shown info panel stays hidden.
+            const bool covered = !ccInfo_->isHidden() && IsControlWithinInfoArea(slot);
+            slot->setVisible(model_->slot(n).visible && !covered);
             slot->update();
         }
     });

@@ -124,6 +124,16 @@ TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay)
     }
 }
 
+TEST_F(BracketPageTest, FirstFourTargetsThatAreNotValidAreRefusedWithAMessage)
+{
+    open(QStringLiteral("Teams_2014_Men_FF"), QStringLiteral("18,34,38,99"));
+    EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("18,34,38,99"))) << prompter.lastMessage().toStdString();
+    EXPECT_EQ(doc.fc.GetString(kFirstFourKey, QString()), QStringLiteral(",,,"));
+    for (int n = 128; n <= 135; ++n)
+        EXPECT_FALSE(panel->bTeam(n)->isVisible()) << n;
+    EXPECT_EQ(panel->bTeam(18)->text(), doc.poolTeams.at(18).name);
+}
+
 TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing)
 {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
@@ -390,6 +400,9 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands)
     EXPECT_EQ(page->parentWidget(), w->ppWindow()->widget(0));
     EXPECT_EQ(page->currentIndex(), 0);
     EXPECT_TRUE(TallyhouseGlobals::theKey);
+    EXPECT_FALSE(page->bTeam(1)->toolTip().isEmpty());
+    Menu::instance()->item(QStringLiteral("HelpHelpTags"))->setChecked(false);
+    EXPECT_TRUE(page->bTeam(1)->toolTip().isEmpty());
     w->activateWindow();
     MenuCommands::enableMenuItems();
     ASSERT_EQ(MenuCommands::frontWindow(), w.data());
