@@ -26,7 +26,9 @@
 #include "platform/QtPrompter.h"
 #include "resources/ResourcePictures.h"
 #include "resources/ResourceText.h"
+#include "store/FileClass.h"
 #include "store/TallyhouseGlobals.h"
+#include "store/TallyhouseGlobalsGui.h"
 #include "webdb/MakerServer.h"
 
 namespace {
@@ -179,6 +181,7 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
         delete window;
         return nullptr;
     }
+    loadBracketPictures();
     window->SetMyWindowTitle();
     window->ppWindow_->setCurrentIndex(window->doc_->storedPage());
     window->SuperWindowOnOpen();
@@ -194,6 +197,7 @@ wMainWin *wMainWin::Constructor(Prompter *prompter) {
         return nullptr;
     auto *window = new wMainWin(prompter);
     window->doc_->OpenNewFile(*teams);
+    loadBracketPictures();
     window->SetMyWindowTitle();
     if (const QScreen *screen = window->screen()) {
         const QRect area = screen->availableGeometry();
@@ -213,6 +217,42 @@ void wMainWin::installAsMainWindow() {
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
             return file.isEmpty() ? Constructor() : Constructor(file);
         };
+}
+
+void wMainWin::loadBracketPictures() {
+    using Accessor = QPixmap *(*)();
+    static const Accessor pictures[10] = {
+        &Pictures::_x_BlueLtRd::BlueLtRd,     &Pictures::_x_BlueDkRd::BlueDkRd,
+        &Pictures::_x_SilverLtSq::SilverLtSq, &Pictures::_x_SilverDkSq::SilverDkSq,
+        &Pictures::_x_BlueLtSq::BlueLtSq,     &Pictures::_x_BlueDkSq::BlueDkSq,
+        &Pictures::_x_LimeLtRd::LimeLtRd,     &Pictures::_x_LimeDkRd::LimeDkRd,
+        &Pictures::_x_RedltSq::RedltSq,       &Pictures::_x_RedDkSq::RedDkSq};
+    QList<QImage> &images = TallyhouseGlobals::button_image();
+    for (int i = 0; i < 10; ++i) {
+        const QPixmap *picture = pictures[i]();
+        images[i] = picture ? picture->toImage() : QImage();
+    }
+    // The choice comes from the preferences file: anything but 0-9 takes the default.
+    const auto chosen = [](const char *key, int fallback) {
+        const int n = TallyhouseGlobals::SystemPrefs().GetInteger(QLatin1String(key), fallback);
+        return n >= 0 && n <= 9 ? n : fallback;
+    };
+    const auto slotPicture = [&images](int n) {
+        QImage picture = images.at(n);
+        if (TallyhouseGlobals::Set_Transparency(n) == 1 && !picture.isNull()) {
+            // White shows the window behind the slot.
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                        line[x] = 0;
+            }
+        }
+        return picture;
+    };
+    TallyhouseGlobals::bkt_pic1() = slotPicture(chosen("Bracket Bkgd Empty", 8));
+    TallyhouseGlobals::bkt_pic2() = slotPicture(chosen("Bracket Bkgd With Text", 2));
 }
 
 void wMainWin::SuperWindowOnOpen() {
@@ -451,12 +491,12 @@ void wMainWin::DrawBracketBackdrop() {
     QPalette palette = this->palette();
     switch (state) {
     case 0: {
-        QPixmap backdrop(qMax(1, width()), qMax(1, height()));
-        QPainter painter(&backdrop);
-        if (const QPixmap *tile = Pictures::_x_background::background(); tile && !tile->isNull())
-            painter.drawTiledPixmap(backdrop.rect(), *tile);
-        painter.end();
-        palette.setBrush(QPalette::Window, QBrush(backdrop));
+        const QPixmap *tile = Pictures::_x_background::background();
+        const QImage backdrop =
+            TallyhouseGlobals::Draw_Picture(width(), height(), tile ? tile->toImage() : QImage(), *prompter_);
+        if (backdrop.isNull())
+            return;
+        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(backdrop)));
         break;
     }
     case 1: {

@@ -50,7 +50,8 @@ public:
     ~wMainWin() override;
 
     PoolDocument &document() const { return *doc_; }
-    QString documentPath() const override;
+    // The pool file (absolute path), empty while the pool has none.
+    QString documentPath() const;
     bool initializingFile = true;
 
     // Page panel.
@@ -83,6 +84,7 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void SuperWindowOnOpen();
+    static void loadBracketPictures();
     void CheckFillToResultsBug();
     void ppWindow_Change(int page);
     void MainToolbar1_Action(QAction *item);

@@ -14,6 +14,9 @@
 #include "app/MenuCommands.h"
 #include "mainwindow/PoolFixtures.h"
 #include "mainwindow/wMainWin.h"
+#include "store/FileClass.h"
+#include "store/TallyhouseGlobals.h"
+#include "store/TallyhouseGlobalsGui.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
 #include "webdb/MakerServer.h"
@@ -269,6 +272,22 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Invalid File Format."));
     EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
     MakerServer::setBaseUrl(QString());
+}
+
+TEST_F(MainWindowTest, SlotPicturesFollowTheApplicationPreferences) {
+    FileClass &prefs = TallyhouseGlobals::SystemPrefs();
+    prefs.DeletePref(QStringLiteral("Bracket Bkgd Empty"));
+    prefs.SetInteger(QStringLiteral("Bracket Bkgd With Text"), 42); // not a picture: the default
+    track(wMainWin::Constructor(&prompter));
+    const QList<QImage> &images = TallyhouseGlobals::button_image();
+    ASSERT_FALSE(images.at(8).isNull());
+    EXPECT_EQ(TallyhouseGlobals::bkt_pic1(), images.at(8)); // "RedltSq.bmp", opaque
+    EXPECT_EQ(TallyhouseGlobals::bkt_pic2(), images.at(2)); // "SilverLtSq.bmp", opaque
+    prefs.SetInteger(QStringLiteral("Bracket Bkgd Empty"), 0);
+    track(wMainWin::Constructor(&prompter));
+    EXPECT_TRUE(TallyhouseGlobals::bkt_pic1().hasAlphaChannel()); // "BlueLtRd.bmp" with white transparent
+    prefs.DeletePref(QStringLiteral("Bracket Bkgd Empty"));
+    prefs.DeletePref(QStringLiteral("Bracket Bkgd With Text"));
 }
 
 TEST_F(MainWindowTest, PageChangesMarkThePoolModified) {
