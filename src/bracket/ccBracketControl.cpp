@@ -954,11 +954,17 @@ void ccBracketControl::ToggleHelpTags(bool on)
 
 // ---------------------------------------------------------------- entry fields
 
+EntryClass *ccBracketControl::editedEntry() const
+{
+    // Fields filled from an entry, or with no entry shown, write nowhere.
+    if (!model_ || model_->entryIsLoading())
+        return nullptr;
+    return model_->shownEntry();
+}
+
 void ccBracketControl::efName_TextChange()
 {
-    if (!model_ || model_->entryIsLoading())
-        return;
-    EntryClass *entry = model_->shownEntry();
+    EntryClass *entry = editedEntry();
     if (!entry)
         return;
     entry->name = efName_->text();
@@ -970,9 +976,7 @@ void ccBracketControl::efName_TextChange()
 
 void ccBracketControl::efEmail_TextChange()
 {
-    if (!model_ || model_->entryIsLoading())
-        return;
-    EntryClass *entry = model_->shownEntry();
+    EntryClass *entry = editedEntry();
     if (!entry)
         return;
     entry->email = efEmail_->text();
@@ -982,9 +986,7 @@ void ccBracketControl::efEmail_TextChange()
 
 void ccBracketControl::efTiebreaker_TextChange()
 {
-    if (!model_ || model_->entryIsLoading())
-        return;
-    EntryClass *entry = model_->shownEntry();
+    EntryClass *entry = editedEntry();
     if (!entry)
         return;
     entry->tie = efTiebreaker_->text();

@@ -159,6 +159,7 @@ private:
     void setSelectedRows(const QList<int> &rows);
     void applyScroll(QScrollBar *bar, int &last, bool horizontal);
 
+    EntryClass *editedEntry() const;
     void eLb_Change();
     void efName_TextChange();
     void efEmail_TextChange();
