@@ -11,21 +11,20 @@ namespace AppPreferences {
 
 namespace {
 // False until a store exists: read from the file, or the empty fallback.
-bool &haveStore()
-{
+bool &haveStore() {
     static bool have = false;
     return have;
 }
 } // namespace
 
-QString filePath()
-{
+QString filePath() {
     const QString folder = AppPaths::applicationDataFolder(false);
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QString::fromLatin1(TallyhouseGlobals::kSystemPrefsFileName));
+    return folder.isEmpty()
+               ? QString()
+               : QDir(folder).filePath(QString::fromLatin1(TallyhouseGlobals::kSystemPrefsFileName));
 }
 
-bool open(QString *error)
-{
+bool open(QString *error) {
     const QString folder = AppPaths::applicationDataFolder(true);
     if (folder.isEmpty()) {
         if (error)
@@ -41,34 +40,28 @@ bool open(QString *error)
     return true;
 }
 
-bool isOpen()
-{
+bool isOpen() {
     return haveStore();
 }
 
-void useEmptyStore()
-{
+void useEmptyStore() {
     TallyhouseGlobals::SystemPrefs() = FileClass();
     haveStore() = true;
 }
 
-QString value(const QString &key)
-{
+QString value(const QString &key) {
     return TallyhouseGlobals::SystemPrefs().GetString(key, QString());
 }
 
-QString lastFileOpened()
-{
+QString lastFileOpened() {
     return TallyhouseGlobals::SystemPrefs().GetFolderItemNil(QString::fromLatin1(kLastFileOpened), QString());
 }
 
-void setValue(const QString &key, const QString &value)
-{
+void setValue(const QString &key, const QString &value) {
     TallyhouseGlobals::SystemPrefs().SetString(key, value);
 }
 
-bool write(QString *error)
-{
+bool write(QString *error) {
     FileClass &prefs = TallyhouseGlobals::SystemPrefs();
     if (!prefs.Created())
         return true;
@@ -82,18 +75,15 @@ bool write(QString *error)
     return true;
 }
 
-QString defaultFileDirectory()
-{
+QString defaultFileDirectory() {
     return TallyhouseGlobals::DefaultFileDirectory();
 }
 
-void setDefaultFileDirectory(const QString &folder)
-{
+void setDefaultFileDirectory(const QString &folder) {
     TallyhouseGlobals::DefaultFileDirectorySet(folder);
 }
 
-void reset()
-{
+void reset() {
     TallyhouseGlobals::SystemPrefs() = FileClass();
     haveStore() = false;
 }

@@ -36,36 +36,31 @@ struct Registry {
     bool focusHooked = false;
 };
 
-Registry &registry()
-{
+Registry &registry() {
     static Registry r;
     return r;
 }
 
-template <typename T> void purge(QList<T> &list)
-{
+template <typename T> void purge(QList<T> &list) {
     list.removeIf([](const T &reg) { return reg.owner.isNull(); });
 }
 
-void purgeHandlers()
-{
+void purgeHandlers() {
     registry().handlers.removeIf(
         [](const HandlerReg &reg) { return !reg.application && reg.owner.isNull(); });
 }
 
 // The standard editing commands go to the focused text control.
-const char *editSlot(const QString &name)
-{
+const char *editSlot(const QString &name) {
     static const QHash<QString, const char *> editSlots = {
-        {QStringLiteral("EditCut"), "cut()"},        {QStringLiteral("EditCopy"), "copy()"},
-        {QStringLiteral("EditPaste"), "paste()"},    {QStringLiteral("EditSelectAll"), "selectAll()"},
-        {QStringLiteral("EditUndo"), "undo()"},      {QStringLiteral("EditClear"), "clear()"},
+        {QStringLiteral("EditCut"), "cut()"},     {QStringLiteral("EditCopy"), "copy()"},
+        {QStringLiteral("EditPaste"), "paste()"}, {QStringLiteral("EditSelectAll"), "selectAll()"},
+        {QStringLiteral("EditUndo"), "undo()"},   {QStringLiteral("EditClear"), "clear()"},
     };
     return editSlots.value(name, nullptr);
 }
 
-bool focusHasSlot(const char *signature)
-{
+bool focusHasSlot(const char *signature) {
     QWidget *focus = QApplication::focusWidget();
     return focus && signature && focus->metaObject()->indexOfSlot(signature) >= 0;
 }
@@ -77,8 +72,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
+    bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::ShortcutOverride && !inPass) {
             inPass = true;
             enableMenuItems();
@@ -91,8 +85,7 @@ private:
     bool inPass = false;
 };
 
-void hookApplication()
-{
+void hookApplication() {
     if (registry().focusHooked || !qApp)
         return;
     registry().focusHooked = true;
@@ -101,33 +94,28 @@ void hookApplication()
 }
 } // namespace
 
-void addHandler(QWidget *window, QObject *owner, const QString &itemName, Handler handler)
-{
+void addHandler(QWidget *window, QObject *owner, const QString &itemName, Handler handler) {
     hookApplication();
     purgeHandlers();
     registry().handlers.append({window, owner ? owner : window, false, itemName, std::move(handler)});
 }
 
-void addApplicationHandler(const QString &itemName, Handler handler)
-{
+void addApplicationHandler(const QString &itemName, Handler handler) {
     hookApplication();
     registry().handlers.append({nullptr, nullptr, true, itemName, std::move(handler)});
 }
 
-void addEnabler(QWidget *window, QObject *owner, Enabler enabler)
-{
+void addEnabler(QWidget *window, QObject *owner, Enabler enabler) {
     purge(registry().windowEnablers);
     registry().windowEnablers.append({window, owner ? owner : window, std::move(enabler)});
 }
 
-void addItemEnabler(QObject *owner, Enabler enabler)
-{
+void addItemEnabler(QObject *owner, Enabler enabler) {
     purge(registry().itemEnablers);
     registry().itemEnablers.append({nullptr, owner, std::move(enabler)});
 }
 
-bool hasHandler(QWidget *window, const QString &itemName)
-{
+bool hasHandler(QWidget *window, const QString &itemName) {
     for (const HandlerReg &reg : registry().handlers) {
         if (reg.name != itemName)
             continue;
@@ -137,8 +125,7 @@ bool hasHandler(QWidget *window, const QString &itemName)
     return false;
 }
 
-bool dispatch(const QString &itemName)
-{
+bool dispatch(const QString &itemName) {
     purgeHandlers();
     QWidget *front = frontWindow();
     // Copies: a handler may register or remove others while it runs.
@@ -167,8 +154,7 @@ bool dispatch(const QString &itemName)
     return false;
 }
 
-void enableMenuItems()
-{
+void enableMenuItems() {
     registry().updateQueued = false;
     QWidget *front = frontWindow();
     for (MenuBarModel *bar : {static_cast<MenuBarModel *>(Menu::instanceIfBuilt())}) {
@@ -207,8 +193,7 @@ void enableMenuItems()
                 reg.enabler();
 }
 
-void requestUpdate()
-{
+void requestUpdate() {
     if (registry().updateQueued || !qApp)
         return;
     registry().updateQueued = true;
@@ -218,15 +203,13 @@ void requestUpdate()
     });
 }
 
-QWidget *frontWindow()
-{
+QWidget *frontWindow() {
     if (QWidget *active = QApplication::activeWindow())
         return active;
     return WindowMenuManager::frontWindow();
 }
 
-void clearApplicationHandlers()
-{
+void clearApplicationHandlers() {
     registry().handlers.removeIf([](const HandlerReg &reg) { return reg.application; });
 }
 

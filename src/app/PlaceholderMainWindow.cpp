@@ -15,8 +15,8 @@
 #include "app/RecentFilesMgr.h"
 #include "store/TallyhouseGlobalsGui.h"
 
-PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *parent) : WindowMenuWindow(parent)
-{
+PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *parent)
+    : WindowMenuWindow(parent) {
     setObjectName(QStringLiteral("wMainWin"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMenuBar(Menu::instance()->createMenuBar(this));
@@ -47,11 +47,11 @@ PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *paren
     const QFileInfo info(file);
     if (!info.isFile() || !info.isReadable()) {
         if (App())
-            App()->hooks().showMessage(info.fileName()
-                                       + QStringLiteral(" is not a compatible Tallyhouse File.\n\nIf this is a "
-                                                        "'Teams' file (*.tms), create a new Tallyhouse file and "
-                                                        "the select File->Get Tournament Teams.. menu item to "
-                                                        "import this file."));
+            App()->hooks().showMessage(
+                info.fileName() + QStringLiteral(" is not a compatible Tallyhouse File.\n\nIf this is a "
+                                                 "'Teams' file (*.tms), create a new Tallyhouse file and "
+                                                 "the select File->Get Tournament Teams.. menu item to "
+                                                 "import this file."));
         setWindowTitle(QStringLiteral("Untitled"));
         QTimer::singleShot(0, this, &QWidget::close);
         return;
@@ -64,14 +64,12 @@ PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *paren
     RecentFilesMgr::Add(m_file);
 }
 
-bool PlaceholderMainWindow::FileClose_Action()
-{
+bool PlaceholderMainWindow::FileClose_Action() {
     close();
     return true;
 }
 
-void PlaceholderMainWindow::closeEvent(QCloseEvent *event)
-{
+void PlaceholderMainWindow::closeEvent(QCloseEvent *event) {
     if (!m_file.isEmpty())
         AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), m_file);
     QString error;

@@ -125,6 +125,20 @@ TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile) {
     EXPECT_EQ(f.readAll(), before);
 }
 
+TEST_F(PoolDocumentTest, AFailedWriteKeepsThePoolModified) {
+    // A file that can be written in place but whose folder takes no new file,
+    // so the write-then-rename cannot complete.
+    const QString target = QStringLiteral("/proc/self/comm");
+    if (!QFileInfo(target).isWritable())
+        GTEST_SKIP() << "no such file on this system";
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    EXPECT_EQ(doc.SaveFile(target, {}), PoolDocument::SaveStatus::Failed);
+    EXPECT_FALSE(doc.Saved);
+    EXPECT_TRUE(doc.fc.theFile.isEmpty());
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage());
+}
+
 TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName) {
     struct Case {
         const char *appName;
