@@ -20,8 +20,7 @@ const QString BracketEditorModel::kFirstFourRefusedExplanation =
                    "from 1 to 64. The bracket is shown without the First Four.");
 
 BracketEditorModel::BracketEditorModel(PoolDocument &doc, QObject *parent)
-    : QObject(parent), doc_(doc), topology_(QList<qint32>{0, 0, 0, 0})
-{
+    : QObject(parent), doc_(doc), topology_(QList<qint32>{0, 0, 0, 0}) {
     slots_.resize(kSlotCount);
     // The wiring of the table: play-in pairs without a target keep their
     // default next slots until a rebuild gives them one.
@@ -32,18 +31,15 @@ BracketEditorModel::BracketEditorModel(PoolDocument &doc, QObject *parent)
     });
 }
 
-TeamSlot &BracketEditorModel::at(int n)
-{
+TeamSlot &BracketEditorModel::at(int n) {
     return slots_[n >= 0 && n < kSlotCount ? n : 0];
 }
 
-const TeamSlot &BracketEditorModel::slot(int n) const
-{
+const TeamSlot &BracketEditorModel::slot(int n) const {
     return slots_.at(n >= 0 && n < kSlotCount ? n : 0);
 }
 
-EntryClass *BracketEditorModel::shownEntry() const
-{
+EntryClass *BracketEditorModel::shownEntry() const {
     if (currentIndex_ < 0 || currentIndex_ >= doc_.poolEntries.size())
         return nullptr;
     // Entries removed or moved since it was shown: the entry is gone.
@@ -54,8 +50,7 @@ EntryClass *BracketEditorModel::shownEntry() const
 
 // ---------------------------------------------------------------- First Four
 
-bool BracketEditorModel::parseFirstFour(const QString &text, QList<qint32> &targets)
-{
+bool BracketEditorModel::parseFirstFour(const QString &text, QList<qint32> &targets) {
     const QStringList fields = text.split(u',');
     if (fields.size() != 4)
         return false;
@@ -79,8 +74,7 @@ bool BracketEditorModel::parseFirstFour(const QString &text, QList<qint32> &targ
 
 // ---------------------------------------------------------------- rebuild
 
-void BracketEditorModel::applyTopology(const BracketTopology &topology)
-{
+void BracketEditorModel::applyTopology(const BracketTopology &topology) {
     topology_ = topology;
     gameIndexMap_ = topology.kGameIndexMap();
     for (int n = 0; n < kSlotCount; ++n) {
@@ -94,8 +88,7 @@ void BracketEditorModel::applyTopology(const BracketTopology &topology)
     }
 }
 
-void BracketEditorModel::placeTeam(int slotNumber, qint32 teamId)
-{
+void BracketEditorModel::placeTeam(int slotNumber, qint32 teamId) {
     const bool known = teamId > 0 && teamId < doc_.poolTeams.size();
     SetText(slotNumber, known ? doc_.poolTeams.at(teamId).name : QString(), 0);
     SetTeamID(slotNumber, known ? teamId : 0);
@@ -103,8 +96,7 @@ void BracketEditorModel::placeTeam(int slotNumber, qint32 teamId)
         doc_.poolTeams[teamId].buttonIndex = slotNumber;
 }
 
-QString BracketEditorModel::DrawTeamNames()
-{
+QString BracketEditorModel::DrawTeamNames() {
     QString message;
     const QString stored = doc_.fc.GetString(kFirstFourKey, kDefaultFirstFour);
     QList<qint32> targets;
@@ -141,27 +133,23 @@ QString BracketEditorModel::DrawTeamNames()
 
 // ---------------------------------------------------------------- slot operations
 
-void BracketEditorModel::SetTeamID(int slotNumber, qint32 id)
-{
+void BracketEditorModel::SetTeamID(int slotNumber, qint32 id) {
     at(slotNumber).teamID = id;
     TeamIDhasChanged(slotNumber);
 }
 
-void BracketEditorModel::ResetTeamID(int slotNumber)
-{
+void BracketEditorModel::ResetTeamID(int slotNumber) {
     at(slotNumber).teamID = 0;
 }
 
-void BracketEditorModel::SetText(int slotNumber, const QString &text, int state)
-{
+void BracketEditorModel::SetText(int slotNumber, const QString &text, int state) {
     TeamSlot &s = at(slotNumber);
     s.text = text;
     s.pickState = state;
     emit slotChanged(slotNumber);
 }
 
-void BracketEditorModel::TeamIDhasChanged(int slotNumber)
-{
+void BracketEditorModel::TeamIDhasChanged(int slotNumber) {
     if (rebuilding_ || slotNumber <= 0)
         return;
     EntryClass *entry = shownEntry();
@@ -175,8 +163,7 @@ void BracketEditorModel::TeamIDhasChanged(int slotNumber)
         SetTeamEliminatedStatus(slotNumber);
 }
 
-void BracketEditorModel::ChangeNextButtonTeam(int fromSlot, const QString &oldText)
-{
+void BracketEditorModel::ChangeNextButtonTeam(int fromSlot, const QString &oldText) {
     int from = fromSlot;
     // The path of next slots is at most seven long; the bound guards a wiring loop.
     for (int step = 0; step < kSlotCount; ++step) {
@@ -192,8 +179,7 @@ void BracketEditorModel::ChangeNextButtonTeam(int fromSlot, const QString &oldTe
     }
 }
 
-void BracketEditorModel::SetTeamEliminatedStatus(int slotNumber)
-{
+void BracketEditorModel::SetTeamEliminatedStatus(int slotNumber) {
     const EntryClass *results = doc_.poolEntries.isEmpty() ? nullptr : &doc_.poolEntries.at(0);
     if (!results)
         return;
@@ -203,7 +189,8 @@ void BracketEditorModel::SetTeamEliminatedStatus(int slotNumber)
         if (id >= 0 && id < doc_.poolTeams.size())
             doc_.poolTeams[id].eliminated = eliminated;
     };
-    const qint32 r = s.pickIndex >= 1 && s.pickIndex <= results->UBoundPicks() ? results->picks(s.pickIndex) : 0;
+    const qint32 r =
+        s.pickIndex >= 1 && s.pickIndex <= results->UBoundPicks() ? results->picks(s.pickIndex) : 0;
     const qint32 w = qAbs(s.teamID);
     const qint32 h = team(s.highSeed);
     const qint32 l = team(s.lowSeed);
@@ -232,8 +219,7 @@ void BracketEditorModel::SetTeamEliminatedStatus(int slotNumber)
 
 // ---------------------------------------------------------------- the manager's actions
 
-void BracketEditorModel::click(int slotNumber, bool clear)
-{
+void BracketEditorModel::click(int slotNumber, bool clear) {
     if (slotNumber <= 0 || slotNumber >= kSlotCount || !shownEntry())
         return;
     // An empty slot carries nothing on: a click there never erases a pick.
@@ -263,8 +249,7 @@ void BracketEditorModel::click(int slotNumber, bool clear)
     emit slotChanged(slotNumber);
 }
 
-BracketEditorModel::MenuState BracketEditorModel::contextMenu(int slotNumber, bool bracketsLocked) const
-{
+BracketEditorModel::MenuState BracketEditorModel::contextMenu(int slotNumber, bool bracketsLocked) const {
     MenuState menu;
     const TeamSlot &s = slot(slotNumber);
     if (slotNumber <= 0 || s.locked || !shownEntry() || (currentIndex_ != 0 && bracketsLocked))
@@ -278,16 +263,14 @@ BracketEditorModel::MenuState BracketEditorModel::contextMenu(int slotNumber, bo
     return menu;
 }
 
-void BracketEditorModel::clearPick(int slotNumber)
-{
+void BracketEditorModel::clearPick(int slotNumber) {
     const TeamSlot &s = slot(slotNumber);
     if (slotNumber <= 0 || s.locked || s.teamID == 0 || !shownEntry())
         return;
     click(slotNumber, true);
 }
 
-void BracketEditorModel::toggleDontCount(int slotNumber)
-{
+void BracketEditorModel::toggleDontCount(int slotNumber) {
     const TeamSlot &s = slot(slotNumber);
     if (slotNumber <= 0 || s.locked || s.teamID == 0 || currentIndex_ <= 0)
         return;
@@ -300,8 +283,7 @@ void BracketEditorModel::toggleDontCount(int slotNumber)
 
 // ---------------------------------------------------------------- the entry shown
 
-void BracketEditorModel::GotoEntry(int index, bool showMarks)
-{
+void BracketEditorModel::GotoEntry(int index, bool showMarks) {
     if (index < 0 || index >= doc_.poolEntries.size()) {
         ResetEntry();
         return;
@@ -335,8 +317,7 @@ void BracketEditorModel::GotoEntry(int index, bool showMarks)
     entryIsLoading_ = false;
 }
 
-void BracketEditorModel::ResetEntry()
-{
+void BracketEditorModel::ResetEntry() {
     entryIsLoading_ = true;
     for (int n = 1; n < kSlotCount; ++n) {
         if (slots_.at(n).locked)
@@ -351,21 +332,20 @@ void BracketEditorModel::ResetEntry()
     emit scoreChanged();
 }
 
-void BracketEditorModel::UpdateScore()
-{
+void BracketEditorModel::UpdateScore() {
     EntryClass *entry = shownEntry();
     if (!entry || doc_.poolEntries.isEmpty())
         return;
     // A fresh engine reads the current Results, settings and wiring.
-    const ScoringSystemClass engine(doc_.poolEntries.at(0), doc_.poolTeams, doc_.scoringSettings(), topology_);
+    const ScoringSystemClass engine(doc_.poolEntries.at(0), doc_.poolTeams, doc_.scoringSettings(),
+                                    topology_);
     entry->UpdateScores(engine);
     scoreText_ = QString::number(entry->score, 'g', 15);
     bestText_ = QString::number(entry->bestScore, 'g', 15);
     emit scoreChanged();
 }
 
-void BracketEditorModel::ClearPicks()
-{
+void BracketEditorModel::ClearPicks() {
     EntryClass *entry = shownEntry();
     if (!entry)
         return;
@@ -390,8 +370,7 @@ void BracketEditorModel::ClearPicks()
     doc_.SetSaved(false);
 }
 
-bool BracketEditorModel::isComplete(const EntryClass &entry, const BracketTopology &topology)
-{
+bool BracketEditorModel::isComplete(const EntryClass &entry, const BracketTopology &topology) {
     for (int g = 1; g <= 63; ++g)
         if (g > entry.UBoundPicks() || entry.picks(g) == 0)
             return false;

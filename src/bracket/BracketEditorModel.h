@@ -12,8 +12,7 @@ class PoolDocument;
 // What one team slot of the bracket page holds: the team shown (negative for a
 // pick that does not count), the text drawn and its mark, and the slot's place
 // in the bracket.
-struct TeamSlot
-{
+struct TeamSlot {
     qint32 teamID = 0;
     QString text;
     int pickState = 0; // 0 plain, 1 correct, 2 wrong
@@ -29,16 +28,15 @@ struct TeamSlot
 // the entry shown, and what a click, a clear or "Don't Count Pick" does to
 // the slots, the shown entry's picks and, on The Results, the teams'
 // eliminated flags. The canvas draws these slots and forwards clicks here.
-class BracketEditorModel : public QObject
-{
+class BracketEditorModel : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BracketEditorModel)
 
 public:
     static constexpr int kSlotCount = BracketTopology::kSlotCount;
     static constexpr int kNumberOfGames = BracketTopology::kNumberOfGames;
-    static const QString kDefaultFirstFour;       // "6,22,34,50"
-    static const QString kFirstFourRefusedMessage;     // "%1": the refused text
+    static const QString kDefaultFirstFour;        // "6,22,34,50"
+    static const QString kFirstFourRefusedMessage; // "%1": the refused text
     static const QString kFirstFourRefusedExplanation;
 
     explicit BracketEditorModel(PoolDocument &doc, QObject *parent = nullptr);
@@ -78,8 +76,7 @@ public:
     // A click released inside the slot; clearing when the clear modifier was
     // held at release.
     void click(int slot, bool clear);
-    struct MenuState
-    {
+    struct MenuState {
         bool offered = false;
         bool clearEnabled = false;
         bool dontCountEnabled = false;

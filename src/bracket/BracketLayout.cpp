@@ -5,11 +5,11 @@
 namespace BracketLayout {
 
 namespace {
-QString table(const char *top, const char *spacing, const char *group)
-{
-    QString text = QStringLiteral("\t1\t2\t3\t4\t5\t6\t7\t8\r"
-                                  "\tRnd of 64\tRnd of 32\tSweet 16\tGreat 8\tFinal Four\tFinals\tChamp\tFirst Four\r"
-                                  "Number of brackets\t64\t32\t16\t8\t4\t2\t1\t8\r");
+QString table(const char *top, const char *spacing, const char *group) {
+    QString text =
+        QStringLiteral("\t1\t2\t3\t4\t5\t6\t7\t8\r"
+                       "\tRnd of 64\tRnd of 32\tSweet 16\tGreat 8\tFinal Four\tFinals\tChamp\tFirst Four\r"
+                       "Number of brackets\t64\t32\t16\t8\t4\t2\t1\t8\r");
     text += QStringLiteral("Position - Top\t") + QLatin1String(top) + u'\r';
     text += QStringLiteral("Position - Left\t20\t113\t175\t236\t286\t358\t358\t20\r");
     text += QStringLiteral("Position - Right\t695\t601\t541\t480\t430\t358\t0\t695\r");
@@ -19,19 +19,19 @@ QString table(const char *top, const char *spacing, const char *group)
 }
 } // namespace
 
-QString tableText(bool usingFirstFour, bool firstFourOnTop)
-{
+QString tableText(bool usingFirstFour, bool firstFourOnTop) {
     if (!usingFirstFour)
         return table("35\t44\t64\t102\t182\t290\t366\t19", "17\t40\t80\t160\t296\t30\t0\t17",
                      "23\t40\t80\t160\t20\t0\t0\t310");
-    return table(firstFourOnTop ? "80\t89\t107\t143\t215\t310\t386\t30" : "60\t69\t87\t123\t195\t290\t366\t19",
+    return table(firstFourOnTop ? "80\t89\t107\t143\t215\t310\t386\t30"
+                                : "60\t69\t87\t123\t195\t290\t366\t19",
                  "17\t37\t74\t148\t296\t30\t0\t17", "20\t37\t74\t148\t20\t0\t0\t310");
 }
 
-Table parse(const QString &text)
-{
+Table parse(const QString &text) {
     Table t;
-    QList<int> *rows[] = {&t.bracketCount, &t.posTop, &t.posLeft, &t.posRight, &t.spaceBracket, &t.spaceGroup};
+    QList<int> *rows[] = {&t.bracketCount, &t.posTop,       &t.posLeft,
+                          &t.posRight,     &t.spaceBracket, &t.spaceGroup};
     const QStringList lines = text.split(u'\r');
     for (int r = 0; r < 6; ++r) {
         QList<int> &row = *rows[r];
@@ -43,18 +43,15 @@ Table parse(const QString &text)
     return t;
 }
 
-Table choose(bool usingFirstFour, bool firstFourOnTop)
-{
+Table choose(bool usingFirstFour, bool firstFourOnTop) {
     return parse(tableText(usingFirstFour, firstFourOnTop));
 }
 
-int halfOffset(bool usingFirstFour, bool firstFourOnTop)
-{
+int halfOffset(bool usingFirstFour, bool firstFourOnTop) {
     return usingFirstFour && firstFourOnTop ? 320 : 350;
 }
 
-QList<QPoint> slotPositions(const Table &t, int half, bool firstFourOnTop)
-{
+QList<QPoint> slotPositions(const Table &t, int half, bool firstFourOnTop) {
     QList<QPoint> at(136, QPoint(0, 0));
     int count = 0;
     for (int j = 1; j <= 7; ++j) {
@@ -104,8 +101,7 @@ QList<QPoint> slotPositions(const Table &t, int half, bool firstFourOnTop)
     return at;
 }
 
-LabelTops labelTops(const Table &t, int half)
-{
+LabelTops labelTops(const Table &t, int half) {
     LabelTops tops;
     tops.finalGame = t.posTop.at(6) - 20;
     tops.vs = t.posTop.at(6) + 15;
@@ -117,8 +113,7 @@ LabelTops labelTops(const Table &t, int half)
     return tops;
 }
 
-bool cornerWithin(const QRect &control, const QRect &area)
-{
+bool cornerWithin(const QRect &control, const QRect &area) {
     const int l = control.x(), t = control.y();
     const int r = l + control.width(), b = t + control.height();
     const int al = area.x(), at = area.y();

@@ -16,8 +16,7 @@ constexpr int kSlotWidth = 95;
 constexpr int kSlotHeight = 16;
 
 // One layout: element c (1-8) of each row is column c; element 0 is unused.
-struct Table
-{
+struct Table {
     QList<int> bracketCount;
     QList<int> posTop;
     QList<int> posLeft;
@@ -37,8 +36,7 @@ int halfOffset(bool usingFirstFour, bool firstFourOnTop);
 // Top-left corner of slots 0-135 (slot 0 stays at 0,0).
 QList<QPoint> slotPositions(const Table &table, int halfOffset, bool firstFourOnTop);
 
-struct LabelTops
-{
+struct LabelTops {
     int finalGame = 0;
     int vs = 0;
     int champion = 0;

@@ -10,14 +10,12 @@
 #include "store/TallyhouseGlobalsGui.h"
 
 namespace {
-QColor toColor(const RgbColor &c)
-{
+QColor toColor(const RgbColor &c) {
     return QColor(c.red, c.green, c.blue);
 }
 
 // The slot's background picture, or a plain box when the pool has none yet.
-void drawBackground(QPainter &p, const QImage &picture, const QRect &rect, bool withText)
-{
+void drawBackground(QPainter &p, const QImage &picture, const QRect &rect, bool withText) {
     if (!picture.isNull()) {
         p.drawImage(QPoint(0, 0), picture);
         return;
@@ -29,35 +27,29 @@ void drawBackground(QPainter &p, const QImage &picture, const QRect &rect, bool 
 } // namespace
 
 CanvasClass::CanvasClass(int number, const BracketEditorModel &model, QWidget *parent)
-    : QWidget(parent), number_(number), model_(model)
-{
+    : QWidget(parent), number_(number), model_(model) {
     setObjectName(QStringLiteral("bTeam%1").arg(number));
     setFixedSize(95, 16);
     setFocusPolicy(Qt::NoFocus);
 }
 
-qint32 CanvasClass::GetTeamID() const
-{
+qint32 CanvasClass::GetTeamID() const {
     return model_.slot(number_).teamID;
 }
 
-QString CanvasClass::text() const
-{
+QString CanvasClass::text() const {
     return model_.slot(number_).text;
 }
 
-int CanvasClass::pickState() const
-{
+int CanvasClass::pickState() const {
     return model_.slot(number_).pickState;
 }
 
-bool CanvasClass::locked() const
-{
+bool CanvasClass::locked() const {
     return model_.slot(number_).locked;
 }
 
-void CanvasClass::paintEvent(QPaintEvent *)
-{
+void CanvasClass::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const TeamSlot &s = model_.slot(number_);
     QFont font(TallyhouseGlobals::font_sans.isEmpty() ? p.font().family() : TallyhouseGlobals::font_sans);
@@ -97,8 +89,7 @@ void CanvasClass::paintEvent(QPaintEvent *)
     p.drawText(5, 12, s.text);
 }
 
-void CanvasClass::mousePressEvent(QMouseEvent *event)
-{
+void CanvasClass::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
@@ -107,8 +98,7 @@ void CanvasClass::mousePressEvent(QMouseEvent *event)
     repaint();
 }
 
-void CanvasClass::mouseReleaseEvent(QMouseEvent *event)
-{
+void CanvasClass::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton || !pressed_) {
         QWidget::mouseReleaseEvent(event);
         return;
@@ -123,7 +113,6 @@ void CanvasClass::mouseReleaseEvent(QMouseEvent *event)
     update();
 }
 
-void CanvasClass::contextMenuEvent(QContextMenuEvent *event)
-{
+void CanvasClass::contextMenuEvent(QContextMenuEvent *event) {
     emit contextMenuRequested(number_, event->globalPos());
 }

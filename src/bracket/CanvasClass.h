@@ -7,8 +7,7 @@ class BracketEditorModel;
 // One team slot of the bracket page: it draws what the editor model holds for
 // its slot number (the team's name, its mark, a pick that does not count) and
 // passes clicks and context-menu requests to the panel that owns it.
-class CanvasClass : public QWidget
-{
+class CanvasClass : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CanvasClass)
 

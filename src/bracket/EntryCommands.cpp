@@ -7,13 +7,11 @@
 
 namespace EntryCommands {
 
-int NewEntry(PoolDocument &doc, bool quickPick)
-{
+int NewEntry(PoolDocument &doc, bool quickPick) {
     return doc.AddEntry(QStringLiteral("New Entry"), quickPick);
 }
 
-int DuplicateEntry(PoolDocument &doc, int index, const QString &shownName)
-{
+int DuplicateEntry(PoolDocument &doc, int index, const QString &shownName) {
     if (index < 0 || index >= doc.poolEntries.size())
         return -1;
     EntryClass copy;
@@ -27,13 +25,11 @@ int DuplicateEntry(PoolDocument &doc, int index, const QString &shownName)
     return int(doc.poolEntries.size()) - 1;
 }
 
-void DeleteEntries(PoolDocument &doc, const QList<int> &indexes)
-{
+void DeleteEntries(PoolDocument &doc, const QList<int> &indexes) {
     doc.DeleteEntries(indexes);
 }
 
-bool MarkBogus(PoolDocument &doc, const QList<int> &indexes)
-{
+bool MarkBogus(PoolDocument &doc, const QList<int> &indexes) {
     QList<int> rows;
     for (int index : indexes)
         if (index >= 1 && index < doc.poolEntries.size())
@@ -49,8 +45,7 @@ bool MarkBogus(PoolDocument &doc, const QList<int> &indexes)
     return bogus;
 }
 
-void MarkPaid(PoolDocument &doc, const QList<int> &indexes)
-{
+void MarkPaid(PoolDocument &doc, const QList<int> &indexes) {
     for (int index : indexes) {
         if (index >= 1 && index < doc.poolEntries.size())
             doc.poolEntries[index].paid = true;

@@ -6,8 +6,7 @@
 
 namespace EntryListRows {
 
-EntryListRow rowFor(const QList<EntryClass> &entries, int index)
-{
+EntryListRow rowFor(const QList<EntryClass> &entries, int index) {
     EntryListRow row;
     row.index = index;
     if (index >= 0 && index < entries.size()) {
@@ -19,8 +18,7 @@ EntryListRow rowFor(const QList<EntryClass> &entries, int index)
     return row;
 }
 
-QList<EntryListRow> build(const QList<EntryClass> &entries, bool showMains, bool showQuickPicks)
-{
+QList<EntryListRow> build(const QList<EntryClass> &entries, bool showMains, bool showQuickPicks) {
     QList<EntryListRow> rows;
     rows.append(rowFor(entries, 0));
     for (int i = 1; i < entries.size(); ++i) {
@@ -31,8 +29,7 @@ QList<EntryListRow> build(const QList<EntryClass> &entries, bool showMains, bool
     return rows;
 }
 
-bool lessThan(const EntryListRow &a, const EntryListRow &b, int mode)
-{
+bool lessThan(const EntryListRow &a, const EntryListRow &b, int mode) {
     // The Results sorts before every entry.
     if ((a.index == 0) != (b.index == 0))
         return a.index == 0;
@@ -46,14 +43,12 @@ bool lessThan(const EntryListRow &a, const EntryListRow &b, int mode)
     }
 }
 
-void sort(QList<EntryListRow> &rows, int mode)
-{
+void sort(QList<EntryListRow> &rows, int mode) {
     std::stable_sort(rows.begin(), rows.end(),
                      [mode](const EntryListRow &a, const EntryListRow &b) { return lessThan(a, b, mode); });
 }
 
-QString caption(int rowCount)
-{
+QString caption(int rowCount) {
     return QStringLiteral("Brackets (") + QString::number(qMax(0, rowCount - 1)) + QStringLiteral(")");
 }
 

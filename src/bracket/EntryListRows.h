@@ -8,8 +8,7 @@ class EntryClass;
 // The rows of the bracket page's entry list: row 0 The Results, then the
 // entries the two filters let through. Every row names its entry by its index
 // in the pool's entry list, never by its row number.
-struct EntryListRow
-{
+struct EntryListRow {
     QString marker; // "*" for a quick-pick entry
     int index = 0;  // in the pool's entry list
     QString name;

@@ -44,13 +44,12 @@ const QString kHelpTag = QStringLiteral(
     "To clear a pick, hold down the Option (Mac) key or ALT (Win) key and click on the button to clear. "
     "On Linux, where the window manager may take Alt-click, Ctrl-click clears as well.");
 
-QAction *menuItem(const char *name)
-{
+QAction *menuItem(const char *name) {
     return Menu::instance()->item(QLatin1String(name));
 }
 
-bool defaultAskWithCheckBox(QWidget *parent, const QString &message, const QString &checkCaption, bool &checked)
-{
+bool defaultAskWithCheckBox(QWidget *parent, const QString &message, const QString &checkCaption,
+                            bool &checked) {
     QMessageBox box(QMessageBox::Question, QString(), message, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setWindowModality(Qt::WindowModal);
@@ -63,13 +62,11 @@ bool defaultAskWithCheckBox(QWidget *parent, const QString &message, const QStri
 }
 
 // A control that lies on the canvas, placed by its panel coordinates.
-void place(QWidget *w, int panelX, int y, int width, int height)
-{
+void place(QWidget *w, int panelX, int y, int width, int height) {
     w->setGeometry(panelX - kCanvasLeft, y, width, height);
 }
 
-QFont sized(QFont font, int points, bool bold = false)
-{
+QFont sized(QFont font, int points, bool bold = false) {
     if (points > 0)
         font.setPointSize(points);
     font.setBold(bold);
@@ -80,18 +77,17 @@ QFont sized(QFont font, int points, bool bold = false)
 // ---------------------------------------------------------------- inner controls
 
 // The bracket canvas: paints the background picture at the scroll offset.
-class ccBracketControl::Background : public QWidget
-{
+class ccBracketControl::Background : public QWidget {
 public:
     explicit Background(ccBracketControl *panel) : QWidget(panel), panel_(panel) {}
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
+    void paintEvent(QPaintEvent *) override {
         if (panel_->transparentPict_.isNull())
             return;
         QPainter p(this);
-        p.drawImage(QPoint(-panel_->xScroller_->value(), -panel_->yScroller_->value()), panel_->transparentPict_);
+        p.drawImage(QPoint(-panel_->xScroller_->value(), -panel_->yScroller_->value()),
+                    panel_->transparentPict_);
     }
 
 private:
@@ -99,14 +95,12 @@ private:
 };
 
 // The score box: "Score:" and "Best Poss:" with the two value texts.
-class ccBracketControl::Scoreboard : public QWidget
-{
+class ccBracketControl::Scoreboard : public QWidget {
 public:
     explicit Scoreboard(ccBracketControl *panel, QWidget *parent) : QWidget(parent), panel_(panel) {}
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
+    void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         const int w = width(), h = height();
         p.setPen(QColor(255, 255, 255));
@@ -140,30 +134,25 @@ private:
 
 // The splitter between the entry list and the canvas: dragging it moves the
 // list's right edge and the canvas's left edge.
-class ccBracketControl::Splitter : public QWidget
-{
+class ccBracketControl::Splitter : public QWidget {
 public:
-    explicit Splitter(ccBracketControl *panel) : QWidget(panel), panel_(panel)
-    {
+    explicit Splitter(ccBracketControl *panel) : QWidget(panel), panel_(panel) {
         setCursor(Qt::SplitHCursor);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
+    void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.setPen(QColor(0xA0, 0xA0, 0xA0));
         p.drawLine(width() / 2 - 1, height() / 2 - 10, width() / 2 - 1, height() / 2 + 10);
         p.drawLine(width() / 2 + 1, height() / 2 - 10, width() / 2 + 1, height() / 2 + 10);
     }
     void mousePressEvent(QMouseEvent *event) override { grab_ = event->position().toPoint().x(); }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
+    void mouseMoveEvent(QMouseEvent *event) override {
         const int x = mapToParent(event->position().toPoint()).x() - grab_;
         panel_->setSplitterPosition(x);
     }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
+    void mouseReleaseEvent(QMouseEvent *) override {
         panel_->ResizeWindow();
         // The pool keeps where the manager left the splitter.
         panel_->SavePrefs();
@@ -176,14 +165,12 @@ private:
 
 // ---------------------------------------------------------------- construction
 
-ccBracketControl::Hooks &ccBracketControl::hooks()
-{
+ccBracketControl::Hooks &ccBracketControl::hooks() {
     static Hooks h{&defaultAskWithCheckBox};
     return h;
 }
 
-ccBracketControl::ccBracketControl(QWidget *parent) : QWidget(parent)
-{
+ccBracketControl::ccBracketControl(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ccBracket"));
     resize(kDesignWidth, kDesignHeight);
     CreateControls();
@@ -191,8 +178,7 @@ ccBracketControl::ccBracketControl(QWidget *parent) : QWidget(parent)
 
 ccBracketControl::~ccBracketControl() = default;
 
-void ccBracketControl::CreateControls()
-{
+void ccBracketControl::CreateControls() {
     const QFont base = font();
     const QFont small = sized(base, qMax(8, base.pointSize() - 2));
 
@@ -383,7 +369,8 @@ void ccBracketControl::CreateControls()
     bAddEntry_->setIcon(icon(Pictures::_x_PicAdd::PicAdd(), Pictures::_x_PicAddDisabled::PicAddDisabled(),
                              QStringLiteral("list-add")));
     bDeleteEntry_->setIcon(icon(Pictures::_x_PicRemove::PicRemove(),
-                                Pictures::_x_PicRemoveDisabled::PicRemoveDisabled(), QStringLiteral("list-remove")));
+                                Pictures::_x_PicRemoveDisabled::PicRemoveDisabled(),
+                                QStringLiteral("list-remove")));
     if (bAddEntry_->icon().isNull())
         bAddEntry_->setText(QStringLiteral("+"));
     if (bDeleteEntry_->icon().isNull())
@@ -409,8 +396,7 @@ void ccBracketControl::CreateControls()
     connect(bDeleteEntry_, &QToolButton::clicked, this, [this] { Delete_Entry_Action(); });
 }
 
-void ccBracketControl::layoutPanel()
-{
+void ccBracketControl::layoutPanel() {
     const int w = width(), h = height();
     const int p = splitterPos_;
     const int dw = w - kDesignWidth, dh = h - kDesignHeight, dp = p - 140;
@@ -426,21 +412,18 @@ void ccBracketControl::layoutPanel()
     bDeleteEntry_->setGeometry(37, 637 + dh, 23, 20);
 }
 
-void ccBracketControl::setSplitterPosition(int position)
-{
+void ccBracketControl::setSplitterPosition(int position) {
     splitterPos_ = qBound(20, position, qMax(20, width() - 200));
     layoutPanel();
 }
 
-void ccBracketControl::resizeEvent(QResizeEvent *event)
-{
+void ccBracketControl::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     layoutPanel();
     ResizeWindow();
 }
 
-void ccBracketControl::ResizeWindow()
-{
+void ccBracketControl::ResizeWindow() {
     if (width() < kDesignWidth) {
         xScroller_->setMaximum(qMax(0, 850 - cBackground_->width()));
         xScroller_->setPageStep(qMax(1, cBackground_->width() - 5));
@@ -459,8 +442,7 @@ void ccBracketControl::ResizeWindow()
     }
 }
 
-void ccBracketControl::applyScroll(QScrollBar *bar, int &last, bool horizontal)
-{
+void ccBracketControl::applyScroll(QScrollBar *bar, int &last, bool horizontal) {
     const int d = last - bar->value();
     if (d == 0)
         return;
@@ -472,8 +454,7 @@ void ccBracketControl::applyScroll(QScrollBar *bar, int &last, bool horizontal)
 
 // ---------------------------------------------------------------- set-up
 
-ccBracketControl *ccBracketControl::attachTo(wMainWin &window)
-{
+ccBracketControl *ccBracketControl::attachTo(wMainWin &window) {
     QWidget *page = window.ppWindow()->widget(0);
     auto *panel = new ccBracketControl(page);
     panel->goToPanel = [&window](int n) { window.GoToPanel(n); };
@@ -490,8 +471,7 @@ ccBracketControl *ccBracketControl::attachTo(wMainWin &window)
     return panel;
 }
 
-void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window)
-{
+void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     doc_ = &doc;
     model_ = std::make_unique<BracketEditorModel>(doc);
     connect(model_.get(), &BracketEditorModel::slotChanged, this, [this](int n) {
@@ -537,8 +517,7 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window)
     AddMenuHandlers(window ? window : this->window());
 }
 
-void ccBracketControl::CreateBracketControls()
-{
+void ccBracketControl::CreateBracketControls() {
     TallyhouseGlobals::kAppNumberOfGames = BracketEditorModel::kNumberOfGames;
     slots_.clear();
     slots_.append(nullptr);
@@ -560,8 +539,7 @@ void ccBracketControl::CreateBracketControls()
 
 // ---------------------------------------------------------------- rebuild and layout
 
-void ccBracketControl::DrawTeamNames()
-{
+void ccBracketControl::DrawTeamNames() {
     const bool wasVisible = isVisible();
     hide();
     // Slots are placed at fixed positions: the canvas starts unscrolled.
@@ -578,11 +556,11 @@ void ccBracketControl::DrawTeamNames()
     if (wasVisible)
         show();
     if (!refused.isEmpty())
-        TallyhouseGlobals::MsgBoxTh(doc_->prompter(), refused, BracketEditorModel::kFirstFourRefusedExplanation);
+        TallyhouseGlobals::MsgBoxTh(doc_->prompter(), refused,
+                                    BracketEditorModel::kFirstFourRefusedExplanation);
 }
 
-void ccBracketControl::PositionBracketButtons()
-{
+void ccBracketControl::PositionBracketButtons() {
     const bool ff = model_->usingFirstFour();
     const bool onTop = doc_->fc.GetBoolean(QStringLiteral("Display First Four on Top"), true);
     layout_ = BracketLayout::choose(ff, onTop);
@@ -603,13 +581,13 @@ void ccBracketControl::PositionBracketButtons()
         regionLabels_.at(i)->move(regionLabels_.at(i)->x(), i % 2 == 0 ? tops.regionUpper : tops.regionLower);
 }
 
-void ccBracketControl::CreateTransparentPict()
-{
-    QImage picture(xScroller_->width() + 834, yScroller_->height() + 710, QImage::Format_ARGB32_Premultiplied);
+void ccBracketControl::CreateTransparentPict() {
+    QImage picture(xScroller_->width() + 834, yScroller_->height() + 710,
+                   QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
-        TallyhouseGlobals::MsgBoxTh(doc_->prompter(),
-                                    QStringLiteral("Paint Bracket Picture Error: Not enough memory to continue"),
-                                    QString());
+        TallyhouseGlobals::MsgBoxTh(
+            doc_->prompter(), QStringLiteral("Paint Bracket Picture Error: Not enough memory to continue"),
+            QString());
         return;
     }
     // White shows what lies beneath: the picture starts transparent.
@@ -629,8 +607,10 @@ void ccBracketControl::CreateTransparentPict()
         const QString caption = QStringLiteral("---- First Four ----");
         const int width = p.fontMetrics().horizontalAdvance(caption);
         const int baseline = layout_.posTop.at(8) - 5;
-        const double left = layout_.posLeft.at(8) + (layout_.posLeft.at(2) + 95 - layout_.posLeft.at(8)) / 2.0;
-        const double right = layout_.posRight.at(2) + (layout_.posRight.at(8) + 95 - layout_.posRight.at(2)) / 2.0;
+        const double left =
+            layout_.posLeft.at(8) + (layout_.posLeft.at(2) + 95 - layout_.posLeft.at(8)) / 2.0;
+        const double right =
+            layout_.posRight.at(2) + (layout_.posRight.at(8) + 95 - layout_.posRight.at(2)) / 2.0;
         p.drawText(qRound(left - width / 2.0), baseline, caption);
         p.drawText(qRound(right - width / 2.0), baseline, caption);
         p.setFont(font);
@@ -658,31 +638,26 @@ void ccBracketControl::CreateTransparentPict()
     cBackground_->update();
 }
 
-void ccBracketControl::DrawTeamBackgrounds()
-{
+void ccBracketControl::DrawTeamBackgrounds() {
     for (int n = 1; n < slots_.size(); ++n)
         slots_.at(n)->update();
 }
 
-bool ccBracketControl::IsControlWithinInfoArea(const QWidget *control) const
-{
+bool ccBracketControl::IsControlWithinInfoArea(const QWidget *control) const {
     return control && BracketLayout::cornerWithin(control->geometry(), ccInfo_->geometry());
 }
 
-int ccBracketControl::currentIndex() const
-{
+int ccBracketControl::currentIndex() const {
     return model_ ? model_->currentIndex() : -1;
 }
 
-const QList<qint32> &ccBracketControl::kGameIndexMap() const
-{
+const QList<qint32> &ccBracketControl::kGameIndexMap() const {
     return model_->kGameIndexMap();
 }
 
 // ---------------------------------------------------------------- entry list
 
-int ccBracketControl::firstSelectedRow() const
-{
+int ccBracketControl::firstSelectedRow() const {
     int first = -1;
     for (QTreeWidgetItem *item : eLb_->selectedItems()) {
         const int row = eLb_->indexOfTopLevelItem(item);
@@ -692,16 +667,14 @@ int ccBracketControl::firstSelectedRow() const
     return first;
 }
 
-int ccBracketControl::rowOfEntry(int index) const
-{
+int ccBracketControl::rowOfEntry(int index) const {
     for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
         if (eLb_->topLevelItem(row)->text(1).toInt() == index)
             return row;
     return -1;
 }
 
-QList<int> ccBracketControl::selectedEntries() const
-{
+QList<int> ccBracketControl::selectedEntries() const {
     QList<int> rows;
     for (QTreeWidgetItem *item : eLb_->selectedItems())
         rows.append(eLb_->indexOfTopLevelItem(item));
@@ -712,8 +685,7 @@ QList<int> ccBracketControl::selectedEntries() const
     return indexes;
 }
 
-void ccBracketControl::setSelectedRows(const QList<int> &rows)
-{
+void ccBracketControl::setSelectedRows(const QList<int> &rows) {
     {
         const QSignalBlocker block(eLb_);
         eLb_->clearSelection();
@@ -728,8 +700,7 @@ void ccBracketControl::setSelectedRows(const QList<int> &rows)
     eLb_Change();
 }
 
-void ccBracketControl::selectEntries(const QList<int> &indexes)
-{
+void ccBracketControl::selectEntries(const QList<int> &indexes) {
     QList<int> rows;
     for (int index : indexes)
         if (const int row = rowOfEntry(index); row >= 0)
@@ -737,8 +708,7 @@ void ccBracketControl::selectEntries(const QList<int> &indexes)
     setSelectedRows(rows);
 }
 
-void ccBracketControl::appendRow(int index)
-{
+void ccBracketControl::appendRow(int index) {
     const EntryListRow row = EntryListRows::rowFor(doc_->poolEntries, index);
     auto *item = new QTreeWidgetItem(eLb_, QStringList{row.marker, QString::number(row.index), row.name});
     QFont font = eLb_->font();
@@ -750,8 +720,7 @@ void ccBracketControl::appendRow(int index)
     item->setFont(2, font);
 }
 
-void ccBracketControl::PopulateListbox()
-{
+void ccBracketControl::PopulateListbox() {
     const int remembered = firstSelectedRow();
     {
         const QSignalBlocker block(eLb_);
@@ -763,11 +732,11 @@ void ccBracketControl::PopulateListbox()
             appendRow(row.index);
     }
     bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
-    setSelectedRows(remembered >= 0 && remembered < eLb_->topLevelItemCount() ? QList<int>{remembered} : QList<int>{});
+    setSelectedRows(remembered >= 0 && remembered < eLb_->topLevelItemCount() ? QList<int>{remembered}
+                                                                              : QList<int>{});
 }
 
-void ccBracketControl::Sort_Listbox()
-{
+void ccBracketControl::Sort_Listbox() {
     const QList<int> selected = selectedEntries();
     QList<EntryListRow> rows;
     for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
@@ -784,8 +753,7 @@ void ccBracketControl::Sort_Listbox()
     }
 }
 
-void ccBracketControl::bbSortBrackets_Action(int item)
-{
+void ccBracketControl::bbSortBrackets_Action(int item) {
     if (item < 1 || item > 3)
         return;
     doc_->fc.SetInteger(QStringLiteral("Listbox Sort Index"), item - 1);
@@ -793,8 +761,7 @@ void ccBracketControl::bbSortBrackets_Action(int item)
     SetSaved(false);
 }
 
-void ccBracketControl::cbShow_Action(QCheckBox *box, const QString &key)
-{
+void ccBracketControl::cbShow_Action(QCheckBox *box, const QString &key) {
     if (!doc_)
         return;
     PopulateListbox();
@@ -802,8 +769,7 @@ void ccBracketControl::cbShow_Action(QCheckBox *box, const QString &key)
     SetSaved(false);
 }
 
-void ccBracketControl::eLb_Change()
-{
+void ccBracketControl::eLb_Change() {
     if (listChanging_ || !model_)
         return;
     const int row = firstSelectedRow();
@@ -840,8 +806,7 @@ void ccBracketControl::eLb_Change()
     MenuCommands::requestUpdate();
 }
 
-bool ccBracketControl::Verify_Bracket()
-{
+bool ccBracketControl::Verify_Bracket() {
     if (!doc_->fc.GetBoolean(QStringLiteral("Verify Brackets"), true))
         return true;
     const int shown = model_->currentIndex();
@@ -862,13 +827,11 @@ bool ccBracketControl::Verify_Bracket()
 
 // ---------------------------------------------------------------- the entry shown
 
-bool ccBracketControl::bracketsLocked() const
-{
+bool ccBracketControl::bracketsLocked() const {
     return menuItem("BracketsLockBrackets")->isChecked();
 }
 
-void ccBracketControl::GotoEntry(int index)
-{
+void ccBracketControl::GotoEntry(int index) {
     if (index < 0 || index >= doc_->poolEntries.size()) {
         ResetEntry();
         return;
@@ -884,8 +847,7 @@ void ccBracketControl::GotoEntry(int index)
     model_->GotoEntry(index, doc_->fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
 }
 
-void ccBracketControl::ResetEntry()
-{
+void ccBracketControl::ResetEntry() {
     model_->setEntryIsLoading(true);
     efTiebreaker_->clear();
     efName_->clear();
@@ -895,8 +857,7 @@ void ccBracketControl::ResetEntry()
     cBackground_->setEnabled(false);
 }
 
-void ccBracketControl::reloadShownEntry()
-{
+void ccBracketControl::reloadShownEntry() {
     const QList<int> rows = [this] {
         QList<int> r;
         for (QTreeWidgetItem *item : eLb_->selectedItems())
@@ -907,8 +868,7 @@ void ccBracketControl::reloadShownEntry()
     setSelectedRows(rows);
 }
 
-void ccBracketControl::updateScoreboard()
-{
+void ccBracketControl::updateScoreboard() {
     stScore_->setText(model_->scoreText());
     stBest_->setText(model_->bestText());
     cScoreboard_->update();
@@ -916,13 +876,11 @@ void ccBracketControl::updateScoreboard()
 
 // ---------------------------------------------------------------- slots
 
-void ccBracketControl::cTeam_MouseUp(int slot, bool clear)
-{
+void ccBracketControl::cTeam_MouseUp(int slot, bool clear) {
     model_->click(slot, clear);
 }
 
-bool ccBracketControl::cTeam_ConstructContextualMenu(int slot, QMenu &menu)
-{
+bool ccBracketControl::cTeam_ConstructContextualMenu(int slot, QMenu &menu) {
     const BracketEditorModel::MenuState state = model_->contextMenu(slot, bracketsLocked());
     if (!state.offered)
         return false;
@@ -935,8 +893,7 @@ bool ccBracketControl::cTeam_ConstructContextualMenu(int slot, QMenu &menu)
     return true;
 }
 
-bool ccBracketControl::cTeam_ContextualMenuAction(int slot, const QString &itemText)
-{
+bool ccBracketControl::cTeam_ContextualMenuAction(int slot, const QString &itemText) {
     if (itemText.compare(QStringLiteral("Clear Pick"), Qt::CaseInsensitive) == 0)
         model_->clearPick(slot);
     else if (itemText.compare(QStringLiteral("Don't Count Pick"), Qt::CaseInsensitive) == 0)
@@ -944,8 +901,7 @@ bool ccBracketControl::cTeam_ContextualMenuAction(int slot, const QString &itemT
     return true;
 }
 
-void ccBracketControl::ToggleHelpTags(bool on)
-{
+void ccBracketControl::ToggleHelpTags(bool on) {
     helpTags_ = on;
     for (CanvasClass *slot : std::as_const(slots_))
         if (slot)
@@ -954,16 +910,14 @@ void ccBracketControl::ToggleHelpTags(bool on)
 
 // ---------------------------------------------------------------- entry fields
 
-EntryClass *ccBracketControl::editedEntry() const
-{
+EntryClass *ccBracketControl::editedEntry() const {
     // Fields filled from an entry, or with no entry shown, write nowhere.
     if (!model_ || model_->entryIsLoading())
         return nullptr;
     return model_->shownEntry();
 }
 
-void ccBracketControl::efName_TextChange()
-{
+void ccBracketControl::efName_TextChange() {
     EntryClass *entry = editedEntry();
     if (!entry)
         return;
@@ -974,8 +928,7 @@ void ccBracketControl::efName_TextChange()
     doc_->reportsNeedUpdating = true;
 }
 
-void ccBracketControl::efEmail_TextChange()
-{
+void ccBracketControl::efEmail_TextChange() {
     EntryClass *entry = editedEntry();
     if (!entry)
         return;
@@ -984,8 +937,7 @@ void ccBracketControl::efEmail_TextChange()
     doc_->reportsNeedUpdating = true;
 }
 
-void ccBracketControl::efTiebreaker_TextChange()
-{
+void ccBracketControl::efTiebreaker_TextChange() {
     EntryClass *entry = editedEntry();
     if (!entry)
         return;
@@ -994,8 +946,7 @@ void ccBracketControl::efTiebreaker_TextChange()
     doc_->scoresNeedUpdating = true;
 }
 
-void ccBracketControl::cbZiviRaz_Action()
-{
+void ccBracketControl::cbZiviRaz_Action() {
     if (!model_ || model_->entryIsLoading())
         return;
     const bool value = cbZiviRaz_->isChecked();
@@ -1012,8 +963,7 @@ void ccBracketControl::cbZiviRaz_Action()
     doc_->scoresNeedUpdating = true;
 }
 
-bool ccBracketControl::eventFilter(QObject *watched, QEvent *event)
-{
+bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusIn && (watched == efName_ || watched == efEmail_))
         fieldGotFocus(static_cast<QWidget *>(watched));
     if (watched == eLb_->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -1026,8 +976,7 @@ bool ccBracketControl::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ccBracketControl::fieldGotFocus(QWidget *field)
-{
+void ccBracketControl::fieldGotFocus(QWidget *field) {
     // The field's place in the panel, as laid out.
     const QRect at = field->geometry().translated(cBackground_->pos());
     if (cBackground_->height() < at.y() + at.height())
@@ -1040,8 +989,7 @@ void ccBracketControl::fieldGotFocus(QWidget *field)
         xScroller_->setValue(-xScroller_->pageStep());
 }
 
-void ccBracketControl::bbMoreInfo_Action()
-{
+void ccBracketControl::bbMoreInfo_Action() {
     const bool show = bbMoreInfo_->text().compare(QStringLiteral("More Info..."), Qt::CaseInsensitive) == 0;
     ccInfo_->setVisible(show);
     bbMoreInfo_->setText(show ? QStringLiteral("Hide Fields") : QStringLiteral("More Info..."));
@@ -1056,44 +1004,39 @@ void ccBracketControl::bbMoreInfo_Action()
     cScoreboard_->setVisible(!show);
 }
 
-void ccBracketControl::bbUpdate_Action()
-{
+void ccBracketControl::bbUpdate_Action() {
     if (downloadResults)
         downloadResults();
     else
         doc_->Download_Results_Action(true);
 }
 
-void ccBracketControl::bUploadResults_Action()
-{
+void ccBracketControl::bUploadResults_Action() {
     const int answer = TallyhouseGlobals::MsgBoxTh(
         doc_->prompter(), QStringLiteral("Are you sure you want to upload THE RESULTS bracket?"), 4,
-        QStringLiteral("Selecting 'Yes' will upload the results to the Tallyhouse servers whose contents are used by "
-                       "the Download Results button for all users"));
+        QStringLiteral(
+            "Selecting 'Yes' will upload the results to the Tallyhouse servers whose contents are used by "
+            "the Download Results button for all users"));
     if (answer == 1 && uploadResults)
         uploadResults();
 }
 
 // ---------------------------------------------------------------- entry commands
 
-void ccBracketControl::GoToPanel(int page)
-{
+void ccBracketControl::GoToPanel(int page) {
     if (goToPanel)
         goToPanel(page);
 }
 
-void ccBracketControl::SetSaved(bool saved)
-{
+void ccBracketControl::SetSaved(bool saved) {
     doc_->SetSaved(saved);
 }
 
-void ccBracketControl::SavePrefs()
-{
+void ccBracketControl::SavePrefs() {
     doc_->fc.SetInteger(QStringLiteral("Splitter Bracket Position"), splitterPos_);
 }
 
-void ccBracketControl::AddEntryToPool(bool ziviRaz)
-{
+void ccBracketControl::AddEntryToPool(bool ziviRaz) {
     GoToPanel(0);
     ResetEntry();
     const int index = EntryCommands::NewEntry(*doc_, ziviRaz);
@@ -1108,12 +1051,11 @@ void ccBracketControl::AddEntryToPool(bool ziviRaz)
     efName_->selectAll();
 }
 
-void ccBracketControl::Delete_Entry_Action()
-{
+void ccBracketControl::Delete_Entry_Action() {
     GoToPanel(0);
-    const int answer = TallyhouseGlobals::MsgBoxTh(doc_->prompter(),
-                                                   QStringLiteral("Are you sure you want to delete the selected entries?"),
-                                                   52, QStringLiteral("This action can not be undone."));
+    const int answer = TallyhouseGlobals::MsgBoxTh(
+        doc_->prompter(), QStringLiteral("Are you sure you want to delete the selected entries?"), 52,
+        QStringLiteral("This action can not be undone."));
     if (answer == 1) {
         QList<int> indexes = selectedEntries();
         indexes.removeAll(0);
@@ -1132,8 +1074,7 @@ void ccBracketControl::Delete_Entry_Action()
     SetSaved(false);
 }
 
-void ccBracketControl::Duplicate_Entry()
-{
+void ccBracketControl::Duplicate_Entry() {
     GoToPanel(0);
     const int index = EntryCommands::DuplicateEntry(*doc_, model_->currentIndex(), efName_->text());
     if (index < 0)
@@ -1149,8 +1090,7 @@ void ccBracketControl::Duplicate_Entry()
     efName_->deselect();
 }
 
-void ccBracketControl::ClearPicks()
-{
+void ccBracketControl::ClearPicks() {
     if (firstSelectedRow() < 0)
         return;
     {
@@ -1163,8 +1103,7 @@ void ccBracketControl::ClearPicks()
 
 // ---------------------------------------------------------------- menus
 
-void ccBracketControl::AddMenuHandlers(QWidget *window)
-{
+void ccBracketControl::AddMenuHandlers(QWidget *window) {
     const auto bind = [this, window](const char *name, std::function<bool()> handler) {
         MenuCommands::addHandler(window, this, QLatin1String(name), std::move(handler));
     };
@@ -1180,10 +1119,9 @@ void ccBracketControl::AddMenuHandlers(QWidget *window)
     MenuCommands::addEnabler(window, this, [this] { Event_EnableMenuItems(); });
 }
 
-void ccBracketControl::Event_EnableMenuItems()
-{
-    for (const char *name : {"BracketsNewEntry", "BracketsEnterResults", "BracketsLockBrackets",
-                             "BracketsShowIncorrects"})
+void ccBracketControl::Event_EnableMenuItems() {
+    for (const char *name :
+         {"BracketsNewEntry", "BracketsEnterResults", "BracketsLockBrackets", "BracketsShowIncorrects"})
         menuItem(name)->setEnabled(true);
     const int row = firstSelectedRow();
     const bool any = row >= 0;
@@ -1202,35 +1140,32 @@ void ccBracketControl::Event_EnableMenuItems()
     if (entry) {
         const int index = eLb_->topLevelItem(row)->text(1).toInt();
         const bool bogus = index < doc_->poolEntries.size() && doc_->poolEntries.at(index).bogus;
-        menuItem("BracketsMarkasBogus")->setText(bogus ? QStringLiteral("Mark as Not Bogus")
-                                                       : QStringLiteral("Mark as Bogus"));
+        menuItem("BracketsMarkasBogus")
+            ->setText(bogus ? QStringLiteral("Mark as Not Bogus") : QStringLiteral("Mark as Bogus"));
     }
 }
 
-bool ccBracketControl::_BracketsNewEntry_Action()
-{
+bool ccBracketControl::_BracketsNewEntry_Action() {
     AddEntryToPool(false);
     return true;
 }
 
-bool ccBracketControl::_BracketsDeleteEntry_Action()
-{
+bool ccBracketControl::_BracketsDeleteEntry_Action() {
     Delete_Entry_Action();
     return true;
 }
 
-bool ccBracketControl::_EditDuplicateEntry_Action()
-{
+bool ccBracketControl::_EditDuplicateEntry_Action() {
     if (efName_->text().isEmpty()) {
-        TallyhouseGlobals::MsgBoxTh(doc_->prompter(), QStringLiteral(" The NAME field can not be blank"), QString());
+        TallyhouseGlobals::MsgBoxTh(doc_->prompter(), QStringLiteral(" The NAME field can not be blank"),
+                                    QString());
         return true;
     }
     Duplicate_Entry();
     return true;
 }
 
-bool ccBracketControl::_EditClearAll_Action()
-{
+bool ccBracketControl::_EditClearAll_Action() {
     GoToPanel(0);
     if (bracketsLocked()) {
         QApplication::beep();
@@ -1246,15 +1181,13 @@ bool ccBracketControl::_EditClearAll_Action()
     return true;
 }
 
-bool ccBracketControl::_BracketsEnterResults_Action()
-{
+bool ccBracketControl::_BracketsEnterResults_Action() {
     GoToPanel(0);
     setSelectedRows({0});
     return true;
 }
 
-bool ccBracketControl::_BracketsMarkAsPaid_Action()
-{
+bool ccBracketControl::_BracketsMarkAsPaid_Action() {
     GoToPanel(0);
     QList<int> indexes = selectedEntries();
     indexes.removeAll(0);
@@ -1262,8 +1195,7 @@ bool ccBracketControl::_BracketsMarkAsPaid_Action()
     return true;
 }
 
-bool ccBracketControl::_BracketsMarkasBogus_Action()
-{
+bool ccBracketControl::_BracketsMarkasBogus_Action() {
     GoToPanel(0);
     QList<int> indexes = selectedEntries();
     indexes.removeAll(0);
@@ -1279,8 +1211,7 @@ bool ccBracketControl::_BracketsMarkasBogus_Action()
     return true;
 }
 
-bool ccBracketControl::_BracketsLockBrackets_Action()
-{
+bool ccBracketControl::_BracketsLockBrackets_Action() {
     GoToPanel(0);
     SetSaved(false);
     const bool locked = !doc_->fc.GetBoolean(QStringLiteral("Lock_Entries"), false);
@@ -1290,8 +1221,7 @@ bool ccBracketControl::_BracketsLockBrackets_Action()
     return true;
 }
 
-bool ccBracketControl::_BracketsShowIncorrects_Action()
-{
+bool ccBracketControl::_BracketsShowIncorrects_Action() {
     GoToPanel(0);
     SetSaved(false);
     const bool show = !doc_->fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);

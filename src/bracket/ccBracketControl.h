@@ -28,18 +28,17 @@ class wMainWin;
 // The bracket page: the entry list beside the bracket, and the bracket canvas
 // with the 135 team slots, the shown entry's fields, the results buttons and
 // the scoreboard. A thin view over BracketEditorModel and the pool document.
-class ccBracketControl : public QWidget
-{
+class ccBracketControl : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ccBracketControl)
 
 public:
     // Seams for what the page asks of its surroundings.
-    struct Hooks
-    {
+    struct Hooks {
         // The completeness question with its check box: returns true for
         // "Yes"; sets checked to the box's state.
-        std::function<bool(QWidget *parent, const QString &message, const QString &checkCaption, bool &checked)>
+        std::function<bool(QWidget *parent, const QString &message, const QString &checkCaption,
+                           bool &checked)>
             askWithCheckBox;
     };
     static Hooks &hooks();

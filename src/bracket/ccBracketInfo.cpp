@@ -14,8 +14,7 @@ const int kTops[5] = {15, 63, 112, 161, 210};
 const int kLabelTops[5] = {15, 60, 111, 156, 209};
 } // namespace
 
-ccBracketInfo::ccBracketInfo(QWidget *parent) : QWidget(parent)
-{
+ccBracketInfo::ccBracketInfo(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ccInfo"));
     resize(344, 270);
     QFont small = font();
@@ -40,14 +39,12 @@ ccBracketInfo::ccBracketInfo(QWidget *parent) : QWidget(parent)
     hide();
 }
 
-void ccBracketInfo::Initialize(BracketEditorModel &model)
-{
+void ccBracketInfo::Initialize(BracketEditorModel &model) {
     model_ = &model;
     UpdateAttributes();
 }
 
-void ccBracketInfo::UpdateAttributes()
-{
+void ccBracketInfo::UpdateAttributes() {
     if (!model_)
         return;
     const FileClass &fc = model_->document().fc;
@@ -67,8 +64,7 @@ void ccBracketInfo::UpdateAttributes()
     resize(width(), top + 10);
 }
 
-void ccBracketInfo::SetInfoFields(const EntryClass *entry, bool displayOnly)
-{
+void ccBracketInfo::SetInfoFields(const EntryClass *entry, bool displayOnly) {
     loading_ = displayOnly;
     for (int i = 0; i < 5; ++i) {
         const QString text = entry ? entry->info.value(i) : QString();
@@ -79,13 +75,11 @@ void ccBracketInfo::SetInfoFields(const EntryClass *entry, bool displayOnly)
     loading_ = false;
 }
 
-void ccBracketInfo::ResetInfoFields()
-{
+void ccBracketInfo::ResetInfoFields() {
     SetInfoFields(nullptr, true);
 }
 
-void ccBracketInfo::info_TextChange(int i)
-{
+void ccBracketInfo::info_TextChange(int i) {
     if (loading_ || !model_)
         return;
     EntryClass *entry = model_->shownEntry();
@@ -98,8 +92,7 @@ void ccBracketInfo::info_TextChange(int i)
     model_->document().reportsNeedUpdating = true;
 }
 
-void ccBracketInfo::paintEvent(QPaintEvent *)
-{
+void ccBracketInfo::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

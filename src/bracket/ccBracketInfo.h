@@ -11,8 +11,7 @@ class QPlainTextEdit;
 // The five info fields of the entry shown on the bracket page, each with the
 // label the pool's settings give it, one line or several high. What is typed
 // is stored in the shown entry at once.
-class ccBracketInfo : public QWidget
-{
+class ccBracketInfo : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ccBracketInfo)
 

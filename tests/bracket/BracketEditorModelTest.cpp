@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <random>
 
+#include "../mainwindow/PoolFixtures.h"
 #include "bracket/BracketEditorModel.h"
 #include "bracket/EntryCommands.h"
 #include "bracket/EntryListRows.h"
 #include "mainwindow/PoolDocument.h"
 #include "model/EntryClass.h"
 #include "support/ScriptedPrompter.h"
-#include "../mainwindow/PoolFixtures.h"
 
 namespace {
 
@@ -17,16 +17,12 @@ const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
 
 class BracketModelTest : public ::testing::Test {
 protected:
-    void open(const QString &teams, const QString &firstFour)
-    {
+    void open(const QString &teams, const QString &firstFour) {
         doc.OpenNewFile(PoolFixtures::teamsText(teams));
         doc.fc.SetString(kFirstFourKey, firstFour);
         model.DrawTeamNames();
     }
-    int addEntry()
-    {
-        return EntryCommands::NewEntry(doc, false);
-    }
+    int addEntry() { return EntryCommands::NewEntry(doc, false); }
     qint32 pick(int entry, int game) const { return doc.poolEntries.at(entry).picksArray.at(game); }
 
     ScriptedPrompter prompter;
@@ -36,8 +32,7 @@ protected:
 
 // ---------------------------------------------------------------- rebuild
 
-struct FirstFourCase
-{
+struct FirstFourCase {
     const char *setting;
     bool refused;
     QList<int> targets; // the targets the bracket uses
@@ -45,8 +40,7 @@ struct FirstFourCase
 
 class FirstFourSettingTest : public BracketModelTest, public ::testing::WithParamInterface<FirstFourCase> {};
 
-TEST_P(FirstFourSettingTest, RebuildLocksWiresAndPlacesTeamsFromTheSetting)
-{
+TEST_P(FirstFourSettingTest, RebuildLocksWiresAndPlacesTeamsFromTheSetting) {
     const FirstFourCase &c = GetParam();
     open(QStringLiteral("Teams_2014_Men_FF"), QLatin1String(c.setting));
     const QString stored = doc.fc.GetString(kFirstFourKey, QString());
@@ -87,29 +81,32 @@ TEST_P(FirstFourSettingTest, RebuildLocksWiresAndPlacesTeamsFromTheSetting)
     for (int g = 1; g <= 67; ++g)
         if (model.kGameIndexMap().at(g) != 0)
             ++picks;
-    EXPECT_EQ(picks, 63 + int(std::count_if(c.targets.begin(), c.targets.end(), [](int t) { return t != 0; })));
+    EXPECT_EQ(picks,
+              63 + int(std::count_if(c.targets.begin(), c.targets.end(), [](int t) { return t != 0; })));
     EXPECT_TRUE(model.slot(0).locked);
     EXPECT_FALSE(model.slot(0).visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, FirstFourSettingTest,
-    ::testing::Values(FirstFourCase{",,,", false, {0, 0, 0, 0}}, FirstFourCase{"6,22,34,50", false, {6, 22, 34, 50}},
-                      FirstFourCase{"6,22,0,0", false, {6, 22, 0, 0}}, FirstFourCase{" 6, 22 ,,0", false, {6, 22, 0, 0}},
-                      FirstFourCase{"6,22,34", true, {0, 0, 0, 0}}, FirstFourCase{"6,22,34,50,1", true, {0, 0, 0, 0}},
-                      FirstFourCase{"6,6,34,50", true, {0, 0, 0, 0}}, FirstFourCase{"6,22,34,65", true, {0, 0, 0, 0}},
-                      FirstFourCase{"-6,22,34,50", true, {0, 0, 0, 0}}, FirstFourCase{"a,b,c,d", true, {0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Settings, FirstFourSettingTest,
+                         ::testing::Values(FirstFourCase{",,,", false, {0, 0, 0, 0}},
+                                           FirstFourCase{"6,22,34,50", false, {6, 22, 34, 50}},
+                                           FirstFourCase{"6,22,0,0", false, {6, 22, 0, 0}},
+                                           FirstFourCase{" 6, 22 ,,0", false, {6, 22, 0, 0}},
+                                           FirstFourCase{"6,22,34", true, {0, 0, 0, 0}},
+                                           FirstFourCase{"6,22,34,50,1", true, {0, 0, 0, 0}},
+                                           FirstFourCase{"6,6,34,50", true, {0, 0, 0, 0}},
+                                           FirstFourCase{"6,22,34,65", true, {0, 0, 0, 0}},
+                                           FirstFourCase{"-6,22,34,50", true, {0, 0, 0, 0}},
+                                           FirstFourCase{"a,b,c,d", true, {0, 0, 0, 0}}));
 
-TEST_F(BracketModelTest, ARefusedSettingIsReportedWithItsText)
-{
+TEST_F(BracketModelTest, ARefusedSettingIsReportedWithItsText) {
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men_FF")));
     doc.fc.SetString(kFirstFourKey, QStringLiteral("6,6,34,50"));
     const QString message = model.DrawTeamNames();
     EXPECT_TRUE(message.contains(QStringLiteral("6,6,34,50"))) << message.toStdString();
 }
 
-TEST_F(BracketModelTest, ARebuildNeverWritesIntoThePicksOfTheEntryShown)
-{
+TEST_F(BracketModelTest, ARebuildNeverWritesIntoThePicksOfTheEntryShown) {
     open(QStringLiteral("Teams_2014_Men_FF"), QStringLiteral("6,22,34,50"));
     const int e = addEntry();
     doc.poolEntries[e].setPicks(64, 65);
@@ -125,40 +122,46 @@ TEST_F(BracketModelTest, ARebuildNeverWritesIntoThePicksOfTheEntryShown)
 
 // ---------------------------------------------------------------- picks
 
-struct Step
-{
-    char action;  // 'c' click, 'x' clear-click, 'm' "Clear Pick", 'd' "Don't Count Pick"
+struct Step {
+    char action; // 'c' click, 'x' clear-click, 'm' "Clear Pick", 'd' "Don't Count Pick"
     int slot;
     QList<QPair<int, qint32>> picks; // game, stored pick after the step
 };
 
-TEST_F(BracketModelTest, PickChainsMoveReplaceAndClear)
-{
+TEST_F(BracketModelTest, PickChainsMoveReplaceAndClear) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int e = addEntry();
     model.GotoEntry(e, false);
     const QList<Step> steps = {
-        {'c', 1, {{1, 1}, {33, 0}}},                 // slot 1 into 65
-        {'c', 65, {{1, 1}, {33, 1}}},                // on into 97
-        {'c', 97, {{33, 1}, {49, 1}}},               // on into 113
-        {'c', 2, {{1, 2}, {33, 2}, {49, 2}}},        // slot 2 replaces team 1 all along its path
-        {'c', 3, {{2, 3}, {33, 2}}},                 // the other game of 97
-        {'c', 66, {{2, 3}, {33, 3}, {49, 0 + 3}}},   // team 3 replaces team 2 in 97 and beyond
-        {'d', 97, {{33, -3}}},                       // does not count; nothing else changes
-        {'c', 97, {{33, -3}, {49, 3}}},              // moved on as a counting pick
-        {'d', 97, {{33, 3}, {49, 3}}},               // twice: counts again
-        {'x', 1, {{1, 2}, {33, 3}}},                 // clear-click on a fixed team changes nothing
-        {'x', 65, {{1, 0}, {33, 0}, {49, 0}}},       // clears 65, 97 (the other team) and team 3 beyond
+        {'c', 1, {{1, 1}, {33, 0}}},               // slot 1 into 65
+        {'c', 65, {{1, 1}, {33, 1}}},              // on into 97
+        {'c', 97, {{33, 1}, {49, 1}}},             // on into 113
+        {'c', 2, {{1, 2}, {33, 2}, {49, 2}}},      // slot 2 replaces team 1 all along its path
+        {'c', 3, {{2, 3}, {33, 2}}},               // the other game of 97
+        {'c', 66, {{2, 3}, {33, 3}, {49, 0 + 3}}}, // team 3 replaces team 2 in 97 and beyond
+        {'d', 97, {{33, -3}}},                     // does not count; nothing else changes
+        {'c', 97, {{33, -3}, {49, 3}}},            // moved on as a counting pick
+        {'d', 97, {{33, 3}, {49, 3}}},             // twice: counts again
+        {'x', 1, {{1, 2}, {33, 3}}},               // clear-click on a fixed team changes nothing
+        {'x', 65, {{1, 0}, {33, 0}, {49, 0}}},     // clears 65, 97 (the other team) and team 3 beyond
         {'c', 1, {{1, 1}, {33, 0}}},
-        {'m', 65, {{1, 0}, {33, 0}}},                // "Clear Pick" clears like the clear-click
+        {'m', 65, {{1, 0}, {33, 0}}}, // "Clear Pick" clears like the clear-click
     };
     for (int i = 0; i < steps.size(); ++i) {
         const Step &s = steps.at(i);
         switch (s.action) {
-        case 'c': model.click(s.slot, false); break;
-        case 'x': model.click(s.slot, true); break;
-        case 'm': model.clearPick(s.slot); break;
-        case 'd': model.toggleDontCount(s.slot); break;
+        case 'c':
+            model.click(s.slot, false);
+            break;
+        case 'x':
+            model.click(s.slot, true);
+            break;
+        case 'm':
+            model.clearPick(s.slot);
+            break;
+        case 'd':
+            model.toggleDontCount(s.slot);
+            break;
         }
         for (const auto &[game, expected] : s.picks)
             EXPECT_EQ(pick(e, game), expected) << "step " << i << " game " << game;
@@ -168,8 +171,7 @@ TEST_F(BracketModelTest, PickChainsMoveReplaceAndClear)
     }
 }
 
-TEST_F(BracketModelTest, AClickOnAnEmptySlotErasesNoPick)
-{
+TEST_F(BracketModelTest, AClickOnAnEmptySlotErasesNoPick) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int e = addEntry();
     model.GotoEntry(e, false);
@@ -184,8 +186,7 @@ TEST_F(BracketModelTest, AClickOnAnEmptySlotErasesNoPick)
     }
 }
 
-TEST_F(BracketModelTest, TheChampionSlotMovesNothingButCounts)
-{
+TEST_F(BracketModelTest, TheChampionSlotMovesNothingButCounts) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int e = addEntry();
     doc.poolEntries[e].setPicks(63, 1);
@@ -198,8 +199,7 @@ TEST_F(BracketModelTest, TheChampionSlotMovesNothingButCounts)
     EXPECT_TRUE(doc.scoresNeedUpdating);
 }
 
-TEST_F(BracketModelTest, APlayInClickIsThePickOfItsGame)
-{
+TEST_F(BracketModelTest, APlayInClickIsThePickOfItsGame) {
     open(QStringLiteral("Teams_2014_Men_FF"), QStringLiteral("6,22,34,50"));
     const int e = addEntry();
     model.GotoEntry(e, false);
@@ -217,18 +217,16 @@ TEST_F(BracketModelTest, APlayInClickIsThePickOfItsGame)
 
 // ---------------------------------------------------------------- menus, locks, marks
 
-struct MenuCase
-{
+struct MenuCase {
     const char *what;
-    bool results;   // The Results shown
-    bool locked;    // brackets locked
+    bool results; // The Results shown
+    bool locked;  // brackets locked
     int slot;
-    bool filled;    // the slot holds a team
+    bool filled; // the slot holds a team
     BracketEditorModel::MenuState expected;
 };
 
-TEST_F(BracketModelTest, ContextMenuFollowsLockResultsAndEmptySlots)
-{
+TEST_F(BracketModelTest, ContextMenuFollowsLockResultsAndEmptySlots) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int e = addEntry();
     const QList<MenuCase> cases = {
@@ -261,8 +259,7 @@ TEST_F(BracketModelTest, ContextMenuFollowsLockResultsAndEmptySlots)
     EXPECT_EQ(pick(0, 1), 1);
 }
 
-struct MarkCase
-{
+struct MarkCase {
     const char *what;
     bool marksOn;
     qint32 resultPick; // The Results' pick of game 1
@@ -271,8 +268,7 @@ struct MarkCase
     int mark;
 };
 
-TEST_F(BracketModelTest, ShownPicksAreMarkedCorrectOrWrong)
-{
+TEST_F(BracketModelTest, ShownPicksAreMarkedCorrectOrWrong) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int e = addEntry();
     const QList<MarkCase> cases = {
@@ -296,8 +292,7 @@ TEST_F(BracketModelTest, ShownPicksAreMarkedCorrectOrWrong)
 
 // ---------------------------------------------------------------- eliminations
 
-void randomResults(BracketEditorModel &model, PoolDocument &doc, unsigned seed, int steps)
-{
+void randomResults(BracketEditorModel &model, PoolDocument &doc, unsigned seed, int steps) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> slotOf(1, 135);
     std::uniform_int_distribution<int> kind(0, 5);
@@ -306,9 +301,15 @@ void randomResults(BracketEditorModel &model, PoolDocument &doc, unsigned seed, 
         if (!model.slot(s).visible)
             continue;
         switch (kind(random)) {
-        case 0: model.click(s, true); break;
-        case 1: model.clearPick(s); break;
-        default: model.click(s, false); break;
+        case 0:
+            model.click(s, true);
+            break;
+        case 1:
+            model.clearPick(s);
+            break;
+        default:
+            model.click(s, false);
+            break;
         }
         // The flags as clicked, against a full recomputation.
         QList<bool> clicked;
@@ -321,8 +322,7 @@ void randomResults(BracketEditorModel &model, PoolDocument &doc, unsigned seed, 
     }
 }
 
-TEST_F(BracketModelTest, EliminatedFlagsFromClicksEqualAFullRecomputation)
-{
+TEST_F(BracketModelTest, EliminatedFlagsFromClicksEqualAFullRecomputation) {
     for (const char *setting : {",,,", "18,34,38,42", "6,0,34,0"}) {
         for (unsigned seed = 1; seed <= 12; ++seed) {
             open(QStringLiteral("Teams_2014_Men_FF"), QLatin1String(setting));
@@ -335,18 +335,16 @@ TEST_F(BracketModelTest, EliminatedFlagsFromClicksEqualAFullRecomputation)
 
 // ---------------------------------------------------------------- entries
 
-struct CompletenessCase
-{
+struct CompletenessCase {
     const char *setting;
     QList<int> missing; // games without a pick
     bool complete;
 };
 
-TEST_F(BracketModelTest, CompletenessCountsEveryGameOfTheBracket)
-{
+TEST_F(BracketModelTest, CompletenessCountsEveryGameOfTheBracket) {
     const QList<CompletenessCase> cases = {
-        {",,,", {}, true},          {",,,", {63}, false},       {",,,", {64, 65, 66, 67}, true},
-        {"6,22,34,50", {}, true},   {"6,22,34,50", {67}, false}, {"6,22,0,0", {66, 67}, true},
+        {",,,", {}, true},         {",,,", {63}, false},        {",,,", {64, 65, 66, 67}, true},
+        {"6,22,34,50", {}, true},  {"6,22,34,50", {67}, false}, {"6,22,0,0", {66, 67}, true},
         {"6,22,0,0", {65}, false},
     };
     for (const CompletenessCase &c : cases) {
@@ -359,8 +357,7 @@ TEST_F(BracketModelTest, CompletenessCountsEveryGameOfTheBracket)
     }
 }
 
-TEST_F(BracketModelTest, AfterEntriesAreDeletedNothingWritesIntoOne)
-{
+TEST_F(BracketModelTest, AfterEntriesAreDeletedNothingWritesIntoOne) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int a = addEntry();
     const int b = addEntry();
@@ -374,8 +371,7 @@ TEST_F(BracketModelTest, AfterEntriesAreDeletedNothingWritesIntoOne)
     EXPECT_EQ(model.slot(65).teamID, 0);
 }
 
-TEST_F(BracketModelTest, EntryCommandsKeepIdsAndFlags)
-{
+TEST_F(BracketModelTest, EntryCommandsKeepIdsAndFlags) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int a = EntryCommands::NewEntry(doc, false);
     const int b = EntryCommands::NewEntry(doc, true);
@@ -404,8 +400,7 @@ TEST_F(BracketModelTest, EntryCommandsKeepIdsAndFlags)
     EXPECT_TRUE(doc.poolEntries.at(3).paid);
 }
 
-TEST(EntryListRowsTest, SortingKeepsTheResultsFirstAndNeverRenumbers)
-{
+TEST(EntryListRowsTest, SortingKeepsTheResultsFirstAndNeverRenumbers) {
     QList<EntryClass> entries(6);
     const char *names[] = {"The Results", "delta", "Alpha", "charlie", "Bravo", "alpha"};
     for (int i = 0; i < entries.size(); ++i) {
@@ -420,9 +415,10 @@ TEST(EntryListRowsTest, SortingKeepsTheResultsFirstAndNeverRenumbers)
         EntryListRows::sort(rows, mode);
         ASSERT_EQ(rows.size(), 6);
         EXPECT_EQ(rows.first().index, 0) << mode;
-        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [mode](const EntryListRow &a, const EntryListRow &b) {
-            return EntryListRows::lessThan(a, b, mode);
-        }));
+        EXPECT_TRUE(
+            std::is_sorted(rows.begin(), rows.end(), [mode](const EntryListRow &a, const EntryListRow &b) {
+                return EntryListRows::lessThan(a, b, mode);
+            }));
         for (int i = 0; i < entries.size(); ++i)
             EXPECT_EQ(entries.at(i).ID, 40 - i);
     }

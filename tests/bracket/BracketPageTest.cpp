@@ -1,32 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "../mainwindow/PoolFixtures.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
-#include "bracket/ccBracketInfo.h"
-#include "mainwindow/wMainWin.h"
 #include "bracket/BracketEditorModel.h"
 #include "bracket/BracketLayout.h"
 #include "bracket/CanvasClass.h"
 #include "bracket/ccBracketControl.h"
+#include "bracket/ccBracketInfo.h"
 #include "mainwindow/PoolDocument.h"
+#include "mainwindow/wMainWin.h"
 #include "model/EntryClass.h"
 #include "store/TallyhouseGlobals.h"
 #include "support/ScriptedPrompter.h"
-#include "../mainwindow/PoolFixtures.h"
 
 namespace {
 
@@ -34,11 +34,10 @@ const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
 
 class BracketPageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Menu::instance()->item(QStringLiteral("BracketsLockBrackets"))->setChecked(false);
-        ccBracketControl::hooks().askWithCheckBox = [this](QWidget *, const QString &message, const QString &box,
-                                                           bool &checked) {
+        ccBracketControl::hooks().askWithCheckBox = [this](QWidget *, const QString &message,
+                                                           const QString &box, bool &checked) {
             asked.append(message + u'|' + box);
             checked = tickDontCheck;
             return answerComplete;
@@ -46,8 +45,7 @@ protected:
     }
     void TearDown() override { panel.reset(); }
 
-    void open(const QString &teams, const QString &firstFour)
-    {
+    void open(const QString &teams, const QString &firstFour) {
         doc.OpenNewFile(PoolFixtures::teamsText(teams));
         doc.fc.SetString(kFirstFourKey, firstFour);
         panel = std::make_unique<ccBracketControl>();
@@ -57,24 +55,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     }
     QTreeWidget *list() const { return panel->eLb(); }
-    void clickRow(int row)
-    {
+    void clickRow(int row) {
         QTreeWidgetItem *item = list()->topLevelItem(row);
         ASSERT_NE(item, nullptr);
         const QRect rect = list()->visualItemRect(item);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
     }
-    int rowNamed(const QString &name) const
-    {
+    int rowNamed(const QString &name) const {
         for (int row = 0; row < list()->topLevelItemCount(); ++row)
             if (list()->topLevelItem(row)->text(2) == name)
                 return row;
         return -1;
     }
-    void addEntryNamed(const QString &name)
-    {
+    void addEntryNamed(const QString &name) {
         QTest::mouseClick(panel->bAddEntry(), Qt::LeftButton);
-        ASSERT_TRUE(panel->efName()->hasFocus() || QTest::qWaitFor([this] { return panel->efName()->hasFocus(); }));
+        ASSERT_TRUE(panel->efName()->hasFocus() ||
+                    QTest::qWaitFor([this] { return panel->efName()->hasFocus(); }));
         EXPECT_EQ(panel->efName()->selectedText(), QStringLiteral("New Entry"));
         QTest::keyClicks(panel->efName(), name);
     }
@@ -87,10 +83,8 @@ protected:
     bool tickDontCheck = false;
 };
 
-TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay)
-{
-    struct Case
-    {
+TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay) {
+    struct Case {
         const char *teams;
         const char *firstFour;
         bool onTop;
@@ -124,18 +118,17 @@ TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay)
     }
 }
 
-TEST_F(BracketPageTest, FirstFourTargetsThatAreNotValidAreRefusedWithAMessage)
-{
+TEST_F(BracketPageTest, FirstFourTargetsThatAreNotValidAreRefusedWithAMessage) {
     open(QStringLiteral("Teams_2014_Men_FF"), QStringLiteral("18,34,38,99"));
-    EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("18,34,38,99"))) << prompter.lastMessage().toStdString();
+    EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("18,34,38,99")))
+        << prompter.lastMessage().toStdString();
     EXPECT_EQ(doc.fc.GetString(kFirstFourKey, QString()), QStringLiteral(",,,"));
     for (int n = 128; n <= 135; ++n)
         EXPECT_FALSE(panel->bTeam(n)->isVisible()) << n;
     EXPECT_EQ(panel->bTeam(18)->text(), doc.poolTeams.at(18).name);
 }
 
-TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing)
-{
+TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (0)"));
     addEntryNamed(QStringLiteral("Ann"));
@@ -155,7 +148,8 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing)
                       list()->visualItemRect(list()->topLevelItem(rowNamed(QStringLiteral("Cy")))).center());
     prompter.queueAnswer(Prompter::kAction);
     QTest::mouseClick(panel->bDeleteEntry(), Qt::LeftButton);
-    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Are you sure you want to delete the selected entries?"));
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("Are you sure you want to delete the selected entries?"));
     ASSERT_EQ(doc.poolEntries.size(), 2);
     EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Bob"));
     EXPECT_EQ(panel->currentIndex(), -1);
@@ -190,8 +184,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing)
     EXPECT_FALSE(doc.Saved);
 }
 
-TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore)
-{
+TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     addEntryNamed(QStringLiteral("Ann"));
     addEntryNamed(QStringLiteral("Bob"));
@@ -223,8 +216,7 @@ TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore)
     EXPECT_FALSE(TallyhouseGlobals::theKey);
 }
 
-TEST_F(BracketPageTest, LockedBracketsDisableEntrantsButNotTheResults)
-{
+TEST_F(BracketPageTest, LockedBracketsDisableEntrantsButNotTheResults) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
     addEntryNamed(QStringLiteral("Ann"));
@@ -242,8 +234,7 @@ TEST_F(BracketPageTest, LockedBracketsDisableEntrantsButNotTheResults)
     EXPECT_TRUE(panel->cBackground()->isEnabled());
 }
 
-TEST_F(BracketPageTest, APickThatDoesNotCountIsPaintedInItsColour)
-{
+TEST_F(BracketPageTest, APickThatDoesNotCountIsPaintedInItsColour) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     addEntryNamed(QStringLiteral("Ann"));
     QTest::mouseClick(panel->bTeam(1), Qt::LeftButton);
@@ -263,9 +254,7 @@ TEST_F(BracketPageTest, APickThatDoesNotCountIsPaintedInItsColour)
     EXPECT_TRUE(hasColour(dontCount));
 }
 
-
-TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange)
-{
+TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     panel->resize(966, 700);
     EXPECT_TRUE(panel->xScroller()->isVisibleTo(panel.get()));
@@ -290,8 +279,7 @@ TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange)
     EXPECT_EQ(panel->xScroller()->maximum(), 0);
 }
 
-TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers)
-{
+TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers) {
     doc.fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true);
     doc.fc.SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("Phone"));
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
@@ -331,8 +319,7 @@ TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers)
     EXPECT_FALSE(doc.scoresNeedUpdating);
 }
 
-TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting)
-{
+TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
     doc.tiebreaker = 2;
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
@@ -368,7 +355,9 @@ TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting)
         menu->actions().at(item)->trigger();
         EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Listbox Sort Index"), -1), item - 1);
         EXPECT_EQ(list()->topLevelItem(0)->text(1), QStringLiteral("0"));
-        EXPECT_EQ((QList<qint32>{doc.poolEntries.at(1).ID, doc.poolEntries.at(2).ID, doc.poolEntries.at(3).ID}), ids);
+        EXPECT_EQ(
+            (QList<qint32>{doc.poolEntries.at(1).ID, doc.poolEntries.at(2).ID, doc.poolEntries.at(3).ID}),
+            ids);
     }
     EXPECT_FALSE(doc.Saved);
     menu->actions().at(1)->trigger();
@@ -387,8 +376,7 @@ TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting)
     EXPECT_EQ(list()->topLevelItem(1)->text(0), QStringLiteral("*"));
 }
 
-TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands)
-{
+TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     MenuCommands::clearApplicationHandlers();
     const auto saved = wMainWin::hooks();
     wMainWin::hooks().newPoolTeams = [] {
