@@ -1,7 +1,9 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
 #include <cstdio>
 
+#include "app/AppClass.h"
 #include "platform/DisplayCheck.h"
 
 int main(int argc, char **argv)
@@ -14,10 +16,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyhouse 2014"));
     QApplication::setOrganizationName(QStringLiteral("Tallyhouse"));
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("wMainWin"));
-    window.setWindowTitle(QStringLiteral("Untitled"));
-    window.resize(1000, 700);
-    window.show();
+    QApplication::setApplicationVersion(AppClass::shortVersion());
+    // Closing the last window quits, as File > Quit does.
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    AppClass *application = AppClass::Startup();
+
+    // Files named on the command line are documents to open.
+    QStringList documents = QApplication::arguments();
+    documents.removeFirst();
+    QTimer::singleShot(0, application, [application, documents] { application->launch(documents); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, application, [application] { application->Event_Close(); });
     return app.exec();
 }

@@ -1,5 +1,9 @@
 # Files of src/mainwindow: core files in TH_CORE_SOURCES, widget files in TH_GUI_SOURCES.
 list(APPEND TH_CORE_SOURCES
+    mainwindow/PoolConversion.cpp
+    mainwindow/PoolDocument.cpp
+    mainwindow/ResultsReply.cpp
+    mainwindow/mainwindow_resources.qrc
 )
 list(APPEND TH_GUI_SOURCES
 )

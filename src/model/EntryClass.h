@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+class ScoringSystemClass;
+class TeamClass;
+
 // One pool entry: a filled-in bracket with its scores, rank and finishing-place
 // counts. Element 0 of a pool's entry list is The Results, in the same encoding.
 //
@@ -35,12 +38,37 @@ public:
     QString tie;
     double upsetsScore = 0;
 
+    static const QString kScoreErrorMessage; // "ERROR: Problem occured when calclulating score"
+
+    // Best payout place still reachable in some remaining outcome, 0 when none.
+    qint32 GetBestFinish() const;
+    // The entry's standings row: TAB-separated cells (see the standings report).
+    // Raises bestScore to bestPossScore when that is larger.
+    QString GetDataSourceStandings(const QList<TeamClass> &teams, qint32 teamsLeft, bool withPossibilities,
+                                   bool markPicks, const QString &nameSuffix, bool compactFinalFour,
+                                   const QString &numberFormat);
+    qint32 GetFirstPoss() const;
+    qint32 GetMoneyPoss() const;
+    // Rank change between the last two baselines.
+    QString GetMovement() const;
+    // Seven pick cells: First Four games 67, 66, 65, then champion, runner-up and
+    // the two other Final Four teams; each followed by a TAB.
+    QString GetNewFinalFourFormat(const QList<TeamClass> &teams, bool markPicks) const;
     // The team shown for game g (absolute value of the stored pick).
     qint32 picks(int game) const;
     // Stores the pick for game g unchanged, sign included.
     void setPicks(int game, qint32 value);
     // Appends one game holding 0 (the argument is not stored).
     void picksAppend(qint32 unused = 0);
+    // The comparison text: name, e-mail, tiebreaker, flags, info fields and the
+    // picks as shown, without separators.
+    QString ToString() const;
     int UBoundPicks() const { return int(picksArray.size()) - 1; }
+    // Scores the entry against the engine's key. False (the fields written so far
+    // kept) when a pick is not a team of the engine's team list.
+    bool UpdateScores(const ScoringSystemClass &engine);
     void ZeroPicksArray();
+
+private:
+    QString pickCell(const QList<TeamClass> &teams, int game, qint32 team, bool markPicks) const;
 };

@@ -1,2 +1,7 @@
-# Tests of src/mainwindow. Example:
-# th_add_gtest(test_mainwindow SOURCES mainwindow/SomethingTest.cpp)
+# Tests of src/mainwindow: the pool document (reading, conversion, saving,
+# recalculation), the official results download against our web server, and
+# the main window offscreen.
+th_add_gtest(test_mainwindow_core SOURCES
+    mainwindow/PoolDocumentTest.cpp
+    mainwindow/ResultsDownloadTest.cpp
+)

@@ -1,2 +1,3 @@
-# Tests of src/resources. Example:
-# th_add_gtest(test_resources SOURCES resources/SomethingTest.cpp)
+# Tests of src/resources.
+th_add_gtest(test_resources_text SOURCES resources/ResourceTextTest.cpp resources/TeamListsTest.cpp)
+th_add_gtest(test_resources_pictures GUI SOURCES resources/ResourcePicturesTest.cpp)

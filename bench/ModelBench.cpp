@@ -1,0 +1,65 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "model/ModelGlobals.h"
+#include "model/Possibilities.h"
+#include "model/PossibilitiesReference.h"
+#include "model/RandomPool.h"
+#include "model/ScoringSystemClass.h"
+
+namespace {
+
+// A scored pool with 16 teams left and the given number of entries.
+RandomPool scoredPool(int entries, int teamsLeft = 16)
+{
+    std::mt19937 rng(2014);
+    RandomPoolOptions o;
+    o.entries = entries;
+    o.teamsLeft = teamsLeft;
+    o.randomSettings = false;
+    RandomPool pool = makeRandomPool(rng, o);
+    pool.settings.useUpsetPoints = true;
+    pool.settings.upsetScoring = {1, 1, 2, 3, 4, 5, 6};
+    scoreAll(pool);
+    return pool;
+}
+
+void BM_Possibilities_Reference(benchmark::State &state)
+{
+    const RandomPool pool = scoredPool(int(state.range(0)));
+    for (auto _ : state) {
+        ReferencePool ref;
+        loadReferencePool(pool, ref);
+        PossibilitiesReference::Get_Possibilities(ref);
+        benchmark::DoNotOptimize(ref.poolEntries.at(1).finish.at(1));
+    }
+}
+BENCHMARK(BM_Possibilities_Reference)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Two worker threads: the figure for a two-core machine.
+void BM_Possibilities_Fast(benchmark::State &state)
+{
+    const RandomPool pool = scoredPool(int(state.range(0)));
+    const Possibilities::Input in = possibilitiesInput(pool);
+    for (auto _ : state) {
+        const Possibilities::Result r = Possibilities::Run(in, nullptr, {}, 2);
+        if (r.status != Possibilities::Result::Status::Completed)
+            state.SkipWithError("run did not complete");
+        benchmark::DoNotOptimize(r.finish.at(0).at(1));
+    }
+}
+BENCHMARK(BM_Possibilities_Fast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CalculateAllScores(benchmark::State &state)
+{
+    RandomPool pool = scoredPool(int(state.range(0)), 30);
+    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
+    for (auto _ : state) {
+        engine.ScoreAllEntries(pool.entries);
+        benchmark::DoNotOptimize(pool.entries.last().score);
+    }
+}
+BENCHMARK(BM_CalculateAllScores)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Every scoring setting of a pool, with the store's keys and defaults. Per-round
+// lists hold element r for round r (0 the First Four to 6 the final).
+struct ScoringSettings
+{
+    bool useBasicScoring = true;          // "Using Basic Scoring"
+    bool useSeedXround = false;           // "Using Seed X Round"
+    bool useUpsetPoints = false;          // "Using Upset Points"
+    bool useUpsetSeeds = false;           // "Using Upset Seeds"
+    qint32 payoutPlaces = 5;              // "Payout Places"
+    bool useDontCountsInPct = true;       // "Include Dont Counts In Pct"
+    bool includeUpsetsInTotal = true;     // "Include Upsets In Total Score"
+    bool includeUpsetsInScores = true;    // "Include Upsets In Round Scores"
+    QList<double> scoringBasic{0, 0, 0, 0, 0, 0, 0};       // "Scoring: Basic"
+    QList<double> upsetScoring{0, 0, 0, 0, 0, 0, 0};       // "Scoring: Every Upset"
+    QList<double> upsetSeedsScoring{0, 0, 0, 0, 0, 0, 0};  // "Scoring: Upset Seed Differential"
+    QList<double> seedXWeights{0, 0, 0, 0, 0, 0, 0};       // "Scoring: Seed X Weights"
+
+    // The per-round lists with fewer than seven elements are malformed: the
+    // message to show once for them, empty when every list is whole.
+    QString problem() const;
+    // Per-round value r of a list; a round the list does not hold counts as 0.
+    static double roundValue(const QList<double> &list, int round);
+};

@@ -1,0 +1,70 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "app/AppPreferences.h"
+#include "platform/AppPaths.h"
+
+namespace {
+
+class AppPreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppPreferences::reset();
+        QDir(AppPaths::applicationDataFolder(false)).removeRecursively();
+    }
+};
+
+TEST_F(AppPreferencesTest, FirstOpenCreatesTheFolderAndAnEmptyFile)
+{
+    ASSERT_TRUE(AppPreferences::open());
+    EXPECT_TRUE(QFile::exists(AppPreferences::filePath()));
+    EXPECT_EQ(QFile(AppPreferences::filePath()).size(), 0);
+    EXPECT_TRUE(AppPreferences::value(QStringLiteral("Last File Opened 2014")).isEmpty());
+}
+
+TEST_F(AppPreferencesTest, OpeningAgainForgetsWhatWasNotWritten)
+{
+    ASSERT_TRUE(AppPreferences::open());
+    AppPreferences::setValue(QStringLiteral("Last File Opened 2014"), QStringLiteral("/pools/a.thl"));
+    ASSERT_TRUE(AppPreferences::write());
+    AppPreferences::setValue(QStringLiteral("Last File Opened 2014"), QStringLiteral("/pools/b.thl"));
+    ASSERT_TRUE(AppPreferences::open());
+    EXPECT_EQ(AppPreferences::value(QStringLiteral("Last File Opened 2014")), QStringLiteral("/pools/a.thl"));
+}
+
+TEST_F(AppPreferencesTest, LinesThatAreNotOnePairAreSkipped)
+{
+    ASSERT_TRUE(QDir().mkpath(AppPaths::applicationDataFolder(false)));
+    QFile file(AppPreferences::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Good\tvalue\r\nno tab here\rthree\tfields\there\rOther\tsecond\n");
+    file.close();
+    ASSERT_TRUE(AppPreferences::open());
+    EXPECT_EQ(AppPreferences::value(QStringLiteral("Good")), QStringLiteral("value"));
+    EXPECT_EQ(AppPreferences::value(QStringLiteral("Other")), QStringLiteral("second"));
+    EXPECT_TRUE(AppPreferences::value(QStringLiteral("three")).isEmpty());
+}
+
+TEST_F(AppPreferencesTest, DefaultFolderFallsBackToDocuments)
+{
+    ASSERT_TRUE(AppPreferences::open());
+    EXPECT_EQ(AppPreferences::defaultFileDirectory(), AppPaths::documentsFolder());
+    const QString folder = QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("pools"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    AppPreferences::setDefaultFileDirectory(folder);
+    EXPECT_EQ(AppPreferences::defaultFileDirectory(), folder);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_EQ(AppPreferences::defaultFileDirectory(), AppPaths::documentsFolder());
+}
+
+TEST_F(AppPreferencesTest, AnEmptyFallbackStoreIsNeverWritten)
+{
+    AppPreferences::useEmptyStore();
+    AppPreferences::setValue(QStringLiteral("Last File Opened 2014"), QStringLiteral("/pools/a.thl"));
+    EXPECT_TRUE(AppPreferences::write());
+    EXPECT_FALSE(QFile::exists(AppPreferences::filePath()));
+}
+
+} // namespace
