@@ -1,6 +1,6 @@
 #include "model/BracketTopology.h"
 
-#include "model/ModelText.h"
+#include "store/Globals.h"
 
 namespace {
 bool validSlot(int slot)
@@ -47,7 +47,7 @@ BracketTopology::BracketTopology(const QList<qint32> &firstFourTargets)
 
 BracketTopology BracketTopology::fromFirstFourText(const QString &text)
 {
-    return BracketTopology(ModelText::splitToIntArray(normalisedFirstFourText(text), QStringLiteral(",")));
+    return BracketTopology(Globals::SplitToIntArray(normalisedFirstFourText(text), QStringLiteral(",")));
 }
 
 QString BracketTopology::normalisedFirstFourText(const QString &text)

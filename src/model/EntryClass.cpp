@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "model/ModelGlobals.h"
 #include "model/ModelText.h"
 #include "model/ScoringSystemClass.h"
 #include "model/TeamClass.h"
 #include "platform/BackgroundTask.h"
+#include "store/Globals.h"
 #include "store/TallyhouseGlobals.h"
 
 const QString EntryClass::kScoreErrorMessage = QStringLiteral("ERROR: Problem occured when calclulating score");
@@ -155,7 +155,7 @@ QString EntryClass::GetMovement() const
     const int k = int(base.size()) - 1;
     if (k < 2)
         return QStringLiteral("--");
-    const double m = ModelText::numericValue(base.at(k - 1)) - ModelText::numericValue(base.at(k));
+    const double m = Globals::Val(base.at(k - 1)) - Globals::Val(base.at(k));
     if (m == 0)
         return QStringLiteral("n/c");
     const QString amount = ModelText::formatNumber(m, QString());
@@ -212,7 +212,7 @@ QString EntryClass::GetDataSourceStandings(const QList<TeamClass> &teams, qint32
     row += name + (bogus ? QStringLiteral("#cellitalic#") : QString()) + nameSuffix + kTab;
     row += email + kTab;
     for (const QString &field : info) {
-        row += ModelText::convertCRs(field) + kTab;
+        row += Globals::ConvertCRs(field) + kTab;
         BackgroundTask::yield();
     }
     if (bestPossScore > bestScore)

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/ModelText.h"
+#include "store/FileClass.h"
+#include "store/Globals.h"
 #include "platform/BackgroundTask.h"
 
 namespace TallyhouseGlobals {
 
 QList<EntryClass> tempEntries;
-QString imgMoveUp;
-QString imgMoveDown;
 
 namespace {
 
@@ -66,7 +65,7 @@ void SetRankings2(QList<EntryClass> &list, const RankingContext &context)
         return;
     const bool closest = context.tiebreaker == 2;
     const bool percentage = context.tiebreaker == 3;
-    const double actual = ModelText::numericValue(context.resultsTie);
+    const double actual = Globals::Val(context.resultsTie);
     // The key orders first by score group, then by the tie-breaker within it.
     struct Key
     {
@@ -86,9 +85,9 @@ void SetRankings2(QList<EntryClass> &list, const RankingContext &context)
             ++counter;
         }
         if (closest)
-            keys[p] = {group, std::fabs(actual - ModelText::numericValue(e.tie))};
+            keys[p] = {group, std::fabs(actual - Globals::Val(e.tie))};
         else if (percentage)
-            keys[p] = {group, 100 - ModelText::numericValue(e.correctPicksPct)};
+            keys[p] = {group, 100 - Globals::Val(e.correctPicksPct)};
         if (p < n && e.score != list.at(p + 1).score) {
             rank = counter;
             ++group;
@@ -118,7 +117,7 @@ void SetRankings2(QList<EntryClass> &list, const RankingContext &context)
     counter = 1;
     for (int j = 0; j <= n; ++j) {
         EntryClass &e = list[j];
-        if (ModelText::numericValue(e.rank) > limit)
+        if (Globals::Val(e.rank) > limit)
             break;
         if (e.rank == u"--")
             continue;
@@ -179,11 +178,38 @@ void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target
     }
 }
 
+RankingContext RankingContext::fromPool(qint32 tiebreaker, qint32 teamsLeft, const EntryClass &results,
+                                        const FileClass &fc)
+{
+    return {tiebreaker, teamsLeft, results.tie, fc.GetBoolean(QStringLiteral("Tiebreaker First Place"), false)};
+}
+
+bool UsingFirstFour(const FileClass &fc)
+{
+    return UsingFirstFour(fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")));
+}
+
+qint32 getNextID(FileClass &fc)
+{
+    const QString key = QStringLiteral("Next ID");
+    fc.SetInteger(key, fc.GetInteger(key, -1) + 1);
+    return fc.GetInteger(key, 0);
+}
+
+void ReAssignIDs(QList<EntryClass> &poolEntries, FileClass &fc)
+{
+    fc.SetInteger(QStringLiteral("Next ID"), -1);
+    for (int p = 1; p < poolEntries.size(); ++p) {
+        poolEntries[p].ID = getNextID(fc);
+        BackgroundTask::yield();
+    }
+}
+
 bool UsingFirstFour(const QString &firstFourIndexes)
 {
     if (firstFourIndexes.trimmed() == u",,,")
         return false;
-    for (qint32 t : ModelText::splitToIntArray(firstFourIndexes, QStringLiteral(","))) {
+    for (qint32 t : Globals::SplitToIntArray(firstFourIndexes, QStringLiteral(","))) {
         BackgroundTask::yield();
         if (t != 0)
             return true;

@@ -5,6 +5,8 @@
 
 #include "model/EntryClass.h"
 
+class FileClass;
+
 // The program-wide helpers of the tournament model: the shared work list,
 // sorting and ranking, entry copies, IDs and the First Four test.
 namespace TallyhouseGlobals {
@@ -12,9 +14,6 @@ namespace TallyhouseGlobals {
 // Work list of entry copies shared by the standings builder and the imports;
 // each user empties or refills it before use. Event thread only.
 extern QList<EntryClass> tempEntries;
-// Image markup shown beside an upward / downward rank movement.
-extern QString imgMoveUp;
-extern QString imgMoveDown;
 
 inline const QString kSortErrorMessage = QStringLiteral("ERROR: Sort Entries by score");
 
@@ -30,6 +29,10 @@ struct RankingContext
     qint32 teamsLeft = 0;           // the tie-breakers apply only when the tournament is decided (1)
     QString resultsTie;             // The Results' tiebreaker number
     bool tiebreakerFirstPlace = false; // "Tiebreaker First Place": only the leaders are re-ranked
+
+    // From the pool: its tie-breaker kind, teams left, The Results and store.
+    static RankingContext fromPool(qint32 tiebreaker, qint32 teamsLeft, const EntryClass &results,
+                                   const FileClass &fc);
 };
 
 // Writes every entry's rank (competition ranks, "--" for a bogus entry) into a
@@ -50,5 +53,13 @@ void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target
 
 // True when the "First Four Next Team Indexes" text names any target.
 bool UsingFirstFour(const QString &firstFourIndexes);
+// The same test on the pool's setting (default "6,22,34,50").
+bool UsingFirstFour(const FileClass &fc);
+
+// The next entry ID from the pool's "Next ID" counter (absent: -1, so the
+// first ID is 0); the counter then holds the ID handed out.
+qint32 getNextID(FileClass &fc);
+// New IDs 0, 1, 2, ... for entries 1 to the last in list order; The Results keeps its ID.
+void ReAssignIDs(QList<EntryClass> &poolEntries, FileClass &fc);
 
 } // namespace TallyhouseGlobals

@@ -4,47 +4,6 @@
 
 namespace ModelText {
 
-double numericValue(const QString &text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
-        ++i;
-    const int start = i;
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
-        ++i;
-    int digits = 0;
-    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text.at(i) == u'.') {
-        ++i;
-        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    int end = i;
-    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        int j = i + 1;
-        if (j < n && (text.at(j) == u'-' || text.at(j) == u'+'))
-            ++j;
-        int expDigits = 0;
-        while (j < n && text.at(j).isDigit() && text.at(j).unicode() < 128) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits > 0)
-            end = j;
-    }
-    bool ok = false;
-    const double v = text.mid(start, end - start).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 namespace {
 
 bool isNumberChar(QChar c)
@@ -145,23 +104,6 @@ QString formatNumber(double value, const QString &pattern)
     if (value < 0 && !allZeroDigits(text))
         text.prepend(u'-');
     return text;
-}
-
-QString convertCRs(const QString &text)
-{
-    QString out = text;
-    out.replace(u'\r', QChar(31));
-    return out;
-}
-
-QList<qint32> splitToIntArray(const QString &text, const QString &delimiter)
-{
-    QList<qint32> out;
-    for (const QString &piece : text.split(delimiter)) {
-        const double v = numericValue(piece);
-        out.append(v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? qint32(-2147483647 - 1) : qint32(v));
-    }
-    return out;
 }
 
 } // namespace ModelText

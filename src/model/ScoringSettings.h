@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class FileClass;
+
 // Every scoring setting of a pool, with the store's keys and defaults. Per-round
 // lists hold element r for round r (0 the First Four to 6 the final).
 struct ScoringSettings
@@ -19,6 +21,12 @@ struct ScoringSettings
     QList<double> upsetScoring{0, 0, 0, 0, 0, 0, 0};       // "Scoring: Every Upset"
     QList<double> upsetSeedsScoring{0, 0, 0, 0, 0, 0, 0};  // "Scoring: Upset Seed Differential"
     QList<double> seedXWeights{0, 0, 0, 0, 0, 0, 0};       // "Scoring: Seed X Weights"
+
+    // Reads every setting from the pool's store. Absent per-round lists keep the
+    // values of `previous` (a reload keeps the last settings), except "Scoring:
+    // Seed X Weights", which starts from zeros.
+    static ScoringSettings fromStore(const FileClass &fc);
+    static ScoringSettings fromStore(const FileClass &fc, const ScoringSettings &previous);
 
     // The per-round lists with fewer than seven elements are malformed: the
     // message to show once for them, empty when every list is whole.

@@ -57,6 +57,11 @@ void ScoringSystemClass::SetPrefs(const ScoringSettings &settings)
     UpdateScoringParameters(1);
 }
 
+void ScoringSystemClass::SetPrefs(const FileClass &fc)
+{
+    SetPrefs(ScoringSettings::fromStore(fc, m_settings));
+}
+
 void ScoringSystemClass::SetTopology(const BracketTopology &topology)
 {
     m_topology = topology;

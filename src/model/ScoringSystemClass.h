@@ -8,6 +8,8 @@
 #include "model/ScoringSettings.h"
 #include "model/TeamClass.h"
 
+class FileClass;
+
 // Turns the scoring settings and a key bracket (The Results, or a hypothetical
 // outcome) into per-game point tables, so that scoring an entry is one pass of
 // table lookups. Games 1-67, element 0 of the per-game tables belongs to no game.
@@ -25,6 +27,8 @@ public:
     void SetTeams(const QList<TeamClass> &teams);
     // Reloads every setting and rebuilds the tables from game 1.
     void SetPrefs(const ScoringSettings &settings);
+    // Reloads the settings from the pool's store (ScoringSettings::fromStore).
+    void SetPrefs(const FileClass &fc);
     // New slot wiring (First Four targets changed); rebuilds the tables from game 1.
     void SetTopology(const BracketTopology &topology);
     // Rebuilds the per-game tables; games before firstGame read 0.

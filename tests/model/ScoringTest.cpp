@@ -206,7 +206,7 @@ TEST(UpdateScores, ResultsAgainstThemselvesAndUpsetsAndFirstFour)
     EXPECT_EQ(r.upsetsScore, 5);
 }
 
-TEST(ModelText, NumbersAndPatterns)
+TEST(ModelText, NumberPatterns)
 {
     struct Case
     {
@@ -225,12 +225,6 @@ TEST(ModelText, NumbersAndPatterns)
         EXPECT_EQ(ModelText::formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
             << c.value << " " << c.pattern;
 
-    EXPECT_EQ(ModelText::numericValue(QStringLiteral("85.7%")), 85.7);
-    EXPECT_EQ(ModelText::numericValue(QStringLiteral("--")), 0);
-    EXPECT_EQ(ModelText::numericValue(QString()), 0);
-    EXPECT_EQ(ModelText::numericValue(QStringLiteral(" 152 points")), 152);
-    EXPECT_EQ(ModelText::numericValue(QStringLiteral("-4")), -4);
-    EXPECT_EQ(ModelText::splitToIntArray(QStringLiteral(",,,"), QStringLiteral(",")), QList<qint32>({0, 0, 0, 0}));
 }
 
 } // namespace

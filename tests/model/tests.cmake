@@ -2,6 +2,7 @@
 th_add_gtest(test_model SOURCES
     model/BracketTest.cpp
     model/EntryTest.cpp
+    model/ModelStoreTest.cpp
     model/PossibilitiesReference.cpp
     model/PossibilitiesTest.cpp
     model/RandomPool.cpp
