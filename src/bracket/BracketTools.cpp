@@ -69,15 +69,15 @@ int underdogFeeder(const BracketTopology &topology, int winnerSlot)
 
 void PickFavorites(EntryClass &entry, const BracketTopology &topology, int lastGame)
 {
-    QList<qint32> slots = ResultsReply::slotTeams(topology, entry);
+    QList<qint32> shown = ResultsReply::slotTeams(topology, entry);
     const int last = lastGame == -1 ? BracketTopology::kNumberOfGames
                                     : std::clamp(lastGame, 0, int(BracketTopology::kNumberOfGames));
     for (int game = 1; game <= last; ++game) {
         const int slot = topology.gameSlot(game);
         if (slot == 0)
             continue; // a play-in game that is not played
-        const qint32 team = slots.at(favouriteFeeder(topology, slot));
-        slots[slot] = team;
+        const qint32 team = shown.at(favouriteFeeder(topology, slot));
+        shown[slot] = team;
         storePick(entry, game, team);
     }
 }
@@ -123,16 +123,16 @@ int MakeEntryFromMostPicked(PoolDocument &pool, bool quickPicks)
     EntryClass &entry = pool.poolEntries[index];
     entry.bogus = true;
     const BracketTopology topology = pool.topology();
-    QList<qint32> slots = ResultsReply::slotTeams(topology, entry);
+    QList<qint32> shown = ResultsReply::slotTeams(topology, entry);
     for (int game : fillOrder()) {
         const int slot = topology.gameSlot(game);
         if (slot == 0)
             continue;
-        const qint32 favourite = slots.at(favouriteFeeder(topology, slot));
-        const qint32 other = slots.at(underdogFeeder(topology, slot));
+        const qint32 favourite = shown.at(favouriteFeeder(topology, slot));
+        const qint32 other = shown.at(underdogFeeder(topology, slot));
         const int round = BracketTopology::gameRound(game);
         const qint32 winner = count(other, round) > count(favourite, round) ? other : favourite;
-        slots[slot] = winner;
+        shown[slot] = winner;
         storePick(entry, game, winner);
         BackgroundTask::yield();
     }

@@ -73,7 +73,7 @@ void GenerateZiviRaz(EntryClass &target, const EntryClass &templateEntry, bool r
 {
     // The teams in each slot of the new bracket, filled as the games are drawn.
     EntryClass blank(target.UBoundPicks());
-    QList<qint32> slots = ResultsReply::slotTeams(topology, blank);
+    QList<qint32> shown = ResultsReply::slotTeams(topology, blank);
     QList<int> order{64, 65, 66, 67};
     for (int g = 1; g <= 63; ++g)
         order.append(g);
@@ -81,15 +81,15 @@ void GenerateZiviRaz(EntryClass &target, const EntryClass &templateEntry, bool r
         const int slot = topology.gameSlot(game);
         if (slot == 0 || game > target.UBoundPicks())
             continue;
-        const qint32 upper = slots.at(topology.highSeed(slot));
-        const qint32 lower = slots.at(topology.lowSeed(slot));
+        const qint32 upper = shown.at(topology.highSeed(slot));
+        const qint32 lower = shown.at(topology.lowSeed(slot));
         const qint32 kept = randomizeAll ? 0 : std::abs(templateEntry.picksArray.value(game));
         qint32 winner;
         if (kept != 0 && (kept == upper || kept == lower))
             winner = kept;
         else
             winner = random.bounded(2) == 1 ? upper : lower;
-        slots[slot] = winner;
+        shown[slot] = winner;
         target.setPicks(game, winner);
         BackgroundTask::yield();
     }

@@ -49,6 +49,11 @@ TEST_P(FavouritesTest, PicksTheBetterSeedUpToTheChosenRoundAndLeavesLaterGames)
     EXPECT_FALSE(doc->Saved);
 }
 
+void PrintTo(const FavouritesCase &c, std::ostream *os)
+{
+    *os << c.menu;
+}
+
 INSTANTIATE_TEST_SUITE_P(PickFavoritesMenu, FavouritesTest,
                          ::testing::Values(FavouritesCase{"Round of 32", 32, 32}, FavouritesCase{"Sweet 16", 48, 48},
                                            FavouritesCase{"Great 8", 56, 56}, FavouritesCase{"Final Four", 60, 60},
@@ -104,6 +109,7 @@ TEST_F(BracketToolsTest, LockedBracketsAndPoolsWithoutFirstFourKeepTheirPicks)
 TEST_F(BracketToolsTest, FavouritesOnTheResultsEliminateTheLosersAndRescore)
 {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
+    doc->fc.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
     const int index = addEntry(*doc, QStringLiteral("Chalk"));
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, index, -1, false));
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, 0, 32, false));
@@ -111,7 +117,7 @@ TEST_F(BracketToolsTest, FavouritesOnTheResultsEliminateTheLosersAndRescore)
     EXPECT_FALSE(doc->poolTeams.at(1).eliminated);
     EXPECT_EQ(doc->Teams_Left, 32);
     EXPECT_FALSE(doc->scoresNeedUpdating);
-    EXPECT_GT(doc->poolEntries.at(index).score, 0);
+    EXPECT_EQ(doc->poolEntries.at(index).score, 32); // 32 first-round games right
     // With no entry shown only the pool is marked modified.
     doc->SetSaved(true);
     EXPECT_TRUE(BracketTools::PickTheFavorites(*doc, -1, -1, false));
@@ -137,7 +143,13 @@ struct MostPickedCase {
     int favouriteVotes;
     int quickPickVotes; // quick picks taking team 2: never counted
     qint32 expectedGame1;
+    qint32 expectedChampion;
 };
+
+void PrintTo(const MostPickedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MostPickedTest : public BracketToolsTest, public ::testing::WithParamInterface<MostPickedCase> {};
 
@@ -159,17 +171,18 @@ TEST_P(MostPickedTest, EachGameGoesToTheTeamMorePickedThereTiesToTheFavourite)
     EXPECT_FALSE(made.ziviRaz);
     EXPECT_TRUE(made.tie.isEmpty());
     EXPECT_EQ(made.picks(1), c.expectedGame1) << c.name;
-    EXPECT_EQ(made.picks(63), 1) << c.name; // the rest of the bracket is chalk
+    // Later games compare only the two teams there: with no votes for either, the favourite's slot wins.
+    EXPECT_EQ(made.picks(63), c.expectedChampion) << c.name;
     EXPECT_EQ(made.picks(64), 65) << c.name;
     EXPECT_EQ(firstInconsistentGame(made, doc->topology()), 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tallies, MostPickedTest,
-    ::testing::Values(MostPickedCase{"no counted entries: the favourites", 0, 0, 3, 1},
-                      MostPickedCase{"a tie goes to the favourite", 2, 2, 0, 1},
-                      MostPickedCase{"the majority takes the underdog", 3, 2, 0, 2},
-                      MostPickedCase{"quick picks are left out", 1, 2, 5, 1}));
+    ::testing::Values(MostPickedCase{"no counted entries: the favourites", 0, 0, 3, 1, 1},
+                      MostPickedCase{"a tie goes to the favourite", 2, 2, 0, 1, 1},
+                      MostPickedCase{"the majority takes the underdog", 3, 2, 0, 2, 2},
+                      MostPickedCase{"quick picks are left out", 1, 2, 5, 1, 1}));
 
 TEST_F(BracketToolsTest, MostPickedComparesOnlyTheTwoTeamsThatReachTheGame)
 {
@@ -204,6 +217,11 @@ struct FirstFourCase {
     QList<QPair<int, qint32>> after;   // expected stored picks
     int count;
 };
+
+void PrintTo(const FirstFourCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FirstFourTest : public BracketToolsTest, public ::testing::WithParamInterface<FirstFourCase> {};
 
@@ -269,6 +287,11 @@ struct DuplicateCase {
     std::function<void(EntryClass &)> second;
     int removed;
 };
+
+void PrintTo(const DuplicateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DuplicatesTest : public BracketToolsTest, public ::testing::WithParamInterface<DuplicateCase> {};
 

@@ -152,8 +152,9 @@ TEST_F(ResultsUploadTest, TheRequestCarriesExactlyTheThreeFields)
     const QByteArray received = peer.received();
     EXPECT_TRUE(received.startsWith("POST /php/database/updateResultsInDB.php HTTP/1.1\r\n")) << received.constData();
     const QByteArray body = received.mid(received.indexOf("\r\n\r\n") + 4);
-    EXPECT_EQ(body, "resultsName=Results_2014_Men&resultsValue=" + QStringList(67, QStringLiteral("0")).join(u',').toUtf8().replace(",", "%2C")
-                        + "&adminToken=t%26k%3Dn");
+    const QByteArray zeros = QStringList(67, QStringLiteral("0")).join(u',').toUtf8().replace(",", "%2C");
+    const QByteArray expected = "resultsName=Results_2014_Men&resultsValue=" + zeros + "&adminToken=t%26k%3Dn";
+    EXPECT_EQ(body, expected);
 }
 
 TEST_F(ResultsUploadTest, ThePoolsProxyCarriesTheRequest)
@@ -164,7 +165,8 @@ TEST_F(ResultsUploadTest, ThePoolsProxyCarriesTheRequest)
     doc->fc.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
     doc->fc.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy.port());
     EXPECT_TRUE(upload(ResultsUpload::request(*doc, kToken)).ok);
-    EXPECT_TRUE(proxy.received().startsWith("POST " + server->baseUrl().toUtf8() + "php/database/updateResultsInDB.php"));
+    const QByteArray line = "POST " + server->baseUrl().toUtf8() + "php/database/updateResultsInDB.php";
+    EXPECT_TRUE(proxy.received().startsWith(line));
 }
 
 TEST_F(ResultsUploadTest, AServerThatIsDownOrSilentIsAFailure)

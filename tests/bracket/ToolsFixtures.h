@@ -33,7 +33,7 @@ inline int addEntry(PoolDocument &doc, const QString &name, const QString &email
 // complete set, an empty game counts as inconsistent too.
 inline int firstInconsistentGame(const EntryClass &entry, const BracketTopology &topology, bool complete = true)
 {
-    const QList<qint32> slots = ResultsReply::slotTeams(topology, entry);
+    const QList<qint32> shown = ResultsReply::slotTeams(topology, entry);
     QList<int> order{64, 65, 66, 67};
     for (int g = 1; g <= 63; ++g)
         order.append(g);
@@ -44,7 +44,7 @@ inline int firstInconsistentGame(const EntryClass &entry, const BracketTopology 
         const qint32 pick = entry.picks(game);
         if (pick == 0 && !complete)
             continue;
-        if (pick == 0 || (pick != slots.at(topology.highSeed(slot)) && pick != slots.at(topology.lowSeed(slot))))
+        if (pick == 0 || (pick != shown.at(topology.highSeed(slot)) && pick != shown.at(topology.lowSeed(slot))))
             return game;
     }
     return 0;
