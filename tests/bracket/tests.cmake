@@ -8,3 +8,8 @@ th_add_gtest(test_bracket_tools SOURCES
     bracket/FindExportTest.cpp
     bracket/ResultsUploadTest.cpp
 )
+th_add_gtest(test_bracket_tools_gui GUI SOURCES
+    bracket/BracketToolsGuiTest.cpp
+    support/LocalSockets.cpp
+    support/PhpServer.cpp
+)
