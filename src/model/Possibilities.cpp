@@ -287,19 +287,50 @@ private:
                         m_candidates.push_back({run[e], e});
             }
         }
-        std::sort(m_candidates.begin(), m_candidates.end(),
-                  [](const std::pair<double, int> &a, const std::pair<double, int> &b) { return a.first > b.first; });
+        // Every candidate strictly above the places-th highest candidate score T
+        // is paid, and so is every candidate at T; the paid scores take at most
+        // `places` distinct values, so places come from a short table, not a sort.
+        double cut = -std::numeric_limits<double>::infinity();
+        if (int(m_candidates.size()) > places) {
+            m_scratch.clear();
+            for (const auto &c : m_candidates)
+                m_scratch.push_back(c.first);
+            std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
+                             std::greater<double>());
+            cut = m_scratch[size_t(places - 1)];
+        }
+        m_values.clear(); // distinct paid scores, highest first, with how many entries hold each
+        for (const auto &c : m_candidates) {
+            if (c.first < cut)
+                continue;
+            size_t i = 0;
+            while (i < m_values.size() && m_values[i].first > c.first)
+                ++i;
+            if (i < m_values.size() && m_values[i].first == c.first)
+                ++m_values[i].second;
+            else
+                m_values.insert(m_values.begin() + qsizetype(i), {c.first, 1});
+        }
+        int place = 1;
+        for (auto &v : m_values) {
+            const int holders = v.second;
+            v.second = place; // from now on: the place of that score
+            place += holders;
+        }
         const int stride = m_counts.places + 1;
-        int p = 0;
-        for (size_t i = 0; i < m_candidates.size(); ++i) {
-            if (i == 0 || m_candidates[i].first != m_candidates[i - 1].first)
-                p = int(i) + 1;
-            if (p > places)
-                break;
-            ++m_counts.finish[size_t(m_candidates[i].second) * size_t(stride) + size_t(p)];
+        for (const auto &c : m_candidates) {
+            if (c.first < cut)
+                continue;
+            size_t i = 0;
+            while (m_values[i].first != c.first)
+                ++i;
+            const int p = m_values[i].second;
+            if (p <= places)
+                ++m_counts.finish[size_t(c.second) * size_t(stride) + size_t(p)];
         }
     }
 
+    std::vector<std::pair<double, int>> m_values;
     static constexpr int kBlock = 32;
     std::vector<double> m_blockMax;
     const Plan &m_plan;

@@ -73,6 +73,21 @@ TEST(Possibilities, PlacesOfOneOutcome)
             EXPECT_EQ(r.bestPossScore.at(i), 0) << "no game is scored with one team left";
         }
     }
+    // Large groups: the paid places found among many tied or spread scores.
+    QList<double> tied(150, 10.0);
+    tied[77] = 11;
+    const Possibilities::Result many = Possibilities::Run(scoredEntries(tied, 1, 3));
+    for (int i = 0; i < tied.size(); ++i)
+        EXPECT_EQ(many.finish.at(i).at(i == 77 ? 1 : 2), 1) << i;
+    QList<double> spread;
+    for (int i = 0; i < 150; ++i)
+        spread.append((i * 37) % 150);
+    const Possibilities::Result ranked = Possibilities::Run(scoredEntries(spread, 1, 5));
+    for (int i = 0; i < spread.size(); ++i) {
+        const int place = 150 - int(spread.at(i));
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_EQ(ranked.finish.at(i).at(k), place == k ? 1 : 0) << i;
+    }
     // Quick picks are placed among themselves, also when there is no regular entry.
     const Possibilities::Result q =
         Possibilities::Run(scoredEntries({10, 20, 5}, 1, 5, {true, true, false}));
