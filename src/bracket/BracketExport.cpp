@@ -9,8 +9,7 @@
 
 namespace BracketExport {
 
-QList<int> entriesToWrite(const QList<int> &rowEntries, const QList<int> &selectedRows, int entryCount)
-{
+QList<int> entriesToWrite(const QList<int> &rowEntries, const QList<int> &selectedRows, int entryCount) {
     QList<int> indexes{0};
     const QSet<int> selected(selectedRows.cbegin(), selectedRows.cend());
     const int rows = int(rowEntries.size());
@@ -23,8 +22,7 @@ QList<int> entriesToWrite(const QList<int> &rowEntries, const QList<int> &select
     return indexes;
 }
 
-QString exportText(const QList<EntryClass> &entries, const QList<int> &indexes, Progress *progress)
-{
+QString exportText(const QList<EntryClass> &entries, const QList<int> &indexes, Progress *progress) {
     QList<EntryClass> chosen;
     chosen.reserve(indexes.size());
     for (int index : indexes)
@@ -36,8 +34,7 @@ QString exportText(const QList<EntryClass> &entries, const QList<int> &indexes, 
 }
 
 bool ExportBrackets(const QList<EntryClass> &entries, const QList<int> &indexes, const QString &path,
-                    Prompter &prompter, Progress *progress)
-{
+                    Prompter &prompter, Progress *progress) {
     if (entries.isEmpty() || path.isEmpty())
         return false;
     return ThCrypt::EncryptFile(exportText(entries, indexes, progress), path, prompter);

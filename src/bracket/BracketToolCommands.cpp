@@ -15,6 +15,7 @@
 #include "bracket/FindBracket.h"
 #include "bracket/wFind.h"
 #include "bracket/wZiviRaz.h"
+#include "controls/numberTextField.h"
 #include "mainwindow/PoolDocument.h"
 #include "platform/Keyring.h"
 #include "platform/Prompter.h"
@@ -22,8 +23,7 @@
 
 namespace BracketToolCommands {
 
-QList<int> EntryRows::selectedEntries() const
-{
+QList<int> EntryRows::selectedEntries() const {
     QList<int> entries;
     const QSet<int> selected(selectedRows.cbegin(), selectedRows.cend());
     for (int row = 0; row < rowEntries.size(); ++row)
@@ -32,9 +32,8 @@ QList<int> EntryRows::selectedEntries() const
     return entries;
 }
 
-QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
-                                     Progress *progress, QRandomGenerator *random)
-{
+QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter,
+                                     const EntryRows &rows, Progress *progress, QRandomGenerator *random) {
     const QList<int> selected = rows.selectedEntries();
     const QList<int> templates = QuickPicks::templatesFor(selected, int(pool.poolEntries.size()));
     wZiviRaz sheet(prompter, int(templates.size()), window);
@@ -66,8 +65,7 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
     return QuickPicks::GenerateZiviRazs(pool, templates, options, random ? *random : seeded, progress);
 }
 
-std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const EntryRows &rows)
-{
+std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const EntryRows &rows) {
     wFind sheet(window);
     sheet.setFields(FindBracket::fieldNames(pool.fc), FindBracket::storedFields(pool.fc));
     sheet.exec();
@@ -76,12 +74,12 @@ std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const
         return std::nullopt;
     const FindBracket::Fields fields = sheet.checkedFields();
     FindBracket::storeFields(pool.fc, fields); // kept with the pool's next save
-    return FindBracket::rowsToSelect(rows.rowEntries, FindBracket::matchingEntries(pool.poolEntries, text, fields));
+    return FindBracket::rowsToSelect(rows.rowEntries,
+                                     FindBracket::matchingEntries(pool.poolEntries, text, fields));
 }
 
 bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
-                    Progress *progress, const std::function<QString()> &chooseFile)
-{
+                    Progress *progress, const std::function<QString()> &chooseFile) {
     QString path;
     if (chooseFile) {
         path = chooseFile();
@@ -91,7 +89,8 @@ bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompte
         dialog.setObjectName(QStringLiteral("ExportBracketsDialog"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setLabelText(QFileDialog::FileName, QString::fromLatin1(BracketExport::kDialogPrompt));
-        dialog.setNameFilter(QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER) + QStringLiteral(" (*.thl)"));
+        dialog.setNameFilter(QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER) +
+                             QStringLiteral(" (*.thl)"));
         dialog.selectFile(QString::fromLatin1(BracketExport::kSuggestedName));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().first();
@@ -103,8 +102,7 @@ bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompte
     return BracketExport::ExportBrackets(pool.poolEntries, indexes, path, prompter, progress);
 }
 
-std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, const EntryRows &rows)
-{
+std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, const EntryRows &rows) {
     PromptRequest question;
     question.message = QString::fromLatin1(BracketTools::kFirstFourMessage);
     question.explanation = QString::fromLatin1(BracketTools::kFirstFourExplanation);
@@ -135,12 +133,9 @@ std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, 
 
 // ---------------------------------------------------------------- results upload
 
-ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompter, Keyring &keyring, QWidget *window)
-    : pool_(pool)
-    , prompter_(prompter)
-    , keyring_(keyring)
-    , window_(window)
-{
+ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompter, Keyring &keyring,
+                                           QWidget *window)
+    : pool_(pool), prompter_(prompter), keyring_(keyring), window_(window) {
     askToken = [this] {
         QInputDialog dialog(window_);
         dialog.setObjectName(QStringLiteral("ResultsUploadToken"));
@@ -156,8 +151,9 @@ ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompte
         box->setIcon(outcome.ok ? QMessageBox::Information : QMessageBox::Warning);
         // The server's words are shown as they came, never as markup.
         box->setTextFormat(Qt::PlainText);
-        box->setText(outcome.explanation.isEmpty() ? outcome.message
-                                                   : outcome.message + QStringLiteral("\n\n") + outcome.explanation);
+        box->setText(outcome.explanation.isEmpty()
+                         ? outcome.message
+                         : outcome.message + QStringLiteral("\n\n") + outcome.explanation);
         box->setStandardButtons(QMessageBox::Ok);
         box->open();
     };
@@ -168,15 +164,14 @@ ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompte
     });
 }
 
-bool ResultsUploadCommand::bUploadResults_Action()
-{
-    const int answer = TallyhouseGlobals::MsgBoxTh(prompter_, QString::fromLatin1(ResultsUpload::kConfirmMessage), 4,
-                                                   QString::fromLatin1(ResultsUpload::kConfirmExplanation));
+bool ResultsUploadCommand::bUploadResults_Action() {
+    const int answer =
+        TallyhouseGlobals::MsgBoxTh(prompter_, QString::fromLatin1(ResultsUpload::kConfirmMessage), 4,
+                                    QString::fromLatin1(ResultsUpload::kConfirmExplanation));
     return answer == 1 && Upload_Results();
 }
 
-bool ResultsUploadCommand::Upload_Results()
-{
+bool ResultsUploadCommand::Upload_Results() {
     if (uploader_.running())
         return false;
     const QString key = QString::fromLatin1(ResultsUpload::kTokenKey);
@@ -190,7 +185,6 @@ bool ResultsUploadCommand::Upload_Results()
     return uploader_.start(ResultsUpload::request(pool_, token, timeoutSeconds));
 }
 
-bool ResultsUploadCommand::running() const
-{
+bool ResultsUploadCommand::running() const {
     return uploader_.running();
 }

@@ -23,8 +23,7 @@ class QWidget;
 // next. The page passes its entry list as rows.
 namespace BracketToolCommands {
 
-struct EntryRows
-{
+struct EntryRows {
     QList<int> rowEntries;   // the entry index of each row in row order; row 0 is The Results
     QList<int> selectedRows; // the selected rows, ascending
     // The entries of the selected rows, in row order.
@@ -34,8 +33,9 @@ struct EntryRows
 // Generate ZiviRazs: asks in the sheet wZiviRaz, then makes the batch. The
 // page selects outcome.firstNew afterwards when anything was made. random:
 // the batch's generator (nullptr: a securely seeded one).
-QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
-                                     Progress *progress, QRandomGenerator *random = nullptr);
+QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter,
+                                     const EntryRows &rows, Progress *progress,
+                                     QRandomGenerator *random = nullptr);
 
 // Find Bracket: asks in the sheet wFind and returns the rows to select
 // (nothing when the sheet was cancelled).
@@ -58,8 +58,7 @@ std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, 
 // token from the keyring (asking for it once when none is stored), uploads
 // off the GUI thread and shows the server's reply as plain text, or the
 // failure.
-class ResultsUploadCommand : public QObject
-{
+class ResultsUploadCommand : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResultsUploadCommand)
 

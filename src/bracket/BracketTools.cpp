@@ -17,27 +17,23 @@ namespace BracketTools {
 namespace {
 
 // The stored pick of a game, 0 for a game the record does not hold.
-qint32 storedPick(const EntryClass &entry, int game)
-{
+qint32 storedPick(const EntryClass &entry, int game) {
     return entry.picksArray.value(game);
 }
 
-void storePick(EntryClass &entry, int game, qint32 team)
-{
+void storePick(EntryClass &entry, int game, qint32 team) {
     if (game >= 1 && game <= entry.UBoundPicks())
         entry.setPicks(game, team);
 }
 
-bool validEntry(const PoolDocument &pool, int index)
-{
+bool validEntry(const PoolDocument &pool, int index) {
     return index >= 0 && index < pool.poolEntries.size();
 }
 
 // The winner slots whose better seed stands in the lower feeder: in each
 // region r the 5-4, 6-3 and 7-2 games of the second round and the 3-2 game
 // of the third.
-bool swappedUnderFavourites(int slot)
-{
+bool swappedUnderFavourites(int slot) {
     for (int r = 0; r < 4; ++r)
         if (slot == 98 + 4 * r || slot == 99 + 4 * r || slot == 100 + 4 * r || slot == 114 + 2 * r)
             return true;
@@ -45,8 +41,7 @@ bool swappedUnderFavourites(int slot)
 }
 
 // Games in the order a bracket is filled: the play-in games first, then 1-63.
-QList<int> fillOrder()
-{
+QList<int> fillOrder() {
     QList<int> order{64, 65, 66, 67};
     for (int g = 1; g <= 63; ++g)
         order.append(g);
@@ -57,18 +52,15 @@ QList<int> fillOrder()
 
 // ---------------------------------------------------------------- favourites
 
-int favouriteFeeder(const BracketTopology &topology, int winnerSlot)
-{
+int favouriteFeeder(const BracketTopology &topology, int winnerSlot) {
     return swappedUnderFavourites(winnerSlot) ? topology.lowSeed(winnerSlot) : topology.highSeed(winnerSlot);
 }
 
-int underdogFeeder(const BracketTopology &topology, int winnerSlot)
-{
+int underdogFeeder(const BracketTopology &topology, int winnerSlot) {
     return swappedUnderFavourites(winnerSlot) ? topology.highSeed(winnerSlot) : topology.lowSeed(winnerSlot);
 }
 
-void PickFavorites(EntryClass &entry, const BracketTopology &topology, int lastGame)
-{
+void PickFavorites(EntryClass &entry, const BracketTopology &topology, int lastGame) {
     QList<qint32> shown = ResultsReply::slotTeams(topology, entry);
     const int last = lastGame == -1 ? BracketTopology::kNumberOfGames
                                     : std::clamp(lastGame, 0, int(BracketTopology::kNumberOfGames));
@@ -82,8 +74,7 @@ void PickFavorites(EntryClass &entry, const BracketTopology &topology, int lastG
     }
 }
 
-bool PickTheFavorites(PoolDocument &pool, int shownEntry, int lastGame, bool bracketsLocked)
-{
+bool PickTheFavorites(PoolDocument &pool, int shownEntry, int lastGame, bool bracketsLocked) {
     if (bracketsLocked)
         return false;
     if (validEntry(pool, shownEntry)) {
@@ -101,8 +92,7 @@ bool PickTheFavorites(PoolDocument &pool, int shownEntry, int lastGame, bool bra
 
 // ---------------------------------------------------------------- most picked
 
-int MakeEntryFromMostPicked(PoolDocument &pool, bool quickPicks)
-{
+int MakeEntryFromMostPicked(PoolDocument &pool, bool quickPicks) {
     constexpr int kTeams = 69; // IDs 0 (no pick) to 68
     constexpr int kRounds = 7;
     std::array<std::array<qint32, kRounds>, kTeams> tally{};
@@ -143,14 +133,12 @@ int MakeEntryFromMostPicked(PoolDocument &pool, bool quickPicks)
 
 // ---------------------------------------------------------------- First Four
 
-QString firstFourCountMessage(int count)
-{
+QString firstFourCountMessage(int count) {
     return QStringLiteral("Number of Brackets updated: ") + QString::number(count);
 }
 
-void MakeFirstFourCorrectForBracket(EntryClass &entry, const EntryClass &results, const QList<qint32> &targets,
-                                    int &count)
-{
+void MakeFirstFourCorrectForBracket(EntryClass &entry, const EntryClass &results,
+                                    const QList<qint32> &targets, int &count) {
     bool changed = false;
     for (int game = 64; game <= 67; ++game) {
         const int k = game - 64;
@@ -174,16 +162,14 @@ void MakeFirstFourCorrectForBracket(EntryClass &entry, const EntryClass &results
         ++count;
 }
 
-QList<int> allEntryIndexes(const PoolDocument &pool)
-{
+QList<int> allEntryIndexes(const PoolDocument &pool) {
     QList<int> indexes;
     for (int i = 1; i < pool.poolEntries.size(); ++i)
         indexes.append(i);
     return indexes;
 }
 
-int MakeFirstFourCorrect(PoolDocument &pool, const QList<int> &entryIndexes)
-{
+int MakeFirstFourCorrect(PoolDocument &pool, const QList<int> &entryIndexes) {
     int count = 0;
     if (pool.poolEntries.isEmpty())
         return count;
@@ -204,14 +190,12 @@ int MakeFirstFourCorrect(PoolDocument &pool, const QList<int> &entryIndexes)
 
 namespace {
 
-int compareText(const QString &a, const QString &b)
-{
+int compareText(const QString &a, const QString &b) {
     return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
 // Orders entries by their whole bracket, field by field.
-int compareBrackets(const EntryClass &a, const EntryClass &b)
-{
+int compareBrackets(const EntryClass &a, const EntryClass &b) {
     for (auto field : {&EntryClass::name, &EntryClass::email, &EntryClass::tie})
         if (const int c = compareText(a.*field, b.*field))
             return c;
@@ -237,18 +221,15 @@ int compareBrackets(const EntryClass &a, const EntryClass &b)
 
 } // namespace
 
-bool sameBracket(const EntryClass &a, const EntryClass &b)
-{
+bool sameBracket(const EntryClass &a, const EntryClass &b) {
     return compareBrackets(a, b) == 0;
 }
 
-bool sameEmail(const EntryClass &a, const EntryClass &b)
-{
+bool sameEmail(const EntryClass &a, const EntryClass &b) {
     return !a.email.isEmpty() && !b.email.isEmpty() && compareText(a.email, b.email) == 0;
 }
 
-int RemoveDuplicateEntries(PoolDocument &pool, bool byEmail)
-{
+int RemoveDuplicateEntries(PoolDocument &pool, bool byEmail) {
     QList<EntryClass> &entries = pool.poolEntries;
     if (entries.isEmpty())
         return 0;

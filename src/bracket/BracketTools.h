@@ -47,8 +47,8 @@ QString firstFourCountMessage(int count); // "Number of Brackets updated: N"
 // Changes wrong play-in picks of the entry into The Results' winners (as
 // picks that do not count) and puts the winner in place of the wrongly
 // picked team in games 1-63. Adds 1 to count when the entry changed.
-void MakeFirstFourCorrectForBracket(EntryClass &entry, const EntryClass &results, const QList<qint32> &targets,
-                                    int &count);
+void MakeFirstFourCorrectForBracket(EntryClass &entry, const EntryClass &results,
+                                    const QList<qint32> &targets, int &count);
 // Corrects the given entries (The Results and indexes outside the pool are
 // skipped) and marks the pool modified. Returns the count of changed entries.
 int MakeFirstFourCorrect(PoolDocument &pool, const QList<int> &entryIndexes);

@@ -2,8 +2,10 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 #include "mainwindow/PoolDocument.h"
@@ -15,8 +17,7 @@
 
 namespace QuickPicks {
 
-QList<int> templatesFor(const QList<int> &selectedEntries, int entryCount)
-{
+QList<int> templatesFor(const QList<int> &selectedEntries, int entryCount) {
     QList<int> valid;
     for (int index : selectedEntries)
         if (index >= 0 && index < entryCount)
@@ -34,8 +35,7 @@ QList<int> templatesFor(const QList<int> &selectedEntries, int entryCount)
     return templates;
 }
 
-qint64 parseNumber(const QString &text)
-{
+qint64 parseNumber(const QString &text) {
     static const QRegularExpression number(QStringLiteral("^\\s*(\\d*(?:\\.\\d*)?)"));
     const QString digits = number.match(text).captured(1);
     bool ok = false;
@@ -46,20 +46,17 @@ qint64 parseNumber(const QString &text)
     return value > 1e15 ? qint64(1e15) : qint64(std::floor(value));
 }
 
-QString countProblem(qint64 total)
-{
+QString countProblem(qint64 total) {
     if (total <= kMaxBrackets)
         return QString();
     return QStringLiteral("At most %1 ZiviRazs can be created at once.").arg(kMaxBrackets);
 }
 
-bool formatIsValid(const QString &format)
-{
+bool formatIsValid(const QString &format) {
     return format.contains(QStringLiteral("nn"), Qt::CaseInsensitive);
 }
 
-QString suffix(const QString &format, qint64 k, qint64 n)
-{
+QString suffix(const QString &format, qint64 k, qint64 n) {
     const int width = int(QString::number(qMax<qint64>(n, 1)).size());
     QString text = format;
     const qsizetype at = text.indexOf(QStringLiteral("nn"), 0, Qt::CaseInsensitive);
@@ -69,8 +66,7 @@ QString suffix(const QString &format, qint64 k, qint64 n)
 }
 
 void GenerateZiviRaz(EntryClass &target, const EntryClass &templateEntry, bool randomizeAll,
-                     const BracketTopology &topology, QRandomGenerator &random)
-{
+                     const BracketTopology &topology, QRandomGenerator &random) {
     // The teams in each slot of the new bracket, filled as the games are drawn.
     EntryClass blank(target.UBoundPicks());
     QList<qint32> shown = ResultsReply::slotTeams(topology, blank);
@@ -97,8 +93,7 @@ void GenerateZiviRaz(EntryClass &target, const EntryClass &templateEntry, bool r
 }
 
 Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const Options &options,
-                         QRandomGenerator &random, Progress *progress)
-{
+                         QRandomGenerator &random, Progress *progress) {
     Outcome outcome;
     const qint64 n = parseNumber(options.number);
     const qint64 total = n * templates.size();
@@ -116,6 +111,8 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
     const BracketTopology topology = pool.topology();
     const bool oneTemplate = templates.size() == 1;
     qint64 counter = 1;
+    // The pool announces its changes once, after the batch, not once per entry.
+    std::optional<QSignalBlocker> quiet(std::in_place, &pool);
     for (int templateIndex : templates) {
         if (templateIndex < 0 || templateIndex >= pool.poolEntries.size())
             continue;
@@ -147,8 +144,12 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
     }
     if (progress)
         progress->end();
-    if (outcome.made > 0)
+    quiet.reset();
+    if (outcome.made > 0) {
         pool.CalculateAllScores();
+        pool.SetSaved(false);
+        emit pool.entriesChanged();
+    }
     return outcome;
 }
 

@@ -47,20 +47,18 @@ QString suffix(const QString &format, qint64 k, qint64 n);
 void GenerateZiviRaz(EntryClass &target, const EntryClass &templateEntry, bool randomizeAll,
                      const BracketTopology &topology, QRandomGenerator &random);
 
-struct Options
-{
-    QString name;    // used with one template
-    QString email;   // used with one template
-    QString number;  // the sheet's number text
+struct Options {
+    QString name;   // used with one template
+    QString email;  // used with one template
+    QString number; // the sheet's number text
     bool randomizeAll = true;
     QString format = QString::fromLatin1(kDefaultFormat);
 };
 
-struct Outcome
-{
+struct Outcome {
     int made = 0;
-    int firstNew = -1;   // index of the first new entry, -1 when none was made
-    QString problem;     // set when the batch was refused
+    int firstNew = -1; // index of the first new entry, -1 when none was made
+    QString problem;   // set when the batch was refused
 };
 
 // The batch: for each template in turn, number new quick-pick entries (named

@@ -10,8 +10,7 @@
 
 namespace ResultsUpload {
 
-QString resultsValue(const EntryClass &results, int numberOfGames)
-{
+QString resultsValue(const EntryClass &results, int numberOfGames) {
     QStringList values;
     for (int game = 1; game <= numberOfGames; ++game) {
         values.append(QString::number(std::abs(results.picksArray.value(game))));
@@ -20,8 +19,7 @@ QString resultsValue(const EntryClass &results, int numberOfGames)
     return values.join(u',');
 }
 
-Http::Proxy proxy(const FileClass &store)
-{
+Http::Proxy proxy(const FileClass &store) {
     Http::Proxy proxy;
     if (store.GetInteger(QStringLiteral("Proxy Connection Type"), 0) == 1) {
         proxy.host = store.GetString(QStringLiteral("HTTP Proxy Address"), QString());
@@ -30,8 +28,7 @@ Http::Proxy proxy(const FileClass &store)
     return proxy;
 }
 
-Http::Request request(const PoolDocument &pool, const QString &token, int timeoutSeconds)
-{
+Http::Request request(const PoolDocument &pool, const QString &token, int timeoutSeconds) {
     const EntryClass results = pool.poolEntries.isEmpty() ? EntryClass() : pool.poolEntries.at(0);
     Http::Request post = Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
                                              {{QStringLiteral("resultsName"), pool.resultsRequestName()},
@@ -43,8 +40,7 @@ Http::Request request(const PoolDocument &pool, const QString &token, int timeou
     return post;
 }
 
-Outcome outcome(const Http::Result &result)
-{
+Outcome outcome(const Http::Result &result) {
     Outcome out;
     const QString reply = result.text().trimmed();
     if (result.ok() && result.status >= 200 && result.status < 300) {
@@ -64,16 +60,13 @@ Outcome outcome(const Http::Result &result)
 
 } // namespace ResultsUpload
 
-ResultsUploader::ResultsUploader(QObject *parent)
-    : QObject(parent)
-{
+ResultsUploader::ResultsUploader(QObject *parent) : QObject(parent) {
     qRegisterMetaType<ResultsUpload::Outcome>();
 }
 
 ResultsUploader::~ResultsUploader() = default;
 
-bool ResultsUploader::start(const Http::Request &request)
-{
+bool ResultsUploader::start(const Http::Request &request) {
     if (running())
         return false;
     if (!http_) {
@@ -84,8 +77,7 @@ bool ResultsUploader::start(const Http::Request &request)
     return true;
 }
 
-void ResultsUploader::replyArrived(quint64 id, const Http::Result &result)
-{
+void ResultsUploader::replyArrived(quint64 id, const Http::Result &result) {
     if (id != pending_)
         return;
     pending_ = 0;

@@ -32,10 +32,10 @@ QString resultsValue(const EntryClass &results, int numberOfGames = 67);
 Http::Proxy proxy(const FileClass &store);
 
 // The form post: "resultsName", "resultsValue" and "adminToken".
-Http::Request request(const PoolDocument &pool, const QString &token, int timeoutSeconds = Http::kDefaultTimeoutSeconds);
+Http::Request request(const PoolDocument &pool, const QString &token,
+                      int timeoutSeconds = Http::kDefaultTimeoutSeconds);
 
-struct Outcome
-{
+struct Outcome {
     bool ok = false;
     QString message;     // the server's reply on success, else kFailureMessage
     QString explanation; // why it failed: the server's refusal or the transfer error
@@ -49,8 +49,7 @@ Outcome outcome(const Http::Result &result);
 Q_DECLARE_METATYPE(ResultsUpload::Outcome)
 
 // Runs one upload at a time off the GUI thread and reports its outcome.
-class ResultsUploader : public QObject
-{
+class ResultsUploader : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResultsUploader)
 

@@ -1,15 +1,13 @@
 #include "bracket/wCompareSelect.h"
 
+#include "controls/ThListbox.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include "mainwindow/PoolDocument.h"
 
-wCompareSelect::wCompareSelect(const PoolDocument &pool, QWidget *parent)
-    : QDialog(parent)
-{
+wCompareSelect::wCompareSelect(const PoolDocument &pool, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("wCompareSelect"));
     setWindowTitle(QStringLiteral("Select Entries to Compare"));
     resize(350, 425);
@@ -23,7 +21,7 @@ wCompareSelect::wCompareSelect(const PoolDocument &pool, QWidget *parent)
     ten.setPointSize(10);
     StaticText1->setFont(ten);
 
-    lbEntries = new QTableWidget(this);
+    lbEntries = new ThListbox(this);
     lbEntries->setObjectName(QStringLiteral("lbEntries"));
     stSelected = new QLabel(this);
     stSelected->setObjectName(QStringLiteral("stSelected"));
@@ -38,89 +36,77 @@ wCompareSelect::wCompareSelect(const PoolDocument &pool, QWidget *parent)
     bCompare->setEnabled(false);
 
     lbEntries_Open(pool);
-    connect(lbEntries, &QTableWidget::itemSelectionChanged, this, &wCompareSelect::lbEntries_Change);
+    connect(lbEntries, &QTreeWidget::itemSelectionChanged, this, &wCompareSelect::lbEntries_Change);
     connect(bCompare, &QPushButton::clicked, this, &wCompareSelect::bCompare_Action);
     connect(bCancel, &QPushButton::clicked, this, &wCompareSelect::bCancel_Action);
 }
 
-void wCompareSelect::lbEntries_Open(const PoolDocument &pool)
-{
+void wCompareSelect::lbEntries_Open(const PoolDocument &pool) {
     lbEntries->setColumnCount(4);
-    lbEntries->setHorizontalHeaderLabels({QString(), QStringLiteral(" "), QStringLiteral("Entry "), QStringLiteral("Score")});
-    lbEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lbEntries->setHeaderLabels(
+        {QString(), QStringLiteral(" "), QStringLiteral("Entry "), QStringLiteral("Score")});
     lbEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lbEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbEntries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lbEntries->verticalHeader()->hide();
-    lbEntries->setShowGrid(false);
     lbEntries->setColumnHidden(0, true);
-    QHeaderView *header = lbEntries->horizontalHeader();
+    QHeaderView *header = lbEntries->header();
+    header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->resizeSection(1, 12);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->resizeSection(3, 75);
-    lbEntries->setToolTip(QStringLiteral("To select multiple entries hold down the Command key while selecting"));
+    lbEntries->setToolTip(
+        QStringLiteral("To select multiple entries hold down the Command key while selecting"));
 
-    lbEntries->setRowCount(int(pool.poolEntries.size()));
+    lbEntries->Initialize();
+    lbEntries->ColType[3] = 1; // scores sort by value
     for (int i = 0; i < pool.poolEntries.size(); ++i) {
         const EntryClass &entry = pool.poolEntries.at(i);
-        auto *index = new QTableWidgetItem;
-        index->setData(Qt::DisplayRole, i);
-        lbEntries->setItem(i, 0, index);
-        lbEntries->setItem(i, 1, new QTableWidgetItem(entry.ziviRaz ? QStringLiteral("*") : QString()));
-        lbEntries->setItem(i, 2, new QTableWidgetItem(entry.name));
-        auto *score = new QTableWidgetItem;
-        score->setData(Qt::DisplayRole, entry.score); // numeric: sorts by value
-        lbEntries->setItem(i, 3, score);
+        lbEntries->AddRow({QString::number(i), entry.ziviRaz ? QStringLiteral("*") : QString(), entry.name,
+                           QString::number(entry.score)});
     }
-    lbEntries->sortItems(3, Qt::DescendingOrder);
+    lbEntries->SortRows(3, Qt::DescendingOrder);
+    connect(lbEntries, &SortableListbox::sorted, this, &wCompareSelect::paintRows);
     paintRows();
 }
 
-void wCompareSelect::paintRows()
-{
+void wCompareSelect::paintRows() {
     // Alternate white and pale blue rows, whatever the sort.
-    for (int row = 0; row < lbEntries->rowCount(); ++row)
+    for (int row = 0; row < lbEntries->topLevelItemCount(); ++row)
         for (int column = 0; column < lbEntries->columnCount(); ++column)
-            if (QTableWidgetItem *item = lbEntries->item(row, column))
-                item->setBackground(row % 2 == 0 ? QColor(0xFFFFFF) : QColor(0xEDF3FE));
+            lbEntries->topLevelItem(row)->setBackground(column,
+                                                        row % 2 == 0 ? QColor(0xFFFFFF) : QColor(0xEDF3FE));
 }
 
-void wCompareSelect::lbEntries_Change()
-{
-    const int selected = int(lbEntries->selectionModel()->selectedRows().size());
+void wCompareSelect::lbEntries_Change() {
+    const int selected = int(lbEntries->selectedItems().size());
     bCompare->setEnabled(selected > 0);
-    stSelected->setText(selected == 0 ? QString()
-                                      : QStringLiteral("%1 of %2 selected").arg(selected).arg(lbEntries->rowCount()));
+    stSelected->setText(selected == 0
+                            ? QString()
+                            : QStringLiteral("%1 of %2 selected").arg(selected).arg(lbEntries->ListCount()));
 }
 
-QList<int> wCompareSelect::selectedEntries() const
-{
+QList<int> wCompareSelect::selectedEntries() const {
     QList<int> entries;
-    for (int row = 0; row < lbEntries->rowCount(); ++row)
-        if (lbEntries->item(row, 0)->isSelected())
-            entries.append(lbEntries->item(row, 0)->data(Qt::DisplayRole).toInt());
+    for (int row = 0; row < lbEntries->ListCount(); ++row)
+        if (lbEntries->topLevelItem(row)->isSelected())
+            entries.append(lbEntries->Cell(row, 0).toInt());
     return entries;
 }
 
-void wCompareSelect::bCompare_Action()
-{
+void wCompareSelect::bCompare_Action() {
     accept();
 }
 
-void wCompareSelect::bCancel_Action()
-{
+void wCompareSelect::bCancel_Action() {
     reject();
 }
 
-void wCompareSelect::reject()
-{
+void wCompareSelect::reject() {
     user_canceled = true;
     QDialog::reject();
 }
 
-void wCompareSelect::resizeEvent(QResizeEvent *event)
-{
+void wCompareSelect::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
     const int w = width();
     const int h = height();

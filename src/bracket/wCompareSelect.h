@@ -6,14 +6,13 @@
 class PoolDocument;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class ThListbox;
 
 // The sheet in which the manager chooses entries for a comparison: every
 // entry of the pool (The Results included) with its score, best first, any
 // number selectable. After it is hidden the caller reads user_canceled and
 // the chosen entries.
-class wCompareSelect : public QDialog
-{
+class wCompareSelect : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wCompareSelect)
 
@@ -22,7 +21,7 @@ public:
 
     bool user_canceled = false;
 
-    QTableWidget *lbEntries = nullptr;
+    ThListbox *lbEntries = nullptr;
     QLabel *StaticText1 = nullptr;
     QLabel *stSelected = nullptr;
     QPushButton *bCancel = nullptr;

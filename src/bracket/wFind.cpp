@@ -5,9 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-wFind::wFind(QWidget *parent)
-    : QDialog(parent)
-{
+wFind::wFind(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("wFind"));
     setWindowTitle(QStringLiteral("Find Bracket"));
     setFixedSize(348, 197);
@@ -30,8 +28,8 @@ wFind::wFind(QWidget *parent)
     efFind->setObjectName(QStringLiteral("efFind"));
     efFind->setGeometry(72, 14, 237, 22);
 
-    const QPoint places[FindBracket::kFieldCount] = {{72, 43}, {72, 69}, {72, 96}, {72, 123},
-                                                      {209, 43}, {209, 69}, {209, 96}};
+    const QPoint places[FindBracket::kFieldCount] = {{72, 43},  {72, 69},  {72, 96}, {72, 123},
+                                                     {209, 43}, {209, 69}, {209, 96}};
     for (int n = 0; n < FindBracket::kFieldCount; ++n) {
         cbInfo[n] = new QCheckBox(this);
         cbInfo[n]->setObjectName(QStringLiteral("cbInfo%1").arg(n));
@@ -54,8 +52,7 @@ wFind::wFind(QWidget *parent)
     connect(bCancel, &QPushButton::clicked, this, &wFind::bCancel_Action);
 }
 
-void wFind::setFields(const QList<QString> &names, const FindBracket::Fields &checked)
-{
+void wFind::setFields(const QList<QString> &names, const FindBracket::Fields &checked) {
     for (int n = 0; n < FindBracket::kFieldCount; ++n) {
         const QString caption = names.value(n);
         cbInfo[n]->setText(caption);
@@ -65,22 +62,19 @@ void wFind::setFields(const QList<QString> &names, const FindBracket::Fields &ch
     }
 }
 
-FindBracket::Fields wFind::checkedFields() const
-{
+FindBracket::Fields wFind::checkedFields() const {
     FindBracket::Fields fields{};
     for (int n = 0; n < FindBracket::kFieldCount; ++n)
         fields[n] = cbInfo[n]->isChecked();
     return fields;
 }
 
-void wFind::bFind_Action()
-{
+void wFind::bFind_Action() {
     doTheFind = true;
     accept();
 }
 
-void wFind::bCancel_Action()
-{
+void wFind::bCancel_Action() {
     doTheFind = false;
     reject();
 }

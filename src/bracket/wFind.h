@@ -11,8 +11,7 @@ class QPushButton;
 // The find sheet: the text to find and one box per searchable entry field,
 // captioned with the pool's names for the fields. doTheFind is true once the
 // sheet was left with Find.
-class wFind : public QDialog
-{
+class wFind : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wFind)
 

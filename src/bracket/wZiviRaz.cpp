@@ -6,15 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include "bracket/QuickPicks.h"
+#include "controls/numberTextField.h"
 #include "platform/Prompter.h"
 
 namespace {
-QLabel *label(const QString &text, QWidget *parent, int top)
-{
+QLabel *label(const QString &text, QWidget *parent, int top) {
     auto *l = new QLabel(text, parent);
     l->setGeometry(20, top, 60, 16);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -23,10 +22,7 @@ QLabel *label(const QString &text, QWidget *parent, int top)
 } // namespace
 
 wZiviRaz::wZiviRaz(Prompter &prompter, int templateCount, QWidget *parent)
-    : QDialog(parent)
-    , prompter_(prompter)
-    , templateCount_(qMax(templateCount, 1))
-{
+    : QDialog(parent), prompter_(prompter), templateCount_(qMax(templateCount, 1)) {
     setObjectName(QStringLiteral("wZiviRaz"));
     setWindowTitle(QStringLiteral("Generate ZiviRazs"));
     setFixedSize(326, 247);
@@ -43,10 +39,10 @@ wZiviRaz::wZiviRaz(Prompter &prompter, int templateCount, QWidget *parent)
     efEmail = new QLineEdit(this);
     efEmail->setObjectName(QStringLiteral("efEmail"));
     efEmail->setGeometry(92, 46, 214, 22);
-    efNumber = new QLineEdit(QStringLiteral("1"), this);
+    efNumber = new numberTextField(this);
+    efNumber->setText(QStringLiteral("1"));
     efNumber->setObjectName(QStringLiteral("efNumber"));
     efNumber->setGeometry(92, 77, 50, 22);
-    efNumber->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), efNumber));
 
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -54,9 +50,9 @@ wZiviRaz::wZiviRaz(Prompter &prompter, int templateCount, QWidget *parent)
     rbRandom[0]->setObjectName(QStringLiteral("rbRandom0"));
     rbRandom[0]->setGeometry(92, 111, 214, 20);
     rbRandom[0]->setChecked(true);
-    rbRandom[0]->setToolTip(QStringLiteral(
-        "If the Selected brackets have picks filled in than selecting \"Blank Picks Only\" will randomize only the "
-        "picks which have not been entered."));
+    rbRandom[0]->setToolTip(QStringLiteral("If the Selected brackets have picks filled in than selecting "
+                                           "\"Blank Picks Only\" will randomize only the "
+                                           "picks which have not been entered."));
     rbRandom[1] = new QRadioButton(QStringLiteral("Randomize Blank Picks Only"), this);
     rbRandom[1]->setObjectName(QStringLiteral("rbRandom1"));
     rbRandom[1]->setGeometry(92, 136, 214, 20);
@@ -90,8 +86,7 @@ wZiviRaz::wZiviRaz(Prompter &prompter, int templateCount, QWidget *parent)
     connect(bCancel, &QPushButton::clicked, this, &wZiviRaz::bCancel_Action);
 }
 
-bool wZiviRaz::eventFilter(QObject *watched, QEvent *event)
-{
+bool wZiviRaz::eventFilter(QObject *watched, QEvent *event) {
     // Entering the name or number field selects from the insertion point to the end.
     if (event->type() == QEvent::FocusIn) {
         if (auto *field = qobject_cast<QLineEdit *>(watched)) {
@@ -104,15 +99,15 @@ bool wZiviRaz::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void wZiviRaz::bCreate_Action()
-{
+void wZiviRaz::bCreate_Action() {
     PromptRequest box;
     if (!QuickPicks::formatIsValid(cbFormat->currentText())) {
         box.message = QString::fromLatin1(QuickPicks::kFormatMessage);
         prompter_.ask(box);
         return;
     }
-    const QString problem = QuickPicks::countProblem(QuickPicks::parseNumber(efNumber->text()) * templateCount_);
+    const QString problem =
+        QuickPicks::countProblem(QuickPicks::parseNumber(efNumber->text()) * templateCount_);
     if (!problem.isEmpty()) {
         box.message = problem;
         prompter_.ask(box);
@@ -122,8 +117,7 @@ void wZiviRaz::bCreate_Action()
     accept();
 }
 
-void wZiviRaz::bCancel_Action()
-{
+void wZiviRaz::bCancel_Action() {
     saved = false;
     reject();
 }

@@ -7,13 +7,13 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class numberTextField;
 
 // The sheet "Generate ZiviRazs": name and e-mail of the new entries, how many
 // to make per template, whether every pick or only the blank ones are drawn,
 // and the name format. Create checks the format (it must hold "nn") and the
 // size of the batch; the caller reads the fields after the sheet is hidden.
-class wZiviRaz : public QDialog
-{
+class wZiviRaz : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wZiviRaz)
 
@@ -25,7 +25,7 @@ public:
 
     QLineEdit *efName = nullptr;
     QLineEdit *efEmail = nullptr;
-    QLineEdit *efNumber = nullptr;
+    numberTextField *efNumber = nullptr;
     QRadioButton *rbRandom[2] = {nullptr, nullptr};
     QComboBox *cbFormat = nullptr;
     QPushButton *bCancel = nullptr;

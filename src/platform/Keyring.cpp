@@ -4,8 +4,7 @@
 #include "platform/SecretServiceKeyring.h"
 #endif
 
-bool MemoryKeyring::read(const QString &key, QString &secret, QString *error)
-{
+bool MemoryKeyring::read(const QString &key, QString &secret, QString *error) {
     if (error)
         error->clear();
     const auto it = secrets_.constFind(key);
@@ -15,16 +14,14 @@ bool MemoryKeyring::read(const QString &key, QString &secret, QString *error)
     return true;
 }
 
-bool MemoryKeyring::write(const QString &key, const QString &secret, QString *error)
-{
+bool MemoryKeyring::write(const QString &key, const QString &secret, QString *error) {
     if (error)
         error->clear();
     secrets_.insert(key, secret);
     return true;
 }
 
-bool MemoryKeyring::remove(const QString &key, QString *error)
-{
+bool MemoryKeyring::remove(const QString &key, QString *error) {
     if (error)
         error->clear();
     secrets_.remove(key);
@@ -36,8 +33,7 @@ namespace Keyrings {
 namespace {
 Keyring *installed = nullptr;
 
-Keyring &defaultKeyring()
-{
+Keyring &defaultKeyring() {
 #ifdef TH_HAVE_KEYCHAIN
     static SecretServiceKeyring keyring;
 #else
@@ -47,13 +43,11 @@ Keyring &defaultKeyring()
 }
 } // namespace
 
-Keyring &applicationKeyring()
-{
+Keyring &applicationKeyring() {
     return installed ? *installed : defaultKeyring();
 }
 
-void setApplicationKeyring(Keyring *keyring)
-{
+void setApplicationKeyring(Keyring *keyring) {
     installed = keyring;
 }
 

@@ -7,8 +7,7 @@
 // desktop's keyring, never in a pool or preferences file. Core code is given a
 // Keyring&; the application uses the desktop's secret service, tests the
 // in-memory one.
-class Keyring
-{
+class Keyring {
 public:
     virtual ~Keyring() = default;
 
@@ -22,8 +21,7 @@ public:
 };
 
 // A keyring that keeps its secrets in memory for as long as it lives.
-class MemoryKeyring : public Keyring
-{
+class MemoryKeyring : public Keyring {
 public:
     bool read(const QString &key, QString &secret, QString *error = nullptr) override;
     bool write(const QString &key, const QString &secret, QString *error = nullptr) override;

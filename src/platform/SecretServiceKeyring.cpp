@@ -9,8 +9,7 @@ namespace {
 const QString kService = QStringLiteral("Tallyhouse 2014");
 
 // Runs a job to its end and reports its error (NoError on success).
-QKeychain::Error runJob(QKeychain::Job &job, QString *error)
-{
+QKeychain::Error runJob(QKeychain::Job &job, QString *error) {
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     QEventLoop loop;
@@ -18,15 +17,15 @@ QKeychain::Error runJob(QKeychain::Job &job, QString *error)
     job.start();
     loop.exec();
     if (error)
-        *error = job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound ? QString()
-                                                                                              : job.errorString();
+        *error = job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound
+                     ? QString()
+                     : job.errorString();
     return job.error();
 }
 
 } // namespace
 
-bool SecretServiceKeyring::read(const QString &key, QString &secret, QString *error)
-{
+bool SecretServiceKeyring::read(const QString &key, QString &secret, QString *error) {
     QKeychain::ReadPasswordJob job(kService);
     job.setKey(key);
     if (runJob(job, error) != QKeychain::NoError)
@@ -35,16 +34,14 @@ bool SecretServiceKeyring::read(const QString &key, QString &secret, QString *er
     return true;
 }
 
-bool SecretServiceKeyring::write(const QString &key, const QString &secret, QString *error)
-{
+bool SecretServiceKeyring::write(const QString &key, const QString &secret, QString *error) {
     QKeychain::WritePasswordJob job(kService);
     job.setKey(key);
     job.setTextData(secret);
     return runJob(job, error) == QKeychain::NoError;
 }
 
-bool SecretServiceKeyring::remove(const QString &key, QString *error)
-{
+bool SecretServiceKeyring::remove(const QString &key, QString *error) {
     QKeychain::DeletePasswordJob job(kService);
     job.setKey(key);
     const QKeychain::Error e = runJob(job, error);

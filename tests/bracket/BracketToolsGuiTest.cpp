@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +22,8 @@
 #include "bracket/wCompareSelect.h"
 #include "bracket/wFind.h"
 #include "bracket/wZiviRaz.h"
+#include "controls/ThListbox.h"
+#include "controls/numberTextField.h"
 #include "platform/Keyring.h"
 #include "store/FileClass.h"
 #include "store/ThCrypt.h"
@@ -37,8 +38,7 @@ using BracketToolCommands::EntryRows;
 namespace {
 
 // Runs act on the top-level widget named name as soon as it is shown.
-void whenShown(const QString &name, std::function<void(QWidget *)> act)
-{
+void whenShown(const QString &name, std::function<void(QWidget *)> act) {
     auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
@@ -54,9 +54,7 @@ void whenShown(const QString &name, std::function<void(QWidget *)> act)
     timer->start();
 }
 
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
+template <typename T> T *child(QWidget *w, const char *name) {
     T *found = w->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
@@ -64,8 +62,7 @@ T *child(QWidget *w, const char *name)
 
 class BracketToolsGuiTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
         addEntry(*doc, QStringLiteral("Joanne"), QStringLiteral("jo@example.org"));
         addEntry(*doc, QStringLiteral("ANNA"), QStringLiteral("anna@example.org"));
@@ -82,8 +79,7 @@ protected:
     QRandomGenerator random{7};
 };
 
-TEST_F(BracketToolsGuiTest, TheQuickPickSheetChecksTheFormatAndTheNumberField)
-{
+TEST_F(BracketToolsGuiTest, TheQuickPickSheetChecksTheFormatAndTheNumberField) {
     wZiviRaz sheet(prompter, 1);
     sheet.show();
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Generate ZiviRazs"));
@@ -105,7 +101,8 @@ TEST_F(BracketToolsGuiTest, TheQuickPickSheetChecksTheFormatAndTheNumberField)
     sheet.efNumber->setText(QStringLiteral("10001"));
     prompter.clear();
     QTest::mouseClick(sheet.bCreate, Qt::LeftButton);
-    EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("10000"))) << prompter.lastMessage().toStdString();
+    EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("10000")))
+        << prompter.lastMessage().toStdString();
     EXPECT_TRUE(sheet.isVisible());
 
     sheet.efNumber->setText(QStringLiteral("3"));
@@ -114,8 +111,7 @@ TEST_F(BracketToolsGuiTest, TheQuickPickSheetChecksTheFormatAndTheNumberField)
     EXPECT_FALSE(sheet.isVisible());
 }
 
-TEST_F(BracketToolsGuiTest, GenerateWithSeveralSelectedUsesEachTemplateAndCancelKeepsThePool)
-{
+TEST_F(BracketToolsGuiTest, GenerateWithSeveralSelectedUsesEachTemplateAndCancelKeepsThePool) {
     rows.selectedRows = {1, 3}; // Bob, then ANNA
     whenShown(QStringLiteral("wZiviRaz"), [](QWidget *w) {
         auto *name = child<QLineEdit>(w, "efName");
@@ -126,7 +122,8 @@ TEST_F(BracketToolsGuiTest, GenerateWithSeveralSelectedUsesEachTemplateAndCancel
         child<QComboBox>(w, "cbFormat")->setCurrentIndex(1); // "-nn"
         QTest::mouseClick(child<QPushButton>(w, "bCreate"), Qt::LeftButton);
     });
-    const QuickPicks::Outcome out = BracketToolCommands::GenerateZiviRazs(nullptr, *doc, prompter, rows, nullptr, &random);
+    const QuickPicks::Outcome out =
+        BracketToolCommands::GenerateZiviRazs(nullptr, *doc, prompter, rows, nullptr, &random);
     EXPECT_EQ(out.made, 4);
     EXPECT_EQ(out.firstNew, 4);
     EXPECT_EQ(doc->poolEntries.at(4).name, QStringLiteral("Bob-1"));
@@ -148,8 +145,7 @@ TEST_F(BracketToolsGuiTest, GenerateWithSeveralSelectedUsesEachTemplateAndCancel
     EXPECT_EQ(doc->fc.GetString(QStringLiteral("ZiviRaz Name Format"), QString()), QStringLiteral("-nn"));
 }
 
-TEST_F(BracketToolsGuiTest, FindSelectsTheMatchingRowsAndRemembersTheBoxes)
-{
+TEST_F(BracketToolsGuiTest, FindSelectsTheMatchingRowsAndRemembersTheBoxes) {
     doc->fc.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Name"));
     doc->fc.SetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("E-mail"));
     whenShown(QStringLiteral("wFind"), [](QWidget *w) {
@@ -176,49 +172,48 @@ TEST_F(BracketToolsGuiTest, FindSelectsTheMatchingRowsAndRemembersTheBoxes)
     EXPECT_FALSE(doc->fc.GetBoolean(QStringLiteral("Find CB Value 1"), true));
 }
 
-TEST_F(BracketToolsGuiTest, CompareSheetListsEveryEntryBestFirstAndCountsTheChoice)
-{
+TEST_F(BracketToolsGuiTest, CompareSheetListsEveryEntryBestFirstAndCountsTheChoice) {
     doc->poolEntries[0].score = 15;
     doc->poolEntries[2].ziviRaz = true;
     wCompareSelect sheet(*doc);
     sheet.show();
-    QTableWidget *list = sheet.lbEntries;
-    ASSERT_EQ(list->rowCount(), 4);
-    const QStringList names{list->item(0, 2)->text(), list->item(1, 2)->text(), list->item(2, 2)->text(),
-                            list->item(3, 2)->text()};
+    ThListbox *list = sheet.lbEntries;
+    ASSERT_EQ(list->ListCount(), 4);
+    const QStringList names{list->Cell(0, 2), list->Cell(1, 2), list->Cell(2, 2), list->Cell(3, 2)};
     EXPECT_EQ(names, (QStringList{"Bob", "ANNA", "The Results", "Joanne"})); // 30, 20, 15, 10
-    EXPECT_EQ(list->item(1, 1)->text(), QStringLiteral("*"));
+    EXPECT_EQ(list->Cell(1, 1), QStringLiteral("*"));
     EXPECT_TRUE(list->isColumnHidden(0));
     EXPECT_FALSE(sheet.bCompare->isEnabled());
 
-    list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->topLevelItem(2)->setSelected(true);
+    list->topLevelItem(0)->setSelected(true);
     EXPECT_TRUE(sheet.bCompare->isEnabled());
     EXPECT_EQ(sheet.stSelected->text(), QStringLiteral("2 of 4 selected"));
-    EXPECT_EQ(sheet.selectedEntries(), (QList<int>{3, 0}));
+    EXPECT_EQ(sheet.selectedEntries(), (QList<int>{3, 0})); // in the list's order
     list->clearSelection();
     EXPECT_FALSE(sheet.bCompare->isEnabled());
     EXPECT_TRUE(sheet.stSelected->text().isEmpty());
 
-    list->selectRow(3);
+    list->topLevelItem(3)->setSelected(true);
     QTest::mouseClick(sheet.bCompare, Qt::LeftButton);
     EXPECT_FALSE(sheet.user_canceled);
     EXPECT_EQ(sheet.selectedEntries(), QList<int>{1});
 
     wCompareSelect cancelled(*doc);
     cancelled.show();
-    cancelled.lbEntries->selectRow(0);
+    cancelled.lbEntries->setListIndex(0);
     QTest::mouseClick(cancelled.bCancel, Qt::LeftButton);
     EXPECT_TRUE(cancelled.user_canceled);
 }
 
-TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile)
-{
+TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picked"));
     rows.selectedRows = {0, 1, 3};
-    EXPECT_FALSE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr, [] { return QString(); }));
-    ASSERT_TRUE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr, [&] { return path; }));
+    EXPECT_FALSE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr,
+                                                     [] { return QString(); }));
+    ASSERT_TRUE(
+        BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr, [&] { return path; }));
     const ThCrypt::ReadResult read = ThCrypt::DecryptFile(path, prompter);
     ASSERT_EQ(read.status, ThCrypt::ReadResult::Status::Text);
     FileClass store(read.text, nullptr);
@@ -230,8 +225,7 @@ TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile)
     EXPECT_EQ(back.at(2).name, QStringLiteral("ANNA"));
 }
 
-TEST_F(BracketToolsGuiTest, FirstFourCorrectionOffersSelectedBracketsOnlyWithASelection)
-{
+TEST_F(BracketToolsGuiTest, FirstFourCorrectionOffersSelectedBracketsOnlyWithASelection) {
     auto ff = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     ff->poolEntries[0].setPicks(64, 65);
     for (const char *name : {"A", "B"})
@@ -256,16 +250,15 @@ TEST_F(BracketToolsGuiTest, FirstFourCorrectionOffersSelectedBracketsOnlyWithASe
 
 class ResultsUploadGuiTest : public BracketToolsGuiTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
+    static void SetUpTestSuite() {
+        server =
+            std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
     }
     static void TearDownTestSuite() { server.reset(); }
     void TearDown() override { MakerServer::setBaseUrl(QString()); }
 
     // Waits for the reply box and returns its text and format.
-    static std::pair<QString, Qt::TextFormat> replyBox()
-    {
+    static std::pair<QString, Qt::TextFormat> replyBox() {
         QString text;
         Qt::TextFormat format = Qt::AutoText;
         bool seen = false;
@@ -285,8 +278,7 @@ protected:
     MemoryKeyring keyring;
 };
 
-TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyAsPlainText)
-{
+TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyAsPlainText) {
     ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
     ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Gui_<b>Test</b>"));
@@ -308,7 +300,8 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
     EXPECT_FALSE(command.Upload_Results()); // one at a time
     auto [refusal, format] = replyBox();
     EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_TRUE(refusal.startsWith(QStringLiteral("The results could not be uploaded."))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("The results could not be uploaded.")))
+        << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(QStringLiteral("results name"))) << refusal.toStdString();
     QString stored;
     ASSERT_TRUE(keyring.read(QString::fromLatin1(ResultsUpload::kTokenKey), stored));
@@ -324,17 +317,18 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
     EXPECT_FALSE(doc->fc.Keys().join(u' ').contains(kToken)); // never in the pool
 }
 
-TEST_F(ResultsUploadGuiTest, NoTokenNoUploadAndADownServerIsShownAsAFailure)
-{
+TEST_F(ResultsUploadGuiTest, NoTokenNoUploadAndADownServerIsShownAsAFailure) {
     ResultsUploadCommand command(*doc, prompter, keyring, nullptr);
     command.askToken = [] { return QString(); };
     EXPECT_FALSE(command.Upload_Results());
 
     keyring.write(QString::fromLatin1(ResultsUpload::kTokenKey), kToken);
-    ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
     ASSERT_TRUE(command.Upload_Results());
     auto [text, format] = replyBox();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The results could not be uploaded.\n\n"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The results could not be uploaded.\n\n")))
+        << text.toStdString();
     EXPECT_GT(text.size(), 40);
 }
 

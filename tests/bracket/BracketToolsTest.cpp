@@ -25,8 +25,7 @@ struct FavouritesCase {
 
 class FavouritesTest : public BracketToolsTest, public ::testing::WithParamInterface<FavouritesCase> {};
 
-TEST_P(FavouritesTest, PicksTheBetterSeedUpToTheChosenRoundAndLeavesLaterGames)
-{
+TEST_P(FavouritesTest, PicksTheBetterSeedUpToTheChosenRoundAndLeavesLaterGames) {
     const FavouritesCase c = GetParam();
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     const int index = addEntry(*doc, QStringLiteral("Fav"));
@@ -49,18 +48,18 @@ TEST_P(FavouritesTest, PicksTheBetterSeedUpToTheChosenRoundAndLeavesLaterGames)
     EXPECT_FALSE(doc->Saved);
 }
 
-void PrintTo(const FavouritesCase &c, std::ostream *os)
-{
+void PrintTo(const FavouritesCase &c, std::ostream *os) {
     *os << c.menu;
 }
 
 INSTANTIATE_TEST_SUITE_P(PickFavoritesMenu, FavouritesTest,
-                         ::testing::Values(FavouritesCase{"Round of 32", 32, 32}, FavouritesCase{"Sweet 16", 48, 48},
-                                           FavouritesCase{"Great 8", 56, 56}, FavouritesCase{"Final Four", 60, 60},
+                         ::testing::Values(FavouritesCase{"Round of 32", 32, 32},
+                                           FavouritesCase{"Sweet 16", 48, 48},
+                                           FavouritesCase{"Great 8", 56, 56},
+                                           FavouritesCase{"Final Four", 60, 60},
                                            FavouritesCase{"All Rounds", -1, 67}));
 
-TEST_F(BracketToolsTest, FavouritesOfTheWholeBracketFollowTheSeedPositions)
-{
+TEST_F(BracketToolsTest, FavouritesOfTheWholeBracketFollowTheSeedPositions) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     const int index = addEntry(*doc, QStringLiteral("Fav"));
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, index, -1, false));
@@ -90,8 +89,7 @@ TEST_F(BracketToolsTest, FavouritesOfTheWholeBracketFollowTheSeedPositions)
     EXPECT_EQ(firstInconsistentGame(e, doc->topology()), 0);
 }
 
-TEST_F(BracketToolsTest, LockedBracketsAndPoolsWithoutFirstFourKeepTheirPicks)
-{
+TEST_F(BracketToolsTest, LockedBracketsAndPoolsWithoutFirstFourKeepTheirPicks) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     const int index = addEntry(*doc, QStringLiteral("Fav"));
     doc->SetSaved(true);
@@ -106,14 +104,13 @@ TEST_F(BracketToolsTest, LockedBracketsAndPoolsWithoutFirstFourKeepTheirPicks)
     EXPECT_EQ(doc->poolEntries.at(index).picks(63), 1);
 }
 
-TEST_F(BracketToolsTest, FavouritesOnTheResultsEliminateTheLosersAndRescore)
-{
+TEST_F(BracketToolsTest, FavouritesOnTheResultsEliminateTheLosersAndRescore) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     doc->fc.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
     const int index = addEntry(*doc, QStringLiteral("Chalk"));
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, index, -1, false));
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, 0, 32, false));
-    EXPECT_TRUE(doc->poolTeams.at(2).eliminated);  // the 16 seed lost to team 1
+    EXPECT_TRUE(doc->poolTeams.at(2).eliminated); // the 16 seed lost to team 1
     EXPECT_FALSE(doc->poolTeams.at(1).eliminated);
     EXPECT_EQ(doc->Teams_Left, 32);
     EXPECT_FALSE(doc->scoresNeedUpdating);
@@ -127,8 +124,8 @@ TEST_F(BracketToolsTest, FavouritesOnTheResultsEliminateTheLosersAndRescore)
 // ---------------------------------------------------------------- most picked
 
 // An entry with the favourites of every round, then some picks changed.
-int chalkEntry(PoolDocument &doc, const QString &name, QList<QPair<int, qint32>> changes = {}, bool quickPick = false)
-{
+int chalkEntry(PoolDocument &doc, const QString &name, QList<QPair<int, qint32>> changes = {},
+               bool quickPick = false) {
     const int index = addEntry(doc, name);
     BracketTools::PickFavorites(doc.poolEntries[index], doc.topology(), -1);
     for (const auto &[game, team] : changes)
@@ -146,15 +143,13 @@ struct MostPickedCase {
     qint32 expectedChampion;
 };
 
-void PrintTo(const MostPickedCase &c, std::ostream *os)
-{
+void PrintTo(const MostPickedCase &c, std::ostream *os) {
     *os << c.name;
 }
 
 class MostPickedTest : public BracketToolsTest, public ::testing::WithParamInterface<MostPickedCase> {};
 
-TEST_P(MostPickedTest, EachGameGoesToTheTeamMorePickedThereTiesToTheFavourite)
-{
+TEST_P(MostPickedTest, EachGameGoesToTheTeamMorePickedThereTiesToTheFavourite) {
     const MostPickedCase c = GetParam();
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     for (int i = 0; i < c.underdogVotes; ++i)
@@ -177,15 +172,14 @@ TEST_P(MostPickedTest, EachGameGoesToTheTeamMorePickedThereTiesToTheFavourite)
     EXPECT_EQ(firstInconsistentGame(made, doc->topology()), 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tallies, MostPickedTest,
-    ::testing::Values(MostPickedCase{"no counted entries: the favourites", 0, 0, 3, 1, 1},
-                      MostPickedCase{"a tie goes to the favourite", 2, 2, 0, 1, 1},
-                      MostPickedCase{"the majority takes the underdog", 3, 2, 0, 2, 2},
-                      MostPickedCase{"quick picks are left out", 1, 2, 5, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Tallies, MostPickedTest,
+                         ::testing::Values(MostPickedCase{"no counted entries: the favourites", 0, 0, 3, 1,
+                                                          1},
+                                           MostPickedCase{"a tie goes to the favourite", 2, 2, 0, 1, 1},
+                                           MostPickedCase{"the majority takes the underdog", 3, 2, 0, 2, 2},
+                                           MostPickedCase{"quick picks are left out", 1, 2, 5, 1, 1}));
 
-TEST_F(BracketToolsTest, MostPickedComparesOnlyTheTwoTeamsThatReachTheGame)
-{
+TEST_F(BracketToolsTest, MostPickedComparesOnlyTheTwoTeamsThatReachTheGame) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     // Everybody has team 5 (seed 5) winning game 49, the third-round game of
     // region 0, yet losing game 34 to team 7 before it: it cannot get there.
@@ -193,9 +187,9 @@ TEST_F(BracketToolsTest, MostPickedComparesOnlyTheTwoTeamsThatReachTheGame)
         chalkEntry(*doc, QStringLiteral("E"), {{49, 5}});
     const int index = BracketTools::MakeEntryFromMostPicked(*doc, false);
     const EntryClass made = doc->poolEntries.at(index);
-    EXPECT_EQ(made.picks(3), 5);   // 5 against 12: chalk
-    EXPECT_EQ(made.picks(34), 7);  // 5 against 4: the 4 seed, as everyone picked
-    EXPECT_EQ(made.picks(49), 1);  // team 5 is not in this game of the new bracket
+    EXPECT_EQ(made.picks(3), 5);  // 5 against 12: chalk
+    EXPECT_EQ(made.picks(34), 7); // 5 against 4: the 4 seed, as everyone picked
+    EXPECT_EQ(made.picks(49), 1); // team 5 is not in this game of the new bracket
     EXPECT_EQ(firstInconsistentGame(made, doc->topology()), 0);
     for (int g = 64; g <= 67; ++g)
         EXPECT_EQ(made.picks(g), 0);
@@ -218,15 +212,13 @@ struct FirstFourCase {
     int count;
 };
 
-void PrintTo(const FirstFourCase &c, std::ostream *os)
-{
+void PrintTo(const FirstFourCase &c, std::ostream *os) {
     *os << c.name;
 }
 
 class FirstFourTest : public BracketToolsTest, public ::testing::WithParamInterface<FirstFourCase> {};
 
-TEST_P(FirstFourTest, WrongPlayInPicksBecomeTheWinnerAsDontCount)
-{
+TEST_P(FirstFourTest, WrongPlayInPicksBecomeTheWinnerAsDontCount) {
     const FirstFourCase c = GetParam();
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     for (const auto &[g, t] : c.results)
@@ -236,7 +228,8 @@ TEST_P(FirstFourTest, WrongPlayInPicksBecomeTheWinnerAsDontCount)
         doc->poolEntries[index].setPicks(g, t);
     doc->SetSaved(true);
 
-    EXPECT_EQ(BracketTools::MakeFirstFourCorrect(*doc, BracketTools::allEntryIndexes(*doc)), c.count) << c.name;
+    EXPECT_EQ(BracketTools::MakeFirstFourCorrect(*doc, BracketTools::allEntryIndexes(*doc)), c.count)
+        << c.name;
     for (const auto &[g, t] : c.after)
         EXPECT_EQ(doc->poolEntries.at(index).picksArray.at(g), t) << c.name << " game " << g;
     EXPECT_FALSE(doc->Saved);
@@ -247,19 +240,30 @@ TEST_P(FirstFourTest, WrongPlayInPicksBecomeTheWinnerAsDontCount)
 INSTANTIATE_TEST_SUITE_P(
     Corrections, FirstFourTest,
     ::testing::Values(
-        FirstFourCase{"wrong pick carried through later rounds", {{64, 65}}, {{64, 18}, {9, 18}, {37, 18}, {1, 1}},
-                      {{64, -65}, {9, 65}, {37, 65}, {1, 1}}, 1},
-        FirstFourCase{"already correct as a counting pick", {{64, 65}}, {{64, 65}, {9, 65}}, {{64, 65}, {9, 65}}, 0},
+        FirstFourCase{"wrong pick carried through later rounds",
+                      {{64, 65}},
+                      {{64, 18}, {9, 18}, {37, 18}, {1, 1}},
+                      {{64, -65}, {9, 65}, {37, 65}, {1, 1}},
+                      1},
+        FirstFourCase{
+            "already correct as a counting pick", {{64, 65}}, {{64, 65}, {9, 65}}, {{64, 65}, {9, 65}}, 0},
         FirstFourCase{"already correct as a don't-count pick", {{64, 65}}, {{64, -65}}, {{64, -65}}, 0},
-        FirstFourCase{"undecided play-in game is left alone", {}, {{64, 18}, {9, 18}}, {{64, 18}, {9, 18}}, 0},
-        FirstFourCase{"two wrong play-in picks count once", {{64, 65}, {65, 34}},
-                      {{64, 18}, {65, 66}, {17, 66}}, {{64, -65}, {65, -34}, {17, 34}}, 1},
-        FirstFourCase{"no pick gets the winner and nothing else", {{64, 18}}, {{9, 1}}, {{64, -18}, {9, 1}}, 1},
-        FirstFourCase{"later picks match by stored sign", {{64, 65}}, {{64, -18}, {9, 18}, {37, -18}},
-                      {{64, -65}, {9, 18}, {37, 65}}, 1}));
+        FirstFourCase{
+            "undecided play-in game is left alone", {}, {{64, 18}, {9, 18}}, {{64, 18}, {9, 18}}, 0},
+        FirstFourCase{"two wrong play-in picks count once",
+                      {{64, 65}, {65, 34}},
+                      {{64, 18}, {65, 66}, {17, 66}},
+                      {{64, -65}, {65, -34}, {17, 34}},
+                      1},
+        FirstFourCase{
+            "no pick gets the winner and nothing else", {{64, 18}}, {{9, 1}}, {{64, -18}, {9, 1}}, 1},
+        FirstFourCase{"later picks match by stored sign",
+                      {{64, 65}},
+                      {{64, -18}, {9, 18}, {37, -18}},
+                      {{64, -65}, {9, 18}, {37, 65}},
+                      1}));
 
-TEST_F(BracketToolsTest, FirstFourCorrectionSkipsThePoolWithoutPlayInsAndTheResults)
-{
+TEST_F(BracketToolsTest, FirstFourCorrectionSkipsThePoolWithoutPlayInsAndTheResults) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     doc->poolEntries[0].setPicks(64, 65);
     const int a = addEntry(*doc, QStringLiteral("A"));
@@ -288,15 +292,13 @@ struct DuplicateCase {
     int removed;
 };
 
-void PrintTo(const DuplicateCase &c, std::ostream *os)
-{
+void PrintTo(const DuplicateCase &c, std::ostream *os) {
     *os << c.name;
 }
 
 class DuplicatesTest : public BracketToolsTest, public ::testing::WithParamInterface<DuplicateCase> {};
 
-TEST_P(DuplicatesTest, RemovesOnlyTrueDuplicates)
-{
+TEST_P(DuplicatesTest, RemovesOnlyTrueDuplicates) {
     const DuplicateCase &c = GetParam();
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     const int a = addEntry(*doc, QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
@@ -319,26 +321,47 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DuplicatesTest,
     ::testing::Values(
         DuplicateCase{"identical", false, same, same, 1},
-        DuplicateCase{"letter case only", false, same, [](EntryClass &e) { e.name = QStringLiteral("ANN"); e.info[0] = QStringLiteral("office"); }, 1},
+        DuplicateCase{"letter case only", false, same,
+                      [](EntryClass &e) {
+                          e.name = QStringLiteral("ANN");
+                          e.info[0] = QStringLiteral("office");
+                      },
+                      1},
         DuplicateCase{"paid, scores and don't-count marks are not compared", false, same,
-                      [](EntryClass &e) { e.paid = true; e.score = 12; e.picksArray[1] = -e.picksArray[1]; }, 1},
+                      [](EntryClass &e) {
+                          e.paid = true;
+                          e.score = 12;
+                          e.picksArray[1] = -e.picksArray[1];
+                      },
+                      1},
         DuplicateCase{"different pick", false, same, [](EntryClass &e) { e.setPicks(1, 2); }, 0},
-        DuplicateCase{"different tiebreaker", false, same, [](EntryClass &e) { e.tie = QStringLiteral("141"); }, 0},
+        DuplicateCase{"different tiebreaker", false, same,
+                      [](EntryClass &e) { e.tie = QStringLiteral("141"); }, 0},
         DuplicateCase{"bogus flag", false, same, [](EntryClass &e) { e.bogus = true; }, 0},
         DuplicateCase{"quick-pick flag", false, same, [](EntryClass &e) { e.ziviRaz = true; }, 0},
         DuplicateCase{"info field", false, same, [](EntryClass &e) { e.info[4] = QStringLiteral("x"); }, 0},
         DuplicateCase{"name and e-mail split the same letters differently", false,
-                      [](EntryClass &e) { e.name = QStringLiteral("ab"); e.email = QStringLiteral("c"); },
-                      [](EntryClass &e) { e.name = QStringLiteral("a"); e.email = QStringLiteral("bc"); }, 0},
+                      [](EntryClass &e) {
+                          e.name = QStringLiteral("ab");
+                          e.email = QStringLiteral("c");
+                      },
+                      [](EntryClass &e) {
+                          e.name = QStringLiteral("a");
+                          e.email = QStringLiteral("bc");
+                      },
+                      0},
         DuplicateCase{"by e-mail: letter case aside", true, same,
-                      [](EntryClass &e) { e.email = QStringLiteral("ANN@example.org"); e.setPicks(1, 2); }, 1},
+                      [](EntryClass &e) {
+                          e.email = QStringLiteral("ANN@example.org");
+                          e.setPicks(1, 2);
+                      },
+                      1},
         DuplicateCase{"by e-mail: different addresses", true, same,
                       [](EntryClass &e) { e.email = QStringLiteral("bob@example.org"); }, 0},
         DuplicateCase{"by e-mail: no address is nobody's duplicate", true,
                       [](EntryClass &e) { e.email.clear(); }, [](EntryClass &e) { e.email.clear(); }, 0}));
 
-TEST_F(BracketToolsTest, DuplicateRemovalKeepsTheFirstAndLeavesIdOrder)
-{
+TEST_F(BracketToolsTest, DuplicateRemovalKeepsTheFirstAndLeavesIdOrder) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     // IDs 1..5 in this pool order: Cy, Al, Al, Bo, Al.
     for (const char *name : {"Cy", "Al", "Al", "Bo", "Al"})

@@ -17,14 +17,12 @@ protected:
     void TearDown() override { BackgroundTask::setHook({}); }
 
     QuickPicks::Outcome generate(PoolDocument &doc, const QList<int> &selected, QuickPicks::Options options,
-                                 Progress *progress = nullptr)
-    {
-        return QuickPicks::GenerateZiviRazs(doc, QuickPicks::templatesFor(selected, int(doc.poolEntries.size())),
-                                            options, random, progress);
+                                 Progress *progress = nullptr) {
+        return QuickPicks::GenerateZiviRazs(
+            doc, QuickPicks::templatesFor(selected, int(doc.poolEntries.size())), options, random, progress);
     }
 
-    QStringList namesFrom(const PoolDocument &doc, int first)
-    {
+    QStringList namesFrom(const PoolDocument &doc, int first) {
         QStringList names;
         for (int i = first; i < doc.poolEntries.size(); ++i)
             names << doc.poolEntries.at(i).name;
@@ -35,18 +33,20 @@ protected:
     QRandomGenerator random{20140318};
 };
 
-TEST_F(QuickPicksTest, TwoThousandSeededBracketsSplitEachGameEvenlyAndStayConsistent)
-{
+TEST_F(QuickPicksTest, TwoThousandSeededBracketsSplitEachGameEvenlyAndStayConsistent) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     QuickPicks::Options options;
     options.number = QStringLiteral("2000");
+    int announced = 0;
+    QObject::connect(doc.get(), &PoolDocument::entriesChanged, [&] { ++announced; });
     const QuickPicks::Outcome out = generate(*doc, {}, options);
     ASSERT_EQ(out.made, 2000);
+    EXPECT_EQ(announced, 1); // the entry list is rebuilt once, not per entry
     ASSERT_EQ(out.firstNew, 1);
 
     const BracketTopology topology = doc->topology();
-    int upsets = 0;  // game 1: the 16 seed (team 2) over the 1 seed
-    int playIn = 0;  // game 64: team 65 over team 18
+    int upsets = 0; // game 1: the 16 seed (team 2) over the 1 seed
+    int playIn = 0; // game 64: team 65 over team 18
     for (int i = 1; i < doc->poolEntries.size(); ++i) {
         const EntryClass &e = doc->poolEntries.at(i);
         ASSERT_EQ(firstInconsistentGame(e, topology), 0) << "entry " << i;
@@ -62,8 +62,7 @@ TEST_F(QuickPicksTest, TwoThousandSeededBracketsSplitEachGameEvenlyAndStayConsis
     EXPECT_FALSE(doc->scoresNeedUpdating); // scored once after the batch
 }
 
-TEST_F(QuickPicksTest, NamesAreNumberedFromTheFormatPaddedToTheCount)
-{
+TEST_F(QuickPicksTest, NamesAreNumberedFromTheFormatPaddedToTheCount) {
     const struct {
         const char *format;
         int number;
@@ -93,12 +92,12 @@ TEST_F(QuickPicksTest, NamesAreNumberedFromTheFormatPaddedToTheCount)
         EXPECT_EQ(made.name, QString::fromLatin1(row.expected)) << row.format << " " << row.number;
         EXPECT_EQ(made.email, QStringLiteral("sheet@example.org"));
         EXPECT_EQ(made.info.at(4), QStringLiteral("info 4"));
-        EXPECT_EQ(doc->fc.GetString(QStringLiteral("ZiviRaz Name Format"), QString()), QString::fromLatin1(row.format));
+        EXPECT_EQ(doc->fc.GetString(QStringLiteral("ZiviRaz Name Format"), QString()),
+                  QString::fromLatin1(row.format));
     }
 }
 
-TEST_F(QuickPicksTest, SeveralTemplatesMakeOneGroupEachInListOrderTheResultsLast)
-{
+TEST_F(QuickPicksTest, SeveralTemplatesMakeOneGroupEachInListOrderTheResultsLast) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     const int a = addEntry(*doc, QStringLiteral("A"), QStringLiteral("a@example.org"));
     const int b = addEntry(*doc, QStringLiteral("B"), QStringLiteral("b@example.org"));
@@ -117,16 +116,14 @@ TEST_F(QuickPicksTest, SeveralTemplatesMakeOneGroupEachInListOrderTheResultsLast
     options.number = QStringLiteral("2");
     const int first = int(doc->poolEntries.size());
     ASSERT_EQ(generate(*doc, {0, c, a, b}, options).made, 8);
-    EXPECT_EQ(namesFrom(*doc, first),
-              (QStringList{"C (QP1)", "C (QP2)", "A (QP1)", "A (QP2)", "B (QP1)", "B (QP2)", "The Results (QP1)",
-                           "The Results (QP2)"}));
+    EXPECT_EQ(namesFrom(*doc, first), (QStringList{"C (QP1)", "C (QP2)", "A (QP1)", "A (QP2)", "B (QP1)",
+                                                   "B (QP2)", "The Results (QP1)", "The Results (QP2)"}));
     EXPECT_EQ(doc->poolEntries.at(first + 4).email, QStringLiteral("b@example.org"));
     EXPECT_EQ(doc->poolEntries.at(first + 5).info.at(2), QStringLiteral("B's info"));
     EXPECT_EQ(doc->poolEntries.at(a).picksArray, picksOfA); // templates never change
 }
 
-TEST_F(QuickPicksTest, BlankPicksOnlyKeepsTheTemplatesPicksAndDrawsTheRest)
-{
+TEST_F(QuickPicksTest, BlankPicksOnlyKeepsTheTemplatesPicksAndDrawsTheRest) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     // The Results has decided the play-in game 64 (team 18), game 9 (18 again) and game 1 (the upset).
     doc->poolEntries[0].setPicks(64, 18);
@@ -148,8 +145,7 @@ TEST_F(QuickPicksTest, BlankPicksOnlyKeepsTheTemplatesPicksAndDrawsTheRest)
     }
 }
 
-TEST_F(QuickPicksTest, AKeptPickThatCannotReachItsGameIsDrawnInstead)
-{
+TEST_F(QuickPicksTest, AKeptPickThatCannotReachItsGameIsDrawnInstead) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     const int t = addEntry(*doc, QStringLiteral("T"));
     // Game 1 blank, yet team 1 picked to win game 33 and the title; and a team
@@ -175,8 +171,7 @@ TEST_F(QuickPicksTest, AKeptPickThatCannotReachItsGameIsDrawnInstead)
     EXPECT_GT(keptTitle, 0);
 }
 
-TEST_F(QuickPicksTest, WithoutTheFirstFourThePlayInGamesStayEmpty)
-{
+TEST_F(QuickPicksTest, WithoutTheFirstFourThePlayInGamesStayEmpty) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     QuickPicks::Options options;
     options.number = QStringLiteral("5");
@@ -186,13 +181,13 @@ TEST_F(QuickPicksTest, WithoutTheFirstFourThePlayInGamesStayEmpty)
     EXPECT_NE(doc->poolEntries.at(3).picks(63), 0);
 }
 
-TEST_F(QuickPicksTest, NumbersAreReadRoundedDownAndBounded)
-{
+TEST_F(QuickPicksTest, NumbersAreReadRoundedDownAndBounded) {
     const struct {
         const char *text;
         qint64 value;
-    } rows[] = {{"", 0}, {"0", 0}, {"7", 7}, {"12.9", 12}, {".5", 0}, {"3.", 3}, {"1.2.3", 1}, {"abc", 0},
-                {"99999999999999999999999", qint64(1e15)}};
+    } rows[] = {{"", 0},      {"0", 0},   {"7", 7},
+                {"12.9", 12}, {".5", 0},  {"3.", 3},
+                {"1.2.3", 1}, {"abc", 0}, {"99999999999999999999999", qint64(1e15)}};
     for (const auto &row : rows)
         EXPECT_EQ(QuickPicks::parseNumber(QString::fromLatin1(row.text)), row.value) << row.text;
 
@@ -216,8 +211,7 @@ TEST_F(QuickPicksTest, NumbersAreReadRoundedDownAndBounded)
     EXPECT_EQ(generate(*doc, {}, options).made, 1);
 }
 
-TEST_F(QuickPicksTest, ProgressHasAtMostTwentyDivisions)
-{
+TEST_F(QuickPicksTest, ProgressHasAtMostTwentyDivisions) {
     const struct {
         int number;
         int maximum;
@@ -237,8 +231,7 @@ TEST_F(QuickPicksTest, ProgressHasAtMostTwentyDivisions)
     }
 }
 
-TEST_F(QuickPicksTest, CancelStopsTheBatchAndKeepsWhatWasMade)
-{
+TEST_F(QuickPicksTest, CancelStopsTheBatchAndKeepsWhatWasMade) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     RecordingProgress progress;
     int games = 0;

@@ -17,8 +17,7 @@ namespace {
 const QString kToken = QStringLiteral("upload-admin-token");
 
 // Runs one upload to its end.
-ResultsUpload::Outcome upload(const Http::Request &request)
-{
+ResultsUpload::Outcome upload(const Http::Request &request) {
     ResultsUploader uploader;
     ResultsUpload::Outcome outcome;
     bool done = false;
@@ -39,22 +38,21 @@ ResultsUpload::Outcome upload(const Http::Request &request)
 
 class ResultsUploadTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
+    static void SetUpTestSuite() {
+        server =
+            std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
     }
     static void TearDownTestSuite() { server.reset(); }
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
         ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     }
     void TearDown() override { MakerServer::setBaseUrl(QString()); }
 
-    QString storedResults(const QString &name)
-    {
-        return Http::perform(Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
-                                                 {{QStringLiteral("filename"), name}}))
+    QString storedResults(const QString &name) {
+        return Http::perform(
+                   Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
+                                       {{QStringLiteral("filename"), name}}))
             .text();
     }
 
@@ -62,8 +60,7 @@ protected:
     ScriptedPrompter prompter;
 };
 
-TEST_F(ResultsUploadTest, ValueHoldsSixtySevenTeamsWithoutSigns)
-{
+TEST_F(ResultsUploadTest, ValueHoldsSixtySevenTeamsWithoutSigns) {
     EntryClass results;
     EXPECT_EQ(ResultsUpload::resultsValue(results), QStringList(67, QStringLiteral("0")).join(u','));
     results.setPicks(1, 1);
@@ -77,11 +74,10 @@ TEST_F(ResultsUploadTest, ValueHoldsSixtySevenTeamsWithoutSigns)
     EXPECT_FALSE(ResultsUpload::resultsValue(results).endsWith(u','));
 }
 
-TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool)
-{
+TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool) {
     const struct {
         const char *teams;
-        const char *dbName; // nullptr: none stored
+        const char *dbName;    // nullptr: none stored
         const char *firstFour; // nullptr: as the team list set it
         const char *expected;
     } rows[] = {
@@ -96,7 +92,8 @@ TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool)
         if (row.dbName)
             doc->fc.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(row.dbName));
         if (row.firstFour)
-            doc->fc.SetString(QStringLiteral("First Four Next Team Indexes"), QString::fromLatin1(row.firstFour));
+            doc->fc.SetString(QStringLiteral("First Four Next Team Indexes"),
+                              QString::fromLatin1(row.firstFour));
         const Http::Request r = ResultsUpload::request(*doc, kToken);
         ASSERT_EQ(r.form.size(), 3);
         EXPECT_EQ(r.form.at(0), qMakePair(QStringLiteral("resultsName"), QString::fromLatin1(row.expected)));
@@ -116,8 +113,7 @@ TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool)
     EXPECT_FALSE(ResultsUpload::proxy(store).isSet());
 }
 
-TEST_F(ResultsUploadTest, TheServerStoresTheResultsUnderThePoolsName)
-{
+TEST_F(ResultsUploadTest, TheServerStoresTheResultsUnderThePoolsName) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2099_Test"));
     doc->poolEntries[0].setPicks(1, 1);
@@ -136,13 +132,14 @@ TEST_F(ResultsUploadTest, TheServerStoresTheResultsUnderThePoolsName)
     const ResultsUpload::Outcome refused = upload(ResultsUpload::request(*doc, QStringLiteral("guess")));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, QString::fromLatin1(ResultsUpload::kFailureMessage));
-    EXPECT_TRUE(refused.explanation.contains(QStringLiteral("administrator token"))) << refused.explanation.toStdString();
+    EXPECT_TRUE(refused.explanation.contains(QStringLiteral("administrator token")))
+        << refused.explanation.toStdString();
     EXPECT_EQ(storedResults(QStringLiteral("Results_2099_Test_FirstFour")), expected);
 }
 
-TEST_F(ResultsUploadTest, TheRequestCarriesExactlyTheThreeFields)
-{
-    OneShotHttpServer peer("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\nConnection: close\r\n\r\nSaved");
+TEST_F(ResultsUploadTest, TheRequestCarriesExactlyTheThreeFields) {
+    OneShotHttpServer peer(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\nConnection: close\r\n\r\nSaved");
     ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(peer.port())));
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2014_Men"));
@@ -150,15 +147,16 @@ TEST_F(ResultsUploadTest, TheRequestCarriesExactlyTheThreeFields)
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.message, QStringLiteral("Saved"));
     const QByteArray received = peer.received();
-    EXPECT_TRUE(received.startsWith("POST /php/database/updateResultsInDB.php HTTP/1.1\r\n")) << received.constData();
+    EXPECT_TRUE(received.startsWith("POST /php/database/updateResultsInDB.php HTTP/1.1\r\n"))
+        << received.constData();
     const QByteArray body = received.mid(received.indexOf("\r\n\r\n") + 4);
     const QByteArray zeros = QStringList(67, QStringLiteral("0")).join(u',').toUtf8().replace(",", "%2C");
-    const QByteArray expected = "resultsName=Results_2014_Men&resultsValue=" + zeros + "&adminToken=t%26k%3Dn";
+    const QByteArray expected =
+        "resultsName=Results_2014_Men&resultsValue=" + zeros + "&adminToken=t%26k%3Dn";
     EXPECT_EQ(body, expected);
 }
 
-TEST_F(ResultsUploadTest, ThePoolsProxyCarriesTheRequest)
-{
+TEST_F(ResultsUploadTest, ThePoolsProxyCarriesTheRequest) {
     OneShotHttpServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
     doc->fc.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
@@ -169,10 +167,10 @@ TEST_F(ResultsUploadTest, ThePoolsProxyCarriesTheRequest)
     EXPECT_TRUE(proxy.received().startsWith(line));
 }
 
-TEST_F(ResultsUploadTest, AServerThatIsDownOrSilentIsAFailure)
-{
+TEST_F(ResultsUploadTest, AServerThatIsDownOrSilentIsAFailure) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
-    ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
     const ResultsUpload::Outcome down = upload(ResultsUpload::request(*doc, kToken));
     EXPECT_FALSE(down.ok);
     EXPECT_EQ(down.message, QString::fromLatin1(ResultsUpload::kFailureMessage));
@@ -185,8 +183,7 @@ TEST_F(ResultsUploadTest, AServerThatIsDownOrSilentIsAFailure)
     EXPECT_EQ(late.explanation, QStringLiteral("No reply within 1 seconds."));
 }
 
-TEST(KeyringTest, MemoryKeyringKeepsReplacesAndForgets)
-{
+TEST(KeyringTest, MemoryKeyringKeepsReplacesAndForgets) {
     MemoryKeyring keyring;
     QString secret;
     QString error = QStringLiteral("x");
