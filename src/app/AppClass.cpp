@@ -16,29 +16,23 @@
 #include "app/RecentFilesMgr.h"
 #include "app/WindowMenuManager.h"
 #include "app/WindowMenuWindow.h"
+#include "platform/QtPrompter.h"
+#include "store/TallyhouseGlobals.h"
 
 namespace {
-AppClass *&appSlot()
-{
+AppClass *&appSlot() {
     static AppClass *slot = nullptr;
     return slot;
 }
-
-// The dialog filters of the pool documents.
-const QString kDialogFilter = QStringLiteral("2011 Document");
-const QString kDialogFilter2005 =
-    QStringLiteral("2011 Document;2009 Document;2008 Document;2007 Document;2006 Document;2005 Document");
 } // namespace
 
-AppClass *App()
-{
+AppClass *App() {
     return appSlot();
 }
 
 AppClass::AppClass() : m_hooks(defaultHooks()) {}
 
-AppClass::Hooks AppClass::defaultHooks()
-{
+AppClass::Hooks AppClass::defaultHooks() {
     Hooks hooks;
     hooks.newMainWindow = [](const QString &file) -> WindowMenuWindow * {
         auto *window = new PlaceholderMainWindow(file);
@@ -50,7 +44,8 @@ AppClass::Hooks AppClass::defaultHooks()
         return QFileDialog::getOpenFileName(nullptr, title, folder, filters.join(QStringLiteral(";;")));
     };
     hooks.showMessage = [](const QString &message) {
-        QMessageBox::warning(nullptr, QStringLiteral("Tallyhouse 2014"), message);
+        QtPrompter prompter;
+        TallyhouseGlobals::MsgBoxTh(prompter, message, QString());
     };
     hooks.showAbout = [] {
         QMessageBox::about(nullptr, QStringLiteral("About Tallyhouse"),
@@ -59,8 +54,7 @@ AppClass::Hooks AppClass::defaultHooks()
     return hooks;
 }
 
-AppClass *AppClass::Startup()
-{
+AppClass *AppClass::Startup() {
     if (appSlot())
         return appSlot();
     // The file types exist before any window or dialog.
@@ -75,8 +69,7 @@ AppClass *AppClass::Startup()
     return appSlot();
 }
 
-void AppClass::ApplicationAddMenuHandlers()
-{
+void AppClass::ApplicationAddMenuHandlers() {
     const struct {
         const char *name;
         bool (AppClass::*handler)();
@@ -91,12 +84,12 @@ void AppClass::ApplicationAddMenuHandlers()
     };
     for (const auto &row : table) {
         const auto handler = row.handler;
-        MenuCommands::addApplicationHandler(QString::fromLatin1(row.name), [this, handler] { return (this->*handler)(); });
+        MenuCommands::addApplicationHandler(QString::fromLatin1(row.name),
+                                            [this, handler] { return (this->*handler)(); });
     }
 }
 
-void AppClass::launch(const QStringList &documents)
-{
+void AppClass::launch(const QStringList &documents) {
     Event_Open();
     if (documents.isEmpty()) {
         Event_NewDocument();
@@ -106,20 +99,17 @@ void AppClass::launch(const QStringList &documents)
         Event_OpenDocument(QFileInfo(document).absoluteFilePath());
 }
 
-void AppClass::Event_Open()
-{
+void AppClass::Event_Open() {
     RecentFilesMgr::Load();
 }
 
-void AppClass::Event_Close()
-{
+void AppClass::Event_Close() {
     RecentFilesMgr::Save();
 }
 
-void AppClass::Event_NewDocument()
-{
+void AppClass::Event_NewDocument() {
     OpenApplication();
-    const QString last = AppPreferences::value(QString::fromLatin1(AppPreferences::kLastFileOpened));
+    const QString last = AppPreferences::lastFileOpened();
     const QFileInfo info(last);
     if (!last.isEmpty() && QDir::isAbsolutePath(last) && info.exists() && !info.isDir())
         newMainWindow(info.absoluteFilePath());
@@ -127,19 +117,16 @@ void AppClass::Event_NewDocument()
         MenuAction_FileNew();
 }
 
-void AppClass::Event_OpenDocument(const QString &file)
-{
+void AppClass::Event_OpenDocument(const QString &file) {
     OpenApplication();
     newMainWindow(file);
 }
 
-void AppClass::openDocument(const QString &file)
-{
+void AppClass::openDocument(const QString &file) {
     Event_OpenDocument(file);
 }
 
-void AppClass::OpenApplication()
-{
+void AppClass::OpenApplication() {
     QString error;
     if (AppPreferences::open(&error))
         return;
@@ -150,50 +137,42 @@ void AppClass::OpenApplication()
     m_hooks.showMessage(QStringLiteral("ERROR: Problem in OpenApp function."));
 }
 
-WindowMenuWindow *AppClass::newMainWindow(const QString &file)
-{
+WindowMenuWindow *AppClass::newMainWindow(const QString &file) {
     return m_hooks.newMainWindow ? m_hooks.newMainWindow(file) : nullptr;
 }
 
-bool AppClass::AppleAbout_Action()
-{
+bool AppClass::AppleAbout_Action() {
     if (m_hooks.showAbout)
         m_hooks.showAbout();
     return true;
 }
 
-bool AppClass::FileNew_Action()
-{
+bool AppClass::FileNew_Action() {
     MenuAction_FileNew();
     return true;
 }
 
-bool AppClass::FileOpen_Action()
-{
+bool AppClass::FileOpen_Action() {
     MenuAction_FileOpen();
     return true;
 }
 
-bool AppClass::FileOpenPreviousVersions_Action()
-{
+bool AppClass::FileOpenPreviousVersions_Action() {
     MenuAction_FileOpenPrevVers();
     return true;
 }
 
-bool AppClass::OpenRecentClearMenu_Action()
-{
+bool AppClass::OpenRecentClearMenu_Action() {
     RecentFilesMgr::Clear();
     return true;
 }
 
-bool AppClass::WindowBringAlltoFront_Action()
-{
+bool AppClass::WindowBringAlltoFront_Action() {
     WindowMenuManager::BringAllToFront();
     return true;
 }
 
-bool AppClass::FileQuit_Action()
-{
+bool AppClass::FileQuit_Action() {
     // Each window may refuse to close (unsaved changes); quit only when all did.
     QApplication::closeAllWindows();
     if (WindowMenuManager::windowOrder().isEmpty())
@@ -201,8 +180,7 @@ bool AppClass::FileQuit_Action()
     return true;
 }
 
-void AppClass::MenuAction_FileNew()
-{
+void AppClass::MenuAction_FileNew() {
     try {
         newMainWindow(QString());
     } catch (const std::exception &) {
@@ -211,8 +189,7 @@ void AppClass::MenuAction_FileNew()
 }
 
 bool AppClass::chooseAndOpen(const QString &title, const QString &filter, const QString &failureMessage,
-                             WindowMenuWindow **opened)
-{
+                             WindowMenuWindow **opened) {
     try {
         const QString chosen = m_hooks.chooseFile(title, AppPreferences::defaultFileDirectory(),
                                                   FileTypeRegistry::nameFilters(filter));
@@ -228,43 +205,24 @@ bool AppClass::chooseAndOpen(const QString &title, const QString &filter, const 
     }
 }
 
-void AppClass::MenuAction_FileOpen()
-{
+void AppClass::MenuAction_FileOpen() {
     WindowMenuWindow *opened = nullptr;
-    chooseAndOpen(QStringLiteral("Select a File to Open"), kDialogFilter,
-                  QStringLiteral("Problem occured opening a file. Be sure this is a Tallyhouse 2014 file."), &opened);
+    chooseAndOpen(
+        QStringLiteral("Select a File to Open"), QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER),
+        QStringLiteral("Problem occured opening a file. Be sure this is a Tallyhouse 2014 file."), &opened);
 }
 
-void AppClass::MenuAction_FileOpenPrevVers()
-{
+void AppClass::MenuAction_FileOpenPrevVers() {
     WindowMenuWindow *opened = nullptr;
-    if (chooseAndOpen(QStringLiteral("Select an Tallyhouse file"), kDialogFilter2005,
+    if (chooseAndOpen(QStringLiteral("Select an Tallyhouse file"),
+                      QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER_2005),
                       QStringLiteral("Problem occured opening a file. Be sure this is a 2005 through 2009 "
                                      "Tallyhouse file."),
-                      &opened)
-        && opened && m_hooks.reassignIDs)
+                      &opened) &&
+        opened && m_hooks.reassignIDs)
         m_hooks.reassignIDs(opened);
 }
 
-QString AppClass::shortVersion()
-{
+QString AppClass::shortVersion() {
     return QStringLiteral("2014.1.0");
-}
-
-bool AppClass::IsFileOpen(const QString &file)
-{
-    const QString wanted = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    const QList<QWidget *> windows = WindowMenuManager::windowOrder();
-    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-        auto *window = qobject_cast<WindowMenuWindow *>(windows.at(i));
-        if (!window || window->documentPath().isEmpty())
-            continue;
-        if (QDir::cleanPath(window->documentPath()).compare(wanted, Qt::CaseInsensitive) == 0) {
-            window->show();
-            window->raise();
-            window->activateWindow();
-            return true;
-        }
-    }
-    return false;
 }

@@ -62,11 +62,6 @@ public:
     // The application's short version text.
     static QString shortVersion();
 
-    // Finds a main window holding file (paths compared without regard to
-    // letter case), from the rearmost window forward; shows it and returns
-    // true, or returns false.
-    static bool IsFileOpen(const QString &file);
-
     Hooks &hooks() { return m_hooks; }
     // The default hooks, for tests that changed them.
     static Hooks defaultHooks();

@@ -2,17 +2,16 @@
 
 #include <QString>
 
-// The application preferences store "com.vellumark.tallyhousemacapp.prefs" in
-// the application data folder "Tallyhouse 2014": the one place the shell reads
-// and writes application-wide settings. Opening replaces the store in memory
-// by one freshly read from the file; only a closing main window writes it.
+// How the shell opens, reads and writes the application preferences store
+// (TallyhouseGlobals::SystemPrefs, the file "com.vellumark.tallyhousemacapp.prefs"
+// in the application data folder "Tallyhouse 2014"). Opening replaces the
+// store in memory by one freshly read from the file; only a closing main
+// window writes it.
 namespace AppPreferences {
 
-inline constexpr const char *kFileName = "com.vellumark.tallyhousemacapp.prefs";
 inline constexpr const char *kLastFileOpened = "Last File Opened 2014";
-inline constexpr const char *kOpenSaveFolder = "Mac OpenSave Folder";
 
-// "<application data>/Tallyhouse 2014/com.vellumark.tallyhousemacapp.prefs".
+// The preferences file: "<application data>/Tallyhouse 2014/com.vellumark.tallyhousemacapp.prefs".
 QString filePath();
 
 // Creates the folder and an empty file when missing, then replaces the store
@@ -28,6 +27,8 @@ bool isOpen();
 void useEmptyStore();
 
 QString value(const QString &key);
+// "Last File Opened 2014" as an absolute path, empty when absent or empty.
+QString lastFileOpened();
 void setValue(const QString &key, const QString &value);
 
 // Writes the store to its file (write, then rename). A store that was not read

@@ -2,8 +2,7 @@
 
 #include <QHash>
 
-QStringList FileType::patterns() const
-{
+QStringList FileType::patterns() const {
     QStringList out;
     const QStringList parts = Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (QString ext : parts) {
@@ -19,34 +18,29 @@ QStringList FileType::patterns() const
     return out;
 }
 
-QString FileType::nameFilter() const
-{
+QString FileType::nameFilter() const {
     return Name + QStringLiteral(" (") + patterns().join(QLatin1Char(' ')) + QStringLiteral(")");
 }
 
 namespace FileTypeRegistry {
 
 namespace {
-QHash<QString, const FileType *> &registry()
-{
+QHash<QString, const FileType *> &registry() {
     static QHash<QString, const FileType *> types;
     return types;
 }
 } // namespace
 
-void registerType(const FileType *type)
-{
+void registerType(const FileType *type) {
     if (type)
         registry().insert(type->Name, type);
 }
 
-const FileType *byName(const QString &name)
-{
+const FileType *byName(const QString &name) {
     return registry().value(name, nullptr);
 }
 
-void build(FileType &type, const FileTypeRow &row)
-{
+void build(FileType &type, const FileTypeRow &row) {
     type.Name = QString::fromLatin1(row.name);
     type.Extensions = QString::fromLatin1(row.extensions);
     type.MacType = QString::fromLatin1(row.macType);
@@ -54,15 +48,13 @@ void build(FileType &type, const FileTypeRow &row)
     registerType(&type);
 }
 
-QString join(const QString &a, const QString &b)
-{
+QString join(const QString &a, const QString &b) {
     QString joined = a + QLatin1Char(';') + b;
     joined.replace(QStringLiteral(";;"), QStringLiteral(";"));
     return joined;
 }
 
-QStringList nameFilters(const QString &filterText)
-{
+QStringList nameFilters(const QString &filterText) {
     QStringList out;
     for (const QString &name : filterText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         if (const FileType *type = byName(name))

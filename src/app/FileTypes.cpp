@@ -23,25 +23,28 @@ constexpr std::array<FileTypeRow, 15> kRows{{
     {"2011 Document", ".thl", "2011", "DOZE"},
 }};
 
-std::array<FileType, 15> &types()
-{
+std::array<FileType, 15> &types() {
     static std::array<FileType, 15> t;
     return t;
 }
 } // namespace
 
-void Initialize()
-{
+void Initialize() {
     for (size_t i = 0; i < kRows.size(); ++i)
         FileTypeRegistry::build(types()[i], kRows[i]);
 }
 
-const FileType *PHPFile() { return &types()[12]; }
-const FileType *ASPFile() { return &types()[13]; }
-const FileType *TallyhooseDocumentThl() { return &types()[14]; }
+const FileType *PHPFile() {
+    return &types()[12];
+}
+const FileType *ASPFile() {
+    return &types()[13];
+}
+const FileType *TallyhooseDocumentThl() {
+    return &types()[14];
+}
 
-QList<const FileType *> all()
-{
+QList<const FileType *> all() {
     QList<const FileType *> out;
     for (const FileType &type : types())
         out << &type;

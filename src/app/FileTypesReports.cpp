@@ -13,27 +13,34 @@ constexpr std::array<FileTypeRow, 5> kRows{{
     {"XML", "xml", "XML", "XML"},
 }};
 
-std::array<FileType, 5> &types()
-{
+std::array<FileType, 5> &types() {
     static std::array<FileType, 5> t;
     return t;
 }
 } // namespace
 
-void Initialize()
-{
+void Initialize() {
     for (size_t i = 0; i < kRows.size(); ++i)
         FileTypeRegistry::build(types()[i], kRows[i]);
 }
 
-const FileType *WebPage() { return &types()[0]; }
-const FileType *Text() { return &types()[1]; }
-const FileType *FormattedText() { return &types()[2]; }
-const FileType *Excel() { return &types()[3]; }
-const FileType *XML() { return &types()[4]; }
+const FileType *WebPage() {
+    return &types()[0];
+}
+const FileType *Text() {
+    return &types()[1];
+}
+const FileType *FormattedText() {
+    return &types()[2];
+}
+const FileType *Excel() {
+    return &types()[3];
+}
+const FileType *XML() {
+    return &types()[4];
+}
 
-QList<const FileType *> all()
-{
+QList<const FileType *> all() {
     QList<const FileType *> out;
     for (const FileType &type : types())
         out << &type;

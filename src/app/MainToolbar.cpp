@@ -6,8 +6,7 @@
 using namespace Pictures;
 using ToolbarItems::append;
 
-MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
-{
+MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent) {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setMovable(false);
     tbNew = append(this, "tbNew", "New", &_x_newFile::newFile);
@@ -27,7 +26,6 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
     tbFTP = append(this, "tbFTP", "FTP", &_x_ftp2::ftp2);
 }
 
-QAction *MainToolbar::item(int position) const
-{
+QAction *MainToolbar::item(int position) const {
     return ToolbarItems::at(this, position);
 }

@@ -4,8 +4,7 @@
 // to the last moment, and nothing tears them down before the platform goes.
 
 namespace {
-Menu *&menuSlot()
-{
+Menu *&menuSlot() {
     static Menu *slot = nullptr;
     return slot;
 }
@@ -13,22 +12,19 @@ Menu *&menuSlot()
 
 Menu::Menu() : MenuBarModel(MenuTable::menuRows()) {}
 
-Menu *Menu::instance()
-{
+Menu *Menu::instance() {
     if (!menuSlot())
         menuSlot() = new Menu;
     return menuSlot();
 }
 
-Menu *Menu::instanceIfBuilt()
-{
+Menu *Menu::instanceIfBuilt() {
     return menuSlot();
 }
 
 MenuBar1::MenuBar1() : MenuBarModel(MenuTable::menuBar1Rows()) {}
 
-MenuBar1 *MenuBar1::instance()
-{
+MenuBar1 *MenuBar1::instance() {
     static MenuBar1 *slot = nullptr;
     if (!slot)
         slot = new MenuBar1;

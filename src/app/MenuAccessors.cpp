@@ -5,279 +5,224 @@
 
 #include "app/Menu.h"
 
-QMenu *menuOf(QAction *item)
-{
+QMenu *menuOf(QAction *item) {
     return item ? item->menu() : nullptr;
 }
 
 namespace {
-QAction *lookup(const char *name)
-{
+QAction *lookup(const char *name) {
     return Menu::instance()->item(QString::fromLatin1(name));
 }
 } // namespace
 
-QAction *FileOpenRecent()
-{
+QAction *FileOpenRecent() {
     return lookup("FileOpenRecent");
 }
 
-QAction *FileClose()
-{
+QAction *FileClose() {
     return lookup("FileClose");
 }
 
-QAction *FileSaveEntries()
-{
+QAction *FileSaveEntries() {
     return lookup("FileSaveEntries");
 }
 
-QAction *FileExportSelectedBrackets()
-{
+QAction *FileExportSelectedBrackets() {
     return lookup("FileExportSelectedBrackets");
 }
 
-QAction *EditShowFonts()
-{
+QAction *EditShowFonts() {
     return lookup("EditShowFonts");
 }
 
-QAction *BracketsNewEntry()
-{
+QAction *BracketsNewEntry() {
     return lookup("BracketsNewEntry");
 }
 
-QAction *BracketsDeleteEntry()
-{
+QAction *BracketsDeleteEntry() {
     return lookup("BracketsDeleteEntry");
 }
 
-QAction *EditDuplicateEntry()
-{
+QAction *EditDuplicateEntry() {
     return lookup("EditDuplicateEntry");
 }
 
-QAction *BracketsFindBracket()
-{
+QAction *BracketsFindBracket() {
     return lookup("BracketsFindBracket");
 }
 
-QAction *EditClearAll()
-{
+QAction *EditClearAll() {
     return lookup("EditClearAll");
 }
 
-QAction *BracketsPickFavorites()
-{
+QAction *BracketsPickFavorites() {
     return lookup("BracketsPickFavorites");
 }
 
-QAction *PickFavoritesAll()
-{
+QAction *PickFavoritesAll() {
     return lookup("PickFavoritesAll");
 }
 
-QAction *PickFavoritesRndOf32()
-{
+QAction *PickFavoritesRndOf32() {
     return lookup("PickFavoritesRndOf32");
 }
 
-QAction *PickFavoritesSweet16()
-{
+QAction *PickFavoritesSweet16() {
     return lookup("PickFavoritesSweet16");
 }
 
-QAction *PickFavoritesGreat8()
-{
+QAction *PickFavoritesGreat8() {
     return lookup("PickFavoritesGreat8");
 }
 
-QAction *PickFavoritesFinalFour()
-{
+QAction *PickFavoritesFinalFour() {
     return lookup("PickFavoritesFinalFour");
 }
 
-QAction *BracketsGenerateZiviRazs()
-{
+QAction *BracketsGenerateZiviRazs() {
     return lookup("BracketsGenerateZiviRazs");
 }
 
-QAction *BracketsCreateFromMostPicked()
-{
+QAction *BracketsCreateFromMostPicked() {
     return lookup("BracketsCreateFromMostPicked");
 }
 
-QAction *BracketsMakeFirstFourCorrect()
-{
+QAction *BracketsMakeFirstFourCorrect() {
     return lookup("BracketsMakeFirstFourCorrect");
 }
 
-QAction *BracketsEnterResults()
-{
+QAction *BracketsEnterResults() {
     return lookup("BracketsEnterResults");
 }
 
-QAction *BracketsMarkAsPaid()
-{
+QAction *BracketsMarkAsPaid() {
     return lookup("BracketsMarkAsPaid");
 }
 
-QAction *BracketsMarkasBogus()
-{
+QAction *BracketsMarkasBogus() {
     return lookup("BracketsMarkasBogus");
 }
 
-QAction *BracketsLockBrackets()
-{
+QAction *BracketsLockBrackets() {
     return lookup("BracketsLockBrackets");
 }
 
-QAction *BracketsShowIncorrects()
-{
+QAction *BracketsShowIncorrects() {
     return lookup("BracketsShowIncorrects");
 }
 
-QAction *WebReportsCreateAll()
-{
+QAction *WebReportsCreateAll() {
     return lookup("WebReportsCreateAll");
 }
 
-QAction *WebReportsReBuildWebsite()
-{
+QAction *WebReportsReBuildWebsite() {
     return lookup("WebReportsReBuildWebsite");
 }
 
-QAction *WebReportsSaveAs()
-{
+QAction *WebReportsSaveAs() {
     return lookup("WebReportsSaveAs");
 }
 
-QAction *WebReportsPreview()
-{
+QAction *WebReportsPreview() {
     return lookup("WebReportsPreview");
 }
 
-QAction *ReportsAutoUpdate()
-{
+QAction *ReportsAutoUpdate() {
     return lookup("ReportsAutoUpdate");
 }
 
-QAction *ReportsEditReport()
-{
+QAction *ReportsEditReport() {
     return lookup("ReportsEditReport");
 }
 
-QAction *ReportsEditField()
-{
+QAction *ReportsEditField() {
     return lookup("ReportsEditField");
 }
 
-QAction *FieldsCheckAll()
-{
+QAction *FieldsCheckAll() {
     return lookup("FieldsCheckAll");
 }
 
-QAction *FieldsUncheckAll()
-{
+QAction *FieldsUncheckAll() {
     return lookup("FieldsUncheckAll");
 }
 
-QAction *FieldsToggleSelected()
-{
+QAction *FieldsToggleSelected() {
     return lookup("FieldsToggleSelected");
 }
 
-QAction *ReportsResetReports()
-{
+QAction *ReportsResetReports() {
     return lookup("ReportsResetReports");
 }
 
-QAction *ReportsAddReport()
-{
+QAction *ReportsAddReport() {
     return lookup("ReportsAddReport");
 }
 
-QAction *ReportsDeleteReport()
-{
+QAction *ReportsDeleteReport() {
     return lookup("ReportsDeleteReport");
 }
 
-QAction *ReportsDuplicateReport()
-{
+QAction *ReportsDuplicateReport() {
     return lookup("ReportsDuplicateReport");
 }
 
-QAction *ModifyReportStyles()
-{
+QAction *ModifyReportStyles() {
     return lookup("ModifyReportStyles");
 }
 
-QAction *ReportsRestoreDefaultTemplates()
-{
+QAction *ReportsRestoreDefaultTemplates() {
     return lookup("ReportsRestoreDefaultTemplates");
 }
 
-QAction *ReportsEditTemplates()
-{
+QAction *ReportsEditTemplates() {
     return lookup("ReportsEditTemplates");
 }
 
-QAction *FTPShowFTP()
-{
+QAction *FTPShowFTP() {
     return lookup("FTPShowFTP");
 }
 
-QAction *FTPUploadReports()
-{
+QAction *FTPUploadReports() {
     return lookup("FTPUploadReports");
 }
 
-QAction *FTPRefresh()
-{
+QAction *FTPRefresh() {
     return lookup("FTPRefresh");
 }
 
-QAction *FTPUploadFile()
-{
+QAction *FTPUploadFile() {
     return lookup("FTPUploadFile");
 }
 
-QAction *FTPUploadFolder()
-{
+QAction *FTPUploadFolder() {
     return lookup("FTPUploadFolder");
 }
 
-QAction *FTPCreateNewFolder()
-{
+QAction *FTPCreateNewFolder() {
     return lookup("FTPCreateNewFolder");
 }
 
-QAction *FTPDownload()
-{
+QAction *FTPDownload() {
     return lookup("FTPDownload");
 }
 
-QAction *FTPRenameItem()
-{
+QAction *FTPRenameItem() {
     return lookup("FTPRenameItem");
 }
 
-QAction *FTPDelete()
-{
+QAction *FTPDelete() {
     return lookup("FTPDelete");
 }
 
-QAction *WindowMenu()
-{
+QAction *WindowMenu() {
     return lookup("WindowMenu");
 }
 
-QAction *WindowMinimize()
-{
+QAction *WindowMinimize() {
     return lookup("WindowMinimize");
 }
 
-QAction *WindowZoom()
-{
+QAction *WindowZoom() {
     return lookup("WindowZoom");
 }

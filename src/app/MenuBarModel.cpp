@@ -7,8 +7,7 @@
 
 #include "app/MenuCommands.h"
 
-MenuBarModel::MenuBarModel(const QList<MenuTable::Row> &rows, QObject *parent) : QObject(parent)
-{
+MenuBarModel::MenuBarModel(const QList<MenuTable::Row> &rows, QObject *parent) : QObject(parent) {
     using MenuTable::Kind;
     QHash<QString, QMenu *> menus;
     for (const MenuTable::Row &row : rows) {
@@ -58,28 +57,23 @@ MenuBarModel::MenuBarModel(const QList<MenuTable::Row> &rows, QObject *parent) :
     }
 }
 
-MenuBarModel::~MenuBarModel()
-{
+MenuBarModel::~MenuBarModel() {
     qDeleteAll(m_owned);
 }
 
-QAction *MenuBarModel::item(const QString &name) const
-{
+QAction *MenuBarModel::item(const QString &name) const {
     return m_byName.value(name, nullptr);
 }
 
-QList<QMenu *> MenuBarModel::allMenus() const
-{
+QList<QMenu *> MenuBarModel::allMenus() const {
     return m_owned;
 }
 
-bool MenuBarModel::autoEnable(const QString &name) const
-{
+bool MenuBarModel::autoEnable(const QString &name) const {
     return m_autoEnable.value(name, false);
 }
 
-QMenuBar *MenuBarModel::createMenuBar(QWidget *window) const
-{
+QMenuBar *MenuBarModel::createMenuBar(QWidget *window) const {
     auto *bar = new QMenuBar(window);
     bar->setNativeMenuBar(false);
     for (QMenu *menu : m_titles)

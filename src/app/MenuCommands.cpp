@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -35,76 +36,86 @@ struct Registry {
     bool focusHooked = false;
 };
 
-Registry &registry()
-{
+Registry &registry() {
     static Registry r;
     return r;
 }
 
-template <typename T> void purge(QList<T> &list)
-{
+template <typename T> void purge(QList<T> &list) {
     list.removeIf([](const T &reg) { return reg.owner.isNull(); });
 }
 
-void purgeHandlers()
-{
+void purgeHandlers() {
     registry().handlers.removeIf(
         [](const HandlerReg &reg) { return !reg.application && reg.owner.isNull(); });
 }
 
 // The standard editing commands go to the focused text control.
-const char *editSlot(const QString &name)
-{
+const char *editSlot(const QString &name) {
     static const QHash<QString, const char *> editSlots = {
-        {QStringLiteral("EditCut"), "cut()"},        {QStringLiteral("EditCopy"), "copy()"},
-        {QStringLiteral("EditPaste"), "paste()"},    {QStringLiteral("EditSelectAll"), "selectAll()"},
-        {QStringLiteral("EditUndo"), "undo()"},      {QStringLiteral("EditClear"), "clear()"},
+        {QStringLiteral("EditCut"), "cut()"},     {QStringLiteral("EditCopy"), "copy()"},
+        {QStringLiteral("EditPaste"), "paste()"}, {QStringLiteral("EditSelectAll"), "selectAll()"},
+        {QStringLiteral("EditUndo"), "undo()"},   {QStringLiteral("EditClear"), "clear()"},
     };
     return editSlots.value(name, nullptr);
 }
 
-bool focusHasSlot(const char *signature)
-{
+bool focusHasSlot(const char *signature) {
     QWidget *focus = QApplication::focusWidget();
     return focus && signature && focus->metaObject()->indexOfSlot(signature) >= 0;
 }
 
-void hookFocus()
-{
+// Runs the enabling pass just before Qt matches a key against the shortcuts,
+// so a shortcut follows the state behind it.
+class ShortcutWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::ShortcutOverride && !inPass) {
+            inPass = true;
+            enableMenuItems();
+            inPass = false;
+        }
+        return false;
+    }
+
+private:
+    bool inPass = false;
+};
+
+void hookApplication() {
     if (registry().focusHooked || !qApp)
         return;
     registry().focusHooked = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [] { requestUpdate(); });
+    qApp->installEventFilter(new ShortcutWatcher(qApp));
 }
 } // namespace
 
-void addHandler(QWidget *window, QObject *owner, const QString &itemName, Handler handler)
-{
-    hookFocus();
+void addHandler(QWidget *window, QObject *owner, const QString &itemName, Handler handler) {
+    hookApplication();
     purgeHandlers();
     registry().handlers.append({window, owner ? owner : window, false, itemName, std::move(handler)});
 }
 
-void addApplicationHandler(const QString &itemName, Handler handler)
-{
-    hookFocus();
+void addApplicationHandler(const QString &itemName, Handler handler) {
+    hookApplication();
     registry().handlers.append({nullptr, nullptr, true, itemName, std::move(handler)});
 }
 
-void addEnabler(QWidget *window, QObject *owner, Enabler enabler)
-{
+void addEnabler(QWidget *window, QObject *owner, Enabler enabler) {
     purge(registry().windowEnablers);
     registry().windowEnablers.append({window, owner ? owner : window, std::move(enabler)});
 }
 
-void addItemEnabler(QObject *owner, Enabler enabler)
-{
+void addItemEnabler(QObject *owner, Enabler enabler) {
     purge(registry().itemEnablers);
     registry().itemEnablers.append({nullptr, owner, std::move(enabler)});
 }
 
-bool hasHandler(QWidget *window, const QString &itemName)
-{
+bool hasHandler(QWidget *window, const QString &itemName) {
     for (const HandlerReg &reg : registry().handlers) {
         if (reg.name != itemName)
             continue;
@@ -114,8 +125,7 @@ bool hasHandler(QWidget *window, const QString &itemName)
     return false;
 }
 
-bool dispatch(const QString &itemName)
-{
+bool dispatch(const QString &itemName) {
     purgeHandlers();
     QWidget *front = frontWindow();
     // Copies: a handler may register or remove others while it runs.
@@ -144,8 +154,7 @@ bool dispatch(const QString &itemName)
     return false;
 }
 
-void enableMenuItems()
-{
+void enableMenuItems() {
     registry().updateQueued = false;
     QWidget *front = frontWindow();
     for (MenuBarModel *bar : {static_cast<MenuBarModel *>(Menu::instanceIfBuilt())}) {
@@ -184,8 +193,7 @@ void enableMenuItems()
                 reg.enabler();
 }
 
-void requestUpdate()
-{
+void requestUpdate() {
     if (registry().updateQueued || !qApp)
         return;
     registry().updateQueued = true;
@@ -195,15 +203,13 @@ void requestUpdate()
     });
 }
 
-QWidget *frontWindow()
-{
+QWidget *frontWindow() {
     if (QWidget *active = QApplication::activeWindow())
         return active;
     return WindowMenuManager::frontWindow();
 }
 
-void clearApplicationHandlers()
-{
+void clearApplicationHandlers() {
     registry().handlers.removeIf([](const HandlerReg &reg) { return reg.application; });
 }
 

@@ -12,8 +12,9 @@ class QWidget;
 // window's own first, then its panels') until one returns true, then the
 // application's. Registrations end with their owner.
 //
-// The enabling pass runs before any menu of the bar shows, when the focus or
-// the front window changes, and after requestUpdate(): items with automatic
+// The enabling pass runs before any menu of the bar shows, before a key is
+// matched against the shortcuts, when the focus changes, and after
+// requestUpdate(): items with automatic
 // enabling are enabled exactly when the front window or the application has a
 // handler for them, the others are disabled; then the item enablers (entries
 // of Open Recent and Window) and the front window's enablers

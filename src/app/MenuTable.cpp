@@ -169,18 +169,15 @@ const QList<Row> kMenuBar1 = {
 };
 } // namespace
 
-const QList<Row> &menuRows()
-{
+const QList<Row> &menuRows() {
     return kMenu;
 }
 
-const QList<Row> &menuBar1Rows()
-{
+const QList<Row> &menuBar1Rows() {
     return kMenuBar1;
 }
 
-QString toPortableShortcut(const QString &shortcut)
-{
+QString toPortableShortcut(const QString &shortcut) {
     if (shortcut.isEmpty())
         return {};
     QStringList parts = shortcut.split(QLatin1Char('+'));
@@ -199,10 +196,9 @@ QString toPortableShortcut(const QString &shortcut)
     return parts.join(QLatin1Char('+'));
 }
 
-bool isCheckable(const QString &name)
-{
-    return name == QLatin1String("BracketsLockBrackets") || name == QLatin1String("BracketsShowIncorrects")
-           || name == QLatin1String("HelpHelpTags");
+bool isCheckable(const QString &name) {
+    return name == QLatin1String("BracketsLockBrackets") || name == QLatin1String("BracketsShowIncorrects") ||
+           name == QLatin1String("HelpHelpTags");
 }
 
 } // namespace MenuTable

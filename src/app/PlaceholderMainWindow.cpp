@@ -13,9 +13,10 @@
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
 #include "app/RecentFilesMgr.h"
+#include "store/TallyhouseGlobalsGui.h"
 
-PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *parent) : WindowMenuWindow(parent)
-{
+PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *parent)
+    : WindowMenuWindow(parent) {
     setObjectName(QStringLiteral("wMainWin"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMenuBar(Menu::instance()->createMenuBar(this));
@@ -46,30 +47,29 @@ PlaceholderMainWindow::PlaceholderMainWindow(const QString &file, QWidget *paren
     const QFileInfo info(file);
     if (!info.isFile() || !info.isReadable()) {
         if (App())
-            App()->hooks().showMessage(info.fileName()
-                                       + QStringLiteral(" is not a compatible Tallyhouse File.\n\nIf this is a "
-                                                        "'Teams' file (*.tms), create a new Tallyhouse file and "
-                                                        "the select File->Get Tournament Teams.. menu item to "
-                                                        "import this file."));
+            App()->hooks().showMessage(
+                info.fileName() + QStringLiteral(" is not a compatible Tallyhouse File.\n\nIf this is a "
+                                                 "'Teams' file (*.tms), create a new Tallyhouse file and "
+                                                 "the select File->Get Tournament Teams.. menu item to "
+                                                 "import this file."));
         setWindowTitle(QStringLiteral("Untitled"));
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
     m_file = info.absoluteFilePath();
+    setProperty(TallyhouseGlobals::kPoolFileProperty, m_file);
     m_loaded = true;
     setWindowTitle(info.fileName());
     m_label->setText(info.fileName());
     RecentFilesMgr::Add(m_file);
 }
 
-bool PlaceholderMainWindow::FileClose_Action()
-{
+bool PlaceholderMainWindow::FileClose_Action() {
     close();
     return true;
 }
 
-void PlaceholderMainWindow::closeEvent(QCloseEvent *event)
-{
+void PlaceholderMainWindow::closeEvent(QCloseEvent *event) {
     if (!m_file.isEmpty())
         AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), m_file);
     QString error;

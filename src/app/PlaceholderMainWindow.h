@@ -19,7 +19,7 @@ public:
     // With an empty file: a window without a pool file (the wizard case).
     explicit PlaceholderMainWindow(const QString &file, QWidget *parent = nullptr);
 
-    QString documentPath() const override { return m_file; }
+    QString documentPath() const { return m_file; }
     bool wizardRequested() const { return m_wizardRequested; }
     bool loaded() const { return m_loaded; }
     MainToolbar *toolbar() const { return m_toolbar; }

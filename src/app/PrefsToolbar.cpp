@@ -6,8 +6,7 @@
 using namespace Pictures;
 using ToolbarItems::append;
 
-PrefsToolbar::PrefsToolbar(QWidget *parent) : QToolBar(parent)
-{
+PrefsToolbar::PrefsToolbar(QWidget *parent) : QToolBar(parent) {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setMovable(false);
     tbTeams = append(this, "tbTeams", "Teams", &_x_logo::logo);
@@ -21,7 +20,6 @@ PrefsToolbar::PrefsToolbar(QWidget *parent) : QToolBar(parent)
     tbInternet = append(this, "tbInternet", "Internet", &_x_Web::Web);
 }
 
-QAction *PrefsToolbar::item(int position) const
-{
+QAction *PrefsToolbar::item(int position) const {
     return ToolbarItems::at(this, position);
 }

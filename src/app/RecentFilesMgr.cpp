@@ -11,21 +11,17 @@
 namespace RecentFilesMgr {
 
 namespace {
-QList<RecentMenuItem *> &items()
-{
+QList<RecentMenuItem *> &items() {
     static QList<RecentMenuItem *> list;
     return list;
 }
 
-bool samePath(const QString &a, const QString &b)
-{
-    return QDir::cleanPath(QDir(a).absolutePath()).compare(QDir::cleanPath(QDir(b).absolutePath()),
-                                                           Qt::CaseInsensitive)
-           == 0;
+bool samePath(const QString &a, const QString &b) {
+    return QDir::cleanPath(QDir(a).absolutePath())
+               .compare(QDir::cleanPath(QDir(b).absolutePath()), Qt::CaseInsensitive) == 0;
 }
 
-void removeAt(qsizetype n)
-{
+void removeAt(qsizetype n) {
     RecentMenuItem *item = items().takeAt(n);
     if (QMenu *submenu = menuOf(FileOpenRecent()))
         submenu->removeAction(item);
@@ -33,21 +29,18 @@ void removeAt(qsizetype n)
 }
 } // namespace
 
-const QList<RecentMenuItem *> &Items()
-{
+const QList<RecentMenuItem *> &Items() {
     return items();
 }
 
-QStringList paths()
-{
+QStringList paths() {
     QStringList out;
     for (RecentMenuItem *item : items())
         out << item->File();
     return out;
 }
 
-void Add(const QString &f)
-{
+void Add(const QString &f) {
     const QString path = QDir::cleanPath(QDir(f).absolutePath());
     items().prepend(new RecentMenuItem(path, true));
     for (qsizetype n = items().size() - 1; n >= 1; --n) {
@@ -59,16 +52,14 @@ void Add(const QString &f)
         removeAt(n);
 }
 
-void Clear()
-{
+void Clear() {
     for (qsizetype n = items().size() - 1; n >= 0; --n) {
         removeAt(n);
         BackgroundTask::yield();
     }
 }
 
-void Load()
-{
+void Load() {
     const QStringList newestFirst = RecentItemsFile::load();
     for (qsizetype n = newestFirst.size() - 1; n >= 0; --n) {
         items().prepend(new RecentMenuItem(newestFirst.at(n), true));
@@ -76,13 +67,11 @@ void Load()
     }
 }
 
-void Remove(RecentMenuItem *item)
-{
+void Remove(RecentMenuItem *item) {
     items().removeOne(item);
 }
 
-bool Save()
-{
+bool Save() {
     QString error;
     if (!RecentItemsFile::save(paths(), &error)) {
         qWarning("The recent items could not be saved: %s", qPrintable(error));

@@ -16,14 +16,12 @@ namespace {
 constexpr qint32 kMaxReferenceBytes = 64 * 1024;
 } // namespace
 
-QString filePath()
-{
+QString filePath() {
     const QString folder = AppPaths::applicationDataFolder(false);
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QString::fromLatin1(kFileName));
 }
 
-QStringList parse(const QByteArray &data)
-{
+QStringList parse(const QByteArray &data) {
     QStringList newestFirst;
     qsizetype pos = 0;
     const qsizetype size = data.size();
@@ -51,8 +49,7 @@ QStringList parse(const QByteArray &data)
     return newestFirst;
 }
 
-QByteArray serialize(const QStringList &newestFirst)
-{
+QByteArray serialize(const QStringList &newestFirst) {
     QByteArray out;
     for (qsizetype n = newestFirst.size() - 1; n >= 0; --n) {
         const QString &path = newestFirst.at(n);
@@ -70,16 +67,14 @@ QByteArray serialize(const QStringList &newestFirst)
     return out;
 }
 
-QStringList load()
-{
+QStringList load() {
     QFile file(filePath());
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return {};
     return parse(file.readAll());
 }
 
-bool save(const QStringList &newestFirst, QString *error)
-{
+bool save(const QStringList &newestFirst, QString *error) {
     const QString path = filePath();
     if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
         if (error)

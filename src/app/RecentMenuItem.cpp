@@ -7,9 +7,9 @@
 #include "app/MenuAccessors.h"
 #include "app/MenuCommands.h"
 #include "app/RecentFilesMgr.h"
+#include "store/TallyhouseGlobalsGui.h"
 
-RecentMenuItem::RecentMenuItem(const QString &File, bool AtTop) : QAction(nullptr), m_file(File)
-{
+RecentMenuItem::RecentMenuItem(const QString &File, bool AtTop) : QAction(nullptr), m_file(File) {
     if (m_file.isEmpty())
         return;
     QMenu *submenu = menuOf(FileOpenRecent());
@@ -24,16 +24,14 @@ RecentMenuItem::RecentMenuItem(const QString &File, bool AtTop) : QAction(nullpt
     MenuCommands::addItemEnabler(this, [this] { Event_EnableMenu(); });
 }
 
-void RecentMenuItem::Event_Action()
-{
-    if (AppClass::IsFileOpen(m_file))
+void RecentMenuItem::Event_Action() {
+    if (TallyhouseGlobals::IsFileOpen(m_file))
         return;
     if (AppClass *app = App())
         app->openDocument(m_file);
 }
 
-void RecentMenuItem::Event_EnableMenu()
-{
+void RecentMenuItem::Event_EnableMenu() {
     if (QFileInfo::exists(m_file)) {
         setEnabled(true);
         return;

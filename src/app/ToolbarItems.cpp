@@ -7,8 +7,7 @@
 
 namespace ToolbarItems {
 
-QAction *append(QToolBar *bar, const char *name, const char *caption, QPixmap *(*picture)())
-{
+QAction *append(QToolBar *bar, const char *name, const char *caption, QPixmap *(*picture)()) {
     auto *item = new QAction(QString::fromLatin1(caption), bar);
     item->setObjectName(QString::fromLatin1(name));
     if (!picture) {
@@ -23,8 +22,7 @@ QAction *append(QToolBar *bar, const char *name, const char *caption, QPixmap *(
     return item;
 }
 
-QAction *at(const QToolBar *bar, int position)
-{
+QAction *at(const QToolBar *bar, int position) {
     const QList<QAction *> items = bar->actions();
     return position >= 0 && position < items.size() ? items.at(position) : nullptr;
 }

@@ -7,16 +7,14 @@
 #include "app/MenuCommands.h"
 #include "app/WindowMenuWindow.h"
 
-WindowMenuItem::WindowMenuItem(QWidget *window) : QAction(menuOf(WindowMenu())), mWindow(window)
-{
+WindowMenuItem::WindowMenuItem(QWidget *window) : QAction(menuOf(WindowMenu())), mWindow(window) {
     setText(window->windowTitle());
     menuOf(WindowMenu())->addAction(this);
     connect(this, &QAction::triggered, this, &WindowMenuItem::Event_Action);
     MenuCommands::addItemEnabler(this, [this] { Event_EnableMenu(); });
 }
 
-void WindowMenuItem::Event_Action()
-{
+void WindowMenuItem::Event_Action() {
     if (!mWindow)
         return;
     mWindow->show();
@@ -24,8 +22,7 @@ void WindowMenuItem::Event_Action()
     mWindow->activateWindow();
 }
 
-void WindowMenuItem::Event_EnableMenu()
-{
+void WindowMenuItem::Event_EnableMenu() {
     auto *listed = qobject_cast<WindowMenuWindow *>(mWindow.data());
     if (!mWindow || (listed && listed->isClosed())) {
         if (QMenu *menu = menuOf(WindowMenu()))

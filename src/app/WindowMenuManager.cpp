@@ -14,14 +14,12 @@
 namespace WindowMenuManager {
 
 namespace {
-QList<QPointer<QWidget>> &order()
-{
+QList<QPointer<QWidget>> &order() {
     static QList<QPointer<QWidget>> list;
     return list;
 }
 
-void moveToFront(QWidget *window)
-{
+void moveToFront(QWidget *window) {
     order().removeIf([window](const QPointer<QWidget> &w) { return w.isNull() || w == window; });
     order().prepend(window);
 }
@@ -31,11 +29,12 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && watched->isWidgetType()) {
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) &&
+            watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip)
+            if (widget->isWindow() && widget->windowType() != Qt::Popup &&
+                widget->windowType() != Qt::ToolTip)
                 moveToFront(widget);
         }
         return false;
@@ -43,8 +42,7 @@ protected:
 };
 } // namespace
 
-void trackWindowOrder()
-{
+void trackWindowOrder() {
     static OrderTracker *tracker = nullptr;
     if (tracker || !qApp)
         return;
@@ -52,33 +50,29 @@ void trackWindowOrder()
     qApp->installEventFilter(tracker);
 }
 
-QList<QWidget *> windowOrder()
-{
+QList<QWidget *> windowOrder() {
     QList<QWidget *> out;
     for (const QPointer<QWidget> &w : order())
         if (!w.isNull() && w->isVisible())
             out << w.data();
     // Windows shown before tracking began go to the back.
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !out.contains(w) && w->windowType() != Qt::Popup
-            && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Desktop)
+        if (w->isVisible() && !out.contains(w) && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip && w->windowType() != Qt::Desktop)
             out << w;
     return out;
 }
 
-QWidget *frontWindow()
-{
+QWidget *frontWindow() {
     const QList<QWidget *> windows = windowOrder();
     return windows.isEmpty() ? nullptr : windows.first();
 }
 
-void Add(QWidget *window)
-{
+void Add(QWidget *window) {
     new WindowMenuItem(window);
 }
 
-void BringAllToFront()
-{
+void BringAllToFront() {
     const QList<QWidget *> windows = windowOrder();
     QList<QWidget *> current = windows;
     for (qsizetype i = 0; i < windows.size(); ++i) {
@@ -92,8 +86,7 @@ void BringAllToFront()
     }
 }
 
-int FindBestScreen(const QRect &window, const QList<QRect> &screens)
-{
+int FindBestScreen(const QRect &window, const QList<QRect> &screens) {
     if (screens.size() == 1)
         return 0;
     int best = 0;
@@ -101,8 +94,8 @@ int FindBestScreen(const QRect &window, const QList<QRect> &screens)
     for (qsizetype i = screens.size() - 1; i >= 0; --i) {
         const QRect &s = screens.at(i);
         if (s.top() <= window.top() && window.top() < s.top() + s.height()) {
-            const int overlap = std::min(s.left() + s.width(), window.left() + window.width())
-                                - std::max(s.left(), window.left());
+            const int overlap = std::min(s.left() + s.width(), window.left() + window.width()) -
+                                std::max(s.left(), window.left());
             if (overlap > bestOverlap) {
                 best = int(i);
                 bestOverlap = overlap;
@@ -113,22 +106,19 @@ int FindBestScreen(const QRect &window, const QList<QRect> &screens)
     return best;
 }
 
-int FindBestScreen(QWidget *window)
-{
+int FindBestScreen(QWidget *window) {
     QList<QRect> bounds;
     for (QScreen *screen : QGuiApplication::screens())
         bounds << screen->geometry();
     return FindBestScreen(window->geometry(), bounds);
 }
 
-void Minimize(QWidget *window)
-{
+void Minimize(QWidget *window) {
     if (window && (window->windowFlags() & Qt::WindowMinimizeButtonHint))
         window->showMinimized();
 }
 
-void Zoom(WindowMenuWindow *window)
-{
+void Zoom(WindowMenuWindow *window) {
     const int s = FindBestScreen(window);
     if (window->IsZoomed) {
         window->setGeometry(window->OldLeft, window->OldTop, window->OldWidth, window->OldHeight);

@@ -7,20 +7,19 @@
 #include "app/MenuCommands.h"
 #include "app/WindowMenuManager.h"
 
-WindowMenuWindow::WindowMenuWindow(QWidget *parent) : QMainWindow(parent)
-{
-    MenuCommands::addHandler(this, this, QStringLiteral("WindowMinimize"), [this] { return WindowMinimize_Action(); });
-    MenuCommands::addHandler(this, this, QStringLiteral("WindowZoom"), [this] { return WindowZoom_Action(); });
+WindowMenuWindow::WindowMenuWindow(QWidget *parent) : QMainWindow(parent) {
+    MenuCommands::addHandler(this, this, QStringLiteral("WindowMinimize"),
+                             [this] { return WindowMinimize_Action(); });
+    MenuCommands::addHandler(this, this, QStringLiteral("WindowZoom"),
+                             [this] { return WindowZoom_Action(); });
     MenuCommands::addEnabler(this, this, [this] { Event_EnableMenuItems(); });
 }
 
-WindowMenuWindow::~WindowMenuWindow()
-{
+WindowMenuWindow::~WindowMenuWindow() {
     MenuCommands::requestUpdate();
 }
 
-bool WindowMenuWindow::event(QEvent *event)
-{
+bool WindowMenuWindow::event(QEvent *event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Show && (!m_opened || m_closed)) {
         m_opened = true;
@@ -35,27 +34,23 @@ bool WindowMenuWindow::event(QEvent *event)
     return result;
 }
 
-void WindowMenuWindow::Event_Open()
-{
+void WindowMenuWindow::Event_Open() {
     WindowMenuManager::Add(this);
     Open();
 }
 
-void WindowMenuWindow::Event_EnableMenuItems()
-{
+void WindowMenuWindow::Event_EnableMenuItems() {
     WindowMinimize()->setEnabled(true);
     WindowZoom()->setEnabled(bool(windowFlags() & Qt::WindowMaximizeButtonHint));
     EnableMenuItems();
 }
 
-bool WindowMenuWindow::WindowMinimize_Action()
-{
+bool WindowMenuWindow::WindowMinimize_Action() {
     WindowMenuManager::Minimize(this);
     return false;
 }
 
-bool WindowMenuWindow::WindowZoom_Action()
-{
+bool WindowMenuWindow::WindowZoom_Action() {
     WindowMenuManager::Zoom(this);
     return false;
 }

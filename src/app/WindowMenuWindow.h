@@ -21,9 +21,6 @@ public:
     int OldTop = 0;
     int OldWidth = 0;
 
-    // The pool file this window holds (absolute path), empty when none.
-    virtual QString documentPath() const { return {}; }
-
     // True from an accepted close until the window is shown again.
     bool isClosed() const { return m_closed; }
 

@@ -6,8 +6,7 @@
 #include "app/AppClass.h"
 #include "platform/DisplayCheck.h"
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     const QString noDisplay = DisplayCheck::missingDisplayMessage();
     if (!noDisplay.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
@@ -26,6 +25,7 @@ int main(int argc, char **argv)
     QStringList documents = QApplication::arguments();
     documents.removeFirst();
     QTimer::singleShot(0, application, [application, documents] { application->launch(documents); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, application, [application] { application->Event_Close(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, application,
+                     [application] { application->Event_Close(); });
     return app.exec();
 }

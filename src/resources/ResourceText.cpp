@@ -6,8 +6,7 @@
 
 // The embedded files live in a static library: naming its initialiser here
 // links them in.
-static void initTextResources()
-{
+static void initTextResources() {
     Q_INIT_RESOURCE(text_resources);
 }
 
@@ -25,23 +24,20 @@ struct State {
     QHash<QString, int> reads;
 };
 
-State &state()
-{
+State &state() {
     static State s;
     return s;
 }
 } // namespace
 
-QString folder()
-{
+QString folder() {
     static const bool initialised = (initTextResources(), true);
     Q_UNUSED(initialised);
     const QString &over = state().folderOverride;
     return over.isEmpty() ? QStringLiteral(":/Resources") : over;
 }
 
-QString text(const QString &fileName)
-{
+QString text(const QString &fileName) {
     Kept &kept = state().kept[fileName];
     if (kept.loaded)
         return kept.permaText;
@@ -58,15 +54,13 @@ QString text(const QString &fileName)
     return kept.permaText;
 }
 
-void setFolderOverride(const QString &path)
-{
+void setFolderOverride(const QString &path) {
     state().folderOverride = path;
     state().kept.clear();
     state().reads.clear();
 }
 
-int readCount(const QString &fileName)
-{
+int readCount(const QString &fileName) {
     return state().reads.value(fileName);
 }
 
@@ -120,17 +114,18 @@ const char *const kTextFiles[] = {
 };
 } // namespace
 
-QStringList textFileNames()
-{
+QStringList textFileNames() {
     QStringList out;
     for (const char *name : kTextFiles)
         out << QString::fromLatin1(name);
     return out;
 }
 
-#define TH_TEXT_ACCESSOR(Name, File) \
-    namespace _x_##Name { \
-    QString Name() { return text(QStringLiteral(File)); } \
+#define TH_TEXT_ACCESSOR(Name, File)                                                                         \
+    namespace _x_##Name {                                                                                    \
+        QString Name() {                                                                                     \
+            return text(QStringLiteral(File));                                                               \
+        }                                                                                                    \
     }
 TH_TEXT_ACCESSOR(ReportTemplate, "ReportTemplate.htm")
 TH_TEXT_ACCESSOR(BracketTemplate_horz, "BracketTemplate_horz.htm")
@@ -139,7 +134,8 @@ TH_TEXT_ACCESSOR(BracketJavaTemplate_horz, "BracketJavaTemplate_horz.htm")
 TH_TEXT_ACCESSOR(BracketJavaTemplate_vert, "BracketJavaTemplate_vert.htm")
 TH_TEXT_ACCESSOR(TH_WebEntryForm_Template_2014_Horz, "TH_WebEntryForm_Template_2014_Horz.html")
 TH_TEXT_ACCESSOR(TH_WebEntryForm_Template_2014_Vert, "TH_WebEntryForm_Template_2014_Vert.html")
-TH_TEXT_ACCESSOR(TH_WebEntryForm_Template_2014_Vert_no_submit, "TH_WebEntryForm_Template_2014_Vert_no_submit.html")
+TH_TEXT_ACCESSOR(TH_WebEntryForm_Template_2014_Vert_no_submit,
+                 "TH_WebEntryForm_Template_2014_Vert_no_submit.html")
 TH_TEXT_ACCESSOR(BracketJavaScript, "BracketJavaScript.htm")
 TH_TEXT_ACCESSOR(SortTable, "SortTable.js")
 TH_TEXT_ACCESSOR(TH_SendMail_WebEntry_Template, "TH_SendMail_WebEntry_Template.asp")

@@ -31,7 +31,10 @@ int readCount(const QString &fileName);
 
 // The named accessors: _x_ReportTemplate::ReportTemplate() is the text of
 // "ReportTemplate.htm", and so on for every file.
-#define TH_TEXT_RESOURCE(Name) namespace _x_##Name { QString Name(); }
+#define TH_TEXT_RESOURCE(Name)                                                                               \
+    namespace _x_##Name {                                                                                    \
+        QString Name();                                                                                      \
+    }
 TH_TEXT_RESOURCE(ReportTemplate)
 TH_TEXT_RESOURCE(BracketTemplate_horz)
 TH_TEXT_RESOURCE(BracketTemplate_vert)

@@ -7,15 +7,13 @@ namespace {
 
 class FileTypesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FileTypes::Initialize();
         FileTypesReports::Initialize();
     }
 };
 
-TEST_F(FileTypesTest, GettersReturnOneSharedTypeWithTheTableValues)
-{
+TEST_F(FileTypesTest, GettersReturnOneSharedTypeWithTheTableValues) {
     const FileType *thl = FileTypes::TallyhooseDocumentThl();
     EXPECT_EQ(thl, FileTypes::TallyhooseDocumentThl());
     EXPECT_EQ(thl->Name, QStringLiteral("2011 Document"));
@@ -27,24 +25,21 @@ TEST_F(FileTypesTest, GettersReturnOneSharedTypeWithTheTableValues)
     EXPECT_EQ(FileTypesReports::all().size(), 5);
 }
 
-TEST_F(FileTypesTest, ReportExtensionsStartWithTheThreeLetterFormatKeys)
-{
+TEST_F(FileTypesTest, ReportExtensionsStartWithTheThreeLetterFormatKeys) {
     const QStringList expected = {"htm", "txt", "prn", "xls", "xml"};
     const QList<const FileType *> types = FileTypesReports::all();
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(types.at(i)->Extensions.startsWith(expected.at(i))) << qPrintable(types.at(i)->Name);
 }
 
-TEST_F(FileTypesTest, JoiningNeverLeavesTwoSemicolons)
-{
+TEST_F(FileTypesTest, JoiningNeverLeavesTwoSemicolons) {
     const QString joined =
         FileTypeRegistry::join(FileTypeRegistry::join(FileTypesReports::Text()->Name, QStringLiteral(";")),
                                FileTypesReports::Excel()->Name);
     EXPECT_EQ(joined, QStringLiteral("Text (Tab delimited);Excel"));
 }
 
-TEST_F(FileTypesTest, FilterTextsBecomeQtNameFilters)
-{
+TEST_F(FileTypesTest, FilterTextsBecomeQtNameFilters) {
     struct Case {
         const char *filter;
         QStringList expected;

@@ -13,22 +13,19 @@ namespace {
 
 using LaunchTest = ShellFixture;
 
-void choose(const char *item)
-{
+void choose(const char *item) {
     Menu::instance()->item(QString::fromLatin1(item))->trigger();
 }
 
 // The captions of Open Recent, top to bottom.
-QStringList openRecentCaptions()
-{
+QStringList openRecentCaptions() {
     QStringList out;
     for (QAction *a : menuOf(FileOpenRecent())->actions())
         out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
 }
 
-TEST_F(LaunchTest, FirstLaunchCreatesThePreferencesAndAsksForTheWizard)
-{
+TEST_F(LaunchTest, FirstLaunchCreatesThePreferencesAndAsksForTheWizard) {
     app->launch({});
     EXPECT_TRUE(QFile::exists(AppPreferences::filePath()));
     ASSERT_EQ(windows.size(), 1);
@@ -37,8 +34,7 @@ TEST_F(LaunchTest, FirstLaunchCreatesThePreferencesAndAsksForTheWizard)
     EXPECT_EQ(openRecentCaptions(), QStringList({"-", "Clear Menu"}));
 }
 
-TEST_F(LaunchTest, APreferencesFolderThatCannotBeMadeIsReportedAndTheWizardOpens)
-{
+TEST_F(LaunchTest, APreferencesFolderThatCannotBeMadeIsReportedAndTheWizardOpens) {
     // A file where the folder "Tallyhouse 2014" should be.
     const QString folder = AppPaths::applicationDataFolder(false);
     QDir(folder).removeRecursively();
@@ -54,8 +50,7 @@ TEST_F(LaunchTest, APreferencesFolderThatCannotBeMadeIsReportedAndTheWizardOpens
     QFile::remove(folder);
 }
 
-TEST_F(LaunchTest, ThePoolOpenAtQuitOpensAtTheNextLaunch)
-{
+TEST_F(LaunchTest, ThePoolOpenAtQuitOpensAtTheNextLaunch) {
     const QString pool = makePool(QStringLiteral("Office Pool.thl"));
     app->launch({pool});
     ASSERT_EQ(windows.size(), 1);
@@ -72,8 +67,7 @@ TEST_F(LaunchTest, ThePoolOpenAtQuitOpensAtTheNextLaunch)
     EXPECT_EQ(RecentFilesMgr::paths(), QStringList({pool}));
 }
 
-TEST_F(LaunchTest, AMissingOrFolderLastFileGivesTheWizard)
-{
+TEST_F(LaunchTest, AMissingOrFolderLastFileGivesTheWizard) {
     const QString gone = makePool(QStringLiteral("Gone.thl"));
     QFile::remove(gone);
     for (const QString &last : {gone, AppPaths::documentsFolder(), QStringLiteral("relative.thl")}) {
@@ -87,8 +81,7 @@ TEST_F(LaunchTest, AMissingOrFolderLastFileGivesTheWizard)
     }
 }
 
-TEST_F(LaunchTest, DocumentsOnTheCommandLineOpenWithoutTheLaunchRule)
-{
+TEST_F(LaunchTest, DocumentsOnTheCommandLineOpenWithoutTheLaunchRule) {
     const QString remembered = makePool(QStringLiteral("Remembered.thl"));
     const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
     ASSERT_TRUE(AppPreferences::open());
@@ -101,16 +94,14 @@ TEST_F(LaunchTest, DocumentsOnTheCommandLineOpenWithoutTheLaunchRule)
     EXPECT_EQ(RecentFilesMgr::paths(), QStringList({b, a}));
 }
 
-TEST_F(LaunchTest, FileNewMakesAWindowWithoutAFile)
-{
+TEST_F(LaunchTest, FileNewMakesAWindowWithoutAFile) {
     app->launch({makePool(QStringLiteral("A.thl"))});
     choose("FileNew");
     ASSERT_EQ(windows.size(), 2);
     EXPECT_TRUE(lastWindow()->wizardRequested());
 }
 
-TEST_F(LaunchTest, FileOpenMakesANewWindowEachTimeAndRemembersTheFolder)
-{
+TEST_F(LaunchTest, FileOpenMakesANewWindowEachTimeAndRemembersTheFolder) {
     const QString pool = makePool(QStringLiteral("League.thl"));
     app->launch({});
     answers << pool << pool;
@@ -127,8 +118,7 @@ TEST_F(LaunchTest, FileOpenMakesANewWindowEachTimeAndRemembersTheFolder)
     EXPECT_EQ(RecentFilesMgr::paths(), QStringList({pool}));
 }
 
-TEST_F(LaunchTest, CancellingTheDialogChangesNothing)
-{
+TEST_F(LaunchTest, CancellingTheDialogChangesNothing) {
     app->launch({});
     for (const char *item : {"FileOpen", "FileOpenPreviousVersions"}) {
         choose(item);
@@ -139,8 +129,7 @@ TEST_F(LaunchTest, CancellingTheDialogChangesNothing)
     EXPECT_EQ(dialogFilters.last().size(), 6);
 }
 
-TEST_F(LaunchTest, EarlierEditionsGiveTheOpenedWindowToTheIDStep)
-{
+TEST_F(LaunchTest, EarlierEditionsGiveTheOpenedWindowToTheIDStep) {
     QList<WindowMenuWindow *> renumbered;
     app->hooks().reassignIDs = [&](WindowMenuWindow *w) { renumbered << w; };
     const QString old = makePool(QStringLiteral("Old.th9"));
@@ -152,18 +141,17 @@ TEST_F(LaunchTest, EarlierEditionsGiveTheOpenedWindowToTheIDStep)
     EXPECT_EQ(renumbered.first(), lastWindow());
 }
 
-TEST_F(LaunchTest, AFileThatDoesNotLoadIsReportedByTheWindow)
-{
+TEST_F(LaunchTest, AFileThatDoesNotLoadIsReportedByTheWindow) {
     app->launch({});
     answers << QDir(AppPaths::documentsFolder()).filePath(QStringLiteral("Nowhere.thl"));
     choose("FileOpen");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Nowhere.thl is not a compatible Tallyhouse File.\n\n")));
+    EXPECT_TRUE(
+        messages.first().startsWith(QStringLiteral("Nowhere.thl is not a compatible Tallyhouse File.\n\n")));
     EXPECT_TRUE(RecentFilesMgr::paths().isEmpty());
 }
 
-TEST_F(LaunchTest, OpenRecentBringsTheOpenWindowForward)
-{
+TEST_F(LaunchTest, OpenRecentBringsTheOpenWindowForward) {
     const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
     app->launch({a, b});
     ASSERT_EQ(windows.size(), 2);
@@ -186,8 +174,7 @@ TEST_F(LaunchTest, OpenRecentBringsTheOpenWindowForward)
     EXPECT_EQ(openRecentCaptions(), QStringList({"A.thl", "B.thl", "-", "Clear Menu"}));
 }
 
-TEST_F(LaunchTest, TheListKeepsFifteenNewestFirstWithoutDuplicates)
-{
+TEST_F(LaunchTest, TheListKeepsFifteenNewestFirstWithoutDuplicates) {
     QStringList pools;
     for (int i = 0; i < 16; ++i)
         pools << makePool(QStringLiteral("Pool%1.thl").arg(i));
@@ -212,8 +199,7 @@ TEST_F(LaunchTest, TheListKeepsFifteenNewestFirstWithoutDuplicates)
         EXPECT_EQ(actions.at(i), RecentFilesMgr::Items().at(i));
 }
 
-TEST_F(LaunchTest, TheListSurvivesARestart)
-{
+TEST_F(LaunchTest, TheListSurvivesARestart) {
     const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
     app->launch({a, b});
     app->Event_Close();
@@ -222,12 +208,15 @@ TEST_F(LaunchTest, TheListSurvivesARestart)
     EXPECT_EQ(openRecentCaptions(), QStringList({"B.thl", "A.thl", "-", "Clear Menu"}));
 }
 
-TEST_F(LaunchTest, ADamagedRecentItemsFileStartsWithTheEntriesBeforeTheDamage)
-{
+TEST_F(LaunchTest, ADamagedRecentItemsFileStartsWithTheEntriesBeforeTheDamage) {
     const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
     ASSERT_TRUE(QDir().mkpath(AppPaths::applicationDataFolder(false)));
     QByteArray bytes = RecentItemsFile::serialize({b, a});
-    bytes += QByteArray("\x05" "C.thl" "\x7f\xff\xff\xff" "/trunc", 16);
+    bytes += QByteArray("\x05"
+                        "C.thl"
+                        "\x7f\xff\xff\xff"
+                        "/trunc",
+                        16);
     QFile file(RecentItemsFile::filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -236,8 +225,7 @@ TEST_F(LaunchTest, ADamagedRecentItemsFileStartsWithTheEntriesBeforeTheDamage)
     EXPECT_EQ(RecentFilesMgr::paths(), QStringList({b, a}));
 }
 
-TEST_F(LaunchTest, DeletedFilesDropOutAtTheNextMenuUpdateAndAreNotSaved)
-{
+TEST_F(LaunchTest, DeletedFilesDropOutAtTheNextMenuUpdateAndAreNotSaved) {
     const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
     RecentFilesMgr::Add(a);
     RecentFilesMgr::Add(b);
@@ -250,8 +238,7 @@ TEST_F(LaunchTest, DeletedFilesDropOutAtTheNextMenuUpdateAndAreNotSaved)
     EXPECT_EQ(RecentItemsFile::load(), QStringList({b}));
 }
 
-TEST_F(LaunchTest, ClearMenuEmptiesTheListAndQuitWritesAnEmptyFile)
-{
+TEST_F(LaunchTest, ClearMenuEmptiesTheListAndQuitWritesAnEmptyFile) {
     app->launch({makePool(QStringLiteral("A.thl"))});
     choose("OpenRecentClearMenu");
     EXPECT_EQ(openRecentCaptions(), QStringList({"-", "Clear Menu"}));

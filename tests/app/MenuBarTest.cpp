@@ -165,21 +165,19 @@ EditMenu|&Edit||on
   EditSelectAll|Select &All|Ctrl+A|on
 )";
 
-void dumpAction(QAction *action, int depth, QString &out)
-{
-    out += QString(depth * 2, QLatin1Char(' ')) + action->objectName() + QLatin1Char('|')
-           + (action->isSeparator() ? QStringLiteral("-") : action->text()) + QLatin1Char('|')
-           + action->shortcut().toString(QKeySequence::PortableText) + QLatin1Char('|')
-           + (action->property("autoEnable").toBool() ? QStringLiteral("on") : QStringLiteral("off"))
-           + QLatin1Char('\n');
+void dumpAction(QAction *action, int depth, QString &out) {
+    out += QString(depth * 2, QLatin1Char(' ')) + action->objectName() + QLatin1Char('|') +
+           (action->isSeparator() ? QStringLiteral("-") : action->text()) + QLatin1Char('|') +
+           action->shortcut().toString(QKeySequence::PortableText) + QLatin1Char('|') +
+           (action->property("autoEnable").toBool() ? QStringLiteral("on") : QStringLiteral("off")) +
+           QLatin1Char('\n');
     if (QMenu *menu = action->menu())
         for (QAction *child : menu->actions())
             dumpAction(child, depth + 1, out);
 }
 
 // What a window's QMenuBar shows, read from the Qt objects.
-QString dumpBar(QMenuBar *bar)
-{
+QString dumpBar(QMenuBar *bar) {
     QString out;
     for (QAction *title : bar->actions())
         dumpAction(title, 0, out);
@@ -191,22 +189,19 @@ protected:
     void SetUp() override { AppClass::Startup(); }
 };
 
-TEST_F(MenuBarTest, MainBarMatchesTheMenuTables)
-{
+TEST_F(MenuBarTest, MainBarMatchesTheMenuTables) {
     QMainWindow window;
     QMenuBar *bar = Menu::instance()->createMenuBar(&window);
     EXPECT_EQ(dumpBar(bar).toStdString(), std::string(kExpectedMenu));
 }
 
-TEST_F(MenuBarTest, WizardBarMatchesItsTable)
-{
+TEST_F(MenuBarTest, WizardBarMatchesItsTable) {
     QMainWindow window;
     QMenuBar *bar = MenuBar1::instance()->createMenuBar(&window);
     EXPECT_EQ(dumpBar(bar).toStdString(), std::string(kExpectedMenuBar1));
 }
 
-TEST_F(MenuBarTest, NoTwoItemsShareAShortcut)
-{
+TEST_F(MenuBarTest, NoTwoItemsShareAShortcut) {
     QHash<QString, QString> seen;
     for (QAction *action : Menu::instance()->tableActions()) {
         const QString keys = action->shortcut().toString(QKeySequence::PortableText);
@@ -218,8 +213,7 @@ TEST_F(MenuBarTest, NoTwoItemsShareAShortcut)
     }
 }
 
-TEST_F(MenuBarTest, AccessorsReachItemsAtEveryDepth)
-{
+TEST_F(MenuBarTest, AccessorsReachItemsAtEveryDepth) {
     EXPECT_EQ(PickFavoritesAll()->text(), QStringLiteral("All Rounds"));
     EXPECT_EQ(FieldsCheckAll()->text(), QStringLiteral("Check All"));
     EXPECT_EQ(WebReportsCreateAll()->text(), QStringLiteral("Build Website..."));
@@ -233,8 +227,7 @@ TEST_F(MenuBarTest, AccessorsReachItemsAtEveryDepth)
         EXPECT_TRUE(Menu::instance()->tableActions().contains(accessor()));
 }
 
-TEST_F(MenuBarTest, StateSetInOneWindowShowsInAnother)
-{
+TEST_F(MenuBarTest, StateSetInOneWindowShowsInAnother) {
     QMainWindow first, second;
     QMenuBar *barA = Menu::instance()->createMenuBar(&first);
     QMenuBar *barB = Menu::instance()->createMenuBar(&second);
@@ -262,8 +255,7 @@ TEST_F(MenuBarTest, StateSetInOneWindowShowsInAnother)
 // A window with handlers of its own and an enabling step, as main windows have.
 class HandlingWindow : public WindowMenuWindow {
 public:
-    HandlingWindow()
-    {
+    HandlingWindow() {
         setMenuBar(Menu::instance()->createMenuBar(this));
         MenuCommands::addHandler(this, this, QStringLiteral("FileSaveAs"), [this] {
             ++saveAsCalls;
@@ -281,11 +273,12 @@ public:
     QObject *panel = nullptr;
 
 protected:
-    void EnableMenuItems() override { Menu::instance()->item(QStringLiteral("FileSave"))->setEnabled(saveEnabled); }
+    void EnableMenuItems() override {
+        Menu::instance()->item(QStringLiteral("FileSave"))->setEnabled(saveEnabled);
+    }
 };
 
-TEST_F(MenuBarTest, EnablingFollowsTheFrontWindowsHandlers)
-{
+TEST_F(MenuBarTest, EnablingFollowsTheFrontWindowsHandlers) {
     auto *window = new HandlingWindow;
     window->show();
     window->activateWindow();
@@ -299,12 +292,18 @@ TEST_F(MenuBarTest, EnablingFollowsTheFrontWindowsHandlers)
     EXPECT_TRUE(newEntry->isEnabled()); // automatic: a panel of the window handles it
     EXPECT_FALSE(save->isEnabled());    // not automatic: the window keeps it off
     EXPECT_FALSE(Menu::instance()->item(QStringLiteral("FileExportFile"))->isEnabled()); // nobody handles it
-    EXPECT_TRUE(Menu::instance()->item(QStringLiteral("FileOpen"))->isEnabled());       // the application does
+    EXPECT_TRUE(Menu::instance()->item(QStringLiteral("FileOpen"))->isEnabled()); // the application does
     EXPECT_TRUE(WindowMinimize()->isEnabled());
     EXPECT_TRUE(WindowZoom()->isEnabled());
 
+    // A shortcut follows the state behind it without waiting for a menu.
+    int saves = 0;
+    MenuCommands::addHandler(window, window, QStringLiteral("FileSave"), [&saves] { return ++saves > 0; });
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0);
     window->saveEnabled = true;
-    MenuCommands::enableMenuItems();
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
     EXPECT_TRUE(save->isEnabled());
 
     // Choosing, and the shortcut, reach the front window's handler.
@@ -322,8 +321,7 @@ TEST_F(MenuBarTest, EnablingFollowsTheFrontWindowsHandlers)
     delete window;
 }
 
-TEST_F(MenuBarTest, EditCommandsFollowTheFocusedTextControl)
-{
+TEST_F(MenuBarTest, EditCommandsFollowTheFocusedTextControl) {
     auto *window = new HandlingWindow;
     auto *edit = new QLineEdit(window);
     window->setCentralWidget(edit);

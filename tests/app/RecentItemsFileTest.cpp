@@ -9,8 +9,8 @@
 
 namespace {
 
-QByteArray entry(const QByteArray &name, const QByteArray &ref, std::optional<qint32> refLength = std::nullopt)
-{
+QByteArray entry(const QByteArray &name, const QByteArray &ref,
+                 std::optional<qint32> refLength = std::nullopt) {
     QByteArray out;
     out += char(name.size());
     out += name;
@@ -23,8 +23,7 @@ QByteArray entry(const QByteArray &name, const QByteArray &ref, std::optional<qi
 
 const QStringList kThree = {"/pools/c.thl", "/pools/b.thl", "/pools/a.thl"}; // newest first
 
-TEST(RecentItemsFile, RoundTripKeepsOrderAndWritesOldestFirst)
-{
+TEST(RecentItemsFile, RoundTripKeepsOrderAndWritesOldestFirst) {
     const QByteArray bytes = RecentItemsFile::serialize(kThree);
     EXPECT_TRUE(bytes.startsWith(entry("a.thl", "/pools/a.thl")));
     EXPECT_EQ(RecentItemsFile::parse(bytes), kThree);
@@ -32,8 +31,7 @@ TEST(RecentItemsFile, RoundTripKeepsOrderAndWritesOldestFirst)
     EXPECT_TRUE(RecentItemsFile::parse({}).isEmpty());
 }
 
-TEST(RecentItemsFile, DamagedDataKeepsTheEntriesBeforeTheDamage)
-{
+TEST(RecentItemsFile, DamagedDataKeepsTheEntriesBeforeTheDamage) {
     const QByteArray good = entry("a.thl", "/pools/a.thl") + entry("b.thl", "/pools/b.thl");
     const QStringList before = {"/pools/b.thl", "/pools/a.thl"};
     struct Case {
@@ -55,8 +53,7 @@ TEST(RecentItemsFile, DamagedDataKeepsTheEntriesBeforeTheDamage)
         EXPECT_EQ(RecentItemsFile::parse(good + c.tail), before) << c.what;
 }
 
-TEST(RecentItemsFile, AtMostTheFifteenNewestAreRead)
-{
+TEST(RecentItemsFile, AtMostTheFifteenNewestAreRead) {
     QByteArray bytes;
     for (int i = 0; i < 40; ++i)
         bytes += entry("p.thl", QStringLiteral("/pools/p%1.thl").arg(i).toUtf8());
@@ -66,16 +63,15 @@ TEST(RecentItemsFile, AtMostTheFifteenNewestAreRead)
     EXPECT_EQ(paths.last(), QStringLiteral("/pools/p25.thl"));
 }
 
-TEST(RecentItemsFile, LongNamesAreCutAndNonAsciiPathsSurvive)
-{
-    const QString longPath = QStringLiteral("/pools/") + QString(300, QLatin1Char('x')) + QStringLiteral(".thl");
+TEST(RecentItemsFile, LongNamesAreCutAndNonAsciiPathsSurvive) {
+    const QString longPath =
+        QStringLiteral("/pools/") + QString(300, QLatin1Char('x')) + QStringLiteral(".thl");
     const QString accented = QStringLiteral("/pools/Pool de l'\u00e9t\u00e9.thl");
     EXPECT_EQ(RecentItemsFile::parse(RecentItemsFile::serialize({accented, longPath})),
               QStringList({accented, longPath}));
 }
 
-TEST(RecentItemsFile, SaveAndLoadUseTheApplicationFolder)
-{
+TEST(RecentItemsFile, SaveAndLoadUseTheApplicationFolder) {
     ASSERT_FALSE(AppPaths::applicationDataFolder(true).isEmpty());
     QFile::remove(RecentItemsFile::filePath());
     EXPECT_TRUE(RecentItemsFile::load().isEmpty());

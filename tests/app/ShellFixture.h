@@ -15,8 +15,7 @@
 #include "platform/AppPaths.h"
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
+inline void PrintTo(const QString &s, std::ostream *os) {
     *os << '"' << s.toStdString() << '"';
 }
 
@@ -26,8 +25,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 // no recent items and an empty application data folder.
 class ShellFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         app = AppClass::Startup();
         resetShell();
         app->hooks() = AppClass::defaultHooks();
@@ -37,7 +35,8 @@ protected:
             windows << qobject_cast<PlaceholderMainWindow *>(window);
             return window;
         };
-        app->hooks().chooseFile = [this](const QString &title, const QString &folder, const QStringList &filters) {
+        app->hooks().chooseFile = [this](const QString &title, const QString &folder,
+                                         const QStringList &filters) {
             dialogTitles << title;
             dialogFolders << folder;
             dialogFilters << filters;
@@ -50,8 +49,7 @@ protected:
 
     // A new run of the program: windows, the recent list and the preferences
     // store are gone from memory; the files stay.
-    void resetShellMemoryOnly()
-    {
+    void resetShellMemoryOnly() {
         QList<QPointer<QWidget>> open;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<QMainWindow *>(w))
@@ -67,16 +65,14 @@ protected:
         windows.clear();
     }
 
-    void resetShell()
-    {
+    void resetShell() {
         resetShellMemoryOnly();
         QDir(AppPaths::applicationDataFolder(false)).removeRecursively();
         QDir(AppPaths::documentsFolder()).removeRecursively();
     }
 
     // A file that stands for a pool, in the documents folder.
-    QString makePool(const QString &name)
-    {
+    QString makePool(const QString &name) {
         const QString path = QDir(AppPaths::documentsFolder()).filePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);

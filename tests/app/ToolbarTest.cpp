@@ -8,25 +8,22 @@
 
 namespace {
 
-QStringList names(const QToolBar &bar)
-{
+QStringList names(const QToolBar &bar) {
     QStringList out;
     for (QAction *a : bar.actions())
-        out << a->objectName() + QLatin1Char('|') + a->text() + QLatin1Char('|')
-                   + (a->isSeparator() ? QStringLiteral("sep") : QStringLiteral("button"));
+        out << a->objectName() + QLatin1Char('|') + a->text() + QLatin1Char('|') +
+                   (a->isSeparator() ? QStringLiteral("sep") : QStringLiteral("button"));
     return out;
 }
 
-TEST(Toolbars, MainToolbarHoldsFifteenItemsInOrder)
-{
+TEST(Toolbars, MainToolbarHoldsFifteenItemsInOrder) {
     MainToolbar bar;
-    EXPECT_EQ(names(bar), QStringList({"tbNew|New|button", "tbOpen|Open...|button", "tbSave|Save|button",
-                                       "ToolItem2|Untitled|sep", "tbBrackets|Brackets|button",
-                                       "tbReports|Reports|button", "tbManager|Manager|button",
-                                       "ToolItem3|Untitled|sep", "tbTeams|Teams|button",
-                                       "tbWebForm|Web Form|button", "tbDatabase|Import|button",
-                                       "ToolItem7|Untitled|sep", "tbPrint|Print|button",
-                                       "tbPrefs|Preferences|button", "tbFTP|FTP|button"}));
+    EXPECT_EQ(names(bar),
+              QStringList({"tbNew|New|button", "tbOpen|Open...|button", "tbSave|Save|button",
+                           "ToolItem2|Untitled|sep", "tbBrackets|Brackets|button", "tbReports|Reports|button",
+                           "tbManager|Manager|button", "ToolItem3|Untitled|sep", "tbTeams|Teams|button",
+                           "tbWebForm|Web Form|button", "tbDatabase|Import|button", "ToolItem7|Untitled|sep",
+                           "tbPrint|Print|button", "tbPrefs|Preferences|button", "tbFTP|FTP|button"}));
     EXPECT_EQ(bar.item(2), bar.tbSave);
     for (QAction *a : bar.actions()) {
         EXPECT_TRUE(a->isEnabled());
@@ -34,32 +31,30 @@ TEST(Toolbars, MainToolbarHoldsFifteenItemsInOrder)
     }
 }
 
-TEST(Toolbars, PrefsToolbarHoldsNinePages)
-{
+TEST(Toolbars, PrefsToolbarHoldsNinePages) {
     PrefsToolbar bar;
-    EXPECT_EQ(names(bar), QStringList({"tbTeams|Teams|button", "tbScoring|Scoring|button",
-                                       "tbAppearance|Appearance|button", "tbFieldNames|Field Names|button",
-                                       "tbPayouts|Payouts|button", "tbReports|Reports|button",
-                                       "tbPrinting|Printing|button", "tbEmail|Email|button",
-                                       "tbInternet|Internet|button"}));
+    EXPECT_EQ(names(bar),
+              QStringList(
+                  {"tbTeams|Teams|button", "tbScoring|Scoring|button", "tbAppearance|Appearance|button",
+                   "tbFieldNames|Field Names|button", "tbPayouts|Payouts|button", "tbReports|Reports|button",
+                   "tbPrinting|Printing|button", "tbEmail|Email|button", "tbInternet|Internet|button"}));
     for (QAction *a : bar.actions())
         EXPECT_FALSE(a->icon().isNull()) << qPrintable(a->objectName());
 }
 
-TEST(Toolbars, BothToolbarsAndEveryWindowShareThePictures)
-{
+TEST(Toolbars, BothToolbarsAndEveryWindowShareThePictures) {
     QPixmap *logo = Pictures::_x_logo::logo();
     ASSERT_NE(logo, nullptr);
     MainToolbar first, second;
     PrefsToolbar prefs;
     EXPECT_EQ(Pictures::_x_logo::logo(), logo);
-    EXPECT_EQ(first.tbTeams->icon().pixmap(logo->size()).toImage(), prefs.tbTeams->icon().pixmap(logo->size()).toImage());
+    EXPECT_EQ(first.tbTeams->icon().pixmap(logo->size()).toImage(),
+              prefs.tbTeams->icon().pixmap(logo->size()).toImage());
 }
 
 using ToolbarWindowTest = ShellFixture;
 
-TEST_F(ToolbarWindowTest, NewAndOpenButtonsRunTheApplicationCommands)
-{
+TEST_F(ToolbarWindowTest, NewAndOpenButtonsRunTheApplicationCommands) {
     app->launch({});
     ASSERT_EQ(windows.size(), 1);
     MainToolbar *bar = lastWindow()->toolbar();

@@ -12,16 +12,14 @@ namespace {
 
 using WindowMenuTest = ShellFixture;
 
-QStringList windowMenuCaptions()
-{
+QStringList windowMenuCaptions() {
     QStringList out;
     for (QAction *a : menuOf(WindowMenu())->actions())
         out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
 }
 
-WindowMenuWindow *openWindow(const QString &title)
-{
+WindowMenuWindow *openWindow(const QString &title) {
     auto *w = new WindowMenuWindow;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowTitle(title);
@@ -30,8 +28,7 @@ WindowMenuWindow *openWindow(const QString &title)
     return w;
 }
 
-TEST(FindBestScreen, PicksTheScreenHoldingTheTopEdgeThatOverlapsMost)
-{
+TEST(FindBestScreen, PicksTheScreenHoldingTheTopEdgeThatOverlapsMost) {
     const QList<QRect> two = {QRect(0, 0, 1000, 800), QRect(1000, 0, 1000, 800)};
     const QList<QRect> stacked = {QRect(0, 0, 1000, 800), QRect(0, 800, 1000, 800)};
     struct Case {
@@ -53,8 +50,7 @@ TEST(FindBestScreen, PicksTheScreenHoldingTheTopEdgeThatOverlapsMost)
         EXPECT_EQ(WindowMenuManager::FindBestScreen(c.window, c.screens), c.expected) << c.what;
 }
 
-TEST_F(WindowMenuTest, TheWindowMenuListsOpenWindowsAndDropsClosedOnes)
-{
+TEST_F(WindowMenuTest, TheWindowMenuListsOpenWindowsAndDropsClosedOnes) {
     EXPECT_EQ(windowMenuCaptions(), QStringList({"Minimize", "Zoom", "-", "Bring All to Front", "-"}));
     WindowMenuWindow *a = openWindow(QStringLiteral("Pool"));
     WindowMenuWindow *b = openWindow(QStringLiteral("Pool"));
@@ -79,8 +75,7 @@ TEST_F(WindowMenuTest, TheWindowMenuListsOpenWindowsAndDropsClosedOnes)
     EXPECT_EQ(windowMenuCaptions().size(), 5);
 }
 
-TEST_F(WindowMenuTest, ZoomTwiceRestoresTheBoundsEvenAfterAMove)
-{
+TEST_F(WindowMenuTest, ZoomTwiceRestoresTheBoundsEvenAfterAMove) {
     WindowMenuWindow *w = openWindow(QStringLiteral("Zoomed"));
     const QRect before = w->geometry();
     Menu::instance()->item(QStringLiteral("WindowZoom"))->setEnabled(true);
@@ -98,8 +93,7 @@ TEST_F(WindowMenuTest, ZoomTwiceRestoresTheBoundsEvenAfterAMove)
     w->close();
 }
 
-TEST_F(WindowMenuTest, MinimizeAndZoomFollowTheFrontWindow)
-{
+TEST_F(WindowMenuTest, MinimizeAndZoomFollowTheFrontWindow) {
     WindowMenuWindow *w = openWindow(QStringLiteral("Front"));
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -126,8 +120,7 @@ TEST_F(WindowMenuTest, MinimizeAndZoomFollowTheFrontWindow)
     w->close();
 }
 
-TEST_F(WindowMenuTest, BringAllToFrontKeepsTheOrder)
-{
+TEST_F(WindowMenuTest, BringAllToFrontKeepsTheOrder) {
     WindowMenuWindow *c = openWindow(QStringLiteral("C"));
     WindowMenuWindow *b = openWindow(QStringLiteral("B"));
     WindowMenuWindow *a = openWindow(QStringLiteral("A"));

@@ -15,8 +15,7 @@ protected:
     void TearDown() override { Pictures::setFolderOverride(QString()); }
 };
 
-TEST_F(ResourcePicturesTest, EveryPictureIsPresentAndReadable)
-{
+TEST_F(ResourcePicturesTest, EveryPictureIsPresentAndReadable) {
     const QStringList names = Pictures::pictureFileNames();
     EXPECT_EQ(names.size(), 71);
     for (const QString &name : names) {
@@ -26,15 +25,17 @@ TEST_F(ResourcePicturesTest, EveryPictureIsPresentAndReadable)
     }
 }
 
-TEST_F(ResourcePicturesTest, SizesFitTheControlsThatShowThem)
-{
+TEST_F(ResourcePicturesTest, SizesFitTheControlsThatShowThem) {
     struct Case {
         QPixmap *(*accessor)();
         QSize size;
     } cases[] = {
-        {Pictures::_x_PicAdd::PicAdd, QSize(23, 20)},        {Pictures::_x_PicRemoveDisabled::PicRemoveDisabled, QSize(23, 20)},
-        {Pictures::_x_Help::Help, QSize(32, 32)},            {Pictures::_x_column2_16x16::column2_16x16, QSize(16, 16)},
-        {Pictures::_x_BlueLtRd::BlueLtRd, QSize(90, 16)},    {Pictures::_x_RedltSq::RedltSq, QSize(90, 16)},
+        {Pictures::_x_PicAdd::PicAdd, QSize(23, 20)},
+        {Pictures::_x_PicRemoveDisabled::PicRemoveDisabled, QSize(23, 20)},
+        {Pictures::_x_Help::Help, QSize(32, 32)},
+        {Pictures::_x_column2_16x16::column2_16x16, QSize(16, 16)},
+        {Pictures::_x_BlueLtRd::BlueLtRd, QSize(90, 16)},
+        {Pictures::_x_RedltSq::RedltSq, QSize(90, 16)},
     };
     for (const Case &c : cases) {
         ASSERT_NE(c.accessor(), nullptr);
@@ -43,8 +44,7 @@ TEST_F(ResourcePicturesTest, SizesFitTheControlsThatShowThem)
     EXPECT_LE(Pictures::_x_download::download()->height(), 22);
 }
 
-TEST_F(ResourcePicturesTest, EveryCallerGetsTheSamePicture)
-{
+TEST_F(ResourcePicturesTest, EveryCallerGetsTheSamePicture) {
     QPixmap *first = Pictures::_x_popupmenuIcon::popupmenuIcon();
     ASSERT_NE(first, nullptr);
     first->setMask(first->createMaskFromColor(Qt::white));
@@ -53,8 +53,7 @@ TEST_F(ResourcePicturesTest, EveryCallerGetsTheSamePicture)
     EXPECT_FALSE(second->mask().isNull());
 }
 
-TEST_F(ResourcePicturesTest, MasksAreAppliedOnceToTheirOwnPicturesOnly)
-{
+TEST_F(ResourcePicturesTest, MasksAreAppliedOnceToTheirOwnPicturesOnly) {
     QTemporaryDir dir;
     Pictures::setFolderOverride(dir.path());
     QImage picture(8, 8, QImage::Format_RGB32);
@@ -75,8 +74,7 @@ TEST_F(ResourcePicturesTest, MasksAreAppliedOnceToTheirOwnPicturesOnly)
     EXPECT_EQ(Pictures::_x_Help_mask::Help_mask()->toImage().pixel(0, 0), qRgb(255, 255, 255));
 }
 
-TEST_F(ResourcePicturesTest, AMissingPictureIsLookedForAgain)
-{
+TEST_F(ResourcePicturesTest, AMissingPictureIsLookedForAgain) {
     QTemporaryDir dir;
     Pictures::setFolderOverride(dir.path());
     EXPECT_EQ(Pictures::_x_background::background(), nullptr);

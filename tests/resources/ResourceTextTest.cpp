@@ -11,17 +11,31 @@ namespace {
 // Files written with the subsystems that read them; until they land they may
 // be missing, but never empty.
 const QStringList kAuthoredByTheirReaders = {
-    "ReportTemplate.htm", "BracketTemplate_horz.htm", "BracketTemplate_vert.htm",
-    "BracketJavaTemplate_horz.htm", "BracketJavaTemplate_vert.htm", "TH_WebEntryForm_Template_2014_Horz.html",
-    "TH_WebEntryForm_Template_2014_Vert.html", "TH_WebEntryForm_Template_2014_Vert_no_submit.html",
-    "BracketJavaScript.htm", "SortTable.js", "TH_SendMail_WebEntry_Template.asp",
-    "PHP_SendMail_WebEntry_Template.php", "css themes", "DefaultPreferences.txt", "ReportsList.txt",
-    "SampleReport.html", "SampleBracket.html", "EmailHelp.htm", "ScoringOptions.htm", "TallyhouseTips.txt",
-    "FTPManagerTips.txt", "WebFormHelp.txt",
+    "ReportTemplate.htm",
+    "BracketTemplate_horz.htm",
+    "BracketTemplate_vert.htm",
+    "BracketJavaTemplate_horz.htm",
+    "BracketJavaTemplate_vert.htm",
+    "TH_WebEntryForm_Template_2014_Horz.html",
+    "TH_WebEntryForm_Template_2014_Vert.html",
+    "TH_WebEntryForm_Template_2014_Vert_no_submit.html",
+    "BracketJavaScript.htm",
+    "SortTable.js",
+    "TH_SendMail_WebEntry_Template.asp",
+    "PHP_SendMail_WebEntry_Template.php",
+    "css themes",
+    "DefaultPreferences.txt",
+    "ReportsList.txt",
+    "SampleReport.html",
+    "SampleBracket.html",
+    "EmailHelp.htm",
+    "ScoringOptions.htm",
+    "TallyhouseTips.txt",
+    "FTPManagerTips.txt",
+    "WebFormHelp.txt",
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
+void writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -32,21 +46,21 @@ protected:
     void TearDown() override { Resources::setFolderOverride(QString()); }
 };
 
-TEST_F(ResourceTextTest, EveryShippedTextIsPresentAndNotEmpty)
-{
+TEST_F(ResourceTextTest, EveryShippedTextIsPresentAndNotEmpty) {
     const QStringList names = Resources::textFileNames();
     EXPECT_EQ(names.size(), 45);
     for (const QString &name : names) {
         const bool exists = QFile::exists(QDir(Resources::folder()).filePath(name));
-        if (!kAuthoredByTheirReaders.contains(name))
+        if (!kAuthoredByTheirReaders.contains(name)) {
             EXPECT_TRUE(exists) << "missing resource " << qPrintable(name);
-        if (exists)
+        }
+        if (exists) {
             EXPECT_FALSE(Resources::text(name).trimmed().isEmpty()) << "empty resource " << qPrintable(name);
+        }
     }
 }
 
-TEST_F(ResourceTextTest, StyleSheetsDefineEverySelectorThePagesAndThemesUse)
-{
+TEST_F(ResourceTextTest, StyleSheetsDefineEverySelectorThePagesAndThemesUse) {
     // Selectors of rules, as the style model reads them: the text before "{".
     const auto selectors = [](const QString &css) {
         QStringList out;
@@ -59,8 +73,9 @@ TEST_F(ResourceTextTest, StyleSheetsDefineEverySelectorThePagesAndThemesUse)
         return out;
     };
     const QStringList master = selectors(Resources::_x_MasterStyles1::MasterStyles1());
-    for (const char *s : {".title", ".date", ".tableheadings", "table.sortable a.tableheadings", ".sortcolumn",
-                          ".tablerow", ".alternaterow", "table.sortable", ".cor", ".inc", ".required"})
+    for (const char *s :
+         {".title", ".date", ".tableheadings", "table.sortable a.tableheadings", ".sortcolumn", ".tablerow",
+          ".alternaterow", "table.sortable", ".cor", ".inc", ".required"})
         EXPECT_TRUE(master.contains(QString::fromLatin1(s))) << "MasterStyles1.css lacks " << s;
     const QStringList bracket = selectors(Resources::_x_BracketStyles1::BracketStyles1());
     for (const char *s : {"TH", ".cor", ".inc"})
@@ -76,8 +91,7 @@ TEST_F(ResourceTextTest, StyleSheetsDefineEverySelectorThePagesAndThemesUse)
     }
 }
 
-TEST_F(ResourceTextTest, AFileIsReadOnceAndKeptForTheRun)
-{
+TEST_F(ResourceTextTest, AFileIsReadOnceAndKeptForTheRun) {
     QTemporaryDir dir;
     Resources::setFolderOverride(dir.path());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("ReportTemplate.htm"));
@@ -88,8 +102,7 @@ TEST_F(ResourceTextTest, AFileIsReadOnceAndKeptForTheRun)
     EXPECT_EQ(Resources::readCount(QStringLiteral("ReportTemplate.htm")), 1);
 }
 
-TEST_F(ResourceTextTest, AMissingFileStaysEmptyForTheRun)
-{
+TEST_F(ResourceTextTest, AMissingFileStaysEmptyForTheRun) {
     QTemporaryDir dir;
     Resources::setFolderOverride(dir.path());
     EXPECT_TRUE(Resources::_x_SortTable::SortTable().isEmpty());
@@ -100,8 +113,7 @@ TEST_F(ResourceTextTest, AMissingFileStaysEmptyForTheRun)
     EXPECT_EQ(Resources::_x_SortTable::SortTable(), QStringLiteral("function sort() {}"));
 }
 
-TEST_F(ResourceTextTest, FileNamesAreTakenExactly)
-{
+TEST_F(ResourceTextTest, FileNamesAreTakenExactly) {
     QTemporaryDir dir;
     Resources::setFolderOverride(dir.path());
     writeFile(QDir(dir.path()).filePath(QStringLiteral("css themes.txt")), "Theme Name: Wrong");

@@ -12,13 +12,11 @@ namespace {
 
 // The public tournament data the lists are made from (shared/ beside the
 // repository).
-QString dataFolder()
-{
+QString dataFolder() {
     return QDir(TestPaths::sourceDir()).filePath(QStringLiteral("../shared/data/ncaa"));
 }
 
-QList<QStringList> readCsv(const QString &name)
-{
+QList<QStringList> readCsv(const QString &name) {
     QList<QStringList> rows;
     QFile file(QDir(dataFolder()).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
@@ -30,8 +28,7 @@ QList<QStringList> readCsv(const QString &name)
 }
 
 // The pieces between line ends, after CR LF and LF became CR.
-QStringList linesOf(QString text)
-{
+QStringList linesOf(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text.split(QLatin1Char('\r'));
 }
@@ -39,14 +36,13 @@ QStringList linesOf(QString text)
 const int kSeedOrder[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
 
 struct Data {
-    QHash<int, QString> names;                        // team ID -> name (women's IDs too)
-    QHash<int, QStringList> regions;                  // season -> W, X, Y, Z
-    QHash<QString, QHash<int, QString>> seeds;        // "M2014" -> team ID -> seed label
-    QHash<int, QSet<int>> nit;                        // season -> team IDs
+    QHash<int, QString> names;                 // team ID -> name (women's IDs too)
+    QHash<int, QStringList> regions;           // season -> W, X, Y, Z
+    QHash<QString, QHash<int, QString>> seeds; // "M2014" -> team ID -> seed label
+    QHash<int, QSet<int>> nit;                 // season -> team IDs
 };
 
-const Data &data()
-{
+const Data &data() {
     static const Data d = [] {
         Data out;
         for (const QStringList &r : readCsv(QStringLiteral("MTeams.csv"))) {
@@ -56,7 +52,8 @@ const Data &data()
         for (const QStringList &r : readCsv(QStringLiteral("MSeasons.csv")))
             out.regions.insert(r.at(0).toInt(), r.mid(2, 4));
         for (const char *prefix : {"M", "W"})
-            for (const QStringList &r : readCsv(QString::fromLatin1(prefix) + QStringLiteral("NCAATourneySeeds.csv")))
+            for (const QStringList &r :
+                 readCsv(QString::fromLatin1(prefix) + QStringLiteral("NCAATourneySeeds.csv")))
                 out.seeds[QString::fromLatin1(prefix) + r.at(0)].insert(r.at(2).toInt(), r.at(1));
         for (const QStringList &r : readCsv(QStringLiteral("MSecondaryTourneyTeams.csv")))
             if (r.at(1) == QLatin1String("NIT"))
@@ -66,8 +63,7 @@ const Data &data()
     return d;
 }
 
-TEST(TeamLists, EveryListPassesTheTeamsTextRule)
-{
+TEST(TeamLists, EveryListPassesTheTeamsTextRule) {
     int lists = 0;
     for (const QString &file : Resources::textFileNames()) {
         if (!file.endsWith(QLatin1String(".tms")))
@@ -84,8 +80,7 @@ TEST(TeamLists, EveryListPassesTheTeamsTextRule)
     EXPECT_EQ(lists, 21);
 }
 
-TEST(TeamLists, TeamsSeedsAndRegionsMatchTheTournamentData)
-{
+TEST(TeamLists, TeamsSeedsAndRegionsMatchTheTournamentData) {
     if (data().names.isEmpty())
         GTEST_SKIP() << "the tournament data is not beside the repository: " << qPrintable(dataFolder());
     const QRegularExpression nameForm(QStringLiteral("^Teams_(\\d{4})_(Men|Men_FF|Men_NIT|Women)\\.tms$"));
@@ -124,8 +119,9 @@ TEST(TeamLists, TeamsSeedsAndRegionsMatchTheTournamentData)
         QHash<QString, QString> labelOf;
         for (auto it = seeds.cbegin(); it != seeds.cend(); ++it)
             labelOf.insert(data().names.value(it.key()), it.value());
-        if (prefix == QLatin1String("M"))
+        if (prefix == QLatin1String("M")) {
             EXPECT_EQ(lines.mid(0, 4), data().regions.value(season));
+        }
         QSet<QString> seen;
         for (int i = 0; i < teamCount; ++i) {
             const QStringList &t = teams.at(i);
