@@ -9,16 +9,14 @@ namespace PoolTeamsText {
 namespace {
 const QString kHeader = QStringLiteral("Team\tRecord\tSeed\tID\tABBR");
 
-QString noTabs(const QString &line)
-{
+QString noTabs(const QString &line) {
     QString out = line;
     out.remove(u'\t');
     return out;
 }
 } // namespace
 
-QString FormatPoolTeams(const QString &text)
-{
+QString FormatPoolTeams(const QString &text) {
     QString out = text;
     out.replace(u'\n', u'\r');
     out.replace(QStringLiteral("\r\r"), QStringLiteral("\r"));
@@ -26,8 +24,7 @@ QString FormatPoolTeams(const QString &text)
     return out;
 }
 
-bool Check_Pool_Teams_Content(const QString &normalised)
-{
+bool Check_Pool_Teams_Content(const QString &normalised) {
     if (!normalised.contains(kHeader))
         return false;
     const qsizetype lines = normalised.split(u'\n').size();
@@ -35,8 +32,7 @@ bool Check_Pool_Teams_Content(const QString &normalised)
 }
 
 bool importPoolTeams(const QString &text, FileClass &store, QList<TeamClass> &teams, QStringList &regionName,
-                     const QString &resultsFolderUrl)
-{
+                     const QString &resultsFolderUrl) {
     const QString normalised = FormatPoolTeams(text);
     if (!Check_Pool_Teams_Content(normalised))
         return false;
@@ -50,7 +46,8 @@ bool importPoolTeams(const QString &text, FileClass &store, QList<TeamClass> &te
     const QString firstFourLine = noTabs(next());
     const bool firstFour = firstFourLine.contains(u',');
     const int teamCount = firstFour ? 68 : 65;
-    store.SetString(QStringLiteral("First Four Next Team Indexes"), firstFour ? firstFourLine : QStringLiteral(",,,"));
+    store.SetString(QStringLiteral("First Four Next Team Indexes"),
+                    firstFour ? firstFourLine : QStringLiteral(",,,"));
     while (regionName.size() < 5)
         regionName.append(QString());
     for (int r = 0; r < 4; ++r)

@@ -14,8 +14,7 @@ constexpr int kGames = 67;
 constexpr int kEarlierGames = 64;
 } // namespace
 
-QString SetFirstFourFor2011(qint32 slot, qint32 &teamId)
-{
+QString SetFirstFourFor2011(qint32 slot, qint32 &teamId) {
     const QString n = QString::number(slot);
     if (slot >= 1 && slot <= 16) {
         teamId = 65;
@@ -36,8 +35,7 @@ QString SetFirstFourFor2011(qint32 slot, qint32 &teamId)
     return QString();
 }
 
-void PadTeams(QList<TeamClass> &teams)
-{
+void PadTeams(QList<TeamClass> &teams) {
     if (teams.isEmpty())
         teams.append(TeamClass());
     for (int i = int(teams.size()); i <= kTeams; ++i) {
@@ -47,8 +45,7 @@ void PadTeams(QList<TeamClass> &teams)
     }
 }
 
-void Check2011Compatibility(FileClass &store, QList<TeamClass> &teams, QList<EntryClass> &entries)
-{
+void Check2011Compatibility(FileClass &store, QList<TeamClass> &teams, QList<EntryClass> &entries) {
     if (teams.size() - 1 == kTeams)
         return;
     PadTeams(teams);
@@ -100,15 +97,13 @@ void Check2011Compatibility(FileClass &store, QList<TeamClass> &teams, QList<Ent
 }
 
 namespace {
-bool faulty(const EntryClass &entry, const EntryClass &results, int game)
-{
+bool faulty(const EntryClass &entry, const EntryClass &results, int game) {
     const qint32 stored = entry.picksArray.value(game);
     return stored < 0 && std::abs(stored) != std::abs(results.picksArray.value(game));
 }
 } // namespace
 
-bool HasFillToResultsFault(const QList<EntryClass> &entries)
-{
+bool HasFillToResultsFault(const QList<EntryClass> &entries) {
     if (entries.isEmpty())
         return false;
     const EntryClass &results = entries.at(0);
@@ -119,8 +114,7 @@ bool HasFillToResultsFault(const QList<EntryClass> &entries)
     return false;
 }
 
-void FixFillToResults(QList<EntryClass> &entries)
-{
+void FixFillToResults(QList<EntryClass> &entries) {
     if (entries.isEmpty())
         return;
     const EntryClass results = entries.at(0);

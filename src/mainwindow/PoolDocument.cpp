@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -18,14 +17,14 @@
 #include "platform/Http.h"
 #include "platform/Progress.h"
 #include "platform/Prompter.h"
+#include "resources/ResourceText.h"
 #include "store/Globals.h"
 #include "store/TallyhouseGlobals.h"
 #include "store/ThCrypt.h"
 #include "webdb/MakerServer.h"
 
 // The embedded texts live in a static library: naming the initialiser links them in.
-static void initMainWindowResources()
-{
+static void initMainWindowResources() {
     Q_INIT_RESOURCE(mainwindow_resources);
 }
 
@@ -39,58 +38,46 @@ constexpr int kCurrentGames = 67;
 constexpr int kEarlierTeamUpperBound = 65;
 
 // Restores the number of picks per stored entry however the read ends.
-struct GamesGuard
-{
+struct GamesGuard {
     ~GamesGuard() { TallyhouseGlobals::kAppNumberOfGames = kCurrentGames; }
 };
 
-QString textResource(const QString &name)
-{
+QString textResource(const QString &name) {
     static const bool registered = (initMainWindowResources(), true);
     Q_UNUSED(registered);
-    QFile file(QStringLiteral(":/Resources/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+    return Resources::text(name);
 }
 } // namespace
 
-PoolDocument::PoolDocument(Prompter &prompter, QObject *parent)
-    : QObject(parent), prompter_(prompter)
-{
-}
+PoolDocument::PoolDocument(Prompter &prompter, QObject *parent) : QObject(parent), prompter_(prompter) {}
 
 PoolDocument::~PoolDocument() = default;
 
-QString PoolDocument::applicationVersion()
-{
+QString PoolDocument::applicationVersion() {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral("1.0.0") : version;
 }
 
-qint32 PoolDocument::getNextID(FileClass &store)
-{
+qint32 PoolDocument::getNextID(FileClass &store) {
     const qint32 id = store.GetInteger(QStringLiteral("Next ID"), -1) + 1;
     store.SetInteger(QStringLiteral("Next ID"), id);
     return id;
 }
 
-QString PoolDocument::defaultPreferencesText()
-{
+QString PoolDocument::defaultPreferencesText() {
     return textResource(QStringLiteral("DefaultPreferences.txt"));
 }
 
 // ---------------------------------------------------------------- reading
 
-QString PoolDocument::notCompatibleMessage(const QString &path)
-{
+QString PoolDocument::notCompatibleMessage(const QString &path) {
     return QFileInfo(path).fileName() + QStringLiteral(" is not a compatible Tallyhouse File.\n\n") +
-           QStringLiteral("If this is a 'Teams' file (*.tms), create a new Tallyhouse file and the select File->Get "
-                          "Tournament Teams.. menu item to import this file.");
+           QStringLiteral(
+               "If this is a 'Teams' file (*.tms), create a new Tallyhouse file and the select File->Get "
+               "Tournament Teams.. menu item to import this file.");
 }
 
-PoolDocument::OpenStatus PoolDocument::OpenFileData(const QString &path)
-{
+PoolDocument::OpenStatus PoolDocument::OpenFileData(const QString &path) {
     message_.clear();
     explanation_.clear();
     fc = FileClass();
@@ -117,8 +104,8 @@ PoolDocument::OpenStatus PoolDocument::OpenFileData(const QString &path)
         GetDefaultPreferences();
     fc.theFile = QFileInfo(path).absoluteFilePath();
 
-    if (!fc.GetString(QStringLiteral("Application Name"), QString()).contains(QLatin1String("Tallyhouse"),
-                                                                             Qt::CaseInsensitive)) {
+    if (!fc.GetString(QStringLiteral("Application Name"), QString())
+             .contains(QLatin1String("Tallyhouse"), Qt::CaseInsensitive)) {
         fc.theFile.clear();
         return OpenStatus::NotAPool;
     }
@@ -149,23 +136,20 @@ PoolDocument::OpenStatus PoolDocument::OpenFileData(const QString &path)
     return OpenStatus::Opened;
 }
 
-int PoolDocument::storedPage() const
-{
+int PoolDocument::storedPage() const {
     const int page = fc.GetInteger(QStringLiteral("Page Panel Value"), 0);
     if (page == 1 || page == 2 || page < 0 || page > 5)
         return 0;
     return page;
 }
 
-QString PoolDocument::windowTitle() const
-{
+QString PoolDocument::windowTitle() const {
     if (fc.theFile.isEmpty())
         return untitledEarlier_ ? QStringLiteral("Tallyhouse 2014: Untitled") : QStringLiteral("Untitled");
     return Globals::nameWithoutExtension(fc.theFile);
 }
 
-void PoolDocument::GetDefaultPreferences()
-{
+void PoolDocument::GetDefaultPreferences() {
     QString text = defaultPreferencesText();
     text.remove(u'\n');
     const FileClass defaults(text, nullptr, false);
@@ -181,8 +165,7 @@ void PoolDocument::GetDefaultPreferences()
     }
 }
 
-bool PoolDocument::InitializeAndLoadControls()
-{
+bool PoolDocument::InitializeAndLoadControls() {
     GamesGuard games;
     tiebreaker = fc.GetInteger(QStringLiteral("Tiebreaker"), tiebreaker);
 
@@ -259,8 +242,7 @@ bool PoolDocument::InitializeAndLoadControls()
 
 // ---------------------------------------------------------------- new pool
 
-void PoolDocument::OpenNewFile(const QString &teamsText)
-{
+void PoolDocument::OpenNewFile(const QString &teamsText) {
     poolTeams = {TeamClass()};
     if (!PoolTeamsText::importPoolTeams(teamsText, fc, poolTeams, regionName,
                                         MakerServer::url(QStringLiteral("TournamentResults/"))))
@@ -280,25 +262,23 @@ void PoolDocument::OpenNewFile(const QString &teamsText)
 
 // ---------------------------------------------------------------- saving
 
-QString PoolDocument::suggestedSaveName() const
-{
+QString PoolDocument::suggestedSaveName() const {
     const QString base =
         fc.theFile.isEmpty() ? QStringLiteral("Untitled") : Globals::nameWithoutExtension(fc.theFile);
     return base + kPoolExtension;
 }
 
-bool PoolDocument::canSaveInPlace() const
-{
+bool PoolDocument::canSaveInPlace() const {
     return !fc.theFile.isEmpty() && fc.theFile.right(4).compare(kPoolExtension, Qt::CaseInsensitive) == 0;
 }
 
-PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const WindowState &window)
-{
+PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const WindowState &window) {
     message_.clear();
     explanation_.clear();
     fc.Set_TH_Array_Entry(kPoolEntries, poolEntries);
-    fc.SetInteger(QStringLiteral("Splitter Database Position"),
-                  window.splitterDatabase.value_or(fc.GetInteger(QStringLiteral("Splitter Database Position"), 407)));
+    fc.SetInteger(
+        QStringLiteral("Splitter Database Position"),
+        window.splitterDatabase.value_or(fc.GetInteger(QStringLiteral("Splitter Database Position"), 407)));
     if (reportsLoaded_)
         fc.Set_Report_Array(QStringLiteral("Reports"), Reports);
     fc.SetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
@@ -315,12 +295,14 @@ PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const Windo
     fc.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
 
     const QFileInfo target(path);
-    const bool writable = !path.isEmpty() && (target.exists() ? target.isFile() && target.isWritable()
-                                                              : QFileInfo(target.absolutePath()).isDir() &&
-                                                                    QFileInfo(target.absolutePath()).isWritable());
+    const bool writable =
+        !path.isEmpty() && (target.exists() ? target.isFile() && target.isWritable()
+                                            : QFileInfo(target.absolutePath()).isDir() &&
+                                                  QFileInfo(target.absolutePath()).isWritable());
     if (!writable) {
-        message_ = QStringLiteral("File does not exist or file is not writeable.\n\nyou will need to resave the "
-                                  "file to another location.");
+        message_ =
+            QStringLiteral("File does not exist or file is not writeable.\n\nyou will need to resave the "
+                           "file to another location.");
         TallyhouseGlobals::MsgBoxTh(prompter_, message_, QString());
         return SaveStatus::NeedsSaveAs;
     }
@@ -337,62 +319,54 @@ PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const Windo
     return SaveStatus::Saved;
 }
 
-void PoolDocument::SetSaved(bool saved)
-{
+void PoolDocument::SetSaved(bool saved) {
     Saved = saved;
     emit savedChanged(saved);
 }
 
 // ---------------------------------------------------------------- entries
 
-int PoolDocument::AddEntry(const QString &name, bool ziviRaz)
-{
+void PoolDocument::entryListChanged() {
+    // Scores, standings and the possibilities all depend on which entries there are.
+    Possibilities::poss_calculated = false;
+    scoresNeedUpdating = true;
+    reportsNeedUpdating = true;
+    SetSaved(false);
+    emit entriesChanged();
+}
+
+int PoolDocument::AddEntry(const QString &name, bool ziviRaz) {
     EntryClass entry(kCurrentGames);
     entry.ID = getNextID(fc);
     entry.name = name;
     entry.ziviRaz = ziviRaz;
     if (!poolEntries.isEmpty())
         entry.finish.resize(poolEntries.at(0).finish.size());
-    Possibilities::poss_calculated = false;
     poolEntries.append(entry);
-    scoresNeedUpdating = true;
-    reportsNeedUpdating = true;
-    SetSaved(false);
-    emit entriesChanged();
+    entryListChanged();
     return int(poolEntries.size()) - 1;
 }
 
-int PoolDocument::DuplicateEntry(int index)
-{
+int PoolDocument::DuplicateEntry(int index) {
     if (index < 1 || index >= poolEntries.size())
         return -1;
     EntryClass copy = poolEntries.at(index);
     copy.ID = getNextID(fc);
     poolEntries.append(copy);
-    Possibilities::poss_calculated = false;
-    scoresNeedUpdating = true;
-    reportsNeedUpdating = true;
-    SetSaved(false);
-    emit entriesChanged();
+    entryListChanged();
     return int(poolEntries.size()) - 1;
 }
 
-void PoolDocument::DeleteEntries(QList<int> indexes)
-{
+void PoolDocument::DeleteEntries(QList<int> indexes) {
     std::sort(indexes.begin(), indexes.end(), std::greater<int>());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     for (int index : indexes)
         if (index >= 1 && index < poolEntries.size())
             poolEntries.removeAt(index);
-    Possibilities::poss_calculated = false;
-    scoresNeedUpdating = true;
-    reportsNeedUpdating = true;
-    SetSaved(false);
-    emit entriesChanged();
+    entryListChanged();
 }
 
-void PoolDocument::SetPick(int entryIndex, int game, qint32 team)
-{
+void PoolDocument::SetPick(int entryIndex, int game, qint32 team) {
     if (entryIndex < 0 || entryIndex >= poolEntries.size() || game < 1 ||
         game > poolEntries.at(entryIndex).UBoundPicks())
         return;
@@ -405,13 +379,11 @@ void PoolDocument::SetPick(int entryIndex, int game, qint32 team)
 
 // ---------------------------------------------------------------- recalculation
 
-BracketTopology PoolDocument::topology() const
-{
+BracketTopology PoolDocument::topology() const {
     return BracketTopology::fromFirstFourText(fc.GetString(kFirstFour, QStringLiteral("6,22,34,50")));
 }
 
-ScoringSettings PoolDocument::scoringSettings() const
-{
+ScoringSettings PoolDocument::scoringSettings() const {
     ScoringSettings s;
     s.useBasicScoring = fc.GetBoolean(QStringLiteral("Using Basic Scoring"), s.useBasicScoring);
     s.useSeedXround = fc.GetBoolean(QStringLiteral("Using Seed X Round"), s.useSeedXround);
@@ -419,7 +391,8 @@ ScoringSettings PoolDocument::scoringSettings() const
     s.useUpsetSeeds = fc.GetBoolean(QStringLiteral("Using Upset Seeds"), s.useUpsetSeeds);
     s.payoutPlaces = fc.GetInteger(QStringLiteral("Payout Places"), s.payoutPlaces);
     s.useDontCountsInPct = fc.GetBoolean(QStringLiteral("Include Dont Counts In Pct"), s.useDontCountsInPct);
-    s.includeUpsetsInTotal = fc.GetBoolean(QStringLiteral("Include Upsets In Total Score"), s.includeUpsetsInTotal);
+    s.includeUpsetsInTotal =
+        fc.GetBoolean(QStringLiteral("Include Upsets In Total Score"), s.includeUpsetsInTotal);
     s.includeUpsetsInScores =
         fc.GetBoolean(QStringLiteral("Include Upsets In Round Scores"), s.includeUpsetsInScores);
     fc.GetArrayDouble(QStringLiteral("Scoring: Basic"), s.scoringBasic);
@@ -429,17 +402,15 @@ ScoringSettings PoolDocument::scoringSettings() const
     return s;
 }
 
-void PoolDocument::ensureScoringSystem()
-{
+void PoolDocument::ensureScoringSystem() {
     if (poolEntries.isEmpty())
         return;
     if (!ScoringSystem)
-        ScoringSystem = std::make_unique<ScoringSystemClass>(poolEntries.at(0), poolTeams, scoringSettings(),
-                                                             topology());
+        ScoringSystem =
+            std::make_unique<ScoringSystemClass>(poolEntries.at(0), poolTeams, scoringSettings(), topology());
 }
 
-void PoolDocument::CalculateAllScores()
-{
+void PoolDocument::CalculateAllScores() {
     Possibilities::poss_calculated = false;
     if (poolEntries.isEmpty())
         return;
@@ -458,8 +429,7 @@ void PoolDocument::CalculateAllScores()
     reportsNeedUpdating = true;
 }
 
-void PoolDocument::SetEliminatedForTeams()
-{
+void PoolDocument::SetEliminatedForTeams() {
     if (poolEntries.isEmpty())
         return;
     // The bracket page shows The Results while the flags are worked out.
@@ -492,8 +462,7 @@ void PoolDocument::SetEliminatedForTeams()
     Teams_Left = UpdateTeamsLeft();
 }
 
-qint32 PoolDocument::UpdateTeamsLeft() const
-{
+qint32 PoolDocument::UpdateTeamsLeft() const {
     qint32 left = 0;
     for (qsizetype i = 1; i < poolTeams.size(); ++i) {
         if (!poolTeams.at(i).eliminated)
@@ -503,8 +472,7 @@ qint32 PoolDocument::UpdateTeamsLeft() const
     return left;
 }
 
-bool PoolDocument::Check_Baselines()
-{
+bool PoolDocument::Check_Baselines() {
     if (poolEntries.size() < 2)
         return false;
     if (!TallyhouseGlobals::theKey || !fc.GetBoolean(QStringLiteral("Prompt for Baselines"), false))
@@ -520,34 +488,31 @@ bool PoolDocument::Check_Baselines()
 
 // ---------------------------------------------------------------- official results
 
-QString PoolDocument::resultsRequestName() const
-{
+QString PoolDocument::resultsRequestName() const {
     QString name = fc.GetString(QStringLiteral("Results DB Name"), QString());
     if (topology().usesFirstFour())
         name += QStringLiteral("_FirstFour");
     return name;
 }
 
-bool PoolDocument::downloadRunning() const
-{
+bool PoolDocument::downloadRunning() const {
     return pendingDownload_ != 0;
 }
 
-void PoolDocument::setSocketStatus(const QString &status, bool busy)
-{
+void PoolDocument::setSocketStatus(const QString &status, bool busy) {
     socketStatus_ = status;
     emit socketStatusChanged(status, busy);
 }
 
-bool PoolDocument::Download_Results_Action(bool asynchronous)
-{
+bool PoolDocument::Download_Results_Action(bool asynchronous) {
     SetSaved(false);
     scoresNeedUpdating = true;
     if (downloadRunning())
         return false; // one request at a time; the running one reports its outcome
 
-    Http::Request request = Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
-                                                {{QStringLiteral("filename"), resultsRequestName()}});
+    Http::Request request =
+        Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
+                            {{QStringLiteral("filename"), resultsRequestName()}});
     request.timeoutSeconds = downloadTimeout_;
     request.maxBodyBytes = 64 * 1024;
     if (fc.GetInteger(QStringLiteral("Proxy Connection Type"), 0) == 1) {
@@ -572,8 +537,7 @@ bool PoolDocument::Download_Results_Action(bool asynchronous)
     return true;
 }
 
-void PoolDocument::replyArrived(quint64 id, const Http::Result &result)
-{
+void PoolDocument::replyArrived(quint64 id, const Http::Result &result) {
     if (id != pendingDownload_)
         return;
     pendingDownload_ = 0;
@@ -594,13 +558,13 @@ void PoolDocument::replyArrived(quint64 id, const Http::Result &result)
         return;
     }
     setSocketStatus(QStringLiteral("Could not download results file"), false);
-    emit downloadFinished(false, QStringLiteral("Invalid File Format."),
-                          QStringLiteral("Either this file is temporarily unavailable or does not exist. Try again "
-                                         "in a few minutes. If this error persists, please send in a bug report."));
+    emit downloadFinished(
+        false, QStringLiteral("Invalid File Format."),
+        QStringLiteral("Either this file is temporarily unavailable or does not exist. Try again "
+                       "in a few minutes. If this error persists, please send in a bug report."));
 }
 
-bool PoolDocument::Save_Results_From_Download(const Http::Result &reply)
-{
+bool PoolDocument::Save_Results_From_Download(const Http::Result &reply) {
     if (!reply.ok() || reply.status != 200 || poolEntries.isEmpty())
         return false;
     QList<qint32> winners;
@@ -614,20 +578,17 @@ bool PoolDocument::Save_Results_From_Download(const Http::Result &reply)
     return true;
 }
 
-void PoolDocument::afterResultsStored()
-{
+void PoolDocument::afterResultsStored() {
     SetEliminatedForTeams();
     Check_Baselines();
 }
 
 // ---------------------------------------------------------------- fill-to-results
 
-bool PoolDocument::HasFillToResultsFault() const
-{
+bool PoolDocument::HasFillToResultsFault() const {
     return PoolConversion::HasFillToResultsFault(poolEntries);
 }
 
-void PoolDocument::FixFillToResults()
-{
+void PoolDocument::FixFillToResults() {
     PoolConversion::FixFillToResults(poolEntries);
 }

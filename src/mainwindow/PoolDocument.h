@@ -30,8 +30,7 @@ struct Result;
 // writes pool files, converts pools of earlier editions, sets up new pools and
 // downloads the official results. No widget is involved: the main window shows
 // what it holds and forwards commands to it.
-class PoolDocument : public QObject
-{
+class PoolDocument : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PoolDocument)
 
@@ -56,10 +55,10 @@ public:
 
     // ---- reading ----
     enum class OpenStatus {
-        Opened,       // read and accepted
-        NotAPool,     // no "Application Name" naming this program: the caller says so
-        Damaged,      // the pool could not be loaded whole; message() says why
-        Unreadable,   // missing or unreadable; the reader has told the user
+        Opened,     // read and accepted
+        NotAPool,   // no "Application Name" naming this program: the caller says so
+        Damaged,    // the pool could not be loaded whole; message() says why
+        Unreadable, // missing or unreadable; the reader has told the user
     };
     // Reads a pool file (container or plain key/value text) and loads it.
     // Anything but Opened leaves theFile empty so nothing can be saved over it.
@@ -86,10 +85,9 @@ public:
 
     // ---- saving ----
     // What the window contributes to a save.
-    struct WindowState
-    {
-        std::optional<QRect> bounds;   // "Bracket_Window"
-        int page = 0;                  // "Page Panel Value" (1 written as 0)
+    struct WindowState {
+        std::optional<QRect> bounds;         // "Bracket_Window"
+        int page = 0;                        // "Page Panel Value" (1 written as 0)
         std::optional<int> splitterDatabase; // "Splitter Database Position"
     };
     enum class SaveStatus {
@@ -160,6 +158,7 @@ private:
     bool InitializeAndLoadControls();
     void Check2011Compatibility(bool readAsEarlierEdition);
     void ensureScoringSystem();
+    void entryListChanged();
     void setSocketStatus(const QString &status, bool busy);
     void replyArrived(quint64 id, const Http::Result &result);
     void afterResultsStored();

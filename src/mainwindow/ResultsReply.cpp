@@ -10,15 +10,15 @@
 
 namespace ResultsReply {
 
-QList<QSet<qint32>> teamsAbleToWin(const BracketTopology &topology)
-{
+QList<QSet<qint32>> teamsAbleToWin(const BracketTopology &topology) {
     QList<QSet<qint32>> reach(BracketTopology::kSlotCount);
     for (int slot = 1; slot < BracketTopology::kSlotCount; ++slot) {
         const qint32 team = topology.initialTeam(slot);
         if (team == 0 || !topology.visible(slot))
             continue;
         // Follow the team's path to the championship.
-        for (int s = topology.nextTeamIdx(slot), guard = 0; s != 0 && guard < 8; s = topology.nextTeamIdx(s), ++guard) {
+        for (int s = topology.nextTeamIdx(slot), guard = 0; s != 0 && guard < 8;
+             s = topology.nextTeamIdx(s), ++guard) {
             reach[s].insert(team);
             if (s == BracketTopology::kChampionSlot)
                 break;
@@ -34,8 +34,7 @@ QList<QSet<qint32>> teamsAbleToWin(const BracketTopology &topology)
 }
 
 bool parse(const QString &reply, const BracketTopology &topology, const QList<TeamClass> &teams,
-           QList<qint32> &winners)
-{
+           QList<qint32> &winners) {
     const QStringList fields = reply.trimmed().split(u',');
     if (fields.size() != 64 && fields.size() != 67)
         return false;
@@ -59,8 +58,7 @@ bool parse(const QString &reply, const BracketTopology &topology, const QList<Te
     return true;
 }
 
-QList<qint32> slotTeams(const BracketTopology &topology, const EntryClass &results)
-{
+QList<qint32> slotTeams(const BracketTopology &topology, const EntryClass &results) {
     QList<qint32> teams(BracketTopology::kSlotCount, 0);
     for (int slot = 1; slot < BracketTopology::kSlotCount; ++slot) {
         const int game = topology.pickIndex(slot);
@@ -72,8 +70,7 @@ QList<qint32> slotTeams(const BracketTopology &topology, const EntryClass &resul
     return teams;
 }
 
-QList<qint32> startingSlots(const BracketTopology &topology, int teamCount)
-{
+QList<qint32> startingSlots(const BracketTopology &topology, int teamCount) {
     QList<qint32> starts(qMax(teamCount, 0), 0);
     auto place = [&](qint32 team, int slot) {
         if (team > 0 && team < starts.size())

@@ -6,4 +6,5 @@ list(APPEND TH_CORE_SOURCES
     mainwindow/mainwindow_resources.qrc
 )
 list(APPEND TH_GUI_SOURCES
+    mainwindow/wMainWin.cpp
 )

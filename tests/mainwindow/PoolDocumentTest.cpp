@@ -13,8 +13,7 @@
 namespace {
 
 // Writes a store as a plain key/value pool file (CR line ends).
-void writePlain(const QString &path, const FileClass &store, const char *lineEnd = "\r")
-{
+void writePlain(const QString &path, const FileClass &store, const char *lineEnd = "\r") {
     QString text = store.WriteDataString();
     if (QByteArray(lineEnd) != "\r")
         text.replace(u'\r', QString::fromLatin1(lineEnd));
@@ -28,8 +27,7 @@ protected:
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A saved 64-team pool with two entries and a few results.
-    QString savedPool()
-    {
+    QString savedPool() {
         PoolDocument doc(prompter);
         doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
         const int a = doc.AddEntry(QStringLiteral("Alice"));
@@ -46,8 +44,7 @@ protected:
     ScriptedPrompter prompter;
 };
 
-TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsAloneUnsavedAndWithoutAFile)
-{
+TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsAloneUnsavedAndWithoutAFile) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
     ASSERT_EQ(doc.poolEntries.size(), 1);
@@ -71,8 +68,7 @@ TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsAloneUnsavedAndWithoutAFile)
     EXPECT_EQ(doc.Teams_Left, 64);
 }
 
-TEST_F(PoolDocumentTest, InvalidTeamsTextIsRefusedAndThePoolOpensWithoutTeams)
-{
+TEST_F(PoolDocumentTest, InvalidTeamsTextIsRefusedAndThePoolOpensWithoutTeams) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(QStringLiteral("not a team list"));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Sorry, This is not a valid pool teams file"));
@@ -81,8 +77,7 @@ TEST_F(PoolDocumentTest, InvalidTeamsTextIsRefusedAndThePoolOpensWithoutTeams)
     EXPECT_TRUE(doc.poolTeams[1].name.isEmpty());
 }
 
-TEST_F(PoolDocumentTest, SavedPoolReopensWithTheSameDataAndSaved)
-{
+TEST_F(PoolDocumentTest, SavedPoolReopensWithTheSameDataAndSaved) {
     const QString file = savedPool();
     PoolDocument doc(prompter);
     ASSERT_EQ(doc.OpenFileData(file), PoolDocument::OpenStatus::Opened) << doc.explanation().toStdString();
@@ -101,12 +96,12 @@ TEST_F(PoolDocumentTest, SavedPoolReopensWithTheSameDataAndSaved)
     const QString created = doc.fc.GetString(QStringLiteral("File Created Date"), {});
     ASSERT_EQ(doc.SaveFile(file, {std::nullopt, 1, 300}), PoolDocument::SaveStatus::Saved);
     EXPECT_EQ(doc.fc.GetString(QStringLiteral("File Created Date"), {}), created);
-    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Page Panel Value"), -1), 0); // the Reports page is stored as 0
+    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Page Panel Value"), -1),
+              0); // the Reports page is stored as 0
     EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Splitter Database Position"), -1), 300);
 }
 
-TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile)
-{
+TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile) {
     const QString file = savedPool();
     const QByteArray before = [&] {
         QFile f(file);
@@ -117,10 +112,12 @@ TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile)
     ASSERT_EQ(doc.OpenFileData(file), PoolDocument::OpenStatus::Opened);
     doc.AddEntry(QStringLiteral("Carol"));
     // A folder that does not exist, a "folder" that is a file, and no file at all.
-    for (const QString &target : QStringList{path(QStringLiteral("no such folder/x.thl")), file + QStringLiteral("/x.thl"), QString()}) {
+    for (const QString &target : QStringList{path(QStringLiteral("no such folder/x.thl")),
+                                             file + QStringLiteral("/x.thl"), QString()}) {
         prompter.clear();
         EXPECT_EQ(doc.SaveFile(target, {}), PoolDocument::SaveStatus::NeedsSaveAs);
-        EXPECT_TRUE(prompter.lastMessage().startsWith(QStringLiteral("File does not exist or file is not writeable.")));
+        EXPECT_TRUE(prompter.lastMessage().startsWith(
+            QStringLiteral("File does not exist or file is not writeable.")));
         EXPECT_FALSE(doc.Saved);
     }
     QFile f(file);
@@ -128,22 +125,37 @@ TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile)
     EXPECT_EQ(f.readAll(), before);
 }
 
-TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName)
-{
+TEST_F(PoolDocumentTest, AFailedWriteKeepsThePoolModified) {
+    // A file that can be written in place but whose folder takes no new file,
+    // so the write-then-rename cannot complete.
+    const QString target = QStringLiteral("/proc/self/comm");
+    if (!QFileInfo(target).isWritable())
+        GTEST_SKIP() << "no such file on this system";
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    EXPECT_EQ(doc.SaveFile(target, {}), PoolDocument::SaveStatus::Failed);
+    EXPECT_FALSE(doc.Saved);
+    EXPECT_TRUE(doc.fc.theFile.isEmpty());
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage());
+}
+
+TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName) {
     struct Case {
         const char *appName;
         const char *lineEnd;
         bool accepted;
     };
-    const Case cases[] = {{"Tallyhouse 2014", "\r\n", true}, {"TALLYHOUSE 2009", "\r", true},
+    const Case cases[] = {{"Tallyhouse 2014", "\r\n", true},  {"TALLYHOUSE 2009", "\r", true},
                           {"My tallyhouse pool", "\r", true}, {"Tallyhouse 2014", "\n", false},
                           {"Other Program", "\r", false},     {nullptr, "\r", false}};
     for (const Case &c : cases) {
         FileClass store;
         if (c.appName)
             store.SetString(QStringLiteral("Application Name"), QString::fromLatin1(c.appName));
-        store.SetString(QStringLiteral("The Results URL"), QStringLiteral("http://x/TournamentResults/Men2014.txt"));
+        store.SetString(QStringLiteral("The Results URL"),
+                        QStringLiteral("http://x/TournamentResults/Men2014.txt"));
         store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.2"));
+        store.SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body {}"));
         const QString file = path(QStringLiteral("plain.thl"));
         writePlain(file, store, c.lineEnd);
         PoolDocument doc(prompter);
@@ -153,6 +165,11 @@ TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName)
             EXPECT_EQ(doc.fc.GetString(QStringLiteral("Results DB Name"), {}), QStringLiteral("Men2014"));
             EXPECT_EQ(doc.poolEntries.size(), 1);
             EXPECT_EQ(doc.fc.theFile, QFileInfo(file).absoluteFilePath());
+            // A plain-text pool takes the default style sheets in place of its own.
+            const QString master = doc.fc.GetString(QStringLiteral("MasterStyles.css"), {});
+            EXPECT_NE(master, QStringLiteral("body {}"));
+            EXPECT_FALSE(master.isEmpty());
+            EXPECT_FALSE(doc.fc.GetString(QStringLiteral("BracketStyles.css"), {}).isEmpty());
         } else {
             EXPECT_TRUE(doc.fc.theFile.isEmpty());
         }
@@ -161,8 +178,7 @@ TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName)
                     .startsWith(QStringLiteral("x.tms is not a compatible Tallyhouse File.\n\n")));
 }
 
-TEST_F(PoolDocumentTest, AnEarlyVersionOpensWithoutItsFile)
-{
+TEST_F(PoolDocumentTest, AnEarlyVersionOpensWithoutItsFile) {
     FileClass store;
     store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
     store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("0.0"));
@@ -176,8 +192,7 @@ TEST_F(PoolDocumentTest, AnEarlyVersionOpensWithoutItsFile)
     EXPECT_EQ(doc.storedPage(), 0);
 }
 
-TEST_F(PoolDocumentTest, APoolWhoseEntriesFailToLoadIsRefusedWhole)
-{
+TEST_F(PoolDocumentTest, APoolWhoseEntriesFailToLoadIsRefusedWhole) {
     const QString file = savedPool();
     PoolDocument good(prompter);
     ASSERT_EQ(good.OpenFileData(file), PoolDocument::OpenStatus::Opened);
@@ -206,15 +221,13 @@ struct ConversionCase {
     int copiedTeam; // team taking team 65's values, 0 for none
 };
 
-void PrintTo(const ConversionCase &c, std::ostream *os)
-{
+void PrintTo(const ConversionCase &c, std::ostream *os) {
     *os << c.name;
 }
 
 class ConversionTest : public PoolDocumentTest, public ::testing::WithParamInterface<ConversionCase> {};
 
-TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel)
-{
+TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
     const ConversionCase &c = GetParam();
     FileClass store;
     store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2010"));
@@ -275,17 +288,17 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel)
     EXPECT_EQ(doc.suggestedSaveName(), QStringLiteral("old.thl"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConversionTest,
-    ::testing::Values(ConversionCase{"PlayInOff", false, 20, ",,,", 0, 0},
-                      ConversionCase{"PlayInSlot20", true, 20, ",20,,", 65, 66},
-                      ConversionCase{"PlayInDefaultSlot", true, 0, "2,,,", 64, 0},
-                      ConversionCase{"PlayInSlot60", true, 60, ",,,60", 67, 68},
-                      ConversionCase{"PlayInSlotOutOfRange", true, 70, "", 0, 0}),
-    [](const ::testing::TestParamInfo<ConversionCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionTest,
+                         ::testing::Values(ConversionCase{"PlayInOff", false, 20, ",,,", 0, 0},
+                                           ConversionCase{"PlayInSlot20", true, 20, ",20,,", 65, 66},
+                                           ConversionCase{"PlayInDefaultSlot", true, 0, "2,,,", 64, 0},
+                                           ConversionCase{"PlayInSlot60", true, 60, ",,,60", 67, 68},
+                                           ConversionCase{"PlayInSlotOutOfRange", true, 70, "", 0, 0}),
+                         [](const ::testing::TestParamInfo<ConversionCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST_F(PoolDocumentTest, OnlyAPoolReallyOfTheEarlierFormIsConverted)
-{
+TEST_F(PoolDocumentTest, OnlyAPoolReallyOfTheEarlierFormIsConverted) {
     // A current pool with a damaged team list keeps its picks where they are.
     PoolDocument source(prompter);
     source.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
@@ -310,8 +323,7 @@ TEST_F(PoolDocumentTest, OnlyAPoolReallyOfTheEarlierFormIsConverted)
     EXPECT_EQ(refused.OpenFileData(file), PoolDocument::OpenStatus::Damaged);
 }
 
-TEST_F(PoolDocumentTest, EntryEditsMarkScoresAndReportsStale)
-{
+TEST_F(PoolDocumentTest, EntryEditsMarkScoresAndReportsStale) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
     const std::function<void(PoolDocument &)> edits[] = {
@@ -333,8 +345,7 @@ TEST_F(PoolDocumentTest, EntryEditsMarkScoresAndReportsStale)
     EXPECT_EQ(doc.poolEntries.size(), 2); // The Results stays
 }
 
-TEST_F(PoolDocumentTest, ScoresAndEliminationsFollowTheResults)
-{
+TEST_F(PoolDocumentTest, ScoresAndEliminationsFollowTheResults) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
     doc.fc.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
@@ -361,8 +372,7 @@ TEST_F(PoolDocumentTest, ScoresAndEliminationsFollowTheResults)
     EXPECT_EQ(doc.Teams_Left, 63);
 }
 
-TEST_F(PoolDocumentTest, BaselinesAreOfferedAtTheStoredTeamCounts)
-{
+TEST_F(PoolDocumentTest, BaselinesAreOfferedAtTheStoredTeamCounts) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
     doc.SetEliminatedForTeams();
@@ -379,8 +389,7 @@ TEST_F(PoolDocumentTest, BaselinesAreOfferedAtTheStoredTeamCounts)
     EXPECT_FALSE(doc.Check_Baselines());
 }
 
-TEST_F(PoolDocumentTest, FillToResultsRepairsOnlyMismatchedDontCountPicks)
-{
+TEST_F(PoolDocumentTest, FillToResultsRepairsOnlyMismatchedDontCountPicks) {
     QList<EntryClass> entries(3, EntryClass(67));
     entries[0].picksArray[10] = 12;
     entries[1].picksArray[10] = -7;  // names another team than The Results

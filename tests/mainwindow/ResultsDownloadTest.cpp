@@ -21,8 +21,7 @@ struct Outcome {
 };
 
 // Runs an asynchronous download to its end.
-Outcome download(PoolDocument &doc)
-{
+Outcome download(PoolDocument &doc) {
     Outcome outcome;
     QEventLoop loop;
     QObject::connect(&doc, &PoolDocument::downloadFinished, &loop,
@@ -39,30 +38,29 @@ Outcome download(PoolDocument &doc)
 
 class ResultsDownloadTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
+    static void SetUpTestSuite() {
+        server =
+            std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
     }
     static void TearDownTestSuite() { server.reset(); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
         ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     }
     void TearDown() override { MakerServer::setBaseUrl(QString()); }
 
-    static void upload(const QString &name, const QString &value)
-    {
-        const Http::Result r = Http::perform(Http::Request::post(
-            MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
-            {{QStringLiteral("resultsName"), name}, {QStringLiteral("resultsValue"), value}, {QStringLiteral("adminToken"), kToken}}));
+    static void upload(const QString &name, const QString &value) {
+        const Http::Result r =
+            Http::perform(Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
+                                              {{QStringLiteral("resultsName"), name},
+                                               {QStringLiteral("resultsValue"), value},
+                                               {QStringLiteral("adminToken"), kToken}}));
         ASSERT_EQ(r.text(), QStringLiteral("Results for %1 were saved.").arg(name));
     }
 
     // A new pool of a team list with The Results holding team 1 for every game it can win.
-    std::unique_ptr<PoolDocument> pool(const QString &teams)
-    {
+    std::unique_ptr<PoolDocument> pool(const QString &teams) {
         auto doc = std::make_unique<PoolDocument>(prompter);
         doc->OpenNewFile(PoolFixtures::teamsText(teams));
         doc->SetPick(0, 1, 1);
@@ -74,8 +72,7 @@ protected:
     ScriptedPrompter prompter;
 };
 
-TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult)
-{
+TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult) {
     auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
     EXPECT_EQ(doc->resultsRequestName(), QStringLiteral("Results_2014_Men_FirstFour"));
     doc->SetSaved(true);
@@ -91,9 +88,9 @@ TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult)
     EXPECT_TRUE(doc->scoresNeedUpdating);
 }
 
-TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames)
-{
-    upload(QStringLiteral("Pool64"), PoolFixtures::resultsText(64, [](int g) { return g <= 32 ? 2 * g - 1 : 0; }));
+TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames) {
+    upload(QStringLiteral("Pool64"),
+           PoolFixtures::resultsText(64, [](int g) { return g <= 32 ? 2 * g - 1 : 0; }));
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
     doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Pool64"));
     EXPECT_EQ(doc->resultsRequestName(), QStringLiteral("Pool64"));
@@ -110,8 +107,7 @@ TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames)
     EXPECT_EQ(doc->poolEntries[0].picksArray[32], 63);
 }
 
-TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly)
-{
+TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly) {
     OneShotHttpServer stub(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0"));
     ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(stub.port())));
     auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
@@ -123,11 +119,11 @@ TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly)
     EXPECT_TRUE(request.endsWith("\r\n\r\nfilename=Office%20%26%20Pool_FirstFour")) << request.constData();
 }
 
-TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept)
-{
+TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept) {
     const QString champion = PoolFixtures::resultsText(67, [](int g) { return g == 63 ? 1 : 0; });
     upload(QStringLiteral("Wrong_Team"), PoolFixtures::resultsText(67, [](int g) { return g == 1 ? 5 : 0; }));
-    upload(QStringLiteral("Unplayed_FirstFour"), PoolFixtures::resultsText(67, [](int g) { return g == 64 ? 65 : 0; }));
+    upload(QStringLiteral("Unplayed_FirstFour"),
+           PoolFixtures::resultsText(67, [](int g) { return g == 64 ? 65 : 0; }));
     upload(QStringLiteral("Good"), champion);
     struct Case {
         const char *name;
@@ -154,8 +150,7 @@ TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept)
     }
 }
 
-TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode)
-{
+TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode) {
     SilentListener silent;
     struct Case {
         int port;
@@ -177,8 +172,7 @@ TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode)
     }
 }
 
-TEST_F(ResultsDownloadTest, OneDownloadAtATime)
-{
+TEST_F(ResultsDownloadTest, OneDownloadAtATime) {
     SilentListener silent;
     ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port())));
     auto doc = pool(QStringLiteral("Teams_2014_Men"));

@@ -5,3 +5,8 @@ th_add_gtest(test_mainwindow_core SOURCES
     mainwindow/PoolDocumentTest.cpp
     mainwindow/ResultsDownloadTest.cpp
 )
+th_add_gtest(test_mainwindow_gui GUI SOURCES
+    mainwindow/MainWindowTest.cpp
+    support/PhpServer.cpp
+    support/LocalSockets.cpp
+)

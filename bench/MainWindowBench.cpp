@@ -1,0 +1,97 @@
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include "mainwindow/PoolDocument.h"
+#include "platform/Prompter.h"
+#include "resources/ResourceText.h"
+
+namespace {
+
+// Answers every question with its default button and shows nothing.
+class SilentPrompter : public Prompter {
+public:
+    int ask(const PromptRequest &) override { return kAction; }
+};
+
+// A saved pool of the 2014 field with `count` entries of random whole brackets,
+// half the tournament decided.
+struct SavedPool {
+    QTemporaryDir dir;
+    QString path;
+
+    explicit SavedPool(int count) {
+        SilentPrompter prompter;
+        PoolDocument doc(prompter);
+        doc.OpenNewFile(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
+        doc.fc.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+        std::mt19937 rng(2014);
+        const auto bracket = [&rng](EntryClass &entry, int lastGame) {
+            // Winners flow up the bracket: game g (33-63) is played by the winners of its two feeders.
+            QList<qint32> winner(64, 0);
+            for (int g = 1; g <= 63; ++g) {
+                const qint32 a = g <= 32 ? 2 * g - 1 : winner.at(2 * (g - 32) - 1);
+                const qint32 b = g <= 32 ? 2 * g : winner.at(2 * (g - 32));
+                winner[g] = rng() % 2 ? a : b;
+                if (g <= lastGame)
+                    entry.picksArray[g] = winner.at(g);
+            }
+        };
+        bracket(doc.poolEntries[0], 48);
+        for (int i = 0; i < count; ++i) {
+            const int e = doc.AddEntry(QStringLiteral("Entry %1").arg(i));
+            bracket(doc.poolEntries[e], 63);
+            doc.poolEntries[e].tie = QString::number(120 + i % 40);
+        }
+        path = dir.filePath(QStringLiteral("Bench.thl"));
+        doc.SaveFile(path, {});
+    }
+};
+
+const SavedPool &pool10k() {
+    static const SavedPool pool(10000);
+    return pool;
+}
+
+void BM_PoolDocument_Open(benchmark::State &state) {
+    const QString path = pool10k().path;
+    SilentPrompter prompter;
+    for (auto _ : state) {
+        PoolDocument doc(prompter);
+        const auto status = doc.OpenFileData(path);
+        benchmark::DoNotOptimize(status);
+        if (doc.poolEntries.size() != 10001)
+            state.SkipWithError("the pool did not open whole");
+    }
+}
+BENCHMARK(BM_PoolDocument_Open)->Unit(benchmark::kMillisecond);
+
+void BM_PoolDocument_Rescore(benchmark::State &state) {
+    SilentPrompter prompter;
+    PoolDocument doc(prompter);
+    doc.OpenFileData(pool10k().path);
+    for (auto _ : state) {
+        doc.CalculateAllScores();
+        doc.SetEliminatedForTeams();
+        benchmark::DoNotOptimize(doc.poolEntries.at(1).score);
+    }
+}
+BENCHMARK(BM_PoolDocument_Rescore)->Unit(benchmark::kMillisecond);
+
+void BM_PoolDocument_Save(benchmark::State &state) {
+    SilentPrompter prompter;
+    PoolDocument doc(prompter);
+    doc.OpenFileData(pool10k().path);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Copy.thl"));
+    for (auto _ : state) {
+        const auto status = doc.SaveFile(target, {});
+        benchmark::DoNotOptimize(status);
+    }
+}
+BENCHMARK(BM_PoolDocument_Save)->Unit(benchmark::kMillisecond);
+
+} // namespace
