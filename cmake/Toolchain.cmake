@@ -31,17 +31,12 @@ function(th_add_gtest name)
         target_link_libraries(${name} PRIVATE th_test_support tallyhouse_core ${T_LIBS})
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    # Qt's platform plugins keep a few allocations until exit; leak checks stay on for core tests.
-    if(T_GUI)
-        set(leaks 0)
-    else()
-        set(leaks 1)
-    endif()
+    # Sanitizer options and leak suppressions are compiled into the test mains
+    # (tests/support), so a test behaves the same when run by hand.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TH_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=${leaks};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-                   TIMEOUT 300)
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()
 
 if(TH_BUILD_FUZZ)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AppClass.h"
+#include "mainwindow/wMainWin.h"
 #include "platform/DisplayCheck.h"
 
 int main(int argc, char **argv) {
@@ -20,6 +21,8 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(true);
 
     AppClass *application = AppClass::Startup();
+    // Every document opens in a pool window.
+    wMainWin::installAsMainWindow();
 
     // Files named on the command line are documents to open.
     QStringList documents = QApplication::arguments();

@@ -23,11 +23,6 @@
 #include "store/ThCrypt.h"
 #include "webdb/MakerServer.h"
 
-// The embedded texts live in a static library: naming the initialiser links them in.
-static void initMainWindowResources() {
-    Q_INIT_RESOURCE(mainwindow_resources);
-}
-
 namespace {
 const QString kPoolEntries = QStringLiteral("Pool Entries");
 const QString kPoolTeams = QStringLiteral("Pool Teams");
@@ -43,8 +38,6 @@ struct GamesGuard {
 };
 
 QString textResource(const QString &name) {
-    static const bool registered = (initMainWindowResources(), true);
-    Q_UNUSED(registered);
     return Resources::text(name);
 }
 } // namespace

@@ -3,7 +3,6 @@ list(APPEND TH_CORE_SOURCES
     mainwindow/PoolConversion.cpp
     mainwindow/PoolDocument.cpp
     mainwindow/ResultsReply.cpp
-    mainwindow/mainwindow_resources.qrc
 )
 list(APPEND TH_GUI_SOURCES
     mainwindow/wMainWin.cpp

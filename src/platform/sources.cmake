@@ -11,3 +11,10 @@ list(APPEND TH_GUI_SOURCES
     platform/QtProgress.cpp
     platform/QtPrompter.cpp
 )
+
+# Secrets: the keyring interface and its in-memory form; the desktop's secret
+# service when QtKeychain was found.
+list(APPEND TH_CORE_SOURCES platform/Keyring.cpp)
+if(Qt6Keychain_FOUND)
+    list(APPEND TH_CORE_SOURCES platform/SecretServiceKeyring.cpp)
+endif()

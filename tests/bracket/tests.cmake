@@ -7,3 +7,16 @@ th_add_gtest(test_bracket_core SOURCES
 th_add_gtest(test_bracket_gui GUI SOURCES
     bracket/BracketPageTest.cpp
 )
+
+# Bracket tools and entry dialogs.
+th_add_gtest(test_bracket_tools SOURCES
+    bracket/BracketToolsTest.cpp
+    bracket/QuickPicksTest.cpp
+    bracket/FindExportTest.cpp
+    bracket/ResultsUploadTest.cpp
+)
+th_add_gtest(test_bracket_tools_gui GUI SOURCES
+    bracket/BracketToolsGuiTest.cpp
+    support/LocalSockets.cpp
+    support/PhpServer.cpp
+)

@@ -24,7 +24,6 @@ const QStringList kAuthoredByTheirReaders = {
     "TH_SendMail_WebEntry_Template.asp",
     "PHP_SendMail_WebEntry_Template.php",
     "css themes",
-    "DefaultPreferences.txt",
     "ReportsList.txt",
     "SampleReport.html",
     "SampleBracket.html",

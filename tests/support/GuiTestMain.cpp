@@ -3,6 +3,13 @@
 
 #include "support/TestPaths.h"
 
+// OpenSSL keeps per-thread state that is released only at process exit; a
+// request thread stopped mid-handshake can leave it behind.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libcrypto.so\n";
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
