@@ -22,6 +22,8 @@
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
 #include "bracket/BracketEditorModel.h"
+#include "bracket/BracketToolCommands.h"
+#include "bracket/BracketTools.h"
 #include "bracket/CanvasClass.h"
 #include "bracket/EntryCommands.h"
 #include "bracket/EntryListRows.h"
@@ -1039,14 +1041,7 @@ void ccBracketControl::SavePrefs() {
 void ccBracketControl::AddEntryToPool(bool ziviRaz) {
     GoToPanel(0);
     ResetEntry();
-    const int index = EntryCommands::NewEntry(*doc_, ziviRaz);
-    {
-        const QSignalBlocker block(eLb_);
-        appendRow(index);
-    }
-    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
-    cBackground_->setEnabled(true);
-    setSelectedRows({eLb_->topLevelItemCount() - 1});
+    showNewEntry(EntryCommands::NewEntry(*doc_, ziviRaz));
     efName_->setFocus();
     efName_->selectAll();
 }
@@ -1079,13 +1074,7 @@ void ccBracketControl::Duplicate_Entry() {
     const int index = EntryCommands::DuplicateEntry(*doc_, model_->currentIndex(), efName_->text());
     if (index < 0)
         return;
-    {
-        const QSignalBlocker block(eLb_);
-        appendRow(index);
-    }
-    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
-    cBackground_->setEnabled(true);
-    setSelectedRows({eLb_->topLevelItemCount() - 1});
+    showNewEntry(index);
     efName_->setFocus();
     efName_->deselect();
 }
@@ -1116,6 +1105,51 @@ void ccBracketControl::AddMenuHandlers(QWidget *window) {
     bind("BracketsMarkasBogus", [this] { return _BracketsMarkasBogus_Action(); });
     bind("BracketsLockBrackets", [this] { return _BracketsLockBrackets_Action(); });
     bind("BracketsShowIncorrects", [this] { return _BracketsShowIncorrects_Action(); });
+    const struct {
+        const char *name;
+        int lastGame;
+    } favourites[] = {{"PickFavoritesAll", -1},
+                      {"PickFavoritesRndOf32", 32},
+                      {"PickFavoritesSweet16", 48},
+                      {"PickFavoritesGreat8", 56},
+                      {"PickFavoritesFinalFour", 60}};
+    for (const auto &f : favourites) {
+        const int lastGame = f.lastGame;
+        bind(f.name, [this, lastGame] { return PickTheFavorites(lastGame); });
+    }
+    bind("BracketsRemoveDuplicates", [this] { return RemoveDuplicates(false); });
+    bind("BracketsRemoveDuplicatesbyEmail", [this] { return RemoveDuplicates(true); });
+    bind("BracketsGenerateZiviRazs", [this] {
+        GoToPanel(0);
+        const QuickPicks::Outcome made = BracketToolCommands::GenerateZiviRazs(
+            this->window(), *doc_, doc_->prompter(), entryRows(), nullptr);
+        if (made.made > 0) {
+            PopulateListbox();
+            selectEntries({made.firstNew});
+        }
+        return true;
+    });
+    bind("BracketsCreateFromMostPicked", [this] {
+        GoToPanel(0);
+        showNewEntry(BracketTools::MakeEntryFromMostPicked(*doc_, false));
+        return true;
+    });
+    bind("BracketsMakeFirstFourCorrect", [this] {
+        if (BracketToolCommands::MakeFirstFourCorrect(*doc_, doc_->prompter(), entryRows()))
+            redrawShownEntry();
+        return true;
+    });
+    bind("BracketsFindBracket", [this] {
+        GoToPanel(0);
+        if (const std::optional<QList<int>> rows =
+                BracketToolCommands::FindBracket(this->window(), *doc_, entryRows()))
+            setSelectedRows(*rows);
+        return true;
+    });
+    bind("FileExportSelectedBrackets", [this] {
+        BracketToolCommands::ExportBrackets(this->window(), *doc_, doc_->prompter(), entryRows(), nullptr);
+        return true;
+    });
     MenuCommands::addEnabler(window, this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -1228,5 +1262,73 @@ bool ccBracketControl::_BracketsShowIncorrects_Action() {
     menuItem("BracketsShowIncorrects")->setChecked(show);
     doc_->fc.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), show);
     reloadShownEntry();
+    return true;
+}
+
+// ---------------------------------------------------------------- bracket tools
+
+BracketToolCommands::EntryRows ccBracketControl::entryRows() const {
+    BracketToolCommands::EntryRows rows;
+    for (int row = 0; row < eLb_->topLevelItemCount(); ++row) {
+        rows.rowEntries.append(eLb_->topLevelItem(row)->text(1).toInt());
+        if (eLb_->topLevelItem(row)->isSelected())
+            rows.selectedRows.append(row);
+    }
+    return rows;
+}
+
+void ccBracketControl::redrawShownEntry() {
+    const int shown = model_->currentIndex();
+    if (shown >= 0)
+        GotoEntry(shown);
+}
+
+void ccBracketControl::showNewEntry(int index) {
+    if (index < 0 || index >= doc_->poolEntries.size())
+        return;
+    {
+        const QSignalBlocker block(eLb_);
+        appendRow(index);
+    }
+    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
+    cBackground_->setEnabled(true);
+    setSelectedRows({eLb_->topLevelItemCount() - 1});
+}
+
+bool ccBracketControl::PickTheFavorites(int lastGame) {
+    GoToPanel(0);
+    if (!BracketTools::PickTheFavorites(*doc_, model_->currentIndex(), lastGame, bracketsLocked())) {
+        QApplication::beep();
+        return true;
+    }
+    redrawShownEntry();
+    return true;
+}
+
+bool ccBracketControl::RemoveDuplicates(bool byEmail) {
+    GoToPanel(0);
+    PromptRequest request;
+    request.message =
+        byEmail
+            ? QStringLiteral("Are you sure you want to delete all duplicate brackets based ONLY on emails?")
+            : QStringLiteral("Are you sure you want to delete all duplicate brackets?");
+    request.icon = PromptRequest::Icon::Caution;
+    request.actionCaption = QStringLiteral("Yes");
+    request.cancelCaption = QStringLiteral("No");
+    if (doc_->prompter().ask(request) == Prompter::kAction) {
+        // The entries move: the editor lets go of the one it showed first.
+        TallyhouseGlobals::theKey = false;
+        ResetEntry();
+        {
+            const QSignalBlocker block(eLb_);
+            eLb_->clearSelection();
+        }
+        const int removed = BracketTools::RemoveDuplicateEntries(*doc_, byEmail);
+        PopulateListbox();
+        TallyhouseGlobals::MsgBoxTh(
+            doc_->prompter(),
+            QString::number(removed) + QLatin1String(BracketTools::kDuplicatesRemovedSuffix), QString());
+    }
+    SetSaved(false);
     return true;
 }

@@ -10,6 +10,9 @@
 #include "bracket/BracketLayout.h"
 
 class BracketEditorModel;
+namespace BracketToolCommands {
+struct EntryRows;
+}
 class CanvasClass;
 class ccBracketInfo;
 class EntryClass;
@@ -134,6 +137,8 @@ public:
     bool _BracketsLockBrackets_Action();
     bool _BracketsShowIncorrects_Action();
     void Event_EnableMenuItems();
+    bool PickTheFavorites(int lastGame);
+    bool RemoveDuplicates(bool byEmail);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -159,6 +164,9 @@ private:
     void applyScroll(QScrollBar *bar, int &last, bool horizontal);
 
     EntryClass *editedEntry() const;
+    BracketToolCommands::EntryRows entryRows() const;
+    void redrawShownEntry();
+    void showNewEntry(int index);
     void eLb_Change();
     void efName_TextChange();
     void efEmail_TextChange();

@@ -422,6 +422,21 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("EditClearAll")));
     EXPECT_EQ(w->document().poolEntries.at(0).picks(1), 0);
     EXPECT_FALSE(w->document().poolTeams.at(2).eliminated);
+
+    // The bracket tools answer from the page: favourites fill the entry shown,
+    // and a copy of it is a duplicate.
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
+    const int shown = page->currentIndex();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("PickFavoritesAll")));
+    EXPECT_NE(w->document().poolEntries.at(shown).picks(63), 0);
+    EXPECT_EQ(page->bTeam(127)->GetTeamID(), w->document().poolEntries.at(shown).picksArray.at(63));
+    w->document().poolEntries.append(w->document().poolEntries.at(shown));
+    w->document().poolEntries.last().ID = 999;
+    page->PopulateListbox();
+    prompter.queueAnswer(Prompter::kAction);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsRemoveDuplicates")));
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("1 Brackets were removed from the file."));
+    EXPECT_EQ(page->eLb()->topLevelItemCount(), int(w->document().poolEntries.size()));
     w->document().SetSaved(true);
     delete w.data();
     wMainWin::hooks() = saved;
