@@ -32,6 +32,7 @@
 #include "mainwindow/wMainWin.h"
 #include "model/EntryClass.h"
 #include "platform/BackgroundTask.h"
+#include "platform/Keyring.h"
 #include "platform/Prompter.h"
 #include "resources/ResourcePictures.h"
 #include "store/TallyhouseGlobals.h"
@@ -1014,13 +1015,12 @@ void ccBracketControl::bbUpdate_Action() {
 }
 
 void ccBracketControl::bUploadResults_Action() {
-    const int answer = TallyhouseGlobals::MsgBoxTh(
-        doc_->prompter(), QStringLiteral("Are you sure you want to upload THE RESULTS bracket?"), 4,
-        QStringLiteral(
-            "Selecting 'Yes' will upload the results to the Tallyhouse servers whose contents are used by "
-            "the Download Results button for all users"));
-    if (answer == 1 && uploadResults)
-        uploadResults();
+    // The upload asks its own question and shows the server's reply.
+    if (!upload_) {
+        upload_ = new ResultsUploadCommand(*doc_, doc_->prompter(), Keyrings::applicationKeyring(), window());
+        upload_->setParent(this);
+    }
+    upload_->bUploadResults_Action();
 }
 
 // ---------------------------------------------------------------- entry commands

@@ -26,6 +26,7 @@ class QPushButton;
 class QScrollBar;
 class QToolButton;
 class QTreeWidget;
+class ResultsUploadCommand;
 class wMainWin;
 
 // The bracket page: the entry list beside the bracket, and the bracket canvas
@@ -60,8 +61,6 @@ public:
     std::function<void(int)> goToPanel;
     // Starts the official results download.
     std::function<void()> downloadResults;
-    // Sends The Results to the results database.
-    std::function<void()> uploadResults;
 
     BracketEditorModel &model() const { return *model_; }
     PoolDocument &document() const { return *doc_; }
@@ -220,4 +219,5 @@ private:
     QToolButton *bbSortBrackets_ = nullptr;
     QToolButton *bAddEntry_ = nullptr;
     QToolButton *bDeleteEntry_ = nullptr;
+    ResultsUploadCommand *upload_ = nullptr;
 };

@@ -442,4 +442,15 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     wMainWin::hooks() = saved;
 }
 
+TEST_F(BracketPageTest, AnsweringNoToTheUploadQuestionSendsNothing) {
+    doc.fc.SetBoolean(QStringLiteral("Update The Results"), true);
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    panel->selectEntries({0});
+    ASSERT_TRUE(panel->bUploadResults()->isVisible());
+    prompter.queueAnswer(Prompter::kCancel);
+    QTest::mouseClick(panel->bUploadResults(), Qt::LeftButton);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Are you sure you want to upload THE RESULTS bracket?"));
+}
+
 } // namespace
