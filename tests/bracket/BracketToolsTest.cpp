@@ -42,8 +42,9 @@ TEST_P(FavouritesTest, PicksTheBetterSeedUpToTheChosenRoundAndLeavesLaterGames) 
         }
         const qint32 team = entry.picksArray.at(g);
         ASSERT_GT(team, 0) << c.menu << " game " << g;
-        if (g <= 60) // inside a region the favourite is the best seed that can get there
+        if (g <= 60) { // inside a region the favourite is the best seed that can get there
             EXPECT_EQ(doc->poolTeams.at(team).seed, bestSeedAbleToWin(*doc, g)) << c.menu << " game " << g;
+        }
     }
     EXPECT_FALSE(doc->Saved);
 }
