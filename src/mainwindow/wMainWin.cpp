@@ -27,13 +27,14 @@
 #include "resources/ResourcePictures.h"
 #include "resources/ResourceText.h"
 #include "store/FileClass.h"
+#include "bracket/ccBracketControl.h"
 #include "store/TallyhouseGlobals.h"
 #include "store/TallyhouseGlobalsGui.h"
 #include "webdb/MakerServer.h"
 
 namespace {
 constexpr int kPages = 6;
-const char *const kPageNames[kPages] = {"ccBracket",  "cclReports",      "cclEmailManager",
+const char *const kPageNames[kPages] = {"pageBracket", "cclReports",      "cclEmailManager",
                                         "pageImport", "cclWebEntryForm", "cclFTP"};
 
 QAction *menuItem(const char *name) {
@@ -256,6 +257,8 @@ void wMainWin::loadBracketPictures() {
 }
 
 void wMainWin::SuperWindowOnOpen() {
+    // Page 0 is the bracket editor, which then shows The Results.
+    ccBracket_ = ccBracketControl::attachTo(*this);
     doc_->SetEliminatedForTeams();
     doc_->CalculateAllScores();
     ToggleHelpTags(doc_->fc.GetBoolean(QStringLiteral("Display Help Tags"), true));

@@ -20,6 +20,7 @@ class QStackedWidget;
 // manager, import, web entry form, FTP), the main toolbar and the commands of
 // the shared menu bar. It is made hidden, loads its pool, and shows itself only
 // when the pool was accepted.
+class ccBracketControl;
 class wMainWin : public WindowMenuWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wMainWin)
@@ -56,6 +57,8 @@ public:
 
     // Page panel.
     QStackedWidget *ppWindow() const { return ppWindow_; }
+    // The bracket editor on page 0 (set once the window has opened).
+    ccBracketControl *ccBracket() const { return ccBracket_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
     void GoToPanel(int page);
     void GotoBracket() { GoToPanel(0); }
@@ -98,6 +101,7 @@ private:
     Prompter *prompter_ = nullptr;
     std::unique_ptr<PoolDocument> doc_;
     QStackedWidget *ppWindow_ = nullptr;
+    ccBracketControl *ccBracket_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;

@@ -384,7 +384,8 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     };
     QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
     ASSERT_TRUE(w);
-    ccBracketControl *page = ccBracketControl::attachTo(*w);
+    ccBracketControl *page = w->ccBracket();
+    ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget(), w->ppWindow()->widget(0));
     EXPECT_EQ(page->currentIndex(), 0);
     EXPECT_TRUE(TallyhouseGlobals::theKey);
