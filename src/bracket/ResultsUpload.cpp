@@ -19,22 +19,13 @@ QString resultsValue(const EntryClass &results, int numberOfGames) {
     return values.join(u',');
 }
 
-Http::Proxy proxy(const FileClass &store) {
-    Http::Proxy proxy;
-    if (store.GetInteger(QStringLiteral("Proxy Connection Type"), 0) == 1) {
-        proxy.host = store.GetString(QStringLiteral("HTTP Proxy Address"), QString());
-        proxy.port = store.GetInteger(QStringLiteral("HTTP Proxy Port"), 25);
-    }
-    return proxy;
-}
-
 Http::Request request(const PoolDocument &pool, const QString &token, int timeoutSeconds) {
     const EntryClass results = pool.poolEntries.isEmpty() ? EntryClass() : pool.poolEntries.at(0);
     Http::Request post = Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
                                              {{QStringLiteral("resultsName"), pool.resultsRequestName()},
                                               {QStringLiteral("resultsValue"), resultsValue(results)},
                                               {QStringLiteral("adminToken"), token}});
-    post.proxy = proxy(pool.fc);
+    post.proxy = MakerServer::proxy(pool.fc);
     post.timeoutSeconds = timeoutSeconds;
     post.maxBodyBytes = 64 * 1024;
     return post;

@@ -6,7 +6,6 @@
 #include "platform/Http.h"
 
 class EntryClass;
-class FileClass;
 class PoolDocument;
 
 // The upload of The Results to the results database on our web server, from
@@ -26,10 +25,6 @@ inline constexpr const char kFailureMessage[] = "The results could not be upload
 // The picks of games 1 to numberOfGames as team IDs joined by "," (no
 // trailing separator); a pick that does not count sends its team.
 QString resultsValue(const EntryClass &results, int numberOfGames = 67);
-
-// The pool's proxy: "HTTP Proxy Address" and "HTTP Proxy Port" (25 when none
-// is stored) when "Proxy Connection Type" is 1, else none.
-Http::Proxy proxy(const FileClass &store);
 
 // The form post: "resultsName", "resultsValue" and "adminToken".
 Http::Request request(const PoolDocument &pool, const QString &token,

@@ -508,10 +508,7 @@ bool PoolDocument::Download_Results_Action(bool asynchronous) {
                             {{QStringLiteral("filename"), resultsRequestName()}});
     request.timeoutSeconds = downloadTimeout_;
     request.maxBodyBytes = 64 * 1024;
-    if (fc.GetInteger(QStringLiteral("Proxy Connection Type"), 0) == 1) {
-        request.proxy.host = fc.GetString(QStringLiteral("HTTP Proxy Address"), QString());
-        request.proxy.port = fc.GetInteger(QStringLiteral("HTTP Proxy Port"), 25);
-    }
+    request.proxy = MakerServer::proxy(fc);
     setSocketStatus(QString(), true);
 
     if (!asynchronous) {

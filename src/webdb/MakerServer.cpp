@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "store/FileClass.h"
+
 namespace MakerServer {
 
 namespace {
@@ -74,6 +76,16 @@ QString scriptFolderUrl()
 QString scriptUrl(const QString &script)
 {
     return scriptFolderUrl() + script;
+}
+
+Http::Proxy proxy(const FileClass &store)
+{
+    Http::Proxy proxy;
+    if (store.GetInteger(QStringLiteral("Proxy Connection Type"), 0) == 1) {
+        proxy.host = store.GetString(QStringLiteral("HTTP Proxy Address"), QString());
+        proxy.port = store.GetInteger(QStringLiteral("HTTP Proxy Port"), 25);
+    }
+    return proxy;
 }
 
 } // namespace MakerServer

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include "platform/Http.h"
+
+class FileClass;
+
 // The address of the web server that holds the team lists, the official results,
 // the online bracket database and the shared entry forms. Every request to it
 // builds its address here.
@@ -30,5 +34,10 @@ QString scriptFolderUrl();
 
 // "http://" or "https://" followed by something.
 bool isHttpUrl(const QString &url);
+
+// The pool's proxy for requests to the server: "HTTP Proxy Address" and
+// "HTTP Proxy Port" (25 when none is stored) when "Proxy Connection Type" is 1,
+// else none.
+Http::Proxy proxy(const FileClass &store);
 
 } // namespace MakerServer

@@ -107,10 +107,10 @@ TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool) {
     FileClass store;
     store.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
     store.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("proxy.example.org"));
-    EXPECT_EQ(ResultsUpload::proxy(store).host, QStringLiteral("proxy.example.org"));
-    EXPECT_EQ(ResultsUpload::proxy(store).port, 25);
+    EXPECT_EQ(MakerServer::proxy(store).host, QStringLiteral("proxy.example.org"));
+    EXPECT_EQ(MakerServer::proxy(store).port, 25);
     store.SetInteger(QStringLiteral("Proxy Connection Type"), 0);
-    EXPECT_FALSE(ResultsUpload::proxy(store).isSet());
+    EXPECT_FALSE(MakerServer::proxy(store).isSet());
 }
 
 TEST_F(ResultsUploadTest, TheServerStoresTheResultsUnderThePoolsName) {
