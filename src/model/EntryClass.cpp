@@ -119,8 +119,7 @@ bool EntryClass::UpdateScores(const ScoringSystemClass &engine)
         }
     }
     BackgroundTask::yield();
-    // The "#0.0%" pattern: the fraction times 100 with one decimal.
-    correctPicksPct = counted != 0 ? QString::number(double(correct) / double(counted) * 100.0, 'f', 1) + u'%'
+    correctPicksPct = counted != 0 ? ModelText::formatNumber(double(correct) / double(counted), kPercentPattern)
                                    : QStringLiteral("--");
     return true;
 }
