@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Http.h"
+#include "store/TallyhouseGlobals.h"
 #include "support/PhpServer.h"
 
 #include <QRegularExpression>
@@ -16,24 +17,10 @@ using Form = QList<QPair<QString, QString>>;
 
 const QString kToken = QStringLiteral("test-admin-token-7f3a");
 
-// The text of the n-th element `tag` (the client's reading of a reply).
+// The text of the n-th element `tag`, read as the client reads a reply.
 QString tagValue(const QString &source, const QString &tag, int occurrence = 1)
 {
-    const QString open = u'<' + tag + u'>';
-    const QString close = QStringLiteral("</") + tag + u'>';
-    QString work = source;
-    if (occurrence > 1) {
-        const QStringList pieces = source.split(close);
-        if (occurrence > pieces.size())
-            return {};
-        work = pieces[occurrence - 1] + close;
-    }
-    const qsizetype start = work.indexOf(open);
-    if (start < 0)
-        return {};
-    const qsizetype from = start + open.size();
-    const qsizetype end = work.indexOf(close, from);
-    return end < 0 ? work.mid(from) : work.mid(from, end - from);
+    return TallyhouseGlobals::GetTagValue(source, tag, occurrence);
 }
 
 // Element text back to the value: character references and &amp; &lt; &gt;.

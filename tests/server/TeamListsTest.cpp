@@ -3,6 +3,7 @@
 // tournament that the list's bracket can hold.
 #include <gtest/gtest.h>
 
+#include "exchange/PoolTeamsText.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -20,12 +21,10 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The import's line-end normalisation: LF to CR, CR CR to CR in one pass, then split at CR.
-QStringList teamsTextLines(QString text)
+// The lines as the import sees them, after its line-end normalisation.
+QStringList teamsTextLines(const QString &text)
 {
-    text.replace(u'\n', u'\r');
-    text.replace(QStringLiteral("\r\r"), QStringLiteral("\r"));
-    return text.split(u'\r');
+    return PoolTeamsText::FormatPoolTeams(text).split(u'\n');
 }
 
 QString repoPath(const QString &relative)
