@@ -28,6 +28,7 @@
 #include "bracket/EntryCommands.h"
 #include "bracket/EntryListRows.h"
 #include "bracket/ccBracketInfo.h"
+#include "controls/SmartSplitter.h"
 #include "mainwindow/PoolDocument.h"
 #include "mainwindow/wMainWin.h"
 #include "model/EntryClass.h"
@@ -42,6 +43,9 @@ namespace {
 constexpr int kCanvasLeft = 150;
 constexpr int kDesignWidth = 967;
 constexpr int kDesignHeight = 724;
+// How far left the splitter may go, and how much room it leaves the canvas.
+constexpr int kSplitterMin = 20;
+constexpr int kCanvasMinWidth = 200;
 
 const QString kHelpTag = QStringLiteral(
     "To clear a pick, hold down the Option (Mac) key or ALT (Win) key and click on the button to clear. "
@@ -133,37 +137,6 @@ protected:
 
 private:
     ccBracketControl *panel_;
-};
-
-// The splitter between the entry list and the canvas: dragging it moves the
-// list's right edge and the canvas's left edge.
-class ccBracketControl::Splitter : public QWidget {
-public:
-    explicit Splitter(ccBracketControl *panel) : QWidget(panel), panel_(panel) {
-        setCursor(Qt::SplitHCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setPen(QColor(0xA0, 0xA0, 0xA0));
-        p.drawLine(width() / 2 - 1, height() / 2 - 10, width() / 2 - 1, height() / 2 + 10);
-        p.drawLine(width() / 2 + 1, height() / 2 - 10, width() / 2 + 1, height() / 2 + 10);
-    }
-    void mousePressEvent(QMouseEvent *event) override { grab_ = event->position().toPoint().x(); }
-    void mouseMoveEvent(QMouseEvent *event) override {
-        const int x = mapToParent(event->position().toPoint()).x() - grab_;
-        panel_->setSplitterPosition(x);
-    }
-    void mouseReleaseEvent(QMouseEvent *) override {
-        panel_->ResizeWindow();
-        // The pool keeps where the manager left the splitter.
-        panel_->SavePrefs();
-    }
-
-private:
-    ccBracketControl *panel_;
-    int grab_ = 0;
 };
 
 // ---------------------------------------------------------------- construction
@@ -321,8 +294,11 @@ void ccBracketControl::CreateControls() {
     stScore_->setObjectName(QStringLiteral("stScore"));
     stScore_->hide();
 
-    splitter_ = new Splitter(this);
+    splitter_ = new SmartSplitter(this);
     splitter_->setObjectName(QStringLiteral("SplitterBracket"));
+    // The limits are the page's own; the bar snaps to nothing in between.
+    splitter_->model().MinLimit = kSplitterMin;
+    splitter_->model().MaxLimit = splitterMax();
 
     eLb_ = new QTreeWidget(this);
     eLb_->setObjectName(QStringLiteral("eLb"));
@@ -397,6 +373,34 @@ void ccBracketControl::CreateControls() {
     connect(eLb_, &QTreeWidget::itemSelectionChanged, this, &ccBracketControl::eLb_Change);
     connect(bAddEntry_, &QToolButton::clicked, this, [this] { AddEntryToPool(false); });
     connect(bDeleteEntry_, &QToolButton::clicked, this, [this] { Delete_Entry_Action(); });
+    connect(splitter_, &SmartSplitter::Open, this, &ccBracketControl::attachSplitterControls);
+    connect(splitter_, &SmartSplitter::Moved, this, &ccBracketControl::splitterMoved);
+    connect(splitter_, &SmartSplitter::MouseUpAt, this, [this] {
+        ResizeWindow();
+        // The pool keeps where the manager left the splitter.
+        SavePrefs();
+    });
+}
+
+// Dragging the bar widens the entry list and moves the canvas's left edge;
+// everything else beside them follows through layoutPanel.
+void ccBracketControl::attachSplitterControls() {
+    splitter_->model().doNotAttachEmbeddedControls = true;
+    splitter_->attach(eLb_);
+    splitter_->attach(cBackground_);
+    splitter_->setAttachedControlShouldMove(eLb_, false);
+    splitter_->setAttachedControlShouldResize(eLb_, true);
+    splitter_->setAttachedControlShouldMove(cBackground_, true);
+    splitter_->setAttachedControlShouldResize(cBackground_, true);
+    for (QWidget *control : {static_cast<QWidget *>(eLb_), cBackground_})
+        splitter_->setAttachedControlMinSizeVisible(control, 0);
+    splitter_->setMinLimitOffset(0);
+    splitter_->setMaxLimitOffset(0);
+}
+
+void ccBracketControl::splitterMoved() {
+    splitterPos_ = splitter_->position();
+    layoutPanel();
 }
 
 void ccBracketControl::layoutPanel() {
@@ -415,13 +419,18 @@ void ccBracketControl::layoutPanel() {
     bDeleteEntry_->setGeometry(37, 637 + dh, 23, 20);
 }
 
+int ccBracketControl::splitterMax() const {
+    return qMax(kSplitterMin, width() - kCanvasMinWidth);
+}
+
 void ccBracketControl::setSplitterPosition(int position) {
-    splitterPos_ = qBound(20, position, qMax(20, width() - 200));
+    splitterPos_ = qBound(kSplitterMin, position, splitterMax());
     layoutPanel();
 }
 
 void ccBracketControl::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    splitter_->model().MaxLimit = splitterMax();
     layoutPanel();
     ResizeWindow();
 }

@@ -27,6 +27,7 @@ class QScrollBar;
 class QToolButton;
 class QTreeWidget;
 class ResultsUploadCommand;
+class SmartSplitter;
 class wMainWin;
 
 // The bracket page: the entry list beside the bracket, and the bracket canvas
@@ -123,7 +124,7 @@ public:
     QPushButton *bUploadResults() const { return bUploadResults_; }
     QScrollBar *xScroller() const { return xScroller_; }
     QScrollBar *yScroller() const { return yScroller_; }
-    QWidget *SplitterBracket() const { return splitter_; }
+    SmartSplitter *SplitterBracket() const { return splitter_; }
 
     // Menu commands of the page.
     bool _BracketsNewEntry_Action();
@@ -146,11 +147,13 @@ protected:
 private:
     class Background;
     class Scoreboard;
-    class Splitter;
 
     void CreateControls();
     void CreateBracketControls();
     void layoutPanel();
+    void attachSplitterControls();
+    void splitterMoved();
+    int splitterMax() const;
     void PositionBracketButtons();
     void CreateTransparentPict();
     void AddMenuHandlers(QWidget *window);
@@ -214,7 +217,7 @@ private:
     QWidget *cScoreboard_ = nullptr;
     QLabel *stBest_ = nullptr;
     QLabel *stScore_ = nullptr;
-    QWidget *splitter_ = nullptr;
+    SmartSplitter *splitter_ = nullptr;
     QTreeWidget *eLb_ = nullptr;
     QToolButton *bbSortBrackets_ = nullptr;
     QToolButton *bAddEntry_ = nullptr;

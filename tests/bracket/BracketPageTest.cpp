@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "bracket/CanvasClass.h"
 #include "bracket/ccBracketControl.h"
 #include "bracket/ccBracketInfo.h"
+#include "controls/SmartSplitter.h"
 #include "mainwindow/PoolDocument.h"
 #include "mainwindow/wMainWin.h"
 #include "model/EntryClass.h"
@@ -277,6 +279,47 @@ TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange) {
     EXPECT_FALSE(panel->xScroller()->isVisibleTo(panel.get()));
     EXPECT_FALSE(panel->yScroller()->isVisibleTo(panel.get()));
     EXPECT_EQ(panel->xScroller()->maximum(), 0);
+}
+
+TEST_F(BracketPageTest, DraggingTheSplitterWidensTheListMovesTheCanvasAndIsKept) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    SmartSplitter *bar = panel->SplitterBracket();
+    ASSERT_EQ(panel->splitterPosition(), 140);
+    const int listWidth = panel->eLb()->width();
+    const int canvasLeft = panel->cBackground()->x();
+    const int canvasWidth = panel->cBackground()->width();
+    const int sortWidth = panel->bbSortBrackets()->width();
+    const QPoint grip(bar->width() / 2, bar->height() / 2);
+    const auto drag = [&](int dx) {
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+            QApplication::sendEvent(bar, &e);
+        };
+        send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        send(QEvent::MouseMove, grip + QPoint(dx, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grip + QPoint(dx, 0), Qt::NoButton);
+    };
+
+    drag(40);
+    EXPECT_EQ(panel->splitterPosition(), 180);
+    EXPECT_EQ(bar->x(), 180);
+    EXPECT_EQ(panel->eLb()->width(), listWidth + 40);
+    EXPECT_EQ(panel->bbSortBrackets()->width(), sortWidth + 40);
+    EXPECT_EQ(panel->cBackground()->x(), canvasLeft + 40);
+    EXPECT_EQ(panel->cBackground()->width(), canvasWidth - 40);
+    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 180);
+
+    // Never past the left edge's margin, never closer than 200 to the right.
+    drag(-1000);
+    EXPECT_EQ(panel->splitterPosition(), 20);
+    EXPECT_TRUE(panel->eLb()->isVisibleTo(panel.get()));
+    drag(2000);
+    EXPECT_EQ(panel->splitterPosition(), panel->width() - 200);
+    panel->resize(1100, 724);
+    drag(2000);
+    EXPECT_EQ(panel->splitterPosition(), 900);
+    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 900);
 }
 
 TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers) {
