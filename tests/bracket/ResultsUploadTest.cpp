@@ -6,7 +6,7 @@
 #include "bracket/ToolsFixtures.h"
 #include "platform/Keyring.h"
 #include "support/LocalSockets.h"
-#include "support/PhpServer.h"
+#include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
 #include "webdb/MakerServer.h"
 
@@ -14,7 +14,7 @@ using namespace ToolsFixtures;
 
 namespace {
 
-const QString kToken = QStringLiteral("upload-admin-token");
+const QString kToken = OurServerSuite::kAdminToken;
 
 // Runs one upload to its end.
 ResultsUpload::Outcome upload(const Http::Request &request) {
@@ -36,19 +36,8 @@ ResultsUpload::Outcome upload(const Http::Request &request) {
     return outcome;
 }
 
-class ResultsUploadTest : public ::testing::Test {
+class ResultsUploadTest : public OurServerSuite {
 protected:
-    static void SetUpTestSuite() {
-        server =
-            std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
-    }
-    static void TearDownTestSuite() { server.reset(); }
-    void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
-        ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
-    }
-    void TearDown() override { MakerServer::setBaseUrl(QString()); }
-
     QString storedResults(const QString &name) {
         return Http::perform(
                    Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
@@ -56,7 +45,6 @@ protected:
             .text();
     }
 
-    static inline std::unique_ptr<PhpServer> server;
     ScriptedPrompter prompter;
 };
 

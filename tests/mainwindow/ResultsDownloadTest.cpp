@@ -6,13 +6,13 @@
 #include "mainwindow/PoolFixtures.h"
 #include "platform/Http.h"
 #include "support/LocalSockets.h"
-#include "support/PhpServer.h"
+#include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
 #include "webdb/MakerServer.h"
 
 namespace {
 
-const QString kToken = QStringLiteral("results-admin-token");
+const QString kToken = OurServerSuite::kAdminToken;
 
 struct Outcome {
     bool finished = false;
@@ -36,20 +36,8 @@ Outcome download(PoolDocument &doc) {
     return outcome;
 }
 
-class ResultsDownloadTest : public ::testing::Test {
+class ResultsDownloadTest : public OurServerSuite {
 protected:
-    static void SetUpTestSuite() {
-        server =
-            std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
-        ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
-    }
-    void TearDown() override { MakerServer::setBaseUrl(QString()); }
-
     static void upload(const QString &name, const QString &value) {
         const Http::Result r =
             Http::perform(Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
@@ -68,7 +56,6 @@ protected:
         return doc;
     }
 
-    static inline std::unique_ptr<PhpServer> server;
     ScriptedPrompter prompter;
 };
 
