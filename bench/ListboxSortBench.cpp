@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "controls/ListboxSortRules.h"
+#include "core/controls/ListboxSortRules.h"
 
 // Sorting a report table of thousands of entries by a number and by a date
 // column, with a totals row and "--" rows.

@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "mainwindow/PoolDocument.h"
-#include "platform/Prompter.h"
-#include "resources/ResourceText.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Prompter.h"
+#include "core/resources/ResourceText.h"
 
 namespace {
 

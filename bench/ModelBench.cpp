@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "model/ModelGlobals.h"
-#include "model/Possibilities.h"
-#include "model/PossibilitiesReference.h"
-#include "model/RandomPool.h"
-#include "model/ScoringSystemClass.h"
+#include "core/model/ModelGlobals.h"
+#include "core/model/Possibilities.h"
+#include "core/model/PossibilitiesReference.h"
+#include "core/model/RandomPool.h"
+#include "core/model/ScoringSystemClass.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <benchmark/benchmark.h>
 
-#include "store/ThCrypt.h"
+#include "core/store/ThCrypt.h"
 #include "support/SamplePool.h"
 
 namespace {

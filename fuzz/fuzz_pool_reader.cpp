@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/EntryClass.h"
-#include "model/TeamClass.h"
-#include "reports/ReportClass.h"
-#include "store/ControlModels.h"
-#include "store/FileClass.h"
-#include "store/ThCrypt.h"
+#include "core/model/EntryClass.h"
+#include "core/model/TeamClass.h"
+#include "core/reports/ReportClass.h"
+#include "core/store/ControlModels.h"
+#include "core/store/FileClass.h"
+#include "core/store/ThCrypt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

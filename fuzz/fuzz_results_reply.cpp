@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "exchange/PoolTeamsText.h"
-#include "mainwindow/ResultsReply.h"
-#include "model/BracketTopology.h"
-#include "model/TeamClass.h"
-#include "store/FileClass.h"
+#include "core/exchange/PoolTeamsText.h"
+#include "core/mainwindow/ResultsReply.h"
+#include "core/model/BracketTopology.h"
+#include "core/model/TeamClass.h"
+#include "core/store/FileClass.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -2,7 +2,7 @@
 """Builds the shipped team lists and the official results from public NCAA data.
 
 Writes, relative to the repository root:
-  src/resources/teams/Teams_<year>_<kind>.tms      the 21 team lists (pool teams text)
+  src/core/resources/teams/Teams_<year>_<kind>.tms      the 21 team lists (pool teams text)
   server/TournamentTeams/Teams_<year>_<kind>.tms   the same files, served for download
   server/TournamentTeams/Pool_Team_Files.txt       the index of the served team files
   server/TournamentResults/<results name>.txt      official results, one per results name
@@ -364,7 +364,7 @@ def main():
         raise SystemExit(f"{len(lists)} team lists, expected 21")
     index = []
     for stem, caption, text in lists:
-        write(os.path.join(args.out, "src", "resources", "teams", stem + ".tms"), text)
+        write(os.path.join(args.out, "src", "core", "resources", "teams", stem + ".tms"), text)
         write(os.path.join(args.out, "server", "TournamentTeams", stem + ".tms"), text)
         index.append(f"{caption},{base}TournamentTeams/{stem}.tms")
     write(os.path.join(args.out, "server", "TournamentTeams", "Pool_Team_Files.txt"),

@@ -2,8 +2,8 @@
 // generated entry forms drive them.
 #include <gtest/gtest.h>
 
-#include "platform/Http.h"
-#include "store/TallyhouseGlobals.h"
+#include "core/platform/Http.h"
+#include "core/store/TallyhouseGlobals.h"
 #include "support/PhpServer.h"
 
 #include <QRegularExpression>

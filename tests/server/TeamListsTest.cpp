@@ -3,7 +3,7 @@
 // tournament that the list's bracket can hold.
 #include <gtest/gtest.h>
 
-#include "exchange/PoolTeamsText.h"
+#include "core/exchange/PoolTeamsText.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ QString repoPath(const QString &relative)
 
 QStringList teamListFiles()
 {
-    return QDir(repoPath(QStringLiteral("src/resources/teams"))).entryList({QStringLiteral("*.tms")}, QDir::Files, QDir::Name);
+    return QDir(repoPath(QStringLiteral("src/core/resources/teams"))).entryList({QStringLiteral("*.tms")}, QDir::Files, QDir::Name);
 }
 
 TEST(TeamListsTest, TheTwentyOneListsOfTheWizardExist)
@@ -54,7 +54,7 @@ TEST(TeamListsTest, EveryListPassesTheTeamsTextRulesAndIsServedUnchanged)
 {
     for (const QString &file : teamListFiles()) {
         SCOPED_TRACE(file.toStdString());
-        const QByteArray bytes = readAll(repoPath(QStringLiteral("src/resources/teams/") + file));
+        const QByteArray bytes = readAll(repoPath(QStringLiteral("src/core/resources/teams/") + file));
         EXPECT_EQ(bytes, readAll(repoPath(QStringLiteral("server/TournamentTeams/") + file)));
         const QString text = QString::fromUtf8(bytes);
         const QStringList lines = teamsTextLines(text);
@@ -110,7 +110,7 @@ TEST(TeamListsTest, ResultsFitTheBracketOfTheirList)
 {
     for (const QString &file : teamListFiles()) {
         SCOPED_TRACE(file.toStdString());
-        const QStringList lines = teamsTextLines(QString::fromUtf8(readAll(repoPath(QStringLiteral("src/resources/teams/") + file))));
+        const QStringList lines = teamsTextLines(QString::fromUtf8(readAll(repoPath(QStringLiteral("src/core/resources/teams/") + file))));
         const bool firstFour = file.contains(QStringLiteral("_FF"));
         QString resultsName = lines.last();
         resultsName.chop(4);

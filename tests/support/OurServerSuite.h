@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "support/PhpServer.h"
-#include "webdb/MakerServer.h"
+#include "core/webdb/MakerServer.h"
 
 // A suite whose tests talk to our web server: one server (php -S on 127.0.0.1)
 // for the whole suite, reached by every request of the application through

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/Progress.h"
+#include "core/platform/Progress.h"
 
 // A Progress for tests: records what the window would show.
 class RecordingProgress : public Progress

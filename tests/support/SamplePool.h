@@ -3,10 +3,10 @@
 #include <QList>
 #include <QString>
 
-#include "model/EntryClass.h"
-#include "model/TeamClass.h"
-#include "reports/ReportClass.h"
-#include "store/FileClass.h"
+#include "core/model/EntryClass.h"
+#include "core/model/TeamClass.h"
+#include "core/reports/ReportClass.h"
+#include "core/store/FileClass.h"
 
 // A pool store with every kind of value, for round-trip tests and benchmarks.
 // Header-only so the benchmark executable can use it without the test library.

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "platform/Prompter.h"
+#include "core/platform/Prompter.h"
 
 // A Prompter for tests: records every box it is asked to show and answers
 // with the queued answers in turn (kAction once the queue is empty).

@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/AppPaths.h"
+#include "core/platform/AppPaths.h"
 
 namespace TestPaths {
 

@@ -1,0 +1,99 @@
+#include "core/app/RecentItemsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include "core/platform/AppPaths.h"
+#include "core/platform/BackgroundTask.h"
+
+namespace RecentItemsFile {
+
+namespace {
+// No path of ours comes near this; a longer reference is damage.
+constexpr qint32 kMaxReferenceBytes = 64 * 1024;
+} // namespace
+
+QString filePath() {
+    const QString folder = AppPaths::applicationDataFolder(false);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QString::fromLatin1(kFileName));
+}
+
+QStringList parse(const QByteArray &data) {
+    QStringList newestFirst;
+    qsizetype pos = 0;
+    const qsizetype size = data.size();
+    while (pos < size) {
+        const auto nameLength = static_cast<unsigned char>(data.at(pos));
+        pos += 1;
+        if (size - pos < nameLength)
+            break;
+        pos += nameLength;
+        if (size - pos < 4)
+            break;
+        const qint32 refLength = qFromBigEndian<qint32>(data.constData() + pos);
+        pos += 4;
+        if (refLength <= 0 || refLength > kMaxReferenceBytes || size - pos < refLength)
+            break;
+        const QString path = QString::fromUtf8(data.constData() + pos, refLength);
+        pos += refLength;
+        if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+            break;
+        newestFirst.prepend(QDir::cleanPath(path));
+        BackgroundTask::yield();
+    }
+    while (newestFirst.size() > kMaxItems)
+        newestFirst.removeLast();
+    return newestFirst;
+}
+
+QByteArray serialize(const QStringList &newestFirst) {
+    QByteArray out;
+    for (qsizetype n = newestFirst.size() - 1; n >= 0; --n) {
+        const QString &path = newestFirst.at(n);
+        QByteArray name = QFileInfo(path).fileName().toUtf8();
+        name.truncate(255); // the name is never read back
+        out += char(static_cast<unsigned char>(name.size()));
+        out += name;
+        const QByteArray ref = path.toUtf8();
+        char length[4];
+        qToBigEndian<qint32>(static_cast<qint32>(ref.size()), length);
+        out += QByteArray(length, 4);
+        out += ref;
+        BackgroundTask::yield();
+    }
+    return out;
+}
+
+QStringList load() {
+    QFile file(filePath());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return parse(file.readAll());
+}
+
+bool save(const QStringList &newestFirst, QString *error) {
+    const QString path = filePath();
+    if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        if (error)
+            *error = QStringLiteral("The folder \"Tallyhouse 2014\" is missing.");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(serialize(newestFirst));
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace RecentItemsFile

@@ -1,0 +1,383 @@
+#include "core/bracket/BracketEditorModel.h"
+
+#include <QtGlobal>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/model/EntryClass.h"
+#include "core/model/ScoringSystemClass.h"
+#include "core/platform/BackgroundTask.h"
+
+namespace {
+const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
+const QString kNoFirstFour = QStringLiteral(",,,");
+} // namespace
+
+const QString BracketEditorModel::kDefaultFirstFour = QStringLiteral("6,22,34,50");
+const QString BracketEditorModel::kFirstFourRefusedMessage =
+    QStringLiteral("The First Four targets \"%1\" are not valid.");
+const QString BracketEditorModel::kFirstFourRefusedExplanation =
+    QStringLiteral("They must be four numbers separated by commas, each 0 or a different first-round slot "
+                   "from 1 to 64. The bracket is shown without the First Four.");
+
+BracketEditorModel::BracketEditorModel(PoolDocument &doc, QObject *parent)
+    : QObject(parent), doc_(doc), topology_(QList<qint32>{0, 0, 0, 0}) {
+    slots_.resize(kSlotCount);
+    // The wiring of the table: play-in pairs without a target keep their
+    // default next slots until a rebuild gives them one.
+    applyTopology(topology_);
+    connect(&doc_, &PoolDocument::entriesChanged, this, [this] {
+        if (currentIndex_ >= 0 && !shownEntry())
+            ResetEntry();
+    });
+}
+
+TeamSlot &BracketEditorModel::at(int n) {
+    return slots_[n >= 0 && n < kSlotCount ? n : 0];
+}
+
+const TeamSlot &BracketEditorModel::slot(int n) const {
+    return slots_.at(n >= 0 && n < kSlotCount ? n : 0);
+}
+
+EntryClass *BracketEditorModel::shownEntry() const {
+    if (currentIndex_ < 0 || currentIndex_ >= doc_.poolEntries.size())
+        return nullptr;
+    // Entries removed or moved since it was shown: the entry is gone.
+    if (currentIndex_ > 0 && doc_.poolEntries.at(currentIndex_).ID != shownId_)
+        return nullptr;
+    return &doc_.poolEntries[currentIndex_];
+}
+
+// ---------------------------------------------------------------- First Four
+
+bool BracketEditorModel::parseFirstFour(const QString &text, QList<qint32> &targets) {
+    const QStringList fields = text.split(u',');
+    if (fields.size() != 4)
+        return false;
+    QList<qint32> parsed;
+    for (const QString &field : fields) {
+        const QString trimmed = field.trimmed();
+        qint32 value = 0;
+        if (!trimmed.isEmpty()) {
+            bool ok = false;
+            value = trimmed.toInt(&ok);
+            if (!ok || value < 0 || value > 64)
+                return false;
+        }
+        if (value != 0 && parsed.contains(value))
+            return false;
+        parsed.append(value);
+    }
+    targets = parsed;
+    return true;
+}
+
+// ---------------------------------------------------------------- rebuild
+
+void BracketEditorModel::applyTopology(const BracketTopology &topology) {
+    topology_ = topology;
+    gameIndexMap_ = topology.kGameIndexMap();
+    for (int n = 0; n < kSlotCount; ++n) {
+        TeamSlot &s = slots_[n];
+        s.nextTeamIdx = topology.nextTeamIdx(n);
+        s.highSeed = topology.highSeed(n);
+        s.lowSeed = topology.lowSeed(n);
+        s.pickIndex = topology.pickIndex(n);
+        s.locked = n == 0 || topology.locked(n);
+        s.visible = n != 0 && topology.visible(n);
+    }
+}
+
+void BracketEditorModel::placeTeam(int slotNumber, qint32 teamId) {
+    const bool known = teamId > 0 && teamId < doc_.poolTeams.size();
+    SetText(slotNumber, known ? doc_.poolTeams.at(teamId).name : QString(), 0);
+    SetTeamID(slotNumber, known ? teamId : 0);
+    if (known)
+        doc_.poolTeams[teamId].buttonIndex = slotNumber;
+}
+
+QString BracketEditorModel::DrawTeamNames() {
+    QString message;
+    const QString stored = doc_.fc.GetString(kFirstFourKey, kDefaultFirstFour);
+    QList<qint32> targets;
+    if (!parseFirstFour(stored, targets)) {
+        message = kFirstFourRefusedMessage.arg(stored);
+        doc_.fc.SetString(kFirstFourKey, kNoFirstFour);
+        targets = {0, 0, 0, 0};
+    }
+    // Every slot returns to the wiring of the current setting, so a slot that
+    // was a target under an earlier setting keeps no game number of it.
+    applyTopology(BracketTopology(targets));
+
+    // Nothing the rebuild puts into a slot is a pick of the entry shown.
+    rebuilding_ = true;
+    for (int k = 0; k < 4; ++k) {
+        placeTeam(128 + 2 * k, 65 + k);
+        if (targets.at(k) > 0)
+            placeTeam(129 + 2 * k, targets.at(k));
+        BackgroundTask::yield();
+    }
+    for (int i = 1; i <= 64; ++i) {
+        if (slots_.at(i).locked)
+            placeTeam(i, i);
+        else {
+            SetText(i, QString(), 0);
+            SetTeamID(i, 0);
+        }
+    }
+    rebuilding_ = false;
+    for (int n = 0; n < kSlotCount; ++n)
+        emit slotChanged(n);
+    return message;
+}
+
+// ---------------------------------------------------------------- slot operations
+
+void BracketEditorModel::SetTeamID(int slotNumber, qint32 id) {
+    at(slotNumber).teamID = id;
+    TeamIDhasChanged(slotNumber);
+}
+
+void BracketEditorModel::ResetTeamID(int slotNumber) {
+    at(slotNumber).teamID = 0;
+}
+
+void BracketEditorModel::SetText(int slotNumber, const QString &text, int state) {
+    TeamSlot &s = at(slotNumber);
+    s.text = text;
+    s.pickState = state;
+    emit slotChanged(slotNumber);
+}
+
+void BracketEditorModel::TeamIDhasChanged(int slotNumber) {
+    if (rebuilding_ || slotNumber <= 0)
+        return;
+    EntryClass *entry = shownEntry();
+    if (!entry)
+        return;
+    const TeamSlot &s = slots_.at(slotNumber);
+    // A slot that holds no game's pick writes nothing.
+    if (s.pickIndex >= 1 && s.pickIndex <= entry->UBoundPicks())
+        entry->setPicks(s.pickIndex, s.teamID);
+    if (!s.locked && currentIndex_ == 0 && !entryIsLoading_)
+        SetTeamEliminatedStatus(slotNumber);
+}
+
+void BracketEditorModel::ChangeNextButtonTeam(int fromSlot, const QString &oldText) {
+    int from = fromSlot;
+    // The path of next slots is at most seven long; the bound guards a wiring loop.
+    for (int step = 0; step < kSlotCount; ++step) {
+        const int next = slot(from).nextTeamIdx;
+        if (next <= 0 || next >= kSlotCount)
+            return;
+        const QString nextText = slots_.at(next).text;
+        if (nextText.isEmpty() || nextText.compare(oldText, Qt::CaseInsensitive) != 0)
+            return;
+        SetText(next, slots_.at(from).text, 0);
+        SetTeamID(next, slots_.at(from).teamID);
+        from = next;
+    }
+}
+
+void BracketEditorModel::SetTeamEliminatedStatus(int slotNumber) {
+    const EntryClass *results = doc_.poolEntries.isEmpty() ? nullptr : &doc_.poolEntries.at(0);
+    if (!results)
+        return;
+    const TeamSlot &s = slot(slotNumber);
+    const auto team = [this](int n) { return qAbs(slot(n).teamID); };
+    const auto setEliminated = [this](qint32 id, bool eliminated) {
+        if (id >= 0 && id < doc_.poolTeams.size())
+            doc_.poolTeams[id].eliminated = eliminated;
+    };
+    const qint32 r =
+        s.pickIndex >= 1 && s.pickIndex <= results->UBoundPicks() ? results->picks(s.pickIndex) : 0;
+    const qint32 w = qAbs(s.teamID);
+    const qint32 h = team(s.highSeed);
+    const qint32 l = team(s.lowSeed);
+    const qint32 x = team(s.nextTeamIdx);
+    if (r == 0) {
+        setEliminated(h, false);
+        setEliminated(l, false);
+        return;
+    }
+    if (w == h) {
+        if (l != 0)
+            setEliminated(l, true);
+        if (h != 0)
+            setEliminated(h, false);
+        if (x != 0)
+            setEliminated(h, true);
+    } else {
+        if (l != 0)
+            setEliminated(l, false);
+        if (h != 0)
+            setEliminated(h, true);
+        if (x != 0)
+            setEliminated(l, true);
+    }
+}
+
+// ---------------------------------------------------------------- the manager's actions
+
+void BracketEditorModel::click(int slotNumber, bool clear) {
+    if (slotNumber <= 0 || slotNumber >= kSlotCount || !shownEntry())
+        return;
+    // An empty slot carries nothing on: a click there never erases a pick.
+    if (slots_.at(slotNumber).text.isEmpty()) {
+        emit slotChanged(slotNumber);
+        return;
+    }
+    doc_.SetSaved(false);
+    if (clear) {
+        if (slots_.at(slotNumber).locked) {
+            emit slotChanged(slotNumber);
+            return;
+        }
+        SetText(slotNumber, QString(), 0);
+        SetTeamID(slotNumber, 0);
+    }
+    const int next = slots_.at(slotNumber).nextTeamIdx;
+    if (next > 0 && next < kSlotCount) {
+        const QString oldText = slots_.at(next).text;
+        SetText(next, slots_.at(slotNumber).text, 0);
+        SetTeamID(next, qAbs(slots_.at(slotNumber).teamID));
+        ChangeNextButtonTeam(next, oldText);
+    }
+    doc_.Check_Baselines();
+    UpdateScore();
+    doc_.scoresNeedUpdating = true;
+    emit slotChanged(slotNumber);
+}
+
+BracketEditorModel::MenuState BracketEditorModel::contextMenu(int slotNumber, bool bracketsLocked) const {
+    MenuState menu;
+    const TeamSlot &s = slot(slotNumber);
+    if (slotNumber <= 0 || s.locked || !shownEntry() || (currentIndex_ != 0 && bracketsLocked))
+        return menu;
+    menu.offered = true;
+    if (s.teamID == 0)
+        return menu;
+    menu.clearEnabled = true;
+    menu.dontCountEnabled = currentIndex_ != 0;
+    menu.dontCountChecked = s.teamID < 0;
+    return menu;
+}
+
+void BracketEditorModel::clearPick(int slotNumber) {
+    const TeamSlot &s = slot(slotNumber);
+    if (slotNumber <= 0 || s.locked || s.teamID == 0 || !shownEntry())
+        return;
+    click(slotNumber, true);
+}
+
+void BracketEditorModel::toggleDontCount(int slotNumber) {
+    const TeamSlot &s = slot(slotNumber);
+    if (slotNumber <= 0 || s.locked || s.teamID == 0 || currentIndex_ <= 0)
+        return;
+    SetTeamID(slotNumber, -s.teamID);
+    UpdateScore();
+    doc_.scoresNeedUpdating = true;
+    emit slotChanged(slotNumber);
+    doc_.SetSaved(false);
+}
+
+// ---------------------------------------------------------------- the entry shown
+
+void BracketEditorModel::GotoEntry(int index, bool showMarks) {
+    if (index < 0 || index >= doc_.poolEntries.size()) {
+        ResetEntry();
+        return;
+    }
+    entryIsLoading_ = true;
+    if (currentIndex_ == 0 && doc_.scoresNeedUpdating)
+        doc_.CalculateAllScores();
+    currentIndex_ = index;
+    shownId_ = doc_.poolEntries.at(index).ID;
+    UpdateScore();
+    const EntryClass &entry = doc_.poolEntries.at(index);
+    const EntryClass &results = doc_.poolEntries.at(0);
+    for (int g = 1; g <= kNumberOfGames; ++g) {
+        const int s = gameIndexMap_.value(g);
+        if (s == 0)
+            continue;
+        const qint32 pick = g <= entry.UBoundPicks() ? entry.picksArray.at(g) : 0;
+        SetTeamID(s, pick);
+        const qint32 team = qAbs(pick);
+        const bool known = team < doc_.poolTeams.size();
+        int mark = 0;
+        if (showMarks) {
+            if (g <= results.UBoundPicks() && results.picks(g) != 0)
+                mark = g < entry.correctPicks.size() && entry.correctPicks.at(g) ? 1 : 2;
+            else if (known && doc_.poolTeams.at(team).eliminated)
+                mark = 2;
+        }
+        SetText(s, known && team != 0 ? doc_.poolTeams.at(team).name : QString(), mark);
+        BackgroundTask::yield();
+    }
+    entryIsLoading_ = false;
+}
+
+void BracketEditorModel::ResetEntry() {
+    entryIsLoading_ = true;
+    for (int n = 1; n < kSlotCount; ++n) {
+        if (slots_.at(n).locked)
+            continue;
+        SetText(n, QString(), 0);
+        ResetTeamID(n);
+    }
+    scoreText_.clear();
+    bestText_.clear();
+    currentIndex_ = -1;
+    entryIsLoading_ = false;
+    emit scoreChanged();
+}
+
+void BracketEditorModel::UpdateScore() {
+    EntryClass *entry = shownEntry();
+    if (!entry || doc_.poolEntries.isEmpty())
+        return;
+    // A fresh engine reads the current Results, settings and wiring.
+    const ScoringSystemClass engine(doc_.poolEntries.at(0), doc_.poolTeams, doc_.scoringSettings(),
+                                    topology_);
+    entry->UpdateScores(engine);
+    scoreText_ = QString::number(entry->score, 'g', 15);
+    bestText_ = QString::number(entry->bestScore, 'g', 15);
+    emit scoreChanged();
+}
+
+void BracketEditorModel::ClearPicks() {
+    EntryClass *entry = shownEntry();
+    if (!entry)
+        return;
+    entry->ZeroPicksArray();
+    for (int g = 1; g <= kNumberOfGames; ++g) {
+        const int s = gameIndexMap_.value(g);
+        if (s == 0)
+            continue;
+        slots_[s].text.clear();
+        SetTeamID(s, 0);
+        BackgroundTask::yield();
+    }
+    entry->tie.clear();
+    doc_.scoresNeedUpdating = true;
+    UpdateScore();
+    if (currentIndex_ == 0) {
+        doc_.SetEliminatedForTeams();
+        doc_.CalculateAllScores();
+    }
+    for (int n = 1; n < kSlotCount; ++n)
+        emit slotChanged(n);
+    doc_.SetSaved(false);
+}
+
+bool BracketEditorModel::isComplete(const EntryClass &entry, const BracketTopology &topology) {
+    for (int g = 1; g <= 63; ++g)
+        if (g > entry.UBoundPicks() || entry.picks(g) == 0)
+            return false;
+    for (int k = 0; k < 4; ++k) {
+        const int g = 64 + k;
+        if (topology.firstFourTargets().value(k) != 0 && (g > entry.UBoundPicks() || entry.picks(g) == 0))
+            return false;
+    }
+    return true;
+}

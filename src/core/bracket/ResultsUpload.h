@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "core/platform/Http.h"
+
+class EntryClass;
+class PoolDocument;
+
+// The upload of The Results to the results database on our web server, from
+// which every installation's results download reads. The server takes it only
+// with the administrator token, which the manager keeps in the keyring.
+namespace ResultsUpload {
+
+// Keyring key of the administrator token.
+inline constexpr const char kTokenKey[] = "Results Upload Administrator Token";
+
+inline constexpr const char kConfirmMessage[] = "Are you sure you want to upload THE RESULTS bracket?";
+inline constexpr const char kConfirmExplanation[] =
+    "Selecting 'Yes' will upload the results to the Tallyhouse servers whose contents are used by the "
+    "Download Results button for all users";
+inline constexpr const char kFailureMessage[] = "The results could not be uploaded.";
+
+// The picks of games 1 to numberOfGames as team IDs joined by "," (no
+// trailing separator); a pick that does not count sends its team.
+QString resultsValue(const EntryClass &results, int numberOfGames = 67);
+
+// The form post: "resultsName", "resultsValue" and "adminToken".
+Http::Request request(const PoolDocument &pool, const QString &token,
+                      int timeoutSeconds = Http::kDefaultTimeoutSeconds);
+
+struct Outcome {
+    bool ok = false;
+    QString message;     // the server's reply on success, else kFailureMessage
+    QString explanation; // why it failed: the server's refusal or the transfer error
+};
+// A reply counts only when the server answered with success; a refusal, a
+// server that cannot be reached and a request that timed out are failures.
+Outcome outcome(const Http::Result &result);
+
+} // namespace ResultsUpload
+
+Q_DECLARE_METATYPE(ResultsUpload::Outcome)
+
+// Runs one upload at a time off the GUI thread and reports its outcome.
+class ResultsUploader : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ResultsUploader)
+
+public:
+    explicit ResultsUploader(QObject *parent = nullptr);
+    ~ResultsUploader() override;
+
+    // False while an upload is running (nothing is started).
+    bool start(const Http::Request &request);
+    bool running() const { return pending_ != 0; }
+
+signals:
+    void finished(const ResultsUpload::Outcome &outcome);
+
+private:
+    void replyArrived(quint64 id, const Http::Result &result);
+
+    HttpClient *http_ = nullptr;
+    quint64 pending_ = 0;
+};

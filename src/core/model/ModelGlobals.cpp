@@ -1,0 +1,220 @@
+#include "core/model/ModelGlobals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/store/FileClass.h"
+#include "core/store/Globals.h"
+#include "core/platform/BackgroundTask.h"
+
+namespace TallyhouseGlobals {
+
+QList<EntryClass> tempEntries;
+
+namespace {
+
+void quickSortByScore(QList<EntryClass> &list, int first, int last)
+{
+    const double pivot = list.at((first + last) / 2).score;
+    int i = first;
+    int j = last;
+    while (i <= j) {
+        while (list.at(i).score > pivot) {
+            ++i;
+            BackgroundTask::yield();
+        }
+        while (list.at(j).score < pivot) {
+            --j;
+            BackgroundTask::yield();
+        }
+        if (i <= j) {
+            if (i != j)
+                list.swapItemsAt(i, j);
+            ++i;
+            --j;
+        }
+        BackgroundTask::yield();
+    }
+    if (first < j)
+        quickSortByScore(list, first, j);
+    if (i < last)
+        quickSortByScore(list, i, last);
+}
+
+} // namespace
+
+bool SortEntriesByScore(QList<EntryClass> &list, int first, int last)
+{
+    if (first > last)
+        return true;
+    if (first < 0 || last >= list.size())
+        return false;
+    quickSortByScore(list, first, last);
+    return true;
+}
+
+bool SortEntriesByScore(int first, int last)
+{
+    return SortEntriesByScore(tempEntries, first, last);
+}
+
+void SetRankings2(QList<EntryClass> &list, const RankingContext &context)
+{
+    const int n = int(list.size()) - 1;
+    if (n < 0)
+        return;
+    const bool closest = context.tiebreaker == 2;
+    const bool percentage = context.tiebreaker == 3;
+    const double actual = Globals::Val(context.resultsTie);
+    // The key orders first by score group, then by the tie-breaker within it.
+    struct Key
+    {
+        int group;
+        double offset;
+    };
+    QList<Key> keys(list.size());
+    int rank = 1;
+    int counter = 1;
+    int group = 0;
+    for (int p = 0; p <= n; ++p) {
+        EntryClass &e = list[p];
+        if (e.bogus) {
+            e.rank = QStringLiteral("--");
+        } else {
+            e.rank = QString::number(rank);
+            ++counter;
+        }
+        if (closest)
+            keys[p] = {group, std::fabs(actual - Globals::Val(e.tie))};
+        else if (percentage)
+            keys[p] = {group, 100 - Globals::Val(e.correctPicksPct)};
+        if (p < n && e.score != list.at(p + 1).score) {
+            rank = counter;
+            ++group;
+        }
+        BackgroundTask::yield();
+    }
+    const bool applies = context.teamsLeft == 1 && ((closest && actual != 0) || percentage);
+    if (!applies)
+        return;
+
+    QList<int> order(list.size());
+    for (int p = 0; p <= n; ++p)
+        order[p] = p;
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        if (keys.at(a).group != keys.at(b).group)
+            return keys.at(a).group < keys.at(b).group;
+        return keys.at(a).offset < keys.at(b).offset;
+    });
+    QList<EntryClass> sorted;
+    sorted.reserve(list.size());
+    for (int p : order)
+        sorted.append(std::move(list[p]));
+    list = std::move(sorted);
+
+    const int limit = context.tiebreakerFirstPlace ? 1 : n;
+    rank = 1;
+    counter = 1;
+    for (int j = 0; j <= n; ++j) {
+        EntryClass &e = list[j];
+        if (Globals::Val(e.rank) > limit)
+            break;
+        if (e.rank == u"--")
+            continue;
+        e.rank = QString::number(rank);
+        ++counter;
+        if (j < n) {
+            const EntryClass &next = list.at(j + 1);
+            if (!(next.score == e.score && next.tie.compare(e.tie, Qt::CaseInsensitive) == 0))
+                rank = counter;
+        }
+        BackgroundTask::yield();
+    }
+}
+
+qint32 BracketCountType(bool quickPick, const QList<EntryClass> &list)
+{
+    qint32 count = 0;
+    for (int p = 1; p < list.size(); ++p) {
+        if (list.at(p).ziviRaz == quickPick)
+            ++count;
+        BackgroundTask::yield();
+    }
+    return count;
+}
+
+void ReDimEntryFinishes(QList<EntryClass> &list, qint32 places)
+{
+    for (EntryClass &e : list) {
+        e.finish.resize(qMax(places, 0) + 1);
+        BackgroundTask::yield();
+    }
+}
+
+void CopyEntry(const EntryClass &source, EntryClass &target)
+{
+    const qint32 finish0 = target.finish.isEmpty() ? 0 : target.finish.at(0);
+    const QString base0 = target.base.isEmpty() ? QString() : target.base.at(0);
+    target = source;
+    if (!target.finish.isEmpty())
+        target.finish[0] = finish0;
+    if (!target.base.isEmpty())
+        target.base[0] = base0;
+}
+
+void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target, bool quickPick, bool withKey)
+{
+    for (int p = 1; p < source.size(); ++p) {
+        if (source.at(p).ziviRaz == quickPick) {
+            target.append(EntryClass());
+            CopyEntry(source.at(p), target.last());
+        }
+        BackgroundTask::yield();
+    }
+    if (withKey && !target.isEmpty() && !source.isEmpty()) {
+        target.append(EntryClass());
+        CopyEntry(source.at(0), target.last());
+        target.last().bogus = true;
+    }
+}
+
+RankingContext RankingContext::fromPool(qint32 tiebreaker, qint32 teamsLeft, const EntryClass &results,
+                                        const FileClass &fc)
+{
+    return {tiebreaker, teamsLeft, results.tie, fc.GetBoolean(QStringLiteral("Tiebreaker First Place"), false)};
+}
+
+bool UsingFirstFour(const FileClass &fc)
+{
+    return UsingFirstFour(fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")));
+}
+
+qint32 getNextID(FileClass &fc)
+{
+    const QString key = QStringLiteral("Next ID");
+    fc.SetInteger(key, fc.GetInteger(key, -1) + 1);
+    return fc.GetInteger(key, 0);
+}
+
+void ReAssignIDs(QList<EntryClass> &poolEntries, FileClass &fc)
+{
+    fc.SetInteger(QStringLiteral("Next ID"), -1);
+    for (int p = 1; p < poolEntries.size(); ++p) {
+        poolEntries[p].ID = getNextID(fc);
+        BackgroundTask::yield();
+    }
+}
+
+bool UsingFirstFour(const QString &firstFourIndexes)
+{
+    if (firstFourIndexes.trimmed() == u",,,")
+        return false;
+    for (qint32 t : Globals::SplitToIntArray(firstFourIndexes, QStringLiteral(","))) {
+        BackgroundTask::yield();
+        if (t != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace TallyhouseGlobals

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/model/BracketTopology.h"
+#include "core/model/EntryClass.h"
+#include "core/model/ScoringSettings.h"
+#include "core/model/TeamClass.h"
+
+class FileClass;
+
+// Turns the scoring settings and a key bracket (The Results, or a hypothetical
+// outcome) into per-game point tables, so that scoring an entry is one pass of
+// table lookups. Games 1-67, element 0 of the per-game tables belongs to no game.
+//
+// The key is held as a copy: call SetKey again after The Results changes. The
+// team list is held by reference (the pool's own list, whose seeds and
+// eliminated flags are read as they stand) and must outlive the engine.
+class ScoringSystemClass
+{
+public:
+    ScoringSystemClass(const EntryClass &results, const QList<TeamClass> &teams,
+                       const ScoringSettings &settings, const BracketTopology &topology = BracketTopology());
+
+    void SetKey(const EntryClass &key);
+    void SetTeams(const QList<TeamClass> &teams);
+    // Reloads every setting and rebuilds the tables from game 1.
+    void SetPrefs(const ScoringSettings &settings);
+    // Reloads the settings from the pool's store (ScoringSettings::fromStore).
+    void SetPrefs(const FileClass &fc);
+    // New slot wiring (First Four targets changed); rebuilds the tables from game 1.
+    void SetTopology(const BracketTopology &topology);
+    // Rebuilds the per-game tables; games before firstGame read 0.
+    void UpdateScoringParameters(int firstGame);
+
+    // Rebuilds from game 1 and scores every entry (The Results included).
+    // Returns the message to show once, empty when all went well.
+    QString ScoreAllEntries(QList<EntryClass> &entries);
+
+    const EntryClass &Key() const { return m_key; }
+    const QList<TeamClass> &teams() const { return *m_teams; }
+    const ScoringSettings &settings() const { return m_settings; }
+    const BracketTopology &topology() const { return m_topology; }
+    // The message for a malformed scoring setting, empty when the settings are whole.
+    QString settingsProblem() const { return m_settings.problem(); }
+    // Team shown in each slot after the last rebuild: the key's winners in the
+    // winner slots, the field in the first-round and play-in slots.
+    const QList<qint32> &slotTeamIDs() const { return m_slotTeam; }
+
+    // Points of game g (1-67) for a given winner and the two teams that played it,
+    // in the same order of additions as the table rebuild.
+    struct GameValues
+    {
+        double total = 0;
+        double scores = 0;
+        double upsets = 0;
+        double upsetSeedPoints = 0; // seed difference times the round's weight, whether on or not
+    };
+    GameValues valuesForGame(int game, qint32 winner, qint32 teamA, qint32 teamB) const;
+    // Seed of a team ID; 0 for the no-team record and for an ID outside the team list.
+    qint32 seedOf(qint32 teamId) const;
+
+    bool prefIncludeUpsetsInScores = false;
+    bool prefIncludeUpsetsInTotal = true;
+    qint32 prefPayoutPlaces = 0;
+    bool prefUseBasicScoring = false;
+    bool prefUseDontCountsInPct = true;
+    bool prefUseSeedXround = false;
+    bool prefUseUpsetPoints = false;
+    bool prefUseUpsetSeeds = false;
+    QList<qint32> round_hash;          // game -> round
+    QList<double> ScoreForGame;        // per game: points added to the total score
+    QList<double> ScoreForGameScores;  // per game: points added to the round score
+    QList<double> ScoreForGameUpsets;  // per game: points added to the upset score
+    QList<double> ScoreSeedXround;     // per game: seed-times-round weight of its round
+    QList<double> UpsetSeeds;          // per game: seed-difference points as the key decided it
+
+private:
+    bool PickIsUpset(int game) const;
+    double UpsetSeedScore_Buttons(int game) const;
+    void Set_UpsetSeeds_Scoring();
+    void Reset_Weighted_SeedXRound(const QList<double> &weights);
+    void placeField();
+
+    EntryClass m_key;
+    const QList<TeamClass> *m_teams;
+    ScoringSettings m_settings;
+    BracketTopology m_topology;
+    QList<qint32> m_slotTeam;
+};

@@ -1,0 +1,11 @@
+# Files of src/core/model (tallyhouse_core), relative to src/core/.
+list(APPEND TH_CORE_SOURCES
+    model/BracketTopology.cpp
+    model/EntryClass.cpp
+    model/ModelGlobals.cpp
+    model/ModelText.cpp
+    model/Possibilities.cpp
+    model/PossibilitiesWorker.cpp
+    model/ScoringSettings.cpp
+    model/ScoringSystemClass.cpp
+)

@@ -1,0 +1,14 @@
+# Files of src/core/platform (tallyhouse_core), relative to src/core/.
+list(APPEND TH_CORE_SOURCES
+    platform/AppPaths.cpp
+    platform/BackgroundTask.cpp
+    platform/Http.cpp
+    platform/Keyring.cpp
+    platform/Progress.cpp
+    platform/Prompter.cpp
+)
+
+# The desktop's secret service when QtKeychain was found.
+if(Qt6Keychain_FOUND)
+    list(APPEND TH_CORE_SOURCES platform/SecretServiceKeyring.cpp)
+endif()

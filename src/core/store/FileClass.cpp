@@ -1,0 +1,412 @@
+#include "core/store/FileClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+#include <limits>
+
+#include "core/platform/BackgroundTask.h"
+#include "core/platform/Progress.h"
+#include "core/platform/Prompter.h"
+#include "core/store/Globals.h"
+#include "core/store/StoreLimits.h"
+#include "core/store/TallyhouseGlobals.h"
+
+namespace {
+const QChar kCR(13);
+const QChar kLF(10);
+const QChar kTAB(9);
+
+QString folded(const QString &key)
+{
+    return key.toCaseFolded();
+}
+} // namespace
+
+FileClass::FileClass() = default;
+
+FileClass::FileClass(const QString &text, Progress *progress, bool show)
+{
+    const int lines = int(qMin<qsizetype>(text.count(kCR) + 1, std::numeric_limits<int>::max()));
+    ProgressSteps steps(progress, QStringLiteral("Opening File..."), lines, show);
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = all.indexOf(kCR, start);
+        steps.advance();
+        parseLine(end < 0 ? all.mid(start) : all.mid(start, end - start));
+        BackgroundTask::yield();
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+}
+
+void FileClass::parseLine(QStringView line)
+{
+    const qsizetype tab = line.indexOf(kTAB);
+    if (tab < 0 || line.indexOf(kTAB, tab + 1) >= 0)
+        return;
+    setRaw(line.left(tab).toString(), line.mid(tab + 1).toString());
+}
+
+bool FileClass::OpenFile(const QString &path, QString *error)
+{
+    pairs_.clear();
+    index_.clear();
+    liveCount_ = 0;
+    theFile.clear();
+    Saved = false;
+
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QFile file(absolute);
+    if (!file.exists()) {
+        if (!file.open(QIODevice::WriteOnly)) {
+            if (error)
+                *error = QStringLiteral("The file \"%1\" could not be created: %2").arg(absolute, file.errorString());
+            return false;
+        }
+        file.close();
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The file \"%1\" could not be opened: %2").arg(absolute, file.errorString());
+        return false;
+    }
+    if (file.size() > StoreLimits::kMaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("The file \"%1\" is too large to be a settings file.").arg(absolute);
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (start <= all.size()) {
+        qsizetype end = all.indexOf(kLF, start);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.mid(start, end - start);
+        if (line.endsWith(kCR))
+            line.chop(1);
+        parseLine(line);
+        BackgroundTask::yield();
+        start = end + 1;
+    }
+    theFile = absolute;
+    Saved = true;
+    return true;
+}
+
+bool FileClass::Create_File(const QString &path, const QString &creator, const QString &type, Prompter &prompter,
+                            QString *error)
+{
+    theFile = QFileInfo(path).absoluteFilePath();
+    fileCreator = creator;
+    fileType = type;
+    return WriteFile(prompter, error);
+}
+
+const QString *FileClass::rawValue(const QString &key) const
+{
+    const auto it = index_.constFind(folded(key));
+    if (it == index_.constEnd())
+        return nullptr;
+    return &pairs_.at(*it).value;
+}
+
+void FileClass::setRaw(const QString &key, QString &&storedValue)
+{
+    QString f = folded(key);
+    const auto it = index_.constFind(f);
+    if (it != index_.constEnd()) {
+        pairs_[*it].value = std::move(storedValue);
+        return;
+    }
+    index_.insert(std::move(f), pairs_.size());
+    pairs_.append(Pair{key, std::move(storedValue), true});
+    ++liveCount_;
+}
+
+void FileClass::DeletePref(const QString &key)
+{
+    const auto it = index_.find(folded(key));
+    if (it == index_.end())
+        return;
+    Pair &p = pairs_[*it];
+    p.live = false;
+    p.key.clear();
+    p.value.clear();
+    index_.erase(it);
+    --liveCount_;
+    if (pairs_.size() > 64 && liveCount_ < pairs_.size() / 2)
+        compact();
+}
+
+void FileClass::compact()
+{
+    QList<Pair> kept;
+    kept.reserve(liveCount_);
+    for (Pair &p : pairs_) {
+        if (p.live)
+            kept.append(std::move(p));
+    }
+    pairs_ = std::move(kept);
+    index_.clear();
+    index_.reserve(pairs_.size());
+    for (qsizetype i = 0; i < pairs_.size(); ++i)
+        index_.insert(folded(pairs_.at(i).key), i);
+}
+
+bool FileClass::HasKey(const QString &key) const
+{
+    return rawValue(key) != nullptr;
+}
+
+QStringList FileClass::Keys() const
+{
+    QStringList keys;
+    keys.reserve(liveCount_);
+    for (const Pair &p : pairs_) {
+        if (p.live)
+            keys.append(p.key);
+    }
+    return keys;
+}
+
+QString FileClass::Strip_CRs(const QString &text)
+{
+    bool plain = true;
+    for (QChar c : text) {
+        if (c == kCR || c == kLF || c == kTAB) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (QChar c : text) {
+        if (c == kCR)
+            out.append(QLatin1String("^CR"));
+        else if (c == kLF)
+            out.append(QLatin1String("^LF"));
+        else if (c == kTAB)
+            out.append(QLatin1String("^TAB"));
+        else
+            out.append(c);
+    }
+    return out;
+}
+
+QString FileClass::Convert_CRs(const QString &text)
+{
+    if (!text.contains(QLatin1Char('^')))
+        return text;
+    QString out = text;
+    out.replace(QLatin1String("^CR"), QString(kCR), Qt::CaseInsensitive);
+    out.replace(QLatin1String("^LF"), QString(kLF), Qt::CaseInsensitive);
+    out.replace(QLatin1String("^TAB"), QString(kTAB), Qt::CaseInsensitive);
+    return out;
+}
+
+QString FileClass::GetString(const QString &key, const QString &defaultValue) const
+{
+    const QString *v = rawValue(key);
+    return v ? Convert_CRs(*v) : defaultValue;
+}
+
+void FileClass::SetString(const QString &key, const QString &value)
+{
+    setRaw(key, Strip_CRs(value));
+}
+
+bool FileClass::GetBoolean(const QString &key, bool defaultValue) const
+{
+    const QString *v = rawValue(key);
+    return v ? Globals::stringBool(Convert_CRs(*v)) : defaultValue;
+}
+
+void FileClass::SetBoolean(const QString &key, bool value)
+{
+    SetString(key, Globals::boolStr(value));
+}
+
+qint32 FileClass::GetInteger(const QString &key, qint32 defaultValue) const
+{
+    const QString *v = rawValue(key);
+    return v ? Globals::ValInt(*v) : defaultValue;
+}
+
+void FileClass::SetInteger(const QString &key, qint32 value)
+{
+    SetString(key, Globals::Str(value));
+}
+
+double FileClass::GetDouble(const QString &key, double defaultValue) const
+{
+    const QString *v = rawValue(key);
+    return v ? Globals::Val(*v) : defaultValue;
+}
+
+void FileClass::SetDouble(const QString &key, double value)
+{
+    SetString(key, Globals::Str(value));
+}
+
+float FileClass::GetSingle(const QString &key, float defaultValue) const
+{
+    const QString *v = rawValue(key);
+    if (!v)
+        return defaultValue;
+    const double d = Globals::Val(*v);
+    if (d > double(std::numeric_limits<float>::max()) || d < -double(std::numeric_limits<float>::max()))
+        return 0;
+    return float(d);
+}
+
+void FileClass::SetSingle(const QString &key, float value)
+{
+    SetString(key, Globals::Str(value));
+}
+
+RgbColor FileClass::GetColor(const QString &key, RgbColor defaultValue) const
+{
+    const QString *v = rawValue(key);
+    if (!v)
+        return defaultValue;
+    const QList<QStringView> fields = QStringView(*v).split(QLatin1Char(','));
+    auto field = [&](int i) { return i < fields.size() ? qBound(0, Globals::ValInt(fields.at(i)), 255) : 0; };
+    return RgbColor{field(0), field(1), field(2)};
+}
+
+void FileClass::SetColor(const QString &key, RgbColor value)
+{
+    SetString(key, Globals::Str(qint32(value.red)) + QLatin1Char(',') + Globals::Str(qint32(value.green))
+                       + QLatin1Char(',') + Globals::Str(qint32(value.blue)));
+}
+
+QDateTime FileClass::GetDate(const QString &key, QDateTime &date) const
+{
+    const QString *v = rawValue(key);
+    if (!v)
+        return date;
+    const double seconds = Globals::Val(*v);
+    // Dates beyond year ±200,000 are not dates; keep the one passed in.
+    if (std::abs(seconds) < 6.0e12)
+        date = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)));
+    return date;
+}
+
+void FileClass::SetDate(const QString &key, const QDateTime &date)
+{
+    SetDouble(key, double(date.toMSecsSinceEpoch()) / 1000.0);
+}
+
+namespace {
+// A path resolves when it is absolute and its folder exists.
+bool resolves(const QString &path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return false;
+    return QFileInfo(path).absoluteDir().exists();
+}
+} // namespace
+
+QString FileClass::GetFolderItem(const QString &key, const QString &defaultPath, bool nilFlag) const
+{
+    const QString path = GetString(key, defaultPath);
+    if (resolves(path))
+        return QDir::cleanPath(path);
+    return nilFlag ? QString() : TallyhouseGlobals::DefaultFileDirectory();
+}
+
+QString FileClass::GetFolderItemNil(const QString &key, const QString &defaultPath) const
+{
+    const QString path = GetString(key, defaultPath);
+    return resolves(path) ? QDir::cleanPath(path) : QString();
+}
+
+void FileClass::SetFolderItem(const QString &key, const QString &path)
+{
+    if (path.isEmpty())
+        DeletePref(key);
+    else
+        SetString(key, QFileInfo(path).absoluteFilePath());
+}
+
+QString FileClass::joinedPairs(QChar lineEnd, ProgressSteps *steps) const
+{
+    qsizetype size = 0;
+    for (const Pair &p : pairs_)
+        size += p.key.size() + p.value.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const Pair &p : pairs_) {
+        if (!p.live)
+            continue;
+        if (steps)
+            steps->advance();
+        text.append(p.key);
+        text.append(kTAB);
+        text.append(p.value);
+        text.append(lineEnd);
+        BackgroundTask::yield();
+    }
+    return text;
+}
+
+QString FileClass::WriteDataString(Progress *progress) const
+{
+    ProgressSteps steps(progress, QStringLiteral("Saving File..."), liveCount_ - 1, true);
+    return joinedPairs(kCR, &steps);
+}
+
+bool FileClass::WriteTo(QIODevice *device, QString *error) const
+{
+    if (!device || !device->isWritable()) {
+        if (error)
+            *error = QStringLiteral("The file is not open for writing.");
+        return false;
+    }
+    const QByteArray bytes = joinedPairs(kLF, nullptr).toUtf8();
+    if (device->write(bytes) != bytes.size()) {
+        if (error)
+            *error = device->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool FileClass::WriteFile(Prompter &prompter, QString *error)
+{
+    if (!Created()) {
+        PromptRequest r;
+        r.message = QStringLiteral("The file could not be saved as it has not been created");
+        prompter.ask(r);
+        if (error)
+            *error = r.message;
+        return false;
+    }
+    QSaveFile file(theFile);
+    QString reason;
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (!ok)
+        reason = file.errorString();
+    if (ok && !WriteTo(&file, &reason))
+        ok = false;
+    if (ok && !file.commit()) {
+        ok = false;
+        reason = file.errorString();
+    }
+    if (!ok) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(theFile, reason);
+        return false;
+    }
+    Saved = true;
+    return true;
+}

@@ -1,0 +1,228 @@
+#include "gui/app/AppClass.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <exception>
+
+#include "core/app/AppPreferences.h"
+#include "core/app/FileTypes.h"
+#include "core/app/FileTypesReports.h"
+#include "gui/app/Menu.h"
+#include "gui/app/MenuCommands.h"
+#include "gui/app/PlaceholderMainWindow.h"
+#include "gui/app/RecentFilesMgr.h"
+#include "gui/app/WindowMenuManager.h"
+#include "gui/app/WindowMenuWindow.h"
+#include "gui/platform/QtPrompter.h"
+#include "core/store/TallyhouseGlobals.h"
+
+namespace {
+AppClass *&appSlot() {
+    static AppClass *slot = nullptr;
+    return slot;
+}
+} // namespace
+
+AppClass *App() {
+    return appSlot();
+}
+
+AppClass::AppClass() : m_hooks(defaultHooks()) {}
+
+AppClass::Hooks AppClass::defaultHooks() {
+    Hooks hooks;
+    hooks.newMainWindow = [](const QString &file) -> WindowMenuWindow * {
+        auto *window = new PlaceholderMainWindow(file);
+        window->show();
+        return window;
+    };
+    hooks.reassignIDs = [](WindowMenuWindow *) {};
+    hooks.chooseFile = [](const QString &title, const QString &folder, const QStringList &filters) {
+        return QFileDialog::getOpenFileName(nullptr, title, folder, filters.join(QStringLiteral(";;")));
+    };
+    hooks.showMessage = [](const QString &message) {
+        QtPrompter prompter;
+        TallyhouseGlobals::MsgBoxTh(prompter, message, QString());
+    };
+    hooks.showAbout = [] {
+        QMessageBox::about(nullptr, QStringLiteral("About Tallyhouse"),
+                           QStringLiteral("Tallyhouse 2014\nVersion ") + shortVersion());
+    };
+    return hooks;
+}
+
+AppClass *AppClass::Startup() {
+    if (appSlot())
+        return appSlot();
+    // The file types exist before any window or dialog.
+    FileTypes::Initialize();
+    FileTypesReports::Initialize();
+    // The application object and its menu bar.
+    appSlot() = new AppClass;
+    appSlot()->setParent(qApp);
+    Menu::instance();
+    WindowMenuManager::trackWindowOrder();
+    appSlot()->ApplicationAddMenuHandlers();
+    return appSlot();
+}
+
+void AppClass::ApplicationAddMenuHandlers() {
+    const struct {
+        const char *name;
+        bool (AppClass::*handler)();
+    } table[] = {
+        {"AppleAbout", &AppClass::AppleAbout_Action},
+        {"FileNew", &AppClass::FileNew_Action},
+        {"FileOpen", &AppClass::FileOpen_Action},
+        {"FileOpenPreviousVersions", &AppClass::FileOpenPreviousVersions_Action},
+        {"OpenRecentClearMenu", &AppClass::OpenRecentClearMenu_Action},
+        {"WindowBringAlltoFront", &AppClass::WindowBringAlltoFront_Action},
+        {"FileQuit", &AppClass::FileQuit_Action},
+    };
+    for (const auto &row : table) {
+        const auto handler = row.handler;
+        MenuCommands::addApplicationHandler(QString::fromLatin1(row.name),
+                                            [this, handler] { return (this->*handler)(); });
+    }
+}
+
+void AppClass::launch(const QStringList &documents) {
+    Event_Open();
+    if (documents.isEmpty()) {
+        Event_NewDocument();
+        return;
+    }
+    for (const QString &document : documents)
+        Event_OpenDocument(QFileInfo(document).absoluteFilePath());
+}
+
+void AppClass::Event_Open() {
+    RecentFilesMgr::Load();
+}
+
+void AppClass::Event_Close() {
+    RecentFilesMgr::Save();
+}
+
+void AppClass::Event_NewDocument() {
+    OpenApplication();
+    const QString last = AppPreferences::lastFileOpened();
+    const QFileInfo info(last);
+    if (!last.isEmpty() && QDir::isAbsolutePath(last) && info.exists() && !info.isDir())
+        newMainWindow(info.absoluteFilePath());
+    else
+        MenuAction_FileNew();
+}
+
+void AppClass::Event_OpenDocument(const QString &file) {
+    OpenApplication();
+    newMainWindow(file);
+}
+
+void AppClass::openDocument(const QString &file) {
+    Event_OpenDocument(file);
+}
+
+void AppClass::OpenApplication() {
+    QString error;
+    if (AppPreferences::open(&error))
+        return;
+    // The first time there is nothing to keep: work on with an empty store
+    // that is never written.
+    if (!AppPreferences::isOpen())
+        AppPreferences::useEmptyStore();
+    m_hooks.showMessage(QStringLiteral("ERROR: Problem in OpenApp function."));
+}
+
+WindowMenuWindow *AppClass::newMainWindow(const QString &file) {
+    return m_hooks.newMainWindow ? m_hooks.newMainWindow(file) : nullptr;
+}
+
+bool AppClass::AppleAbout_Action() {
+    if (m_hooks.showAbout)
+        m_hooks.showAbout();
+    return true;
+}
+
+bool AppClass::FileNew_Action() {
+    MenuAction_FileNew();
+    return true;
+}
+
+bool AppClass::FileOpen_Action() {
+    MenuAction_FileOpen();
+    return true;
+}
+
+bool AppClass::FileOpenPreviousVersions_Action() {
+    MenuAction_FileOpenPrevVers();
+    return true;
+}
+
+bool AppClass::OpenRecentClearMenu_Action() {
+    RecentFilesMgr::Clear();
+    return true;
+}
+
+bool AppClass::WindowBringAlltoFront_Action() {
+    WindowMenuManager::BringAllToFront();
+    return true;
+}
+
+bool AppClass::FileQuit_Action() {
+    // Each window may refuse to close (unsaved changes); quit only when all did.
+    QApplication::closeAllWindows();
+    if (WindowMenuManager::windowOrder().isEmpty())
+        QCoreApplication::quit();
+    return true;
+}
+
+void AppClass::MenuAction_FileNew() {
+    try {
+        newMainWindow(QString());
+    } catch (const std::exception &) {
+        m_hooks.showMessage(QStringLiteral("ERROR: Problem in MenuAction_FileNew function."));
+    }
+}
+
+bool AppClass::chooseAndOpen(const QString &title, const QString &filter, const QString &failureMessage,
+                             WindowMenuWindow **opened) {
+    try {
+        const QString chosen = m_hooks.chooseFile(title, AppPreferences::defaultFileDirectory(),
+                                                  FileTypeRegistry::nameFilters(filter));
+        if (chosen.isEmpty())
+            return false;
+        const QFileInfo info(chosen);
+        AppPreferences::setDefaultFileDirectory(info.absolutePath());
+        *opened = newMainWindow(info.absoluteFilePath());
+        return true;
+    } catch (const std::exception &) {
+        m_hooks.showMessage(failureMessage);
+        return false;
+    }
+}
+
+void AppClass::MenuAction_FileOpen() {
+    WindowMenuWindow *opened = nullptr;
+    chooseAndOpen(
+        QStringLiteral("Select a File to Open"), QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER),
+        QStringLiteral("Problem occured opening a file. Be sure this is a Tallyhouse 2014 file."), &opened);
+}
+
+void AppClass::MenuAction_FileOpenPrevVers() {
+    WindowMenuWindow *opened = nullptr;
+    if (chooseAndOpen(QStringLiteral("Select an Tallyhouse file"),
+                      QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER_2005),
+                      QStringLiteral("Problem occured opening a file. Be sure this is a 2005 through 2009 "
+                                     "Tallyhouse file."),
+                      &opened) &&
+        opened && m_hooks.reassignIDs)
+        m_hooks.reassignIDs(opened);
+}
+
+QString AppClass::shortVersion() {
+    return QStringLiteral("2014.1.0");
+}

@@ -1,0 +1,190 @@
+#include "gui/bracket/BracketToolCommands.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include "core/bracket/BracketExport.h"
+#include "core/bracket/BracketTools.h"
+#include "core/bracket/FindBracket.h"
+#include "gui/bracket/wFind.h"
+#include "gui/bracket/wZiviRaz.h"
+#include "gui/controls/numberTextField.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Keyring.h"
+#include "core/platform/Prompter.h"
+#include "core/store/TallyhouseGlobals.h"
+
+namespace BracketToolCommands {
+
+QList<int> EntryRows::selectedEntries() const {
+    QList<int> entries;
+    const QSet<int> selected(selectedRows.cbegin(), selectedRows.cend());
+    for (int row = 0; row < rowEntries.size(); ++row)
+        if (selected.contains(row))
+            entries.append(rowEntries.at(row));
+    return entries;
+}
+
+QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter,
+                                     const EntryRows &rows, Progress *progress, QRandomGenerator *random) {
+    const QList<int> selected = rows.selectedEntries();
+    const QList<int> templates = QuickPicks::templatesFor(selected, int(pool.poolEntries.size()));
+    wZiviRaz sheet(prompter, int(templates.size()), window);
+    if (selected.size() == 1 && templates.size() == 1) {
+        const EntryClass &shown = pool.poolEntries.at(templates.first());
+        sheet.efName->setText(shown.name);
+        sheet.efEmail->setText(shown.email);
+        sheet.efNumber->setFocus();
+    } else if (selected.size() >= 2) {
+        sheet.efName->setText(QStringLiteral("[%1 Entries Selected...]").arg(selected.size()));
+        sheet.efEmail->setText(QStringLiteral(" ... "));
+        sheet.efName->setEnabled(false);
+        sheet.efEmail->setEnabled(false);
+        sheet.efNumber->setFocus();
+    }
+    sheet.cbFormat->setCurrentText(
+        pool.fc.GetString(QString::fromLatin1(QuickPicks::kFormatKey), sheet.cbFormat->currentText()));
+    sheet.exec();
+    if (!sheet.saved)
+        return {};
+
+    QuickPicks::Options options;
+    options.name = sheet.efName->text();
+    options.email = sheet.efEmail->text();
+    options.number = sheet.efNumber->text();
+    options.randomizeAll = sheet.rbRandom[0]->isChecked();
+    options.format = sheet.cbFormat->currentText();
+    QRandomGenerator seeded = QRandomGenerator::securelySeeded();
+    return QuickPicks::GenerateZiviRazs(pool, templates, options, random ? *random : seeded, progress);
+}
+
+std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const EntryRows &rows) {
+    wFind sheet(window);
+    sheet.setFields(FindBracket::fieldNames(pool.fc), FindBracket::storedFields(pool.fc));
+    sheet.exec();
+    const QString text = sheet.efFind->text();
+    if (!sheet.doTheFind)
+        return std::nullopt;
+    const FindBracket::Fields fields = sheet.checkedFields();
+    FindBracket::storeFields(pool.fc, fields); // kept with the pool's next save
+    return FindBracket::rowsToSelect(rows.rowEntries,
+                                     FindBracket::matchingEntries(pool.poolEntries, text, fields));
+}
+
+bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
+                    Progress *progress, const std::function<QString()> &chooseFile) {
+    QString path;
+    if (chooseFile) {
+        path = chooseFile();
+    } else {
+        QFileDialog dialog(window, QString::fromLatin1(BracketExport::kDialogTitle),
+                           TallyhouseGlobals::DefaultFileDirectory());
+        dialog.setObjectName(QStringLiteral("ExportBracketsDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setLabelText(QFileDialog::FileName, QString::fromLatin1(BracketExport::kDialogPrompt));
+        dialog.setNameFilter(QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER) +
+                             QStringLiteral(" (*.thl)"));
+        dialog.selectFile(QString::fromLatin1(BracketExport::kSuggestedName));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().first();
+    }
+    if (path.isEmpty())
+        return false;
+    const QList<int> indexes =
+        BracketExport::entriesToWrite(rows.rowEntries, rows.selectedRows, int(pool.poolEntries.size()));
+    return BracketExport::ExportBrackets(pool.poolEntries, indexes, path, prompter, progress);
+}
+
+std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, const EntryRows &rows) {
+    PromptRequest question;
+    question.message = QString::fromLatin1(BracketTools::kFirstFourMessage);
+    question.explanation = QString::fromLatin1(BracketTools::kFirstFourExplanation);
+    question.icon = PromptRequest::Icon::Note;
+    question.actionCaption = QStringLiteral("All Brackets");
+    question.cancelCaption = QStringLiteral("Cancel");
+    if (!rows.selectedRows.isEmpty())
+        question.alternateCaption = QStringLiteral("Selected Brackets");
+    const int answer = prompter.ask(question);
+    QList<int> entries;
+    if (answer == Prompter::kAction) {
+        entries = BracketTools::allEntryIndexes(pool);
+    } else if (answer == Prompter::kAlternate && !rows.selectedRows.isEmpty()) {
+        for (int row : rows.selectedRows)
+            if (row >= 1 && row < rows.rowEntries.size())
+                entries.append(rows.rowEntries.at(row));
+    } else {
+        return std::nullopt;
+    }
+    const int count = BracketTools::MakeFirstFourCorrect(pool, entries);
+    PromptRequest done;
+    done.message = BracketTools::firstFourCountMessage(count);
+    prompter.ask(done);
+    return count;
+}
+
+} // namespace BracketToolCommands
+
+// ---------------------------------------------------------------- results upload
+
+ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompter, Keyring &keyring,
+                                           QWidget *window)
+    : pool_(pool), prompter_(prompter), keyring_(keyring), window_(window) {
+    askToken = [this] {
+        QInputDialog dialog(window_);
+        dialog.setObjectName(QStringLiteral("ResultsUploadToken"));
+        dialog.setWindowTitle(QStringLiteral("Upload Results"));
+        dialog.setLabelText(QStringLiteral("Administrator token of the results server:"));
+        dialog.setTextEchoMode(QLineEdit::Password);
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue().trimmed() : QString();
+    };
+    showReply = [this](const ResultsUpload::Outcome &outcome) {
+        auto *box = new QMessageBox(window_);
+        box->setObjectName(QStringLiteral("ResultsUploadReply"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setIcon(outcome.ok ? QMessageBox::Information : QMessageBox::Warning);
+        // The server's words are shown as they came, never as markup.
+        box->setTextFormat(Qt::PlainText);
+        box->setText(outcome.explanation.isEmpty()
+                         ? outcome.message
+                         : outcome.message + QStringLiteral("\n\n") + outcome.explanation);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->open();
+    };
+    connect(&uploader_, &ResultsUploader::finished, this, [this](const ResultsUpload::Outcome &outcome) {
+        if (showReply)
+            showReply(outcome);
+        emit finished(outcome);
+    });
+}
+
+bool ResultsUploadCommand::bUploadResults_Action() {
+    const int answer =
+        TallyhouseGlobals::MsgBoxTh(prompter_, QString::fromLatin1(ResultsUpload::kConfirmMessage), 4,
+                                    QString::fromLatin1(ResultsUpload::kConfirmExplanation));
+    return answer == 1 && Upload_Results();
+}
+
+bool ResultsUploadCommand::Upload_Results() {
+    if (uploader_.running())
+        return false;
+    const QString key = QString::fromLatin1(ResultsUpload::kTokenKey);
+    QString token;
+    if (!keyring_.read(key, token) || token.isEmpty()) {
+        token = askToken ? askToken() : QString();
+        if (token.isEmpty())
+            return false;
+        keyring_.write(key, token); // when the keyring refuses, the token serves this upload only
+    }
+    return uploader_.start(ResultsUpload::request(pool_, token, timeoutSeconds));
+}
+
+bool ResultsUploadCommand::running() const {
+    return uploader_.running();
+}

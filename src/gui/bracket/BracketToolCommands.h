@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "core/bracket/QuickPicks.h"
+#include "core/bracket/ResultsUpload.h"
+
+class Keyring;
+class PoolDocument;
+class Progress;
+class Prompter;
+class QRandomGenerator;
+class QWidget;
+
+// The bracket page's tool commands: each shows its sheet over the main
+// window, runs the tool on the pool and returns what the page must show
+// next. The page passes its entry list as rows.
+namespace BracketToolCommands {
+
+struct EntryRows {
+    QList<int> rowEntries;   // the entry index of each row in row order; row 0 is The Results
+    QList<int> selectedRows; // the selected rows, ascending
+    // The entries of the selected rows, in row order.
+    QList<int> selectedEntries() const;
+};
+
+// Generate ZiviRazs: asks in the sheet wZiviRaz, then makes the batch. The
+// page selects outcome.firstNew afterwards when anything was made. random:
+// the batch's generator (nullptr: a securely seeded one).
+QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter,
+                                     const EntryRows &rows, Progress *progress,
+                                     QRandomGenerator *random = nullptr);
+
+// Find Bracket: asks in the sheet wFind and returns the rows to select
+// (nothing when the sheet was cancelled).
+std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const EntryRows &rows);
+
+// Export Selected Brackets: asks for the file (chooseFile, when given,
+// replaces the save dialog; an empty name cancels) and writes it. False when
+// cancelled or failed (the failure has been shown).
+bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
+                    Progress *progress, const std::function<QString()> &chooseFile = {});
+
+// Make First Four Correct: asks whether to correct all brackets or the
+// selected ones, corrects them and shows the count. Returns the count, or
+// nothing when cancelled.
+std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, const EntryRows &rows);
+
+} // namespace BracketToolCommands
+
+// The results-upload button: asks for confirmation, takes the administrator
+// token from the keyring (asking for it once when none is stored), uploads
+// off the GUI thread and shows the server's reply as plain text, or the
+// failure.
+class ResultsUploadCommand : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ResultsUploadCommand)
+
+public:
+    ResultsUploadCommand(PoolDocument &pool, Prompter &prompter, Keyring &keyring, QWidget *window);
+
+    // Asks "Are you sure...?" and uploads on Yes. False when nothing was started.
+    bool bUploadResults_Action();
+    // Uploads without asking. False when nothing was started (running, or no token).
+    bool Upload_Results();
+    bool running() const;
+
+    // Seams: the token dialog (empty: none given) and the reply box.
+    std::function<QString()> askToken;
+    std::function<void(const ResultsUpload::Outcome &)> showReply;
+    int timeoutSeconds = Http::kDefaultTimeoutSeconds;
+
+signals:
+    void finished(const ResultsUpload::Outcome &outcome);
+
+private:
+    PoolDocument &pool_;
+    Prompter &prompter_;
+    Keyring &keyring_;
+    QPointer<QWidget> window_;
+    ResultsUploader uploader_;
+};

@@ -1,0 +1,118 @@
+#include "gui/bracket/CanvasClass.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "core/bracket/BracketEditorModel.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "gui/store/TallyhouseGlobalsGui.h"
+
+namespace {
+QColor toColor(const RgbColor &c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+// The slot's background picture, or a plain box when the pool has none yet.
+void drawBackground(QPainter &p, const QImage &picture, const QRect &rect, bool withText) {
+    if (!picture.isNull()) {
+        p.drawImage(QPoint(0, 0), picture);
+        return;
+    }
+    p.fillRect(rect, withText ? QColor(0xEE, 0xEE, 0xF6) : QColor(0xF8, 0xF8, 0xF8));
+    p.setPen(QColor(0xA0, 0xA0, 0xA0));
+    p.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+} // namespace
+
+CanvasClass::CanvasClass(int number, const BracketEditorModel &model, QWidget *parent)
+    : QWidget(parent), number_(number), model_(model) {
+    setObjectName(QStringLiteral("bTeam%1").arg(number));
+    setFixedSize(95, 16);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+qint32 CanvasClass::GetTeamID() const {
+    return model_.slot(number_).teamID;
+}
+
+QString CanvasClass::text() const {
+    return model_.slot(number_).text;
+}
+
+int CanvasClass::pickState() const {
+    return model_.slot(number_).pickState;
+}
+
+bool CanvasClass::locked() const {
+    return model_.slot(number_).locked;
+}
+
+void CanvasClass::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    const TeamSlot &s = model_.slot(number_);
+    QFont font(TallyhouseGlobals::font_sans.isEmpty() ? p.font().family() : TallyhouseGlobals::font_sans);
+    font.setPointSize(10);
+    if (pressed_) {
+        // The pressed look swaps the two pictures and shows no mark.
+        if (s.text.isEmpty()) {
+            drawBackground(p, TallyhouseGlobals::bkt_pic2(), rect(), true);
+            return;
+        }
+        drawBackground(p, TallyhouseGlobals::bkt_pic1(), rect(), false);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(5, 12, s.text);
+        return;
+    }
+    if (s.text.isEmpty()) {
+        drawBackground(p, TallyhouseGlobals::bkt_pic1(), rect(), false);
+        return;
+    }
+    drawBackground(p, TallyhouseGlobals::bkt_pic2(), rect(), true);
+    QColor colour = s.teamID < 0 ? toColor(TallyhouseGlobals::kDontCountPickColor) : QColor(Qt::black);
+    if (s.pickState == 2 && s.teamID > 0) {
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(5, 12, s.text);
+        p.setPen(QPen(QColor(0xFF, 0, 0), 2));
+        p.drawLine(3, height() / 2, width() - 12, height() / 2);
+        return;
+    }
+    if (s.pickState == 1 && s.teamID > 0) {
+        colour = toColor(TallyhouseGlobals::kCorrectPickColor);
+        font.setBold(true);
+    }
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(5, 12, s.text);
+}
+
+void CanvasClass::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = true;
+    repaint();
+}
+
+void CanvasClass::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    pressed_ = false;
+    const QPoint at = event->position().toPoint();
+    if (at.x() >= 0 && at.x() <= width() && at.y() >= 0 && at.y() <= height()) {
+        // Whether the click clears is read from the keyboard now, at release.
+        const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers() | event->modifiers();
+        emit clicked(number_, keys.testAnyFlags(Qt::AltModifier | Qt::ControlModifier));
+    }
+    update();
+}
+
+void CanvasClass::contextMenuEvent(QContextMenuEvent *event) {
+    emit contextMenuRequested(number_, event->globalPos());
+}

@@ -1,0 +1,1343 @@
+#include "gui/bracket/ccBracketControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "gui/app/Menu.h"
+#include "gui/app/MenuCommands.h"
+#include "core/bracket/BracketEditorModel.h"
+#include "gui/bracket/BracketToolCommands.h"
+#include "core/bracket/BracketTools.h"
+#include "gui/bracket/CanvasClass.h"
+#include "core/bracket/EntryCommands.h"
+#include "core/bracket/EntryListRows.h"
+#include "gui/bracket/ccBracketInfo.h"
+#include "gui/controls/SmartSplitter.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "core/model/EntryClass.h"
+#include "core/platform/BackgroundTask.h"
+#include "core/platform/Keyring.h"
+#include "core/platform/Prompter.h"
+#include "gui/resources/ResourcePictures.h"
+#include "core/store/TallyhouseGlobals.h"
+
+namespace {
+// The canvas's left edge in the panel while the splitter stands at home.
+constexpr int kCanvasLeft = 150;
+constexpr int kDesignWidth = 967;
+constexpr int kDesignHeight = 724;
+// How far left the splitter may go, and how much room it leaves the canvas.
+constexpr int kSplitterMin = 20;
+constexpr int kCanvasMinWidth = 200;
+
+const QString kHelpTag = QStringLiteral(
+    "To clear a pick, hold down the Option (Mac) key or ALT (Win) key and click on the button to clear. "
+    "On Linux, where the window manager may take Alt-click, Ctrl-click clears as well.");
+
+QAction *menuItem(const char *name) {
+    return Menu::instance()->item(QLatin1String(name));
+}
+
+bool defaultAskWithCheckBox(QWidget *parent, const QString &message, const QString &checkCaption,
+                            bool &checked) {
+    QMessageBox box(QMessageBox::Question, QString(), message, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setWindowModality(Qt::WindowModal);
+    auto *check = new QCheckBox(checkCaption, &box);
+    check->setChecked(checked);
+    box.setCheckBox(check);
+    const int answer = box.exec();
+    checked = check->isChecked();
+    return answer == QMessageBox::Yes;
+}
+
+// A control that lies on the canvas, placed by its panel coordinates.
+void place(QWidget *w, int panelX, int y, int width, int height) {
+    w->setGeometry(panelX - kCanvasLeft, y, width, height);
+}
+
+QFont sized(QFont font, int points, bool bold = false) {
+    if (points > 0)
+        font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+// ---------------------------------------------------------------- inner controls
+
+// The bracket canvas: paints the background picture at the scroll offset.
+class ccBracketControl::Background : public QWidget {
+public:
+    explicit Background(ccBracketControl *panel) : QWidget(panel), panel_(panel) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (panel_->transparentPict_.isNull())
+            return;
+        QPainter p(this);
+        p.drawImage(QPoint(-panel_->xScroller_->value(), -panel_->yScroller_->value()),
+                    panel_->transparentPict_);
+    }
+
+private:
+    ccBracketControl *panel_;
+};
+
+// The score box: "Score:" and "Best Poss:" with the two value texts.
+class ccBracketControl::Scoreboard : public QWidget {
+public:
+    explicit Scoreboard(ccBracketControl *panel, QWidget *parent) : QWidget(parent), panel_(panel) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        const int w = width(), h = height();
+        p.setPen(QColor(255, 255, 255));
+        p.drawLine(1, 1, w, 1);
+        p.drawLine(1, h - 1, 1, 1);
+        p.setPen(QColor(140, 140, 140));
+        p.drawLine(w - 1, 2, w - 1, h);
+        p.drawLine(1, h - 1, w, h - 1);
+        p.fillRect(2, 2, w - 3, h - 3, QColor(239, 239, 239));
+        p.setPen(Qt::black);
+        QFont font = p.font();
+        font.setBold(false);
+        p.setFont(font);
+        const auto rightAt70 = [&p](int baseline, const QString &text) {
+            p.drawText(70 - p.fontMetrics().horizontalAdvance(text), baseline, text);
+        };
+        rightAt70(20, QStringLiteral("Score:"));
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(80, 20, panel_->stScore_->text());
+        font.setBold(false);
+        font.setPointSize(qMax(8, font.pointSize() - 2));
+        p.setFont(font);
+        rightAt70(40, QStringLiteral("Best Poss:"));
+        p.drawText(80, 40, panel_->stBest_->text());
+    }
+
+private:
+    ccBracketControl *panel_;
+};
+
+// ---------------------------------------------------------------- construction
+
+ccBracketControl::Hooks &ccBracketControl::hooks() {
+    static Hooks h{&defaultAskWithCheckBox};
+    return h;
+}
+
+ccBracketControl::ccBracketControl(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ccBracket"));
+    resize(kDesignWidth, kDesignHeight);
+    CreateControls();
+}
+
+ccBracketControl::~ccBracketControl() = default;
+
+void ccBracketControl::CreateControls() {
+    const QFont base = font();
+    const QFont small = sized(base, qMax(8, base.pointSize() - 2));
+
+    cbShowQPs_ = new QCheckBox(QStringLiteral("ZiviRazs"), this);
+    cbShowQPs_->setObjectName(QStringLiteral("cbShowQPs"));
+    cbShowQPs_->setFont(small);
+    cbShowQPs_->setChecked(true);
+    cbShowMains_ = new QCheckBox(QStringLiteral("Main Picks"), this);
+    cbShowMains_->setObjectName(QStringLiteral("cbShowMains"));
+    cbShowMains_->setFont(small);
+    cbShowMains_->setChecked(true);
+
+    yScroller_ = new QScrollBar(Qt::Vertical, this);
+    yScroller_->setObjectName(QStringLiteral("yScroller"));
+    xScroller_ = new QScrollBar(Qt::Horizontal, this);
+    xScroller_->setObjectName(QStringLiteral("xScroller"));
+    for (QScrollBar *bar : {yScroller_, xScroller_}) {
+        bar->setRange(0, 1);
+        bar->setSingleStep(25);
+        bar->setPageStep(100);
+        bar->setTracking(false);
+        bar->hide();
+    }
+
+    cBackground_ = new Background(this);
+    cBackground_->setObjectName(QStringLiteral("cBackground"));
+    cBackground_->setFocusPolicy(Qt::NoFocus);
+
+    efName_ = new QLineEdit(cBackground_);
+    efName_->setObjectName(QStringLiteral("efName"));
+    place(efName_, 483, 10, 150, 22);
+    efEmail_ = new QLineEdit(cBackground_);
+    efEmail_->setObjectName(QStringLiteral("efEmail"));
+    place(efEmail_, 483, 39, 150, 22);
+    for (QLineEdit *field : {efName_, efEmail_}) {
+        field->setFont(sized(base, 12));
+        field->installEventFilter(this);
+    }
+    stFld2_ = new QLabel(QStringLiteral("E-mail"), cBackground_);
+    stFld2_->setObjectName(QStringLiteral("stFld2"));
+    place(stFld2_, 381, 42, 97, 16);
+    stFld1_ = new QLabel(QStringLiteral("Display Name"), cBackground_);
+    stFld1_->setObjectName(QStringLiteral("stFld1"));
+    place(stFld1_, 373, 13, 105, 16);
+    for (QLabel *label : {stFld1_, stFld2_})
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    stTiebreaker_ = new QLabel(QStringLiteral("Tiebreaker"), cBackground_);
+    stTiebreaker_->setObjectName(QStringLiteral("stTiebreaker"));
+    stTiebreaker_->setAlignment(Qt::AlignCenter);
+    place(stTiebreaker_, 512, 411, 81, 16);
+    stTiebreaker_->hide();
+
+    // The game labels, created in the order 2, 0, 1.
+    gameLabels_ = {nullptr, nullptr, nullptr};
+    const struct {
+        int index;
+        const char *text;
+        int left, top, width, height;
+        bool bold;
+        int points;
+    } games[] = {{2, "Champion", 510, 345, 89, 20, true, 0},
+                 {0, "Final Game", 509, 270, 89, 20, true, 0},
+                 {1, "vs.", 542, 304, 25, 16, false, 12}};
+    for (const auto &g : games) {
+        auto *label = new QLabel(QLatin1String(g.text), cBackground_);
+        label->setObjectName(QStringLiteral("stGameLabel%1").arg(g.index));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(sized(base, g.points, g.bold));
+        place(label, g.left, g.top, g.width, g.height);
+        gameLabels_[g.index] = label;
+    }
+    const int regionLefts[4] = {356, 356, 665, 665};
+    const int regionTops[4] = {192, 539, 192, 538};
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(QStringLiteral("Region1"), cBackground_);
+        label->setObjectName(QStringLiteral("stRegion%1").arg(i));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(sized(small, 0, true));
+        place(label, regionLefts[i], regionTops[i], 81, 20);
+        regionLabels_.append(label);
+    }
+
+    efTiebreaker_ = new QLineEdit(cBackground_);
+    efTiebreaker_->setObjectName(QStringLiteral("efTiebreaker"));
+    efTiebreaker_->setFont(QFont(QStringLiteral("Arial"), 10));
+    place(efTiebreaker_, 531, 430, 45, 18);
+    efTiebreaker_->hide();
+
+    socketStatus_ = new QLabel(QStringLiteral("Status"), cBackground_);
+    socketStatus_->setObjectName(QStringLiteral("socket_status"));
+    socketStatus_->setWordWrap(true);
+    socketStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    socketStatus_->setStyleSheet(QStringLiteral("color: #0000FF"));
+    socketStatus_->setFont(small);
+    place(socketStatus_, 646, 40, 100, 50);
+    socketPb_ = new QProgressBar(cBackground_);
+    socketPb_->setObjectName(QStringLiteral("socket_pb"));
+    socketPb_->setRange(0, 10);
+    socketPb_->setTextVisible(false);
+    place(socketPb_, 645, 43, 80, 12);
+    socketPb_->hide();
+
+    bbMoreInfo_ = new QPushButton(QStringLiteral("More Info..."), cBackground_);
+    bbMoreInfo_->setObjectName(QStringLiteral("bbMoreInfo"));
+    place(bbMoreInfo_, 483, 68, 75, 22);
+    bbUpdate_ = new QPushButton(QStringLiteral("Results"), cBackground_);
+    bbUpdate_->setObjectName(QStringLiteral("bbUpdate"));
+    place(bbUpdate_, 645, 10, 80, 22);
+    cbZiviRaz_ = new QCheckBox(QStringLiteral("ZiviRaz"), cBackground_);
+    cbZiviRaz_->setObjectName(QStringLiteral("cbZiviRaz"));
+    cbZiviRaz_->setFont(sized(small, 10));
+    place(cbZiviRaz_, 568, 70, 65, 16);
+    bUploadResults_ = new QPushButton(QStringLiteral("Upload Results"), cBackground_);
+    bUploadResults_->setObjectName(QStringLiteral("bUploadResults"));
+    place(bUploadResults_, 646, 68, 91, 22);
+    bUploadResults_->hide();
+    for (QPushButton *button : {bbMoreInfo_, bbUpdate_, bUploadResults_}) {
+        button->setFont(small);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+
+    ccInfo_ = new ccBracketInfo(cBackground_);
+    place(ccInfo_, 381, 99, 344, 270);
+    ccInfo_->hide();
+
+    cScoreboard_ = new Scoreboard(this, cBackground_);
+    cScoreboard_->setObjectName(QStringLiteral("cScoreboard"));
+    // Directly under "More Info...", with the upload button centred below it.
+    place(cScoreboard_, 483 + 7, 68 + 30, 130, 50);
+    bUploadResults_->move(cScoreboard_->x() + (cScoreboard_->width() - bUploadResults_->width()) / 2,
+                          cScoreboard_->y() + cScoreboard_->height() + 5);
+    stBest_ = new QLabel(QStringLiteral("00"), cScoreboard_);
+    stBest_->setObjectName(QStringLiteral("stBest"));
+    stBest_->hide();
+    stScore_ = new QLabel(QStringLiteral("00"), cScoreboard_);
+    stScore_->setObjectName(QStringLiteral("stScore"));
+    stScore_->hide();
+
+    splitter_ = new SmartSplitter(this);
+    splitter_->setObjectName(QStringLiteral("SplitterBracket"));
+    // The limits are the page's own; the bar snaps to nothing in between.
+    splitter_->model().MinLimit = kSplitterMin;
+    splitter_->model().MaxLimit = splitterMax();
+
+    eLb_ = new QTreeWidget(this);
+    eLb_->setObjectName(QStringLiteral("eLb"));
+    eLb_->setColumnCount(3);
+    eLb_->setHeaderHidden(true);
+    eLb_->setRootIsDecorated(false);
+    eLb_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    eLb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    eLb_->setFont(QFont(QStringLiteral("Arial"), 11));
+    eLb_->setColumnWidth(0, 12);
+    eLb_->setColumnHidden(1, true);
+    eLb_->header()->setStretchLastSection(true);
+    eLb_->viewport()->installEventFilter(this);
+
+    bbSortBrackets_ = new QToolButton(this);
+    bbSortBrackets_->setObjectName(QStringLiteral("bbSortBrackets"));
+    bbSortBrackets_->setText(QStringLiteral("Brackets"));
+    bbSortBrackets_->setFont(QFont(QStringLiteral("Arial"), 10));
+    bbSortBrackets_->setFocusPolicy(Qt::NoFocus);
+    bbSortBrackets_->setPopupMode(QToolButton::InstantPopup);
+    auto *sortMenu = new QMenu(bbSortBrackets_);
+    sortMenu->setObjectName(QStringLiteral("bbSortBracketsMenu"));
+    const QStringList sortItems{QStringLiteral("Sort by... "), QStringLiteral("   Display Name"),
+                                QStringLiteral("   Type (Main | ZiviRazs)"),
+                                QStringLiteral("   Pool ID (Created order)")};
+    for (int i = 0; i < sortItems.size(); ++i) {
+        QAction *action = sortMenu->addAction(sortItems.at(i));
+        connect(action, &QAction::triggered, this, [this, i] { bbSortBrackets_Action(i); });
+    }
+    bbSortBrackets_->setMenu(sortMenu);
+
+    bAddEntry_ = new QToolButton(this);
+    bAddEntry_->setObjectName(QStringLiteral("bAddEntry"));
+    bAddEntry_->setToolTip(QStringLiteral("Add Blank Bracket"));
+    bDeleteEntry_ = new QToolButton(this);
+    bDeleteEntry_->setObjectName(QStringLiteral("bDeleteEntry"));
+    bDeleteEntry_->setToolTip(QStringLiteral("Remove Bracket"));
+    bDeleteEntry_->setEnabled(false);
+    const auto icon = [](QPixmap *up, QPixmap *disabled, const QString &fallback) {
+        QIcon result;
+        if (up && !up->isNull())
+            result.addPixmap(*up, QIcon::Normal);
+        if (disabled && !disabled->isNull())
+            result.addPixmap(*disabled, QIcon::Disabled);
+        return result.isNull() ? QIcon::fromTheme(fallback) : result;
+    };
+    bAddEntry_->setIcon(icon(Pictures::_x_PicAdd::PicAdd(), Pictures::_x_PicAddDisabled::PicAddDisabled(),
+                             QStringLiteral("list-add")));
+    bDeleteEntry_->setIcon(icon(Pictures::_x_PicRemove::PicRemove(),
+                                Pictures::_x_PicRemoveDisabled::PicRemoveDisabled(),
+                                QStringLiteral("list-remove")));
+    if (bAddEntry_->icon().isNull())
+        bAddEntry_->setText(QStringLiteral("+"));
+    if (bDeleteEntry_->icon().isNull())
+        bDeleteEntry_->setText(QStringLiteral("-"));
+
+    layoutPanel();
+
+    connect(cbShowQPs_, &QCheckBox::toggled, this,
+            [this] { cbShow_Action(cbShowQPs_, QStringLiteral("Show ZiviRazs in Listbox")); });
+    connect(cbShowMains_, &QCheckBox::toggled, this,
+            [this] { cbShow_Action(cbShowMains_, QStringLiteral("Show Mains in Listbox")); });
+    connect(yScroller_, &QScrollBar::valueChanged, this, [this] { applyScroll(yScroller_, lastY_, false); });
+    connect(xScroller_, &QScrollBar::valueChanged, this, [this] { applyScroll(xScroller_, lastX_, true); });
+    connect(efName_, &QLineEdit::textChanged, this, &ccBracketControl::efName_TextChange);
+    connect(efEmail_, &QLineEdit::textChanged, this, &ccBracketControl::efEmail_TextChange);
+    connect(efTiebreaker_, &QLineEdit::textChanged, this, &ccBracketControl::efTiebreaker_TextChange);
+    connect(cbZiviRaz_, &QCheckBox::toggled, this, &ccBracketControl::cbZiviRaz_Action);
+    connect(bbMoreInfo_, &QPushButton::clicked, this, &ccBracketControl::bbMoreInfo_Action);
+    connect(bbUpdate_, &QPushButton::clicked, this, &ccBracketControl::bbUpdate_Action);
+    connect(bUploadResults_, &QPushButton::clicked, this, &ccBracketControl::bUploadResults_Action);
+    connect(eLb_, &QTreeWidget::itemSelectionChanged, this, &ccBracketControl::eLb_Change);
+    connect(bAddEntry_, &QToolButton::clicked, this, [this] { AddEntryToPool(false); });
+    connect(bDeleteEntry_, &QToolButton::clicked, this, [this] { Delete_Entry_Action(); });
+    connect(splitter_, &SmartSplitter::Open, this, &ccBracketControl::attachSplitterControls);
+    connect(splitter_, &SmartSplitter::Moved, this, &ccBracketControl::splitterMoved);
+    connect(splitter_, &SmartSplitter::MouseUpAt, this, [this] {
+        ResizeWindow();
+        // The pool keeps where the manager left the splitter.
+        SavePrefs();
+    });
+}
+
+// Dragging the bar widens the entry list and moves the canvas's left edge;
+// everything else beside them follows through layoutPanel.
+void ccBracketControl::attachSplitterControls() {
+    splitter_->model().doNotAttachEmbeddedControls = true;
+    splitter_->attach(eLb_);
+    splitter_->attach(cBackground_);
+    splitter_->setAttachedControlShouldMove(eLb_, false);
+    splitter_->setAttachedControlShouldResize(eLb_, true);
+    splitter_->setAttachedControlShouldMove(cBackground_, true);
+    splitter_->setAttachedControlShouldResize(cBackground_, true);
+    for (QWidget *control : {static_cast<QWidget *>(eLb_), cBackground_})
+        splitter_->setAttachedControlMinSizeVisible(control, 0);
+    splitter_->setMinLimitOffset(0);
+    splitter_->setMaxLimitOffset(0);
+}
+
+void ccBracketControl::splitterMoved() {
+    splitterPos_ = splitter_->position();
+    layoutPanel();
+}
+
+void ccBracketControl::layoutPanel() {
+    const int w = width(), h = height();
+    const int p = splitterPos_;
+    const int dw = w - kDesignWidth, dh = h - kDesignHeight, dp = p - 140;
+    cbShowQPs_->setGeometry(14, 690 + dh, 75 + dp, 20);
+    cbShowMains_->setGeometry(14, 669 + dh, 75 + dp, 20);
+    yScroller_->setGeometry(952 + dw, 0, 16, 710 + dh);
+    xScroller_->setGeometry(150 + dp, 710 + dh, 801 + dw - dp, 16);
+    cBackground_->setGeometry(150 + dp, 0, 801 + dw - dp, 710 + dh);
+    splitter_->setGeometry(p, 0, 12, 716 + dh);
+    eLb_->setGeometry(14, 29, 126 + dp, 603 + dh);
+    bbSortBrackets_->setGeometry(14, 10, 126 + dp, 20);
+    bAddEntry_->setGeometry(14, 637 + dh, 23, 20);
+    bDeleteEntry_->setGeometry(37, 637 + dh, 23, 20);
+}
+
+int ccBracketControl::splitterMax() const {
+    return qMax(kSplitterMin, width() - kCanvasMinWidth);
+}
+
+void ccBracketControl::setSplitterPosition(int position) {
+    splitterPos_ = qBound(kSplitterMin, position, splitterMax());
+    layoutPanel();
+}
+
+void ccBracketControl::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    splitter_->model().MaxLimit = splitterMax();
+    layoutPanel();
+    ResizeWindow();
+}
+
+void ccBracketControl::ResizeWindow() {
+    if (width() < kDesignWidth) {
+        xScroller_->setMaximum(qMax(0, 850 - cBackground_->width()));
+        xScroller_->setPageStep(qMax(1, cBackground_->width() - 5));
+        xScroller_->show();
+    } else {
+        xScroller_->hide();
+        xScroller_->setMaximum(0);
+    }
+    if (height() < kDesignHeight) {
+        yScroller_->setMaximum(qMax(0, 726 - height()));
+        yScroller_->setPageStep(qMax(1, height() - 5));
+        yScroller_->show();
+    } else {
+        yScroller_->hide();
+        yScroller_->setMaximum(0);
+    }
+}
+
+void ccBracketControl::applyScroll(QScrollBar *bar, int &last, bool horizontal) {
+    const int d = last - bar->value();
+    if (d == 0)
+        return;
+    // Moves the canvas's children; the picture follows at the next paint.
+    cBackground_->scroll(horizontal ? d : 0, horizontal ? 0 : d);
+    last = bar->value();
+    update();
+}
+
+// ---------------------------------------------------------------- set-up
+
+ccBracketControl *ccBracketControl::attachTo(wMainWin &window) {
+    QWidget *page = window.ppWindow()->widget(0);
+    auto *panel = new ccBracketControl(page);
+    panel->goToPanel = [&window](int n) { window.GoToPanel(n); };
+    panel->downloadResults = [&window] { window.Download_Results_Action(true); };
+    panel->Initialize(window.document(), &window);
+    panel->setGeometry(page->rect());
+    page->installEventFilter(panel);
+    panel->show();
+    // The help tags follow the window's Help Tags item.
+    QAction *helpTags = menuItem("HelpHelpTags");
+    panel->ToggleHelpTags(window.document().fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+    connect(helpTags, &QAction::toggled, panel, &ccBracketControl::ToggleHelpTags);
+    panel->selectEntries({0});
+    return panel;
+}
+
+void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
+    doc_ = &doc;
+    model_ = std::make_unique<BracketEditorModel>(doc);
+    connect(model_.get(), &BracketEditorModel::slotChanged, this, [this](int n) {
+        if (CanvasClass *slot = slots_.value(n)) {
+            // A slot under the shown info panel stays hidden.
+            const bool covered = !ccInfo_->isHidden() && IsControlWithinInfoArea(slot);
+            slot->setVisible(model_->slot(n).visible && !covered);
+            slot->update();
+        }
+    });
+    connect(model_.get(), &BracketEditorModel::scoreChanged, this, &ccBracketControl::updateScoreboard);
+    connect(&doc, &PoolDocument::downloadFinished, this, [this](bool accepted) {
+        if (accepted && model_->currentIndex() == 0)
+            reloadShownEntry();
+    });
+    connect(&doc, &PoolDocument::socketStatusChanged, this, [this](const QString &status, bool busy) {
+        socketStatus_->setText(status);
+        socketPb_->setVisible(busy);
+    });
+    const FileClass &fc = doc.fc;
+    stFld1_->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
+    stFld2_->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
+    if (QPixmap *download = Pictures::_x_download::download(); download && !download->isNull())
+        bbUpdate_->setIcon(QIcon(*download));
+    socketPb_->setRange(0, 0);
+    CreateBracketControls();
+    DrawTeamNames();
+    bUploadResults_->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
+    const bool tiebreaker = doc.tiebreaker == 1 || doc.tiebreaker == 2;
+    efTiebreaker_->setVisible(tiebreaker);
+    stTiebreaker_->setVisible(tiebreaker);
+    menuItem("BracketsLockBrackets")->setChecked(fc.GetBoolean(QStringLiteral("Lock_Entries"), false));
+    menuItem("BracketsShowIncorrects")
+        ->setChecked(fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
+    ccInfo_->Initialize(*model_);
+    {
+        const QSignalBlocker mains(cbShowMains_), qps(cbShowQPs_);
+        cbShowMains_->setChecked(fc.GetBoolean(QStringLiteral("Show Mains in Listbox"), true));
+        cbShowQPs_->setChecked(fc.GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), true));
+    }
+    PopulateListbox();
+    ResetEntry();
+    AddMenuHandlers(window ? window : this->window());
+}
+
+void ccBracketControl::CreateBracketControls() {
+    TallyhouseGlobals::kAppNumberOfGames = BracketEditorModel::kNumberOfGames;
+    slots_.clear();
+    slots_.append(nullptr);
+    for (int n = 1; n < BracketEditorModel::kSlotCount; ++n) {
+        auto *slot = new CanvasClass(n, *model_, cBackground_);
+        slot->setVisible(true);
+        connect(slot, &CanvasClass::clicked, this, &ccBracketControl::cTeam_MouseUp);
+        connect(slot, &CanvasClass::contextMenuRequested, this, [this](int number, const QPoint &at) {
+            QMenu menu(this);
+            if (!cTeam_ConstructContextualMenu(number, menu))
+                return;
+            if (QAction *chosen = menu.exec(at))
+                cTeam_ContextualMenuAction(number, chosen->text());
+        });
+        slots_.append(slot);
+    }
+    ToggleHelpTags(helpTags_);
+}
+
+// ---------------------------------------------------------------- rebuild and layout
+
+void ccBracketControl::DrawTeamNames() {
+    const bool wasVisible = isVisible();
+    hide();
+    // Slots are placed at fixed positions: the canvas starts unscrolled.
+    xScroller_->setValue(0);
+    yScroller_->setValue(0);
+    const int stored = doc_->fc.GetInteger(QStringLiteral("Splitter Bracket Position"), splitterPos_);
+    setSplitterPosition(140);
+    const QString refused = model_->DrawTeamNames();
+    PositionBracketButtons();
+    for (int i = 0; i < 4; ++i)
+        regionLabels_.at(i)->setText(doc_->regionName.value(i));
+    CreateTransparentPict();
+    setSplitterPosition(stored);
+    if (wasVisible)
+        show();
+    if (!refused.isEmpty())
+        TallyhouseGlobals::MsgBoxTh(doc_->prompter(), refused,
+                                    BracketEditorModel::kFirstFourRefusedExplanation);
+}
+
+void ccBracketControl::PositionBracketButtons() {
+    const bool ff = model_->usingFirstFour();
+    const bool onTop = doc_->fc.GetBoolean(QStringLiteral("Display First Four on Top"), true);
+    layout_ = BracketLayout::choose(ff, onTop);
+    const int half = BracketLayout::halfOffset(ff, onTop);
+    const QList<QPoint> at = BracketLayout::slotPositions(layout_, half, onTop);
+    for (int n = 1; n < slots_.size(); ++n) {
+        slots_.at(n)->move(at.at(n));
+        slots_.at(n)->setVisible(model_->slot(n).visible);
+        BackgroundTask::yield();
+    }
+    const BracketLayout::LabelTops tops = BracketLayout::labelTops(layout_, half);
+    gameLabels_.at(0)->move(gameLabels_.at(0)->x(), tops.finalGame);
+    gameLabels_.at(1)->move(gameLabels_.at(1)->x(), tops.vs);
+    gameLabels_.at(2)->move(gameLabels_.at(2)->x(), tops.champion);
+    stTiebreaker_->move(stTiebreaker_->x(), tops.tiebreaker);
+    efTiebreaker_->move(efTiebreaker_->x(), tops.tiebreakerField);
+    for (int i = 0; i < 4; ++i)
+        regionLabels_.at(i)->move(regionLabels_.at(i)->x(), i % 2 == 0 ? tops.regionUpper : tops.regionLower);
+}
+
+void ccBracketControl::CreateTransparentPict() {
+    QImage picture(xScroller_->width() + 834, yScroller_->height() + 710,
+                   QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        TallyhouseGlobals::MsgBoxTh(
+            doc_->prompter(), QStringLiteral("Paint Bracket Picture Error: Not enough memory to continue"),
+            QString());
+        return;
+    }
+    // White shows what lies beneath: the picture starts transparent.
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    QFont font(QStringLiteral("System"));
+    font.setPointSize(10);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const bool ff = model_->usingFirstFour();
+    const bool onTop = ff && doc_->fc.GetBoolean(QStringLiteral("Display First Four on Top"), true);
+    const int half = onTop ? 320 : 350;
+    if (onTop) {
+        QFont italic = font;
+        italic.setItalic(true);
+        p.setFont(italic);
+        const QString caption = QStringLiteral("---- First Four ----");
+        const int width = p.fontMetrics().horizontalAdvance(caption);
+        const int baseline = layout_.posTop.at(8) - 5;
+        const double left =
+            layout_.posLeft.at(8) + (layout_.posLeft.at(2) + 95 - layout_.posLeft.at(8)) / 2.0;
+        const double right =
+            layout_.posRight.at(2) + (layout_.posRight.at(8) + 95 - layout_.posRight.at(2)) / 2.0;
+        p.drawText(qRound(left - width / 2.0), baseline, caption);
+        p.drawText(qRound(right - width / 2.0), baseline, caption);
+        p.setFont(font);
+    }
+    // The seed numbers beside the first-round slots of each region.
+    const auto seeds16 = [&](int x, int y) {
+        const double halfWidth = p.fontMetrics().horizontalAdvance(QStringLiteral("16")) / 2.0;
+        int baseline = y + 13;
+        for (int team = 1; team <= 16; team += 2) {
+            for (int k = 0; k < 2; ++k) {
+                const qint32 seed = doc_->poolTeams.value(team + k).seed;
+                const QString text = QString::number(seed);
+                const int w = p.fontMetrics().horizontalAdvance(text);
+                p.drawText(qRound(x + halfWidth - w / 2.0), baseline + k * layout_.spaceBracket.at(1), text);
+            }
+            baseline += layout_.spaceBracket.at(1) + layout_.spaceGroup.at(1);
+        }
+    };
+    seeds16(2, layout_.posTop.at(1));
+    seeds16(2, layout_.posTop.at(1) + half);
+    seeds16(788, layout_.posTop.at(1));
+    seeds16(788, layout_.posTop.at(1) + half);
+    p.end();
+    transparentPict_ = picture;
+    cBackground_->update();
+}
+
+void ccBracketControl::DrawTeamBackgrounds() {
+    for (int n = 1; n < slots_.size(); ++n)
+        slots_.at(n)->update();
+}
+
+bool ccBracketControl::IsControlWithinInfoArea(const QWidget *control) const {
+    return control && BracketLayout::cornerWithin(control->geometry(), ccInfo_->geometry());
+}
+
+int ccBracketControl::currentIndex() const {
+    return model_ ? model_->currentIndex() : -1;
+}
+
+const QList<qint32> &ccBracketControl::kGameIndexMap() const {
+    return model_->kGameIndexMap();
+}
+
+// ---------------------------------------------------------------- entry list
+
+int ccBracketControl::firstSelectedRow() const {
+    int first = -1;
+    for (QTreeWidgetItem *item : eLb_->selectedItems()) {
+        const int row = eLb_->indexOfTopLevelItem(item);
+        if (first < 0 || row < first)
+            first = row;
+    }
+    return first;
+}
+
+int ccBracketControl::rowOfEntry(int index) const {
+    for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
+        if (eLb_->topLevelItem(row)->text(1).toInt() == index)
+            return row;
+    return -1;
+}
+
+QList<int> ccBracketControl::selectedEntries() const {
+    QList<int> rows;
+    for (QTreeWidgetItem *item : eLb_->selectedItems())
+        rows.append(eLb_->indexOfTopLevelItem(item));
+    std::sort(rows.begin(), rows.end());
+    QList<int> indexes;
+    for (int row : rows)
+        indexes.append(eLb_->topLevelItem(row)->text(1).toInt());
+    return indexes;
+}
+
+void ccBracketControl::setSelectedRows(const QList<int> &rows) {
+    {
+        const QSignalBlocker block(eLb_);
+        eLb_->clearSelection();
+        for (int row : rows)
+            if (QTreeWidgetItem *item = eLb_->topLevelItem(row))
+                item->setSelected(true);
+        if (!rows.isEmpty())
+            if (QTreeWidgetItem *item = eLb_->topLevelItem(rows.first()))
+                eLb_->setCurrentItem(item, 2, QItemSelectionModel::NoUpdate);
+    }
+    eLb_->viewport()->update();
+    eLb_Change();
+}
+
+void ccBracketControl::selectEntries(const QList<int> &indexes) {
+    QList<int> rows;
+    for (int index : indexes)
+        if (const int row = rowOfEntry(index); row >= 0)
+            rows.append(row);
+    setSelectedRows(rows);
+}
+
+void ccBracketControl::appendRow(int index) {
+    const EntryListRow row = EntryListRows::rowFor(doc_->poolEntries, index);
+    auto *item = new QTreeWidgetItem(eLb_, QStringList{row.marker, QString::number(row.index), row.name});
+    QFont font = eLb_->font();
+    font.setItalic(row.bogus);
+    if (index == 0) {
+        font.setBold(true);
+        item->setForeground(2, QColor(0xCC, 0x00, 0x00));
+    }
+    item->setFont(2, font);
+}
+
+void ccBracketControl::PopulateListbox() {
+    const int remembered = firstSelectedRow();
+    {
+        const QSignalBlocker block(eLb_);
+        eLb_->clear();
+        QList<EntryListRow> rows =
+            EntryListRows::build(doc_->poolEntries, cbShowMains_->isChecked(), cbShowQPs_->isChecked());
+        EntryListRows::sort(rows, doc_->fc.GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+        for (const EntryListRow &row : rows)
+            appendRow(row.index);
+    }
+    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
+    setSelectedRows(remembered >= 0 && remembered < eLb_->topLevelItemCount() ? QList<int>{remembered}
+                                                                              : QList<int>{});
+}
+
+void ccBracketControl::Sort_Listbox() {
+    const QList<int> selected = selectedEntries();
+    QList<EntryListRow> rows;
+    for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
+        rows.append(EntryListRows::rowFor(doc_->poolEntries, eLb_->topLevelItem(row)->text(1).toInt()));
+    EntryListRows::sort(rows, doc_->fc.GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+    {
+        const QSignalBlocker block(eLb_);
+        eLb_->clear();
+        for (const EntryListRow &row : rows)
+            appendRow(row.index);
+        for (int index : selected)
+            if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index)))
+                item->setSelected(true);
+    }
+}
+
+void ccBracketControl::bbSortBrackets_Action(int item) {
+    if (item < 1 || item > 3)
+        return;
+    doc_->fc.SetInteger(QStringLiteral("Listbox Sort Index"), item - 1);
+    Sort_Listbox();
+    SetSaved(false);
+}
+
+void ccBracketControl::cbShow_Action(QCheckBox *box, const QString &key) {
+    if (!doc_)
+        return;
+    PopulateListbox();
+    doc_->fc.SetBoolean(key, box->isChecked());
+    SetSaved(false);
+}
+
+void ccBracketControl::eLb_Change() {
+    if (listChanging_ || !model_)
+        return;
+    const int row = firstSelectedRow();
+    const int target = row < 0 ? -1 : eLb_->topLevelItem(row)->text(1).toInt();
+    if (target == model_->currentIndex())
+        return;
+    if (!Verify_Bracket()) {
+        // The manager completes the entry still shown: the list follows it.
+        listChanging_ = true;
+        const int shownRow = rowOfEntry(model_->currentIndex());
+        eLb_->clearSelection();
+        if (QTreeWidgetItem *item = eLb_->topLevelItem(shownRow))
+            item->setSelected(true);
+        listChanging_ = false;
+        return;
+    }
+    if (row < 0) {
+        TallyhouseGlobals::theKey = false;
+        ResetEntry();
+        bDeleteEntry_->setEnabled(false);
+        bbUpdate_->hide();
+    } else if (row == 0) {
+        TallyhouseGlobals::theKey = true;
+        GotoEntry(0);
+        bDeleteEntry_->setEnabled(false);
+        bbUpdate_->show();
+    } else {
+        TallyhouseGlobals::theKey = false;
+        GotoEntry(target);
+        bDeleteEntry_->setEnabled(true);
+        bbUpdate_->hide();
+    }
+    socketStatus_->clear();
+    MenuCommands::requestUpdate();
+}
+
+bool ccBracketControl::Verify_Bracket() {
+    if (!doc_->fc.GetBoolean(QStringLiteral("Verify Brackets"), true))
+        return true;
+    const int shown = model_->currentIndex();
+    const int row = firstSelectedRow();
+    const int target = row < 0 ? 0 : eLb_->topLevelItem(row)->text(1).toInt();
+    const EntryClass *entry = model_->shownEntry();
+    if (shown <= 0 || !entry || target == shown)
+        return true;
+    if (BracketEditorModel::isComplete(*entry, model_->topology()))
+        return true;
+    bool dontCheck = false;
+    const bool complete = hooks().askWithCheckBox(
+        window(), QStringLiteral("This Bracket is not complete. Would you like to complete it?"),
+        QStringLiteral("Don't check brackets anymore"), dontCheck);
+    doc_->fc.SetBoolean(QStringLiteral("Verify Brackets"), !dontCheck);
+    return !complete;
+}
+
+// ---------------------------------------------------------------- the entry shown
+
+bool ccBracketControl::bracketsLocked() const {
+    return menuItem("BracketsLockBrackets")->isChecked();
+}
+
+void ccBracketControl::GotoEntry(int index) {
+    if (index < 0 || index >= doc_->poolEntries.size()) {
+        ResetEntry();
+        return;
+    }
+    model_->setEntryIsLoading(true);
+    cBackground_->setEnabled(TallyhouseGlobals::theKey || !bracketsLocked());
+    const EntryClass &entry = doc_->poolEntries.at(index);
+    efName_->setText(entry.name);
+    efEmail_->setText(entry.email);
+    ccInfo_->SetInfoFields(&entry, true);
+    cbZiviRaz_->setChecked(entry.ziviRaz);
+    efTiebreaker_->setText(entry.tie);
+    model_->GotoEntry(index, doc_->fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
+}
+
+void ccBracketControl::ResetEntry() {
+    model_->setEntryIsLoading(true);
+    efTiebreaker_->clear();
+    efName_->clear();
+    efEmail_->clear();
+    ccInfo_->ResetInfoFields();
+    model_->ResetEntry();
+    cBackground_->setEnabled(false);
+}
+
+void ccBracketControl::reloadShownEntry() {
+    const QList<int> rows = [this] {
+        QList<int> r;
+        for (QTreeWidgetItem *item : eLb_->selectedItems())
+            r.append(eLb_->indexOfTopLevelItem(item));
+        return r;
+    }();
+    setSelectedRows({});
+    setSelectedRows(rows);
+}
+
+void ccBracketControl::updateScoreboard() {
+    stScore_->setText(model_->scoreText());
+    stBest_->setText(model_->bestText());
+    cScoreboard_->update();
+}
+
+// ---------------------------------------------------------------- slots
+
+void ccBracketControl::cTeam_MouseUp(int slot, bool clear) {
+    model_->click(slot, clear);
+}
+
+bool ccBracketControl::cTeam_ConstructContextualMenu(int slot, QMenu &menu) {
+    const BracketEditorModel::MenuState state = model_->contextMenu(slot, bracketsLocked());
+    if (!state.offered)
+        return false;
+    QAction *clear = menu.addAction(QStringLiteral("Clear Pick"));
+    QAction *dontCount = menu.addAction(QStringLiteral("Don't Count Pick"));
+    clear->setEnabled(state.clearEnabled);
+    dontCount->setEnabled(state.dontCountEnabled);
+    dontCount->setCheckable(true);
+    dontCount->setChecked(state.dontCountChecked);
+    return true;
+}
+
+bool ccBracketControl::cTeam_ContextualMenuAction(int slot, const QString &itemText) {
+    if (itemText.compare(QStringLiteral("Clear Pick"), Qt::CaseInsensitive) == 0)
+        model_->clearPick(slot);
+    else if (itemText.compare(QStringLiteral("Don't Count Pick"), Qt::CaseInsensitive) == 0)
+        model_->toggleDontCount(slot);
+    return true;
+}
+
+void ccBracketControl::ToggleHelpTags(bool on) {
+    helpTags_ = on;
+    for (CanvasClass *slot : std::as_const(slots_))
+        if (slot)
+            slot->setToolTip(on ? kHelpTag : QString());
+}
+
+// ---------------------------------------------------------------- entry fields
+
+EntryClass *ccBracketControl::editedEntry() const {
+    // Fields filled from an entry, or with no entry shown, write nowhere.
+    if (!model_ || model_->entryIsLoading())
+        return nullptr;
+    return model_->shownEntry();
+}
+
+void ccBracketControl::efName_TextChange() {
+    EntryClass *entry = editedEntry();
+    if (!entry)
+        return;
+    entry->name = efName_->text();
+    if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(model_->currentIndex())))
+        item->setText(2, entry->name);
+    SetSaved(false);
+    doc_->reportsNeedUpdating = true;
+}
+
+void ccBracketControl::efEmail_TextChange() {
+    EntryClass *entry = editedEntry();
+    if (!entry)
+        return;
+    entry->email = efEmail_->text();
+    SetSaved(false);
+    doc_->reportsNeedUpdating = true;
+}
+
+void ccBracketControl::efTiebreaker_TextChange() {
+    EntryClass *entry = editedEntry();
+    if (!entry)
+        return;
+    entry->tie = efTiebreaker_->text();
+    SetSaved(false);
+    doc_->scoresNeedUpdating = true;
+}
+
+void ccBracketControl::cbZiviRaz_Action() {
+    if (!model_ || model_->entryIsLoading())
+        return;
+    const bool value = cbZiviRaz_->isChecked();
+    for (int row = 0; row < eLb_->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = eLb_->topLevelItem(row);
+        const int index = item->text(1).toInt();
+        if (!item->isSelected() || index < 0 || index >= doc_->poolEntries.size())
+            continue;
+        doc_->poolEntries[index].ziviRaz = value;
+        item->setText(0, value ? QStringLiteral("*") : QString());
+        BackgroundTask::yield();
+    }
+    SetSaved(false);
+    doc_->scoresNeedUpdating = true;
+}
+
+bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusIn && (watched == efName_ || watched == efEmail_))
+        fieldGotFocus(static_cast<QWidget *>(watched));
+    if (watched == eLb_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->modifiers().testFlags(Qt::ShiftModifier | Qt::ControlModifier))
+            eLb_->setColumnHidden(1, !eLb_->isColumnHidden(1));
+    }
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ccBracketControl::fieldGotFocus(QWidget *field) {
+    // The field's place in the panel, as laid out.
+    const QRect at = field->geometry().translated(cBackground_->pos());
+    if (cBackground_->height() < at.y() + at.height())
+        yScroller_->setValue(yScroller_->pageStep());
+    else if (at.y() < cBackground_->y())
+        yScroller_->setValue(-yScroller_->pageStep());
+    if (cBackground_->width() < at.x() + at.width())
+        xScroller_->setValue(xScroller_->pageStep());
+    else if (at.x() < cBackground_->x())
+        xScroller_->setValue(-xScroller_->pageStep());
+}
+
+void ccBracketControl::bbMoreInfo_Action() {
+    const bool show = bbMoreInfo_->text().compare(QStringLiteral("More Info..."), Qt::CaseInsensitive) == 0;
+    ccInfo_->setVisible(show);
+    bbMoreInfo_->setText(show ? QStringLiteral("Hide Fields") : QStringLiteral("More Info..."));
+    for (int n = 1; n < slots_.size(); ++n) {
+        if (IsControlWithinInfoArea(slots_.at(n)))
+            slots_.at(n)->setVisible(!show && model_->slot(n).visible);
+        BackgroundTask::yield();
+    }
+    for (QLabel *label : gameLabels_ + regionLabels_)
+        if (!show || IsControlWithinInfoArea(label))
+            label->setVisible(!show);
+    cScoreboard_->setVisible(!show);
+}
+
+void ccBracketControl::bbUpdate_Action() {
+    if (downloadResults)
+        downloadResults();
+    else
+        doc_->Download_Results_Action(true);
+}
+
+void ccBracketControl::bUploadResults_Action() {
+    // The upload asks its own question and shows the server's reply.
+    if (!upload_) {
+        upload_ = new ResultsUploadCommand(*doc_, doc_->prompter(), Keyrings::applicationKeyring(), window());
+        upload_->setParent(this);
+    }
+    upload_->bUploadResults_Action();
+}
+
+// ---------------------------------------------------------------- entry commands
+
+void ccBracketControl::GoToPanel(int page) {
+    if (goToPanel)
+        goToPanel(page);
+}
+
+void ccBracketControl::SetSaved(bool saved) {
+    doc_->SetSaved(saved);
+}
+
+void ccBracketControl::SavePrefs() {
+    doc_->fc.SetInteger(QStringLiteral("Splitter Bracket Position"), splitterPos_);
+}
+
+void ccBracketControl::AddEntryToPool(bool ziviRaz) {
+    GoToPanel(0);
+    ResetEntry();
+    showNewEntry(EntryCommands::NewEntry(*doc_, ziviRaz));
+    efName_->setFocus();
+    efName_->selectAll();
+}
+
+void ccBracketControl::Delete_Entry_Action() {
+    GoToPanel(0);
+    const int answer = TallyhouseGlobals::MsgBoxTh(
+        doc_->prompter(), QStringLiteral("Are you sure you want to delete the selected entries?"), 52,
+        QStringLiteral("This action can not be undone."));
+    if (answer == 1) {
+        QList<int> indexes = selectedEntries();
+        indexes.removeAll(0);
+        // No entry is shown from here on: nothing typed or clicked reaches one.
+        TallyhouseGlobals::theKey = false;
+        ResetEntry();
+        bDeleteEntry_->setEnabled(false);
+        bbUpdate_->hide();
+        {
+            const QSignalBlocker block(eLb_);
+            eLb_->clearSelection();
+        }
+        EntryCommands::DeleteEntries(*doc_, indexes);
+        PopulateListbox();
+    }
+    SetSaved(false);
+}
+
+void ccBracketControl::Duplicate_Entry() {
+    GoToPanel(0);
+    const int index = EntryCommands::DuplicateEntry(*doc_, model_->currentIndex(), efName_->text());
+    if (index < 0)
+        return;
+    showNewEntry(index);
+    efName_->setFocus();
+    efName_->deselect();
+}
+
+void ccBracketControl::ClearPicks() {
+    if (firstSelectedRow() < 0)
+        return;
+    {
+        const QSignalBlocker block(efTiebreaker_);
+        efTiebreaker_->clear();
+    }
+    model_->ClearPicks();
+    DrawTeamBackgrounds();
+}
+
+// ---------------------------------------------------------------- menus
+
+void ccBracketControl::AddMenuHandlers(QWidget *window) {
+    const auto bind = [this, window](const char *name, std::function<bool()> handler) {
+        MenuCommands::addHandler(window, this, QLatin1String(name), std::move(handler));
+    };
+    bind("BracketsNewEntry", [this] { return _BracketsNewEntry_Action(); });
+    bind("BracketsDeleteEntry", [this] { return _BracketsDeleteEntry_Action(); });
+    bind("EditDuplicateEntry", [this] { return _EditDuplicateEntry_Action(); });
+    bind("EditClearAll", [this] { return _EditClearAll_Action(); });
+    bind("BracketsEnterResults", [this] { return _BracketsEnterResults_Action(); });
+    bind("BracketsMarkAsPaid", [this] { return _BracketsMarkAsPaid_Action(); });
+    bind("BracketsMarkasBogus", [this] { return _BracketsMarkasBogus_Action(); });
+    bind("BracketsLockBrackets", [this] { return _BracketsLockBrackets_Action(); });
+    bind("BracketsShowIncorrects", [this] { return _BracketsShowIncorrects_Action(); });
+    const struct {
+        const char *name;
+        int lastGame;
+    } favourites[] = {{"PickFavoritesAll", -1},
+                      {"PickFavoritesRndOf32", 32},
+                      {"PickFavoritesSweet16", 48},
+                      {"PickFavoritesGreat8", 56},
+                      {"PickFavoritesFinalFour", 60}};
+    for (const auto &f : favourites) {
+        const int lastGame = f.lastGame;
+        bind(f.name, [this, lastGame] { return PickTheFavorites(lastGame); });
+    }
+    bind("BracketsRemoveDuplicates", [this] { return RemoveDuplicates(false); });
+    bind("BracketsRemoveDuplicatesbyEmail", [this] { return RemoveDuplicates(true); });
+    bind("BracketsGenerateZiviRazs", [this] {
+        GoToPanel(0);
+        const QuickPicks::Outcome made = BracketToolCommands::GenerateZiviRazs(
+            this->window(), *doc_, doc_->prompter(), entryRows(), nullptr);
+        if (made.made > 0) {
+            PopulateListbox();
+            selectEntries({made.firstNew});
+        }
+        return true;
+    });
+    bind("BracketsCreateFromMostPicked", [this] {
+        GoToPanel(0);
+        showNewEntry(BracketTools::MakeEntryFromMostPicked(*doc_, false));
+        return true;
+    });
+    bind("BracketsMakeFirstFourCorrect", [this] {
+        if (BracketToolCommands::MakeFirstFourCorrect(*doc_, doc_->prompter(), entryRows()))
+            redrawShownEntry();
+        return true;
+    });
+    bind("BracketsFindBracket", [this] {
+        GoToPanel(0);
+        if (const std::optional<QList<int>> rows =
+                BracketToolCommands::FindBracket(this->window(), *doc_, entryRows()))
+            setSelectedRows(*rows);
+        return true;
+    });
+    bind("FileExportSelectedBrackets", [this] {
+        BracketToolCommands::ExportBrackets(this->window(), *doc_, doc_->prompter(), entryRows(), nullptr);
+        return true;
+    });
+    MenuCommands::addEnabler(window, this, [this] { Event_EnableMenuItems(); });
+}
+
+void ccBracketControl::Event_EnableMenuItems() {
+    for (const char *name :
+         {"BracketsNewEntry", "BracketsEnterResults", "BracketsLockBrackets", "BracketsShowIncorrects"})
+        menuItem(name)->setEnabled(true);
+    const int row = firstSelectedRow();
+    const bool any = row >= 0;
+    const bool entry = row > 0;
+    menuItem("BracketsDeleteEntry")->setEnabled(entry);
+    menuItem("EditDuplicateEntry")->setEnabled(any);
+    menuItem("FileSaveEntries")->setEnabled(any);
+    menuItem("FileExportSelectedBrackets")->setEnabled(any);
+    menuItem("BracketsMarkAsPaid")->setEnabled(entry);
+    menuItem("BracketsMarkasBogus")->setEnabled(entry);
+    menuItem("EditClearAll")->setEnabled(any);
+    for (const char *name : {"BracketsPickFavorites", "PickFavoritesAll", "PickFavoritesRndOf32",
+                             "PickFavoritesSweet16", "PickFavoritesGreat8", "PickFavoritesFinalFour"})
+        if (QAction *item = menuItem(name))
+            item->setEnabled(any && item->isEnabled());
+    if (entry) {
+        const int index = eLb_->topLevelItem(row)->text(1).toInt();
+        const bool bogus = index < doc_->poolEntries.size() && doc_->poolEntries.at(index).bogus;
+        menuItem("BracketsMarkasBogus")
+            ->setText(bogus ? QStringLiteral("Mark as Not Bogus") : QStringLiteral("Mark as Bogus"));
+    }
+}
+
+bool ccBracketControl::_BracketsNewEntry_Action() {
+    AddEntryToPool(false);
+    return true;
+}
+
+bool ccBracketControl::_BracketsDeleteEntry_Action() {
+    Delete_Entry_Action();
+    return true;
+}
+
+bool ccBracketControl::_EditDuplicateEntry_Action() {
+    if (efName_->text().isEmpty()) {
+        TallyhouseGlobals::MsgBoxTh(doc_->prompter(), QStringLiteral(" The NAME field can not be blank"),
+                                    QString());
+        return true;
+    }
+    Duplicate_Entry();
+    return true;
+}
+
+bool ccBracketControl::_EditClearAll_Action() {
+    GoToPanel(0);
+    if (bracketsLocked()) {
+        QApplication::beep();
+        return true;
+    }
+    PromptRequest request;
+    request.message = QStringLiteral("Are you sure you want to clear ALL the picks?");
+    request.icon = PromptRequest::Icon::Caution;
+    request.actionCaption = QStringLiteral("Yes");
+    request.cancelCaption = QStringLiteral("No");
+    if (doc_->prompter().ask(request) == Prompter::kAction)
+        ClearPicks();
+    return true;
+}
+
+bool ccBracketControl::_BracketsEnterResults_Action() {
+    GoToPanel(0);
+    setSelectedRows({0});
+    return true;
+}
+
+bool ccBracketControl::_BracketsMarkAsPaid_Action() {
+    GoToPanel(0);
+    QList<int> indexes = selectedEntries();
+    indexes.removeAll(0);
+    EntryCommands::MarkPaid(*doc_, indexes);
+    return true;
+}
+
+bool ccBracketControl::_BracketsMarkasBogus_Action() {
+    GoToPanel(0);
+    QList<int> indexes = selectedEntries();
+    indexes.removeAll(0);
+    if (indexes.isEmpty())
+        return true;
+    const bool bogus = EntryCommands::MarkBogus(*doc_, indexes);
+    for (int index : indexes)
+        if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index))) {
+            QFont font = item->font(2);
+            font.setItalic(bogus);
+            item->setFont(2, font);
+        }
+    return true;
+}
+
+bool ccBracketControl::_BracketsLockBrackets_Action() {
+    GoToPanel(0);
+    SetSaved(false);
+    const bool locked = !doc_->fc.GetBoolean(QStringLiteral("Lock_Entries"), false);
+    menuItem("BracketsLockBrackets")->setChecked(locked);
+    doc_->fc.SetBoolean(QStringLiteral("Lock_Entries"), locked);
+    reloadShownEntry();
+    return true;
+}
+
+bool ccBracketControl::_BracketsShowIncorrects_Action() {
+    GoToPanel(0);
+    SetSaved(false);
+    const bool show = !doc_->fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);
+    menuItem("BracketsShowIncorrects")->setChecked(show);
+    doc_->fc.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), show);
+    reloadShownEntry();
+    return true;
+}
+
+// ---------------------------------------------------------------- bracket tools
+
+BracketToolCommands::EntryRows ccBracketControl::entryRows() const {
+    BracketToolCommands::EntryRows rows;
+    for (int row = 0; row < eLb_->topLevelItemCount(); ++row) {
+        rows.rowEntries.append(eLb_->topLevelItem(row)->text(1).toInt());
+        if (eLb_->topLevelItem(row)->isSelected())
+            rows.selectedRows.append(row);
+    }
+    return rows;
+}
+
+void ccBracketControl::redrawShownEntry() {
+    const int shown = model_->currentIndex();
+    if (shown >= 0)
+        GotoEntry(shown);
+}
+
+void ccBracketControl::showNewEntry(int index) {
+    if (index < 0 || index >= doc_->poolEntries.size())
+        return;
+    {
+        const QSignalBlocker block(eLb_);
+        appendRow(index);
+    }
+    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
+    cBackground_->setEnabled(true);
+    setSelectedRows({eLb_->topLevelItemCount() - 1});
+}
+
+bool ccBracketControl::PickTheFavorites(int lastGame) {
+    GoToPanel(0);
+    if (!BracketTools::PickTheFavorites(*doc_, model_->currentIndex(), lastGame, bracketsLocked())) {
+        QApplication::beep();
+        return true;
+    }
+    redrawShownEntry();
+    return true;
+}
+
+bool ccBracketControl::RemoveDuplicates(bool byEmail) {
+    GoToPanel(0);
+    PromptRequest request;
+    request.message =
+        byEmail
+            ? QStringLiteral("Are you sure you want to delete all duplicate brackets based ONLY on emails?")
+            : QStringLiteral("Are you sure you want to delete all duplicate brackets?");
+    request.icon = PromptRequest::Icon::Caution;
+    request.actionCaption = QStringLiteral("Yes");
+    request.cancelCaption = QStringLiteral("No");
+    if (doc_->prompter().ask(request) == Prompter::kAction) {
+        // The entries move: the editor lets go of the one it showed first.
+        TallyhouseGlobals::theKey = false;
+        ResetEntry();
+        {
+            const QSignalBlocker block(eLb_);
+            eLb_->clearSelection();
+        }
+        const int removed = BracketTools::RemoveDuplicateEntries(*doc_, byEmail);
+        PopulateListbox();
+        TallyhouseGlobals::MsgBoxTh(
+            doc_->prompter(),
+            QString::number(removed) + QLatin1String(BracketTools::kDuplicatesRemovedSuffix), QString());
+    }
+    SetSaved(false);
+    return true;
+}

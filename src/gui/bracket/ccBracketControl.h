@@ -1,0 +1,226 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "core/bracket/BracketLayout.h"
+
+class BracketEditorModel;
+namespace BracketToolCommands {
+struct EntryRows;
+}
+class CanvasClass;
+class ccBracketInfo;
+class EntryClass;
+class PoolDocument;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+class QTreeWidget;
+class ResultsUploadCommand;
+class SmartSplitter;
+class wMainWin;
+
+// The bracket page: the entry list beside the bracket, and the bracket canvas
+// with the 135 team slots, the shown entry's fields, the results buttons and
+// the scoreboard. A thin view over BracketEditorModel and the pool document.
+class ccBracketControl : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ccBracketControl)
+
+public:
+    // Seams for what the page asks of its surroundings.
+    struct Hooks {
+        // The completeness question with its check box: returns true for
+        // "Yes"; sets checked to the box's state.
+        std::function<bool(QWidget *parent, const QString &message, const QString &checkCaption,
+                           bool &checked)>
+            askWithCheckBox;
+    };
+    static Hooks &hooks();
+
+    explicit ccBracketControl(QWidget *parent = nullptr);
+    ~ccBracketControl() override;
+
+    // Places a page in the window's page 0, initialises it with the window's
+    // pool and shows The Results.
+    static ccBracketControl *attachTo(wMainWin &window);
+
+    // Takes the pool; window is the window whose menu commands the page
+    // answers (its top-level window when null).
+    void Initialize(PoolDocument &doc, QWidget *window = nullptr);
+    // Switches the window to a page (page 0 is this page).
+    std::function<void(int)> goToPanel;
+    // Starts the official results download.
+    std::function<void()> downloadResults;
+
+    BracketEditorModel &model() const { return *model_; }
+    PoolDocument &document() const { return *doc_; }
+    int currentIndex() const;
+    const QList<qint32> &kGameIndexMap() const;
+    CanvasClass *bTeam(int slot) const { return slots_.value(slot); }
+
+    // ---- operations ----
+    void DrawTeamNames();
+    void DrawTeamBackgrounds();
+    void PopulateListbox();
+    void Sort_Listbox();
+    void GotoEntry(int index);
+    void ResetEntry();
+    bool Verify_Bracket();
+    void AddEntryToPool(bool ziviRaz);
+    void Delete_Entry_Action();
+    void Duplicate_Entry();
+    void ClearPicks();
+    void ResizeWindow();
+    void ToggleHelpTags(bool on);
+    void SavePrefs();
+    void GoToPanel(int page);
+    void SetSaved(bool saved);
+    bool IsControlWithinInfoArea(const QWidget *control) const;
+    // The slot's context menu: fills menu and returns true when it is to be shown.
+    bool cTeam_ConstructContextualMenu(int slot, QMenu &menu);
+    bool cTeam_ContextualMenuAction(int slot, const QString &itemText);
+    // Selects exactly these rows (by entry index) as the manager would.
+    void selectEntries(const QList<int> &indexes);
+    // Entry indexes of the selected rows, top to bottom.
+    QList<int> selectedEntries() const;
+    int splitterPosition() const { return splitterPos_; }
+    void setSplitterPosition(int position);
+    const QImage &TransparentPict() const { return transparentPict_; }
+
+    // ---- controls ----
+    QTreeWidget *eLb() const { return eLb_; }
+    QLineEdit *efName() const { return efName_; }
+    QLineEdit *efEmail() const { return efEmail_; }
+    QLineEdit *efTiebreaker() const { return efTiebreaker_; }
+    QCheckBox *cbZiviRaz() const { return cbZiviRaz_; }
+    QCheckBox *cbShowMains() const { return cbShowMains_; }
+    QCheckBox *cbShowQPs() const { return cbShowQPs_; }
+    QWidget *cBackground() const { return cBackground_; }
+    QWidget *cScoreboard() const { return cScoreboard_; }
+    ccBracketInfo *ccInfo() const { return ccInfo_; }
+    QLabel *stScore() const { return stScore_; }
+    QLabel *stBest() const { return stBest_; }
+    QLabel *stGameLabel(int i) const { return gameLabels_.value(i); }
+    QLabel *stRegion(int i) const { return regionLabels_.value(i); }
+    QLabel *stTiebreaker() const { return stTiebreaker_; }
+    QLabel *socket_status() const { return socketStatus_; }
+    QProgressBar *socket_pb() const { return socketPb_; }
+    QToolButton *bbSortBrackets() const { return bbSortBrackets_; }
+    QToolButton *bAddEntry() const { return bAddEntry_; }
+    QToolButton *bDeleteEntry() const { return bDeleteEntry_; }
+    QPushButton *bbMoreInfo() const { return bbMoreInfo_; }
+    QPushButton *bbUpdate() const { return bbUpdate_; }
+    QPushButton *bUploadResults() const { return bUploadResults_; }
+    QScrollBar *xScroller() const { return xScroller_; }
+    QScrollBar *yScroller() const { return yScroller_; }
+    SmartSplitter *SplitterBracket() const { return splitter_; }
+
+    // Menu commands of the page.
+    bool _BracketsNewEntry_Action();
+    bool _BracketsDeleteEntry_Action();
+    bool _EditDuplicateEntry_Action();
+    bool _EditClearAll_Action();
+    bool _BracketsEnterResults_Action();
+    bool _BracketsMarkAsPaid_Action();
+    bool _BracketsMarkasBogus_Action();
+    bool _BracketsLockBrackets_Action();
+    bool _BracketsShowIncorrects_Action();
+    void Event_EnableMenuItems();
+    bool PickTheFavorites(int lastGame);
+    bool RemoveDuplicates(bool byEmail);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Background;
+    class Scoreboard;
+
+    void CreateControls();
+    void CreateBracketControls();
+    void layoutPanel();
+    void attachSplitterControls();
+    void splitterMoved();
+    int splitterMax() const;
+    void PositionBracketButtons();
+    void CreateTransparentPict();
+    void AddMenuHandlers(QWidget *window);
+    void appendRow(int index);
+    void reloadShownEntry();
+    bool bracketsLocked() const;
+    int firstSelectedRow() const;
+    int rowOfEntry(int index) const;
+    void setSelectedRows(const QList<int> &rows);
+    void applyScroll(QScrollBar *bar, int &last, bool horizontal);
+
+    EntryClass *editedEntry() const;
+    BracketToolCommands::EntryRows entryRows() const;
+    void redrawShownEntry();
+    void showNewEntry(int index);
+    void eLb_Change();
+    void efName_TextChange();
+    void efEmail_TextChange();
+    void efTiebreaker_TextChange();
+    void cbZiviRaz_Action();
+    void cbShow_Action(QCheckBox *box, const QString &key);
+    void bbMoreInfo_Action();
+    void bbUpdate_Action();
+    void bUploadResults_Action();
+    void bbSortBrackets_Action(int item);
+    void cTeam_MouseUp(int slot, bool clear);
+    void fieldGotFocus(QWidget *field);
+    void updateScoreboard();
+
+    PoolDocument *doc_ = nullptr;
+    std::unique_ptr<BracketEditorModel> model_;
+    QList<CanvasClass *> slots_;
+    BracketLayout::Table layout_;
+    QImage transparentPict_;
+    int splitterPos_ = 140;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    bool listChanging_ = false;
+    bool helpTags_ = false;
+
+    QCheckBox *cbShowQPs_ = nullptr;
+    QCheckBox *cbShowMains_ = nullptr;
+    QScrollBar *yScroller_ = nullptr;
+    QScrollBar *xScroller_ = nullptr;
+    QWidget *cBackground_ = nullptr;
+    QLineEdit *efName_ = nullptr;
+    QLineEdit *efEmail_ = nullptr;
+    QLabel *stFld2_ = nullptr;
+    QLabel *stFld1_ = nullptr;
+    QLabel *stTiebreaker_ = nullptr;
+    QList<QLabel *> gameLabels_;
+    QList<QLabel *> regionLabels_;
+    QLineEdit *efTiebreaker_ = nullptr;
+    QLabel *socketStatus_ = nullptr;
+    QProgressBar *socketPb_ = nullptr;
+    QPushButton *bbMoreInfo_ = nullptr;
+    QPushButton *bbUpdate_ = nullptr;
+    QCheckBox *cbZiviRaz_ = nullptr;
+    QPushButton *bUploadResults_ = nullptr;
+    ccBracketInfo *ccInfo_ = nullptr;
+    QWidget *cScoreboard_ = nullptr;
+    QLabel *stBest_ = nullptr;
+    QLabel *stScore_ = nullptr;
+    SmartSplitter *splitter_ = nullptr;
+    QTreeWidget *eLb_ = nullptr;
+    QToolButton *bbSortBrackets_ = nullptr;
+    QToolButton *bAddEntry_ = nullptr;
+    QToolButton *bDeleteEntry_ = nullptr;
+    ResultsUploadCommand *upload_ = nullptr;
+};

@@ -1,0 +1,117 @@
+#include "gui/bracket/wCompareSelect.h"
+
+#include "gui/controls/ThListbox.h"
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/mainwindow/PoolDocument.h"
+
+wCompareSelect::wCompareSelect(const PoolDocument &pool, QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("wCompareSelect"));
+    setWindowTitle(QStringLiteral("Select Entries to Compare"));
+    resize(350, 425);
+    setMinimumSize(200, 64);
+    setWindowModality(Qt::WindowModal);
+
+    StaticText1 = new QLabel(QStringLiteral("Select Multiple Brackets to Compare..."), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(20, 16, 239, 20);
+    QFont ten = StaticText1->font();
+    ten.setPointSize(10);
+    StaticText1->setFont(ten);
+
+    lbEntries = new ThListbox(this);
+    lbEntries->setObjectName(QStringLiteral("lbEntries"));
+    stSelected = new QLabel(this);
+    stSelected->setObjectName(QStringLiteral("stSelected"));
+    QFont small = stSelected->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    stSelected->setFont(small);
+    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCompare = new QPushButton(QStringLiteral("Compare"), this);
+    bCompare->setObjectName(QStringLiteral("bCompare"));
+    bCompare->setDefault(true);
+    bCompare->setEnabled(false);
+
+    lbEntries_Open(pool);
+    connect(lbEntries, &QTreeWidget::itemSelectionChanged, this, &wCompareSelect::lbEntries_Change);
+    connect(bCompare, &QPushButton::clicked, this, &wCompareSelect::bCompare_Action);
+    connect(bCancel, &QPushButton::clicked, this, &wCompareSelect::bCancel_Action);
+}
+
+void wCompareSelect::lbEntries_Open(const PoolDocument &pool) {
+    lbEntries->setColumnCount(4);
+    lbEntries->setHeaderLabels(
+        {QString(), QStringLiteral(" "), QStringLiteral("Entry "), QStringLiteral("Score")});
+    lbEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbEntries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbEntries->setColumnHidden(0, true);
+    QHeaderView *header = lbEntries->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->resizeSection(1, 12);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->resizeSection(3, 75);
+    lbEntries->setToolTip(
+        QStringLiteral("To select multiple entries hold down the Command key while selecting"));
+
+    lbEntries->Initialize();
+    lbEntries->ColType[3] = 1; // scores sort by value
+    for (int i = 0; i < pool.poolEntries.size(); ++i) {
+        const EntryClass &entry = pool.poolEntries.at(i);
+        lbEntries->AddRow({QString::number(i), entry.ziviRaz ? QStringLiteral("*") : QString(), entry.name,
+                           QString::number(entry.score)});
+    }
+    lbEntries->SortRows(3, Qt::DescendingOrder);
+    connect(lbEntries, &SortableListbox::sorted, this, &wCompareSelect::paintRows);
+    paintRows();
+}
+
+void wCompareSelect::paintRows() {
+    // Alternate white and pale blue rows, whatever the sort.
+    for (int row = 0; row < lbEntries->topLevelItemCount(); ++row)
+        for (int column = 0; column < lbEntries->columnCount(); ++column)
+            lbEntries->topLevelItem(row)->setBackground(column,
+                                                        row % 2 == 0 ? QColor(0xFFFFFF) : QColor(0xEDF3FE));
+}
+
+void wCompareSelect::lbEntries_Change() {
+    const int selected = int(lbEntries->selectedItems().size());
+    bCompare->setEnabled(selected > 0);
+    stSelected->setText(selected == 0
+                            ? QString()
+                            : QStringLiteral("%1 of %2 selected").arg(selected).arg(lbEntries->ListCount()));
+}
+
+QList<int> wCompareSelect::selectedEntries() const {
+    QList<int> entries;
+    for (int row = 0; row < lbEntries->ListCount(); ++row)
+        if (lbEntries->topLevelItem(row)->isSelected())
+            entries.append(lbEntries->Cell(row, 0).toInt());
+    return entries;
+}
+
+void wCompareSelect::bCompare_Action() {
+    accept();
+}
+
+void wCompareSelect::bCancel_Action() {
+    reject();
+}
+
+void wCompareSelect::reject() {
+    user_canceled = true;
+    QDialog::reject();
+}
+
+void wCompareSelect::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    lbEntries->setGeometry(20, 45, qMax(w - 43, 10), qMax(h - 97, 10));
+    stSelected->setGeometry(20, h - 40, 123, 20);
+    bCancel->setGeometry(w - 195, h - 40, 80, 20);
+    bCompare->setGeometry(w - 103, h - 40, 80, 20);
+}

@@ -1,0 +1,223 @@
+#include "gui/controls/AutoButton.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QRgb kWhite = qRgb(255, 255, 255);
+
+QImage themePicture(int buttonType) {
+    static const char *const kNames[] = {"list-add",     "list-remove",  "preferences-system",
+                                         "help-browser", "edit-delete",  "view-list-details",
+                                         "dialog-ok",    "dialog-cancel"};
+    if (buttonType < 1 || buttonType > 8)
+        return {};
+    const QIcon icon = QIcon::fromTheme(QLatin1String(kNames[buttonType - 1]));
+    if (icon.isNull())
+        return {};
+    return icon.pixmap(16, 16).toImage();
+}
+
+std::function<QImage(int)> &provider() {
+    static std::function<QImage(int)> p = themePicture;
+    return p;
+}
+
+// The source drawn at its own size onto white at the button's size.
+QImage onWhite(const QImage &source, QSize size) {
+    QImage out(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_ARGB32);
+    out.fill(kWhite);
+    QPainter p(&out);
+    p.drawImage(0, 0, source);
+    return out;
+}
+} // namespace
+
+AutoButton::AutoButton(QWidget *parent) : QWidget(parent) {}
+
+void AutoButton::setStockPictureProvider(std::function<QImage(int)> p) {
+    provider() = p ? std::move(p) : themePicture;
+}
+
+QImage AutoButton::makeDisabledIcon(const QImage &source) const {
+    QImage out = onWhite(source, size());
+    for (int x = 0; x < out.width(); ++x) {
+        for (int y = 0; y < out.height(); ++y) {
+            const QRgb px = out.pixel(x, y);
+            // White is empty; everything else shows at about half strength.
+            if ((px & 0xFFFFFF) == (kWhite & 0xFFFFFF))
+                out.setPixel(x, y, qRgba(255, 255, 255, 0));
+            else
+                out.setPixel(x, y, qRgba(qRed(px), qGreen(px), qBlue(px), 255 - 125));
+        }
+    }
+    return out;
+}
+
+QImage AutoButton::makePressedIcon(const QImage &source) const {
+    QImage out = onWhite(source, size());
+    for (int x = 0; x < out.width(); ++x) {
+        for (int y = 0; y < out.height(); ++y) {
+            const QRgb px = out.pixel(x, y);
+            if ((px & 0xFFFFFF) == (kWhite & 0xFFFFFF)) {
+                out.setPixel(x, y, qRgba(255, 255, 255, 0));
+                continue;
+            }
+            const QColor c = QColor::fromRgb(px).toHsv();
+            const float value = std::max(0.0f, float(c.valueF() - darknessValue));
+            out.setPixel(x, y,
+                         QColor::fromHsvF(std::max(0.0f, c.hsvHueF()), c.hsvSaturationF(), value).rgb());
+        }
+    }
+    return out;
+}
+
+void AutoButton::Open() {
+    mOpened = true;
+    darknessValue = 0.13;
+    if (Backdrop.isNull())
+        Backdrop = provider()(ButtonType);
+    if (!Backdrop.isNull()) {
+        enabledIcon = Backdrop;
+        disabledIcon = makeDisabledIcon(Backdrop);
+        pressedIcon = makePressedIcon(Backdrop);
+        mLook = isEnabled() ? Look::Normal : Look::Disabled;
+    }
+    emit open();
+}
+
+void AutoButton::showEvent(QShowEvent *event) {
+    if (!mOpened)
+        Open();
+    QWidget::showEvent(event);
+}
+
+QImage AutoButton::currentPicture() const {
+    switch (mLook) {
+    case Look::Normal:
+        return enabledIcon;
+    case Look::Pressed:
+        return pressedIcon;
+    case Look::Disabled:
+        return disabledIcon;
+    case Look::None:
+        break;
+    }
+    return {};
+}
+
+void AutoButton::setLabelBold(bool bold, bool refresh) {
+    if (!myText)
+        return;
+    QFont f = myText->font();
+    f.setBold(bold);
+    myText->setFont(f);
+    if (refresh)
+        myText->update();
+}
+
+void AutoButton::releaseLook() {
+    setLabelBold(false, true);
+    mLook = Look::Normal;
+    dragOutside = true;
+    toggleOn = false;
+}
+
+void AutoButton::mousePressEvent(QMouseEvent *event) {
+    event->accept();
+    if (Toggle)
+        toggleOn = !toggleOn;
+    if (pressedIcon.isNull())
+        pressedIcon = makePressedIcon(enabledIcon);
+    if (mLook == Look::Normal) {
+        setLabelBold(true, false);
+        mLook = Look::Pressed;
+        update();
+        mTracking = true;
+        emit MouseDown();
+        return;
+    }
+    mTracking = false;
+    if (Toggle) {
+        setLabelBold(false, true);
+        mLook = Look::Normal;
+        update();
+        emit MouseDown();
+        emit MouseUp();
+    }
+}
+
+void AutoButton::mouseMoveEvent(QMouseEvent *event) {
+    if (!mTracking)
+        return;
+    const int x = int(event->position().x());
+    const int y = int(event->position().y());
+    if (pressedIcon.isNull())
+        pressedIcon = makePressedIcon(enabledIcon);
+    if (mLook == Look::Pressed) {
+        if (x < 0 || x > width())
+            releaseLook();
+        if (y < 0 || y > height())
+            releaseLook();
+    }
+    if (mLook == Look::Normal && x > 0 && x < width() && y > 0 && y < height()) {
+        setLabelBold(true, false);
+        mLook = Look::Pressed;
+        dragOutside = false;
+        toggleOn = true;
+    }
+    update();
+}
+
+void AutoButton::mouseReleaseEvent(QMouseEvent *event) {
+    if (!mTracking)
+        return;
+    mTracking = false;
+    mePainted = false;
+    const int x = int(event->position().x());
+    const int y = int(event->position().y());
+    if (x > 0 && x < width() && y > 0 && y < height()) {
+        if (isEnabled() && !Toggle) {
+            mLook = Look::Normal;
+            setLabelBold(false, true);
+        }
+        emit Action();
+    }
+    if (!dragOutside)
+        emit MouseUp();
+    else
+        dragOutside = false;
+    update();
+}
+
+void AutoButton::DrawIt() {
+    if (mePainted)
+        return;
+    if (!(Toggle && toggleOn) && !enabledIcon.isNull())
+        mLook = isEnabled() ? Look::Normal : Look::Disabled;
+    mePainted = true;
+}
+
+void AutoButton::DrawPressed() {
+    mDrawPressedNow = true;
+    repaint();
+    mDrawPressedNow = false;
+}
+
+void AutoButton::Enable(bool enabled) {
+    setEnabled(enabled);
+    mePainted = false;
+    DrawIt();
+    update();
+}
+
+void AutoButton::paintEvent(QPaintEvent *) {
+    if (!mDrawPressedNow)
+        DrawIt();
+    QPainter p(this);
+    const QImage picture = mDrawPressedNow ? pressedIcon : currentPicture();
+    if (!picture.isNull())
+        p.drawImage(0, 0, picture);
+}

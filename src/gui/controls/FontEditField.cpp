@@ -1,0 +1,96 @@
+#include "gui/controls/FontEditField.h"
+
+#include <QAction>
+#include <QFocusEvent>
+
+#include "gui/controls/FontPanel.h"
+
+FontEditField::FontEditField(QWidget *parent) : QTextEdit(parent) {
+    setAcceptRichText(true);
+}
+
+FontEditField::~FontEditField() {
+    closePanelIfShown();
+}
+
+void FontEditField::closePanelIfShown() {
+    FontPanel *panel = FontPanel::openPanel();
+    if (panelIsOpen() && panel && panel->isVisible())
+        panel->close();
+}
+
+void FontEditField::showEvent(QShowEvent *event) {
+    QWidget *w = window();
+    if (w != mWatchedWindow) {
+        if (mWatchedWindow)
+            mWatchedWindow->removeEventFilter(this);
+        mWatchedWindow = w;
+        if (w && w != this)
+            w->installEventFilter(this);
+    }
+    QTextEdit::showEvent(event);
+}
+
+bool FontEditField::eventFilter(QObject *watched, QEvent *event) {
+    // The window that holds the field closes: so does a shown panel.
+    if (watched == mWatchedWindow && event->type() == QEvent::Close)
+        closePanelIfShown();
+    return QTextEdit::eventFilter(watched, event);
+}
+
+bool FontEditField::panelIsOpen() {
+    return QString::compare(FontPanel::EditShowFonts()->text(), QStringLiteral("Show Fonts"),
+                            Qt::CaseInsensitive) != 0;
+}
+
+void FontEditField::focusInEvent(QFocusEvent *event) {
+    if (panelIsOpen() && Styled) {
+        if (FontPanel *panel = FontPanel::openPanel()) {
+            panel->TextField = this;
+            panel->ResetMenus();
+        }
+    }
+    IsActive = true;
+    EnableMenuItems();
+    QTextEdit::focusInEvent(event);
+}
+
+void FontEditField::focusOutEvent(QFocusEvent *event) {
+    if (panelIsOpen()) {
+        if (FontPanel *panel = FontPanel::openPanel())
+            panel->TextField = nullptr;
+    }
+    IsActive = false;
+    QTextEdit::focusOutEvent(event);
+}
+
+void FontEditField::EnableMenuItems() {
+    FontPanel::EditShowFonts()->setEnabled(Styled);
+}
+
+bool FontEditField::EditShowFontsAction() {
+    ShowTheFontPanel();
+    return false;
+}
+
+void FontEditField::ShowTheFontPanel() {
+    if (!panelIsOpen()) {
+        FontPanel *panel = FontPanel::wTextEdit();
+        panel->TextField = this;
+        panel->ResetMenus();
+        // 20 pixels right of the field's right edge, 50 above its top.
+        const QPoint topRight = mapToGlobal(QPoint(width(), 0));
+        panel->move(topRight.x() + 20, topRight.y() - 50);
+        panel->show();
+        panel->raise();
+        return;
+    }
+    if (FontPanel *panel = FontPanel::openPanel())
+        panel->close();
+    else
+        FontPanel::EditShowFonts()->setText(QStringLiteral("Show Fonts"));
+}
+
+void FontEditField::TriggerStyleChangeEvent() {
+    emit StyleChanged();
+}

@@ -1,0 +1,4 @@
+# Files of src/gui/mainwindow (tallyhouse_gui), relative to src/gui/.
+list(APPEND TH_GUI_SOURCES
+    mainwindow/wMainWin.cpp
+)

@@ -1,0 +1,541 @@
+#include "gui/mainwindow/wMainWin.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "gui/app/AppClass.h"
+#include "core/app/AppPreferences.h"
+#include "gui/app/MainToolbar.h"
+#include "gui/app/Menu.h"
+#include "gui/app/MenuCommands.h"
+#include "gui/app/RecentFilesMgr.h"
+#include "gui/platform/QtProgress.h"
+#include "gui/platform/QtPrompter.h"
+#include "gui/resources/ResourcePictures.h"
+#include "core/resources/ResourceText.h"
+#include "core/store/FileClass.h"
+#include "gui/bracket/ccBracketControl.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "gui/store/TallyhouseGlobalsGui.h"
+#include "core/webdb/MakerServer.h"
+
+namespace {
+constexpr int kPages = 6;
+const char *const kPageNames[kPages] = {"pageBracket", "cclReports",      "cclEmailManager",
+                                        "pageImport", "cclWebEntryForm", "cclFTP"};
+
+QAction *menuItem(const char *name) {
+    return Menu::instance()->item(QLatin1String(name));
+}
+
+QString defaultSaveDialog(QWidget *window, const QString &title, const QString &folder, const QString &name) {
+    return QFileDialog::getSaveFileName(window, title, QDir(folder).filePath(name),
+                                        QStringLiteral("2011 Document (*.thl)"));
+}
+} // namespace
+
+wMainWin::Hooks &wMainWin::hooks() {
+    static Hooks h{&defaultSaveDialog, [] {
+                       return std::optional<QString>(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
+                   }};
+    return h;
+}
+
+// ---------------------------------------------------------------- construction
+
+wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr) {
+    if (!prompter) {
+        ownPrompter_ = std::make_unique<QtPrompter>(this);
+        prompter = ownPrompter_.get();
+    }
+    prompter_ = prompter;
+    doc_ = std::make_unique<PoolDocument>(*prompter_);
+    setObjectName(QStringLiteral("wMainWin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Layout: a resizable document window, hidden until its pool is loaded.
+    setWindowTitle(QStringLiteral("Untitled"));
+    resize(976, 725);
+    setMinimumSize(550, 400);
+    setMaximumSize(32000, 32000);
+    setMenuBar(Menu::instance()->createMenuBar(this));
+    CreateControls();
+    AddMenuHandlers();
+    connect(doc_.get(), &PoolDocument::savedChanged, this, &wMainWin::savedChanged);
+    connect(doc_.get(), &PoolDocument::entriesChanged, this, [] { MenuCommands::requestUpdate(); });
+    connect(doc_.get(), &PoolDocument::socketStatusChanged, this, [this](const QString &status, bool busy) {
+        socketStatus_->setText(status);
+        socketProgress_->setVisible(busy);
+    });
+    connect(doc_.get(), &PoolDocument::downloadFinished, this, &wMainWin::downloadFinished);
+}
+
+wMainWin::~wMainWin() = default;
+
+void wMainWin::CreateControls() {
+    ppWindow_ = new QStackedWidget(this);
+    ppWindow_->setObjectName(QStringLiteral("ppWindow"));
+    // Each page holds the panel of its subsystem once that panel exists.
+    for (int page = 0; page < kPages; ++page) {
+        auto *pane = new QWidget(ppWindow_);
+        pane->setObjectName(QLatin1String(kPageNames[page]));
+        ppWindow_->addWidget(pane);
+    }
+    setCentralWidget(ppWindow_);
+    connect(ppWindow_, &QStackedWidget::currentChanged, this, &wMainWin::ppWindow_Change);
+
+    toolbar_ = new MainToolbar(this);
+    toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
+    // The commands of subsystems that are not part of the program yet.
+    for (QAction *absent : {toolbar_->tbTeams, toolbar_->tbWebForm, toolbar_->tbPrint, toolbar_->tbPrefs})
+        absent->setEnabled(false);
+
+    // The download's status line and progress bar.
+    socketStatus_ = new QLabel(QStringLiteral("Status"), this);
+    socketStatus_->setObjectName(QStringLiteral("socket_status"));
+    socketProgress_ = new QProgressBar(this);
+    socketProgress_->setObjectName(QStringLiteral("socket_pb"));
+    socketProgress_->setRange(0, 0);
+    socketProgress_->setMaximumWidth(120);
+    socketProgress_->hide();
+    statusBar()->addWidget(socketStatus_, 1);
+    statusBar()->addPermanentWidget(socketProgress_);
+}
+
+void wMainWin::AddMenuHandlers() {
+    const auto bind = [this](const char *name, std::function<bool()> handler) {
+        MenuCommands::addHandler(this, this, QLatin1String(name), std::move(handler));
+    };
+    bind("BracketsDownloadResults", [this] {
+        Download_Results_Action(true);
+        return true;
+    });
+    bind("BracketsImport", [this] {
+        ppWindow_->setCurrentIndex(3);
+        return true;
+    });
+    bind("FileClose", [this] {
+        close();
+        return true;
+    });
+    bind("FileSave", [this] {
+        MenuAction_SaveFile();
+        return true;
+    });
+    bind("FileSaveAs", [this] {
+        SaveFileAs();
+        return true;
+    });
+    bind("HelpCheckForLatestRelease", [this] { return openLink(QString()); });
+    bind("HelpContactUs", [this] { return openLink(QStringLiteral("mail/contactus.php")); });
+    bind("HelpSubmitBugReport", [this] { return openLink(QStringLiteral("mail/bugreport.php")); });
+    bind("HelpSubmitFeatureRequest", [this] { return openLink(QStringLiteral("mail/feature_request.php")); });
+    bind("OnTheWebQuickStart", [this] { return openLink(QStringLiteral("documentation/quickstart.htm")); });
+    bind("HelpHelpTags", [this] {
+        // The item has already toggled its own check mark.
+        ToggleHelpTags(menuItem("HelpHelpTags")->isChecked());
+        doc_->SetSaved(false);
+        return true;
+    });
+    bind("ShowBrackets", [this] {
+        GotoBracket();
+        return true;
+    });
+    bind("ShowReports", [this] {
+        ppWindow_->setCurrentIndex(1);
+        return true;
+    });
+    bind("ShowPoolManager", [this] {
+        ppWindow_->setCurrentIndex(2);
+        return true;
+    });
+}
+
+wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
+    auto *window = new wMainWin(prompter);
+    window->initializingFile = true;
+    auto progress = std::make_unique<QtProgress>(window);
+    window->doc_->setProgress(progress.get());
+    const PoolDocument::OpenStatus status = window->doc_->OpenFileData(file);
+    window->doc_->setProgress(nullptr);
+    if (status != PoolDocument::OpenStatus::Opened) {
+        if (status == PoolDocument::OpenStatus::NotAPool)
+            TallyhouseGlobals::MsgBoxTh(*window->prompter_, PoolDocument::notCompatibleMessage(file),
+                                        QString());
+        else if (status == PoolDocument::OpenStatus::Damaged)
+            TallyhouseGlobals::MsgBoxTh(*window->prompter_, window->doc_->message(),
+                                        window->doc_->explanation());
+        delete window;
+        return nullptr;
+    }
+    loadBracketPictures();
+    window->SetMyWindowTitle();
+    window->ppWindow_->setCurrentIndex(window->doc_->storedPage());
+    window->SuperWindowOnOpen();
+    RecentFilesMgr::Add(QFileInfo(file).absoluteFilePath());
+    window->CheckFillToResultsBug();
+    window->doc_->SetSaved(true);
+    return window;
+}
+
+wMainWin *wMainWin::Constructor(Prompter *prompter) {
+    const std::optional<QString> teams = hooks().newPoolTeams ? hooks().newPoolTeams() : std::nullopt;
+    if (!teams)
+        return nullptr;
+    auto *window = new wMainWin(prompter);
+    window->doc_->OpenNewFile(*teams);
+    loadBracketPictures();
+    window->SetMyWindowTitle();
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        QRect bounds = window->geometry();
+        if (area.width() < bounds.width())
+            bounds.setLeft(area.left()), bounds.setWidth(area.width());
+        if (area.height() < bounds.height())
+            bounds.setHeight(area.height() - 50), bounds.moveTop(area.top() + 50);
+        window->setGeometry(bounds);
+    }
+    window->SuperWindowOnOpen();
+    return window;
+}
+
+void wMainWin::installAsMainWindow() {
+    if (AppClass *app = App())
+        app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
+            return file.isEmpty() ? Constructor() : Constructor(file);
+        };
+}
+
+void wMainWin::loadBracketPictures() {
+    using Accessor = QPixmap *(*)();
+    static const Accessor pictures[10] = {
+        &Pictures::_x_BlueLtRd::BlueLtRd,     &Pictures::_x_BlueDkRd::BlueDkRd,
+        &Pictures::_x_SilverLtSq::SilverLtSq, &Pictures::_x_SilverDkSq::SilverDkSq,
+        &Pictures::_x_BlueLtSq::BlueLtSq,     &Pictures::_x_BlueDkSq::BlueDkSq,
+        &Pictures::_x_LimeLtRd::LimeLtRd,     &Pictures::_x_LimeDkRd::LimeDkRd,
+        &Pictures::_x_RedltSq::RedltSq,       &Pictures::_x_RedDkSq::RedDkSq};
+    QList<QImage> &images = TallyhouseGlobals::button_image();
+    for (int i = 0; i < 10; ++i) {
+        const QPixmap *picture = pictures[i]();
+        images[i] = picture ? picture->toImage() : QImage();
+    }
+    // The choice comes from the preferences file: anything but 0-9 takes the default.
+    const auto chosen = [](const char *key, int fallback) {
+        const int n = TallyhouseGlobals::SystemPrefs().GetInteger(QLatin1String(key), fallback);
+        return n >= 0 && n <= 9 ? n : fallback;
+    };
+    const auto slotPicture = [&images](int n) {
+        QImage picture = images.at(n);
+        if (TallyhouseGlobals::Set_Transparency(n) == 1 && !picture.isNull()) {
+            // White shows the window behind the slot.
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                        line[x] = 0;
+            }
+        }
+        return picture;
+    };
+    TallyhouseGlobals::bkt_pic1() = slotPicture(chosen("Bracket Bkgd Empty", 8));
+    TallyhouseGlobals::bkt_pic2() = slotPicture(chosen("Bracket Bkgd With Text", 2));
+}
+
+void wMainWin::SuperWindowOnOpen() {
+    // Page 0 is the bracket editor, which then shows The Results.
+    ccBracket_ = ccBracketControl::attachTo(*this);
+    doc_->SetEliminatedForTeams();
+    doc_->CalculateAllScores();
+    ToggleHelpTags(doc_->fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        QRect bounds = geometry();
+        doc_->fc.GetWindow(QStringLiteral("Bracket_Window"), bounds, area);
+        constexpr int margin = 78;
+        if (bounds.top() < area.top() + margin)
+            bounds.moveTop(area.top() + margin);
+        if (area.width() < bounds.left() + bounds.width()) {
+            bounds.setWidth(area.width());
+            bounds.moveLeft(area.left());
+        }
+        if (area.height() < bounds.height()) {
+            bounds.setHeight(area.height() - margin);
+            bounds.moveTop(area.top() + margin);
+        }
+        setGeometry(bounds);
+    }
+    DrawBracketBackdrop();
+    show();
+}
+
+void wMainWin::CheckFillToResultsBug() {
+    if (!doc_->HasFillToResultsFault())
+        return;
+    PromptRequest request;
+    request.title = QStringLiteral("Save");
+    request.message =
+        QStringLiteral("Fill To Results Fix: Brackets do not match results, would you like to fix this?");
+    request.explanation = QStringLiteral("Picks will be changed on all brackets which have this problem.");
+    request.icon = PromptRequest::Icon::Caution;
+    request.actionCaption = QStringLiteral("Yes");
+    request.cancelCaption = QStringLiteral("No");
+    if (prompter_->ask(request) == Prompter::kAction)
+        doc_->FixFillToResults();
+}
+
+QString wMainWin::documentPath() const {
+    return doc_->fc.theFile;
+}
+
+// ---------------------------------------------------------------- pages
+
+void wMainWin::ppWindow_Change(int page) {
+    if (page == 1) {
+        doc_->Teams_Left = doc_->UpdateTeamsLeft();
+        CheckReportStatus();
+    }
+    lastPage_ = page;
+    doc_->SetSaved(false);
+}
+
+void wMainWin::GoToPanel(int page) {
+    if (page < 0 || page >= kPages || page == ppWindow_->currentIndex())
+        return;
+    ppWindow_->setCurrentIndex(page);
+}
+
+void wMainWin::CheckReportStatus() {
+    if (doc_->scoresNeedUpdating)
+        doc_->CalculateAllScores();
+    // The report data is rebuilt by the reports page, which is not part of the program yet.
+}
+
+void wMainWin::MainToolbar1_Action(QAction *item) {
+    const QString name = item->objectName();
+    const auto is = [&name](const char *n) {
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    };
+    if (is("tbNew")) {
+        if (App())
+            App()->MenuAction_FileNew();
+    } else if (is("tbOpen")) {
+        if (App())
+            App()->MenuAction_FileOpen();
+    } else if (is("tbSave")) {
+        MenuAction_SaveFile();
+    } else if (is("tbBrackets")) {
+        GotoBracket();
+    } else if (is("tbReports")) {
+        ReportsButton();
+    } else if (is("tbManager")) {
+        GoToPanel(2);
+    } else if (is("tbDatabase")) {
+        GoToPanel(3);
+    } else if (is("tbFTP")) {
+        GoToPanel(5);
+    }
+}
+
+void wMainWin::ReportsButton() {
+    if (doc_->poolEntries.size() < 2) {
+        TallyhouseGlobals::MsgBoxTh(
+            *prompter_, QStringLiteral("File must have at least one entry to view reports."), QString());
+        return;
+    }
+    GoToPanel(1);
+}
+
+// ---------------------------------------------------------------- saving and closing
+
+PoolDocument::WindowState wMainWin::windowState() const {
+    PoolDocument::WindowState state;
+    state.bounds = geometry();
+    state.page = ppWindow_->currentIndex();
+    return state;
+}
+
+void wMainWin::MenuAction_SaveFile() {
+    if (doc_->canSaveInPlace()) {
+        QtProgress progress(this);
+        doc_->setProgress(&progress);
+        const PoolDocument::SaveStatus status = doc_->SaveFile(doc_->fc.theFile, windowState());
+        doc_->setProgress(nullptr);
+        if (status == PoolDocument::SaveStatus::NeedsSaveAs)
+            SaveFileAs();
+        SetMyWindowTitle();
+        return;
+    }
+    SaveFileAs();
+}
+
+bool wMainWin::SaveFileAs() {
+    for (;;) {
+        const QString chosen =
+            hooks().chooseSaveFile(this, QStringLiteral("Save Tallyhouse File As..."),
+                                   AppPreferences::defaultFileDirectory(), doc_->suggestedSaveName());
+        if (chosen.isEmpty())
+            return false;
+        QtProgress progress(this);
+        doc_->setProgress(&progress);
+        const PoolDocument::SaveStatus status = doc_->SaveFile(chosen, windowState());
+        doc_->setProgress(nullptr);
+        AppPreferences::setDefaultFileDirectory(QFileInfo(chosen).absolutePath());
+        if (status == PoolDocument::SaveStatus::NeedsSaveAs)
+            continue; // another unwritable choice: ask again
+        if (status == PoolDocument::SaveStatus::Saved)
+            RecentFilesMgr::Add(doc_->fc.theFile);
+        SetMyWindowTitle();
+        return status == PoolDocument::SaveStatus::Saved;
+    }
+}
+
+void wMainWin::SetMyWindowTitle() {
+    setWindowTitle(doc_->windowTitle());
+}
+
+void wMainWin::savedChanged(bool saved) {
+    toolbar_->tbSave->setEnabled(!saved);
+    MenuCommands::requestUpdate();
+}
+
+void wMainWin::closeEvent(QCloseEvent *event) {
+    QString name = QStringLiteral("Untitled");
+    if (!doc_->fc.theFile.isEmpty()) {
+        AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), doc_->fc.theFile);
+        name = QFileInfo(doc_->fc.theFile).fileName();
+    }
+    AppPreferences::write();
+    if (doc_->Saved) {
+        event->accept();
+        return;
+    }
+    PromptRequest request;
+    request.title = QStringLiteral("Save");
+    request.message = QStringLiteral("Do you want to save the changes you made in the document '") + name +
+                      QStringLiteral("'?");
+    request.explanation = QStringLiteral("Your changes will be lost if you don\u2019t save them.");
+    request.icon = PromptRequest::Icon::Caution;
+    request.actionCaption = QStringLiteral("Save");
+    request.cancelCaption = QStringLiteral("Cancel");
+    request.alternateCaption = QStringLiteral("Don't Save");
+    switch (prompter_->ask(request)) {
+    case Prompter::kAction:
+        MenuAction_SaveFile();
+        // The window closes only once the pool is safely saved.
+        if (doc_->Saved)
+            event->accept();
+        else
+            event->ignore();
+        return;
+    case Prompter::kAlternate:
+        event->accept();
+        return;
+    default:
+        event->ignore();
+        return;
+    }
+}
+
+void wMainWin::resizeEvent(QResizeEvent *event) {
+    WindowMenuWindow::resizeEvent(event);
+    // Only a size change the user makes counts; the opening sequence's do not.
+    if (event->spontaneous() && isVisible())
+        initializingFile = false;
+    if (!initializingFile) {
+        DrawBracketBackdrop();
+        doc_->SetSaved(false);
+    }
+}
+
+// ---------------------------------------------------------------- results download
+
+bool wMainWin::CheckHTTPSettings() {
+    // The internet settings dialog is not part of the program yet: requests go
+    // out directly until a connection type is stored.
+    return true;
+}
+
+bool wMainWin::Download_Results_Action(bool asynchronous) {
+    GotoBracket();
+    if (!CheckHTTPSettings())
+        return false;
+    return doc_->Download_Results_Action(asynchronous);
+}
+
+void wMainWin::downloadFinished(bool, const QString &message, const QString &explanation) {
+    if (!message.isEmpty())
+        TallyhouseGlobals::MsgBoxTh(*prompter_, message, explanation);
+}
+
+// ---------------------------------------------------------------- appearance and help
+
+void wMainWin::ToggleHelpTags(bool on) {
+    menuItem("HelpHelpTags")->setChecked(on);
+    doc_->fc.SetBoolean(QStringLiteral("Display Help Tags"), on);
+}
+
+void wMainWin::DrawBracketBackdrop() {
+    const int state = doc_->fc.GetInteger(QStringLiteral("Background Appearance State"), 2);
+    QPalette palette = this->palette();
+    switch (state) {
+    case 0: {
+        const QPixmap *tile = Pictures::_x_background::background();
+        const QImage backdrop =
+            TallyhouseGlobals::Draw_Picture(width(), height(), tile ? tile->toImage() : QImage(), *prompter_);
+        if (backdrop.isNull())
+            return;
+        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(backdrop)));
+        break;
+    }
+    case 1: {
+        const RgbColor color =
+            doc_->fc.GetColor(QStringLiteral("Background Appearance Color"), RgbColor::fromRgb(0xE9E9E9));
+        palette.setColor(QPalette::Window, QColor(color.red, color.green, color.blue));
+        break;
+    }
+    case 2:
+        palette = QPalette();
+        break;
+    default:
+        return;
+    }
+    setPalette(palette);
+}
+
+bool wMainWin::ConfirmDelete(const QString &kind) {
+    PromptRequest request;
+    request.message =
+        QStringLiteral("Are you sure you want to delete the selected ") + kind + QStringLiteral("?");
+    request.explanation = QStringLiteral("This action cannot be undone.");
+    request.actionCaption = QStringLiteral("Delete");
+    request.cancelCaption = QStringLiteral("Cancel");
+    return prompter_->ask(request) == Prompter::kAction;
+}
+
+bool wMainWin::openLink(const QString &path) {
+    QDesktopServices::openUrl(QUrl(MakerServer::url(path)));
+    return true;
+}
+
+void wMainWin::EnableMenuItems() {
+    menuItem("FileSave")->setEnabled(!doc_->Saved);
+    const bool hasEntries = doc_->poolEntries.size() > 1;
+    for (const char *name :
+         {"ShowReports", "ToolsBaselines", "BracketsRemoveDuplicates", "BracketsRemoveDuplicatesbyEmail"})
+        menuItem(name)->setEnabled(hasEntries);
+}

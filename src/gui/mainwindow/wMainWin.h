@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "gui/app/WindowMenuWindow.h"
+#include "core/mainwindow/PoolDocument.h"
+
+class MainToolbar;
+class Prompter;
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+
+// The document window: one pool while it is open. It owns the pool's
+// PoolDocument and shows it: the page panel (bracket editor, reports, e-mail
+// manager, import, web entry form, FTP), the main toolbar and the commands of
+// the shared menu bar. It is made hidden, loads its pool, and shows itself only
+// when the pool was accepted.
+class ccBracketControl;
+class wMainWin : public WindowMenuWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(wMainWin)
+
+public:
+    // Seams for what asks the user for a file.
+    struct Hooks {
+        // The save dialog: title, starting folder, suggested name; the chosen
+        // path or empty on cancel.
+        std::function<QString(QWidget *window, const QString &title, const QString &folder,
+                              const QString &name)>
+            chooseSaveFile;
+        // The team list a new pool starts from (the wizard's choice), or
+        // nothing when the manager cancelled.
+        std::function<std::optional<QString>()> newPoolTeams;
+    };
+    static Hooks &hooks();
+
+    // A window for a pool file: shown when the pool was accepted, else
+    // nullptr after the refusal was shown. prompter: the message boxes
+    // (nullptr: window-modal boxes of the window).
+    static wMainWin *Constructor(const QString &file, Prompter *prompter = nullptr);
+    // A window for a new pool from the wizard's team list; nullptr when cancelled.
+    static wMainWin *Constructor(Prompter *prompter = nullptr);
+    // Makes the application open its main windows as this class.
+    static void installAsMainWindow();
+
+    ~wMainWin() override;
+
+    PoolDocument &document() const { return *doc_; }
+    // The pool file (absolute path), empty while the pool has none.
+    QString documentPath() const;
+    bool initializingFile = true;
+
+    // Page panel.
+    QStackedWidget *ppWindow() const { return ppWindow_; }
+    // The bracket editor on page 0 (set once the window has opened).
+    ccBracketControl *ccBracket() const { return ccBracket_; }
+    MainToolbar *MainToolbar1() const { return toolbar_; }
+    void GoToPanel(int page);
+    void GotoBracket() { GoToPanel(0); }
+
+    // Commands.
+    void MenuAction_SaveFile();
+    bool SaveFileAs();
+    bool Download_Results_Action(bool asynchronous);
+    bool CheckHTTPSettings();
+    void CheckReportStatus();
+    void ToggleHelpTags(bool on);
+    void DrawBracketBackdrop();
+    void SetMyWindowTitle();
+    // Asks before a deletion of the selected items of a kind ("Item(s)").
+    bool ConfirmDelete(const QString &kind);
+    // The FTP transfer's Abort button; the transfer stops itself.
+    void AbortTransfer() {}
+
+protected:
+    void EnableMenuItems() override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    explicit wMainWin(Prompter *prompter);
+    void CreateControls();
+    void AddMenuHandlers();
+    void SuperWindowOnOpen();
+    static void loadBracketPictures();
+    void CheckFillToResultsBug();
+    void ppWindow_Change(int page);
+    void MainToolbar1_Action(QAction *item);
+    void ReportsButton();
+    void savedChanged(bool saved);
+    void downloadFinished(bool accepted, const QString &message, const QString &explanation);
+    PoolDocument::WindowState windowState() const;
+    bool openLink(const QString &path);
+
+    std::unique_ptr<Prompter> ownPrompter_;
+    Prompter *prompter_ = nullptr;
+    std::unique_ptr<PoolDocument> doc_;
+    QStackedWidget *ppWindow_ = nullptr;
+    ccBracketControl *ccBracket_ = nullptr;
+    MainToolbar *toolbar_ = nullptr;
+    QLabel *socketStatus_ = nullptr;
+    QProgressBar *socketProgress_ = nullptr;
+    int lastPage_ = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "core/platform/Prompter.h"
+
+// The Prompter of the application: a message box that is window-modal over
+// the given window (a sheet of it), or application-modal without one. Its
+// buttons are named "bAction", "bCancel" and "bAlternate".
+class QtPrompter : public Prompter
+{
+public:
+    explicit QtPrompter(QWidget *window = nullptr);
+    int ask(const PromptRequest &request) override;
+
+private:
+    QPointer<QWidget> window_;
+};

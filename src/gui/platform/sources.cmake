@@ -1,0 +1,6 @@
+# Files of src/gui/platform (tallyhouse_gui), relative to src/gui/.
+list(APPEND TH_GUI_SOURCES
+    platform/DisplayCheck.cpp
+    platform/QtProgress.cpp
+    platform/QtPrompter.cpp
+)

@@ -1,5 +1,0 @@
-# Files of src/wizard: core files in TH_CORE_SOURCES, widget files in TH_GUI_SOURCES.
-list(APPEND TH_CORE_SOURCES
-)
-list(APPEND TH_GUI_SOURCES
-)

@@ -1,0 +1,192 @@
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/bracket/ResultsUpload.h"
+#include "core/bracket/ToolsFixtures.h"
+#include "core/platform/Keyring.h"
+#include "support/LocalSockets.h"
+#include "support/OurServerSuite.h"
+#include "support/ScriptedPrompter.h"
+#include "core/webdb/MakerServer.h"
+
+using namespace ToolsFixtures;
+
+namespace {
+
+const QString kToken = OurServerSuite::kAdminToken;
+
+// Runs one upload to its end.
+ResultsUpload::Outcome upload(const Http::Request &request) {
+    ResultsUploader uploader;
+    ResultsUpload::Outcome outcome;
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&uploader, &ResultsUploader::finished, &loop, [&](const ResultsUpload::Outcome &o) {
+        outcome = o;
+        done = true;
+        loop.quit();
+    });
+    EXPECT_TRUE(uploader.start(request));
+    EXPECT_FALSE(uploader.start(request)); // one at a time
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    if (!done)
+        loop.exec();
+    EXPECT_TRUE(done);
+    return outcome;
+}
+
+class ResultsUploadTest : public OurServerSuite {
+protected:
+    QString storedResults(const QString &name) {
+        return Http::perform(
+                   Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
+                                       {{QStringLiteral("filename"), name}}))
+            .text();
+    }
+
+    ScriptedPrompter prompter;
+};
+
+TEST_F(ResultsUploadTest, ValueHoldsSixtySevenTeamsWithoutSigns) {
+    EntryClass results;
+    EXPECT_EQ(ResultsUpload::resultsValue(results), QStringList(67, QStringLiteral("0")).join(u','));
+    results.setPicks(1, 1);
+    results.setPicks(2, -4); // a result stored as not counting
+    results.setPicks(64, 65);
+    const QStringList fields = ResultsUpload::resultsValue(results).split(u',');
+    ASSERT_EQ(fields.size(), 67);
+    EXPECT_EQ(fields.at(0), QStringLiteral("1"));
+    EXPECT_EQ(fields.at(1), QStringLiteral("4"));
+    EXPECT_EQ(fields.at(63), QStringLiteral("65"));
+    EXPECT_FALSE(ResultsUpload::resultsValue(results).endsWith(u','));
+}
+
+TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool) {
+    const struct {
+        const char *teams;
+        const char *dbName;    // nullptr: none stored
+        const char *firstFour; // nullptr: as the team list set it
+        const char *expected;
+    } rows[] = {
+        {"Teams_2014_Men", nullptr, ",,,", ""},
+        {"Teams_2014_Men_FF", nullptr, nullptr, "_FirstFour"},
+        {"Teams_2014_Men_FF", "Results_2014_Men", nullptr, "Results_2014_Men_FirstFour"},
+        {"Teams_2014_Men_FF", "Results_2014_Men", ",,,", "Results_2014_Men"},
+    };
+    for (const auto &row : rows) {
+        auto doc = pool(prompter, QString::fromLatin1(row.teams));
+        doc->fc.DeletePref(QStringLiteral("Results DB Name"));
+        if (row.dbName)
+            doc->fc.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(row.dbName));
+        if (row.firstFour)
+            doc->fc.SetString(QStringLiteral("First Four Next Team Indexes"),
+                              QString::fromLatin1(row.firstFour));
+        const Http::Request r = ResultsUpload::request(*doc, kToken);
+        ASSERT_EQ(r.form.size(), 3);
+        EXPECT_EQ(r.form.at(0), qMakePair(QStringLiteral("resultsName"), QString::fromLatin1(row.expected)));
+        EXPECT_EQ(r.form.at(1).first, QStringLiteral("resultsValue"));
+        EXPECT_EQ(r.form.at(2), qMakePair(QStringLiteral("adminToken"), kToken));
+        EXPECT_EQ(r.timeoutSeconds, 15);
+        EXPECT_EQ(r.url, server->baseUrl() + QStringLiteral("php/database/updateResultsInDB.php"));
+        EXPECT_FALSE(r.proxy.isSet());
+    }
+
+    FileClass store;
+    store.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+    store.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("proxy.example.org"));
+    EXPECT_EQ(MakerServer::proxy(store).host, QStringLiteral("proxy.example.org"));
+    EXPECT_EQ(MakerServer::proxy(store).port, 25);
+    store.SetInteger(QStringLiteral("Proxy Connection Type"), 0);
+    EXPECT_FALSE(MakerServer::proxy(store).isSet());
+}
+
+TEST_F(ResultsUploadTest, TheServerStoresTheResultsUnderThePoolsName) {
+    auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
+    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2099_Test"));
+    doc->poolEntries[0].setPicks(1, 1);
+    doc->poolEntries[0].setPicks(64, 18);
+    doc->SetSaved(true);
+    const QString expected = ResultsUpload::resultsValue(doc->poolEntries.at(0));
+
+    const ResultsUpload::Outcome ok = upload(ResultsUpload::request(*doc, kToken));
+    EXPECT_TRUE(ok.ok);
+    EXPECT_EQ(ok.message, QStringLiteral("Results for Results_2099_Test_FirstFour were saved."));
+    EXPECT_EQ(storedResults(QStringLiteral("Results_2099_Test_FirstFour")), expected);
+    EXPECT_TRUE(doc->Saved); // the pool does not change
+
+    // A wrong token is a failure with the server's own words.
+    doc->poolEntries[0].setPicks(1, 2);
+    const ResultsUpload::Outcome refused = upload(ResultsUpload::request(*doc, QStringLiteral("guess")));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, QString::fromLatin1(ResultsUpload::kFailureMessage));
+    EXPECT_TRUE(refused.explanation.contains(QStringLiteral("administrator token")))
+        << refused.explanation.toStdString();
+    EXPECT_EQ(storedResults(QStringLiteral("Results_2099_Test_FirstFour")), expected);
+}
+
+TEST_F(ResultsUploadTest, TheRequestCarriesExactlyTheThreeFields) {
+    OneShotHttpServer peer(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\nConnection: close\r\n\r\nSaved");
+    ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(peer.port())));
+    auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
+    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2014_Men"));
+    const ResultsUpload::Outcome out = upload(ResultsUpload::request(*doc, QStringLiteral("t&k=n")));
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(out.message, QStringLiteral("Saved"));
+    const QByteArray received = peer.received();
+    EXPECT_TRUE(received.startsWith("POST /php/database/updateResultsInDB.php HTTP/1.1\r\n"))
+        << received.constData();
+    const QByteArray body = received.mid(received.indexOf("\r\n\r\n") + 4);
+    const QByteArray zeros = QStringList(67, QStringLiteral("0")).join(u',').toUtf8().replace(",", "%2C");
+    const QByteArray expected =
+        "resultsName=Results_2014_Men&resultsValue=" + zeros + "&adminToken=t%26k%3Dn";
+    EXPECT_EQ(body, expected);
+}
+
+TEST_F(ResultsUploadTest, ThePoolsProxyCarriesTheRequest) {
+    OneShotHttpServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+    auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
+    doc->fc.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+    doc->fc.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
+    doc->fc.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy.port());
+    EXPECT_TRUE(upload(ResultsUpload::request(*doc, kToken)).ok);
+    const QByteArray line = "POST " + server->baseUrl().toUtf8() + "php/database/updateResultsInDB.php";
+    EXPECT_TRUE(proxy.received().startsWith(line));
+}
+
+TEST_F(ResultsUploadTest, AServerThatIsDownOrSilentIsAFailure) {
+    auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    const ResultsUpload::Outcome down = upload(ResultsUpload::request(*doc, kToken));
+    EXPECT_FALSE(down.ok);
+    EXPECT_EQ(down.message, QString::fromLatin1(ResultsUpload::kFailureMessage));
+    EXPECT_FALSE(down.explanation.isEmpty());
+
+    SilentListener silent;
+    ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port())));
+    const ResultsUpload::Outcome late = upload(ResultsUpload::request(*doc, kToken, 1));
+    EXPECT_FALSE(late.ok);
+    EXPECT_EQ(late.explanation, QStringLiteral("No reply within 1 seconds."));
+}
+
+TEST(KeyringTest, MemoryKeyringKeepsReplacesAndForgets) {
+    MemoryKeyring keyring;
+    QString secret;
+    QString error = QStringLiteral("x");
+    EXPECT_FALSE(keyring.read(QStringLiteral("k"), secret, &error));
+    EXPECT_TRUE(error.isEmpty());
+    ASSERT_TRUE(keyring.write(QStringLiteral("k"), QStringLiteral("one")));
+    ASSERT_TRUE(keyring.write(QStringLiteral("k"), QStringLiteral("two")));
+    ASSERT_TRUE(keyring.read(QStringLiteral("k"), secret));
+    EXPECT_EQ(secret, QStringLiteral("two"));
+    EXPECT_TRUE(keyring.remove(QStringLiteral("k")));
+    EXPECT_FALSE(keyring.read(QStringLiteral("k"), secret));
+
+    Keyrings::setApplicationKeyring(&keyring);
+    EXPECT_EQ(&Keyrings::applicationKeyring(), &keyring);
+    Keyrings::setApplicationKeyring(nullptr);
+}
+
+} // namespace

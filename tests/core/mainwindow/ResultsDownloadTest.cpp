@@ -1,0 +1,174 @@
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolFixtures.h"
+#include "core/platform/Http.h"
+#include "support/LocalSockets.h"
+#include "support/OurServerSuite.h"
+#include "support/ScriptedPrompter.h"
+#include "core/webdb/MakerServer.h"
+
+namespace {
+
+const QString kToken = OurServerSuite::kAdminToken;
+
+struct Outcome {
+    bool finished = false;
+    bool accepted = false;
+    QString message;
+};
+
+// Runs an asynchronous download to its end.
+Outcome download(PoolDocument &doc) {
+    Outcome outcome;
+    QEventLoop loop;
+    QObject::connect(&doc, &PoolDocument::downloadFinished, &loop,
+                     [&](bool accepted, const QString &message, const QString &) {
+                         outcome = {true, accepted, message};
+                         loop.quit();
+                     });
+    if (!doc.Download_Results_Action(true))
+        return outcome;
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return outcome;
+}
+
+class ResultsDownloadTest : public OurServerSuite {
+protected:
+    static void upload(const QString &name, const QString &value) {
+        const Http::Result r =
+            Http::perform(Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
+                                              {{QStringLiteral("resultsName"), name},
+                                               {QStringLiteral("resultsValue"), value},
+                                               {QStringLiteral("adminToken"), kToken}}));
+        ASSERT_EQ(r.text(), QStringLiteral("Results for %1 were saved.").arg(name));
+    }
+
+    // A new pool of a team list with The Results holding team 1 for every game it can win.
+    std::unique_ptr<PoolDocument> pool(const QString &teams) {
+        auto doc = std::make_unique<PoolDocument>(prompter);
+        doc->OpenNewFile(PoolFixtures::teamsText(teams));
+        doc->SetPick(0, 1, 1);
+        doc->SetPick(0, 65, 66); // a hand-entered First Four result
+        return doc;
+    }
+
+    ScriptedPrompter prompter;
+};
+
+TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult) {
+    auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
+    EXPECT_EQ(doc->resultsRequestName(), QStringLiteral("Results_2014_Men_FirstFour"));
+    doc->SetSaved(true);
+    const Outcome o = download(*doc);
+    ASSERT_TRUE(o.finished);
+    EXPECT_TRUE(o.accepted) << doc->socketStatus().toStdString();
+    EXPECT_EQ(doc->socketStatus(), QStringLiteral("Results are up-to-date"));
+    EXPECT_EQ(doc->poolEntries[0].picksArray[63], 13); // the champion
+    EXPECT_EQ(doc->poolEntries[0].picksArray[64], 18);
+    EXPECT_EQ(doc->poolEntries[0].picksArray[67], 68);
+    EXPECT_EQ(doc->Teams_Left, 1);
+    EXPECT_FALSE(doc->Saved);
+    EXPECT_TRUE(doc->scoresNeedUpdating);
+}
+
+TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames) {
+    upload(QStringLiteral("Pool64"),
+           PoolFixtures::resultsText(64, [](int g) { return g <= 32 ? 2 * g - 1 : 0; }));
+    auto doc = pool(QStringLiteral("Teams_2014_Men"));
+    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Pool64"));
+    EXPECT_EQ(doc->resultsRequestName(), QStringLiteral("Pool64"));
+    const Outcome o = download(*doc);
+    ASSERT_TRUE(o.accepted) << doc->socketStatus().toStdString();
+    EXPECT_EQ(doc->poolEntries[0].picksArray[32], 63);
+    EXPECT_EQ(doc->poolEntries[0].picksArray[33], 0);
+    EXPECT_EQ(doc->poolEntries[0].picksArray[65], 66); // kept
+    EXPECT_EQ(doc->Teams_Left, 32);
+
+    // The same download done synchronously, as the automatic update does it.
+    doc->SetPick(0, 32, 0);
+    EXPECT_TRUE(doc->Download_Results_Action(false));
+    EXPECT_EQ(doc->poolEntries[0].picksArray[32], 63);
+}
+
+TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly) {
+    OneShotHttpServer stub(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0"));
+    ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(stub.port())));
+    auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
+    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Office & Pool"));
+    const Outcome o = download(*doc);
+    EXPECT_FALSE(o.accepted);
+    const QByteArray request = stub.received();
+    EXPECT_TRUE(request.startsWith("POST /php/database/getResultsInDBforForm.php ")) << request.constData();
+    EXPECT_TRUE(request.endsWith("\r\n\r\nfilename=Office%20%26%20Pool_FirstFour")) << request.constData();
+}
+
+TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept) {
+    const QString champion = PoolFixtures::resultsText(67, [](int g) { return g == 63 ? 1 : 0; });
+    upload(QStringLiteral("Wrong_Team"), PoolFixtures::resultsText(67, [](int g) { return g == 1 ? 5 : 0; }));
+    upload(QStringLiteral("Unplayed_FirstFour"),
+           PoolFixtures::resultsText(67, [](int g) { return g == 64 ? 65 : 0; }));
+    upload(QStringLiteral("Good"), champion);
+    struct Case {
+        const char *name;
+        const char *teams;
+    };
+    const Case cases[] = {
+        {"Wrong_Team", "Teams_2014_Men"},         // team 5 cannot win game 1
+        {"Unplayed_FirstFour", "Teams_2014_Men"}, // a play-in game this field does not play
+        {"No_Such_Results", "Teams_2014_Men"},    // the server's refusal
+        {"Good", "Teams_2014_Men_FF"},            // asks for Good_FirstFour, which does not exist
+    };
+    for (const Case &c : cases) {
+        auto doc = pool(QString::fromLatin1(c.teams));
+        doc->fc.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
+        const QList<qint32> before = doc->poolEntries[0].picksArray;
+        const Outcome o = download(*doc);
+        ASSERT_TRUE(o.finished) << c.name;
+        EXPECT_FALSE(o.accepted) << c.name;
+        EXPECT_EQ(o.message, QStringLiteral("Invalid File Format.")) << c.name;
+        EXPECT_EQ(doc->socketStatus(), QStringLiteral("Could not download results file")) << c.name;
+        EXPECT_EQ(doc->poolEntries[0].picksArray, before) << c.name;
+        EXPECT_FALSE(doc->Download_Results_Action(false)) << c.name;
+        EXPECT_EQ(doc->poolEntries[0].picksArray, before) << c.name;
+    }
+}
+
+TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode) {
+    SilentListener silent;
+    struct Case {
+        int port;
+        const char *status;
+    };
+    const Case cases[] = {{LocalSockets::freePort(), "Error code 7 has occurred."},
+                          {silent.port(), "Error code 28 has occurred."}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(c.port)));
+        auto doc = pool(QStringLiteral("Teams_2014_Men"));
+        doc->setDownloadTimeout(1);
+        const QList<qint32> before = doc->poolEntries[0].picksArray;
+        const Outcome o = download(*doc);
+        ASSERT_TRUE(o.finished);
+        EXPECT_FALSE(o.accepted);
+        EXPECT_TRUE(o.message.isEmpty());
+        EXPECT_EQ(doc->socketStatus(), QString::fromLatin1(c.status));
+        EXPECT_EQ(doc->poolEntries[0].picksArray, before);
+    }
+}
+
+TEST_F(ResultsDownloadTest, OneDownloadAtATime) {
+    SilentListener silent;
+    ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port())));
+    auto doc = pool(QStringLiteral("Teams_2014_Men"));
+    doc->setDownloadTimeout(1);
+    ASSERT_TRUE(doc->Download_Results_Action(true));
+    EXPECT_TRUE(doc->downloadRunning());
+    EXPECT_FALSE(doc->Download_Results_Action(true));
+    const Outcome o = download(*doc); // refused at once: nothing new was started
+    EXPECT_FALSE(o.finished);
+}
+
+} // namespace

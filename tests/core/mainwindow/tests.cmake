@@ -1,0 +1,6 @@
+# Tests of src/core/mainwindow: the pool document (reading, conversion, saving,
+# recalculation) and the official results download against our web server.
+th_add_gtest(test_mainwindow_core SOURCES
+    core/mainwindow/PoolDocumentTest.cpp
+    core/mainwindow/ResultsDownloadTest.cpp
+)

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "core/model/BracketTopology.h"
+#include "core/model/ModelText.h"
+#include "core/model/ScoringSystemClass.h"
+#include "core/model/ModelTestUtil.h"
+
+namespace {
+
+const BracketTopology kNoFirstFour(QList<qint32>{0, 0, 0, 0});
+
+// Game 40 is played by the winners of games 15 (slots 29/30: seeds 7 and 10)
+// and 16 (slots 31/32: seeds 2 and 15).
+ScoringSettings allKindsRound2()
+{
+    ScoringSettings s;
+    s.useBasicScoring = s.useSeedXround = s.useUpsetPoints = s.useUpsetSeeds = true;
+    s.scoringBasic = {0, 0, 10, 0, 0, 0, 0};
+    s.seedXWeights = {0, 0, 2, 0, 0, 0, 0};
+    s.upsetScoring = {0, 0, 3, 0, 0, 0, 0};
+    s.upsetSeedsScoring = {0, 0, 1.5, 0, 0, 0, 0};
+    return s;
+}
+
+TEST(ScoringEngine, WorkedExampleOfGame40)
+{
+    const QList<TeamClass> teams = standardTeams();
+    struct Case
+    {
+        const char *what;
+        qint32 winner40; // 0: undecided
+        bool inTotal;
+        bool inScores;
+        double total, scores, upsets;
+    };
+    const Case cases[] = {
+        {"10 seed beats 2 seed", 30, true, true, 45, 45, 15},
+        {"upsets not in total", 30, false, true, 30, 45, 15},
+        {"upsets not in round scores", 30, true, false, 45, 30, 15},
+        {"the 2 seed wins", 31, true, true, 14, 14, 0},
+        {"undecided", 0, true, true, 10, 10, 0},
+    };
+    for (const Case &c : cases) {
+        ScoringSettings s = allKindsRound2();
+        s.includeUpsetsInTotal = c.inTotal;
+        s.includeUpsetsInScores = c.inScores;
+        const EntryClass key = entryWithPicks({{15, 30}, {16, 31}, {40, c.winner40}});
+        ScoringSystemClass engine(key, teams, s, kNoFirstFour);
+        EXPECT_DOUBLE_EQ(engine.ScoreForGame.at(40), c.total) << c.what;
+        EXPECT_DOUBLE_EQ(engine.ScoreForGameScores.at(40), c.scores) << c.what;
+        EXPECT_DOUBLE_EQ(engine.ScoreForGameUpsets.at(40), c.upsets) << c.what;
+    }
+}
+
+TEST(ScoringEngine, EdgeCases)
+{
+    const QList<TeamClass> teams = standardTeams({12, 16, 16, 16});
+    // Game 64 pairs team 65 (seed 12) with team 6 (seed 12); game 65 team 66 (16) with team 22 (seed 12).
+    const EntryClass key = entryWithPicks({{1, 2}, {61, 1}, {62, 17}, {63, 17}, {64, 65}, {65, 66}});
+    ScoringSettings s;
+    s.useBasicScoring = false;
+    s.useUpsetPoints = true;
+    s.upsetScoring = {4, 1, 1, 1, 1, 1, 6};
+    ScoringSystemClass engine(key, teams, s);
+    EXPECT_DOUBLE_EQ(engine.ScoreForGame.at(1), 1) << "16 seed beats 1 seed";
+    EXPECT_DOUBLE_EQ(engine.ScoreForGame.at(64), 0) << "equal seeds are never an upset";
+    EXPECT_DOUBLE_EQ(engine.ScoreForGame.at(65), 4) << "worse seed wins a First Four game";
+    // Game 63 between the winners of 61 (team 1, seed 1) and 62 (team 17, seed 1): no upset.
+    EXPECT_DOUBLE_EQ(engine.ScoreForGame.at(63), 0);
+
+    s = ScoringSettings();
+    s.useBasicScoring = false;
+    ScoringSystemClass off(key, teams, s);
+    for (int g = 1; g <= 67; ++g)
+        ASSERT_EQ(off.ScoreForGame.at(g), 0) << "all kinds off, game " << g;
+
+    s.useSeedXround = true;
+    s.seedXWeights = {0, 3, 3, 3, 3, 3, 3};
+    ScoringSystemClass seedX(key, teams, s);
+    EXPECT_DOUBLE_EQ(seedX.ScoreForGame.at(1), 48) << "3 times the 16 seed";
+    EXPECT_DOUBLE_EQ(seedX.ScoreForGame.at(2), 0) << "undecided game";
+
+    s = ScoringSettings();
+    s.scoringBasic = {7, 1, 1, 1, 1, 1, 1};
+    ScoringSystemClass noFF(EntryClass(), teams, s, kNoFirstFour);
+    EXPECT_DOUBLE_EQ(noFF.ScoreForGame.at(64), 7) << "unused play-in game keeps round 0 basic points";
+    noFF.UpdateScoringParameters(40);
+    EXPECT_EQ(noFF.ScoreForGame.at(39), 0);
+    EXPECT_EQ(noFF.ScoreForGame.at(40), 1);
+}
+
+TEST(ScoringEngine, ShortPerRoundListIsReportedOnceAndCountsAsZero)
+{
+    const QList<TeamClass> teams = standardTeams();
+    ScoringSettings s;
+    s.useBasicScoring = false;
+    s.useUpsetSeeds = true;
+    s.upsetSeedsScoring = {1, 1, 1, 1, 1, 1}; // no final
+    const EntryClass key = entryWithPicks({{61, 1}, {62, 18}, {63, 18}}); // seed 16 beats seed 1
+    ScoringSystemClass engine(key, teams, s);
+    EXPECT_EQ(engine.settingsProblem(), QStringLiteral("ERROR: Problem in UpsetSeedScore_Buttons method"));
+    EXPECT_EQ(engine.ScoreForGame.at(63), 0);
+    QList<EntryClass> entries{key, key, key};
+    EXPECT_EQ(engine.ScoreAllEntries(entries), engine.settingsProblem());
+
+    s.scoringBasic = {1, 1};
+    ScoringSystemClass basicShort(key, teams, s);
+    EXPECT_EQ(basicShort.settingsProblem(), QStringLiteral("ERROR: Problem occured when calculating all scores"));
+}
+
+// Basic points 10 in round 1 and 20 in round 2; The Results decided games 1-3.
+class UpdateScoresTest : public ::testing::Test
+{
+protected:
+    UpdateScoresTest()
+    {
+        teams[6].eliminated = true;
+        settings.scoringBasic = {0, 10, 20, 0, 0, 0, 0};
+    }
+    QList<TeamClass> teams = standardTeams();
+    ScoringSettings settings;
+    EntryClass results = entryWithPicks({{1, 1}, {2, 4}, {3, 5}});
+};
+
+TEST_F(UpdateScoresTest, WorkedExample)
+{
+    for (bool dontCounts : {true, false}) {
+        settings.useDontCountsInPct = dontCounts;
+        ScoringSystemClass engine(results, teams, settings, kNoFirstFour);
+        EntryClass e = entryWithPicks({{1, 1}, {2, -4}, {3, 6}, {33, 1}, {34, 6}});
+        ASSERT_TRUE(e.UpdateScores(engine));
+        EXPECT_EQ(e.score, 10);
+        EXPECT_EQ(e.scores.at(1), 10);
+        // 10 + 20 for game 33 + basic points of the other undecided games without a
+        // pick: 29 first-round games at 10 and 14 second-round games at 20.
+        EXPECT_EQ(e.bestScore, 30 + 290 + 280);
+        EXPECT_TRUE(e.correctPicks.at(1));
+        EXPECT_FALSE(e.correctPicks.at(2));
+        EXPECT_EQ(e.correctPicksPct, dontCounts ? QStringLiteral("33.3%") : QStringLiteral("50.0%"));
+    }
+}
+
+TEST_F(UpdateScoresTest, EdgeCases)
+{
+    ScoringSystemClass engine(results, teams, settings, kNoFirstFour);
+    struct Case
+    {
+        const char *what;
+        EntryClass entry;
+        bool dontCounts;
+        QString pct;
+        double score;
+    };
+    Case cases[] = {
+        {"all decided games not counting, setting off", entryWithPicks({{1, -1}, {2, -4}, {3, -5}}), false,
+         QStringLiteral("--"), 0},
+        {"all decided games not counting, setting on", entryWithPicks({{1, -1}, {2, -4}, {3, -5}}), true,
+         QStringLiteral("0.0%"), 0},
+        {"no pick on a decided game is wrong", entryWithPicks({{1, 1}, {2, 4}}), true, QStringLiteral("66.7%"), 20},
+        {"all correct", entryWithPicks({{1, 1}, {2, 4}, {3, 5}}), true, QStringLiteral("100.0%"), 30},
+    };
+    for (Case &c : cases) {
+        settings.useDontCountsInPct = c.dontCounts;
+        engine.SetPrefs(settings);
+        ASSERT_TRUE(c.entry.UpdateScores(engine));
+        EXPECT_EQ(c.entry.correctPicksPct, c.pct) << c.what;
+        EXPECT_EQ(c.entry.score, c.score) << c.what;
+    }
+
+    EntryClass none;
+    ScoringSystemClass empty(EntryClass(), teams, settings, kNoFirstFour);
+    ASSERT_TRUE(none.UpdateScores(empty));
+    EXPECT_EQ(none.correctPicksPct, QStringLiteral("--"));
+    EXPECT_EQ(none.score, 0);
+
+    EntryClass liveDontCount = entryWithPicks({{33, -1}});
+    EntryClass deadPick = entryWithPicks({{34, 6}});
+    EntryClass blank;
+    ASSERT_TRUE(liveDontCount.UpdateScores(engine));
+    ASSERT_TRUE(deadPick.UpdateScores(engine));
+    ASSERT_TRUE(blank.UpdateScores(engine));
+    EXPECT_EQ(liveDontCount.bestScore, blank.bestScore) << "a live pick that does not count still may score";
+    EXPECT_EQ(deadPick.bestScore, blank.bestScore - 20) << "an eliminated pick adds nothing";
+
+    EntryClass bad = entryWithPicks({{40, 99}});
+    EXPECT_FALSE(bad.UpdateScores(engine)) << "a pick outside the team list";
+}
+
+TEST(UpdateScores, ResultsAgainstThemselvesAndUpsetsAndFirstFour)
+{
+    QList<TeamClass> teams = standardTeams({11, 16, 11, 16});
+    ScoringSettings s;
+    s.scoringBasic = {2, 1, 1, 1, 1, 1, 1};
+    s.useUpsetPoints = true;
+    s.upsetScoring = {0, 5, 0, 0, 0, 0, 0};
+    s.includeUpsetsInTotal = false;
+    s.includeUpsetsInScores = false;
+    const EntryClass results = entryWithPicks({{1, 2}, {64, 65}});
+    ScoringSystemClass engine(results, teams, s);
+    EntryClass r = results;
+    ASSERT_TRUE(r.UpdateScores(engine));
+    EXPECT_EQ(r.correctPicksPct, QStringLiteral("100.0%"));
+    EXPECT_EQ(r.score, 3);
+    EXPECT_EQ(r.scores.at(0), 2) << "First Four games count in round 0";
+    EXPECT_EQ(r.scores.at(1), 1);
+    EXPECT_EQ(r.upsetsScore, 5);
+}
+
+TEST(ModelText, NumberPatterns)
+{
+    struct Case
+    {
+        double value;
+        const char *pattern;
+        const char *text;
+    };
+    const Case cases[] = {
+        {2.0 / 3.0, "#0.0%", "66.7%"}, {0.125, "#0.0%", "12.5%"}, {0, "#0.0%", "0.0%"},
+        {1, "#0.0%", "100.0%"},         {0.5, "#0.0%", "50.0%"},  {12.6, "0", "13"},
+        {1234567.891, "#,##0.00", "1,234,567.89"}, {-3, "0", "-3"}, {3.5, "0.##", "3.5"},
+        {7, "0.0", "7.0"},              {-0.01, "0.0", "0.0"},    {5, "0;(0)", "5"},
+        {-5, "0;(0)", "(5)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ModelText::formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
+            << c.value << " " << c.pattern;
+
+}
+
+} // namespace

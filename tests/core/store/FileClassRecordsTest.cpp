@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include "core/model/EntryClass.h"
+#include "core/model/TeamClass.h"
+#include "core/reports/ReportClass.h"
+#include "core/store/FileClass.h"
+#include "core/store/TallyhouseGlobals.h"
+
+namespace {
+
+const QChar kSep(31);
+
+EntryClass sampleEntry(int id)
+{
+    EntryClass e;
+    e.ID = id;
+    e.name = QStringLiteral("Jos\u00e9 \u00dcber #%1").arg(id);
+    e.email = "jose@example.com";
+    e.info = QStringList{"Office", "", "2nd\rfloor", "tab\there", "line\nfeed"};
+    e.tie = "145";
+    e.paid = true;
+    e.ziviRaz = id % 2;
+    e.bogus = id % 3 == 0;
+    for (int g = 1; g <= e.UBoundPicks(); ++g)
+        e.picksArray[g] = (g * 7 + id) % 68;
+    e.picksArray[5] = -12; // a pick that does not count
+    e.base = QStringList{QString(), "4", "--", "17"};
+    return e;
+}
+
+void expectSameStoredEntry(const EntryClass &a, const EntryClass &b)
+{
+    EXPECT_EQ(a.ID, b.ID);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.email, b.email);
+    EXPECT_EQ(a.info, b.info);
+    EXPECT_EQ(a.tie, b.tie);
+    EXPECT_EQ(a.paid, b.paid);
+    EXPECT_EQ(a.ziviRaz, b.ziviRaz);
+    EXPECT_EQ(a.bogus, b.bogus);
+    EXPECT_EQ(a.picksArray, b.picksArray);
+    EXPECT_EQ(a.base, b.base);
+}
+
+TEST(FileClassEntries, RecordLayout)
+{
+    EntryClass e;
+    e.ID = 7;
+    FileClass fc;
+    fc.Set_TH_Entry("E", e);
+    const QStringList parts = fc.GetString("E Data", "").split(kSep);
+    ASSERT_EQ(parts.size(), 80);
+    EXPECT_EQ(parts.at(0), "7");
+    EXPECT_EQ(parts.at(9), "false");
+    EXPECT_EQ(parts.at(12), "0");
+    EXPECT_EQ(parts.at(79), "0"); // history count
+
+    const EntryClass full = sampleEntry(3);
+    fc.Set_TH_Entry("F", full);
+    const QStringList p = fc.GetString("F Data", "").split(kSep);
+    ASSERT_EQ(p.size(), 83);
+    EXPECT_EQ(p.mid(9, 3), QStringList({"true", "true", "true"})); // ziviRaz, paid, bogus
+    EXPECT_EQ(p.at(12 + 4), "-12");
+    EXPECT_EQ(p.mid(79), QStringList({"3", "4", "--", "17"}));
+}
+
+TEST(FileClassEntries, RoundTripThroughText)
+{
+    FileClass fc;
+    const EntryClass e = sampleEntry(42);
+    fc.Set_TH_Entry("Pool Entries(1)", e);
+    const FileClass back(fc.WriteDataString(), nullptr);
+    QString problem;
+    const EntryClass read = back.Get_TH_Entry("Pool Entries(1)", EntryClass(), &problem);
+    expectSameStoredEntry(read, e);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(read.picksArray[5], -12);
+    EXPECT_EQ(read.picks(5), 12);
+}
+
+TEST(FileClassEntries, MissingOrEmptyRecordGivesTheDefault)
+{
+    EntryClass def;
+    def.name = "default";
+    const FileClass fc(QStringLiteral("E Data\t\r"), nullptr);
+    EXPECT_EQ(fc.Get_TH_Entry("E", def).name, "default");
+    EXPECT_EQ(fc.Get_TH_Entry("Absent", def).name, "default");
+}
+
+TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo)
+{
+    const QString text = QStringList{"5", "Ann", "a@b.cd", "", "", "", "", "", "9", "false", "true", "false"}.join(kSep);
+    FileClass fc;
+    fc.SetString("E Data", text);
+    QString problem;
+    const EntryClass e = fc.Get_TH_Entry("E", EntryClass(), &problem);
+    EXPECT_EQ(e.ID, 5);
+    EXPECT_TRUE(e.paid);
+    EXPECT_EQ(e.picksArray, QList<qint32>(68, 0));
+    EXPECT_EQ(e.base, QStringList{QString()});
+    EXPECT_TRUE(problem.contains("12 parts")) << problem.toStdString();
+}
+
+TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing)
+{
+    EntryClass e = sampleEntry(1);
+    FileClass fc;
+    fc.Set_TH_Entry("E", e);
+    QStringList parts = fc.GetString("E Data", "").split(kSep);
+    for (const char *count : {"2147483647", "-5", "x"}) {
+        parts[79] = QString::fromLatin1(count);
+        fc.SetString("E Data", parts.join(kSep));
+        QString problem;
+        const EntryClass read = fc.Get_TH_Entry("E", EntryClass(), &problem);
+        EXPECT_LE(read.base.size(), 4) << count;
+        EXPECT_EQ(read.picksArray, e.picksArray);
+        if (QByteArray(count) != "x") {
+            EXPECT_FALSE(problem.isEmpty()) << count;
+        }
+    }
+}
+
+TEST(FileClassEntries, SeparatorInsideATextDoesNotShiftTheRecord)
+{
+    EntryClass e = sampleEntry(2);
+    e.name = QStringLiteral("Ann") + kSep + QStringLiteral("Lee");
+    FileClass fc;
+    fc.Set_TH_Entry("E", e);
+    QString problem;
+    const EntryClass read = fc.Get_TH_Entry("E", EntryClass(), &problem);
+    EXPECT_EQ(read.name, "Ann Lee");
+    EXPECT_EQ(read.picksArray, e.picksArray);
+    EXPECT_TRUE(problem.isEmpty());
+}
+
+TEST(FileClassEntries, OlderRecordsFollowTheGameCount)
+{
+    EntryClass old(64);
+    for (int g = 1; g <= 64; ++g)
+        old.picksArray[g] = g;
+    old.base = QStringList{QString(), "3"};
+    FileClass fc;
+    fc.Set_TH_Entry("E", old);
+    TallyhouseGlobals::kAppNumberOfGames = 64;
+    QString problem;
+    const EntryClass read = fc.Get_TH_Entry("E", EntryClass(), &problem);
+    TallyhouseGlobals::kAppNumberOfGames = 67;
+    EXPECT_EQ(read.UBoundPicks(), 64);
+    EXPECT_EQ(read.picksArray, old.picksArray);
+    EXPECT_EQ(read.base, old.base);
+    EXPECT_TRUE(problem.isEmpty());
+}
+
+TEST(FileClassEntries, ArraysReplaceTheWholeFamily)
+{
+    FileClass fc;
+    QList<EntryClass> entries;
+    for (int i = 0; i < 10; ++i)
+        entries.append(sampleEntry(i));
+    fc.Set_TH_Array_Entry("Pool Entries", entries);
+    fc.Set_TH_Array_Entry("Pool Entries", entries.mid(0, 3));
+    EXPECT_EQ(fc.Count(), 4);
+    EXPECT_EQ(fc.GetInteger("Pool Entries NElements", 0), 2);
+
+    QList<EntryClass> back;
+    ASSERT_TRUE(FileClass(fc.WriteDataString(), nullptr).Get_TH_Array_Entry("Pool Entries", back));
+    ASSERT_EQ(back.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        expectSameStoredEntry(back.at(i), entries.at(i));
+
+    fc.Set_TH_Array_Entry("Pool Entries", {});
+    EXPECT_EQ(fc.GetInteger("Pool Entries NElements", 0), -1);
+    ASSERT_TRUE(fc.Get_TH_Array_Entry("Pool Entries", back));
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST(FileClassEntries, AbsurdCountsAndMissingRecords)
+{
+    for (const char *count : {"2147483647", "-5"}) {
+        const FileClass fc(QStringLiteral("Pool Entries NElements\t%1\r").arg(QLatin1String(count)), nullptr);
+        QList<EntryClass> entries{EntryClass()};
+        QString problem;
+        EXPECT_FALSE(fc.Get_TH_Array_Entry("Pool Entries", entries, &problem));
+        EXPECT_EQ(entries.size(), 1);
+        EXPECT_TRUE(problem.contains("Pool Entries NElements")) << problem.toStdString();
+    }
+    // No count key: the caller's size stays and every element is read afresh.
+    QList<EntryClass> kept(2);
+    kept[1].name = "stale";
+    const FileClass noCount(QStringLiteral("Pool Entries(0) Data\t4\r"), nullptr);
+    EXPECT_TRUE(noCount.Get_TH_Array_Entry("Pool Entries", kept));
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept.at(0).ID, 4);
+    EXPECT_EQ(kept.at(1).name, "");
+
+    // A file cut short: the count promises more records than remain.
+    FileClass fc;
+    fc.Set_TH_Array_Entry("Pool Entries", {sampleEntry(0), sampleEntry(1), sampleEntry(2)});
+    fc.DeletePref("Pool Entries(2) Data");
+    QList<EntryClass> entries;
+    QString problem;
+    EXPECT_TRUE(fc.Get_TH_Array_Entry("Pool Entries", entries, &problem));
+    EXPECT_EQ(entries.size(), 3);
+    EXPECT_TRUE(problem.contains("Pool Entries(2) Data")) << problem.toStdString();
+}
+
+TEST(FileClassTeams, RoundTripAndMissingKeysClear)
+{
+    TeamClass t;
+    t.abbr = "UK";
+    t.eliminated = true;
+    t.ID = 17;
+    t.name = "Kentucky\tWildcats";
+    t.record = "29-5";
+    t.seed = 8;
+    t.buttonIndex = 33;
+    FileClass fc;
+    fc.Set_TH_Team("Pool Teams(17)", t);
+    EXPECT_EQ(fc.Count(), 6);
+    TeamClass back;
+    fc.Get_TH_Team("Pool Teams(17)", back);
+    EXPECT_EQ(back.abbr, "UK");
+    EXPECT_TRUE(back.eliminated);
+    EXPECT_EQ(back.ID, 17);
+    EXPECT_EQ(back.name, "Kentucky\tWildcats");
+    EXPECT_EQ(back.record, "29-5");
+    EXPECT_EQ(back.seed, 8);
+    EXPECT_EQ(back.buttonIndex, 0);
+
+    fc.Get_TH_Team("Nowhere", back);
+    EXPECT_EQ(back.name, "");
+    EXPECT_FALSE(back.eliminated);
+    EXPECT_EQ(back.seed, 0);
+}
+
+TEST(FileClassTeams, ArraysOfSixtyNineTeams)
+{
+    QList<TeamClass> teams(69);
+    for (int i = 0; i < teams.size(); ++i) {
+        teams[i].ID = i;
+        teams[i].name = QStringLiteral("Team %1").arg(i);
+    }
+    FileClass fc;
+    fc.Set_TH_Array_Team("Pool Teams", teams);
+    fc.Set_TH_Array_Team("Pool Teams", teams.mid(0, 3));
+    EXPECT_EQ(fc.Count(), 1 + 3 * 6);
+    QList<TeamClass> back;
+    ASSERT_TRUE(fc.Get_TH_Array_Team("Pool Teams", back));
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_EQ(back.at(2).name, "Team 2");
+}
+
+ReportClass sampleReport(int i, int columns)
+{
+    ReportClass r;
+    r.index = i;
+    r.name = QStringLiteral("Standings %1").arg(i);
+    r.show = true;
+    r.sortcolumn = 2;
+    r.sortdirection = -1;
+    r.webName = "standings";
+    r.sourceIndex = 4;
+    r.ReportLoaded = true;
+    r.lbOrder = i;
+    r.subreport = -2;
+    r.subreportCount = 3;
+    r.GroupWithNext = true;
+    r.header = "<StyledQuestion>\r\n<SectionText>Top</SectionText></StyledQuestion>";
+    r.copiedSourceIndex = 1;
+    for (int j = 0; j < columns; ++j) {
+        FieldClass f;
+        f.show = j % 2 == 0;
+        f.align = 1;
+        f.index = j;
+        f.order = columns - j;
+        f.sourceCol = j + 3;
+        f.name = QStringLiteral("Col %1").arg(j);
+        f.webName = QStringLiteral("c%1").arg(j);
+        f.width = j == 0 ? QString() : QStringLiteral("%1%").arg(j * 10);
+        f.columnType = 2;
+        r.fields.append(f);
+    }
+    return r;
+}
+
+void expectSameReport(const ReportClass &a, const ReportClass &b)
+{
+    EXPECT_EQ(a.index, b.index);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.show, b.show);
+    EXPECT_EQ(a.sortcolumn, b.sortcolumn);
+    EXPECT_EQ(a.sortdirection, b.sortdirection);
+    EXPECT_EQ(a.webName, b.webName);
+    EXPECT_EQ(a.sourceIndex, b.sourceIndex);
+    EXPECT_EQ(a.lbOrder, b.lbOrder);
+    EXPECT_EQ(a.subreport, b.subreport);
+    EXPECT_EQ(a.subreportCount, b.subreportCount);
+    EXPECT_EQ(a.GroupWithNext, b.GroupWithNext);
+    EXPECT_EQ(a.header, b.header);
+    EXPECT_EQ(a.footer, b.footer);
+    EXPECT_EQ(a.copiedSourceIndex, b.copiedSourceIndex);
+    ASSERT_EQ(a.fields.size(), b.fields.size());
+    for (qsizetype j = 0; j < a.fields.size(); ++j) {
+        const FieldClass &x = a.fields.at(j);
+        const FieldClass &y = b.fields.at(j);
+        EXPECT_EQ(std::tie(x.show, x.align, x.index, x.order, x.sourceCol, x.name, x.webName, x.width, x.columnType),
+                  std::tie(y.show, y.align, y.index, y.order, y.sourceCol, y.name, y.webName, y.width, y.columnType));
+    }
+}
+
+TEST(FileClassReports, CopyThroughTempReport)
+{
+    const ReportClass r = sampleReport(0, 4);
+    FileClass temp;
+    temp.Set_Report("Temp Report", r);
+    ReportClass copy;
+    temp.Get_Report("Temp Report", copy);
+    expectSameReport(copy, r);
+    EXPECT_FALSE(copy.ReportLoaded);
+}
+
+TEST(FileClassReports, MissingKeysGiveTheDefaults)
+{
+    ReportClass r = sampleReport(1, 2);
+    FileClass().Get_Report("R", r);
+    EXPECT_EQ(r.index, 0);
+    EXPECT_EQ(r.sortdirection, 1);
+    EXPECT_EQ(r.lbOrder, -1);
+    EXPECT_EQ(r.subreport, -1);
+    EXPECT_EQ(r.subreportCount, -1);
+    EXPECT_EQ(r.copiedSourceIndex, -1);
+    EXPECT_FALSE(r.show);
+    EXPECT_EQ(r.name, "");
+    EXPECT_EQ(r.fields.size(), 2); // no column family stored: the columns stay
+}
+
+TEST(FileClassReports, IncompleteColumnRecordLeavesTheColumn)
+{
+    FileClass fc;
+    FieldClass f;
+    f.name = "kept";
+    for (int parts : {8, 10}) {
+        QStringList p(parts, "1");
+        fc.SetString("C Fields", p.join(kSep));
+        fc.Get_Fields("C", f);
+        EXPECT_EQ(f.name, "kept");
+        EXPECT_EQ(f.align, 0);
+    }
+}
+
+TEST(FileClassReports, ShorterArraysRemoveEverySurplusKey)
+{
+    FileClass fc;
+    QList<ReportClass> reports;
+    for (int i = 0; i < 12; ++i)
+        reports.append(sampleReport(i, 5));
+    fc.Set_Report_Array("Reports", reports);
+    const int perReport = 15 + 1 + 5;
+    EXPECT_EQ(fc.Count(), 1 + 12 * perReport);
+
+    reports = reports.mid(0, 10);
+    reports[0].fields = reports[0].fields.mid(0, 3);
+    fc.Set_Report_Array("Reports", reports);
+    EXPECT_EQ(fc.Count(), 1 + 10 * perReport - 2);
+    EXPECT_EQ(fc.GetInteger("Reports NElements", 0), 9);
+    EXPECT_EQ(fc.GetInteger("Reports(0) Fields NElements", 0), 2);
+    EXPECT_FALSE(fc.HasKey("Reports(0) Fields(3) Fields"));
+    EXPECT_FALSE(fc.HasKey("Reports(11) Name"));
+
+    QList<ReportClass> back;
+    QString problem;
+    ASSERT_TRUE(FileClass(fc.WriteDataString(), nullptr).Get_Report_Array("Reports", back, &problem));
+    ASSERT_EQ(back.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        expectSameReport(back.at(i), reports.at(i));
+    EXPECT_TRUE(problem.isEmpty());
+
+    fc.Set_Report_Array("Reports", {});
+    EXPECT_EQ(fc.Count(), 1);
+}
+
+TEST(FileClassReports, AbsurdColumnCountIsReported)
+{
+    const FileClass fc(QStringLiteral("Reports NElements\t0\rReports(0) Name\tX\rReports(0) Fields NElements\t2147483647\r"),
+                       nullptr);
+    QList<ReportClass> reports;
+    QString problem;
+    EXPECT_TRUE(fc.Get_Report_Array("Reports", reports, &problem));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.at(0).name, "X");
+    EXPECT_TRUE(reports.at(0).fields.isEmpty());
+    EXPECT_TRUE(problem.contains("Fields NElements"));
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "core/store/FileClass.h"
+#include "core/store/ThCrypt.h"
+#include "support/FailingDevice.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray prefix(const QByteArray &header, quint8 hi, quint8 lo, quint8 flag)
+{
+    return header + QByteArray(1, char(hi)) + QByteArray(1, char(lo)) + QByteArray(1, char(flag));
+}
+
+TEST(ThCryptCipher, RoundTripsAnyBytesWithAnyKey)
+{
+    QRandomGenerator rng(2014);
+    for (int len : {0, 1, 63, 64, 65, 1000}) {
+        QByteArray data(len, Qt::Uninitialized);
+        for (char &c : data)
+            c = char(rng.bounded(256));
+        for (const QByteArray &key : {QByteArray("k"), QByteArray(70, 'z'), ThCrypt::GenerateKey()}) {
+            QByteArray buffer = data;
+            ThCrypt::Encrypt(buffer, key);
+            if (len > 16) {
+                EXPECT_NE(buffer, data);
+            }
+            ThCrypt::Decrypt(buffer, key);
+            EXPECT_EQ(buffer, data) << len;
+        }
+    }
+}
+
+TEST(ThCryptCipher, OddKeyBytesAddEvenOnesSubtractWithWrap)
+{
+    // A key text of 64 bytes or more is used as it is.
+    QByteArray key(64, char(1));
+    key[1] = char(4);
+    key[2] = char(0);
+    QByteArray buffer("\xff\x02\x07", 3);
+    ThCrypt::Encrypt(buffer, key);
+    EXPECT_EQ(buffer, QByteArray("\x00\xfe\x07", 3));
+    ThCrypt::Decrypt(buffer, key);
+    EXPECT_EQ(buffer, QByteArray("\xff\x02\x07", 3));
+}
+
+TEST(ThCryptCipher, KeyIsStableAndSixtyFourBytes)
+{
+    const QByteArray text = ThCrypt::GenerateKey();
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_LT(text.size(), 64);
+    EXPECT_EQ(ThCrypt::EncryptionKey(text).size(), 64);
+    EXPECT_EQ(ThCrypt::GenerateKey(), text);
+    EXPECT_EQ(ThCrypt::EncryptionKey(QByteArray(64, 'a')), QByteArray(64, 'a'));
+}
+
+TEST(ThCryptContainer, StartsWithTheHeaderVersionAndFlag)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ThCrypt::WriteContainer(&buffer, QStringLiteral("Application Name\tTallyhouse 2014\r")));
+    const QByteArray bytes = buffer.data();
+    EXPECT_EQ(bytes.left(18), QByteArray("Tallyhouse 2014\x01\x00\x80", 18));
+    EXPECT_EQ(bytes.size(), 18 + 33);
+    EXPECT_EQ(ThCrypt::ReadContainerBytes(bytes).text, QStringLiteral("Application Name\tTallyhouse 2014\r"));
+}
+
+// A pool written by this program: any change of the key or the format makes
+// this fixture unreadable, as it would every pool already saved.
+TEST(ThCryptContainer, ReadsTheGoldenPool)
+{
+    const QByteArray bytes = readAll(TestPaths::dataFile("store/golden.thl"));
+    ASSERT_FALSE(bytes.isEmpty());
+    const auto r = ThCrypt::ReadContainerBytes(bytes);
+    ASSERT_EQ(r.status, ThCrypt::ReadResult::Status::Text);
+    EXPECT_EQ(r.text.toUtf8(), readAll(TestPaths::dataFile("store/golden.txt")));
+    QBuffer again;
+    again.open(QIODevice::WriteOnly);
+    ThCrypt::WriteContainer(&again, r.text);
+    EXPECT_EQ(again.data(), bytes);
+}
+
+TEST(ThCryptContainer, HeaderAndVersionRules)
+{
+    using S = ThCrypt::ReadResult::Status;
+    const QByteArray text("k\tv\r");
+    struct Case
+    {
+        QByteArray bytes;
+        S status;
+        QString result;
+    };
+    QByteArray enciphered = text;
+    ThCrypt::Encrypt(enciphered, ThCrypt::GenerateKey());
+    const Case cases[] = {
+        {prefix("Tallyhouse 2011", 1, 0, 128) + enciphered, S::Text, "k\tv\r"},
+        {prefix("TALLYHOUSE 2014", 1, 0, 128) + enciphered, S::Text, "k\tv\r"},
+        {prefix("Tallyhouse 2014", 7, 0, 128) + enciphered, S::Text, "k\tv\r"},
+        {prefix("Tallyhouse 2014", 0, 255, 128) + enciphered, S::NotAContainer, {}},
+        {prefix("Tallyhouse 2014", 128, 0, 128) + enciphered, S::NotAContainer, {}},
+        {prefix("Tallyhouse 2014", 1, 0, 0) + text, S::Text, "k\tv\r"},
+        {prefix("Tallyhouse 2014", 1, 0, 1) + text, S::Text, "k\tv\r"},
+        {prefix("Tallyhouse 2014", 1, 0, 255) + text, S::Text, "k\tv\r"},
+        {prefix("Tallyhouse 2014", 1, 0, 128), S::Text, ""},
+        {prefix("Tallyhose  2014", 1, 0, 128) + enciphered, S::NotAContainer, {}},
+        {QByteArray("Pool Title\tx\r"), S::NotAContainer, {}},
+        {QByteArray(), S::NotAContainer, {}},
+    };
+    for (const Case &c : cases) {
+        const auto r = ThCrypt::ReadContainerBytes(c.bytes);
+        EXPECT_EQ(r.status, c.status) << c.bytes.left(18).toHex().constData();
+        if (c.status == S::Text) {
+            EXPECT_EQ(r.text, c.result);
+        } else {
+            EXPECT_EQ(r.text, QString::fromUtf8(c.bytes)); // the whole file, to be read as plain text
+        }
+    }
+}
+
+TEST(ThCryptContainer, DamagedContainersAreRefused)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ThCrypt::WriteContainer(&buffer, QStringLiteral("Name\tJos\u00e9 \u00fcber \u4e2d\u6587\r"));
+    const QByteArray good = buffer.data();
+    const QByteArray damaged[] = {
+        good.left(12),                          // header cut short
+        good.left(17),                          // no flag
+        good.left(good.size() - 2),             // cut inside a multi-byte character
+        QByteArray(good).replace(20, 1, "\x00"), // a byte changed
+    };
+    for (const QByteArray &bytes : damaged) {
+        const auto r = ThCrypt::ReadContainerBytes(bytes);
+        EXPECT_EQ(r.status, ThCrypt::ReadResult::Status::Unreadable) << bytes.size();
+        EXPECT_EQ(r.message, "File could not opened\n\nFile may be corrupted or is not the right format.");
+        EXPECT_TRUE(r.text.isEmpty());
+    }
+}
+
+class ThCryptFiles : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    QString path(const char *name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(ThCryptFiles, SaveAndOpen)
+{
+    const QString text = QStringLiteral("a\tb\rc\td^CR\r");
+    ASSERT_TRUE(ThCrypt::EncryptFile(text, path("pool.thl"), prompter));
+    const auto r = ThCrypt::DecryptFile(path("pool.thl"), prompter);
+    EXPECT_EQ(r.status, ThCrypt::ReadResult::Status::Text);
+    EXPECT_EQ(r.text, text);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+TEST_F(ThCryptFiles, MissingFileIsSaid)
+{
+    const auto r = ThCrypt::DecryptFile(path("nothing.thl"), prompter);
+    EXPECT_EQ(r.status, ThCrypt::ReadResult::Status::Missing);
+    EXPECT_EQ(prompter.lastMessage(), "File does not exist");
+}
+
+TEST_F(ThCryptFiles, DamagedFileIsSaidAndLeftAlone)
+{
+    const QByteArray bytes = prefix("Tallyhouse 2014", 1, 0, 128) + QByteArray("\xff\xfe\xfd", 3);
+    writeAll(path("bad.thl"), bytes);
+    const auto r = ThCrypt::DecryptFile(path("bad.thl"), prompter);
+    EXPECT_EQ(r.status, ThCrypt::ReadResult::Status::Unreadable);
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileUnreadableMessage());
+    EXPECT_EQ(readAll(path("bad.thl")), bytes);
+}
+
+TEST_F(ThCryptFiles, FailedSaveKeepsTheOldFileAndSaysSo)
+{
+    ASSERT_TRUE(ThCrypt::EncryptFile(QStringLiteral("v\t1\r"), path("pool.thl"), prompter));
+    const QByteArray before = readAll(path("pool.thl"));
+
+    // A folder that does not exist: nothing can be created there.
+    EXPECT_FALSE(ThCrypt::EncryptFile(QStringLiteral("v\t2\r"), path("missing/pool.thl"), prompter));
+    EXPECT_EQ(prompter.lastMessage(), "File could not be created.\n\nChoose File --> Save As and select a folder "
+                                      "which has read/write permissions.");
+    // The target is a folder: the finished file cannot take its place.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.thl"));
+    EXPECT_FALSE(ThCrypt::EncryptFile(QStringLiteral("v\t2\r"), path("taken.thl"), prompter));
+    EXPECT_EQ(readAll(path("pool.thl")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pool.thl"}); // no temporary left
+}
+
+TEST_F(ThCryptFiles, FolderInsteadOfAFileIsUnreadable)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.thl"));
+    EXPECT_EQ(ThCrypt::DecryptFile(path("folder.thl"), prompter).status, ThCrypt::ReadResult::Status::Unreadable);
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileUnreadableMessage());
+}
+
+TEST_F(ThCryptFiles, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_TRUE(ThCrypt::EncryptFile(QStringLiteral("v\t1\r"), path("pool.thl"), prompter));
+    const QByteArray before = readAll(path("pool.thl"));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool saved = ThCrypt::EncryptFile(QStringLiteral("v\t2\r"), path("pool.thl"), prompter);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage());
+    EXPECT_EQ(readAll(path("pool.thl")), before);
+}
+
+TEST(ThCryptContainer, DeviceFailingMidWayIsReported)
+{
+    for (qint64 n : {0, 10, 18, 40}) {
+        FailingDevice device(n);
+        QString error;
+        EXPECT_FALSE(ThCrypt::WriteContainer(&device, QString(100, QLatin1Char('x')), &error)) << n;
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+} // namespace

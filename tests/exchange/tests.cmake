@@ -1,2 +1,0 @@
-# Tests of src/exchange. Example:
-# th_add_gtest(test_exchange SOURCES exchange/SomethingTest.cpp)

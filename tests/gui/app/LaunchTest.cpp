@@ -1,0 +1,249 @@
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "gui/app/Menu.h"
+#include "gui/app/MenuAccessors.h"
+#include "gui/app/MenuCommands.h"
+#include "core/app/RecentItemsFile.h"
+#include "gui/app/RecentMenuItem.h"
+#include "gui/app/ShellFixture.h"
+
+namespace {
+
+using LaunchTest = ShellFixture;
+
+void choose(const char *item) {
+    Menu::instance()->item(QString::fromLatin1(item))->trigger();
+}
+
+// The captions of Open Recent, top to bottom.
+QStringList openRecentCaptions() {
+    QStringList out;
+    for (QAction *a : menuOf(FileOpenRecent())->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+TEST_F(LaunchTest, FirstLaunchCreatesThePreferencesAndAsksForTheWizard) {
+    app->launch({});
+    EXPECT_TRUE(QFile::exists(AppPreferences::filePath()));
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(lastWindow()->wizardRequested());
+    EXPECT_TRUE(lastWindow()->documentPath().isEmpty());
+    EXPECT_EQ(openRecentCaptions(), QStringList({"-", "Clear Menu"}));
+}
+
+TEST_F(LaunchTest, APreferencesFolderThatCannotBeMadeIsReportedAndTheWizardOpens) {
+    // A file where the folder "Tallyhouse 2014" should be.
+    const QString folder = AppPaths::applicationDataFolder(false);
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    app->launch({});
+    EXPECT_EQ(messages, QStringList({"ERROR: Problem in OpenApp function."}));
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(lastWindow()->wizardRequested());
+    lastWindow()->close(); // nothing to write, nothing written
+    EXPECT_TRUE(QFileInfo(folder).isFile());
+    QFile::remove(folder);
+}
+
+TEST_F(LaunchTest, ThePoolOpenAtQuitOpensAtTheNextLaunch) {
+    const QString pool = makePool(QStringLiteral("Office Pool.thl"));
+    app->launch({pool});
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(lastWindow()->documentPath(), pool);
+    lastWindow()->close(); // a closing main window writes the preferences
+    app->Event_Close();
+
+    // A new run: nothing in memory.
+    resetShellMemoryOnly();
+    app->launch({});
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_FALSE(lastWindow()->wizardRequested());
+    EXPECT_EQ(lastWindow()->documentPath(), pool);
+    EXPECT_EQ(RecentFilesMgr::paths(), QStringList({pool}));
+}
+
+TEST_F(LaunchTest, AMissingOrFolderLastFileGivesTheWizard) {
+    const QString gone = makePool(QStringLiteral("Gone.thl"));
+    QFile::remove(gone);
+    for (const QString &last : {gone, AppPaths::documentsFolder(), QStringLiteral("relative.thl")}) {
+        ASSERT_TRUE(AppPreferences::open());
+        AppPreferences::setValue(QStringLiteral("Last File Opened 2014"), last);
+        ASSERT_TRUE(AppPreferences::write());
+        windows.clear();
+        app->Event_NewDocument();
+        ASSERT_EQ(windows.size(), 1) << qPrintable(last);
+        EXPECT_TRUE(lastWindow()->wizardRequested()) << qPrintable(last);
+    }
+}
+
+TEST_F(LaunchTest, DocumentsOnTheCommandLineOpenWithoutTheLaunchRule) {
+    const QString remembered = makePool(QStringLiteral("Remembered.thl"));
+    const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
+    ASSERT_TRUE(AppPreferences::open());
+    AppPreferences::setValue(QStringLiteral("Last File Opened 2014"), remembered);
+    ASSERT_TRUE(AppPreferences::write());
+    app->launch({a, b});
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows.at(0)->documentPath(), a);
+    EXPECT_EQ(windows.at(1)->documentPath(), b);
+    EXPECT_EQ(RecentFilesMgr::paths(), QStringList({b, a}));
+}
+
+TEST_F(LaunchTest, FileNewMakesAWindowWithoutAFile) {
+    app->launch({makePool(QStringLiteral("A.thl"))});
+    choose("FileNew");
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_TRUE(lastWindow()->wizardRequested());
+}
+
+TEST_F(LaunchTest, FileOpenMakesANewWindowEachTimeAndRemembersTheFolder) {
+    const QString pool = makePool(QStringLiteral("League.thl"));
+    app->launch({});
+    answers << pool << pool;
+    choose("FileOpen");
+    choose("FileOpen");
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_EQ(windows.at(1)->documentPath(), pool);
+    EXPECT_EQ(windows.at(2)->documentPath(), pool);
+    EXPECT_NE(windows.at(1), windows.at(2));
+    EXPECT_EQ(dialogTitles.first(), QStringLiteral("Select a File to Open"));
+    EXPECT_EQ(dialogFilters.first(), QStringList({"2011 Document (*.thl)"}));
+    EXPECT_EQ(dialogFolders.first(), AppPaths::documentsFolder());
+    EXPECT_EQ(AppPreferences::value(QStringLiteral("Mac OpenSave Folder")), QFileInfo(pool).absolutePath());
+    EXPECT_EQ(RecentFilesMgr::paths(), QStringList({pool}));
+}
+
+TEST_F(LaunchTest, CancellingTheDialogChangesNothing) {
+    app->launch({});
+    for (const char *item : {"FileOpen", "FileOpenPreviousVersions"}) {
+        choose(item);
+        EXPECT_EQ(windows.size(), 1) << item;
+        EXPECT_TRUE(AppPreferences::value(QStringLiteral("Mac OpenSave Folder")).isEmpty()) << item;
+    }
+    EXPECT_EQ(dialogTitles, QStringList({"Select a File to Open", "Select an Tallyhouse file"}));
+    EXPECT_EQ(dialogFilters.last().size(), 6);
+}
+
+TEST_F(LaunchTest, EarlierEditionsGiveTheOpenedWindowToTheIDStep) {
+    QList<WindowMenuWindow *> renumbered;
+    app->hooks().reassignIDs = [&](WindowMenuWindow *w) { renumbered << w; };
+    const QString old = makePool(QStringLiteral("Old.th9"));
+    app->launch({});
+    answers << old;
+    choose("FileOpenPreviousVersions");
+    ASSERT_EQ(windows.size(), 2);
+    ASSERT_EQ(renumbered.size(), 1);
+    EXPECT_EQ(renumbered.first(), lastWindow());
+}
+
+TEST_F(LaunchTest, AFileThatDoesNotLoadIsReportedByTheWindow) {
+    app->launch({});
+    answers << QDir(AppPaths::documentsFolder()).filePath(QStringLiteral("Nowhere.thl"));
+    choose("FileOpen");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages.first().startsWith(QStringLiteral("Nowhere.thl is not a compatible Tallyhouse File.\n\n")));
+    EXPECT_TRUE(RecentFilesMgr::paths().isEmpty());
+}
+
+TEST_F(LaunchTest, OpenRecentBringsTheOpenWindowForward) {
+    const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
+    app->launch({a, b});
+    ASSERT_EQ(windows.size(), 2);
+    windows.at(1)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows.at(1)));
+
+    // "A.thl" is second in the list; choosing it opens no new window.
+    ASSERT_EQ(openRecentCaptions(), QStringList({"B.thl", "A.thl", "-", "Clear Menu"}));
+    menuOf(FileOpenRecent())->actions().at(1)->trigger();
+    EXPECT_EQ(windows.size(), 2);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(windows.at(0)));
+    EXPECT_EQ(QApplication::activeWindow(), windows.at(0));
+
+    // Closed, it opens again in a new window and moves to the top.
+    windows.at(0)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    menuOf(FileOpenRecent())->actions().at(1)->trigger();
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_EQ(lastWindow()->documentPath(), a);
+    EXPECT_EQ(openRecentCaptions(), QStringList({"A.thl", "B.thl", "-", "Clear Menu"}));
+}
+
+TEST_F(LaunchTest, TheListKeepsFifteenNewestFirstWithoutDuplicates) {
+    QStringList pools;
+    for (int i = 0; i < 16; ++i)
+        pools << makePool(QStringLiteral("Pool%1.thl").arg(i));
+    for (const QString &p : pools)
+        RecentFilesMgr::Add(p);
+    QStringList expected;
+    for (int i = 15; i >= 1; --i)
+        expected << pools.at(i);
+    EXPECT_EQ(RecentFilesMgr::paths(), expected);
+
+    // A listed file moves to the top, whatever the letter case of its path.
+    RecentFilesMgr::Add(pools.at(5).toUpper());
+    ASSERT_EQ(RecentFilesMgr::paths().size(), 15);
+    EXPECT_EQ(RecentFilesMgr::paths().first(), pools.at(5).toUpper());
+    EXPECT_EQ(RecentFilesMgr::paths().count(pools.at(5)), 0);
+    EXPECT_EQ(RecentFilesMgr::paths().at(1), pools.at(15));
+
+    // The submenu holds the same entries in the same order.
+    const QList<QAction *> actions = menuOf(FileOpenRecent())->actions();
+    ASSERT_EQ(actions.size(), 17);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(actions.at(i), RecentFilesMgr::Items().at(i));
+}
+
+TEST_F(LaunchTest, TheListSurvivesARestart) {
+    const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
+    app->launch({a, b});
+    app->Event_Close();
+    resetShellMemoryOnly();
+    app->launch({});
+    EXPECT_EQ(openRecentCaptions(), QStringList({"B.thl", "A.thl", "-", "Clear Menu"}));
+}
+
+TEST_F(LaunchTest, ADamagedRecentItemsFileStartsWithTheEntriesBeforeTheDamage) {
+    const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
+    ASSERT_TRUE(QDir().mkpath(AppPaths::applicationDataFolder(false)));
+    QByteArray bytes = RecentItemsFile::serialize({b, a});
+    bytes += QByteArray("\x05"
+                        "C.thl"
+                        "\x7f\xff\xff\xff"
+                        "/trunc",
+                        16);
+    QFile file(RecentItemsFile::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    app->launch({});
+    EXPECT_EQ(RecentFilesMgr::paths(), QStringList({b, a}));
+}
+
+TEST_F(LaunchTest, DeletedFilesDropOutAtTheNextMenuUpdateAndAreNotSaved) {
+    const QString a = makePool(QStringLiteral("A.thl")), b = makePool(QStringLiteral("B.thl"));
+    RecentFilesMgr::Add(a);
+    RecentFilesMgr::Add(b);
+    QFile::remove(a);
+    MenuCommands::enableMenuItems();
+    EXPECT_EQ(RecentFilesMgr::paths(), QStringList({b}));
+    EXPECT_EQ(openRecentCaptions(), QStringList({"B.thl", "-", "Clear Menu"}));
+    ASSERT_TRUE(AppPreferences::open());
+    app->Event_Close();
+    EXPECT_EQ(RecentItemsFile::load(), QStringList({b}));
+}
+
+TEST_F(LaunchTest, ClearMenuEmptiesTheListAndQuitWritesAnEmptyFile) {
+    app->launch({makePool(QStringLiteral("A.thl"))});
+    choose("OpenRecentClearMenu");
+    EXPECT_EQ(openRecentCaptions(), QStringList({"-", "Clear Menu"}));
+    app->Event_Close();
+    EXPECT_EQ(QFile(RecentItemsFile::filePath()).size(), 0);
+}
+
+} // namespace

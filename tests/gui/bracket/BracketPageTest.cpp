@@ -1,0 +1,500 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "core/mainwindow/PoolFixtures.h"
+#include "gui/app/Menu.h"
+#include "gui/app/MenuCommands.h"
+#include "core/bracket/BracketEditorModel.h"
+#include "core/bracket/BracketLayout.h"
+#include "gui/bracket/CanvasClass.h"
+#include "gui/bracket/ccBracketControl.h"
+#include "gui/bracket/ccBracketInfo.h"
+#include "gui/controls/SmartSplitter.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "core/model/EntryClass.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
+
+class BracketPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Menu::instance()->item(QStringLiteral("BracketsLockBrackets"))->setChecked(false);
+        ccBracketControl::hooks().askWithCheckBox = [this](QWidget *, const QString &message,
+                                                           const QString &box, bool &checked) {
+            asked.append(message + u'|' + box);
+            checked = tickDontCheck;
+            return answerComplete;
+        };
+    }
+    void TearDown() override { panel.reset(); }
+
+    void open(const QString &teams, const QString &firstFour) {
+        doc.OpenNewFile(PoolFixtures::teamsText(teams));
+        doc.fc.SetString(kFirstFourKey, firstFour);
+        panel = std::make_unique<ccBracketControl>();
+        panel->resize(967, 724);
+        panel->Initialize(doc, panel.get());
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    }
+    QTreeWidget *list() const { return panel->eLb(); }
+    void clickRow(int row) {
+        QTreeWidgetItem *item = list()->topLevelItem(row);
+        ASSERT_NE(item, nullptr);
+        const QRect rect = list()->visualItemRect(item);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    int rowNamed(const QString &name) const {
+        for (int row = 0; row < list()->topLevelItemCount(); ++row)
+            if (list()->topLevelItem(row)->text(2) == name)
+                return row;
+        return -1;
+    }
+    void addEntryNamed(const QString &name) {
+        QTest::mouseClick(panel->bAddEntry(), Qt::LeftButton);
+        ASSERT_TRUE(panel->efName()->hasFocus() ||
+                    QTest::qWaitFor([this] { return panel->efName()->hasFocus(); }));
+        EXPECT_EQ(panel->efName()->selectedText(), QStringLiteral("New Entry"));
+        QTest::keyClicks(panel->efName(), name);
+    }
+
+    ScriptedPrompter prompter;
+    PoolDocument doc{prompter};
+    std::unique_ptr<ccBracketControl> panel;
+    QStringList asked;
+    bool answerComplete = false;
+    bool tickDontCheck = false;
+};
+
+TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay) {
+    struct Case {
+        const char *teams;
+        const char *firstFour;
+        bool onTop;
+    };
+    for (const Case &c : {Case{"Teams_2014_Men", ",,,", true}, Case{"Teams_2014_Men_FF", "18,34,38,42", true},
+                          Case{"Teams_2014_Men_FF", "18,34,38,42", false}}) {
+        doc.fc.SetBoolean(QStringLiteral("Display First Four on Top"), c.onTop);
+        open(QLatin1String(c.teams), QLatin1String(c.firstFour));
+        if (!c.onTop) {
+            doc.fc.SetBoolean(QStringLiteral("Display First Four on Top"), false);
+            panel->DrawTeamNames();
+        }
+        const bool ff = QLatin1String(c.firstFour) != QLatin1String(",,,");
+        const QList<QPoint> expected = BracketLayout::slotPositions(
+            BracketLayout::choose(ff, c.onTop), BracketLayout::halfOffset(ff, c.onTop), c.onTop);
+        for (int n = 1; n <= 135; ++n) {
+            CanvasClass *slot = panel->bTeam(n);
+            ASSERT_NE(slot, nullptr);
+            EXPECT_EQ(slot->parentWidget(), panel->cBackground());
+            EXPECT_EQ(slot->pos(), expected.at(n)) << c.firstFour << " slot " << n;
+            // In the panel the canvas starts at x 150.
+            EXPECT_EQ(slot->mapTo(panel.get(), QPoint(0, 0)), expected.at(n) + QPoint(150, 0));
+            EXPECT_EQ(slot->size(), QSize(95, 16));
+            EXPECT_EQ(slot->isVisible(), n <= 127 || ff) << n;
+        }
+        EXPECT_EQ(panel->bTeam(1)->text(), doc.poolTeams.at(1).name);
+        EXPECT_EQ(panel->stRegion(0)->text(), doc.regionName.at(0));
+        EXPECT_FALSE(panel->TransparentPict().isNull());
+        EXPECT_FALSE(panel->grab().isNull());
+        panel.reset();
+    }
+}
+
+TEST_F(BracketPageTest, FirstFourTargetsThatAreNotValidAreRefusedWithAMessage) {
+    open(QStringLiteral("Teams_2014_Men_FF"), QStringLiteral("18,34,38,99"));
+    EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("18,34,38,99")))
+        << prompter.lastMessage().toStdString();
+    EXPECT_EQ(doc.fc.GetString(kFirstFourKey, QString()), QStringLiteral(",,,"));
+    for (int n = 128; n <= 135; ++n)
+        EXPECT_FALSE(panel->bTeam(n)->isVisible()) << n;
+    EXPECT_EQ(panel->bTeam(18)->text(), doc.poolTeams.at(18).name);
+}
+
+TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (0)"));
+    addEntryNamed(QStringLiteral("Ann"));
+    addEntryNamed(QStringLiteral("Bob"));
+    addEntryNamed(QStringLiteral("Cy"));
+    ASSERT_EQ(doc.poolEntries.size(), 4);
+    EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Ann"));
+    EXPECT_EQ(doc.poolEntries.at(3).name, QStringLiteral("Cy"));
+    EXPECT_EQ(list()->topLevelItem(rowNamed(QStringLiteral("Bob")))->text(1), QStringLiteral("2"));
+    EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (3)"));
+
+    // Select Ann's and Cy's rows and delete them.
+    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    clickRow(rowNamed(QStringLiteral("Ann")));
+    EXPECT_EQ(panel->currentIndex(), 1);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list()->visualItemRect(list()->topLevelItem(rowNamed(QStringLiteral("Cy")))).center());
+    prompter.queueAnswer(Prompter::kAction);
+    QTest::mouseClick(panel->bDeleteEntry(), Qt::LeftButton);
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("Are you sure you want to delete the selected entries?"));
+    ASSERT_EQ(doc.poolEntries.size(), 2);
+    EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Bob"));
+    EXPECT_EQ(panel->currentIndex(), -1);
+    EXPECT_FALSE(panel->cBackground()->isEnabled());
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
+
+    // Nothing typed or clicked now reaches an entry.
+    panel->efName()->setText(QStringLiteral("Ghost"));
+    panel->model().click(1, false);
+    EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Bob"));
+    EXPECT_EQ(doc.poolEntries.at(1).picks(1), 0);
+    EXPECT_EQ(doc.poolEntries.at(0).picks(1), 0);
+
+    // Selecting Bob's row edits Bob.
+    clickRow(rowNamed(QStringLiteral("Bob")));
+    EXPECT_EQ(panel->currentIndex(), 1);
+    EXPECT_TRUE(panel->cBackground()->isEnabled());
+    panel->efName()->setFocus();
+    panel->efName()->selectAll();
+    QTest::keyClicks(panel->efName(), QStringLiteral("Bobby"));
+    EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Bobby"));
+    EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("Bobby"));
+    QTest::mouseClick(panel->bTeam(1), Qt::LeftButton);
+    EXPECT_EQ(doc.poolEntries.at(1).picks(1), 1);
+    EXPECT_EQ(panel->bTeam(65)->text(), doc.poolTeams.at(1).name);
+    // A Ctrl-click clears, as Alt-click does; the help tag says so.
+    QTest::mouseClick(panel->bTeam(65), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(doc.poolEntries.at(1).picks(1), 0);
+    EXPECT_TRUE(panel->bTeam(65)->toolTip().isEmpty());
+    panel->ToggleHelpTags(true);
+    EXPECT_TRUE(panel->bTeam(65)->toolTip().contains(QStringLiteral("Ctrl-click")));
+    EXPECT_FALSE(doc.Saved);
+}
+
+TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    addEntryNamed(QStringLiteral("Ann"));
+    addEntryNamed(QStringLiteral("Bob"));
+    // Bob is incomplete: choosing to complete it keeps Bob shown and selected.
+    answerComplete = true;
+    clickRow(rowNamed(QStringLiteral("Ann")));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QStringLiteral("This Bracket is not complete. Would you like to complete it?|"
+                                            "Don't check brackets anymore"));
+    EXPECT_EQ(panel->currentIndex(), 2);
+    EXPECT_EQ(panel->selectedEntries(), QList<int>{2});
+    // "No" with the box ticked moves on and turns the check off.
+    answerComplete = false;
+    tickDontCheck = true;
+    clickRow(rowNamed(QStringLiteral("Ann")));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(panel->currentIndex(), 1);
+    EXPECT_FALSE(doc.fc.GetBoolean(QStringLiteral("Verify Brackets"), true));
+    clickRow(rowNamed(QStringLiteral("Bob")));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(panel->currentIndex(), 2);
+    // Leaving The Results never asks.
+    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), true);
+    clickRow(0);
+    EXPECT_EQ(asked.size(), 3); // leaving Bob
+    EXPECT_TRUE(TallyhouseGlobals::theKey);
+    clickRow(rowNamed(QStringLiteral("Ann")));
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_FALSE(TallyhouseGlobals::theKey);
+}
+
+TEST_F(BracketPageTest, LockedBracketsDisableEntrantsButNotTheResults) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    addEntryNamed(QStringLiteral("Ann"));
+    panel->_BracketsLockBrackets_Action();
+    EXPECT_TRUE(doc.fc.GetBoolean(QStringLiteral("Lock_Entries"), false));
+    EXPECT_EQ(panel->currentIndex(), 1);
+    EXPECT_FALSE(panel->cBackground()->isEnabled());
+    QMenu menu;
+    EXPECT_FALSE(panel->cTeam_ConstructContextualMenu(65, menu));
+    clickRow(0);
+    EXPECT_TRUE(panel->cBackground()->isEnabled());
+    EXPECT_TRUE(panel->cTeam_ConstructContextualMenu(65, menu));
+    panel->_BracketsLockBrackets_Action();
+    clickRow(1);
+    EXPECT_TRUE(panel->cBackground()->isEnabled());
+}
+
+TEST_F(BracketPageTest, APickThatDoesNotCountIsPaintedInItsColour) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    addEntryNamed(QStringLiteral("Ann"));
+    QTest::mouseClick(panel->bTeam(1), Qt::LeftButton);
+    const auto hasColour = [this](const QColor &colour) {
+        const QImage image = panel->bTeam(65)->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    const RgbColor c = TallyhouseGlobals::kDontCountPickColor;
+    const QColor dontCount(c.red, c.green, c.blue);
+    EXPECT_FALSE(hasColour(dontCount));
+    EXPECT_TRUE(panel->cTeam_ContextualMenuAction(65, QStringLiteral("Don't Count Pick")));
+    EXPECT_EQ(doc.poolEntries.at(1).picksArray.at(1), -1);
+    EXPECT_TRUE(hasColour(dontCount));
+}
+
+TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    panel->resize(966, 700);
+    EXPECT_TRUE(panel->xScroller()->isVisibleTo(panel.get()));
+    EXPECT_EQ(panel->yScroller()->maximum(), 26);
+    EXPECT_EQ(panel->yScroller()->pageStep(), 695);
+    panel->resize(600, 400);
+    const QPoint slot = panel->bTeam(1)->pos();
+    const QPoint name = panel->efName()->pos();
+    panel->yScroller()->setValue(100);
+    EXPECT_EQ(panel->bTeam(1)->pos(), slot - QPoint(0, 100));
+    panel->yScroller()->setValue(40);
+    panel->yScroller()->setValue(100);
+    EXPECT_EQ(panel->efName()->pos(), name - QPoint(0, 100));
+    panel->xScroller()->setValue(30);
+    EXPECT_EQ(panel->bTeam(1)->pos(), slot - QPoint(30, 100));
+    panel->yScroller()->setValue(0);
+    panel->xScroller()->setValue(0);
+    EXPECT_EQ(panel->bTeam(1)->pos(), slot);
+    panel->resize(967, 724);
+    EXPECT_FALSE(panel->xScroller()->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->yScroller()->isVisibleTo(panel.get()));
+    EXPECT_EQ(panel->xScroller()->maximum(), 0);
+}
+
+TEST_F(BracketPageTest, DraggingTheSplitterWidensTheListMovesTheCanvasAndIsKept) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    SmartSplitter *bar = panel->SplitterBracket();
+    ASSERT_EQ(panel->splitterPosition(), 140);
+    const int listWidth = panel->eLb()->width();
+    const int canvasLeft = panel->cBackground()->x();
+    const int canvasWidth = panel->cBackground()->width();
+    const int sortWidth = panel->bbSortBrackets()->width();
+    const QPoint grip(bar->width() / 2, bar->height() / 2);
+    const auto drag = [&](int dx) {
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+            QApplication::sendEvent(bar, &e);
+        };
+        send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        send(QEvent::MouseMove, grip + QPoint(dx, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grip + QPoint(dx, 0), Qt::NoButton);
+    };
+
+    drag(40);
+    EXPECT_EQ(panel->splitterPosition(), 180);
+    EXPECT_EQ(bar->x(), 180);
+    EXPECT_EQ(panel->eLb()->width(), listWidth + 40);
+    EXPECT_EQ(panel->bbSortBrackets()->width(), sortWidth + 40);
+    EXPECT_EQ(panel->cBackground()->x(), canvasLeft + 40);
+    EXPECT_EQ(panel->cBackground()->width(), canvasWidth - 40);
+    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 180);
+
+    // Never past the left edge's margin, never closer than 200 to the right.
+    drag(-1000);
+    EXPECT_EQ(panel->splitterPosition(), 20);
+    EXPECT_TRUE(panel->eLb()->isVisibleTo(panel.get()));
+    drag(2000);
+    EXPECT_EQ(panel->splitterPosition(), panel->width() - 200);
+    panel->resize(1100, 724);
+    drag(2000);
+    EXPECT_EQ(panel->splitterPosition(), 900);
+    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 900);
+}
+
+TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers) {
+    doc.fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true);
+    doc.fc.SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("Phone"));
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    ccBracketInfo *info = panel->ccInfo();
+    const int tops[5] = {15, 45, 105, 135, 165};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(info->info(i)->y(), tops[i]) << i;
+    EXPECT_EQ(info->info(1)->height(), 50);
+    EXPECT_EQ(info->height(), 205);
+    EXPECT_EQ(info->stInfo(2)->text(), QStringLiteral("Phone"));
+
+    addEntryNamed(QStringLiteral("Ann"));
+    QList<int> covered;
+    for (int n = 1; n <= 127; ++n)
+        if (panel->IsControlWithinInfoArea(panel->bTeam(n)))
+            covered.append(n);
+    ASSERT_FALSE(covered.isEmpty());
+    QTest::mouseClick(panel->bbMoreInfo(), Qt::LeftButton);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(panel->bbMoreInfo()->text(), QStringLiteral("Hide Fields"));
+    EXPECT_FALSE(panel->cScoreboard()->isVisible());
+    for (int n : covered)
+        EXPECT_FALSE(panel->bTeam(n)->isVisible()) << n;
+    EXPECT_TRUE(panel->bTeam(1)->isVisible());
+    QTest::mouseClick(panel->bbMoreInfo(), Qt::LeftButton);
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_TRUE(panel->cScoreboard()->isVisible());
+    for (int n : covered)
+        EXPECT_TRUE(panel->bTeam(n)->isVisible()) << n;
+
+    // Typing into an info field stores it in the entry shown and stales the reports only.
+    doc.scoresNeedUpdating = false;
+    doc.reportsNeedUpdating = false;
+    QTest::keyClicks(info->info(3), QStringLiteral("x"));
+    EXPECT_EQ(doc.poolEntries.at(1).info.at(3), QStringLiteral("x"));
+    EXPECT_TRUE(doc.reportsNeedUpdating);
+    EXPECT_FALSE(doc.scoresNeedUpdating);
+}
+
+TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
+    doc.tiebreaker = 2;
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    EXPECT_TRUE(panel->efTiebreaker()->isVisibleTo(panel.get()));
+    addEntryNamed(QStringLiteral("delta"));
+    addEntryNamed(QStringLiteral("alpha"));
+    addEntryNamed(QStringLiteral("Charlie"));
+    const QList<qint32> ids{doc.poolEntries.at(1).ID, doc.poolEntries.at(2).ID, doc.poolEntries.at(3).ID};
+
+    doc.scoresNeedUpdating = false;
+    doc.reportsNeedUpdating = false;
+    QTest::keyClicks(panel->efTiebreaker(), QStringLiteral("1a"));
+    EXPECT_EQ(doc.poolEntries.at(3).tie, QStringLiteral("1a"));
+    EXPECT_TRUE(doc.scoresNeedUpdating);
+    EXPECT_FALSE(doc.reportsNeedUpdating);
+    QTest::keyClicks(panel->efEmail(), QStringLiteral("c@x"));
+    EXPECT_EQ(doc.poolEntries.at(3).email, QStringLiteral("c@x"));
+    EXPECT_TRUE(doc.reportsNeedUpdating);
+
+    // The quick-pick box applies to every selected row.
+    panel->selectEntries({1, 3});
+    QTest::mouseClick(panel->cbZiviRaz(), Qt::LeftButton);
+    EXPECT_TRUE(doc.poolEntries.at(1).ziviRaz);
+    EXPECT_TRUE(doc.poolEntries.at(3).ziviRaz);
+    EXPECT_FALSE(doc.poolEntries.at(2).ziviRaz);
+
+    // Sorting keeps The Results first and the IDs as they were.
+    QMenu *menu = panel->bbSortBrackets()->menu();
+    doc.SetSaved(true);
+    menu->actions().at(0)->trigger();
+    EXPECT_TRUE(doc.Saved);
+    for (int item : {1, 2, 3}) {
+        menu->actions().at(item)->trigger();
+        EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Listbox Sort Index"), -1), item - 1);
+        EXPECT_EQ(list()->topLevelItem(0)->text(1), QStringLiteral("0"));
+        EXPECT_EQ(
+            (QList<qint32>{doc.poolEntries.at(1).ID, doc.poolEntries.at(2).ID, doc.poolEntries.at(3).ID}),
+            ids);
+    }
+    EXPECT_FALSE(doc.Saved);
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("alpha"));
+    EXPECT_EQ(list()->topLevelItem(3)->text(2), QStringLiteral("delta"));
+
+    // Filters.
+    panel->cbShowQPs()->setChecked(false);
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_FALSE(doc.fc.GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), true));
+    panel->cbShowMains()->setChecked(false);
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (0)"));
+    panel->cbShowQPs()->setChecked(true);
+    EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (2)"));
+    EXPECT_EQ(list()->topLevelItem(1)->text(0), QStringLiteral("*"));
+}
+
+TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
+    MenuCommands::clearApplicationHandlers();
+    const auto saved = wMainWin::hooks();
+    wMainWin::hooks().newPoolTeams = [] {
+        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    };
+    QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
+    ASSERT_TRUE(w);
+    ccBracketControl *page = w->ccBracket();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parentWidget(), w->ppWindow()->widget(0));
+    EXPECT_EQ(page->currentIndex(), 0);
+    EXPECT_TRUE(TallyhouseGlobals::theKey);
+    EXPECT_FALSE(page->bTeam(1)->toolTip().isEmpty());
+    Menu::instance()->item(QStringLiteral("HelpHelpTags"))->setChecked(false);
+    EXPECT_TRUE(page->bTeam(1)->toolTip().isEmpty());
+    w->activateWindow();
+    MenuCommands::enableMenuItems();
+    ASSERT_EQ(MenuCommands::frontWindow(), w.data());
+    QAction *remove = Menu::instance()->item(QStringLiteral("BracketsDeleteEntry"));
+    QAction *duplicate = Menu::instance()->item(QStringLiteral("EditDuplicateEntry"));
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_TRUE(duplicate->isEnabled());
+
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
+    EXPECT_EQ(w->document().poolEntries.size(), 2);
+    EXPECT_EQ(page->currentIndex(), 1);
+    MenuCommands::enableMenuItems();
+    EXPECT_TRUE(remove->isEnabled());
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsMarkasBogus")));
+    EXPECT_TRUE(w->document().poolEntries.at(1).bogus);
+    MenuCommands::enableMenuItems();
+    EXPECT_EQ(Menu::instance()->item(QStringLiteral("BracketsMarkasBogus"))->text(),
+              QStringLiteral("Mark as Not Bogus"));
+    w->document().fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsEnterResults")));
+    EXPECT_EQ(page->currentIndex(), 0);
+    EXPECT_EQ(page->selectedEntries(), QList<int>{0});
+    // Clear Picks answered "No" changes nothing; "Yes" clears The Results and its eliminations.
+    page->model().click(1, false);
+    ASSERT_EQ(w->document().poolEntries.at(0).picks(1), 1);
+    prompter.queueAnswer(Prompter::kCancel);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("EditClearAll")));
+    EXPECT_EQ(w->document().poolEntries.at(0).picks(1), 1);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("EditClearAll")));
+    EXPECT_EQ(w->document().poolEntries.at(0).picks(1), 0);
+    EXPECT_FALSE(w->document().poolTeams.at(2).eliminated);
+
+    // The bracket tools answer from the page: favourites fill the entry shown,
+    // and a copy of it is a duplicate.
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
+    const int shown = page->currentIndex();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("PickFavoritesAll")));
+    EXPECT_NE(w->document().poolEntries.at(shown).picks(63), 0);
+    EXPECT_EQ(page->bTeam(127)->GetTeamID(), w->document().poolEntries.at(shown).picksArray.at(63));
+    w->document().poolEntries.append(w->document().poolEntries.at(shown));
+    w->document().poolEntries.last().ID = 999;
+    page->PopulateListbox();
+    prompter.queueAnswer(Prompter::kAction);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsRemoveDuplicates")));
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("1 Brackets were removed from the file."));
+    EXPECT_EQ(page->eLb()->topLevelItemCount(), int(w->document().poolEntries.size()));
+    w->document().SetSaved(true);
+    delete w.data();
+    wMainWin::hooks() = saved;
+}
+
+TEST_F(BracketPageTest, AnsweringNoToTheUploadQuestionSendsNothing) {
+    doc.fc.SetBoolean(QStringLiteral("Update The Results"), true);
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    panel->selectEntries({0});
+    ASSERT_TRUE(panel->bUploadResults()->isVisible());
+    prompter.queueAnswer(Prompter::kCancel);
+    QTest::mouseClick(panel->bUploadResults(), Qt::LeftButton);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Are you sure you want to upload THE RESULTS bracket?"));
+}
+
+} // namespace

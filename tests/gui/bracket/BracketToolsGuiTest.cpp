@@ -1,0 +1,335 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "gui/bracket/BracketToolCommands.h"
+#include "core/bracket/ToolsFixtures.h"
+#include "gui/bracket/wCompareSelect.h"
+#include "gui/bracket/wFind.h"
+#include "gui/bracket/wZiviRaz.h"
+#include "gui/controls/ThListbox.h"
+#include "gui/controls/numberTextField.h"
+#include "core/platform/Keyring.h"
+#include "core/store/FileClass.h"
+#include "core/store/ThCrypt.h"
+#include "support/LocalSockets.h"
+#include "support/PhpServer.h"
+#include "support/ScriptedPrompter.h"
+#include "core/webdb/MakerServer.h"
+
+using namespace ToolsFixtures;
+using BracketToolCommands::EntryRows;
+
+namespace {
+
+// Runs act on the top-level widget named name as soon as it is shown.
+void whenShown(const QString &name, std::function<void(QWidget *)> act) {
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(w);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+template <typename T> T *child(QWidget *w, const char *name) {
+    T *found = w->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+class BracketToolsGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
+        addEntry(*doc, QStringLiteral("Joanne"), QStringLiteral("jo@example.org"));
+        addEntry(*doc, QStringLiteral("ANNA"), QStringLiteral("anna@example.org"));
+        addEntry(*doc, QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+        for (int i = 1; i <= 3; ++i)
+            doc->poolEntries[i].score = 10 * i;
+        // The list shows the entries in the order The Results, Bob, Joanne, ANNA.
+        rows.rowEntries = {0, 3, 1, 2};
+    }
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<PoolDocument> doc;
+    EntryRows rows;
+    QRandomGenerator random{7};
+};
+
+TEST_F(BracketToolsGuiTest, TheQuickPickSheetChecksTheFormatAndTheNumberField) {
+    wZiviRaz sheet(prompter, 1);
+    sheet.show();
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Generate ZiviRazs"));
+    EXPECT_EQ(sheet.cbFormat->currentText(), QStringLiteral(" (QPnn)"));
+    EXPECT_EQ(sheet.efNumber->text(), QStringLiteral("1"));
+    EXPECT_TRUE(sheet.rbRandom[0]->isChecked());
+
+    sheet.efNumber->clear();
+    QTest::keyClicks(sheet.efNumber, QStringLiteral("a1x2.5"));
+    EXPECT_EQ(sheet.efNumber->text(), QStringLiteral("12.5"));
+
+    sheet.cbFormat->setCurrentText(QStringLiteral(" (QP)"));
+    QTest::mouseClick(sheet.bCreate, Qt::LeftButton);
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Format must contain 'nn' within the text."));
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_FALSE(sheet.saved);
+
+    sheet.cbFormat->setCurrentText(QStringLiteral("#NN"));
+    sheet.efNumber->setText(QStringLiteral("10001"));
+    prompter.clear();
+    QTest::mouseClick(sheet.bCreate, Qt::LeftButton);
+    EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("10000")))
+        << prompter.lastMessage().toStdString();
+    EXPECT_TRUE(sheet.isVisible());
+
+    sheet.efNumber->setText(QStringLiteral("3"));
+    QTest::mouseClick(sheet.bCreate, Qt::LeftButton);
+    EXPECT_TRUE(sheet.saved);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST_F(BracketToolsGuiTest, GenerateWithSeveralSelectedUsesEachTemplateAndCancelKeepsThePool) {
+    rows.selectedRows = {1, 3}; // Bob, then ANNA
+    whenShown(QStringLiteral("wZiviRaz"), [](QWidget *w) {
+        auto *name = child<QLineEdit>(w, "efName");
+        EXPECT_EQ(name->text(), QStringLiteral("[2 Entries Selected...]"));
+        EXPECT_FALSE(name->isEnabled());
+        EXPECT_FALSE(child<QLineEdit>(w, "efEmail")->isEnabled());
+        child<QLineEdit>(w, "efNumber")->setText(QStringLiteral("2"));
+        child<QComboBox>(w, "cbFormat")->setCurrentIndex(1); // "-nn"
+        QTest::mouseClick(child<QPushButton>(w, "bCreate"), Qt::LeftButton);
+    });
+    const QuickPicks::Outcome out =
+        BracketToolCommands::GenerateZiviRazs(nullptr, *doc, prompter, rows, nullptr, &random);
+    EXPECT_EQ(out.made, 4);
+    EXPECT_EQ(out.firstNew, 4);
+    EXPECT_EQ(doc->poolEntries.at(4).name, QStringLiteral("Bob-1"));
+    EXPECT_EQ(doc->poolEntries.at(7).name, QStringLiteral("ANNA-2"));
+    EXPECT_EQ(doc->poolEntries.at(7).email, QStringLiteral("anna@example.org"));
+    EXPECT_EQ(doc->fc.GetString(QStringLiteral("ZiviRaz Name Format"), QString()), QStringLiteral("-nn"));
+
+    // One selected: its name and e-mail are offered; Cancel after editing the format stores nothing.
+    rows.selectedRows = {2};
+    whenShown(QStringLiteral("wZiviRaz"), [](QWidget *w) {
+        EXPECT_EQ(child<QLineEdit>(w, "efName")->text(), QStringLiteral("Joanne"));
+        EXPECT_EQ(child<QLineEdit>(w, "efEmail")->text(), QStringLiteral("jo@example.org"));
+        EXPECT_EQ(child<QComboBox>(w, "cbFormat")->currentText(), QStringLiteral("-nn"));
+        child<QComboBox>(w, "cbFormat")->setCurrentText(QStringLiteral("~nn"));
+        QTest::mouseClick(child<QPushButton>(w, "bCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(BracketToolCommands::GenerateZiviRazs(nullptr, *doc, prompter, rows, nullptr, &random).made, 0);
+    EXPECT_EQ(doc->poolEntries.size(), 8);
+    EXPECT_EQ(doc->fc.GetString(QStringLiteral("ZiviRaz Name Format"), QString()), QStringLiteral("-nn"));
+}
+
+TEST_F(BracketToolsGuiTest, FindSelectsTheMatchingRowsAndRemembersTheBoxes) {
+    doc->fc.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Name"));
+    doc->fc.SetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("E-mail"));
+    whenShown(QStringLiteral("wFind"), [](QWidget *w) {
+        EXPECT_EQ(child<QCheckBox>(w, "cbInfo0")->text(), QStringLiteral("Name"));
+        EXPECT_TRUE(child<QCheckBox>(w, "cbInfo0")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(w, "cbInfo1")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(w, "cbInfo2")->isChecked());
+        child<QCheckBox>(w, "cbInfo1")->setChecked(false);
+        QTest::keyClicks(child<QLineEdit>(w, "efFind"), QStringLiteral("ann"));
+        QTest::mouseClick(child<QPushButton>(w, "bFind"), Qt::LeftButton);
+    });
+    const auto found = BracketToolCommands::FindBracket(nullptr, *doc, rows);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, (QList<int>{2, 3})); // Joanne and ANNA, in their rows
+    EXPECT_FALSE(doc->fc.GetBoolean(QStringLiteral("Find CB Value 1"), true));
+
+    // Cancel leaves the boxes as they were stored.
+    whenShown(QStringLiteral("wFind"), [](QWidget *w) {
+        EXPECT_FALSE(child<QCheckBox>(w, "cbInfo1")->isChecked());
+        child<QCheckBox>(w, "cbInfo1")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(w, "bCancel"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(BracketToolCommands::FindBracket(nullptr, *doc, rows).has_value());
+    EXPECT_FALSE(doc->fc.GetBoolean(QStringLiteral("Find CB Value 1"), true));
+}
+
+TEST_F(BracketToolsGuiTest, CompareSheetListsEveryEntryBestFirstAndCountsTheChoice) {
+    doc->poolEntries[0].score = 15;
+    doc->poolEntries[2].ziviRaz = true;
+    wCompareSelect sheet(*doc);
+    sheet.show();
+    ThListbox *list = sheet.lbEntries;
+    ASSERT_EQ(list->ListCount(), 4);
+    const QStringList names{list->Cell(0, 2), list->Cell(1, 2), list->Cell(2, 2), list->Cell(3, 2)};
+    EXPECT_EQ(names, (QStringList{"Bob", "ANNA", "The Results", "Joanne"})); // 30, 20, 15, 10
+    EXPECT_EQ(list->Cell(1, 1), QStringLiteral("*"));
+    EXPECT_TRUE(list->isColumnHidden(0));
+    EXPECT_FALSE(sheet.bCompare->isEnabled());
+
+    list->topLevelItem(2)->setSelected(true);
+    list->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(sheet.bCompare->isEnabled());
+    EXPECT_EQ(sheet.stSelected->text(), QStringLiteral("2 of 4 selected"));
+    EXPECT_EQ(sheet.selectedEntries(), (QList<int>{3, 0})); // in the list's order
+    list->clearSelection();
+    EXPECT_FALSE(sheet.bCompare->isEnabled());
+    EXPECT_TRUE(sheet.stSelected->text().isEmpty());
+
+    list->topLevelItem(3)->setSelected(true);
+    QTest::mouseClick(sheet.bCompare, Qt::LeftButton);
+    EXPECT_FALSE(sheet.user_canceled);
+    EXPECT_EQ(sheet.selectedEntries(), QList<int>{1});
+
+    wCompareSelect cancelled(*doc);
+    cancelled.show();
+    cancelled.lbEntries->setListIndex(0);
+    QTest::mouseClick(cancelled.bCancel, Qt::LeftButton);
+    EXPECT_TRUE(cancelled.user_canceled);
+}
+
+TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picked"));
+    rows.selectedRows = {0, 1, 3};
+    EXPECT_FALSE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr,
+                                                     [] { return QString(); }));
+    ASSERT_TRUE(
+        BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr, [&] { return path; }));
+    const ThCrypt::ReadResult read = ThCrypt::DecryptFile(path, prompter);
+    ASSERT_EQ(read.status, ThCrypt::ReadResult::Status::Text);
+    FileClass store(read.text, nullptr);
+    QList<EntryClass> back;
+    ASSERT_TRUE(store.Get_TH_Array_Entry(QStringLiteral("Pool Entries"), back));
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_EQ(back.at(0).name, QStringLiteral("The Results"));
+    EXPECT_EQ(back.at(1).name, QStringLiteral("Bob"));
+    EXPECT_EQ(back.at(2).name, QStringLiteral("ANNA"));
+}
+
+TEST_F(BracketToolsGuiTest, FirstFourCorrectionOffersSelectedBracketsOnlyWithASelection) {
+    auto ff = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
+    ff->poolEntries[0].setPicks(64, 65);
+    for (const char *name : {"A", "B"})
+        ff->poolEntries[addEntry(*ff, QString::fromLatin1(name))].setPicks(64, 18);
+    EntryRows ffRows{{0, 1, 2}, {}};
+
+    prompter.queueAnswer(Prompter::kCancel);
+    EXPECT_FALSE(BracketToolCommands::MakeFirstFourCorrect(*ff, prompter, ffRows).has_value());
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown().at(0).alternateCaption.isEmpty());
+    EXPECT_EQ(prompter.shown().at(0).actionCaption, QStringLiteral("All Brackets"));
+
+    prompter.clear();
+    ffRows.selectedRows = {2};
+    prompter.queueAnswer(Prompter::kAlternate);
+    EXPECT_EQ(BracketToolCommands::MakeFirstFourCorrect(*ff, prompter, ffRows), 1);
+    EXPECT_EQ(prompter.shown().at(0).alternateCaption, QStringLiteral("Selected Brackets"));
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Number of Brackets updated: 1"));
+    EXPECT_EQ(ff->poolEntries.at(1).picksArray.at(64), 18);
+    EXPECT_EQ(ff->poolEntries.at(2).picksArray.at(64), -65);
+}
+
+class ResultsUploadGuiTest : public BracketToolsGuiTest {
+protected:
+    static void SetUpTestSuite() {
+        server =
+            std::make_unique<PhpServer>(QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kToken}});
+    }
+    static void TearDownTestSuite() { server.reset(); }
+    void TearDown() override { MakerServer::setBaseUrl(QString()); }
+
+    // Waits for the reply box and returns its text and format.
+    static std::pair<QString, Qt::TextFormat> replyBox() {
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        bool seen = false;
+        whenShown(QStringLiteral("ResultsUploadReply"), [&](QWidget *w) {
+            auto *box = static_cast<QMessageBox *>(w);
+            text = box->text();
+            format = box->textFormat();
+            seen = true;
+            box->accept();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 20000));
+        return {text, format};
+    }
+
+    static inline const QString kToken = QStringLiteral("gui-admin-token");
+    static inline std::unique_ptr<PhpServer> server;
+    MemoryKeyring keyring;
+};
+
+TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyAsPlainText) {
+    ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
+    ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
+    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Gui_<b>Test</b>"));
+    ResultsUploadCommand command(*doc, prompter, keyring, nullptr);
+    int asked = 0;
+    command.askToken = [&] {
+        ++asked;
+        return kToken;
+    };
+
+    prompter.queueAnswer(0); // No
+    EXPECT_FALSE(command.bUploadResults_Action());
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Are you sure you want to upload THE RESULTS bracket?"));
+    EXPECT_EQ(asked, 0);
+
+    // The server refuses the name; the refusal is a failure, shown as it came.
+    prompter.queueAnswer(1);
+    ASSERT_TRUE(command.bUploadResults_Action());
+    EXPECT_FALSE(command.Upload_Results()); // one at a time
+    auto [refusal, format] = replyBox();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("The results could not be uploaded.")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("results name"))) << refusal.toStdString();
+    QString stored;
+    ASSERT_TRUE(keyring.read(QString::fromLatin1(ResultsUpload::kTokenKey), stored));
+    EXPECT_EQ(stored, kToken);
+
+    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Gui_Test"));
+    QSignalSpy spy(&command, &ResultsUploadCommand::finished);
+    ASSERT_TRUE(command.Upload_Results());
+    auto [reply, plain] = replyBox();
+    EXPECT_EQ(reply, QStringLiteral("Results for Gui_Test were saved."));
+    EXPECT_EQ(asked, 1); // the keyring kept the token
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_FALSE(doc->fc.Keys().join(u' ').contains(kToken)); // never in the pool
+}
+
+TEST_F(ResultsUploadGuiTest, NoTokenNoUploadAndADownServerIsShownAsAFailure) {
+    ResultsUploadCommand command(*doc, prompter, keyring, nullptr);
+    command.askToken = [] { return QString(); };
+    EXPECT_FALSE(command.Upload_Results());
+
+    keyring.write(QString::fromLatin1(ResultsUpload::kTokenKey), kToken);
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    ASSERT_TRUE(command.Upload_Results());
+    auto [text, format] = replyBox();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The results could not be uploaded.\n\n")))
+        << text.toStdString();
+    EXPECT_GT(text.size(), 40);
+}
+
+} // namespace

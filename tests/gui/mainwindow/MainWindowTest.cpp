@@ -1,0 +1,305 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "gui/app/MainToolbar.h"
+#include "gui/app/Menu.h"
+#include "gui/app/MenuCommands.h"
+#include "core/mainwindow/PoolFixtures.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "core/store/FileClass.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "gui/store/TallyhouseGlobalsGui.h"
+#include "support/PhpServer.h"
+#include "support/ScriptedPrompter.h"
+#include "core/webdb/MakerServer.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedHooks = wMainWin::hooks();
+        wMainWin::hooks().newPoolTeams = [] {
+            return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+        };
+        wMainWin::hooks().chooseSaveFile = [this](QWidget *, const QString &title, const QString &,
+                                                  const QString &name) {
+            dialogTitles << title;
+            suggested << name;
+            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        };
+    }
+    void TearDown() override {
+        for (const QPointer<wMainWin> &w : windows)
+            delete w.data();
+        wMainWin::hooks() = savedHooks;
+    }
+
+    wMainWin *track(wMainWin *w) {
+        windows << w;
+        return w;
+    }
+
+    static void click(wMainWin *w, QAction *item) {
+        QWidget *button = w->MainToolbar1()->widgetForAction(item);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static void closeAndSettle(wMainWin *w) {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A new pool with two entries and one result, saved as name.
+    QString savedPool(const QString &name) {
+        wMainWin *w = track(wMainWin::Constructor(&prompter));
+        w->document().AddEntry(QStringLiteral("Alice"));
+        w->document().SetPick(1, 1, 2);
+        w->document().SetPick(0, 1, 1);
+        saveAnswers << dir.filePath(name);
+        click(w, w->MainToolbar1()->tbSave);
+        EXPECT_TRUE(w->document().Saved);
+        closeAndSettle(w);
+        return dir.filePath(name);
+    }
+
+    wMainWin::Hooks savedHooks;
+    QList<QPointer<wMainWin>> windows;
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    QStringList saveAnswers, dialogTitles, suggested;
+};
+
+TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
+    EXPECT_EQ(w->document().Teams_Left, 64);
+
+    w->document().AddEntry(QStringLiteral("Alice"));
+    w->document().AddEntry(QStringLiteral("Bob"));
+    w->document().SetPick(1, 1, 1);
+    w->document().SetPick(2, 1, 2);
+    w->document().SetPick(0, 1, 1);
+    const QString file = dir.filePath(QStringLiteral("Office Pool.thl"));
+    saveAnswers << file;
+    click(w, w->MainToolbar1()->tbSave);
+    EXPECT_EQ(dialogTitles, QStringList{QStringLiteral("Save Tallyhouse File As...")});
+    EXPECT_EQ(suggested, QStringList{QStringLiteral("Untitled.thl")});
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Office Pool"));
+    EXPECT_FALSE(w->MainToolbar1()->tbSave->isEnabled());
+    MenuCommands::enableMenuItems();
+    closeAndSettle(w);
+    EXPECT_FALSE(w); // saved: closed without a question
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    QPointer<wMainWin> again = track(wMainWin::Constructor(file, &prompter));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->windowTitle(), QStringLiteral("Office Pool"));
+    EXPECT_TRUE(again->document().Saved);
+    EXPECT_FALSE(again->MainToolbar1()->tbSave->isEnabled());
+    again->activateWindow();
+    MenuCommands::enableMenuItems();
+    EXPECT_FALSE(Menu::instance()->item(QStringLiteral("FileSave"))->isEnabled());
+    const QList<EntryClass> &entries = again->document().poolEntries;
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[1].name, QStringLiteral("Alice"));
+    EXPECT_EQ(entries[2].name, QStringLiteral("Bob"));
+    EXPECT_EQ(entries[0].picksArray[1], 1);
+    EXPECT_EQ(entries[2].picksArray[1], 2);
+    EXPECT_FALSE(again->document().scoresNeedUpdating);
+    EXPECT_EQ(again->document().Teams_Left, 63);
+}
+
+TEST_F(MainWindowTest, AFileThatIsNoPoolOpensNoWindow) {
+    const QString file = dir.filePath(QStringLiteral("Teams.tms"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")).toUtf8());
+    f.close();
+    EXPECT_EQ(wMainWin::Constructor(file, &prompter), nullptr);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(
+        prompter.lastMessage().startsWith(QStringLiteral("Teams.tms is not a compatible Tallyhouse File.")));
+}
+
+struct CloseCase {
+    const char *name;
+    int answer;      // the prompt's button
+    bool saveChosen; // the Save As dialog answers with a file
+    bool closed;
+    bool fileWritten;
+};
+
+void PrintTo(const CloseCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class ClosePromptTest : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosePromptTest, TheAnswerDecidesWhetherTheWindowCloses) {
+    const CloseCase &c = GetParam();
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->document().AddEntry(QStringLiteral("Alice"));
+    const QString file = dir.filePath(QStringLiteral("Closing.thl"));
+    if (c.saveChosen)
+        saveAnswers << file;
+    prompter.queueAnswer(c.answer);
+    closeAndSettle(w);
+    ASSERT_GE(prompter.shown().size(), 1);
+    const PromptRequest &asked = prompter.shown().first();
+    EXPECT_EQ(asked.message,
+              QStringLiteral("Do you want to save the changes you made in the document 'Untitled'?"));
+    EXPECT_EQ(asked.actionCaption, QStringLiteral("Save"));
+    EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_EQ(asked.alternateCaption, QStringLiteral("Don't Save"));
+    EXPECT_EQ(w.isNull(), c.closed);
+    EXPECT_EQ(QFile::exists(file), c.fileWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClosePromptTest,
+    ::testing::Values(CloseCase{"Save", Prompter::kAction, true, true, true},
+                      CloseCase{"SaveButDialogCancelled", Prompter::kAction, false, false, false},
+                      CloseCase{"DontSave", Prompter::kAlternate, true, true, false},
+                      CloseCase{"Cancel", Prompter::kCancel, true, false, false}),
+    [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ClosingAnOpenedPoolAsksAboutItsFileName) {
+    const QString file = savedPool(QStringLiteral("Named.thl"));
+    QPointer<wMainWin> w = track(wMainWin::Constructor(file, &prompter));
+    ASSERT_TRUE(w);
+    w->document().AddEntry(QStringLiteral("Carol"));
+    prompter.queueAnswer(Prompter::kAction);
+    closeAndSettle(w);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(prompter.shown().first().message,
+              QStringLiteral("Do you want to save the changes you made in the document 'Named.thl'?"));
+    QPointer<wMainWin> again = track(wMainWin::Constructor(file, &prompter));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->document().poolEntries.size(), 3);
+}
+
+TEST_F(MainWindowTest, AnUnwritableTargetKeepsThePoolModified) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    saveAnswers << dir.filePath(QStringLiteral("missing folder/pool.thl")); // then the dialog is cancelled
+    click(w, w->MainToolbar1()->tbSave);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(
+        prompter.lastMessage().startsWith(QStringLiteral("File does not exist or file is not writeable.")));
+    EXPECT_EQ(dialogTitles.size(), 2); // asked again for another file
+    EXPECT_FALSE(w->document().Saved);
+    EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled"));
+}
+
+TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->document().SetSaved(true);
+    click(w, w->MainToolbar1()->tbReports);
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("File must have at least one entry to view reports."));
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+    EXPECT_TRUE(w->document().Saved);
+    w->activateWindow();
+    MenuCommands::enableMenuItems();
+    ASSERT_EQ(MenuCommands::frontWindow(), w.data());
+    EXPECT_FALSE(Menu::instance()->item(QStringLiteral("ShowReports"))->isEnabled());
+
+    w->document().AddEntry(QStringLiteral("Alice"));
+    prompter.clear();
+    click(w, w->MainToolbar1()->tbReports);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 1);
+    EXPECT_FALSE(w->document().scoresNeedUpdating);
+    MenuCommands::enableMenuItems();
+    EXPECT_TRUE(Menu::instance()->item(QStringLiteral("ShowReports"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, ConfirmDeleteAsksWithTheKind) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    prompter.queueAnswer(Prompter::kCancel);
+    EXPECT_FALSE(w->ConfirmDelete(QStringLiteral("Item(s)")));
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("Are you sure you want to delete the selected Item(s)?"));
+    EXPECT_EQ(prompter.shown().last().actionCaption, QStringLiteral("Delete"));
+    EXPECT_TRUE(w->ConfirmDelete(QStringLiteral("Item(s)")));
+}
+
+TEST_F(MainWindowTest, TheWindowReopensWhereItWasSaved) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->setGeometry(120, 140, 800, 600);
+    const QRect saved = w->geometry();
+    saveAnswers << dir.filePath(QStringLiteral("Placed.thl"));
+    w->MenuAction_SaveFile();
+    closeAndSettle(w);
+    QPointer<wMainWin> again =
+        track(wMainWin::Constructor(dir.filePath(QStringLiteral("Placed.thl")), &prompter));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->geometry().size(), saved.size());
+    EXPECT_TRUE(again->document().Saved); // placing the window does not count as a change
+}
+
+TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
+    PhpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    ASSERT_TRUE(MakerServer::setBaseUrl(server.baseUrl()));
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->activateWindow();
+    auto *status = w->findChild<QLabel *>(QStringLiteral("socket_status"));
+    ASSERT_NE(status, nullptr);
+
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Results are up-to-date"), 20000);
+    EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // A results name the server does not know: refused with its message, The Results kept.
+    w->document().fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_1900_Men"));
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Could not download results file"), 20000);
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Invalid File Format."));
+    EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
+    MakerServer::setBaseUrl(QString());
+}
+
+TEST_F(MainWindowTest, SlotPicturesFollowTheApplicationPreferences) {
+    FileClass &prefs = TallyhouseGlobals::SystemPrefs();
+    prefs.DeletePref(QStringLiteral("Bracket Bkgd Empty"));
+    prefs.SetInteger(QStringLiteral("Bracket Bkgd With Text"), 42); // not a picture: the default
+    track(wMainWin::Constructor(&prompter));
+    const QList<QImage> &images = TallyhouseGlobals::button_image();
+    ASSERT_FALSE(images.at(8).isNull());
+    EXPECT_EQ(TallyhouseGlobals::bkt_pic1(), images.at(8)); // "RedltSq.bmp", opaque
+    EXPECT_EQ(TallyhouseGlobals::bkt_pic2(), images.at(2)); // "SilverLtSq.bmp", opaque
+    prefs.SetInteger(QStringLiteral("Bracket Bkgd Empty"), 0);
+    track(wMainWin::Constructor(&prompter));
+    EXPECT_TRUE(TallyhouseGlobals::bkt_pic1().hasAlphaChannel()); // "BlueLtRd.bmp" with white transparent
+    prefs.DeletePref(QStringLiteral("Bracket Bkgd Empty"));
+    prefs.DeletePref(QStringLiteral("Bracket Bkgd With Text"));
+}
+
+TEST_F(MainWindowTest, PageChangesMarkThePoolModified) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->document().SetSaved(true);
+    w->GoToPanel(0); // already there: nothing happens
+    EXPECT_TRUE(w->document().Saved);
+    click(w, w->MainToolbar1()->tbFTP);
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 5);
+    EXPECT_FALSE(w->document().Saved);
+    click(w, w->MainToolbar1()->tbBrackets);
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+}
+
+} // namespace

@@ -1,2 +1,0 @@
-# Tests of src/webform. Example:
-# th_add_gtest(test_webform SOURCES webform/SomethingTest.cpp)
