@@ -11,8 +11,7 @@
 namespace {
 
 // A scored pool with 16 teams left and the given number of entries.
-RandomPool scoredPool(int entries, int teamsLeft = 16)
-{
+RandomPool scoredPool(int entries, int teamsLeft = 16) {
     std::mt19937 rng(2014);
     RandomPoolOptions o;
     o.entries = entries;
@@ -25,8 +24,7 @@ RandomPool scoredPool(int entries, int teamsLeft = 16)
     return pool;
 }
 
-void BM_Possibilities_Reference(benchmark::State &state)
-{
+void BM_Possibilities_Reference(benchmark::State &state) {
     const RandomPool pool = scoredPool(int(state.range(0)));
     for (auto _ : state) {
         ReferencePool ref;
@@ -38,8 +36,7 @@ void BM_Possibilities_Reference(benchmark::State &state)
 BENCHMARK(BM_Possibilities_Reference)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Two worker threads: the figure for a two-core machine.
-void BM_Possibilities_Fast(benchmark::State &state)
-{
+void BM_Possibilities_Fast(benchmark::State &state) {
     const RandomPool pool = scoredPool(int(state.range(0)));
     const Possibilities::Input in = possibilitiesInput(pool);
     for (auto _ : state) {
@@ -51,8 +48,7 @@ void BM_Possibilities_Fast(benchmark::State &state)
 }
 BENCHMARK(BM_Possibilities_Fast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CalculateAllScores(benchmark::State &state)
-{
+void BM_CalculateAllScores(benchmark::State &state) {
     RandomPool pool = scoredPool(int(state.range(0)), 30);
     ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
     for (auto _ : state) {

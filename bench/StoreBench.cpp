@@ -10,8 +10,7 @@ namespace {
 
 constexpr int kEntries = 10000;
 
-const QByteArray &savedPool()
-{
+const QByteArray &savedPool() {
     static const QByteArray bytes = [] {
         const FileClass pool = SamplePool::store(kEntries);
         QBuffer buffer;
@@ -22,8 +21,7 @@ const QByteArray &savedPool()
     return bytes;
 }
 
-void BM_PoolRead(benchmark::State &state)
-{
+void BM_PoolRead(benchmark::State &state) {
     const QByteArray &bytes = savedPool();
     for (auto _ : state) {
         const ThCrypt::ReadResult read = ThCrypt::ReadContainerBytes(bytes);
@@ -42,8 +40,7 @@ void BM_PoolRead(benchmark::State &state)
 }
 BENCHMARK(BM_PoolRead)->Unit(benchmark::kMillisecond);
 
-void BM_PoolWrite(benchmark::State &state)
-{
+void BM_PoolWrite(benchmark::State &state) {
     FileClass store = SamplePool::store(kEntries);
     const QList<EntryClass> entries = SamplePool::entries(kEntries);
     for (auto _ : state) {

@@ -13,7 +13,14 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra)
+option(TH_WERROR "Treat compiler warnings as errors (the test build)" OFF)
+if(TH_WERROR)
+    add_compile_options(-Werror)
+endif()
 add_compile_definitions(QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+# The application's own code never converts between 8-bit text and QString
+# implicitly (src/CMakeLists.txt); tests and benchmarks may write plain literals.
+set(TH_STRICT_STRING_DEFINITIONS QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 
 if(TH_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

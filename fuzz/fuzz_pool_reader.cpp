@@ -12,8 +12,7 @@
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     ThCrypt::ReadResult read = ThCrypt::ReadContainerBytes(bytes);
     QString text = read.text;

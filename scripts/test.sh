@@ -8,7 +8,7 @@ scripts/install-deps.sh
 
 build=${TH_TEST_BUILD_DIR:-build-test}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTH_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTH_SANITIZE=ON -DTH_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 # The benchmarks build here too, so they never rot; they are run with scripts/bench.sh.
 cd "$build"

@@ -15,43 +15,39 @@ namespace {
 
 const QString kHeader = QStringLiteral("Team\tRecord\tSeed\tID\tABBR");
 
-QByteArray readAll(const QString &path)
-{
+QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The lines as the import sees them, after its line-end normalisation.
-QStringList teamsTextLines(const QString &text)
-{
+QStringList teamsTextLines(const QString &text) {
     return PoolTeamsText::FormatPoolTeams(text).split(u'\n');
 }
 
-QString repoPath(const QString &relative)
-{
+QString repoPath(const QString &relative) {
     return QDir(TestPaths::sourceDir()).filePath(relative);
 }
 
-QStringList teamListFiles()
-{
-    return QDir(repoPath(QStringLiteral("src/core/resources/teams"))).entryList({QStringLiteral("*.tms")}, QDir::Files, QDir::Name);
+QStringList teamListFiles() {
+    return QDir(repoPath(QStringLiteral("src/core/resources/teams")))
+        .entryList({QStringLiteral("*.tms")}, QDir::Files, QDir::Name);
 }
 
-TEST(TeamListsTest, TheTwentyOneListsOfTheWizardExist)
-{
+TEST(TeamListsTest, TheTwentyOneListsOfTheWizardExist) {
     QStringList expected;
     for (int year = 2006; year <= 2014; ++year) {
         expected << QStringLiteral("Teams_%1_Men.tms").arg(year);
         if (year >= 2011)
-            expected << QStringLiteral("Teams_%1_Men_FF.tms").arg(year) << QStringLiteral("Teams_%1_Men_NIT.tms").arg(year)
+            expected << QStringLiteral("Teams_%1_Men_FF.tms").arg(year)
+                     << QStringLiteral("Teams_%1_Men_NIT.tms").arg(year)
                      << QStringLiteral("Teams_%1_Women.tms").arg(year);
     }
     expected.sort();
     EXPECT_EQ(teamListFiles(), expected);
 }
 
-TEST(TeamListsTest, EveryListPassesTheTeamsTextRulesAndIsServedUnchanged)
-{
+TEST(TeamListsTest, EveryListPassesTheTeamsTextRulesAndIsServedUnchanged) {
     for (const QString &file : teamListFiles()) {
         SCOPED_TRACE(file.toStdString());
         const QByteArray bytes = readAll(repoPath(QStringLiteral("src/core/resources/teams/") + file));
@@ -80,9 +76,9 @@ TEST(TeamListsTest, EveryListPassesTheTeamsTextRulesAndIsServedUnchanged)
     }
 }
 
-TEST(TeamListsTest, IndexListsEveryServedListUnderBothMarkers)
-{
-    QString index = QString::fromUtf8(readAll(repoPath(QStringLiteral("server/TournamentTeams/Pool_Team_Files.txt"))));
+TEST(TeamListsTest, IndexListsEveryServedListUnderBothMarkers) {
+    QString index =
+        QString::fromUtf8(readAll(repoPath(QStringLiteral("server/TournamentTeams/Pool_Team_Files.txt"))));
     EXPECT_TRUE(index.contains(QStringLiteral(" Men's Bracket"), Qt::CaseInsensitive));
     EXPECT_TRUE(index.contains(QStringLiteral(" Women's Bracket"), Qt::CaseInsensitive));
     index.remove(u'\r');
@@ -106,17 +102,18 @@ TEST(TeamListsTest, IndexListsEveryServedListUnderBothMarkers)
 // Games 1-63: game g < 33 between positions 2g-1 and 2g (a First Four target holding
 // the winner of its play-in game), game g > 32 between the winners of games
 // 2(g-32)-1 and 2(g-32). Play-in game 63+k: the target's team against team 64+k.
-TEST(TeamListsTest, ResultsFitTheBracketOfTheirList)
-{
+TEST(TeamListsTest, ResultsFitTheBracketOfTheirList) {
     for (const QString &file : teamListFiles()) {
         SCOPED_TRACE(file.toStdString());
-        const QStringList lines = teamsTextLines(QString::fromUtf8(readAll(repoPath(QStringLiteral("src/core/resources/teams/") + file))));
+        const QStringList lines = teamsTextLines(
+            QString::fromUtf8(readAll(repoPath(QStringLiteral("src/core/resources/teams/") + file))));
         const bool firstFour = file.contains(QStringLiteral("_FF"));
         QString resultsName = lines.last();
         resultsName.chop(4);
         if (firstFour)
             resultsName += QStringLiteral("_FirstFour");
-        const QString text = QString::fromUtf8(readAll(repoPath(QStringLiteral("server/TournamentResults/") + resultsName + QStringLiteral(".txt"))));
+        const QString text = QString::fromUtf8(readAll(
+            repoPath(QStringLiteral("server/TournamentResults/") + resultsName + QStringLiteral(".txt"))));
         const QStringList fields = text.split(u',');
         ASSERT_EQ(fields.size(), 67) << resultsName.toStdString();
         QList<int> winner(68, 0);
@@ -145,7 +142,8 @@ TEST(TeamListsTest, ResultsFitTheBracketOfTheirList)
         for (int g = 1; g <= 63; ++g) {
             const int a = g <= 32 ? slotTeam[2 * g - 1] : winner[2 * (g - 32) - 1];
             const int b = g <= 32 ? slotTeam[2 * g] : winner[2 * (g - 32)];
-            EXPECT_TRUE(winner[g] == a || winner[g] == b) << "game " << g << ": " << winner[g] << " not of " << a << ", " << b;
+            EXPECT_TRUE(winner[g] == a || winner[g] == b)
+                << "game " << g << ": " << winner[g] << " not of " << a << ", " << b;
             EXPECT_FALSE(lines[5 + winner[g]].startsWith(QStringLiteral("Bye\t"))) << "game " << g;
         }
     }

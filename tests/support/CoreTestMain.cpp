@@ -5,13 +5,11 @@
 
 // OpenSSL keeps per-thread state that is released only at process exit; a
 // request thread stopped mid-handshake can leave it behind.
-extern "C" const char *__lsan_default_suppressions()
-{
+extern "C" const char *__lsan_default_suppressions() {
     return "leak:libcrypto.so\n";
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     TestPaths::isolateUserFolders();
     ::testing::InitGoogleTest(&argc, argv);

@@ -4,8 +4,7 @@
 
 // A write-only device that accepts a given number of bytes and then fails,
 // as a full disk does.
-class FailingDevice : public QIODevice
-{
+class FailingDevice : public QIODevice {
 public:
     explicit FailingDevice(qint64 failAfter) : failAfter_(failAfter) { open(QIODevice::WriteOnly); }
 
@@ -13,8 +12,7 @@ public:
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 len) override
-    {
+    qint64 writeData(const char *data, qint64 len) override {
         const qint64 room = failAfter_ - written.size();
         if (room <= 0) {
             setErrorString(QStringLiteral("No space left on device"));

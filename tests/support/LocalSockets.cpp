@@ -10,8 +10,7 @@
 
 namespace {
 
-int listenOnLoopback(int *portOut)
-{
+int listenOnLoopback(int *portOut) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return -1;
@@ -22,8 +21,8 @@ int listenOnLoopback(int *portOut)
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
         ::close(fd);
         return -1;
     }
@@ -35,8 +34,7 @@ int listenOnLoopback(int *portOut)
 
 namespace LocalSockets {
 
-int freePort()
-{
+int freePort() {
     int port = 0;
     const int fd = listenOnLoopback(&port);
     if (fd >= 0)
@@ -44,8 +42,7 @@ int freePort()
     return port;
 }
 
-bool isListening(int port)
-{
+bool isListening(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
@@ -60,20 +57,16 @@ bool isListening(int port)
 
 } // namespace LocalSockets
 
-SilentListener::SilentListener()
-{
+SilentListener::SilentListener() {
     m_fd = listenOnLoopback(&m_port);
 }
 
-SilentListener::~SilentListener()
-{
+SilentListener::~SilentListener() {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-OneShotHttpServer::OneShotHttpServer(QByteArray reply)
-    : m_reply(std::move(reply))
-{
+OneShotHttpServer::OneShotHttpServer(QByteArray reply) : m_reply(std::move(reply)) {
     m_fd = listenOnLoopback(&m_port);
     if (m_fd < 0)
         return;
@@ -118,8 +111,7 @@ OneShotHttpServer::OneShotHttpServer(QByteArray reply)
     });
 }
 
-OneShotHttpServer::~OneShotHttpServer()
-{
+OneShotHttpServer::~OneShotHttpServer() {
     if (m_fd >= 0)
         ::shutdown(m_fd, SHUT_RDWR);
     if (m_thread.joinable())
@@ -128,8 +120,7 @@ OneShotHttpServer::~OneShotHttpServer()
         ::close(m_fd);
 }
 
-QByteArray OneShotHttpServer::received()
-{
+QByteArray OneShotHttpServer::received() {
     if (m_thread.joinable())
         m_thread.join();
     return m_received;

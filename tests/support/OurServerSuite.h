@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "support/PhpServer.h"
 #include "core/webdb/MakerServer.h"
+#include "support/PhpServer.h"
 
 // A suite whose tests talk to our web server: one server (php -S on 127.0.0.1)
 // for the whole suite, reached by every request of the application through
@@ -15,15 +15,13 @@ public:
     static inline const QString kAdminToken = QStringLiteral("suite-admin-token");
 
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         server = std::make_unique<PhpServer>(
             QMap<QString, QString>{{QStringLiteral("TH_ADMIN_TOKEN"), kAdminToken}});
     }
     static void TearDownTestSuite() { server.reset(); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
         ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     }

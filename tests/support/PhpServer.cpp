@@ -9,8 +9,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
-PhpServer::PhpServer(const QMap<QString, QString> &environment)
-{
+PhpServer::PhpServer(const QMap<QString, QString> &environment) {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
@@ -56,8 +55,7 @@ PhpServer::PhpServer(const QMap<QString, QString> &environment)
     }
 }
 
-PhpServer::~PhpServer()
-{
+PhpServer::~PhpServer() {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(3000)) {
@@ -67,18 +65,15 @@ PhpServer::~PhpServer()
     }
 }
 
-QString PhpServer::baseUrl() const
-{
+QString PhpServer::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
 }
 
-QString PhpServer::dataDir() const
-{
+QString PhpServer::dataDir() const {
     return m_dir.path() + QStringLiteral("/data");
 }
 
-QStringList PhpServer::sentMail() const
-{
+QStringList PhpServer::sentMail() const {
     QDir dir(m_dir.path() + QStringLiteral("/mail"));
     QStringList out;
     const auto files = dir.entryInfoList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
@@ -90,7 +85,6 @@ QStringList PhpServer::sentMail() const
     return out;
 }
 
-QString PhpServer::log()
-{
+QString PhpServer::log() {
     return QString::fromUtf8(m_process.readAll());
 }

@@ -1,7 +1,6 @@
 #include "support/RecordingProgress.h"
 
-void RecordingProgress::begin(const QString &label, int maximum, bool show)
-{
+void RecordingProgress::begin(const QString &label, int maximum, bool show) {
     ++begun;
     labels.append(label);
     this->maximum = maximum;
@@ -9,8 +8,7 @@ void RecordingProgress::begin(const QString &label, int maximum, bool show)
     value_ = 0;
 }
 
-void RecordingProgress::setValue(int value)
-{
+void RecordingProgress::setValue(int value) {
     value_ = value;
     ++valueChanges;
 }

@@ -5,8 +5,7 @@
 #include "core/platform/Progress.h"
 
 // A Progress for tests: records what the window would show.
-class RecordingProgress : public Progress
-{
+class RecordingProgress : public Progress {
 public:
     void begin(const QString &label, int maximum, bool show) override;
     void setLabel(const QString &label) override { labels.append(label); }

@@ -12,8 +12,7 @@
 // Header-only so the benchmark executable can use it without the test library.
 namespace SamplePool {
 
-inline QList<TeamClass> teams()
-{
+inline QList<TeamClass> teams() {
     QList<TeamClass> list(69);
     for (int i = 1; i < list.size(); ++i) {
         TeamClass &t = list[i];
@@ -27,8 +26,7 @@ inline QList<TeamClass> teams()
     return list;
 }
 
-inline EntryClass entry(int i)
-{
+inline EntryClass entry(int i) {
     EntryClass e;
     e.ID = i;
     e.name = i == 0 ? QStringLiteral("The Results") : QStringLiteral("Entrant %1 M\u00fcller \u4e2d").arg(i);
@@ -45,8 +43,7 @@ inline EntryClass entry(int i)
     return e;
 }
 
-inline QList<EntryClass> entries(int count)
-{
+inline QList<EntryClass> entries(int count) {
     QList<EntryClass> list;
     list.reserve(count + 1);
     for (int i = 0; i <= count; ++i)
@@ -54,8 +51,7 @@ inline QList<EntryClass> entries(int count)
     return list;
 }
 
-inline QList<ReportClass> reports()
-{
+inline QList<ReportClass> reports() {
     QList<ReportClass> list;
     for (int i = 0; i < 12; ++i) {
         ReportClass r;
@@ -84,8 +80,7 @@ inline QList<ReportClass> reports()
 }
 
 // A whole pool: settings, teams, entries (The Results first) and reports.
-inline FileClass store(int entryCount)
-{
+inline FileClass store(int entryCount) {
     FileClass fc;
     fc.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
     fc.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.0.0"));

@@ -1,12 +1,10 @@
 #include "support/ScriptedPrompter.h"
 
-int ScriptedPrompter::ask(const PromptRequest &request)
-{
+int ScriptedPrompter::ask(const PromptRequest &request) {
     shown_.append(request);
     return answers_.isEmpty() ? kAction : answers_.takeFirst();
 }
 
-QString ScriptedPrompter::lastMessage() const
-{
+QString ScriptedPrompter::lastMessage() const {
     return shown_.isEmpty() ? QString() : shown_.last().message;
 }

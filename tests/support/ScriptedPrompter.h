@@ -6,8 +6,7 @@
 
 // A Prompter for tests: records every box it is asked to show and answers
 // with the queued answers in turn (kAction once the queue is empty).
-class ScriptedPrompter : public Prompter
-{
+class ScriptedPrompter : public Prompter {
 public:
     int ask(const PromptRequest &request) override;
 

@@ -5,8 +5,8 @@
 #include <QSignalBlocker>
 
 #include <cmath>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/ResultsReply.h"

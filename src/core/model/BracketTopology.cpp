@@ -3,14 +3,12 @@
 #include "core/store/Globals.h"
 
 namespace {
-bool validSlot(int slot)
-{
+bool validSlot(int slot) {
     return slot >= 0 && slot < BracketTopology::kSlotCount;
 }
 } // namespace
 
-BracketTopology::BracketTopology(const QList<qint32> &firstFourTargets)
-{
+BracketTopology::BracketTopology(const QList<qint32> &firstFourTargets) {
     for (int k = 0; k < 4; ++k) {
         const qint32 t = k < firstFourTargets.size() ? firstFourTargets.at(k) : 0;
         m_targets.append(t >= 1 && t <= 64 && !m_targets.contains(t) ? t : 0);
@@ -45,18 +43,15 @@ BracketTopology::BracketTopology(const QList<qint32> &firstFourTargets)
     m_pickIndex[0] = 0; // the spare slot belongs to no game
 }
 
-BracketTopology BracketTopology::fromFirstFourText(const QString &text)
-{
+BracketTopology BracketTopology::fromFirstFourText(const QString &text) {
     return BracketTopology(Globals::SplitToIntArray(normalisedFirstFourText(text), QStringLiteral(",")));
 }
 
-QString BracketTopology::normalisedFirstFourText(const QString &text)
-{
+QString BracketTopology::normalisedFirstFourText(const QString &text) {
     return text.split(u',').size() == 4 ? text : QStringLiteral(",,,");
 }
 
-int BracketTopology::gameRound(int game)
-{
+int BracketTopology::gameRound(int game) {
     if (game >= 1 && game <= 32)
         return 1;
     if (game >= 33 && game <= 48)
@@ -72,41 +67,34 @@ int BracketTopology::gameRound(int game)
     return 0;
 }
 
-bool BracketTopology::usesFirstFour() const
-{
+bool BracketTopology::usesFirstFour() const {
     for (qint32 t : m_targets)
         if (t != 0)
             return true;
     return false;
 }
 
-int BracketTopology::gameSlot(int game) const
-{
+int BracketTopology::gameSlot(int game) const {
     return game >= 0 && game <= kNumberOfGames ? m_gameIndexMap.at(game) : 0;
 }
 
-int BracketTopology::pickIndex(int slot) const
-{
+int BracketTopology::pickIndex(int slot) const {
     return validSlot(slot) ? m_pickIndex.at(slot) : 0;
 }
 
-int BracketTopology::nextTeamIdx(int slot) const
-{
+int BracketTopology::nextTeamIdx(int slot) const {
     return validSlot(slot) ? m_next.at(slot) : 0;
 }
 
-int BracketTopology::highSeed(int slot) const
-{
+int BracketTopology::highSeed(int slot) const {
     return validSlot(slot) ? m_high.at(slot) : 0;
 }
 
-int BracketTopology::lowSeed(int slot) const
-{
+int BracketTopology::lowSeed(int slot) const {
     return validSlot(slot) ? m_low.at(slot) : 0;
 }
 
-bool BracketTopology::locked(int slot) const
-{
+bool BracketTopology::locked(int slot) const {
     if (slot >= 65 && slot <= 127)
         return false;
     if (slot >= 1 && slot <= 64)
@@ -114,8 +102,7 @@ bool BracketTopology::locked(int slot) const
     return true;
 }
 
-bool BracketTopology::visible(int slot) const
-{
+bool BracketTopology::visible(int slot) const {
     if (slot >= 1 && slot <= 127)
         return true;
     if (slot >= kFirstPlayInSlot && slot < kSlotCount)
@@ -123,8 +110,7 @@ bool BracketTopology::visible(int slot) const
     return false;
 }
 
-qint32 BracketTopology::initialTeam(int slot) const
-{
+qint32 BracketTopology::initialTeam(int slot) const {
     if (slot >= 1 && slot <= 64)
         return locked(slot) ? slot : 0;
     if (slot >= kFirstPlayInSlot && slot < kSlotCount) {

@@ -8,8 +8,7 @@
 // 128-135 the play-in teams in pairs), the slot that shows each game's winner,
 // who feeds whom, and the First Four rewiring. The scoring engine, the bracket
 // editor and the printed bracket all read it.
-class BracketTopology
-{
+class BracketTopology {
 public:
     static constexpr int kSlotCount = 136;
     static constexpr int kNumberOfGames = 67;

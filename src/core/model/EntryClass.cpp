@@ -9,45 +9,40 @@
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 
-const QString EntryClass::kScoreErrorMessage = QStringLiteral("ERROR: Problem occured when calclulating score");
+const QString EntryClass::kScoreErrorMessage =
+    QStringLiteral("ERROR: Problem occured when calclulating score");
 
 namespace {
 const QString kPercentPattern = QStringLiteral("#0.0%");
 const QChar kTab = u'\t';
 } // namespace
 
-EntryClass::EntryClass(int numberOfGames)
-{
+EntryClass::EntryClass(int numberOfGames) {
     const int games = numberOfGames < 0 ? TallyhouseGlobals::kAppNumberOfGames : numberOfGames;
     picksArray.fill(0, games + 1);
     correctPicks.fill(false, games + 1);
 }
 
-qint32 EntryClass::picks(int game) const
-{
+qint32 EntryClass::picks(int game) const {
     return std::abs(picksArray.at(game));
 }
 
-void EntryClass::setPicks(int game, qint32 value)
-{
+void EntryClass::setPicks(int game, qint32 value) {
     picksArray[game] = value;
 }
 
-void EntryClass::picksAppend(qint32)
-{
+void EntryClass::picksAppend(qint32) {
     picksArray.append(0);
 }
 
-void EntryClass::ZeroPicksArray()
-{
+void EntryClass::ZeroPicksArray() {
     for (qint32 &p : picksArray) {
         p = 0;
         BackgroundTask::yield();
     }
 }
 
-QString EntryClass::ToString() const
-{
+QString EntryClass::ToString() const {
     QString text = name + email + tie + (bogus ? u"true" : u"false") + (ziviRaz ? u"true" : u"false");
     for (const QString &field : info) {
         text += field;
@@ -60,8 +55,7 @@ QString EntryClass::ToString() const
     return text;
 }
 
-bool EntryClass::UpdateScores(const ScoringSystemClass &engine)
-{
+bool EntryClass::UpdateScores(const ScoringSystemClass &engine) {
     score = 0;
     upsetsScore = 0;
     bestScore = 0;
@@ -119,13 +113,13 @@ bool EntryClass::UpdateScores(const ScoringSystemClass &engine)
         }
     }
     BackgroundTask::yield();
-    correctPicksPct = counted != 0 ? ModelText::formatNumber(double(correct) / double(counted), kPercentPattern)
-                                   : QStringLiteral("--");
+    correctPicksPct = counted != 0
+                          ? ModelText::formatNumber(double(correct) / double(counted), kPercentPattern)
+                          : QStringLiteral("--");
     return true;
 }
 
-qint32 EntryClass::GetBestFinish() const
-{
+qint32 EntryClass::GetBestFinish() const {
     for (int k = 1; k < finish.size(); ++k) {
         BackgroundTask::yield();
         if (finish.at(k) != 0)
@@ -134,13 +128,11 @@ qint32 EntryClass::GetBestFinish() const
     return 0;
 }
 
-qint32 EntryClass::GetFirstPoss() const
-{
+qint32 EntryClass::GetFirstPoss() const {
     return finish.size() > 1 ? finish.at(1) : 0;
 }
 
-qint32 EntryClass::GetMoneyPoss() const
-{
+qint32 EntryClass::GetMoneyPoss() const {
     qint32 sum = 0;
     for (int k = 1; k < finish.size(); ++k) {
         sum += finish.at(k);
@@ -149,8 +141,7 @@ qint32 EntryClass::GetMoneyPoss() const
     return sum;
 }
 
-QString EntryClass::GetMovement() const
-{
+QString EntryClass::GetMovement() const {
     const int k = int(base.size()) - 1;
     if (k < 2)
         return QStringLiteral("--");
@@ -163,8 +154,7 @@ QString EntryClass::GetMovement() const
     return u"[" + amount + u"] #image#" + TallyhouseGlobals::imgMoveDown;
 }
 
-QString EntryClass::pickCell(const QList<TeamClass> &teams, int game, qint32 team, bool markPicks) const
-{
+QString EntryClass::pickCell(const QList<TeamClass> &teams, int game, qint32 team, bool markPicks) const {
     static const TeamClass noTeam;
     const TeamClass &t = team > 0 && team < teams.size() ? teams.at(team) : noTeam;
     QString cell = t.abbr;
@@ -177,8 +167,7 @@ QString EntryClass::pickCell(const QList<TeamClass> &teams, int game, qint32 tea
     return cell + kTab;
 }
 
-QString EntryClass::GetNewFinalFourFormat(const QList<TeamClass> &teams, bool markPicks) const
-{
+QString EntryClass::GetNewFinalFourFormat(const QList<TeamClass> &teams, bool markPicks) const {
     QString cells;
     for (int g : {67, 66, 65})
         cells += pickCell(teams, g, picks(g), markPicks);
@@ -203,10 +192,9 @@ QString EntryClass::GetNewFinalFourFormat(const QList<TeamClass> &teams, bool ma
     return cells;
 }
 
-QString EntryClass::GetDataSourceStandings(const QList<TeamClass> &teams, qint32 teamsLeft, bool withPossibilities,
-                                           bool markPicks, const QString &nameSuffix, bool compactFinalFour,
-                                           const QString &numberFormat)
-{
+QString EntryClass::GetDataSourceStandings(const QList<TeamClass> &teams, qint32 teamsLeft,
+                                           bool withPossibilities, bool markPicks, const QString &nameSuffix,
+                                           bool compactFinalFour, const QString &numberFormat) {
     QString row = rank + kTab + GetMovement() + kTab;
     row += name + (bogus ? QStringLiteral("#cellitalic#") : QString()) + nameSuffix + kTab;
     row += email + kTab;

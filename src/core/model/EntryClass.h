@@ -12,17 +12,16 @@ class TeamClass;
 //
 // Picks: picksArray[g] is the picked team's ID for game g (1-67), 0 for no pick,
 // or the negated ID for a pick that does not count.
-class EntryClass
-{
+class EntryClass {
 public:
     // Sizes the pick arrays for numberOfGames games (upper bound numberOfGames).
     explicit EntryClass(int numberOfGames = -1); // -1: TallyhouseGlobals::kAppNumberOfGames
 
-    QStringList base{QString()};     // rank history; element k is the rank at baseline k
+    QStringList base{QString()}; // rank history; element k is the rank at baseline k
     double bestPossScore = 0;
     double bestScore = 0;
     bool bogus = false;
-    QList<bool> correctPicks;        // upper bound = number of games
+    QList<bool> correctPicks; // upper bound = number of games
     QString correctPicksPct;
     QString email;
     QList<qint32> finish{0, 0, 0, 0, 0, 0}; // element p: outcomes finishing in place p
@@ -30,7 +29,7 @@ public:
     QStringList info{QString(), QString(), QString(), QString(), QString()};
     QString name;
     bool paid = false;
-    QList<qint32> picksArray;        // upper bound = number of games
+    QList<qint32> picksArray; // upper bound = number of games
     bool ziviRaz = false;
     QString rank;
     double score = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
-#include "core/platform/BackgroundTask.h"
 
 namespace TallyhouseGlobals {
 
@@ -13,8 +13,7 @@ QList<EntryClass> tempEntries;
 
 namespace {
 
-void quickSortByScore(QList<EntryClass> &list, int first, int last)
-{
+void quickSortByScore(QList<EntryClass> &list, int first, int last) {
     const double pivot = list.at((first + last) / 2).score;
     int i = first;
     int j = last;
@@ -43,8 +42,7 @@ void quickSortByScore(QList<EntryClass> &list, int first, int last)
 
 } // namespace
 
-bool SortEntriesByScore(QList<EntryClass> &list, int first, int last)
-{
+bool SortEntriesByScore(QList<EntryClass> &list, int first, int last) {
     if (first > last)
         return true;
     if (first < 0 || last >= list.size())
@@ -53,13 +51,11 @@ bool SortEntriesByScore(QList<EntryClass> &list, int first, int last)
     return true;
 }
 
-bool SortEntriesByScore(int first, int last)
-{
+bool SortEntriesByScore(int first, int last) {
     return SortEntriesByScore(tempEntries, first, last);
 }
 
-void SetRankings2(QList<EntryClass> &list, const RankingContext &context)
-{
+void SetRankings2(QList<EntryClass> &list, const RankingContext &context) {
     const int n = int(list.size()) - 1;
     if (n < 0)
         return;
@@ -67,8 +63,7 @@ void SetRankings2(QList<EntryClass> &list, const RankingContext &context)
     const bool percentage = context.tiebreaker == 3;
     const double actual = Globals::Val(context.resultsTie);
     // The key orders first by score group, then by the tie-breaker within it.
-    struct Key
-    {
+    struct Key {
         int group;
         double offset;
     };
@@ -132,8 +127,7 @@ void SetRankings2(QList<EntryClass> &list, const RankingContext &context)
     }
 }
 
-qint32 BracketCountType(bool quickPick, const QList<EntryClass> &list)
-{
+qint32 BracketCountType(bool quickPick, const QList<EntryClass> &list) {
     qint32 count = 0;
     for (int p = 1; p < list.size(); ++p) {
         if (list.at(p).ziviRaz == quickPick)
@@ -143,16 +137,14 @@ qint32 BracketCountType(bool quickPick, const QList<EntryClass> &list)
     return count;
 }
 
-void ReDimEntryFinishes(QList<EntryClass> &list, qint32 places)
-{
+void ReDimEntryFinishes(QList<EntryClass> &list, qint32 places) {
     for (EntryClass &e : list) {
         e.finish.resize(qMax(places, 0) + 1);
         BackgroundTask::yield();
     }
 }
 
-void CopyEntry(const EntryClass &source, EntryClass &target)
-{
+void CopyEntry(const EntryClass &source, EntryClass &target) {
     const qint32 finish0 = target.finish.isEmpty() ? 0 : target.finish.at(0);
     const QString base0 = target.base.isEmpty() ? QString() : target.base.at(0);
     target = source;
@@ -162,8 +154,8 @@ void CopyEntry(const EntryClass &source, EntryClass &target)
         target.base[0] = base0;
 }
 
-void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target, bool quickPick, bool withKey)
-{
+void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target, bool quickPick,
+                      bool withKey) {
     for (int p = 1; p < source.size(); ++p) {
         if (source.at(p).ziviRaz == quickPick) {
             target.append(EntryClass());
@@ -179,25 +171,23 @@ void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target
 }
 
 RankingContext RankingContext::fromPool(qint32 tiebreaker, qint32 teamsLeft, const EntryClass &results,
-                                        const FileClass &fc)
-{
-    return {tiebreaker, teamsLeft, results.tie, fc.GetBoolean(QStringLiteral("Tiebreaker First Place"), false)};
+                                        const FileClass &fc) {
+    return {tiebreaker, teamsLeft, results.tie,
+            fc.GetBoolean(QStringLiteral("Tiebreaker First Place"), false)};
 }
 
-bool UsingFirstFour(const FileClass &fc)
-{
-    return UsingFirstFour(fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")));
+bool UsingFirstFour(const FileClass &fc) {
+    return UsingFirstFour(
+        fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")));
 }
 
-qint32 getNextID(FileClass &fc)
-{
+qint32 getNextID(FileClass &fc) {
     const QString key = QStringLiteral("Next ID");
     fc.SetInteger(key, fc.GetInteger(key, -1) + 1);
     return fc.GetInteger(key, 0);
 }
 
-void ReAssignIDs(QList<EntryClass> &poolEntries, FileClass &fc)
-{
+void ReAssignIDs(QList<EntryClass> &poolEntries, FileClass &fc) {
     fc.SetInteger(QStringLiteral("Next ID"), -1);
     for (int p = 1; p < poolEntries.size(); ++p) {
         poolEntries[p].ID = getNextID(fc);
@@ -205,8 +195,7 @@ void ReAssignIDs(QList<EntryClass> &poolEntries, FileClass &fc)
     }
 }
 
-bool UsingFirstFour(const QString &firstFourIndexes)
-{
+bool UsingFirstFour(const QString &firstFourIndexes) {
     if (firstFourIndexes.trimmed() == u",,,")
         return false;
     for (qint32 t : Globals::SplitToIntArray(firstFourIndexes, QStringLiteral(","))) {

@@ -23,11 +23,10 @@ bool SortEntriesByScore(QList<EntryClass> &list, int first, int last);
 bool SortEntriesByScore(int first, int last); // on tempEntries
 
 // What the ranking needs of the pool.
-struct RankingContext
-{
-    qint32 tiebreaker = 0;          // 0 None, 1 Manual, 2 Closest to a Number, 3 Pick Percentage
-    qint32 teamsLeft = 0;           // the tie-breakers apply only when the tournament is decided (1)
-    QString resultsTie;             // The Results' tiebreaker number
+struct RankingContext {
+    qint32 tiebreaker = 0;             // 0 None, 1 Manual, 2 Closest to a Number, 3 Pick Percentage
+    qint32 teamsLeft = 0;              // the tie-breakers apply only when the tournament is decided (1)
+    QString resultsTie;                // The Results' tiebreaker number
     bool tiebreakerFirstPlace = false; // "Tiebreaker First Place": only the leaders are re-ranked
 
     // From the pool: its tie-breaker kind, teams left, The Results and store.
@@ -49,7 +48,8 @@ void ReDimEntryFinishes(QList<EntryClass> &list, qint32 places);
 void CopyEntry(const EntryClass &source, EntryClass &target);
 // Appends copies of the entries of one group (positions 1 on), then, when
 // withKey is set and anything was appended, a copy of The Results marked bogus.
-void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target, bool quickPick, bool withKey);
+void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target, bool quickPick,
+                      bool withKey);
 
 // True when the "First Four Next Team Indexes" text names any target.
 bool UsingFirstFour(const QString &firstFourIndexes);

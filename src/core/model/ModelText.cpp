@@ -6,13 +6,11 @@ namespace ModelText {
 
 namespace {
 
-bool isNumberChar(QChar c)
-{
+bool isNumberChar(QChar c) {
     return c == u'0' || c == u'#' || c == u'.' || c == u',';
 }
 
-QString formatSection(double value, const QString &section)
-{
+QString formatSection(double value, const QString &section) {
     int first = -1;
     int last = -1;
     for (int i = 0; i < section.size(); ++i) {
@@ -79,8 +77,7 @@ QString formatSection(double value, const QString &section)
     return prefix + out + suffix;
 }
 
-bool allZeroDigits(const QString &text)
-{
+bool allZeroDigits(const QString &text) {
     for (QChar c : text)
         if (c.isDigit() && c != u'0')
             return false;
@@ -89,8 +86,7 @@ bool allZeroDigits(const QString &text)
 
 } // namespace
 
-QString formatNumber(double value, const QString &pattern)
-{
+QString formatNumber(double value, const QString &pattern) {
     if (!std::isfinite(value))
         return QString::number(value);
     if (pattern.isEmpty())

@@ -18,33 +18,28 @@ namespace {
 
 std::atomic<bool> g_running{false};
 
-
 // One walked game: its candidates (one when already decided) and where its two
 // teams come from.
-struct Level
-{
+struct Level {
     int game = 0;
     bool alreadyScored = false; // decided: its points are in every entry's score
     int candidateCount = 0;
-    qint32 fixed[2] = {0, 0}; // candidates of a first walked game
+    qint32 fixed[2] = {0, 0};      // candidates of a first walked game
     int feederLevel[2] = {-1, -1}; // later games: the levels whose winners meet
 };
 
-struct Plan
-{
+struct Plan {
     int firstGame = 64;
     std::vector<Level> levels;
     qint32 key[68] = {}; // The Results' picks as shown
 };
 
-qint32 absPick(const EntryClass &e, int g)
-{
+qint32 absPick(const EntryClass &e, int g) {
     return g <= e.UBoundPicks() ? e.picks(g) : 0;
 }
 
 // The walked games, as the bracket's rounds give them for this many teams left.
-Plan makePlan(const Input &in)
-{
+Plan makePlan(const Input &in) {
     Plan plan;
     const EntryClass &results = in.poolEntries.at(0);
     for (int g = 0; g <= 67; ++g)
@@ -106,30 +101,27 @@ Plan makePlan(const Input &in)
 }
 
 // Entries laid out per walked game, regular entries first, then quick picks.
-struct Field
-{
+struct Field {
     int n = 0;
-    int regular = 0;                     // entries [0, regular) regular, [regular, n) quick picks
-    std::vector<int> poolPosition;       // field index -> pool position
+    int regular = 0;               // entries [0, regular) regular, [regular, n) quick picks
+    std::vector<int> poolPosition; // field index -> pool position
     std::vector<double> base;
-    std::vector<std::vector<double>> picks; // per level, per entry: the team ID (as a double, for wide compares)
+    std::vector<std::vector<double>>
+        picks; // per level, per entry: the team ID (as a double, for wide compares)
 };
 
-struct Counts
-{
-    int places = 0; // counted places, at most the group size
+struct Counts {
+    int places = 0;             // counted places, at most the group size
     std::vector<qint32> finish; // entry * (places + 1) + place
     std::vector<double> best;
 };
 
-class Walker
-{
+class Walker {
 public:
     Walker(const Plan &plan, const Field &field, const ScoringSystemClass &engine, int payoutPlaces,
            Counts &counts, const std::atomic<bool> *cancel, std::atomic<qint64> &done)
         : m_plan(plan), m_field(field), m_engine(engine), m_payout(payoutPlaces), m_counts(counts),
-          m_cancel(cancel), m_done(done)
-    {
+          m_cancel(cancel), m_done(done) {
         const size_t levels = plan.levels.size();
         m_run.assign(levels + 1, std::vector<double>(size_t(field.n)));
         m_best.assign(levels + 1, std::vector<double>(size_t(field.n)));
@@ -142,16 +134,12 @@ public:
     }
 
     // Walks the outcomes whose first `prefix.size()` choices are given.
-    bool walk(const std::vector<int> &prefix)
-    {
-        return step(0, prefix);
-    }
+    bool walk(const std::vector<int> &prefix) { return step(0, prefix); }
 
     bool cancelled() const { return m_stop; }
 
 private:
-    qint32 candidate(int level, int choice) const
-    {
+    qint32 candidate(int level, int choice) const {
         const Level &l = m_plan.levels[size_t(level)];
         if (l.feederLevel[0] < 0)
             return l.fixed[choice];
@@ -159,16 +147,14 @@ private:
     }
 
     // The team that won game g in the current outcome (or in The Results before the walk).
-    qint32 winnerOf(int game) const
-    {
+    qint32 winnerOf(int game) const {
         const int level = game - m_plan.firstGame;
         if (level >= 0 && level < int(m_plan.levels.size()))
             return m_winner[size_t(level)];
         return game >= 0 && game <= 67 ? m_plan.key[game] : 0;
     }
 
-    bool step(int level, const std::vector<int> &prefix)
-    {
+    bool step(int level, const std::vector<int> &prefix) {
         const int levels = int(m_plan.levels.size());
         if (level == levels) {
             leaf();
@@ -188,8 +174,7 @@ private:
     }
 
     // Scores game `level` for winner c: running scores and running bests.
-    void advance(int level, qint32 c)
-    {
+    void advance(int level, qint32 c) {
         const Level &l = m_plan.levels[size_t(level)];
         const int n = m_field.n;
         const double *run = m_runPtr[size_t(level)];
@@ -205,8 +190,7 @@ private:
             return;
         }
         const int g = l.game;
-        const double pts =
-            m_engine.valuesForGame(g, c, winnerOf(2 * g - 65), winnerOf(2 * g - 64)).total;
+        const double pts = m_engine.valuesForGame(g, c, winnerOf(2 * g - 65), winnerOf(2 * g - 64)).total;
         const double *pk = m_field.picks[size_t(level)].data();
         const double cd = double(c);
         double *nr = m_run[size_t(level) + 1].data();
@@ -222,8 +206,7 @@ private:
         m_bestPtr[size_t(level) + 1] = nb;
     }
 
-    void leaf()
-    {
+    void leaf() {
         const size_t levels = m_plan.levels.size();
         const double *run = m_runPtr[levels];
         if (levels > 0) {
@@ -242,8 +225,7 @@ private:
     // Competition places within [begin, end): 1 + the number of strictly higher
     // scores. Only the blocks that can hold a paid place are looked at: the
     // places-th highest block maximum is a lower bound of every paid score.
-    void place(const double *run, int begin, int end)
-    {
+    void place(const double *run, int begin, int end) {
         const int m = end - begin;
         const int places = m_payout;
         if (m <= 0 || places <= 0)
@@ -352,25 +334,21 @@ private:
 
 } // namespace
 
-QString ProgressLabel(qint32 teamsLeft, qint32 entryCount)
-{
+QString ProgressLabel(qint32 teamsLeft, qint32 entryCount) {
     const qint64 c = teamsLeft >= 1 && teamsLeft <= 32 ? qint64(1) << (teamsLeft - 1) : 0;
     return QStringLiteral("Calculating %1 Possible Outcomes for %2 Brackets...").arg(c).arg(entryCount);
 }
 
-bool TryLockRun()
-{
+bool TryLockRun() {
     bool expected = false;
     return g_running.compare_exchange_strong(expected, true);
 }
 
-void UnlockRun()
-{
+void UnlockRun() {
     g_running.store(false);
 }
 
-Result Run(const Input &input, const std::atomic<bool> *cancel, const ProgressFn &progress, int threads)
-{
+Result Run(const Input &input, const std::atomic<bool> *cancel, const ProgressFn &progress, int threads) {
     if (!TryLockRun()) {
         Result busy;
         busy.status = Result::Status::Busy;
@@ -381,8 +359,8 @@ Result Run(const Input &input, const std::atomic<bool> *cancel, const ProgressFn
     return result;
 }
 
-Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const ProgressFn &progress, int threads)
-{
+Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const ProgressFn &progress,
+                 int threads) {
     Result result;
     try {
         const QList<EntryClass> &entries = input.poolEntries;
@@ -415,7 +393,8 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const Prog
                 field.poolPosition.push_back(p);
                 field.base.push_back(e.bogus ? 0.0 : e.score);
                 for (int l = 0; l < levels; ++l)
-                    field.picks[size_t(l)][size_t(i)] = e.bogus ? 0 : double(e.picks(plan.levels[size_t(l)].game));
+                    field.picks[size_t(l)][size_t(i)] =
+                        e.bogus ? 0 : double(e.picks(plan.levels[size_t(l)].game));
             }
             if (pass == 0)
                 field.regular = int(field.poolPosition.size());
@@ -533,8 +512,7 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const Prog
     }
 }
 
-bool Apply(const Result &result, QList<EntryClass> &poolEntries)
-{
+bool Apply(const Result &result, QList<EntryClass> &poolEntries) {
     if (result.status != Result::Status::Completed || poolEntries.size() != result.ids.size() + 1)
         return false;
     for (int p = 1; p < poolEntries.size(); ++p)

@@ -21,8 +21,7 @@
 // so it may run on any thread; Apply() puts a completed result into the pool.
 namespace Possibilities {
 
-struct Input
-{
+struct Input {
     QList<EntryClass> poolEntries; // element 0 The Results, scored (score set) entries after it
     QList<TeamClass> poolTeams;
     ScoringSettings settings;
@@ -31,12 +30,11 @@ struct Input
     qint32 payoutPlaces = 5; // "Payout Places"
 };
 
-struct Result
-{
+struct Result {
     enum class Status { Completed, Cancelled, Failed, Busy };
     Status status = Status::Failed;
-    QString message;          // failure text, or a malformed scoring setting (shown once)
-    qint64 outcomes = 0;      // outcomes walked
+    QString message;     // failure text, or a malformed scoring setting (shown once)
+    qint64 outcomes = 0; // outcomes walked
     qint32 payoutPlaces = 0;
     // Per entry of the snapshot, position p-1 for pool position p:
     QList<qint32> ids;
@@ -62,8 +60,8 @@ Result Run(const Input &input, const std::atomic<bool> *cancel = nullptr, const 
 // thread: take it before starting, run with RunLocked, release it afterwards.
 bool TryLockRun();
 void UnlockRun();
-Result RunLocked(const Input &input, const std::atomic<bool> *cancel = nullptr, const ProgressFn &progress = {},
-                 int threads = 0);
+Result RunLocked(const Input &input, const std::atomic<bool> *cancel = nullptr,
+                 const ProgressFn &progress = {}, int threads = 0);
 
 // Puts a completed result into the pool's entries (counts and best possible
 // scores), leaves entries 1 to the last in ascending ID order and sets

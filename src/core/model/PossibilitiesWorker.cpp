@@ -5,14 +5,12 @@
 
 PossibilitiesWorker::PossibilitiesWorker(QObject *parent) : QObject(parent) {}
 
-PossibilitiesWorker::~PossibilitiesWorker()
-{
+PossibilitiesWorker::~PossibilitiesWorker() {
     cancel();
     join();
 }
 
-bool PossibilitiesWorker::start(const Possibilities::Input &input, int threads)
-{
+bool PossibilitiesWorker::start(const Possibilities::Input &input, int threads) {
     if (m_running)
         return false;
     if (!Possibilities::TryLockRun())
@@ -46,13 +44,11 @@ bool PossibilitiesWorker::start(const Possibilities::Input &input, int threads)
     return true;
 }
 
-void PossibilitiesWorker::cancel()
-{
+void PossibilitiesWorker::cancel() {
     m_cancel = true;
 }
 
-void PossibilitiesWorker::join()
-{
+void PossibilitiesWorker::join() {
     if (m_thread.joinable())
         m_thread.join();
 }

@@ -13,8 +13,7 @@
 // the worker's thread by queued signals. The caller applies a completed result
 // (Possibilities::Apply); a cancelled or failed run leaves the pool's figures
 // as they were.
-class PossibilitiesWorker : public QObject
-{
+class PossibilitiesWorker : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PossibilitiesWorker)
 

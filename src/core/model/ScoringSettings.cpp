@@ -2,13 +2,11 @@
 
 #include "core/store/FileClass.h"
 
-ScoringSettings ScoringSettings::fromStore(const FileClass &fc)
-{
+ScoringSettings ScoringSettings::fromStore(const FileClass &fc) {
     return fromStore(fc, ScoringSettings());
 }
 
-ScoringSettings ScoringSettings::fromStore(const FileClass &fc, const ScoringSettings &previous)
-{
+ScoringSettings ScoringSettings::fromStore(const FileClass &fc, const ScoringSettings &previous) {
     ScoringSettings s = previous;
     s.useBasicScoring = fc.GetBoolean(QStringLiteral("Using Basic Scoring"), true);
     s.useSeedXround = fc.GetBoolean(QStringLiteral("Using Seed X Round"), false);
@@ -26,8 +24,7 @@ ScoringSettings ScoringSettings::fromStore(const FileClass &fc, const ScoringSet
     return s;
 }
 
-QString ScoringSettings::problem() const
-{
+QString ScoringSettings::problem() const {
     if (scoringBasic.size() < 7 || upsetScoring.size() < 7 || seedXWeights.size() < 7)
         return QStringLiteral("ERROR: Problem occured when calculating all scores");
     if (upsetSeedsScoring.size() < 7)
@@ -35,7 +32,6 @@ QString ScoringSettings::problem() const
     return QString();
 }
 
-double ScoringSettings::roundValue(const QList<double> &list, int round)
-{
+double ScoringSettings::roundValue(const QList<double> &list, int round) {
     return round >= 0 && round < list.size() ? list.at(round) : 0;
 }

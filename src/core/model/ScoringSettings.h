@@ -7,20 +7,19 @@ class FileClass;
 
 // Every scoring setting of a pool, with the store's keys and defaults. Per-round
 // lists hold element r for round r (0 the First Four to 6 the final).
-struct ScoringSettings
-{
-    bool useBasicScoring = true;          // "Using Basic Scoring"
-    bool useSeedXround = false;           // "Using Seed X Round"
-    bool useUpsetPoints = false;          // "Using Upset Points"
-    bool useUpsetSeeds = false;           // "Using Upset Seeds"
-    qint32 payoutPlaces = 5;              // "Payout Places"
-    bool useDontCountsInPct = true;       // "Include Dont Counts In Pct"
-    bool includeUpsetsInTotal = true;     // "Include Upsets In Total Score"
-    bool includeUpsetsInScores = true;    // "Include Upsets In Round Scores"
-    QList<double> scoringBasic{0, 0, 0, 0, 0, 0, 0};       // "Scoring: Basic"
-    QList<double> upsetScoring{0, 0, 0, 0, 0, 0, 0};       // "Scoring: Every Upset"
-    QList<double> upsetSeedsScoring{0, 0, 0, 0, 0, 0, 0};  // "Scoring: Upset Seed Differential"
-    QList<double> seedXWeights{0, 0, 0, 0, 0, 0, 0};       // "Scoring: Seed X Weights"
+struct ScoringSettings {
+    bool useBasicScoring = true;                          // "Using Basic Scoring"
+    bool useSeedXround = false;                           // "Using Seed X Round"
+    bool useUpsetPoints = false;                          // "Using Upset Points"
+    bool useUpsetSeeds = false;                           // "Using Upset Seeds"
+    qint32 payoutPlaces = 5;                              // "Payout Places"
+    bool useDontCountsInPct = true;                       // "Include Dont Counts In Pct"
+    bool includeUpsetsInTotal = true;                     // "Include Upsets In Total Score"
+    bool includeUpsetsInScores = true;                    // "Include Upsets In Round Scores"
+    QList<double> scoringBasic{0, 0, 0, 0, 0, 0, 0};      // "Scoring: Basic"
+    QList<double> upsetScoring{0, 0, 0, 0, 0, 0, 0};      // "Scoring: Every Upset"
+    QList<double> upsetSeedsScoring{0, 0, 0, 0, 0, 0, 0}; // "Scoring: Upset Seed Differential"
+    QList<double> seedXWeights{0, 0, 0, 0, 0, 0, 0};      // "Scoring: Seed X Weights"
 
     // Reads every setting from the pool's store. Absent per-round lists keep the
     // values of `previous` (a reload keeps the last settings), except "Scoring:

@@ -5,22 +5,19 @@
 namespace {
 constexpr int kGames = BracketTopology::kNumberOfGames;
 
-qint32 keyPick(const EntryClass &key, int game)
-{
+qint32 keyPick(const EntryClass &key, int game) {
     return game <= key.UBoundPicks() ? key.picks(game) : 0;
 }
 
 // The winner's seed equals one side's and the other side's seed is better.
-bool isUpset(qint32 w, qint32 a, qint32 b)
-{
+bool isUpset(qint32 w, qint32 a, qint32 b) {
     return (w == a && b < w) || (w == b && a < w);
 }
 } // namespace
 
 ScoringSystemClass::ScoringSystemClass(const EntryClass &results, const QList<TeamClass> &teams,
                                        const ScoringSettings &settings, const BracketTopology &topology)
-    : m_teams(&teams), m_topology(topology)
-{
+    : m_teams(&teams), m_topology(topology) {
     SetKey(results);
     ScoreForGame.fill(0, kGames + 1);
     ScoreForGameScores.fill(0, kGames + 1);
@@ -32,18 +29,15 @@ ScoringSystemClass::ScoringSystemClass(const EntryClass &results, const QList<Te
     SetPrefs(settings);
 }
 
-void ScoringSystemClass::SetKey(const EntryClass &key)
-{
+void ScoringSystemClass::SetKey(const EntryClass &key) {
     m_key = key;
 }
 
-void ScoringSystemClass::SetTeams(const QList<TeamClass> &teams)
-{
+void ScoringSystemClass::SetTeams(const QList<TeamClass> &teams) {
     m_teams = &teams;
 }
 
-void ScoringSystemClass::SetPrefs(const ScoringSettings &settings)
-{
+void ScoringSystemClass::SetPrefs(const ScoringSettings &settings) {
     m_settings = settings;
     prefUseBasicScoring = settings.useBasicScoring;
     prefUseSeedXround = settings.useSeedXround;
@@ -57,27 +51,23 @@ void ScoringSystemClass::SetPrefs(const ScoringSettings &settings)
     UpdateScoringParameters(1);
 }
 
-void ScoringSystemClass::SetPrefs(const FileClass &fc)
-{
+void ScoringSystemClass::SetPrefs(const FileClass &fc) {
     SetPrefs(ScoringSettings::fromStore(fc, m_settings));
 }
 
-void ScoringSystemClass::SetTopology(const BracketTopology &topology)
-{
+void ScoringSystemClass::SetTopology(const BracketTopology &topology) {
     m_topology = topology;
     placeField();
     UpdateScoringParameters(1);
 }
 
-void ScoringSystemClass::placeField()
-{
+void ScoringSystemClass::placeField() {
     m_slotTeam.fill(0, BracketTopology::kSlotCount);
     for (int s = 0; s < BracketTopology::kSlotCount; ++s)
         m_slotTeam[s] = m_topology.initialTeam(s);
 }
 
-void ScoringSystemClass::Reset_Weighted_SeedXRound(const QList<double> &weights)
-{
+void ScoringSystemClass::Reset_Weighted_SeedXRound(const QList<double> &weights) {
     for (int g = 1; g <= kGames; ++g) {
         const int r = BracketTopology::gameRound(g);
         ScoreSeedXround[g] = ScoringSettings::roundValue(weights, r);
@@ -85,13 +75,11 @@ void ScoringSystemClass::Reset_Weighted_SeedXRound(const QList<double> &weights)
     }
 }
 
-qint32 ScoringSystemClass::seedOf(qint32 teamId) const
-{
+qint32 ScoringSystemClass::seedOf(qint32 teamId) const {
     return teamId > 0 && teamId < m_teams->size() ? m_teams->at(teamId).seed : 0;
 }
 
-bool ScoringSystemClass::PickIsUpset(int game) const
-{
+bool ScoringSystemClass::PickIsUpset(int game) const {
     if (game < 1 || game > kGames)
         return false;
     const int w = m_topology.gameSlot(game);
@@ -101,8 +89,7 @@ bool ScoringSystemClass::PickIsUpset(int game) const
                    seedOf(m_slotTeam.at(m_topology.lowSeed(w))));
 }
 
-double ScoringSystemClass::UpsetSeedScore_Buttons(int game) const
-{
+double ScoringSystemClass::UpsetSeedScore_Buttons(int game) const {
     const int slot = m_topology.gameSlot(game);
     if (slot == 0)
         return 0;
@@ -111,8 +98,7 @@ double ScoringSystemClass::UpsetSeedScore_Buttons(int game) const
         .upsetSeedPoints;
 }
 
-void ScoringSystemClass::Set_UpsetSeeds_Scoring()
-{
+void ScoringSystemClass::Set_UpsetSeeds_Scoring() {
     for (int g = 1; g <= kGames; ++g) {
         UpsetSeeds[g] = 0;
         if (m_slotTeam.at(m_topology.gameSlot(g)) != 0 && m_topology.gameSlot(g) != 0)
@@ -121,8 +107,7 @@ void ScoringSystemClass::Set_UpsetSeeds_Scoring()
 }
 
 ScoringSystemClass::GameValues ScoringSystemClass::valuesForGame(int game, qint32 winner, qint32 teamA,
-                                                                 qint32 teamB) const
-{
+                                                                 qint32 teamB) const {
     GameValues v;
     const int r = BracketTopology::gameRound(game);
     const qint32 w = seedOf(winner);
@@ -164,8 +149,7 @@ ScoringSystemClass::GameValues ScoringSystemClass::valuesForGame(int game, qint3
     return v;
 }
 
-void ScoringSystemClass::UpdateScoringParameters(int firstGame)
-{
+void ScoringSystemClass::UpdateScoringParameters(int firstGame) {
     for (int g = 1; g <= kGames; ++g)
         m_slotTeam[m_topology.gameSlot(g)] = keyPick(m_key, g);
     m_slotTeam[0] = 0; // the spare slot shows nothing
@@ -177,9 +161,10 @@ void ScoringSystemClass::UpdateScoringParameters(int firstGame)
     }
     for (int g = qMax(firstGame, 1); g <= kGames; ++g) {
         const int slot = m_topology.gameSlot(g);
-        const GameValues v = slot == 0 ? valuesForGame(g, keyPick(m_key, g), 0, 0)
-                                       : valuesForGame(g, keyPick(m_key, g), m_slotTeam.at(m_topology.highSeed(slot)),
-                                                       m_slotTeam.at(m_topology.lowSeed(slot)));
+        const GameValues v =
+            slot == 0 ? valuesForGame(g, keyPick(m_key, g), 0, 0)
+                      : valuesForGame(g, keyPick(m_key, g), m_slotTeam.at(m_topology.highSeed(slot)),
+                                      m_slotTeam.at(m_topology.lowSeed(slot)));
         ScoreForGame[g] = v.total;
         ScoreForGameScores[g] = v.scores;
         ScoreForGameUpsets[g] = v.upsets;
@@ -187,8 +172,7 @@ void ScoringSystemClass::UpdateScoringParameters(int firstGame)
     }
 }
 
-QString ScoringSystemClass::ScoreAllEntries(QList<EntryClass> &entries)
-{
+QString ScoringSystemClass::ScoreAllEntries(QList<EntryClass> &entries) {
     UpdateScoringParameters(1);
     QString message = settingsProblem();
     for (EntryClass &entry : entries) {

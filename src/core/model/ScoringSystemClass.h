@@ -17,8 +17,7 @@ class FileClass;
 // The key is held as a copy: call SetKey again after The Results changes. The
 // team list is held by reference (the pool's own list, whose seeds and
 // eliminated flags are read as they stand) and must outlive the engine.
-class ScoringSystemClass
-{
+class ScoringSystemClass {
 public:
     ScoringSystemClass(const EntryClass &results, const QList<TeamClass> &teams,
                        const ScoringSettings &settings, const BracketTopology &topology = BracketTopology());
@@ -50,8 +49,7 @@ public:
 
     // Points of game g (1-67) for a given winner and the two teams that played it,
     // in the same order of additions as the table rebuild.
-    struct GameValues
-    {
+    struct GameValues {
         double total = 0;
         double scores = 0;
         double upsets = 0;
@@ -69,12 +67,12 @@ public:
     bool prefUseSeedXround = false;
     bool prefUseUpsetPoints = false;
     bool prefUseUpsetSeeds = false;
-    QList<qint32> round_hash;          // game -> round
-    QList<double> ScoreForGame;        // per game: points added to the total score
-    QList<double> ScoreForGameScores;  // per game: points added to the round score
-    QList<double> ScoreForGameUpsets;  // per game: points added to the upset score
-    QList<double> ScoreSeedXround;     // per game: seed-times-round weight of its round
-    QList<double> UpsetSeeds;          // per game: seed-difference points as the key decided it
+    QList<qint32> round_hash;         // game -> round
+    QList<double> ScoreForGame;       // per game: points added to the total score
+    QList<double> ScoreForGameScores; // per game: points added to the round score
+    QList<double> ScoreForGameUpsets; // per game: points added to the upset score
+    QList<double> ScoreSeedXround;    // per game: seed-times-round weight of its round
+    QList<double> UpsetSeeds;         // per game: seed-difference points as the key decided it
 
 private:
     bool PickIsUpset(int game) const;

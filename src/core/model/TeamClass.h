@@ -4,8 +4,7 @@
 
 // One team of the pool's field. Element i of a team list is the team whose ID is i;
 // element 0 is the no-team record.
-class TeamClass
-{
+class TeamClass {
 public:
     QString abbr;
     qint32 buttonIndex = 0; // bracket slot the editor last drew the team in; never stored

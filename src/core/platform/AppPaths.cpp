@@ -6,14 +6,12 @@
 namespace AppPaths {
 
 namespace {
-QString &overrideRoot()
-{
+QString &overrideRoot() {
     static QString root;
     return root;
 }
 
-QString ensured(const QString &path)
-{
+QString ensured(const QString &path) {
     if (path.isEmpty())
         return {};
     QDir dir(path);
@@ -23,13 +21,11 @@ QString ensured(const QString &path)
 }
 } // namespace
 
-void setOverrideRoot(const QString &root)
-{
+void setOverrideRoot(const QString &root) {
     overrideRoot() = root;
 }
 
-QString userApplicationDataRoot()
-{
+QString userApplicationDataRoot() {
     if (!overrideRoot().isEmpty())
         return ensured(QDir(overrideRoot()).filePath(QStringLiteral("data")));
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -38,8 +34,7 @@ QString userApplicationDataRoot()
     return ensured(base);
 }
 
-QString applicationDataFolder(bool create)
-{
+QString applicationDataFolder(bool create) {
     const QString root = userApplicationDataRoot();
     if (root.isEmpty())
         return {};
@@ -47,14 +42,12 @@ QString applicationDataFolder(bool create)
     return create ? ensured(path) : path;
 }
 
-QString applicationDataSibling(const QString &name)
-{
+QString applicationDataSibling(const QString &name) {
     const QString root = userApplicationDataRoot();
     return root.isEmpty() ? QString() : QDir(root).filePath(name);
 }
 
-QString documentsFolder()
-{
+QString documentsFolder() {
     if (!overrideRoot().isEmpty())
         return ensured(QDir(overrideRoot()).filePath(QStringLiteral("Documents")));
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -63,8 +56,7 @@ QString documentsFolder()
     return docs;
 }
 
-QString temporaryFolder()
-{
+QString temporaryFolder() {
     if (!overrideRoot().isEmpty())
         return ensured(QDir(overrideRoot()).filePath(QStringLiteral("tmp")));
     return QDir::tempPath();

@@ -3,20 +3,17 @@
 namespace BackgroundTask {
 
 namespace {
-std::function<void()> &hook()
-{
+std::function<void()> &hook() {
     thread_local std::function<void()> h;
     return h;
 }
 } // namespace
 
-void setHook(std::function<void()> h)
-{
+void setHook(std::function<void()> h) {
     hook() = std::move(h);
 }
 
-void yield()
-{
+void yield() {
     if (auto &h = hook())
         h();
 }

@@ -11,8 +11,7 @@ namespace Http {
 
 namespace {
 
-void initCurlOnce()
-{
+void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -24,8 +23,7 @@ struct Transfer {
     const std::atomic<bool> *cancel = nullptr;
 };
 
-size_t writeBody(char *data, size_t size, size_t count, void *userData)
-{
+size_t writeBody(char *data, size_t size, size_t count, void *userData) {
     auto *t = static_cast<Transfer *>(userData);
     const size_t n = size * count;
     if (t->body.size() + qint64(n) > t->maxBytes) {
@@ -36,8 +34,7 @@ size_t writeBody(char *data, size_t size, size_t count, void *userData)
     return n;
 }
 
-int progress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
+int progress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto *t = static_cast<Transfer *>(userData);
     return (t->cancel && t->cancel->load()) ? 1 : 0;
 }
@@ -51,16 +48,14 @@ struct SlistDeleter {
 
 } // namespace
 
-Request Request::get(const QString &url)
-{
+Request Request::get(const QString &url) {
     Request r;
     r.url = url;
     r.followRedirects = true;
     return r;
 }
 
-Request Request::post(const QString &url, QList<QPair<QString, QString>> form)
-{
+Request Request::post(const QString &url, QList<QPair<QString, QString>> form) {
     Request r;
     r.method = Method::Post;
     r.url = url;
@@ -68,8 +63,7 @@ Request Request::post(const QString &url, QList<QPair<QString, QString>> form)
     return r;
 }
 
-QByteArray encodeForm(const QList<QPair<QString, QString>> &form)
-{
+QByteArray encodeForm(const QList<QPair<QString, QString>> &form) {
     QByteArray out;
     for (const auto &[name, value] : form) {
         if (!out.isEmpty())
@@ -81,8 +75,7 @@ QByteArray encodeForm(const QList<QPair<QString, QString>> &form)
     return out;
 }
 
-Result perform(const Request &request, const std::atomic<bool> *cancel)
-{
+Result perform(const Request &request, const std::atomic<bool> *cancel) {
     initCurlOnce();
     Result result;
     const QByteArray url = request.url.toUtf8();
@@ -143,8 +136,8 @@ Result perform(const Request &request, const std::atomic<bool> *cancel)
         list = curl_slist_append(list, "Content-Type: application/x-www-form-urlencoded");
     list = curl_slist_append(list, "Expect:");
     for (const auto &[name, value] : request.headers) {
-        if (name.contains('\r') || name.contains('\n') || name.contains(':') || value.contains('\r')
-            || value.contains('\n')) {
+        if (name.contains('\r') || name.contains('\n') || name.contains(':') || value.contains('\r') ||
+            value.contains('\n')) {
             result.error = QStringLiteral("A request header holds a line break.");
             result.errorCode = CURLE_BAD_FUNCTION_ARGUMENT;
             curl_slist_free_all(list);
@@ -179,14 +172,11 @@ Result perform(const Request &request, const std::atomic<bool> *cancel)
 
 } // namespace Http
 
-HttpClient::HttpClient(QObject *parent)
-    : QObject(parent)
-{
+HttpClient::HttpClient(QObject *parent) : QObject(parent) {
     qRegisterMetaType<Http::Result>();
 }
 
-HttpClient::~HttpClient()
-{
+HttpClient::~HttpClient() {
     cancelAll();
     for (const Job &job : std::as_const(m_jobs)) {
         job.thread->wait();
@@ -194,32 +184,29 @@ HttpClient::~HttpClient()
     }
 }
 
-quint64 HttpClient::start(const Http::Request &request)
-{
+quint64 HttpClient::start(const Http::Request &request) {
     const quint64 id = m_nextId++;
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     QThread *thread = QThread::create([this, id, request, cancel] {
         Http::Result result = Http::perform(request, cancel.get());
-        QMetaObject::invokeMethod(this, [this, id, result] { jobDone(id, result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id, result] { jobDone(id, result); }, Qt::QueuedConnection);
     });
     m_jobs.append(Job{id, thread, cancel});
     thread->start();
     return id;
 }
 
-void HttpClient::cancelAll()
-{
+void HttpClient::cancelAll() {
     for (const Job &job : std::as_const(m_jobs))
         job.cancel->store(true);
 }
 
-int HttpClient::runningCount() const
-{
+int HttpClient::runningCount() const {
     return int(m_jobs.size());
 }
 
-void HttpClient::jobDone(quint64 id, const Http::Result &result)
-{
+void HttpClient::jobDone(quint64 id, const Http::Result &result) {
     for (qsizetype i = 0; i < m_jobs.size(); ++i) {
         if (m_jobs[i].id == id) {
             QThread *thread = m_jobs[i].thread;

@@ -45,10 +45,10 @@ struct Request {
 };
 
 struct Result {
-    int status = 0;        // HTTP status, 0 when no reply arrived
-    QByteArray body;       // what arrived, also after a failure
-    QString error;         // empty on success
-    int errorCode = 0;     // 0 on success, kErrorHostNotFound, else the libcurl code
+    int status = 0;    // HTTP status, 0 when no reply arrived
+    QByteArray body;   // what arrived, also after a failure
+    QString error;     // empty on success
+    int errorCode = 0; // 0 on success, kErrorHostNotFound, else the libcurl code
     bool ok() const { return error.isEmpty(); }
     QString text() const { return QString::fromUtf8(body); }
 };

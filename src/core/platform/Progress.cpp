@@ -1,8 +1,7 @@
 #include "core/platform/Progress.h"
 
 ProgressSteps::ProgressSteps(Progress *progress, const QString &label, int count, bool show)
-    : progress_(progress)
-{
+    : progress_(progress) {
     int maximum = count;
     if (count >= 50) {
         maximum = 50;
@@ -12,14 +11,12 @@ ProgressSteps::ProgressSteps(Progress *progress, const QString &label, int count
         progress_->begin(label, maximum, show);
 }
 
-ProgressSteps::~ProgressSteps()
-{
+ProgressSteps::~ProgressSteps() {
     if (progress_)
         progress_->end();
 }
 
-void ProgressSteps::advance()
-{
+void ProgressSteps::advance() {
     if (counter_ == step_) {
         if (progress_)
             progress_->setValue(progress_->value() + 1);

@@ -6,8 +6,7 @@
 // File...", the count of outcomes). Core code is given a Progress* (nullptr:
 // nothing is shown); the application passes a Qt implementation, tests a
 // recording one.
-class Progress
-{
+class Progress {
 public:
     virtual ~Progress() = default;
 
@@ -29,8 +28,7 @@ public:
 // the maximum is the count and every item advances the bar; otherwise the
 // maximum is 50 and the bar advances every count/50 items (so it may run past
 // its maximum). Closes the window when it goes out of scope.
-class ProgressSteps
-{
+class ProgressSteps {
 public:
     ProgressSteps(Progress *progress, const QString &label, int count, bool show);
     ~ProgressSteps();

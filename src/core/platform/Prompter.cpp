@@ -1,7 +1,6 @@
 #include "core/platform/Prompter.h"
 
-PromptRequest PromptRequest::fromCode(const QString &message, int code, const QString &explanation)
-{
+PromptRequest PromptRequest::fromCode(const QString &message, int code, const QString &explanation) {
     PromptRequest r;
     r.message = message;
     r.explanation = explanation;

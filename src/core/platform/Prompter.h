@@ -8,8 +8,7 @@
 
 // One message box: the texts, the icon and the captions of its three buttons.
 // An empty caption hides that button.
-struct PromptRequest
-{
+struct PromptRequest {
     enum class Icon { Note, Stop, Question, Caution, None };
 
     QString title; // window title; usually empty
@@ -25,8 +24,7 @@ struct PromptRequest
     static PromptRequest fromCode(const QString &message, int code, const QString &explanation);
 };
 
-class Prompter
-{
+class Prompter {
 public:
     // Results of ask(): the button that closed the box.
     static constexpr int kCancel = 0;

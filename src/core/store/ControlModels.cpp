@@ -1,14 +1,12 @@
 #include "core/store/ControlModels.h"
 
-QString ListBoxModel::cell(int row, int column) const
-{
+QString ListBoxModel::cell(int row, int column) const {
     if (row < 0 || row >= rows.size())
         return {};
     return rows.at(row).cells.value(column);
 }
 
-void ListBoxModel::setCell(int row, int column, const QString &text)
-{
+void ListBoxModel::setCell(int row, int column, const QString &text) {
     if (row < 0 || row >= rows.size() || column < 0)
         return;
     QStringList &cells = rows[row].cells;
@@ -17,15 +15,13 @@ void ListBoxModel::setCell(int row, int column, const QString &text)
     cells[column] = text;
 }
 
-QVariant ListBoxModel::cellTag(int row, int column) const
-{
+QVariant ListBoxModel::cellTag(int row, int column) const {
     if (row < 0 || row >= rows.size())
         return {};
     return rows.at(row).tags.value(column);
 }
 
-void ListBoxModel::setCellTag(int row, int column, const QVariant &tag)
-{
+void ListBoxModel::setCellTag(int row, int column, const QVariant &tag) {
     if (row < 0 || row >= rows.size() || column < 0)
         return;
     QVariantList &tags = rows[row].tags;
@@ -34,18 +30,15 @@ void ListBoxModel::setCellTag(int row, int column, const QVariant &tag)
     tags[column] = tag;
 }
 
-QString ListBoxModel::heading(int column) const
-{
+QString ListBoxModel::heading(int column) const {
     return headings.value(column);
 }
 
-bool ListBoxModel::columnVisible(int column) const
-{
+bool ListBoxModel::columnVisible(int column) const {
     return column >= actualWidths.size() || actualWidths.at(column) != 0;
 }
 
-void ListBoxModel::addRow(const QString &firstCell)
-{
+void ListBoxModel::addRow(const QString &firstCell) {
     Row row;
     row.cells.append(firstCell);
     rows.append(row);

@@ -11,20 +11,18 @@
 
 // A list box: rows of cells, each cell with an optional tag, selected rows,
 // column headings and the column widths.
-struct ListBoxModel
-{
-    struct Row
-    {
-        QStringList cells;   // one text per column (missing cells read as empty)
-        QVariantList tags;   // one tag per column (missing tags are empty)
+struct ListBoxModel {
+    struct Row {
+        QStringList cells; // one text per column (missing cells read as empty)
+        QVariantList tags; // one tag per column (missing tags are empty)
         bool selected = false;
     };
 
     int columnCount = 1;
-    QString columnWidths;      // the column-widths text, e.g. "40,*,20%"
+    QString columnWidths; // the column-widths text, e.g. "40,*,20%"
     bool hasHeading = false;
-    QStringList headings;      // one per column
-    QList<int> actualWidths;   // on-screen width per column; 0 hides it (missing: visible)
+    QStringList headings;    // one per column
+    QList<int> actualWidths; // on-screen width per column; 0 hides it (missing: visible)
     QList<Row> rows;
 
     int rowCount() const { return int(rows.size()); }
@@ -39,8 +37,7 @@ struct ListBoxModel
 };
 
 // A popup menu: its item texts and the selected index (-1: none).
-struct PopupMenuModel
-{
+struct PopupMenuModel {
     QStringList items;
     int selectedIndex = -1;
 };

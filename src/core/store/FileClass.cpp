@@ -19,16 +19,14 @@ const QChar kCR(13);
 const QChar kLF(10);
 const QChar kTAB(9);
 
-QString folded(const QString &key)
-{
+QString folded(const QString &key) {
     return key.toCaseFolded();
 }
 } // namespace
 
 FileClass::FileClass() = default;
 
-FileClass::FileClass(const QString &text, Progress *progress, bool show)
-{
+FileClass::FileClass(const QString &text, Progress *progress, bool show) {
     const int lines = int(qMin<qsizetype>(text.count(kCR) + 1, std::numeric_limits<int>::max()));
     ProgressSteps steps(progress, QStringLiteral("Opening File..."), lines, show);
     const QStringView all(text);
@@ -44,16 +42,14 @@ FileClass::FileClass(const QString &text, Progress *progress, bool show)
     }
 }
 
-void FileClass::parseLine(QStringView line)
-{
+void FileClass::parseLine(QStringView line) {
     const qsizetype tab = line.indexOf(kTAB);
     if (tab < 0 || line.indexOf(kTAB, tab + 1) >= 0)
         return;
     setRaw(line.left(tab).toString(), line.mid(tab + 1).toString());
 }
 
-bool FileClass::OpenFile(const QString &path, QString *error)
-{
+bool FileClass::OpenFile(const QString &path, QString *error) {
     pairs_.clear();
     index_.clear();
     liveCount_ = 0;
@@ -65,14 +61,16 @@ bool FileClass::OpenFile(const QString &path, QString *error)
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly)) {
             if (error)
-                *error = QStringLiteral("The file \"%1\" could not be created: %2").arg(absolute, file.errorString());
+                *error = QStringLiteral("The file \"%1\" could not be created: %2")
+                             .arg(absolute, file.errorString());
             return false;
         }
         file.close();
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("The file \"%1\" could not be opened: %2").arg(absolute, file.errorString());
+            *error =
+                QStringLiteral("The file \"%1\" could not be opened: %2").arg(absolute, file.errorString());
         return false;
     }
     if (file.size() > StoreLimits::kMaxFileBytes) {
@@ -99,25 +97,22 @@ bool FileClass::OpenFile(const QString &path, QString *error)
     return true;
 }
 
-bool FileClass::Create_File(const QString &path, const QString &creator, const QString &type, Prompter &prompter,
-                            QString *error)
-{
+bool FileClass::Create_File(const QString &path, const QString &creator, const QString &type,
+                            Prompter &prompter, QString *error) {
     theFile = QFileInfo(path).absoluteFilePath();
     fileCreator = creator;
     fileType = type;
     return WriteFile(prompter, error);
 }
 
-const QString *FileClass::rawValue(const QString &key) const
-{
+const QString *FileClass::rawValue(const QString &key) const {
     const auto it = index_.constFind(folded(key));
     if (it == index_.constEnd())
         return nullptr;
     return &pairs_.at(*it).value;
 }
 
-void FileClass::setRaw(const QString &key, QString &&storedValue)
-{
+void FileClass::setRaw(const QString &key, QString &&storedValue) {
     QString f = folded(key);
     const auto it = index_.constFind(f);
     if (it != index_.constEnd()) {
@@ -129,8 +124,7 @@ void FileClass::setRaw(const QString &key, QString &&storedValue)
     ++liveCount_;
 }
 
-void FileClass::DeletePref(const QString &key)
-{
+void FileClass::DeletePref(const QString &key) {
     const auto it = index_.find(folded(key));
     if (it == index_.end())
         return;
@@ -144,8 +138,7 @@ void FileClass::DeletePref(const QString &key)
         compact();
 }
 
-void FileClass::compact()
-{
+void FileClass::compact() {
     QList<Pair> kept;
     kept.reserve(liveCount_);
     for (Pair &p : pairs_) {
@@ -159,13 +152,11 @@ void FileClass::compact()
         index_.insert(folded(pairs_.at(i).key), i);
 }
 
-bool FileClass::HasKey(const QString &key) const
-{
+bool FileClass::HasKey(const QString &key) const {
     return rawValue(key) != nullptr;
 }
 
-QStringList FileClass::Keys() const
-{
+QStringList FileClass::Keys() const {
     QStringList keys;
     keys.reserve(liveCount_);
     for (const Pair &p : pairs_) {
@@ -175,8 +166,7 @@ QStringList FileClass::Keys() const
     return keys;
 }
 
-QString FileClass::Strip_CRs(const QString &text)
-{
+QString FileClass::Strip_CRs(const QString &text) {
     bool plain = true;
     for (QChar c : text) {
         if (c == kCR || c == kLF || c == kTAB) {
@@ -201,8 +191,7 @@ QString FileClass::Strip_CRs(const QString &text)
     return out;
 }
 
-QString FileClass::Convert_CRs(const QString &text)
-{
+QString FileClass::Convert_CRs(const QString &text) {
     if (!text.contains(QLatin1Char('^')))
         return text;
     QString out = text;
@@ -212,52 +201,43 @@ QString FileClass::Convert_CRs(const QString &text)
     return out;
 }
 
-QString FileClass::GetString(const QString &key, const QString &defaultValue) const
-{
+QString FileClass::GetString(const QString &key, const QString &defaultValue) const {
     const QString *v = rawValue(key);
     return v ? Convert_CRs(*v) : defaultValue;
 }
 
-void FileClass::SetString(const QString &key, const QString &value)
-{
+void FileClass::SetString(const QString &key, const QString &value) {
     setRaw(key, Strip_CRs(value));
 }
 
-bool FileClass::GetBoolean(const QString &key, bool defaultValue) const
-{
+bool FileClass::GetBoolean(const QString &key, bool defaultValue) const {
     const QString *v = rawValue(key);
     return v ? Globals::stringBool(Convert_CRs(*v)) : defaultValue;
 }
 
-void FileClass::SetBoolean(const QString &key, bool value)
-{
+void FileClass::SetBoolean(const QString &key, bool value) {
     SetString(key, Globals::boolStr(value));
 }
 
-qint32 FileClass::GetInteger(const QString &key, qint32 defaultValue) const
-{
+qint32 FileClass::GetInteger(const QString &key, qint32 defaultValue) const {
     const QString *v = rawValue(key);
     return v ? Globals::ValInt(*v) : defaultValue;
 }
 
-void FileClass::SetInteger(const QString &key, qint32 value)
-{
+void FileClass::SetInteger(const QString &key, qint32 value) {
     SetString(key, Globals::Str(value));
 }
 
-double FileClass::GetDouble(const QString &key, double defaultValue) const
-{
+double FileClass::GetDouble(const QString &key, double defaultValue) const {
     const QString *v = rawValue(key);
     return v ? Globals::Val(*v) : defaultValue;
 }
 
-void FileClass::SetDouble(const QString &key, double value)
-{
+void FileClass::SetDouble(const QString &key, double value) {
     SetString(key, Globals::Str(value));
 }
 
-float FileClass::GetSingle(const QString &key, float defaultValue) const
-{
+float FileClass::GetSingle(const QString &key, float defaultValue) const {
     const QString *v = rawValue(key);
     if (!v)
         return defaultValue;
@@ -267,13 +247,11 @@ float FileClass::GetSingle(const QString &key, float defaultValue) const
     return float(d);
 }
 
-void FileClass::SetSingle(const QString &key, float value)
-{
+void FileClass::SetSingle(const QString &key, float value) {
     SetString(key, Globals::Str(value));
 }
 
-RgbColor FileClass::GetColor(const QString &key, RgbColor defaultValue) const
-{
+RgbColor FileClass::GetColor(const QString &key, RgbColor defaultValue) const {
     const QString *v = rawValue(key);
     if (!v)
         return defaultValue;
@@ -282,14 +260,12 @@ RgbColor FileClass::GetColor(const QString &key, RgbColor defaultValue) const
     return RgbColor{field(0), field(1), field(2)};
 }
 
-void FileClass::SetColor(const QString &key, RgbColor value)
-{
-    SetString(key, Globals::Str(qint32(value.red)) + QLatin1Char(',') + Globals::Str(qint32(value.green))
-                       + QLatin1Char(',') + Globals::Str(qint32(value.blue)));
+void FileClass::SetColor(const QString &key, RgbColor value) {
+    SetString(key, Globals::Str(qint32(value.red)) + QLatin1Char(',') + Globals::Str(qint32(value.green)) +
+                       QLatin1Char(',') + Globals::Str(qint32(value.blue)));
 }
 
-QDateTime FileClass::GetDate(const QString &key, QDateTime &date) const
-{
+QDateTime FileClass::GetDate(const QString &key, QDateTime &date) const {
     const QString *v = rawValue(key);
     if (!v)
         return date;
@@ -300,45 +276,39 @@ QDateTime FileClass::GetDate(const QString &key, QDateTime &date) const
     return date;
 }
 
-void FileClass::SetDate(const QString &key, const QDateTime &date)
-{
+void FileClass::SetDate(const QString &key, const QDateTime &date) {
     SetDouble(key, double(date.toMSecsSinceEpoch()) / 1000.0);
 }
 
 namespace {
 // A path resolves when it is absolute and its folder exists.
-bool resolves(const QString &path)
-{
+bool resolves(const QString &path) {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return false;
     return QFileInfo(path).absoluteDir().exists();
 }
 } // namespace
 
-QString FileClass::GetFolderItem(const QString &key, const QString &defaultPath, bool nilFlag) const
-{
+QString FileClass::GetFolderItem(const QString &key, const QString &defaultPath, bool nilFlag) const {
     const QString path = GetString(key, defaultPath);
     if (resolves(path))
         return QDir::cleanPath(path);
     return nilFlag ? QString() : TallyhouseGlobals::DefaultFileDirectory();
 }
 
-QString FileClass::GetFolderItemNil(const QString &key, const QString &defaultPath) const
-{
+QString FileClass::GetFolderItemNil(const QString &key, const QString &defaultPath) const {
     const QString path = GetString(key, defaultPath);
     return resolves(path) ? QDir::cleanPath(path) : QString();
 }
 
-void FileClass::SetFolderItem(const QString &key, const QString &path)
-{
+void FileClass::SetFolderItem(const QString &key, const QString &path) {
     if (path.isEmpty())
         DeletePref(key);
     else
         SetString(key, QFileInfo(path).absoluteFilePath());
 }
 
-QString FileClass::joinedPairs(QChar lineEnd, ProgressSteps *steps) const
-{
+QString FileClass::joinedPairs(QChar lineEnd, ProgressSteps *steps) const {
     qsizetype size = 0;
     for (const Pair &p : pairs_)
         size += p.key.size() + p.value.size() + 2;
@@ -358,14 +328,12 @@ QString FileClass::joinedPairs(QChar lineEnd, ProgressSteps *steps) const
     return text;
 }
 
-QString FileClass::WriteDataString(Progress *progress) const
-{
+QString FileClass::WriteDataString(Progress *progress) const {
     ProgressSteps steps(progress, QStringLiteral("Saving File..."), liveCount_ - 1, true);
     return joinedPairs(kCR, &steps);
 }
 
-bool FileClass::WriteTo(QIODevice *device, QString *error) const
-{
+bool FileClass::WriteTo(QIODevice *device, QString *error) const {
     if (!device || !device->isWritable()) {
         if (error)
             *error = QStringLiteral("The file is not open for writing.");
@@ -380,8 +348,7 @@ bool FileClass::WriteTo(QIODevice *device, QString *error) const
     return true;
 }
 
-bool FileClass::WriteFile(Prompter &prompter, QString *error)
-{
+bool FileClass::WriteFile(Prompter &prompter, QString *error) {
     if (!Created()) {
         PromptRequest r;
         r.message = QStringLiteral("The file could not be saved as it has not been created");

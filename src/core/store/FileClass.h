@@ -35,8 +35,7 @@ struct PopupMenuModel;
 // list and record getters refuse counts that the store cannot hold (returning
 // false and a message, the caller's data untouched) and report malformed
 // records in the optional problem text.
-class FileClass
-{
+class FileClass {
 public:
     // An empty store, bound to no file.
     FileClass();
@@ -118,7 +117,8 @@ public:
     void SetWindow(const QString &key, const std::optional<QRect> &bounds);
 
     // Entries ("K Data", one record) and teams (six values).
-    EntryClass Get_TH_Entry(const QString &key, const EntryClass &defaultEntry, QString *problem = nullptr) const;
+    EntryClass Get_TH_Entry(const QString &key, const EntryClass &defaultEntry,
+                            QString *problem = nullptr) const;
     void Set_TH_Entry(const QString &key, const EntryClass &entry);
     TeamClass &Get_TH_Team(const QString &key, TeamClass &team) const;
     void Set_TH_Team(const QString &key, const TeamClass &team);
@@ -159,8 +159,7 @@ protected:
     QString fileType;
 
 private:
-    struct Pair
-    {
+    struct Pair {
         QString key;   // as first spelled
         QString value; // stored (escaped) form
         bool live = true;

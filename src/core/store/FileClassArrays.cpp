@@ -7,13 +7,11 @@
 #include "core/store/Globals.h"
 
 namespace {
-QString elementKey(const QString &key, qsizetype i)
-{
+QString elementKey(const QString &key, qsizetype i) {
     return key + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
 }
 
-QString countKey(const QString &key)
-{
+QString countKey(const QString &key) {
     return key + QLatin1String(" NElements");
 }
 
@@ -24,8 +22,7 @@ constexpr qint64 kCountSlack = 1024;
 constexpr qint32 kMaxListColumns = 4096;
 } // namespace
 
-void FileClass::removeKeysWithPrefix(const QStringList &prefixes)
-{
+void FileClass::removeKeysWithPrefix(const QStringList &prefixes) {
     QStringList doomed;
     for (const Pair &p : pairs_) {
         if (!p.live)
@@ -42,8 +39,7 @@ void FileClass::removeKeysWithPrefix(const QStringList &prefixes)
 }
 
 bool FileClass::checkedUpperBound(const QString &key, qint32 &upperBound, qint32 defaultUpperBound,
-                                  QString *problem) const
-{
+                                  QString *problem) const {
     const QString *stored = rawValue(key);
     if (!stored) {
         upperBound = defaultUpperBound;
@@ -54,9 +50,10 @@ bool FileClass::checkedUpperBound(const QString &key, qint32 &upperBound, qint32
     // cannot be real.
     if (n < -1 || qint64(n) + 1 > qint64(liveCount_) + kCountSlack) {
         if (problem)
-            *problem = QStringLiteral("The value \"%1\" of \"%2\" is not a possible number of elements in this "
-                                      "file. The list was not read.")
-                           .arg(stored->left(40), key);
+            *problem =
+                QStringLiteral("The value \"%1\" of \"%2\" is not a possible number of elements in this "
+                               "file. The list was not read.")
+                    .arg(stored->left(40), key);
         return false;
     }
     upperBound = n;
@@ -64,8 +61,8 @@ bool FileClass::checkedUpperBound(const QString &key, qint32 &upperBound, qint32
 }
 
 template <typename T, typename Getter>
-bool FileClass::getArray(const QString &key, QList<T> &values, const T &grown, Getter get, QString *problem) const
-{
+bool FileClass::getArray(const QString &key, QList<T> &values, const T &grown, Getter get,
+                         QString *problem) const {
     qint32 upperBound = -1;
     if (!checkedUpperBound(countKey(key), upperBound, qint32(values.size()) - 1, problem))
         return false;
@@ -78,8 +75,7 @@ bool FileClass::getArray(const QString &key, QList<T> &values, const T &grown, G
 }
 
 template <typename T, typename Setter>
-void FileClass::setArray(const QString &key, const QList<T> &values, Setter set)
-{
+void FileClass::setArray(const QString &key, const QList<T> &values, Setter set) {
     const qint32 newUpperBound = qint32(values.size()) - 1;
     if (newUpperBound < GetInteger(countKey(key), -1))
         Remove_Array(key);
@@ -90,8 +86,7 @@ void FileClass::setArray(const QString &key, const QList<T> &values, Setter set)
     }
 }
 
-void FileClass::Remove_Array(const QString &key)
-{
+void FileClass::Remove_Array(const QString &key) {
     // A stored bound beyond the number of keys cannot be real: no element key
     // exists past it that this loop should chase.
     const qint32 upperBound = qMin(GetInteger(countKey(key), -1), liveCount_);
@@ -102,78 +97,76 @@ void FileClass::Remove_Array(const QString &key)
     }
 }
 
-bool FileClass::GetArrayBoolean(const QString &key, QList<bool> &values, QString *problem) const
-{
-    return getArray(key, values, false, [this](const QString &k, bool d) { return GetBoolean(k, d); }, problem);
+bool FileClass::GetArrayBoolean(const QString &key, QList<bool> &values, QString *problem) const {
+    return getArray(
+        key, values, false, [this](const QString &k, bool d) { return GetBoolean(k, d); }, problem);
 }
 
-bool FileClass::GetArrayDouble(const QString &key, QList<double> &values, QString *problem) const
-{
-    return getArray(key, values, 0.0, [this](const QString &k, double d) { return GetDouble(k, d); }, problem);
+bool FileClass::GetArrayDouble(const QString &key, QList<double> &values, QString *problem) const {
+    return getArray(
+        key, values, 0.0, [this](const QString &k, double d) { return GetDouble(k, d); }, problem);
 }
 
-bool FileClass::GetArrayInteger(const QString &key, QList<qint32> &values, QString *problem) const
-{
-    return getArray(key, values, qint32(0), [this](const QString &k, qint32 d) { return GetInteger(k, d); },
-                    problem);
+bool FileClass::GetArrayInteger(const QString &key, QList<qint32> &values, QString *problem) const {
+    return getArray(
+        key, values, qint32(0), [this](const QString &k, qint32 d) { return GetInteger(k, d); }, problem);
 }
 
-bool FileClass::GetArraySingle(const QString &key, QList<float> &values, QString *problem) const
-{
-    return getArray(key, values, 0.0f, [this](const QString &k, float d) { return GetSingle(k, d); }, problem);
+bool FileClass::GetArraySingle(const QString &key, QList<float> &values, QString *problem) const {
+    return getArray(
+        key, values, 0.0f, [this](const QString &k, float d) { return GetSingle(k, d); }, problem);
 }
 
-bool FileClass::GetArrayString(const QString &key, QStringList &values, QString *problem) const
-{
-    return getArray(key, values, QString(), [this](const QString &k, const QString &d) { return GetString(k, d); },
-                    problem);
+bool FileClass::GetArrayString(const QString &key, QStringList &values, QString *problem) const {
+    return getArray(
+        key, values, QString(), [this](const QString &k, const QString &d) { return GetString(k, d); },
+        problem);
 }
 
-void FileClass::SetArrayBoolean(const QString &key, const QList<bool> &values)
-{
+void FileClass::SetArrayBoolean(const QString &key, const QList<bool> &values) {
     setArray(key, values, [this](const QString &k, bool v) { SetBoolean(k, v); });
 }
 
-void FileClass::SetArrayDouble(const QString &key, const QList<double> &values)
-{
+void FileClass::SetArrayDouble(const QString &key, const QList<double> &values) {
     setArray(key, values, [this](const QString &k, double v) { SetDouble(k, v); });
 }
 
-void FileClass::SetArrayInteger(const QString &key, const QList<qint32> &values)
-{
+void FileClass::SetArrayInteger(const QString &key, const QList<qint32> &values) {
     setArray(key, values, [this](const QString &k, qint32 v) { SetInteger(k, v); });
 }
 
-void FileClass::SetArraySingle(const QString &key, const QList<float> &values)
-{
+void FileClass::SetArraySingle(const QString &key, const QList<float> &values) {
     setArray(key, values, [this](const QString &k, float v) { SetSingle(k, v); });
 }
 
-void FileClass::SetArrayString(const QString &key, const QStringList &values)
-{
+void FileClass::SetArrayString(const QString &key, const QStringList &values) {
     setArray(key, values, [this](const QString &k, const QString &v) { SetString(k, v); });
 }
 
 // ---- list boxes ----
 
 namespace {
-QString cellSuffix(const char *name, int row, int column)
-{
-    return QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('(') + QString::number(row) + QLatin1Char(',')
-           + QString::number(column) + QLatin1Char(')');
+QString cellSuffix(const char *name, int row, int column) {
+    return QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('(') + QString::number(row) +
+           QLatin1Char(',') + QString::number(column) + QLatin1Char(')');
 }
 
-QString selectionKey(const QString &key, int row)
-{
+QString selectionKey(const QString &key, int row) {
     return key + QLatin1String(" Sel ") + QString::number(row);
 }
 
 // Kind codes of cell tags.
-enum TagKind { kTagEmpty = 0, kTagInt = 2, kTagDouble = 5, kTagDate = 7, kTagString = 8, kTagBool = 11,
-               kTagOther = 9 };
+enum TagKind {
+    kTagEmpty = 0,
+    kTagInt = 2,
+    kTagDouble = 5,
+    kTagDate = 7,
+    kTagString = 8,
+    kTagBool = 11,
+    kTagOther = 9
+};
 
-int tagKind(const QVariant &value)
-{
+int tagKind(const QVariant &value) {
     if (!value.isValid())
         return kTagEmpty;
     switch (value.typeId()) {
@@ -193,8 +186,7 @@ int tagKind(const QVariant &value)
 }
 } // namespace
 
-QVariant FileClass::GetListboxCellTag(const QString &key, int row, int column) const
-{
+QVariant FileClass::GetListboxCellTag(const QString &key, int row, int column) const {
     QDateTime now = QDateTime::currentDateTime();
     const QString tagKey = key + cellSuffix("CellTag", row, column);
     switch (GetInteger(key + cellSuffix("CellTagType", row, column), kTagEmpty)) {
@@ -213,8 +205,7 @@ QVariant FileClass::GetListboxCellTag(const QString &key, int row, int column) c
     }
 }
 
-void FileClass::SetListboxCellTag(const QString &tagKey, const QVariant &value)
-{
+void FileClass::SetListboxCellTag(const QString &tagKey, const QVariant &value) {
     switch (tagKind(value)) {
     case kTagInt:
         SetInteger(tagKey, value.toInt());
@@ -236,21 +227,22 @@ void FileClass::SetListboxCellTag(const QString &tagKey, const QVariant &value)
     }
 }
 
-bool FileClass::readListBox(const QString &key, ListBoxModel &listBox, bool withTags, QString *problem) const
-{
+bool FileClass::readListBox(const QString &key, ListBoxModel &listBox, bool withTags,
+                            QString *problem) const {
     const QString rowsKey = key + QLatin1String(" NRows");
     const QString colsKey = key + QLatin1String(" NCols");
     const qint32 rows = GetInteger(rowsKey, listBox.rowCount());
     const qint32 columns = GetInteger(colsKey, listBox.columnCount);
     const bool storedRows = HasKey(rowsKey);
-    if (rows < 0 || columns < 0 || columns > kMaxListColumns
-        || (storedRows && qint64(rows) * qMax(columns, 1) > qint64(liveCount_) + kCountSlack)) {
+    if (rows < 0 || columns < 0 || columns > kMaxListColumns ||
+        (storedRows && qint64(rows) * qMax(columns, 1) > qint64(liveCount_) + kCountSlack)) {
         if (problem)
-            *problem = QStringLiteral("The list \"%1\" in this file claims %2 rows and %3 columns, more than the "
-                                      "file holds. The list was not read.")
-                           .arg(key)
-                           .arg(rows)
-                           .arg(columns);
+            *problem =
+                QStringLiteral("The list \"%1\" in this file claims %2 rows and %3 columns, more than the "
+                               "file holds. The list was not read.")
+                    .arg(key)
+                    .arg(rows)
+                    .arg(columns);
         return false;
     }
     listBox.columnCount = columns;
@@ -273,8 +265,7 @@ bool FileClass::readListBox(const QString &key, ListBoxModel &listBox, bool with
     return true;
 }
 
-void FileClass::writeListBox(const QString &key, const ListBoxModel &listBox, bool withTags)
-{
+void FileClass::writeListBox(const QString &key, const ListBoxModel &listBox, bool withTags) {
     const QString rowsKey = key + QLatin1String(" NRows");
     const QString colsKey = key + QLatin1String(" NCols");
     const qint32 oldRows = GetInteger(rowsKey, 0);
@@ -320,44 +311,39 @@ void FileClass::writeListBox(const QString &key, const ListBoxModel &listBox, bo
     }
 }
 
-bool FileClass::GetListBox(const QString &key, ListBoxModel &listBox, QString *problem) const
-{
+bool FileClass::GetListBox(const QString &key, ListBoxModel &listBox, QString *problem) const {
     return readListBox(key, listBox, false, problem);
 }
 
-void FileClass::SetListbox(const QString &key, const ListBoxModel &listBox)
-{
+void FileClass::SetListbox(const QString &key, const ListBoxModel &listBox) {
     writeListBox(key, listBox, false);
 }
 
-bool FileClass::GetListbox_CT(const QString &key, ListBoxModel &listBox, QString *problem) const
-{
+bool FileClass::GetListbox_CT(const QString &key, ListBoxModel &listBox, QString *problem) const {
     return readListBox(key, listBox, true, problem);
 }
 
-void FileClass::SetListbox_CT(const QString &key, const ListBoxModel &listBox)
-{
+void FileClass::SetListbox_CT(const QString &key, const ListBoxModel &listBox) {
     writeListBox(key, listBox, true);
 }
 
 // ---- popup menus ----
 
 namespace {
-QString itemKey(const QString &key, int i)
-{
+QString itemKey(const QString &key, int i) {
     return key + QLatin1String(" Item ") + QString::number(i);
 }
 } // namespace
 
-bool FileClass::GetPopupMenu(const QString &key, PopupMenuModel &menu, QString *problem) const
-{
+bool FileClass::GetPopupMenu(const QString &key, PopupMenuModel &menu, QString *problem) const {
     const qint32 count = GetInteger(key + QLatin1String(" Items"), 0);
     if (count < 0 || count > qint64(liveCount_) + kCountSlack) {
         if (problem)
-            *problem = QStringLiteral("The menu \"%1\" in this file claims %2 items, more than the file holds. "
-                                      "The menu was not read.")
-                           .arg(key)
-                           .arg(count);
+            *problem =
+                QStringLiteral("The menu \"%1\" in this file claims %2 items, more than the file holds. "
+                               "The menu was not read.")
+                    .arg(key)
+                    .arg(count);
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -368,8 +354,7 @@ bool FileClass::GetPopupMenu(const QString &key, PopupMenuModel &menu, QString *
     return true;
 }
 
-void FileClass::SetPopupMenu(const QString &key, const PopupMenuModel &menu)
-{
+void FileClass::SetPopupMenu(const QString &key, const PopupMenuModel &menu) {
     const qint32 oldCount = qMin(GetInteger(key + QLatin1String(" Items"), 0), liveCount_);
     DeletePref(key + QLatin1String(" Items"));
     for (int i = 0; i < oldCount; ++i)
@@ -386,30 +371,27 @@ void FileClass::SetPopupMenu(const QString &key, const PopupMenuModel &menu)
 // ---- window bounds ----
 
 namespace {
-QString boundsText(const QRect &r)
-{
-    return QString::number(r.left()) + QLatin1Char(',') + QString::number(r.top()) + QLatin1Char(',')
-           + QString::number(r.width()) + QLatin1Char(',') + QString::number(r.height());
+QString boundsText(const QRect &r) {
+    return QString::number(r.left()) + QLatin1Char(',') + QString::number(r.top()) + QLatin1Char(',') +
+           QString::number(r.width()) + QLatin1Char(',') + QString::number(r.height());
 }
 } // namespace
 
-bool FileClass::GetWindow(const QString &key, QRect &bounds, const QRect &availableArea) const
-{
+bool FileClass::GetWindow(const QString &key, QRect &bounds, const QRect &availableArea) const {
     const QString text = GetString(key, boundsText(bounds));
     const QList<QStringView> fields = QStringView(text).split(QLatin1Char(','));
     auto field = [&](int i) { return i < fields.size() ? Globals::ValInt(fields.at(i)) : 0; };
     const qint32 left = field(0);
     const qint32 top = field(1);
-    if (left <= availableArea.width() && qint64(left) >= qint64(availableArea.left()) - 100
-        && top <= availableArea.height() && top >= -10) {
+    if (left <= availableArea.width() && qint64(left) >= qint64(availableArea.left()) - 100 &&
+        top <= availableArea.height() && top >= -10) {
         bounds = QRect(left, top, field(2), field(3));
         return true;
     }
     return false;
 }
 
-void FileClass::SetWindow(const QString &key, const std::optional<QRect> &bounds)
-{
+void FileClass::SetWindow(const QString &key, const std::optional<QRect> &bounds) {
     if (bounds)
         SetString(key, boundsText(*bounds));
     else

@@ -12,20 +12,17 @@
 namespace {
 const QChar kSep(31); // joins the parts of a one-value record
 
-QString elementKey(const QString &key, qsizetype i)
-{
+QString elementKey(const QString &key, qsizetype i) {
     return key + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
 }
 
-QString countKey(const QString &key)
-{
+QString countKey(const QString &key) {
     return key + QLatin1String(" NElements");
 }
 
 // A text part of a record: the separator would end the part early and shift
 // every later part, so it is written as a blank.
-QString recordText(const QString &text)
-{
+QString recordText(const QString &text) {
     if (!text.contains(kSep))
         return text;
     QString out = text;
@@ -34,29 +31,26 @@ QString recordText(const QString &text)
 }
 
 // Collects the malformed records of one array read into one message.
-struct ProblemLog
-{
+struct ProblemLog {
     int count = 0;
     QString first;
 
-    void add(const QString &text)
-    {
+    void add(const QString &text) {
         if (count++ == 0)
             first = text;
     }
-    void report(QString *problem) const
-    {
+    void report(QString *problem) const {
         if (!problem || count == 0)
             return;
-        *problem = count == 1 ? first
-                              : first + QStringLiteral(" %1 more records are damaged likewise.").arg(count - 1);
+        *problem = count == 1
+                       ? first
+                       : first + QStringLiteral(" %1 more records are damaged likewise.").arg(count - 1);
     }
 };
 
 // Reads elements 0 to upperBound of an array family, one record each.
 template <typename Record, typename ReadOne>
-QList<Record> readElements(const QString &key, qint32 upperBound, ReadOne readOne)
-{
+QList<Record> readElements(const QString &key, qint32 upperBound, ReadOne readOne) {
     QList<Record> read;
     read.reserve(upperBound + 1);
     for (qint32 i = 0; i <= upperBound; ++i) {
@@ -69,9 +63,8 @@ QList<Record> readElements(const QString &key, qint32 upperBound, ReadOne readOn
 // Writes an array family over an older one whose upper bound was
 // oldUpperBound, removing the surplus old elements from the last one down.
 template <typename Record, typename RemoveOne, typename WriteOne, typename SetCount>
-void writeElements(const QString &key, qint32 oldUpperBound, const QList<Record> &records, RemoveOne removeOne,
-                   WriteOne writeOne, SetCount setCount)
-{
+void writeElements(const QString &key, qint32 oldUpperBound, const QList<Record> &records,
+                   RemoveOne removeOne, WriteOne writeOne, SetCount setCount) {
     const qint32 newUpperBound = qint32(records.size()) - 1;
     for (qint32 i = oldUpperBound; i > newUpperBound; --i) {
         removeOne(elementKey(key, i));
@@ -86,16 +79,15 @@ void writeElements(const QString &key, qint32 oldUpperBound, const QList<Record>
 
 const char *const kTeamSuffixes[] = {" Abbr", " Eliminated", " ID", " Name", " Record", " Seed"};
 
-const char *const kReportSuffixes[] = {" Index", " Name", " Show", " SortColumn", " SortDirection",
-                                       " WebName", " SourceIndex", " ReportLoaded", " LBOrder", " SubReport",
-                                       " SubReportCount", " GroupWithNext", " Header", " Footer",
-                                       " Copied SourceIndex"};
+const char *const kReportSuffixes[] = {
+    " Index",          " Name",          " Show",         " SortColumn", " SortDirection",
+    " WebName",        " SourceIndex",   " ReportLoaded", " LBOrder",    " SubReport",
+    " SubReportCount", " GroupWithNext", " Header",       " Footer",     " Copied SourceIndex"};
 } // namespace
 
 // ---- entries ----
 
-void FileClass::Set_TH_Entry(const QString &key, const EntryClass &entry)
-{
+void FileClass::Set_TH_Entry(const QString &key, const EntryClass &entry) {
     const QString dataKey = key + QLatin1String(" Data");
     DeletePref(dataKey);
     QString text;
@@ -120,8 +112,8 @@ void FileClass::Set_TH_Entry(const QString &key, const EntryClass &entry)
     SetString(dataKey, text);
 }
 
-EntryClass FileClass::Get_TH_Entry(const QString &key, const EntryClass &defaultEntry, QString *problem) const
-{
+EntryClass FileClass::Get_TH_Entry(const QString &key, const EntryClass &defaultEntry,
+                                   QString *problem) const {
     const QString dataKey = key + QLatin1String(" Data");
     const QString text = GetString(dataKey, QString());
     if (text.isEmpty())
@@ -160,17 +152,17 @@ EntryClass FileClass::Get_TH_Entry(const QString &key, const EntryClass &default
 
     const qsizetype expected = pos + (history > taken ? history - taken : 0);
     if (problem && (parts.size() != expected || history < 0)) {
-        *problem = QStringLiteral("The entry record \"%1\" (%2) has %3 parts where %4 were expected; it was read "
-                                  "as far as it goes.")
-                       .arg(dataKey, entry.name.left(60))
-                       .arg(parts.size())
-                       .arg(expected);
+        *problem =
+            QStringLiteral("The entry record \"%1\" (%2) has %3 parts where %4 were expected; it was read "
+                           "as far as it goes.")
+                .arg(dataKey, entry.name.left(60))
+                .arg(parts.size())
+                .arg(expected);
     }
     return entry;
 }
 
-bool FileClass::Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entries, QString *problem) const
-{
+bool FileClass::Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entries, QString *problem) const {
     qint32 upperBound = -1;
     if (!checkedUpperBound(countKey(key), upperBound, qint32(entries.size()) - 1, problem))
         return false;
@@ -189,8 +181,7 @@ bool FileClass::Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entrie
     return true;
 }
 
-void FileClass::Set_TH_Array_Entry(const QString &key, const QList<EntryClass> &entries)
-{
+void FileClass::Set_TH_Array_Entry(const QString &key, const QList<EntryClass> &entries) {
     const qint32 oldUpperBound = qMin(GetInteger(countKey(key), 0), liveCount_);
     DeletePref(countKey(key));
     for (qint32 i = 0; i <= oldUpperBound; ++i)
@@ -204,8 +195,7 @@ void FileClass::Set_TH_Array_Entry(const QString &key, const QList<EntryClass> &
 
 // ---- teams ----
 
-void FileClass::Set_TH_Team(const QString &key, const TeamClass &team)
-{
+void FileClass::Set_TH_Team(const QString &key, const TeamClass &team) {
     for (const char *suffix : kTeamSuffixes)
         DeletePref(key + QLatin1String(suffix));
     SetString(key + QLatin1String(" Abbr"), team.abbr);
@@ -216,8 +206,7 @@ void FileClass::Set_TH_Team(const QString &key, const TeamClass &team)
     SetInteger(key + QLatin1String(" Seed"), team.seed);
 }
 
-TeamClass &FileClass::Get_TH_Team(const QString &key, TeamClass &team) const
-{
+TeamClass &FileClass::Get_TH_Team(const QString &key, TeamClass &team) const {
     team.abbr = GetString(key + QLatin1String(" Abbr"), QString());
     team.eliminated = GetBoolean(key + QLatin1String(" Eliminated"), false);
     team.ID = GetInteger(key + QLatin1String(" ID"), 0);
@@ -227,8 +216,7 @@ TeamClass &FileClass::Get_TH_Team(const QString &key, TeamClass &team) const
     return team;
 }
 
-bool FileClass::Get_TH_Array_Team(const QString &key, QList<TeamClass> &teams, QString *problem) const
-{
+bool FileClass::Get_TH_Array_Team(const QString &key, QList<TeamClass> &teams, QString *problem) const {
     qint32 upperBound = -1;
     if (!checkedUpperBound(countKey(key), upperBound, qint32(teams.size()) - 1, problem))
         return false;
@@ -239,8 +227,7 @@ bool FileClass::Get_TH_Array_Team(const QString &key, QList<TeamClass> &teams, Q
     return true;
 }
 
-void FileClass::Set_TH_Array_Team(const QString &key, const QList<TeamClass> &teams)
-{
+void FileClass::Set_TH_Array_Team(const QString &key, const QList<TeamClass> &teams) {
     const qint32 oldUpperBound = qMin(GetInteger(countKey(key), 0), liveCount_);
     DeletePref(countKey(key));
     for (qint32 i = 0; i <= oldUpperBound; ++i) {
@@ -257,8 +244,7 @@ void FileClass::Set_TH_Array_Team(const QString &key, const QList<TeamClass> &te
 
 // ---- report columns ----
 
-void FileClass::Set_Fields(const QString &key, const FieldClass &field)
-{
+void FileClass::Set_Fields(const QString &key, const FieldClass &field) {
     QString text = Globals::boolString(field.show);
     text.append(kSep).append(QString::number(field.align));
     text.append(kSep).append(QString::number(field.index));
@@ -271,8 +257,7 @@ void FileClass::Set_Fields(const QString &key, const FieldClass &field)
     SetString(key + QLatin1String(" Fields"), text);
 }
 
-FieldClass &FileClass::Get_Fields(const QString &key, FieldClass &field) const
-{
+FieldClass &FileClass::Get_Fields(const QString &key, FieldClass &field) const {
     const QString text = GetString(key + QLatin1String(" Fields"), QString());
     const QList<QStringView> parts = QStringView(text).split(kSep);
     if (parts.size() != 9)
@@ -289,8 +274,7 @@ FieldClass &FileClass::Get_Fields(const QString &key, FieldClass &field) const
     return field;
 }
 
-bool FileClass::Get_Fields_Array(const QString &key, QList<FieldClass> &fields, QString *problem) const
-{
+bool FileClass::Get_Fields_Array(const QString &key, QList<FieldClass> &fields, QString *problem) const {
     qint32 upperBound = -1;
     if (!checkedUpperBound(countKey(key), upperBound, qint32(fields.size()) - 1, problem))
         return false;
@@ -301,13 +285,11 @@ bool FileClass::Get_Fields_Array(const QString &key, QList<FieldClass> &fields, 
     return true;
 }
 
-void FileClass::Remove_Fields(const QString &key)
-{
+void FileClass::Remove_Fields(const QString &key) {
     DeletePref(key + QLatin1String(" Fields"));
 }
 
-void FileClass::Set_Fields_Array(const QString &key, const QList<FieldClass> &fields)
-{
+void FileClass::Set_Fields_Array(const QString &key, const QList<FieldClass> &fields) {
     writeElements(
         key, qMin(GetInteger(countKey(key), -1), liveCount_), fields,
         [this](const QString &element) { Remove_Fields(element); },
@@ -317,8 +299,7 @@ void FileClass::Set_Fields_Array(const QString &key, const QList<FieldClass> &fi
 
 // ---- report definitions ----
 
-void FileClass::Set_Report(const QString &key, const ReportClass &report)
-{
+void FileClass::Set_Report(const QString &key, const ReportClass &report) {
     SetInteger(key + QLatin1String(" Index"), report.index);
     SetString(key + QLatin1String(" Name"), report.name);
     SetBoolean(key + QLatin1String(" Show"), report.show);
@@ -337,8 +318,7 @@ void FileClass::Set_Report(const QString &key, const ReportClass &report)
     Set_Fields_Array(key + QLatin1String(" Fields"), report.fields);
 }
 
-ReportClass &FileClass::Get_Report(const QString &key, ReportClass &report, QString *problem) const
-{
+ReportClass &FileClass::Get_Report(const QString &key, ReportClass &report, QString *problem) const {
     report.index = GetInteger(key + QLatin1String(" Index"), 0);
     report.name = GetString(key + QLatin1String(" Name"), QString());
     report.show = GetBoolean(key + QLatin1String(" Show"), false);
@@ -358,8 +338,7 @@ ReportClass &FileClass::Get_Report(const QString &key, ReportClass &report, QStr
     return report;
 }
 
-bool FileClass::Get_Report_Array(const QString &key, QList<ReportClass> &reports, QString *problem) const
-{
+bool FileClass::Get_Report_Array(const QString &key, QList<ReportClass> &reports, QString *problem) const {
     qint32 upperBound = -1;
     if (!checkedUpperBound(countKey(key), upperBound, qint32(reports.size()) - 1, problem))
         return false;
@@ -376,8 +355,7 @@ bool FileClass::Get_Report_Array(const QString &key, QList<ReportClass> &reports
     return true;
 }
 
-void FileClass::Remove_Report(const QString &key)
-{
+void FileClass::Remove_Report(const QString &key) {
     for (const char *suffix : kReportSuffixes)
         DeletePref(key + QLatin1String(suffix));
     const QString fieldsKey = key + QLatin1String(" Fields");
@@ -389,8 +367,7 @@ void FileClass::Remove_Report(const QString &key)
     }
 }
 
-void FileClass::Set_Report_Array(const QString &key, const QList<ReportClass> &reports)
-{
+void FileClass::Set_Report_Array(const QString &key, const QList<ReportClass> &reports) {
     writeElements(
         key, qMin(GetInteger(countKey(key), -1), liveCount_), reports,
         [this](const QString &element) { Remove_Report(element); },

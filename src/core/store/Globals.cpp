@@ -14,30 +14,24 @@
 
 namespace Globals {
 
-QString boolString(bool value)
-{
+QString boolString(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString boolStr(bool value)
-{
+QString boolStr(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool stringBool(const QString &text)
-{
+bool stringBool(const QString &text) {
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-bool boolvalue(const QString &text)
-{
+bool boolvalue(const QString &text) {
     return stringBool(text);
 }
 
 namespace {
-template <typename T>
-QString shortestText(T value)
-{
+template <typename T> QString shortestText(T value) {
     if (!std::isfinite(value))
         return QStringLiteral("0");
     char buf[64];
@@ -46,30 +40,25 @@ QString shortestText(T value)
 }
 } // namespace
 
-QString Str(double value)
-{
+QString Str(double value) {
     return shortestText(value);
 }
 
-QString Str(float value)
-{
+QString Str(float value) {
     return shortestText(value);
 }
 
-QString Str(qint32 value)
-{
+QString Str(qint32 value) {
     return QString::number(value);
 }
 
 namespace {
-bool isDigit(QChar c)
-{
+bool isDigit(QChar c) {
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
 // The leading number of text as ASCII ("-12.5e3"); empty when there is none.
-std::string leadingNumber(QStringView text)
-{
+std::string leadingNumber(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
@@ -121,8 +110,7 @@ std::string leadingNumber(QStringView text)
 }
 } // namespace
 
-double Val(QStringView text)
-{
+double Val(QStringView text) {
     const std::string s = leadingNumber(text);
     if (s.empty())
         return 0;
@@ -136,8 +124,7 @@ double Val(QStringView text)
     return value;
 }
 
-qint32 ValInt(QStringView text)
-{
+qint32 ValInt(QStringView text) {
     // Fast path: an optional sign and digits only.
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -156,11 +143,13 @@ qint32 ValInt(QStringView text)
         ++digits;
         ++i;
     }
-    const bool more = i < n && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'));
+    const bool more =
+        i < n && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'));
     if (!more) {
         if (negative)
             value = -value;
-        return qint32(qBound(qint64(std::numeric_limits<qint32>::min()), value, qint64(std::numeric_limits<qint32>::max())));
+        return qint32(qBound(qint64(std::numeric_limits<qint32>::min()), value,
+                             qint64(std::numeric_limits<qint32>::max())));
     }
     const double d = Val(text);
     if (std::isnan(d))
@@ -172,28 +161,24 @@ qint32 ValInt(QStringView text)
     return qint32(d); // drops the fraction
 }
 
-QString EncloseInString(const QString &text, const QString &delimiter)
-{
+QString EncloseInString(const QString &text, const QString &delimiter) {
     return delimiter + text + delimiter;
 }
 
-QString ConvertCRs(const QString &text)
-{
+QString ConvertCRs(const QString &text) {
     QString out = text;
     out.replace(QChar(13), QChar(31));
     return out;
 }
 
-QString ConvertCRtoBR(const QString &text)
-{
+QString ConvertCRtoBR(const QString &text) {
     QString out = text;
     out.replace(QChar(31), QStringLiteral("<BR />"));
     return out;
 }
 
 namespace {
-QString removeChars(const QString &text, QStringView chars)
-{
+QString removeChars(const QString &text, QStringView chars) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
@@ -204,20 +189,17 @@ QString removeChars(const QString &text, QStringView chars)
 }
 } // namespace
 
-QString Strip_All(const QString &text)
-{
+QString Strip_All(const QString &text) {
     static const QString chars = QStringLiteral(" \r\n\t\x03");
     return removeChars(text, chars);
 }
 
-QString Strip_Returns(const QString &text)
-{
+QString Strip_Returns(const QString &text) {
     static const QString chars = QStringLiteral("\r\n\t\x03");
     return removeChars(text, chars);
 }
 
-QString Strip_Whitespace(const QString &text)
-{
+QString Strip_Whitespace(const QString &text) {
     QString out = text;
     while (out.contains(QLatin1String("  ")))
         out.replace(QLatin1String("  "), QLatin1String(" "));
@@ -230,8 +212,7 @@ QString Strip_Whitespace(const QString &text)
 
 namespace {
 template <typename T, typename Read>
-QList<T> splitTo(const QString &text, const QString &delimiter, Read read)
-{
+QList<T> splitTo(const QString &text, const QString &delimiter, Read read) {
     QList<T> out;
     const QStringList pieces = text.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
     out.reserve(pieces.size());
@@ -241,31 +222,26 @@ QList<T> splitTo(const QString &text, const QString &delimiter, Read read)
 }
 } // namespace
 
-QList<double> SplitToDouble(const QString &text, const QString &delimiter)
-{
+QList<double> SplitToDouble(const QString &text, const QString &delimiter) {
     return splitTo<double>(text, delimiter, [](const QString &p) { return Val(p); });
 }
 
-QList<qint32> SplitToIntArray(const QString &text, const QString &delimiter)
-{
+QList<qint32> SplitToIntArray(const QString &text, const QString &delimiter) {
     return splitTo<qint32>(text, delimiter, [](const QString &p) { return ValInt(p); });
 }
 
-QStringList ListArray(const PopupMenuModel &menu)
-{
+QStringList ListArray(const PopupMenuModel &menu) {
     return menu.items;
 }
 
-QString nameWithoutExtension(const QString &path)
-{
+QString nameWithoutExtension(const QString &path) {
     QStringList pieces = QFileInfo(path).fileName().split(QLatin1Char('.'));
     if (pieces.size() > 1)
         pieces.removeLast();
     return pieces.join(QLatin1Char('.'));
 }
 
-QString ConvertURLencodings(const QString &text)
-{
+QString ConvertURLencodings(const QString &text) {
     static const char *const table[][2] = {
         {"%", "%25"}, {" ", "%20"}, {"!", "%21"}, {"*", "%2A"}, {"'", "%27"}, {"(", "%28"}, {")", "%29"},
         {";", "%3B"}, {":", "%3A"}, {"@", "%40"}, {"&", "%26"}, {"=", "%3D"}, {"+", "%2B"}, {"$", "%24"},
@@ -288,8 +264,7 @@ QString ConvertURLencodings(const QString &text)
     return out;
 }
 
-QString StripEmailEncodings(const QString &text)
-{
+QString StripEmailEncodings(const QString &text) {
     QString out = text;
     out.remove(QChar(0));
     static const char decoded[] = " !\"#$%&'()*+,-./:;<>?@^_`{|}~";
@@ -304,16 +279,14 @@ QString StripEmailEncodings(const QString &text)
     return out;
 }
 
-bool IsValidEmail(const QString &text)
-{
+bool IsValidEmail(const QString &text) {
     static const QRegularExpression pattern(
         QStringLiteral("^[a-z0-9_\\+-]+(\\.[a-z0-9_\\+-]+)*@[a-z0-9-]+(\\.[a-z0-9-]+)*\\.([a-z]{2,4})$"),
         QRegularExpression::CaseInsensitiveOption); // addresses are typed in any letter case
     return pattern.match(text).hasMatch();
 }
 
-int FileErrorCode(const QString &path, int qtFileError)
-{
+int FileErrorCode(const QString &path, int qtFileError) {
     switch (qtFileError) {
     case QFileDevice::NoError:
         return 0;
@@ -331,19 +304,19 @@ int FileErrorCode(const QString &path, int qtFileError)
     }
 }
 
-bool LastErrorCodeIsValid(int errorCode, const QString &path, Prompter &prompter)
-{
-    struct Known
-    {
+bool LastErrorCodeIsValid(int errorCode, const QString &path, Prompter &prompter) {
+    struct Known {
         int code;
         const char *title;
         const char *message;
     };
     static const Known known[] = {
         {32, "ERROR_SHARING_VIOLATION",
-         "32  ERROR_LOCK_VIOLATION  The process cannot access the file because it is being used by another process."},
+         "32  ERROR_LOCK_VIOLATION  The process cannot access the file because it is being used by another "
+         "process."},
         {100, " DestDoesNotExistError",
-         "100  DestDoesNotExistError  Destination does not exist. You will get this error only on CopyFileTo and "
+         "100  DestDoesNotExistError  Destination does not exist. You will get this error only on CopyFileTo "
+         "and "
          "MoveFileTo."},
         {102, "AccessDenied", "102  AccessDenied  Access was denied."},
         {103, "NotEnoughMemory", "103  NotEnoughMemory  You ran out of memory."},
@@ -356,15 +329,15 @@ bool LastErrorCodeIsValid(int errorCode, const QString &path, Prompter &prompter
         PromptRequest r;
         r.icon = PromptRequest::Icon::Caution;
         r.title = QString::fromLatin1(k.title);
-        r.message = QString::fromLatin1(k.message) + QStringLiteral("\n\n") + QFileInfo(path).absoluteFilePath();
+        r.message =
+            QString::fromLatin1(k.message) + QStringLiteral("\n\n") + QFileInfo(path).absoluteFilePath();
         prompter.ask(r);
         return false;
     }
     return true;
 }
 
-bool DeleteFilesFromFolder(const QString &folder)
-{
+bool DeleteFilesFromFolder(const QString &folder) {
     QDir dir(folder);
     if (!dir.exists())
         return false;

@@ -12,8 +12,7 @@ const QLatin1String kLineEnd("\n");
 
 // Turns a heading into a valid XML element name: characters that a name cannot
 // hold become "_", and a name that cannot start as it is gets a leading "_".
-QString elementName(const QString &heading)
-{
+QString elementName(const QString &heading) {
     QString name;
     name.reserve(heading.size() + 1);
     for (QChar c : heading) {
@@ -22,21 +21,19 @@ QString elementName(const QString &heading)
         else
             name.append(QLatin1Char('_'));
     }
-    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_'))
-        || name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')) ||
+        name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
         name.prepend(QLatin1Char('_'));
     return name;
 }
 } // namespace
 
-QList<qint32> &ColLength()
-{
+QList<qint32> &ColLength() {
     static QList<qint32> lengths;
     return lengths;
 }
 
-void SetColumnLenghts(const ListBoxModel &listBox)
-{
+void SetColumnLenghts(const ListBoxModel &listBox) {
     QList<qint32> &lengths = ColLength();
     lengths.fill(0, qMax(0, listBox.columnCount));
     for (int c = 0; c < lengths.size(); ++c) {
@@ -47,16 +44,14 @@ void SetColumnLenghts(const ListBoxModel &listBox)
     }
 }
 
-QString AddSpaces(const QString &text, int width, int gap)
-{
+QString AddSpaces(const QString &text, int width, int gap) {
     const qsizetype target = qsizetype(width) + gap;
     if (text.size() >= target)
         return text;
     return text + QString(target - text.size(), QLatin1Char(' '));
 }
 
-QString ToSpaceDelimitedText(const ListBoxModel &listBox, int gap)
-{
+QString ToSpaceDelimitedText(const ListBoxModel &listBox, int gap) {
     SetColumnLenghts(listBox);
     const QList<qint32> &lengths = ColLength();
     QString out;
@@ -74,8 +69,7 @@ QString ToSpaceDelimitedText(const ListBoxModel &listBox, int gap)
     return out;
 }
 
-QString ToTabDelimitedText(const ListBoxModel &listBox, const QString &)
-{
+QString ToTabDelimitedText(const ListBoxModel &listBox, const QString &) {
     QString out;
     auto line = [&](auto textOf) {
         bool first = true;
@@ -96,8 +90,7 @@ QString ToTabDelimitedText(const ListBoxModel &listBox, const QString &)
     return out;
 }
 
-QString ToXMLFile(const ListBoxModel &listBox, const QString &path, bool *ok, QString *error)
-{
+QString ToXMLFile(const ListBoxModel &listBox, const QString &path, bool *ok, QString *error) {
     QString text;
     QXmlStreamWriter xml(&text);
     xml.setAutoFormatting(true);
@@ -120,7 +113,8 @@ QString ToXMLFile(const ListBoxModel &listBox, const QString &path, bool *ok, QS
     if (!path.isEmpty()) {
         QSaveFile file(path);
         const QByteArray bytes = text.toUtf8();
-        const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        const bool written =
+            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
         if (!written) {
             if (error)
                 *error = file.errorString();

@@ -9,14 +9,12 @@
 
 namespace TallyhouseGlobals {
 
-FileClass &SystemPrefs()
-{
+FileClass &SystemPrefs() {
     static FileClass prefs;
     return prefs;
 }
 
-bool OpenSystemPrefs(QString *error)
-{
+bool OpenSystemPrefs(QString *error) {
     const QString folder = AppPaths::applicationDataFolder(true);
     if (folder.isEmpty()) {
         if (error)
@@ -27,22 +25,19 @@ bool OpenSystemPrefs(QString *error)
     return SystemPrefs().OpenFile(QDir(folder).filePath(QString::fromLatin1(kSystemPrefsFileName)), error);
 }
 
-int MsgBoxTh(Prompter &prompter, const QString &message, int code, const QString &explanation)
-{
+int MsgBoxTh(Prompter &prompter, const QString &message, int code, const QString &explanation) {
     const int answer = prompter.ask(PromptRequest::fromCode(message, code, explanation));
     return answer == Prompter::kAction || answer == Prompter::kAlternate ? answer : Prompter::kCancel;
 }
 
-void MsgBoxTh(Prompter &prompter, const QString &message, const QString &explanation)
-{
+void MsgBoxTh(Prompter &prompter, const QString &message, const QString &explanation) {
     PromptRequest r;
     r.message = message;
     r.explanation = explanation;
     prompter.ask(r);
 }
 
-QString GetTagValue(const QString &source, const QString &tag, int occurrence)
-{
+QString GetTagValue(const QString &source, const QString &tag, int occurrence) {
     const QString open = QLatin1Char('<') + tag + QLatin1Char('>');
     const QString close = QLatin1String("</") + tag + QLatin1Char('>');
     QString working = source;
@@ -60,8 +55,7 @@ QString GetTagValue(const QString &source, const QString &tag, int occurrence)
     return end < 0 ? working.mid(from) : working.mid(from, end - from);
 }
 
-QString GetValidWebName(const QString &name)
-{
+QString GetValidWebName(const QString &name) {
     QString out;
     out.reserve(name.size());
     for (QChar c : name) {
@@ -74,13 +68,11 @@ QString GetValidWebName(const QString &name)
     return out;
 }
 
-bool ReportsHaveChanged(const QString &version)
-{
+bool ReportsHaveChanged(const QString &version) {
     return version.compare(QLatin1String("0.9.4"), Qt::CaseInsensitive) < 0;
 }
 
-int Set_Transparency(int choice)
-{
+int Set_Transparency(int choice) {
     switch (choice) {
     case 2:
     case 3:
@@ -92,17 +84,16 @@ int Set_Transparency(int choice)
     }
 }
 
-QString DefaultFileDirectory()
-{
+QString DefaultFileDirectory() {
     const QString documents = AppPaths::documentsFolder();
-    const QString stored = SystemPrefs().GetFolderItem(QStringLiteral("Mac OpenSave Folder"), documents, true);
+    const QString stored =
+        SystemPrefs().GetFolderItem(QStringLiteral("Mac OpenSave Folder"), documents, true);
     if (stored.isEmpty() || !QFileInfo(stored).isDir())
         return documents;
     return stored;
 }
 
-void DefaultFileDirectorySet(const QString &folder)
-{
+void DefaultFileDirectorySet(const QString &folder) {
     SystemPrefs().SetFolderItem(QStringLiteral("Mac OpenSave Folder"), folder);
 }
 

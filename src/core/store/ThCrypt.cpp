@@ -11,8 +11,7 @@
 
 namespace ThCrypt {
 
-KeySettings KeySettings::defaults()
-{
+KeySettings KeySettings::defaults() {
     KeySettings s;
     s.seedPhrase = QByteArrayLiteral("Every bracket busts by May");
     s.lengthFactor = 37;
@@ -33,27 +32,23 @@ KeySettings KeySettings::defaults()
 }
 
 namespace {
-KeySettings &current()
-{
+KeySettings &current() {
     static KeySettings settings = KeySettings::defaults();
     return settings;
 }
 
-QByteArray md5(const QByteArray &data)
-{
+QByteArray md5(const QByteArray &data) {
     return QCryptographicHash::hash(data, QCryptographicHash::Md5);
 }
 
-QByteArray decimal(qsizetype value)
-{
+QByteArray decimal(qsizetype value) {
     return QByteArray::number(qlonglong(value));
 }
 
 // Bytes between yields of the cipher loops.
 constexpr qsizetype kCipherSlice = 64 * 1024;
 
-void cipher(QByteArray &buffer, const QByteArray &keyText, bool encipher)
-{
+void cipher(QByteArray &buffer, const QByteArray &keyText, bool encipher) {
     if (buffer.isEmpty())
         return;
     const QByteArray key = EncryptionKey(keyText);
@@ -70,25 +65,21 @@ void cipher(QByteArray &buffer, const QByteArray &keyText, bool encipher)
     }
 }
 
-bool startsWithPrefix(const QByteArray &bytes)
-{
+bool startsWithPrefix(const QByteArray &bytes) {
     static const QByteArray prefix = QByteArrayLiteral("tallyhouse ");
     return bytes.size() >= prefix.size() && bytes.left(prefix.size()).toLower() == prefix;
 }
 } // namespace
 
-const KeySettings &keySettings()
-{
+const KeySettings &keySettings() {
     return current();
 }
 
-void setKeySettings(const KeySettings &settings)
-{
+void setKeySettings(const KeySettings &settings) {
     current() = settings;
 }
 
-QByteArray GenerateKey()
-{
+QByteArray GenerateKey() {
     const KeySettings &s = current();
     const QByteArray &seed = s.seedPhrase;
     QByteArray digests = md5(seed + seed.left(2));
@@ -104,8 +95,7 @@ QByteArray GenerateKey()
     return digests.mid(start, seed.size() + s.sliceExtra);
 }
 
-QByteArray EncryptionKey(const QByteArray &keyText)
-{
+QByteArray EncryptionKey(const QByteArray &keyText) {
     if (keyText.size() >= 64)
         return keyText;
     const KeySettings &s = current();
@@ -121,34 +111,28 @@ QByteArray EncryptionKey(const QByteArray &keyText)
     return key;
 }
 
-void Encrypt(QByteArray &buffer, const QByteArray &keyText)
-{
+void Encrypt(QByteArray &buffer, const QByteArray &keyText) {
     cipher(buffer, keyText, true);
 }
 
-void Decrypt(QByteArray &buffer, const QByteArray &keyText)
-{
+void Decrypt(QByteArray &buffer, const QByteArray &keyText) {
     cipher(buffer, keyText, false);
 }
 
-QString fileMissingMessage()
-{
+QString fileMissingMessage() {
     return QStringLiteral("File does not exist");
 }
 
-QString fileUnreadableMessage()
-{
+QString fileUnreadableMessage() {
     return QStringLiteral("File could not opened\n\nFile may be corrupted or is not the right format.");
 }
 
-QString fileNotCreatedMessage()
-{
-    return QStringLiteral(
-        "File could not be created.\n\nChoose File --> Save As and select a folder which has read/write permissions.");
+QString fileNotCreatedMessage() {
+    return QStringLiteral("File could not be created.\n\nChoose File --> Save As and select a folder which "
+                          "has read/write permissions.");
 }
 
-bool WriteContainer(QIODevice *device, const QString &text, QString *error)
-{
+bool WriteContainer(QIODevice *device, const QString &text, QString *error) {
     if (!device || !device->isWritable()) {
         if (error)
             *error = QStringLiteral("The file is not open for writing.");
@@ -171,8 +155,7 @@ bool WriteContainer(QIODevice *device, const QString &text, QString *error)
     return true;
 }
 
-ReadResult ReadContainerBytes(const QByteArray &bytes)
-{
+ReadResult ReadContainerBytes(const QByteArray &bytes) {
     ReadResult result;
     auto damaged = [&result]() {
         result.status = ReadResult::Status::Unreadable;
@@ -206,8 +189,7 @@ ReadResult ReadContainerBytes(const QByteArray &bytes)
     return result;
 }
 
-ReadResult ReadContainer(QIODevice *device)
-{
+ReadResult ReadContainer(QIODevice *device) {
     if (!device || !device->isReadable()) {
         ReadResult r;
         r.message = fileUnreadableMessage();
@@ -221,8 +203,7 @@ ReadResult ReadContainer(QIODevice *device)
     return ReadContainerBytes(device->readAll());
 }
 
-bool EncryptFile(const QString &text, const QString &path, Prompter &prompter)
-{
+bool EncryptFile(const QString &text, const QString &path, Prompter &prompter) {
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
@@ -236,8 +217,7 @@ bool EncryptFile(const QString &text, const QString &path, Prompter &prompter)
     return ok;
 }
 
-ReadResult DecryptFile(const QString &path, Prompter &prompter)
-{
+ReadResult DecryptFile(const QString &path, Prompter &prompter) {
     ReadResult result;
     QFile file(path);
     if (path.isEmpty() || !file.exists()) {

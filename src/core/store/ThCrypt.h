@@ -22,22 +22,21 @@ inline constexpr int kPrefixLength = 18; // header, version and flag
 // What the cipher key is derived from. Saved pools can only be read with the
 // values they were written with, so these never change once shipped; the
 // defaults are the shipped values.
-struct KeySettings
-{
-    QByteArray seedPhrase;     // 26 characters
-    int lengthFactor = 0;      // the seed's length times this, plus lengthOffset, as decimal text
+struct KeySettings {
+    QByteArray seedPhrase; // 26 characters
+    int lengthFactor = 0;  // the seed's length times this, plus lengthOffset, as decimal text
     int lengthOffset = 0;
-    int innerStart = 0;        // four characters from inside the seed start here
-    int sliceOffset = 0;       // the key text starts at (seed length mod sliceModulus) + sliceOffset
+    int innerStart = 0;  // four characters from inside the seed start here
+    int sliceOffset = 0; // the key text starts at (seed length mod sliceModulus) + sliceOffset
     int sliceModulus = 1;
-    int sliceExtra = 0;        // and is seed length + sliceExtra bytes long
-    int shortLimit = 0;        // key texts shorter than this are joined with padWord
-    QByteArray padWord;        // nine characters
-    int firstFactor = 0;       // decimal numbers from the key text's length
+    int sliceExtra = 0;  // and is seed length + sliceExtra bytes long
+    int shortLimit = 0;  // key texts shorter than this are joined with padWord
+    QByteArray padWord;  // nine characters
+    int firstFactor = 0; // decimal numbers from the key text's length
     int firstOffset = 0;
     int secondFactor = 0;
     int secondOffset = 0;
-    QByteArray firstPiece;     // five characters each
+    QByteArray firstPiece; // five characters each
     QByteArray secondPiece;
 
     static KeySettings defaults();
@@ -60,8 +59,7 @@ void Decrypt(QByteArray &buffer, const QByteArray &keyText);
 // Writes the container holding text into an open device.
 bool WriteContainer(QIODevice *device, const QString &text, QString *error = nullptr);
 
-struct ReadResult
-{
+struct ReadResult {
     enum class Status {
         Text,          // a container: text holds its key/value text (may be empty)
         NotAContainer, // no accepted header or version: read the file as plain text
@@ -69,8 +67,8 @@ struct ReadResult
         Unreadable,    // cannot be read, damaged, or not UTF-8 text
     };
     Status status = Status::Unreadable;
-    QString text;      // the key/value text for Text; the whole file for NotAContainer
-    QString message;   // for Missing and Unreadable: what the user is shown
+    QString text;    // the key/value text for Text; the whole file for NotAContainer
+    QString message; // for Missing and Unreadable: what the user is shown
 };
 
 // Reads a container from bytes or from an open device; shows nothing.

@@ -9,20 +9,17 @@ namespace MakerServer {
 
 namespace {
 
-QMutex &lock()
-{
+QMutex &lock() {
     static QMutex m;
     return m;
 }
 
-QString &applicationUrl()
-{
+QString &applicationUrl() {
     static QString url;
     return url;
 }
 
-QString withSlash(QString url)
-{
+QString withSlash(QString url) {
     if (!url.endsWith(u'/'))
         url += u'/';
     return url;
@@ -30,15 +27,13 @@ QString withSlash(QString url)
 
 } // namespace
 
-bool isHttpUrl(const QString &url)
-{
+bool isHttpUrl(const QString &url) {
     const QString lower = url.trimmed().toLower();
-    return (lower.startsWith(QLatin1String("http://")) && lower.size() > 7)
-           || (lower.startsWith(QLatin1String("https://")) && lower.size() > 8);
+    return (lower.startsWith(QLatin1String("http://")) && lower.size() > 7) ||
+           (lower.startsWith(QLatin1String("https://")) && lower.size() > 8);
 }
 
-QString baseUrl()
-{
+QString baseUrl() {
     {
         QMutexLocker locker(&lock());
         if (!applicationUrl().isEmpty())
@@ -50,8 +45,7 @@ QString baseUrl()
     return QString::fromLatin1(kDefaultBaseUrl);
 }
 
-bool setBaseUrl(const QString &url)
-{
+bool setBaseUrl(const QString &url) {
     const QString trimmed = url.trimmed();
     if (!trimmed.isEmpty() && !isHttpUrl(trimmed))
         return false;
@@ -60,26 +54,22 @@ bool setBaseUrl(const QString &url)
     return true;
 }
 
-QString url(const QString &path)
-{
+QString url(const QString &path) {
     QString p = path;
     while (p.startsWith(u'/'))
         p.remove(0, 1);
     return baseUrl() + p;
 }
 
-QString scriptFolderUrl()
-{
+QString scriptFolderUrl() {
     return url(QStringLiteral("php/database/"));
 }
 
-QString scriptUrl(const QString &script)
-{
+QString scriptUrl(const QString &script) {
     return scriptFolderUrl() + script;
 }
 
-Http::Proxy proxy(const FileClass &store)
-{
+Http::Proxy proxy(const FileClass &store) {
     Http::Proxy proxy;
     if (store.GetInteger(QStringLiteral("Proxy Connection Type"), 0) == 1) {
         proxy.host = store.GetString(QStringLiteral("HTTP Proxy Address"), QString());

@@ -10,6 +10,7 @@
 #include "core/app/AppPreferences.h"
 #include "core/app/FileTypes.h"
 #include "core/app/FileTypesReports.h"
+#include "core/store/TallyhouseGlobals.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/app/PlaceholderMainWindow.h"
@@ -17,7 +18,6 @@
 #include "gui/app/WindowMenuManager.h"
 #include "gui/app/WindowMenuWindow.h"
 #include "gui/platform/QtPrompter.h"
-#include "core/store/TallyhouseGlobals.h"
 
 namespace {
 AppClass *&appSlot() {

@@ -7,8 +7,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "gui/app/AppClass.h"
 #include "core/app/AppPreferences.h"
+#include "gui/app/AppClass.h"
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QMenu>
 
-#include "gui/app/MenuAccessors.h"
 #include "core/app/RecentItemsFile.h"
-#include "gui/app/RecentMenuItem.h"
 #include "core/platform/BackgroundTask.h"
+#include "gui/app/MenuAccessors.h"
+#include "gui/app/RecentMenuItem.h"
 
 namespace RecentFilesMgr {
 

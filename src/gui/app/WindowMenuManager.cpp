@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "core/platform/BackgroundTask.h"
 #include "gui/app/WindowMenuItem.h"
 #include "gui/app/WindowMenuWindow.h"
-#include "core/platform/BackgroundTask.h"
 
 namespace WindowMenuManager {
 

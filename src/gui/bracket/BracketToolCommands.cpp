@@ -13,13 +13,13 @@
 #include "core/bracket/BracketExport.h"
 #include "core/bracket/BracketTools.h"
 #include "core/bracket/FindBracket.h"
-#include "gui/bracket/wFind.h"
-#include "gui/bracket/wZiviRaz.h"
-#include "gui/controls/numberTextField.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/Prompter.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "gui/bracket/wFind.h"
+#include "gui/bracket/wZiviRaz.h"
+#include "gui/controls/numberTextField.h"
 
 namespace BracketToolCommands {
 

@@ -19,24 +19,24 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "gui/app/Menu.h"
-#include "gui/app/MenuCommands.h"
 #include "core/bracket/BracketEditorModel.h"
-#include "gui/bracket/BracketToolCommands.h"
 #include "core/bracket/BracketTools.h"
-#include "gui/bracket/CanvasClass.h"
 #include "core/bracket/EntryCommands.h"
 #include "core/bracket/EntryListRows.h"
-#include "gui/bracket/ccBracketInfo.h"
-#include "gui/controls/SmartSplitter.h"
 #include "core/mainwindow/PoolDocument.h"
-#include "gui/mainwindow/wMainWin.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/Prompter.h"
-#include "gui/resources/ResourcePictures.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "gui/app/Menu.h"
+#include "gui/app/MenuCommands.h"
+#include "gui/bracket/BracketToolCommands.h"
+#include "gui/bracket/CanvasClass.h"
+#include "gui/bracket/ccBracketInfo.h"
+#include "gui/controls/SmartSplitter.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "gui/resources/ResourcePictures.h"
 
 namespace {
 // The canvas's left edge in the panel while the splitter stands at home.
@@ -1105,15 +1105,15 @@ void ccBracketControl::AddMenuHandlers(QWidget *window) {
     const auto bind = [this, window](const char *name, std::function<bool()> handler) {
         MenuCommands::addHandler(window, this, QLatin1String(name), std::move(handler));
     };
-    bind("BracketsNewEntry", [this] { return _BracketsNewEntry_Action(); });
-    bind("BracketsDeleteEntry", [this] { return _BracketsDeleteEntry_Action(); });
-    bind("EditDuplicateEntry", [this] { return _EditDuplicateEntry_Action(); });
-    bind("EditClearAll", [this] { return _EditClearAll_Action(); });
-    bind("BracketsEnterResults", [this] { return _BracketsEnterResults_Action(); });
-    bind("BracketsMarkAsPaid", [this] { return _BracketsMarkAsPaid_Action(); });
-    bind("BracketsMarkasBogus", [this] { return _BracketsMarkasBogus_Action(); });
-    bind("BracketsLockBrackets", [this] { return _BracketsLockBrackets_Action(); });
-    bind("BracketsShowIncorrects", [this] { return _BracketsShowIncorrects_Action(); });
+    bind("BracketsNewEntry", [this] { return BracketsNewEntry_Action(); });
+    bind("BracketsDeleteEntry", [this] { return BracketsDeleteEntry_Action(); });
+    bind("EditDuplicateEntry", [this] { return EditDuplicateEntry_Action(); });
+    bind("EditClearAll", [this] { return EditClearAll_Action(); });
+    bind("BracketsEnterResults", [this] { return BracketsEnterResults_Action(); });
+    bind("BracketsMarkAsPaid", [this] { return BracketsMarkAsPaid_Action(); });
+    bind("BracketsMarkasBogus", [this] { return BracketsMarkasBogus_Action(); });
+    bind("BracketsLockBrackets", [this] { return BracketsLockBrackets_Action(); });
+    bind("BracketsShowIncorrects", [this] { return BracketsShowIncorrects_Action(); });
     const struct {
         const char *name;
         int lastGame;
@@ -1188,17 +1188,17 @@ void ccBracketControl::Event_EnableMenuItems() {
     }
 }
 
-bool ccBracketControl::_BracketsNewEntry_Action() {
+bool ccBracketControl::BracketsNewEntry_Action() {
     AddEntryToPool(false);
     return true;
 }
 
-bool ccBracketControl::_BracketsDeleteEntry_Action() {
+bool ccBracketControl::BracketsDeleteEntry_Action() {
     Delete_Entry_Action();
     return true;
 }
 
-bool ccBracketControl::_EditDuplicateEntry_Action() {
+bool ccBracketControl::EditDuplicateEntry_Action() {
     if (efName_->text().isEmpty()) {
         TallyhouseGlobals::MsgBoxTh(doc_->prompter(), QStringLiteral(" The NAME field can not be blank"),
                                     QString());
@@ -1208,7 +1208,7 @@ bool ccBracketControl::_EditDuplicateEntry_Action() {
     return true;
 }
 
-bool ccBracketControl::_EditClearAll_Action() {
+bool ccBracketControl::EditClearAll_Action() {
     GoToPanel(0);
     if (bracketsLocked()) {
         QApplication::beep();
@@ -1224,13 +1224,13 @@ bool ccBracketControl::_EditClearAll_Action() {
     return true;
 }
 
-bool ccBracketControl::_BracketsEnterResults_Action() {
+bool ccBracketControl::BracketsEnterResults_Action() {
     GoToPanel(0);
     setSelectedRows({0});
     return true;
 }
 
-bool ccBracketControl::_BracketsMarkAsPaid_Action() {
+bool ccBracketControl::BracketsMarkAsPaid_Action() {
     GoToPanel(0);
     QList<int> indexes = selectedEntries();
     indexes.removeAll(0);
@@ -1238,7 +1238,7 @@ bool ccBracketControl::_BracketsMarkAsPaid_Action() {
     return true;
 }
 
-bool ccBracketControl::_BracketsMarkasBogus_Action() {
+bool ccBracketControl::BracketsMarkasBogus_Action() {
     GoToPanel(0);
     QList<int> indexes = selectedEntries();
     indexes.removeAll(0);
@@ -1254,7 +1254,7 @@ bool ccBracketControl::_BracketsMarkasBogus_Action() {
     return true;
 }
 
-bool ccBracketControl::_BracketsLockBrackets_Action() {
+bool ccBracketControl::BracketsLockBrackets_Action() {
     GoToPanel(0);
     SetSaved(false);
     const bool locked = !doc_->fc.GetBoolean(QStringLiteral("Lock_Entries"), false);
@@ -1264,7 +1264,7 @@ bool ccBracketControl::_BracketsLockBrackets_Action() {
     return true;
 }
 
-bool ccBracketControl::_BracketsShowIncorrects_Action() {
+bool ccBracketControl::BracketsShowIncorrects_Action() {
     GoToPanel(0);
     SetSaved(false);
     const bool show = !doc_->fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);

@@ -127,15 +127,15 @@ public:
     SmartSplitter *SplitterBracket() const { return splitter_; }
 
     // Menu commands of the page.
-    bool _BracketsNewEntry_Action();
-    bool _BracketsDeleteEntry_Action();
-    bool _EditDuplicateEntry_Action();
-    bool _EditClearAll_Action();
-    bool _BracketsEnterResults_Action();
-    bool _BracketsMarkAsPaid_Action();
-    bool _BracketsMarkasBogus_Action();
-    bool _BracketsLockBrackets_Action();
-    bool _BracketsShowIncorrects_Action();
+    bool BracketsNewEntry_Action();
+    bool BracketsDeleteEntry_Action();
+    bool EditDuplicateEntry_Action();
+    bool EditClearAll_Action();
+    bool BracketsEnterResults_Action();
+    bool BracketsMarkAsPaid_Action();
+    bool BracketsMarkasBogus_Action();
+    bool BracketsLockBrackets_Action();
+    bool BracketsShowIncorrects_Action();
     void Event_EnableMenuItems();
     bool PickTheFavorites(int lastGame);
     bool RemoveDuplicates(bool byEmail);

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "core/bracket/QuickPicks.h"
-#include "gui/controls/numberTextField.h"
 #include "core/platform/Prompter.h"
+#include "gui/controls/numberTextField.h"
 
 namespace {
 QLabel *label(const QString &text, QWidget *parent, int top) {

@@ -7,8 +7,8 @@
 #include <QStyledItemDelegate>
 
 #include "core/controls/KeyFilters.h"
-#include "gui/controls/ListboxKeys.h"
 #include "core/controls/ListboxSortRules.h"
+#include "gui/controls/ListboxKeys.h"
 
 // Creates the cell editors and hands their keys to the list box first.
 class EditListboxDelegate : public QStyledItemDelegate {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "gui/controls/SortableListbox.h"
 #include "core/controls/TypeAheadSearch.h"
+#include "gui/controls/SortableListbox.h"
 
 // A list box that selects the row whose text in TypeSelectColumn begins with
 // what the user types; keys less than half a second apart build one search.

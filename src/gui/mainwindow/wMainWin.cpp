@@ -16,26 +16,26 @@
 #include <QStatusBar>
 #include <QUrl>
 
-#include "gui/app/AppClass.h"
 #include "core/app/AppPreferences.h"
+#include "core/resources/ResourceText.h"
+#include "core/store/FileClass.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "core/webdb/MakerServer.h"
+#include "gui/app/AppClass.h"
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
+#include "gui/bracket/ccBracketControl.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
-#include "core/resources/ResourceText.h"
-#include "core/store/FileClass.h"
-#include "gui/bracket/ccBracketControl.h"
-#include "core/store/TallyhouseGlobals.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
-#include "core/webdb/MakerServer.h"
 
 namespace {
 constexpr int kPages = 6;
 const char *const kPageNames[kPages] = {"pageBracket", "cclReports",      "cclEmailManager",
-                                        "pageImport", "cclWebEntryForm", "cclFTP"};
+                                        "pageImport",  "cclWebEntryForm", "cclFTP"};
 
 QAction *menuItem(const char *name) {
     return Menu::instance()->item(QLatin1String(name));

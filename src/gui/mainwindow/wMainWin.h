@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "gui/app/WindowMenuWindow.h"
 #include "core/mainwindow/PoolDocument.h"
+#include "gui/app/WindowMenuWindow.h"
 
 class MainToolbar;
 class Prompter;

@@ -2,10 +2,9 @@
 
 namespace DisplayCheck {
 
-QString missingDisplayMessage()
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+QString missingDisplayMessage() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return {};
     return QStringLiteral(
         "Tallyhouse 2014 needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are "

@@ -7,18 +7,13 @@ constexpr int kWidth = 352;
 constexpr int kHeight = 77;
 } // namespace
 
-QtProgress::QtProgress(QWidget *window)
-    : window_(window)
-{
-}
+QtProgress::QtProgress(QWidget *window) : window_(window) {}
 
-QtProgress::~QtProgress()
-{
+QtProgress::~QtProgress() {
     end();
 }
 
-void QtProgress::begin(const QString &label, int maximum, bool show)
-{
+void QtProgress::begin(const QString &label, int maximum, bool show) {
     end();
     QWidget *parent = window_ ? window_->window() : nullptr;
     dialog_ = new QProgressDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint);
@@ -43,34 +38,29 @@ void QtProgress::begin(const QString &label, int maximum, bool show)
     }
 }
 
-void QtProgress::setLabel(const QString &label)
-{
+void QtProgress::setLabel(const QString &label) {
     if (dialog_)
         dialog_->setLabelText(label);
 }
 
-void QtProgress::setMaximum(int maximum)
-{
+void QtProgress::setMaximum(int maximum) {
     maximum_ = qMax(0, maximum);
     if (dialog_)
         dialog_->setRange(0, maximum_);
 }
 
-void QtProgress::setValue(int value)
-{
+void QtProgress::setValue(int value) {
     value_ = value;
     // A value past the maximum shows a full bar.
     if (dialog_)
         dialog_->setValue(qBound(0, value, maximum_));
 }
 
-bool QtProgress::wasCanceled() const
-{
+bool QtProgress::wasCanceled() const {
     return dialog_ && dialog_->wasCanceled();
 }
 
-void QtProgress::end()
-{
+void QtProgress::end() {
     if (!dialog_)
         return;
     dialog_->close();

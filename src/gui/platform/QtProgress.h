@@ -10,8 +10,7 @@ class QProgressDialog;
 // The progress window of the application ("wProgressBar"): 352 by 77, no
 // title and no close box, centred over the given window. It is window-modal,
 // so it repaints while the work that drives it runs.
-class QtProgress : public Progress
-{
+class QtProgress : public Progress {
 public:
     explicit QtProgress(QWidget *window = nullptr);
     ~QtProgress() override;

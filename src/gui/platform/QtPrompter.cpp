@@ -4,13 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-QtPrompter::QtPrompter(QWidget *window)
-    : window_(window)
-{
-}
+QtPrompter::QtPrompter(QWidget *window) : window_(window) {}
 
-int QtPrompter::ask(const PromptRequest &request)
-{
+int QtPrompter::ask(const PromptRequest &request) {
     QMessageBox box(window_ ? window_->window() : nullptr);
     box.setObjectName(QStringLiteral("MsgBoxTh"));
     box.setWindowTitle(request.title);

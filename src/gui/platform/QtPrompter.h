@@ -8,8 +8,7 @@
 // The Prompter of the application: a message box that is window-modal over
 // the given window (a sheet of it), or application-modal without one. Its
 // buttons are named "bAction", "bCancel" and "bAlternate".
-class QtPrompter : public Prompter
-{
+class QtPrompter : public Prompter {
 public:
     explicit QtPrompter(QWidget *window = nullptr);
     int ask(const PromptRequest &request) override;

@@ -11,8 +11,7 @@
 
 namespace StoreWidgets {
 
-ListBoxModel listBoxModel(const QTableWidget *table)
-{
+ListBoxModel listBoxModel(const QTableWidget *table) {
     ListBoxModel m;
     m.columnCount = table->columnCount();
     QStringList widths;
@@ -38,8 +37,7 @@ ListBoxModel listBoxModel(const QTableWidget *table)
     return m;
 }
 
-void applyListBoxModel(const ListBoxModel &model, QTableWidget *table)
-{
+void applyListBoxModel(const ListBoxModel &model, QTableWidget *table) {
     table->setColumnCount(model.columnCount);
     table->setRowCount(model.rowCount());
     const QStringList widths = model.columnWidths.split(QLatin1Char(','));
@@ -62,8 +60,7 @@ void applyListBoxModel(const ListBoxModel &model, QTableWidget *table)
 }
 
 namespace {
-bool getTable(const FileClass &store, const QString &key, QTableWidget *table, bool tags, QString *problem)
-{
+bool getTable(const FileClass &store, const QString &key, QTableWidget *table, bool tags, QString *problem) {
     ListBoxModel m = listBoxModel(table);
     const bool ok = tags ? store.GetListbox_CT(key, m, problem) : store.GetListBox(key, m, problem);
     if (ok)
@@ -72,28 +69,23 @@ bool getTable(const FileClass &store, const QString &key, QTableWidget *table, b
 }
 } // namespace
 
-bool GetListBox(const FileClass &store, const QString &key, QTableWidget *table, QString *problem)
-{
+bool GetListBox(const FileClass &store, const QString &key, QTableWidget *table, QString *problem) {
     return getTable(store, key, table, false, problem);
 }
 
-void SetListbox(FileClass &store, const QString &key, const QTableWidget *table)
-{
+void SetListbox(FileClass &store, const QString &key, const QTableWidget *table) {
     store.SetListbox(key, listBoxModel(table));
 }
 
-bool GetListbox_CT(const FileClass &store, const QString &key, QTableWidget *table, QString *problem)
-{
+bool GetListbox_CT(const FileClass &store, const QString &key, QTableWidget *table, QString *problem) {
     return getTable(store, key, table, true, problem);
 }
 
-void SetListbox_CT(FileClass &store, const QString &key, const QTableWidget *table)
-{
+void SetListbox_CT(FileClass &store, const QString &key, const QTableWidget *table) {
     store.SetListbox_CT(key, listBoxModel(table));
 }
 
-PopupMenuModel popupMenuModel(const QComboBox *menu)
-{
+PopupMenuModel popupMenuModel(const QComboBox *menu) {
     PopupMenuModel m;
     for (int i = 0; i < menu->count(); ++i)
         m.items.append(menu->itemText(i));
@@ -101,8 +93,7 @@ PopupMenuModel popupMenuModel(const QComboBox *menu)
     return m;
 }
 
-bool GetPopupMenu(const FileClass &store, const QString &key, QComboBox *menu, QString *problem)
-{
+bool GetPopupMenu(const FileClass &store, const QString &key, QComboBox *menu, QString *problem) {
     PopupMenuModel m = popupMenuModel(menu);
     const qsizetype before = m.items.size();
     if (!store.GetPopupMenu(key, m, problem))
@@ -112,13 +103,11 @@ bool GetPopupMenu(const FileClass &store, const QString &key, QComboBox *menu, Q
     return true;
 }
 
-void SetPopupMenu(FileClass &store, const QString &key, const QComboBox *menu)
-{
+void SetPopupMenu(FileClass &store, const QString &key, const QComboBox *menu) {
     store.SetPopupMenu(key, popupMenuModel(menu));
 }
 
-bool GetWindow(const FileClass &store, const QString &key, QWidget *window)
-{
+bool GetWindow(const FileClass &store, const QString &key, QWidget *window) {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!window || !screen)
         return false;
@@ -130,8 +119,7 @@ bool GetWindow(const FileClass &store, const QString &key, QWidget *window)
     return true;
 }
 
-void SetWindow(FileClass &store, const QString &key, const QWidget *window)
-{
+void SetWindow(FileClass &store, const QString &key, const QWidget *window) {
     if (window)
         store.SetWindow(key, window->geometry());
     else

@@ -21,7 +21,8 @@ void applyListBoxModel(const ListBoxModel &model, QTableWidget *table);
 
 bool GetListBox(const FileClass &store, const QString &key, QTableWidget *table, QString *problem = nullptr);
 void SetListbox(FileClass &store, const QString &key, const QTableWidget *table);
-bool GetListbox_CT(const FileClass &store, const QString &key, QTableWidget *table, QString *problem = nullptr);
+bool GetListbox_CT(const FileClass &store, const QString &key, QTableWidget *table,
+                   QString *problem = nullptr);
 void SetListbox_CT(FileClass &store, const QString &key, const QTableWidget *table);
 
 PopupMenuModel popupMenuModel(const QComboBox *menu);

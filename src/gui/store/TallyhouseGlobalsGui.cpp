@@ -14,26 +14,22 @@ namespace {
 constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
 } // namespace
 
-QList<QImage> &button_image()
-{
+QList<QImage> &button_image() {
     static QList<QImage> images(11);
     return images;
 }
 
-QImage &bkt_pic1()
-{
+QImage &bkt_pic1() {
     static QImage picture;
     return picture;
 }
 
-QImage &bkt_pic2()
-{
+QImage &bkt_pic2() {
     static QImage picture;
     return picture;
 }
 
-QImage Draw_Picture(int width, int height, const QImage &background, Prompter &prompter)
-{
+QImage Draw_Picture(int width, int height, const QImage &background, Prompter &prompter) {
     QImage picture;
     if (width > 0 && height > 0 && qint64(width) * height <= kMaxPixels)
         picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -58,8 +54,7 @@ QImage Draw_Picture(int width, int height, const QImage &background, Prompter &p
     return picture;
 }
 
-bool IsFileOpen(const QString &path)
-{
+bool IsFileOpen(const QString &path) {
     const QString wanted = QFileInfo(path).absoluteFilePath();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <random>
 
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/EntryCommands.h"
 #include "core/bracket/EntryListRows.h"
 #include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolFixtures.h"
 #include "core/model/EntryClass.h"
 #include "support/ScriptedPrompter.h"
 

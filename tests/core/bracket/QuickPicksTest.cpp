@@ -162,10 +162,12 @@ TEST_F(QuickPicksTest, AKeptPickThatCannotReachItsGameIsDrawnInstead) {
         const EntryClass &e = doc->poolEntries.at(i);
         ASSERT_EQ(firstInconsistentGame(e, doc->topology()), 0) << i;
         EXPECT_NE(e.picks(2), 40);
-        if (e.picks(1) == 1)
+        if (e.picks(1) == 1) {
             EXPECT_EQ(e.picks(33), 1); // kept wherever team 1 got there
-        if (e.picks(61) == 1)
+        }
+        if (e.picks(61) == 1) {
             EXPECT_EQ(e.picks(63), 1); // the title is kept whenever team 1 reaches the final
+        }
         keptTitle += e.picks(63) == 1;
     }
     EXPECT_GT(keptTitle, 0);

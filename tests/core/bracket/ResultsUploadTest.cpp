@@ -5,10 +5,10 @@
 #include "core/bracket/ResultsUpload.h"
 #include "core/bracket/ToolsFixtures.h"
 #include "core/platform/Keyring.h"
+#include "core/webdb/MakerServer.h"
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
-#include "core/webdb/MakerServer.h"
 
 using namespace ToolsFixtures;
 

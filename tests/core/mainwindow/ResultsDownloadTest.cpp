@@ -5,10 +5,10 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/platform/Http.h"
+#include "core/webdb/MakerServer.h"
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
-#include "core/webdb/MakerServer.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(BracketTopology, Wiring)
-{
+TEST(BracketTopology, Wiring) {
     const BracketTopology t;
     EXPECT_EQ(t.nextTeamIdx(64), 96);
     EXPECT_EQ(t.nextTeamIdx(65), 97);
@@ -19,22 +18,18 @@ TEST(BracketTopology, Wiring)
         ASSERT_EQ(t.gameSlot(g), 64 + g);
 }
 
-TEST(BracketTopology, FirstFourSettings)
-{
-    struct Case
-    {
+TEST(BracketTopology, FirstFourSettings) {
+    struct Case {
         const char *text;
         QList<qint32> map64to67;
         int picks;
         bool uses;
     };
     const Case cases[] = {
-        {"6,22,34,50", {6, 22, 34, 50}, 67, true},
-        {",,,", {0, 0, 0, 0}, 63, false},
-        {"6,22,0,0", {6, 22, 0, 0}, 65, true},
-        {"6,22,34", {0, 0, 0, 0}, 63, false},   // not four fields
+        {"6,22,34,50", {6, 22, 34, 50}, 67, true}, {",,,", {0, 0, 0, 0}, 63, false},
+        {"6,22,0,0", {6, 22, 0, 0}, 65, true},     {"6,22,34", {0, 0, 0, 0}, 63, false}, // not four fields
         {"6,99,34,-3", {6, 0, 34, 0}, 65, true}, // targets outside 1-64 are not played
-        {"6,6,34,50", {6, 0, 34, 50}, 66, true},  // nor a second game into the same slot
+        {"6,6,34,50", {6, 0, 34, 50}, 66, true}, // nor a second game into the same slot
     };
     for (const Case &c : cases) {
         const BracketTopology t = BracketTopology::fromFirstFourText(QString::fromLatin1(c.text));

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(EntryClass, NewEntry)
-{
+TEST(EntryClass, NewEntry) {
     const EntryClass e;
     EXPECT_EQ(e.UBoundPicks(), 67);
     EXPECT_EQ(e.scores.size(), 7);
@@ -19,8 +18,7 @@ TEST(EntryClass, NewEntry)
     EXPECT_EQ(e.ToString(), QStringLiteral("falsefalse") + QString(68, u'0'));
 }
 
-TEST(EntryClass, OlderEntryGrowsToCurrentGames)
-{
+TEST(EntryClass, OlderEntryGrowsToCurrentGames) {
     TallyhouseGlobals::kAppNumberOfGames = 64;
     EntryClass e;
     TallyhouseGlobals::kAppNumberOfGames = 67;
@@ -32,8 +30,7 @@ TEST(EntryClass, OlderEntryGrowsToCurrentGames)
     EXPECT_EQ(e.picks(65), 0);
 }
 
-TEST(EntryClass, SignedPicksAndComparisonText)
-{
+TEST(EntryClass, SignedPicksAndComparisonText) {
     EntryClass e;
     e.setPicks(5, -12);
     EXPECT_EQ(e.picks(5), 12);
@@ -63,8 +60,7 @@ TEST(EntryClass, SignedPicksAndComparisonText)
     EXPECT_EQ(e.score, 7);
 }
 
-TEST(EntryCopies, CopyEntryAndGroups)
-{
+TEST(EntryCopies, CopyEntryAndGroups) {
     EntryClass source = entryWithPicks({{1, 3}, {2, -4}});
     source.ID = 12;
     source.rank = QStringLiteral("2");
@@ -103,16 +99,15 @@ TEST(EntryCopies, CopyEntryAndGroups)
     EXPECT_TRUE(none.isEmpty()) << "no group entries: no key either";
 }
 
-TEST(EntryCopies, UsingFirstFour)
-{
-    const QList<QPair<const char *, bool>> cases = {
-        {"6,22,34,50", true}, {",,,", false}, {"  ,,,  ", false}, {"0,0,0,0", false}, {"0,0,0,12", true}, {"", false}};
+TEST(EntryCopies, UsingFirstFour) {
+    const QList<QPair<const char *, bool>> cases = {{"6,22,34,50", true}, {",,,", false},
+                                                    {"  ,,,  ", false},   {"0,0,0,0", false},
+                                                    {"0,0,0,12", true},   {"", false}};
     for (const auto &c : cases)
         EXPECT_EQ(TallyhouseGlobals::UsingFirstFour(QString::fromLatin1(c.first)), c.second) << c.first;
 }
 
-TEST(Standings, MovementAndFinishFigures)
-{
+TEST(Standings, MovementAndFinishFigures) {
     TallyhouseGlobals::imgMoveUp = QStringLiteral("<up>");
     TallyhouseGlobals::imgMoveDown = QStringLiteral("<down>");
     const QList<QPair<QStringList, QString>> cases = {
@@ -139,11 +134,9 @@ TEST(Standings, MovementAndFinishFigures)
     EXPECT_EQ(e.GetMoneyPoss(), 0);
 }
 
-class StandingsRow : public ::testing::Test
-{
+class StandingsRow : public ::testing::Test {
 protected:
-    StandingsRow()
-    {
+    StandingsRow() {
         teams[17].eliminated = true;
         entry.rank = QStringLiteral("3");
         entry.name = QStringLiteral("Ann");
@@ -167,11 +160,11 @@ protected:
     EntryClass entry;
 };
 
-TEST_F(StandingsRow, Cells)
-{
-    const QStringList cells =
-        entry.GetDataSourceStandings(teams, 4, true, true, QStringLiteral("#lnk#b1.htm"), false, QStringLiteral("0.0"))
-            .split(u'\t');
+TEST_F(StandingsRow, Cells) {
+    const QStringList cells = entry
+                                  .GetDataSourceStandings(teams, 4, true, true, QStringLiteral("#lnk#b1.htm"),
+                                                          false, QStringLiteral("0.0"))
+                                  .split(u'\t');
     ASSERT_EQ(cells.size(), 34);
     EXPECT_EQ(cells.at(0), QStringLiteral("3"));
     EXPECT_EQ(cells.at(1), QStringLiteral("--"));
@@ -179,15 +172,15 @@ TEST_F(StandingsRow, Cells)
     EXPECT_EQ(cells.at(5), QStringLiteral("two") + QChar(31) + QStringLiteral("lines"));
     EXPECT_EQ(cells.mid(9, 3), QStringList({"41.5", "2.0", "72.0"}));
     EXPECT_EQ(entry.bestScore, 72) << "raised to the best possible score";
-    EXPECT_EQ(cells.mid(19, 7), QStringList({"T1", "T17#strikethru#", "T1", "T49", "T17#correct#", "T33", "T1#correct#"}));
+    EXPECT_EQ(cells.mid(19, 7),
+              QStringList({"T1", "T17#strikethru#", "T1", "T49", "T17#correct#", "T33", "T1#correct#"}));
     EXPECT_EQ(cells.at(26), QStringLiteral("150"));
     EXPECT_EQ(cells.at(27), QStringLiteral("Not Paid"));
     // 4 teams left: 8 outcomes.
     EXPECT_EQ(cells.mid(28), QStringList({"1", "4", "50.0%", "6", "75.0%", "62.5%"}));
 }
 
-TEST_F(StandingsRow, CompactFinalFourAndVariants)
-{
+TEST_F(StandingsRow, CompactFinalFourAndVariants) {
     EXPECT_EQ(entry.GetNewFinalFourFormat(teams, true),
               QStringLiteral("\tT67\tT66\tT1\tT17#strikethru#\tT33\tT49\t"));
     EXPECT_EQ(entry.GetNewFinalFourFormat(teams, false), QStringLiteral("\tT67\tT66\tT1\tT17\tT33\tT49\t"));
@@ -199,20 +192,23 @@ TEST_F(StandingsRow, CompactFinalFourAndVariants)
 
     entry.bogus = true;
     const QStringList whatIf =
-        entry.GetDataSourceStandings(teams, 20, false, false, QString(), true, QStringLiteral("0")).split(u'\t');
+        entry.GetDataSourceStandings(teams, 20, false, false, QString(), true, QStringLiteral("0"))
+            .split(u'\t');
     ASSERT_EQ(whatIf.size(), 29) << "28 cells, the last followed by a TAB";
     EXPECT_EQ(whatIf.last(), QString());
     EXPECT_EQ(whatIf.at(2), QStringLiteral("Ann#cellitalic#"));
 
     const QStringList many =
-        entry.GetDataSourceStandings(teams, 17, true, false, QString(), true, QStringLiteral("0")).split(u'\t');
+        entry.GetDataSourceStandings(teams, 17, true, false, QString(), true, QStringLiteral("0"))
+            .split(u'\t');
     ASSERT_EQ(many.size(), 34);
     EXPECT_EQ(many.mid(28, 5), QStringList(5, QString()));
     EXPECT_EQ(many.at(33), QStringLiteral("62.5%"));
 
     entry.finish = {0, 1, 0, 0, 0, 0};
     const QStringList one =
-        entry.GetDataSourceStandings(teams, 1, true, false, QString(), true, QStringLiteral("0")).split(u'\t');
+        entry.GetDataSourceStandings(teams, 1, true, false, QString(), true, QStringLiteral("0"))
+            .split(u'\t');
     EXPECT_EQ(one.at(30), QStringLiteral("100.0%"));
 }
 

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(ModelStore, ScoringSettingsFromTheStore)
-{
+TEST(ModelStore, ScoringSettingsFromTheStore) {
     FileClass fc;
     const ScoringSettings defaults = ScoringSettings::fromStore(fc);
     EXPECT_TRUE(defaults.useBasicScoring);
@@ -46,8 +45,7 @@ TEST(ModelStore, ScoringSettingsFromTheStore)
     EXPECT_EQ(engine.prefPayoutPlaces, 3);
 }
 
-TEST(ModelStore, IdsAndFirstFour)
-{
+TEST(ModelStore, IdsAndFirstFour) {
     FileClass fc;
     EXPECT_EQ(TallyhouseGlobals::getNextID(fc), 0);
     EXPECT_EQ(TallyhouseGlobals::getNextID(fc), 1);

@@ -19,8 +19,7 @@ qint32 Seperator = 0;
 bool Two_Pools = false;
 bool poss_calculated = false;
 
-void Copy_Blank_Entry(const EntryClass &source, EntryClass &target)
-{
+void Copy_Blank_Entry(const EntryClass &source, EntryClass &target) {
     target.email = source.email;
     target.name = source.name;
     target.ID = source.ID;
@@ -44,8 +43,7 @@ void Copy_Blank_Entry(const EntryClass &source, EntryClass &target)
     target.base = source.base;
 }
 
-void Reset_Temp_Finishes()
-{
+void Reset_Temp_Finishes() {
     const int n = wb->payoutPlaces;
     for (int p = 1; p < tempEntries.size(); ++p) {
         for (int k = 1; k <= n; ++k)
@@ -54,8 +52,7 @@ void Reset_Temp_Finishes()
     }
 }
 
-void Determine_Finishes(int first, int last)
-{
+void Determine_Finishes(int first, int last) {
     const int n = wb->payoutPlaces;
     int c = 0;
     int place = 0;
@@ -76,8 +73,7 @@ void Determine_Finishes(int first, int last)
         tempEntries[p].score = tempEntries[p].bestScore;
 }
 
-void Calculate_Possibles(int firstGame)
-{
+void Calculate_Possibles(int firstGame) {
     const int count = int(tempEntries.size()) - 1;
     ScoringSystemClass &engine = *wb->ScoringSystem;
     engine.SetKey(tempKey);
@@ -102,8 +98,7 @@ void Calculate_Possibles(int firstGame)
     }
 }
 
-void Sort_Entries_by_ID(QList<EntryClass> &list, int first, int last)
-{
+void Sort_Entries_by_ID(QList<EntryClass> &list, int first, int last) {
     const qint32 pivot = list.at((first + last) / 2).ID;
     int i = first;
     int j = last;
@@ -125,8 +120,7 @@ void Sort_Entries_by_ID(QList<EntryClass> &list, int first, int last)
         Sort_Entries_by_ID(list, i, last);
 }
 
-void Copy_Finishes()
-{
+void Copy_Finishes() {
     const int n = wb->payoutPlaces;
     for (int p = 1; p < wb->poolEntries.size(); ++p) {
         for (int k = 1; k <= n; ++k)
@@ -135,21 +129,18 @@ void Copy_Finishes()
     }
 }
 
-void makeTempKey()
-{
+void makeTempKey() {
     tempKey = EntryClass();
     CopyEntry(wb->poolEntries.at(0), tempKey);
 }
 
 // The game of the first walked round that game g feeds, through the slot wiring.
-int nextGame(int g)
-{
+int nextGame(int g) {
     return wb->topology.nextTeamIdx(wb->topology.kGameIndexMap().at(g)) - 64;
 }
 
 // Set-up of the 4-, 8- and 16-team walks: contenders 1..2K and pair limits 1..K.
-void setUp(int k, int offset, QList<qint32> &contender, QList<int> &limit)
-{
+void setUp(int k, int offset, QList<qint32> &contender, QList<int> &limit) {
     makeTempKey();
     contender.fill(0, 2 * k + 1);
     limit.fill(0, k + 1);
@@ -169,14 +160,12 @@ void setUp(int k, int offset, QList<qint32> &contender, QList<int> &limit)
     }
 }
 
-void Possibilities_1_Team()
-{
+void Possibilities_1_Team() {
     makeTempKey();
     Calculate_Possibles(64);
 }
 
-void Possibilities_2_Teams()
-{
+void Possibilities_2_Teams() {
     makeTempKey();
     const qint32 contender[3] = {0, tempKey.picks(61), tempKey.picks(62)};
     for (int p = 1; p <= 2; ++p) {
@@ -185,8 +174,7 @@ void Possibilities_2_Teams()
     }
 }
 
-void Possibilities_4_Teams()
-{
+void Possibilities_4_Teams() {
     QList<qint32> c;
     QList<int> limit;
     setUp(2, 56, c, limit);
@@ -200,8 +188,7 @@ void Possibilities_4_Teams()
             }
 }
 
-void advanceProgress(int &counter, qint64 step)
-{
+void advanceProgress(int &counter, qint64 step) {
     if (counter == step) {
         ++wb->progressValue;
         counter = 1;
@@ -210,8 +197,7 @@ void advanceProgress(int &counter, qint64 step)
     }
 }
 
-void Possibilities_8_Teams()
-{
+void Possibilities_8_Teams() {
     QList<qint32> c;
     QList<int> limit;
     setUp(4, 48, c, limit);
@@ -237,8 +223,7 @@ void Possibilities_8_Teams()
                             }
 }
 
-bool Possibilities_16_Teams_InnerLoop(const int p[9], const QList<qint32> &c, EntryClass &key, int &counter)
-{
+bool Possibilities_16_Teams_InnerLoop(const int p[9], const QList<qint32> &c, EntryClass &key, int &counter) {
     const qint64 total = qint64(1) << (wb->Teams_Left - 1);
     const qint64 step = total / 50;
     for (int w57 : {p[1], p[2]})
@@ -265,8 +250,7 @@ bool Possibilities_16_Teams_InnerLoop(const int p[9], const QList<qint32> &c, En
     return true;
 }
 
-void Possibilities_16_Teams()
-{
+void Possibilities_16_Teams() {
     QList<qint32> c;
     QList<int> limit;
     setUp(8, 32, c, limit);
@@ -286,8 +270,7 @@ void Possibilities_16_Teams()
 
 } // namespace
 
-void Get_Possibilities(ReferencePool &w)
-{
+void Get_Possibilities(ReferencePool &w) {
     wb = &w;
     Score_Calculated.fill(false, 68);
     const int n = int(w.poolEntries.size()) - 1;

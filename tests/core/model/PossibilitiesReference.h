@@ -13,16 +13,15 @@
 // The possibilities analysis written step by step as the pool's rules state it,
 // on the shared work list and the pool's own scoring engine: the oracle that the
 // application's engine is checked against, and the baseline of its benchmark.
-struct ReferencePool
-{
+struct ReferencePool {
     QList<EntryClass> poolEntries;
     QList<TeamClass> poolTeams;
     qint32 Teams_Left = 0;
-    qint32 payoutPlaces = 5;             // "Payout Places"
-    BracketTopology topology;            // the editor's game map and slot wiring
+    qint32 payoutPlaces = 5;                           // "Payout Places"
+    BracketTopology topology;                          // the editor's game map and slot wiring
     std::unique_ptr<ScoringSystemClass> ScoringSystem; // built over poolTeams
-    std::function<bool()> userCancelled; // the framework's cancel test
-    int progressValue = 0;               // the progress bar's value
+    std::function<bool()> userCancelled;               // the framework's cancel test
+    int progressValue = 0;                             // the progress bar's value
 };
 
 namespace PossibilitiesReference {

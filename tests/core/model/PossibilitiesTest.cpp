@@ -19,15 +19,13 @@ namespace {
 
 using Status = Possibilities::Result::Status;
 
-bool sameBits(double a, double b)
-{
+bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Entries with the given scores, no picks, regular unless marked.
 Possibilities::Input scoredEntries(const QList<double> &scores, int teamsLeft, int places,
-                                   const QList<bool> &quickPick = {}, const QList<bool> &bogus = {})
-{
+                                   const QList<bool> &quickPick = {}, const QList<bool> &bogus = {}) {
     RandomPoolOptions o;
     o.entries = 0;
     o.teamsLeft = teamsLeft;
@@ -46,10 +44,8 @@ Possibilities::Input scoredEntries(const QList<double> &scores, int teamsLeft, i
     return possibilitiesInput(pool);
 }
 
-TEST(Possibilities, PlacesOfOneOutcome)
-{
-    struct Case
-    {
+TEST(Possibilities, PlacesOfOneOutcome) {
+    struct Case {
         const char *what;
         QList<double> scores;
         int places;
@@ -58,7 +54,11 @@ TEST(Possibilities, PlacesOfOneOutcome)
     };
     const QList<Case> cases = {
         {"shared second place", {120, 110, 110, 90}, 5, {}, {1, 2, 2, 4}},
-        {"a tie for the last paid place counts whole", {50, 40, 30, 30, 30, 30, 20}, 3, {}, {1, 2, 3, 3, 3, 3, 0}},
+        {"a tie for the last paid place counts whole",
+         {50, 40, 30, 30, 30, 30, 20},
+         3,
+         {},
+         {1, 2, 3, 3, 3, 3, 0}},
         {"everyone at 0", {0, 0, 0}, 5, {}, {1, 1, 1}},
         {"bogus entry takes the last place", {30, 20, 10}, 5, {false, true, false}, {1, 3, 2}},
         {"no paid places", {30, 20}, 0, {}, {0, 0}},
@@ -89,8 +89,7 @@ TEST(Possibilities, PlacesOfOneOutcome)
             EXPECT_EQ(ranked.finish.at(i).at(k), place == k ? 1 : 0) << i;
     }
     // Quick picks are placed among themselves, also when there is no regular entry.
-    const Possibilities::Result q =
-        Possibilities::Run(scoredEntries({10, 20, 5}, 1, 5, {true, true, false}));
+    const Possibilities::Result q = Possibilities::Run(scoredEntries({10, 20, 5}, 1, 5, {true, true, false}));
     EXPECT_EQ(q.finish.at(0).at(2), 1);
     EXPECT_EQ(q.finish.at(1).at(1), 1);
     EXPECT_EQ(q.finish.at(2).at(1), 1);
@@ -99,9 +98,9 @@ TEST(Possibilities, PlacesOfOneOutcome)
     EXPECT_EQ(allQ.finish.at(0).at(2), 1);
 }
 
-TEST(Possibilities, OutcomesWalkedAndTotals)
-{
-    const QList<QPair<int, qint64>> cases = {{1, 1}, {2, 2}, {3, 4}, {4, 8}, {7, 64}, {9, 256}, {15, 16384}, {16, 32768}, {17, 0}};
+TEST(Possibilities, OutcomesWalkedAndTotals) {
+    const QList<QPair<int, qint64>> cases = {{1, 1},   {2, 2},      {3, 4},      {4, 8}, {7, 64},
+                                             {9, 256}, {15, 16384}, {16, 32768}, {17, 0}};
     std::mt19937 rng(11);
     for (const auto &c : cases) {
         RandomPoolOptions o;
@@ -133,12 +132,12 @@ TEST(Possibilities, OutcomesWalkedAndTotals)
             EXPECT_GE(firsts, c.second);
         }
     }
-    EXPECT_EQ(Possibilities::ProgressLabel(16, 40), QStringLiteral("Calculating 32768 Possible Outcomes for 40 Brackets..."));
+    EXPECT_EQ(Possibilities::ProgressLabel(16, 40),
+              QStringLiteral("Calculating 32768 Possible Outcomes for 40 Brackets..."));
 }
 
 // The application's engine against the step-by-step reference on random pools.
-TEST(Possibilities, FastEqualsReference)
-{
+TEST(Possibilities, FastEqualsReference) {
     std::mt19937 rng(20140318);
     const int teamsLeftCases[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 2, 3, 4, 6, 8, 5, 9, 13, 14, 16};
     int index = 0;
@@ -156,8 +155,8 @@ TEST(Possibilities, FastEqualsReference)
                     (*list)[r] = -(*list)[r] - 0.5;
         }
         scoreAll(pool);
-        SCOPED_TRACE(testing::Message() << "case " << index << ", " << teamsLeft << " teams left, " << o.entries
-                                        << " entries, First Four " << o.firstFour);
+        SCOPED_TRACE(testing::Message() << "case " << index << ", " << teamsLeft << " teams left, "
+                                        << o.entries << " entries, First Four " << o.firstFour);
         ++index;
 
         const Possibilities::Input input = possibilitiesInput(pool);
@@ -175,7 +174,8 @@ TEST(Possibilities, FastEqualsReference)
             const EntryClass &a = applied.at(p);
             const EntryClass &b = ref.poolEntries.at(p);
             ASSERT_EQ(a.ID, b.ID) << "order after the run, position " << p;
-            EXPECT_EQ(a.finish.mid(1, pool.payoutPlaces), b.finish.mid(1, pool.payoutPlaces)) << "entry " << a.ID;
+            EXPECT_EQ(a.finish.mid(1, pool.payoutPlaces), b.finish.mid(1, pool.payoutPlaces))
+                << "entry " << a.ID;
             EXPECT_TRUE(sameBits(a.bestPossScore, b.bestPossScore))
                 << "entry " << a.ID << ": " << a.bestPossScore << " vs " << b.bestPossScore;
         }
@@ -187,8 +187,7 @@ TEST(Possibilities, FastEqualsReference)
     }
 }
 
-TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone)
-{
+TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone) {
     std::mt19937 rng(3);
     RandomPoolOptions o;
     o.entries = 5;
@@ -216,27 +215,23 @@ TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone)
         << "a malformed setting is reported once, with the run's result";
 }
 
-class WorkerTest : public ::testing::Test
-{
+class WorkerTest : public ::testing::Test {
 protected:
     // Waits for the worker's result, delivered through the event loop.
-    Possibilities::Result waitFor(PossibilitiesWorker &worker)
-    {
+    Possibilities::Result waitFor(PossibilitiesWorker &worker) {
         Possibilities::Result out;
         QEventLoop loop;
-        QObject::connect(&worker, &PossibilitiesWorker::finished, &loop,
-                         [&](const Possibilities::Result &r) {
-                             out = r;
-                             loop.quit();
-                         });
+        QObject::connect(&worker, &PossibilitiesWorker::finished, &loop, [&](const Possibilities::Result &r) {
+            out = r;
+            loop.quit();
+        });
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
         return out;
     }
 };
 
-TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures)
-{
+TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures) {
     std::mt19937 rng(5);
     RandomPoolOptions o;
     o.entries = 300;

@@ -5,21 +5,18 @@
 #include "core/model/ScoringSystemClass.h"
 
 namespace {
-bool coin(std::mt19937 &rng, double p)
-{
+bool coin(std::mt19937 &rng, double p) {
     return std::uniform_real_distribution<double>(0, 1)(rng) < p;
 }
 
-double randomPoints(std::mt19937 &rng)
-{
+double randomPoints(std::mt19937 &rng) {
     static const double kValues[] = {0, 1, 2, 3, 5, 8, 10, 0.5, 1.5, 0.1, 0.25, 2.75, 1.0 / 3.0, -1};
     return kValues[std::uniform_int_distribution<int>(0, 13)(rng)];
 }
 } // namespace
 
 void fillBracket(EntryClass &entry, const QList<TeamClass> &teams, const BracketTopology &topology,
-                 std::mt19937 &rng, int games)
-{
+                 std::mt19937 &rng, int games) {
     QList<qint32> slot(BracketTopology::kSlotCount, 0);
     for (int s = 0; s < BracketTopology::kSlotCount; ++s)
         slot[s] = topology.initialTeam(s);
@@ -49,10 +46,10 @@ void fillBracket(EntryClass &entry, const QList<TeamClass> &teams, const Bracket
     }
 }
 
-RandomPool makeRandomPool(std::mt19937 &rng, const RandomPoolOptions &options)
-{
+RandomPool makeRandomPool(std::mt19937 &rng, const RandomPoolOptions &options) {
     RandomPool pool;
-    pool.topology = BracketTopology(options.firstFour ? QList<qint32>{6, 22, 34, 50} : QList<qint32>{0, 0, 0, 0});
+    pool.topology =
+        BracketTopology(options.firstFour ? QList<qint32>{6, 22, 34, 50} : QList<qint32>{0, 0, 0, 0});
     pool.teamsLeft = options.teamsLeft;
     pool.payoutPlaces = options.payoutPlaces;
     pool.settings.payoutPlaces = options.payoutPlaces;
@@ -148,15 +145,13 @@ RandomPool makeRandomPool(std::mt19937 &rng, const RandomPoolOptions &options)
     return pool;
 }
 
-void scoreAll(RandomPool &pool)
-{
+void scoreAll(RandomPool &pool) {
     ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
     engine.ScoreAllEntries(pool.entries);
     TallyhouseGlobals::ReDimEntryFinishes(pool.entries, pool.payoutPlaces);
 }
 
-Possibilities::Input possibilitiesInput(const RandomPool &pool)
-{
+Possibilities::Input possibilitiesInput(const RandomPool &pool) {
     Possibilities::Input in;
     in.poolEntries = pool.entries;
     in.poolTeams = pool.teams;
@@ -167,13 +162,12 @@ Possibilities::Input possibilitiesInput(const RandomPool &pool)
     return in;
 }
 
-void loadReferencePool(const RandomPool &pool, ReferencePool &ref)
-{
+void loadReferencePool(const RandomPool &pool, ReferencePool &ref) {
     ref.poolEntries = pool.entries;
     ref.poolTeams = pool.teams;
     ref.Teams_Left = pool.teamsLeft;
     ref.payoutPlaces = pool.payoutPlaces;
     ref.topology = pool.topology;
-    ref.ScoringSystem =
-        std::make_unique<ScoringSystemClass>(ref.poolEntries.at(0), ref.poolTeams, pool.settings, pool.topology);
+    ref.ScoringSystem = std::make_unique<ScoringSystemClass>(ref.poolEntries.at(0), ref.poolTeams,
+                                                             pool.settings, pool.topology);
 }

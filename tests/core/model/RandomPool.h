@@ -15,8 +15,7 @@
 // entered round by round up to the number of teams left, entries with whole
 // brackets (some duplicated, some with picks that do not count, some bogus or
 // quick picks) and, when asked, random scoring settings.
-struct RandomPool
-{
+struct RandomPool {
     QList<TeamClass> teams;
     QList<EntryClass> entries; // element 0 The Results
     ScoringSettings settings;
@@ -25,13 +24,12 @@ struct RandomPool
     qint32 payoutPlaces = 5;
 };
 
-struct RandomPoolOptions
-{
+struct RandomPoolOptions {
     int entries = 20;
     int teamsLeft = 16;
     bool firstFour = true;
-    bool randomSettings = true;  // every switch and fractional points at random
-    bool oddEntries = true;      // quick picks, bogus entries, duplicates, negative picks
+    bool randomSettings = true; // every switch and fractional points at random
+    bool oddEntries = true;     // quick picks, bogus entries, duplicates, negative picks
     int payoutPlaces = 5;
 };
 

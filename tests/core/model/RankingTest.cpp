@@ -6,16 +6,14 @@ namespace {
 
 using TallyhouseGlobals::RankingContext;
 
-struct Row
-{
+struct Row {
     double score;
     const char *tie;
     bool bogus;
     const char *pct;
 };
 
-QList<EntryClass> makeList(const QList<Row> &rows)
-{
+QList<EntryClass> makeList(const QList<Row> &rows) {
     QList<EntryClass> list;
     int i = 0;
     for (const Row &r : rows) {
@@ -31,46 +29,55 @@ QList<EntryClass> makeList(const QList<Row> &rows)
 }
 
 // Ranks of the entries, listed by the entries' original positions.
-QStringList ranksByName(const QList<EntryClass> &list)
-{
+QStringList ranksByName(const QList<EntryClass> &list) {
     QStringList out(list.size());
     for (const EntryClass &e : list)
         out[e.name.mid(1).toInt()] = e.rank;
     return out;
 }
 
-TEST(Ranking, Cases)
-{
-    struct Case
-    {
+TEST(Ranking, Cases) {
+    struct Case {
         const char *what;
         QList<Row> rows; // sorted by score, highest first
         RankingContext context;
         QStringList ranks;
     };
-    const QList<Row> closest = {{150, "145", false, ""}, {150, "160", false, ""}, {150, "150", false, ""},
-                                {140, "100", false, ""}};
+    const QList<Row> closest = {
+        {150, "145", false, ""}, {150, "160", false, ""}, {150, "150", false, ""}, {140, "100", false, ""}};
     const QList<Case> cases = {
-        {"shared ranks", {{150, "", false, ""}, {150, "", false, ""}, {140, "", false, ""}, {120, "", false, ""}},
-         {}, {"1", "1", "3", "4"}},
-        {"bogus leader", {{200, "", true, ""}, {150, "", false, ""}, {140, "", false, ""}}, {}, {"--", "1", "2"}},
+        {"shared ranks",
+         {{150, "", false, ""}, {150, "", false, ""}, {140, "", false, ""}, {120, "", false, ""}},
+         {},
+         {"1", "1", "3", "4"}},
+        {"bogus leader",
+         {{200, "", true, ""}, {150, "", false, ""}, {140, "", false, ""}},
+         {},
+         {"--", "1", "2"}},
         {"closest to a number", closest, {2, 1, "152", false}, {"2", "3", "1", "4"}},
         {"closest, no actual number", closest, {2, 1, "", false}, {"1", "1", "1", "4"}},
         {"closest, actual reads 0", closest, {2, 1, "0", false}, {"1", "1", "1", "4"}},
         {"closest, tournament open", closest, {2, 2, "152", false}, {"1", "1", "1", "4"}},
-        {"same guess shares", {{150, "150", false, ""}, {150, "150", false, ""}, {150, "170", false, ""},
-                               {140, "", false, ""}},
-         {2, 1, "152", false}, {"1", "1", "3", "4"}},
-        {"pick percentage", {{150, "1", false, "60.0%"}, {150, "2", false, "70.0%"}}, {3, 1, "", false},
+        {"same guess shares",
+         {{150, "150", false, ""}, {150, "150", false, ""}, {150, "170", false, ""}, {140, "", false, ""}},
+         {2, 1, "152", false},
+         {"1", "1", "3", "4"}},
+        {"pick percentage",
+         {{150, "1", false, "60.0%"}, {150, "2", false, "70.0%"}},
+         {3, 1, "", false},
          {"2", "1"}},
-        {"pick percentage, same guess", {{150, "9", false, "60.0%"}, {150, "9", false, "70.0%"}}, {3, 1, "", false},
+        {"pick percentage, same guess",
+         {{150, "9", false, "60.0%"}, {150, "9", false, "70.0%"}},
+         {3, 1, "", false},
          {"1", "1"}},
         {"manual", {{150, "1", false, ""}, {150, "2", false, ""}}, {1, 1, "152", false}, {"1", "1"}},
-        {"first place only", {{150, "140", false, ""}, {150, "151", false, ""}, {150, "160", false, ""},
-                              {140, "152", false, ""}},
-         {2, 1, "152", true}, {"3", "1", "2", "4"}},
+        {"first place only",
+         {{150, "140", false, ""}, {150, "151", false, ""}, {150, "160", false, ""}, {140, "152", false, ""}},
+         {2, 1, "152", true},
+         {"3", "1", "2", "4"}},
         {"far-off guess stays in its score group",
-         {{150, "1", false, ""}, {149, "1500", false, ""}, {148, "1500", false, ""}}, {2, 1, "1500", false},
+         {{150, "1", false, ""}, {149, "1500", false, ""}, {148, "1500", false, ""}},
+         {2, 1, "1500", false},
          {"1", "2", "3"}},
     };
     for (const Case &c : cases) {
@@ -85,10 +92,12 @@ TEST(Ranking, Cases)
     EXPECT_TRUE(empty.isEmpty());
 }
 
-TEST(Ranking, SortCountAndResize)
-{
-    QList<EntryClass> list = makeList({{3, "", false, ""}, {9, "", false, ""}, {3, "", false, ""},
-                                       {12, "", false, ""}, {0.5, "", false, ""}});
+TEST(Ranking, SortCountAndResize) {
+    QList<EntryClass> list = makeList({{3, "", false, ""},
+                                       {9, "", false, ""},
+                                       {3, "", false, ""},
+                                       {12, "", false, ""},
+                                       {0.5, "", false, ""}});
     ASSERT_TRUE(TallyhouseGlobals::SortEntriesByScore(list, 0, 4));
     QList<double> scores;
     for (const EntryClass &e : list)

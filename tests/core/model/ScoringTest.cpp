@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/model/BracketTopology.h"
+#include "core/model/ModelTestUtil.h"
 #include "core/model/ModelText.h"
 #include "core/model/ScoringSystemClass.h"
-#include "core/model/ModelTestUtil.h"
 
 namespace {
 
@@ -11,8 +11,7 @@ const BracketTopology kNoFirstFour(QList<qint32>{0, 0, 0, 0});
 
 // Game 40 is played by the winners of games 15 (slots 29/30: seeds 7 and 10)
 // and 16 (slots 31/32: seeds 2 and 15).
-ScoringSettings allKindsRound2()
-{
+ScoringSettings allKindsRound2() {
     ScoringSettings s;
     s.useBasicScoring = s.useSeedXround = s.useUpsetPoints = s.useUpsetSeeds = true;
     s.scoringBasic = {0, 0, 10, 0, 0, 0, 0};
@@ -22,11 +21,9 @@ ScoringSettings allKindsRound2()
     return s;
 }
 
-TEST(ScoringEngine, WorkedExampleOfGame40)
-{
+TEST(ScoringEngine, WorkedExampleOfGame40) {
     const QList<TeamClass> teams = standardTeams();
-    struct Case
-    {
+    struct Case {
         const char *what;
         qint32 winner40; // 0: undecided
         bool inTotal;
@@ -52,8 +49,7 @@ TEST(ScoringEngine, WorkedExampleOfGame40)
     }
 }
 
-TEST(ScoringEngine, EdgeCases)
-{
+TEST(ScoringEngine, EdgeCases) {
     const QList<TeamClass> teams = standardTeams({12, 16, 16, 16});
     // Game 64 pairs team 65 (seed 12) with team 6 (seed 12); game 65 team 66 (16) with team 22 (seed 12).
     const EntryClass key = entryWithPicks({{1, 2}, {61, 1}, {62, 17}, {63, 17}, {64, 65}, {65, 66}});
@@ -89,13 +85,12 @@ TEST(ScoringEngine, EdgeCases)
     EXPECT_EQ(noFF.ScoreForGame.at(40), 1);
 }
 
-TEST(ScoringEngine, ShortPerRoundListIsReportedOnceAndCountsAsZero)
-{
+TEST(ScoringEngine, ShortPerRoundListIsReportedOnceAndCountsAsZero) {
     const QList<TeamClass> teams = standardTeams();
     ScoringSettings s;
     s.useBasicScoring = false;
     s.useUpsetSeeds = true;
-    s.upsetSeedsScoring = {1, 1, 1, 1, 1, 1}; // no final
+    s.upsetSeedsScoring = {1, 1, 1, 1, 1, 1};                             // no final
     const EntryClass key = entryWithPicks({{61, 1}, {62, 18}, {63, 18}}); // seed 16 beats seed 1
     ScoringSystemClass engine(key, teams, s);
     EXPECT_EQ(engine.settingsProblem(), QStringLiteral("ERROR: Problem in UpsetSeedScore_Buttons method"));
@@ -105,15 +100,14 @@ TEST(ScoringEngine, ShortPerRoundListIsReportedOnceAndCountsAsZero)
 
     s.scoringBasic = {1, 1};
     ScoringSystemClass basicShort(key, teams, s);
-    EXPECT_EQ(basicShort.settingsProblem(), QStringLiteral("ERROR: Problem occured when calculating all scores"));
+    EXPECT_EQ(basicShort.settingsProblem(),
+              QStringLiteral("ERROR: Problem occured when calculating all scores"));
 }
 
 // Basic points 10 in round 1 and 20 in round 2; The Results decided games 1-3.
-class UpdateScoresTest : public ::testing::Test
-{
+class UpdateScoresTest : public ::testing::Test {
 protected:
-    UpdateScoresTest()
-    {
+    UpdateScoresTest() {
         teams[6].eliminated = true;
         settings.scoringBasic = {0, 10, 20, 0, 0, 0, 0};
     }
@@ -122,8 +116,7 @@ protected:
     EntryClass results = entryWithPicks({{1, 1}, {2, 4}, {3, 5}});
 };
 
-TEST_F(UpdateScoresTest, WorkedExample)
-{
+TEST_F(UpdateScoresTest, WorkedExample) {
     for (bool dontCounts : {true, false}) {
         settings.useDontCountsInPct = dontCounts;
         ScoringSystemClass engine(results, teams, settings, kNoFirstFour);
@@ -140,11 +133,9 @@ TEST_F(UpdateScoresTest, WorkedExample)
     }
 }
 
-TEST_F(UpdateScoresTest, EdgeCases)
-{
+TEST_F(UpdateScoresTest, EdgeCases) {
     ScoringSystemClass engine(results, teams, settings, kNoFirstFour);
-    struct Case
-    {
+    struct Case {
         const char *what;
         EntryClass entry;
         bool dontCounts;
@@ -156,7 +147,8 @@ TEST_F(UpdateScoresTest, EdgeCases)
          QStringLiteral("--"), 0},
         {"all decided games not counting, setting on", entryWithPicks({{1, -1}, {2, -4}, {3, -5}}), true,
          QStringLiteral("0.0%"), 0},
-        {"no pick on a decided game is wrong", entryWithPicks({{1, 1}, {2, 4}}), true, QStringLiteral("66.7%"), 20},
+        {"no pick on a decided game is wrong", entryWithPicks({{1, 1}, {2, 4}}), true,
+         QStringLiteral("66.7%"), 20},
         {"all correct", entryWithPicks({{1, 1}, {2, 4}, {3, 5}}), true, QStringLiteral("100.0%"), 30},
     };
     for (Case &c : cases) {
@@ -186,8 +178,7 @@ TEST_F(UpdateScoresTest, EdgeCases)
     EXPECT_FALSE(bad.UpdateScores(engine)) << "a pick outside the team list";
 }
 
-TEST(UpdateScores, ResultsAgainstThemselvesAndUpsetsAndFirstFour)
-{
+TEST(UpdateScores, ResultsAgainstThemselvesAndUpsetsAndFirstFour) {
     QList<TeamClass> teams = standardTeams({11, 16, 11, 16});
     ScoringSettings s;
     s.scoringBasic = {2, 1, 1, 1, 1, 1, 1};
@@ -206,25 +197,31 @@ TEST(UpdateScores, ResultsAgainstThemselvesAndUpsetsAndFirstFour)
     EXPECT_EQ(r.upsetsScore, 5);
 }
 
-TEST(ModelText, NumberPatterns)
-{
-    struct Case
-    {
+TEST(ModelText, NumberPatterns) {
+    struct Case {
         double value;
         const char *pattern;
         const char *text;
     };
     const Case cases[] = {
-        {2.0 / 3.0, "#0.0%", "66.7%"}, {0.125, "#0.0%", "12.5%"}, {0, "#0.0%", "0.0%"},
-        {1, "#0.0%", "100.0%"},         {0.5, "#0.0%", "50.0%"},  {12.6, "0", "13"},
-        {1234567.891, "#,##0.00", "1,234,567.89"}, {-3, "0", "-3"}, {3.5, "0.##", "3.5"},
-        {7, "0.0", "7.0"},              {-0.01, "0.0", "0.0"},    {5, "0;(0)", "5"},
+        {2.0 / 3.0, "#0.0%", "66.7%"},
+        {0.125, "#0.0%", "12.5%"},
+        {0, "#0.0%", "0.0%"},
+        {1, "#0.0%", "100.0%"},
+        {0.5, "#0.0%", "50.0%"},
+        {12.6, "0", "13"},
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {-3, "0", "-3"},
+        {3.5, "0.##", "3.5"},
+        {7, "0.0", "7.0"},
+        {-0.01, "0.0", "0.0"},
+        {5, "0;(0)", "5"},
         {-5, "0;(0)", "(5)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ModelText::formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
+        EXPECT_EQ(ModelText::formatNumber(c.value, QString::fromLatin1(c.pattern)),
+                  QString::fromLatin1(c.text))
             << c.value << " " << c.pattern;
-
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 #include "core/platform/AppPaths.h"
 #include "core/platform/BackgroundTask.h"
 
-TEST(AppPaths, ApplicationDataFolderIsCreatedUnderTheDataRoot)
-{
+TEST(AppPaths, ApplicationDataFolderIsCreatedUnderTheDataRoot) {
     const QString folder = AppPaths::applicationDataFolder();
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -14,15 +13,13 @@ TEST(AppPaths, ApplicationDataFolderIsCreatedUnderTheDataRoot)
     EXPECT_EQ(QFileInfo(folder).absolutePath(), QDir(AppPaths::userApplicationDataRoot()).absolutePath());
 }
 
-TEST(AppPaths, SiblingFolderIsNotCreated)
-{
+TEST(AppPaths, SiblingFolderIsNotCreated) {
     const QString older = AppPaths::applicationDataSibling(QStringLiteral("Tallyhouse 2013"));
     EXPECT_TRUE(older.endsWith(QStringLiteral("/Tallyhouse 2013")));
     EXPECT_FALSE(QFileInfo::exists(older));
 }
 
-TEST(BackgroundTask, YieldCallsTheInstalledHookOnly)
-{
+TEST(BackgroundTask, YieldCallsTheInstalledHookOnly) {
     int calls = 0;
     BackgroundTask::yield(); // no hook: nothing happens
     BackgroundTask::setHook([&] { ++calls; });

@@ -5,8 +5,7 @@
 
 namespace {
 
-QStringList keysStartingWith(const FileClass &fc, const QString &prefix)
-{
+QStringList keysStartingWith(const FileClass &fc, const QString &prefix) {
     QStringList out;
     for (const QString &k : fc.Keys()) {
         if (k.startsWith(prefix))
@@ -16,8 +15,7 @@ QStringList keysStartingWith(const FileClass &fc, const QString &prefix)
     return out;
 }
 
-TEST(FileClassArrays, RoundTripEveryKind)
-{
+TEST(FileClassArrays, RoundTripEveryKind) {
     FileClass fc;
     const QStringList names{"EAST", "WEST", "line\r\nbreak\ttab", QString(), "FINAL FOUR"};
     fc.SetArrayString("Region Names", names);
@@ -46,8 +44,7 @@ TEST(FileClassArrays, RoundTripEveryKind)
     EXPECT_EQ(back.GetString("Region Names(4)", ""), "FINAL FOUR");
 }
 
-TEST(FileClassArrays, EmptyArrayAndOneElement)
-{
+TEST(FileClassArrays, EmptyArrayAndOneElement) {
     FileClass fc;
     fc.SetArrayInteger("E", {});
     EXPECT_EQ(keysStartingWith(fc, "E"), QStringList{"E NElements"});
@@ -61,8 +58,7 @@ TEST(FileClassArrays, EmptyArrayAndOneElement)
     EXPECT_EQ(values, QList<qint32>{9});
 }
 
-TEST(FileClassArrays, CallersArrayIsTheDefault)
-{
+TEST(FileClassArrays, CallersArrayIsTheDefault) {
     const FileClass fc(QStringLiteral("A(1)\tx\rG NElements\t3\rG(0)\ta\r"), nullptr);
     QStringList values{"p", "q", "r"};
     fc.GetArrayString("A", values); // no count key: size kept, present elements replaced
@@ -74,8 +70,7 @@ TEST(FileClassArrays, CallersArrayIsTheDefault)
     EXPECT_EQ(flags, (QList<bool>{false, false, false}));
 }
 
-TEST(FileClassArrays, ShorterWriteRemovesTheOldTail)
-{
+TEST(FileClassArrays, ShorterWriteRemovesTheOldTail) {
     FileClass fc;
     fc.SetArrayInteger("A", {1, 2, 3, 4, 5});
     fc.SetArrayInteger("A", {7, 8, 9});
@@ -86,8 +81,7 @@ TEST(FileClassArrays, ShorterWriteRemovesTheOldTail)
     EXPECT_EQ(keysStartingWith(fc, "A").size(), 6);
 }
 
-TEST(FileClassArrays, AbsurdCountsAreRefusedAndLeaveTheArray)
-{
+TEST(FileClassArrays, AbsurdCountsAreRefusedAndLeaveTheArray) {
     for (const char *count : {"2147483647", "-5", "100000"}) {
         const FileClass fc(QStringLiteral("A NElements\t%1\rA(0)\t1\r").arg(QLatin1String(count)), nullptr);
         QList<qint32> values{4, 5};
@@ -102,8 +96,7 @@ TEST(FileClassArrays, AbsurdCountsAreRefusedAndLeaveTheArray)
     EXPECT_EQ(fc.GetInteger("A NElements", 0), -1);
 }
 
-TEST(FileClassListBox, StoredFormOfRowsCellsAndSelection)
-{
+TEST(FileClassListBox, StoredFormOfRowsCellsAndSelection) {
     ListBoxModel lb;
     lb.columnCount = 3;
     lb.columnWidths = "40,*,20%";
@@ -142,8 +135,7 @@ TEST(FileClassListBox, StoredFormOfRowsCellsAndSelection)
     EXPECT_EQ(fc.Count(), 4);
 }
 
-TEST(FileClassListBox, NothingStoredAddsNoRow)
-{
+TEST(FileClassListBox, NothingStoredAddsNoRow) {
     ListBoxModel lb;
     lb.columnCount = 2;
     lb.columnWidths = "10,10";
@@ -158,8 +150,7 @@ TEST(FileClassListBox, NothingStoredAddsNoRow)
     EXPECT_EQ(lb.cell(1, 1), "");
 }
 
-TEST(FileClassListBox, CellTagsByKind)
-{
+TEST(FileClassListBox, CellTagsByKind) {
     ListBoxModel lb;
     lb.columnCount = 6;
     lb.addRow("a");
@@ -197,8 +188,7 @@ TEST(FileClassListBox, CellTagsByKind)
     EXPECT_FALSE(untagged.cellTag(0, 0).isValid());
 }
 
-TEST(FileClassListBox, AbsurdSizesAreRefused)
-{
+TEST(FileClassListBox, AbsurdSizesAreRefused) {
     for (const char *text : {"K NRows\t2147483647\rK NCols\t1\r", "K NRows\t2\rK NCols\t-3\r",
                              "K NRows\t-1\rK NCols\t1\r", "K NRows\t0\rK NCols\t999999999\r"}) {
         const FileClass fc(QString::fromLatin1(text), nullptr);
@@ -216,8 +206,7 @@ TEST(FileClassListBox, AbsurdSizesAreRefused)
     EXPECT_EQ(fc.Count(), 4); // NRows, NCols, CWidths, one cell
 }
 
-TEST(FileClassPopupMenu, RoundTripAndSelection)
-{
+TEST(FileClassPopupMenu, RoundTripAndSelection) {
     FileClass fc;
     fc.SetPopupMenu("M", PopupMenuModel{{"a", "b", "c"}, 1});
     EXPECT_EQ(fc.GetInteger("M Items", 0), 3);
@@ -241,11 +230,9 @@ TEST(FileClassPopupMenu, RoundTripAndSelection)
     EXPECT_TRUE(none.items.isEmpty());
 }
 
-TEST(FileClassWindow, BoundsApplyOnlyOnTheScreen)
-{
+TEST(FileClassWindow, BoundsApplyOnlyOnTheScreen) {
     const QRect screen(0, 0, 1440, 877);
-    struct Case
-    {
+    struct Case {
         int left, top;
         bool applied;
     };

@@ -10,8 +10,7 @@ namespace {
 
 const QChar kSep(31);
 
-EntryClass sampleEntry(int id)
-{
+EntryClass sampleEntry(int id) {
     EntryClass e;
     e.ID = id;
     e.name = QStringLiteral("Jos\u00e9 \u00dcber #%1").arg(id);
@@ -28,8 +27,7 @@ EntryClass sampleEntry(int id)
     return e;
 }
 
-void expectSameStoredEntry(const EntryClass &a, const EntryClass &b)
-{
+void expectSameStoredEntry(const EntryClass &a, const EntryClass &b) {
     EXPECT_EQ(a.ID, b.ID);
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.email, b.email);
@@ -42,8 +40,7 @@ void expectSameStoredEntry(const EntryClass &a, const EntryClass &b)
     EXPECT_EQ(a.base, b.base);
 }
 
-TEST(FileClassEntries, RecordLayout)
-{
+TEST(FileClassEntries, RecordLayout) {
     EntryClass e;
     e.ID = 7;
     FileClass fc;
@@ -64,8 +61,7 @@ TEST(FileClassEntries, RecordLayout)
     EXPECT_EQ(p.mid(79), QStringList({"3", "4", "--", "17"}));
 }
 
-TEST(FileClassEntries, RoundTripThroughText)
-{
+TEST(FileClassEntries, RoundTripThroughText) {
     FileClass fc;
     const EntryClass e = sampleEntry(42);
     fc.Set_TH_Entry("Pool Entries(1)", e);
@@ -78,8 +74,7 @@ TEST(FileClassEntries, RoundTripThroughText)
     EXPECT_EQ(read.picks(5), 12);
 }
 
-TEST(FileClassEntries, MissingOrEmptyRecordGivesTheDefault)
-{
+TEST(FileClassEntries, MissingOrEmptyRecordGivesTheDefault) {
     EntryClass def;
     def.name = "default";
     const FileClass fc(QStringLiteral("E Data\t\r"), nullptr);
@@ -87,9 +82,9 @@ TEST(FileClassEntries, MissingOrEmptyRecordGivesTheDefault)
     EXPECT_EQ(fc.Get_TH_Entry("Absent", def).name, "default");
 }
 
-TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo)
-{
-    const QString text = QStringList{"5", "Ann", "a@b.cd", "", "", "", "", "", "9", "false", "true", "false"}.join(kSep);
+TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo) {
+    const QString text =
+        QStringList{"5", "Ann", "a@b.cd", "", "", "", "", "", "9", "false", "true", "false"}.join(kSep);
     FileClass fc;
     fc.SetString("E Data", text);
     QString problem;
@@ -101,8 +96,7 @@ TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo)
     EXPECT_TRUE(problem.contains("12 parts")) << problem.toStdString();
 }
 
-TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing)
-{
+TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing) {
     EntryClass e = sampleEntry(1);
     FileClass fc;
     fc.Set_TH_Entry("E", e);
@@ -120,8 +114,7 @@ TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing)
     }
 }
 
-TEST(FileClassEntries, SeparatorInsideATextDoesNotShiftTheRecord)
-{
+TEST(FileClassEntries, SeparatorInsideATextDoesNotShiftTheRecord) {
     EntryClass e = sampleEntry(2);
     e.name = QStringLiteral("Ann") + kSep + QStringLiteral("Lee");
     FileClass fc;
@@ -133,8 +126,7 @@ TEST(FileClassEntries, SeparatorInsideATextDoesNotShiftTheRecord)
     EXPECT_TRUE(problem.isEmpty());
 }
 
-TEST(FileClassEntries, OlderRecordsFollowTheGameCount)
-{
+TEST(FileClassEntries, OlderRecordsFollowTheGameCount) {
     EntryClass old(64);
     for (int g = 1; g <= 64; ++g)
         old.picksArray[g] = g;
@@ -151,8 +143,7 @@ TEST(FileClassEntries, OlderRecordsFollowTheGameCount)
     EXPECT_TRUE(problem.isEmpty());
 }
 
-TEST(FileClassEntries, ArraysReplaceTheWholeFamily)
-{
+TEST(FileClassEntries, ArraysReplaceTheWholeFamily) {
     FileClass fc;
     QList<EntryClass> entries;
     for (int i = 0; i < 10; ++i)
@@ -174,8 +165,7 @@ TEST(FileClassEntries, ArraysReplaceTheWholeFamily)
     EXPECT_TRUE(back.isEmpty());
 }
 
-TEST(FileClassEntries, AbsurdCountsAndMissingRecords)
-{
+TEST(FileClassEntries, AbsurdCountsAndMissingRecords) {
     for (const char *count : {"2147483647", "-5"}) {
         const FileClass fc(QStringLiteral("Pool Entries NElements\t%1\r").arg(QLatin1String(count)), nullptr);
         QList<EntryClass> entries{EntryClass()};
@@ -204,8 +194,7 @@ TEST(FileClassEntries, AbsurdCountsAndMissingRecords)
     EXPECT_TRUE(problem.contains("Pool Entries(2) Data")) << problem.toStdString();
 }
 
-TEST(FileClassTeams, RoundTripAndMissingKeysClear)
-{
+TEST(FileClassTeams, RoundTripAndMissingKeysClear) {
     TeamClass t;
     t.abbr = "UK";
     t.eliminated = true;
@@ -233,8 +222,7 @@ TEST(FileClassTeams, RoundTripAndMissingKeysClear)
     EXPECT_EQ(back.seed, 0);
 }
 
-TEST(FileClassTeams, ArraysOfSixtyNineTeams)
-{
+TEST(FileClassTeams, ArraysOfSixtyNineTeams) {
     QList<TeamClass> teams(69);
     for (int i = 0; i < teams.size(); ++i) {
         teams[i].ID = i;
@@ -250,8 +238,7 @@ TEST(FileClassTeams, ArraysOfSixtyNineTeams)
     EXPECT_EQ(back.at(2).name, "Team 2");
 }
 
-ReportClass sampleReport(int i, int columns)
-{
+ReportClass sampleReport(int i, int columns) {
     ReportClass r;
     r.index = i;
     r.name = QStringLiteral("Standings %1").arg(i);
@@ -283,8 +270,7 @@ ReportClass sampleReport(int i, int columns)
     return r;
 }
 
-void expectSameReport(const ReportClass &a, const ReportClass &b)
-{
+void expectSameReport(const ReportClass &a, const ReportClass &b) {
     EXPECT_EQ(a.index, b.index);
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.show, b.show);
@@ -303,13 +289,14 @@ void expectSameReport(const ReportClass &a, const ReportClass &b)
     for (qsizetype j = 0; j < a.fields.size(); ++j) {
         const FieldClass &x = a.fields.at(j);
         const FieldClass &y = b.fields.at(j);
-        EXPECT_EQ(std::tie(x.show, x.align, x.index, x.order, x.sourceCol, x.name, x.webName, x.width, x.columnType),
-                  std::tie(y.show, y.align, y.index, y.order, y.sourceCol, y.name, y.webName, y.width, y.columnType));
+        EXPECT_EQ(std::tie(x.show, x.align, x.index, x.order, x.sourceCol, x.name, x.webName, x.width,
+                           x.columnType),
+                  std::tie(y.show, y.align, y.index, y.order, y.sourceCol, y.name, y.webName, y.width,
+                           y.columnType));
     }
 }
 
-TEST(FileClassReports, CopyThroughTempReport)
-{
+TEST(FileClassReports, CopyThroughTempReport) {
     const ReportClass r = sampleReport(0, 4);
     FileClass temp;
     temp.Set_Report("Temp Report", r);
@@ -319,8 +306,7 @@ TEST(FileClassReports, CopyThroughTempReport)
     EXPECT_FALSE(copy.ReportLoaded);
 }
 
-TEST(FileClassReports, MissingKeysGiveTheDefaults)
-{
+TEST(FileClassReports, MissingKeysGiveTheDefaults) {
     ReportClass r = sampleReport(1, 2);
     FileClass().Get_Report("R", r);
     EXPECT_EQ(r.index, 0);
@@ -334,8 +320,7 @@ TEST(FileClassReports, MissingKeysGiveTheDefaults)
     EXPECT_EQ(r.fields.size(), 2); // no column family stored: the columns stay
 }
 
-TEST(FileClassReports, IncompleteColumnRecordLeavesTheColumn)
-{
+TEST(FileClassReports, IncompleteColumnRecordLeavesTheColumn) {
     FileClass fc;
     FieldClass f;
     f.name = "kept";
@@ -348,8 +333,7 @@ TEST(FileClassReports, IncompleteColumnRecordLeavesTheColumn)
     }
 }
 
-TEST(FileClassReports, ShorterArraysRemoveEverySurplusKey)
-{
+TEST(FileClassReports, ShorterArraysRemoveEverySurplusKey) {
     FileClass fc;
     QList<ReportClass> reports;
     for (int i = 0; i < 12; ++i)
@@ -379,10 +363,10 @@ TEST(FileClassReports, ShorterArraysRemoveEverySurplusKey)
     EXPECT_EQ(fc.Count(), 1);
 }
 
-TEST(FileClassReports, AbsurdColumnCountIsReported)
-{
-    const FileClass fc(QStringLiteral("Reports NElements\t0\rReports(0) Name\tX\rReports(0) Fields NElements\t2147483647\r"),
-                       nullptr);
+TEST(FileClassReports, AbsurdColumnCountIsReported) {
+    const FileClass fc(
+        QStringLiteral("Reports NElements\t0\rReports(0) Name\tX\rReports(0) Fields NElements\t2147483647\r"),
+        nullptr);
     QList<ReportClass> reports;
     QString problem;
     EXPECT_TRUE(fc.Get_Report_Array("Reports", reports, &problem));

@@ -13,30 +13,26 @@
 
 namespace {
 
-FileClass fromText(const QString &text)
-{
+FileClass fromText(const QString &text) {
     return FileClass(text, nullptr);
 }
 
-TEST(FileClassText, LinesNeedExactlyOneTab)
-{
+TEST(FileClassText, LinesNeedExactlyOneTab) {
     const FileClass fc = fromText(QStringLiteral("a\t1\rno tab here\rb\t2\tthree\r\tempty key\rc\t\rd\t4"));
     EXPECT_EQ(fc.Keys(), QStringList({"a", "", "c", "d"}));
     EXPECT_EQ(fc.GetString("a", "x"), "1");
     EXPECT_EQ(fc.GetString("", "x"), "empty key");
-    EXPECT_EQ(fc.GetString("c", "x"), ""); // present and empty
+    EXPECT_EQ(fc.GetString("c", "x"), "");  // present and empty
     EXPECT_EQ(fc.GetString("d", "x"), "4"); // last line without CR
     EXPECT_FALSE(fc.HasKey("b"));
 }
 
-TEST(FileClassText, EmptyTextAndEmptyStore)
-{
+TEST(FileClassText, EmptyTextAndEmptyStore) {
     EXPECT_EQ(fromText(QString()).Count(), 0);
     EXPECT_EQ(FileClass().WriteDataString(), QString());
 }
 
-TEST(FileClassText, KeysIgnoreLetterCaseAndLaterLineWins)
-{
+TEST(FileClassText, KeysIgnoreLetterCaseAndLaterLineWins) {
     FileClass fc = fromText(QStringLiteral("Pool Title\tfirst\rPOOL TITLE\tsecond\r"));
     EXPECT_EQ(fc.Count(), 1);
     EXPECT_EQ(fc.GetString("pool title", ""), "second");
@@ -44,13 +40,11 @@ TEST(FileClassText, KeysIgnoreLetterCaseAndLaterLineWins)
     EXPECT_EQ(fc.WriteDataString(), QStringLiteral("Pool Title\tthird\r")); // first spelling kept
 }
 
-TEST(FileClassText, LfLineEndsAloneAreNotLines)
-{
+TEST(FileClassText, LfLineEndsAloneAreNotLines) {
     EXPECT_EQ(fromText(QStringLiteral("a\t1\nb\t2\nc\t3\n").remove(QChar(10))).Count(), 0);
 }
 
-TEST(FileClassText, ControlCharactersAreEscapedAndComeBack)
-{
+TEST(FileClassText, ControlCharactersAreEscapedAndComeBack) {
     FileClass fc;
     const QString value = QStringLiteral("line1\r\nline2\tcol \u00e9\u00fc\u4e2d\U0001F3C0");
     fc.SetString("k", value);
@@ -59,16 +53,14 @@ TEST(FileClassText, ControlCharactersAreEscapedAndComeBack)
     EXPECT_EQ(fromText(text).GetString("k", ""), value);
 }
 
-TEST(FileClassText, MarkersReadAsControlCharactersInAnyCase)
-{
+TEST(FileClassText, MarkersReadAsControlCharactersInAnyCase) {
     const FileClass fc = fromText(QStringLiteral("k\ta^tabb^Crc^lFd\r"));
     EXPECT_EQ(fc.GetString("k", ""), QStringLiteral("a\tb\rc\nd"));
     // An absent key gives the default exactly as passed, markers and all.
     EXPECT_EQ(fc.GetString("absent", "x^CRy"), "x^CRy");
 }
 
-TEST(FileClassScalars, BooleansReadTrueOnlyForTrue)
-{
+TEST(FileClassScalars, BooleansReadTrueOnlyForTrue) {
     FileClass fc = fromText(QStringLiteral("a\tTRUE\rb\ttrue\rc\t1\rd\tyes\re\t\rf\t true\r"));
     EXPECT_TRUE(fc.GetBoolean("a", false));
     EXPECT_TRUE(fc.GetBoolean("b", false));
@@ -81,22 +73,30 @@ TEST(FileClassScalars, BooleansReadTrueOnlyForTrue)
     EXPECT_EQ(fc.GetString("g", ""), "False");
 }
 
-struct NumberCase
-{
+struct NumberCase {
     const char *stored;
     qint32 integer;
     double real;
 };
 
-TEST(FileClassScalars, NumbersAreTheNumberAtTheStart)
-{
+TEST(FileClassScalars, NumbersAreTheNumberAtTheStart) {
     const NumberCase cases[] = {
-        {"42", 42, 42},           {"12abc", 12, 12},       {"abc", 0, 0},
-        {"", 0, 0},               {"-17", -17, -17},       {"85.7%", 85, 85.7},
-        {"--", 0, 0},             {" 7", 7, 7},            {"1.5e3x", 1500, 1500},
-        {"-0.25", 0, -0.25},      {".5", 0, 0.5},          {"99999999999", 2147483647, 99999999999.0},
-        {"-99999999999", -2147483647 - 1, -99999999999.0}, {"1e999", 0, 0},
-        {"3e", 3, 3},             {"+8", 8, 8},
+        {"42", 42, 42},
+        {"12abc", 12, 12},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"-17", -17, -17},
+        {"85.7%", 85, 85.7},
+        {"--", 0, 0},
+        {" 7", 7, 7},
+        {"1.5e3x", 1500, 1500},
+        {"-0.25", 0, -0.25},
+        {".5", 0, 0.5},
+        {"99999999999", 2147483647, 99999999999.0},
+        {"-99999999999", -2147483647 - 1, -99999999999.0},
+        {"1e999", 0, 0},
+        {"3e", 3, 3},
+        {"+8", 8, 8},
     };
     for (const NumberCase &c : cases) {
         const FileClass fc = fromText(QStringLiteral("n\t") + QString::fromLatin1(c.stored));
@@ -109,8 +109,7 @@ TEST(FileClassScalars, NumbersAreTheNumberAtTheStart)
     EXPECT_EQ(empty.GetSingle("n", 1.25f), 1.25f);
 }
 
-TEST(FileClassScalars, NumbersRoundTripExactly)
-{
+TEST(FileClassScalars, NumbersRoundTripExactly) {
     FileClass fc;
     const double doubles[] = {0.1, -1234.5678, 1e21, 5e-324, 1.0 / 3.0, 100000, -0.0, 2.5};
     const qint32 ints[] = {0, -1, 2147483647, -2147483647 - 1, 67};
@@ -130,8 +129,7 @@ TEST(FileClassScalars, NumbersRoundTripExactly)
 }
 
 // A German locale writes 1,5 and reads "1.5" as 15; the store must do neither.
-TEST(FileClassScalars, NumbersIgnoreTheLocale)
-{
+TEST(FileClassScalars, NumbersIgnoreTheLocale) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const char *savedC = setlocale(LC_ALL, nullptr);
@@ -151,8 +149,7 @@ TEST(FileClassScalars, NumbersIgnoreTheLocale)
     QLocale::setDefault(saved);
 }
 
-TEST(FileClassScalars, Colors)
-{
+TEST(FileClassScalars, Colors) {
     FileClass fc = fromText(QStringLiteral("two\t255,0\rempty\t\rwild\t300,-4,12\r"));
     EXPECT_EQ(fc.GetColor("two", {}), (RgbColor{255, 0, 0}));
     EXPECT_EQ(fc.GetColor("empty", RgbColor{1, 2, 3}), (RgbColor{0, 0, 0}));
@@ -162,8 +159,7 @@ TEST(FileClassScalars, Colors)
     EXPECT_EQ(fc.GetColor("absent", RgbColor{9, 8, 7}), (RgbColor{9, 8, 7}));
 }
 
-TEST(FileClassScalars, DatesKeepTheirSeconds)
-{
+TEST(FileClassScalars, DatesKeepTheirSeconds) {
     FileClass fc;
     const QDateTime when = QDateTime::fromSecsSinceEpoch(1394900000);
     fc.SetDate("d", when);
@@ -174,8 +170,7 @@ TEST(FileClassScalars, DatesKeepTheirSeconds)
     EXPECT_EQ(fc.GetDate("absent", untouched), QDateTime::fromSecsSinceEpoch(77));
 }
 
-TEST(FileClassScalars, FolderItems)
-{
+TEST(FileClassScalars, FolderItems) {
     QTemporaryDir dir;
     FileClass fc;
     const QString inFolder = QDir(dir.path()).filePath("pool.thl"); // need not exist
@@ -189,10 +184,8 @@ TEST(FileClassScalars, FolderItems)
     EXPECT_FALSE(fc.HasKey("f"));
 }
 
-TEST(FileClassProgress, ReadingAdvancesEveryFiftiethOfTheLines)
-{
-    struct Case
-    {
+TEST(FileClassProgress, ReadingAdvancesEveryFiftiethOfTheLines) {
+    struct Case {
         int lines, maximum, advances;
     };
     for (const Case c : {Case{99, 50, 99}, Case{120, 50, 60}, Case{10, 10, 10}}) {
@@ -210,8 +203,7 @@ TEST(FileClassProgress, ReadingAdvancesEveryFiftiethOfTheLines)
     }
 }
 
-TEST(FileClassProgress, WritingAdvancesPerPair)
-{
+TEST(FileClassProgress, WritingAdvancesPerPair) {
     for (const auto &[pairs, maximum, advances] : {std::tuple{30, 29, 30}, std::tuple{100, 50, 100}}) {
         FileClass fc;
         for (int i = 0; i < pairs; ++i)
@@ -225,8 +217,7 @@ TEST(FileClassProgress, WritingAdvancesPerPair)
     }
 }
 
-TEST(FileClassProgress, LongLoopsCallTheBackgroundHook)
-{
+TEST(FileClassProgress, LongLoopsCallTheBackgroundHook) {
     int calls = 0;
     BackgroundTask::setHook([&calls] { ++calls; });
     FileClass fc(QStringLiteral("a\t1\rb\t2\rc\t3"), nullptr);
@@ -234,16 +225,14 @@ TEST(FileClassProgress, LongLoopsCallTheBackgroundHook)
     EXPECT_EQ(calls, 3);
 }
 
-class FileClassBoundFile : public ::testing::Test
-{
+class FileClassBoundFile : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     QString path(const char *name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
 };
 
-TEST_F(FileClassBoundFile, OpeningAMissingFileCreatesItEmpty)
-{
+TEST_F(FileClassBoundFile, OpeningAMissingFileCreatesItEmpty) {
     FileClass fc;
     ASSERT_TRUE(fc.OpenFile(path("prefs")));
     EXPECT_TRUE(QFile::exists(path("prefs")));
@@ -252,8 +241,7 @@ TEST_F(FileClassBoundFile, OpeningAMissingFileCreatesItEmpty)
     EXPECT_EQ(fc.Count(), 0);
 }
 
-TEST_F(FileClassBoundFile, WriteAndReopenKeepsEveryValue)
-{
+TEST_F(FileClassBoundFile, WriteAndReopenKeepsEveryValue) {
     FileClass fc;
     ASSERT_TRUE(fc.Create_File(path("prefs"), "DOZE", "pref", prompter));
     // The codes are kept for callers; Linux files have none.
@@ -272,16 +260,14 @@ TEST_F(FileClassBoundFile, WriteAndReopenKeepsEveryValue)
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
-TEST_F(FileClassBoundFile, UnboundStoreRefusesToWrite)
-{
+TEST_F(FileClassBoundFile, UnboundStoreRefusesToWrite) {
     FileClass fc;
     fc.SetInteger("k", 1);
     EXPECT_FALSE(fc.WriteFile(prompter));
     EXPECT_EQ(prompter.lastMessage(), "The file could not be saved as it has not been created");
 }
 
-TEST_F(FileClassBoundFile, FailedWriteKeepsTheOldFile)
-{
+TEST_F(FileClassBoundFile, FailedWriteKeepsTheOldFile) {
     FileClass fc;
     ASSERT_TRUE(fc.Create_File(path("prefs"), "", "", prompter));
     fc.SetInteger("k", 1);
@@ -305,8 +291,7 @@ TEST_F(FileClassBoundFile, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(f.readAll(), before);
 }
 
-TEST_F(FileClassBoundFile, WritesIntoABuffer)
-{
+TEST_F(FileClassBoundFile, WritesIntoABuffer) {
     FileClass fc;
     fc.SetString("a", "1");
     fc.SetString("b", "x\ty");

@@ -11,8 +11,7 @@ namespace {
 
 using namespace Globals;
 
-TEST(Globals, BooleanTexts)
-{
+TEST(Globals, BooleanTexts) {
     EXPECT_EQ(boolString(true), "true");
     EXPECT_EQ(boolString(false), "false");
     EXPECT_EQ(boolStr(true), "True");
@@ -21,56 +20,52 @@ TEST(Globals, BooleanTexts)
         EXPECT_FALSE(stringBool(QString::fromLatin1(t))) << t;
 }
 
-TEST(Globals, SplitToNumbers)
-{
+TEST(Globals, SplitToNumbers) {
     EXPECT_EQ(SplitToIntArray(",,,", ","), (QList<qint32>{0, 0, 0, 0}));
     EXPECT_EQ(SplitToIntArray("6,22,34,50", ","), (QList<qint32>{6, 22, 34, 50}));
     EXPECT_EQ(SplitToDouble("1.5;x;-2", ";"), (QList<double>{1.5, 0, -2}));
 }
 
-TEST(Globals, LineBreakConversions)
-{
-    EXPECT_EQ(ConvertCRs("a\rb\r"), QStringLiteral("a\x1f" "b\x1f"));
-    EXPECT_EQ(ConvertCRtoBR(QStringLiteral("a\x1f" "b")), "a<BR />b");
+TEST(Globals, LineBreakConversions) {
+    EXPECT_EQ(ConvertCRs("a\rb\r"), QStringLiteral("a\x1f"
+                                                   "b\x1f"));
+    EXPECT_EQ(ConvertCRtoBR(QStringLiteral("a\x1f"
+                                           "b")),
+              "a<BR />b");
     EXPECT_EQ(Strip_All(QStringLiteral(" a\tb\r\nc\x03 ")), "abc");
     EXPECT_EQ(Strip_Returns(QStringLiteral(" a\tb\r\nc\x03 ")), " abc ");
     EXPECT_EQ(Strip_Whitespace("a   b"), "a b");
     EXPECT_EQ(Strip_Whitespace("one\r  two\nthree"), "onetwothree");
 }
 
-TEST(Globals, UrlEncoding)
-{
+TEST(Globals, UrlEncoding) {
     EXPECT_EQ(ConvertURLencodings("100%"), "100%25");
     EXPECT_EQ(ConvertURLencodings("a b&c=d/e?f#g"), "a%20b%26c%3Dd%2Fe%3Ff%23g");
     EXPECT_EQ(ConvertURLencodings("Abc-1_2.~\u00e9"), "Abc-1_2.~\u00e9");
 }
 
-TEST(Globals, EmailEncodings)
-{
+TEST(Globals, EmailEncodings) {
     EXPECT_EQ(StripEmailEncodings("Why=3F =231"), "Why? #1");
     EXPECT_EQ(StripEmailEncodings("a=3Db"), "a3Db");
     EXPECT_EQ(StripEmailEncodings(QString::fromLatin1("soft=\r\nbreak\x03\t\0x", 16)), "soft\rbreakx");
 }
 
-TEST(Globals, EmailAddresses)
-{
+TEST(Globals, EmailAddresses) {
     EXPECT_TRUE(IsValidEmail("first.last+pool@mail.example.com"));
     EXPECT_TRUE(IsValidEmail("Ann.Lee@Example.COM"));
-    for (const char *bad : {"nobody.example.com", "a@b@example.com", "a@example.c", "a@example.comma",
-                            "a@example.com."})
+    for (const char *bad :
+         {"nobody.example.com", "a@b@example.com", "a@example.c", "a@example.comma", "a@example.com."})
         EXPECT_FALSE(IsValidEmail(QString::fromLatin1(bad))) << bad;
 }
 
-TEST(Globals, NameWithoutExtension)
-{
+TEST(Globals, NameWithoutExtension) {
     EXPECT_EQ(nameWithoutExtension("/x/Pool.final.htm"), "Pool.final");
     EXPECT_EQ(nameWithoutExtension("/x/README"), "README");
     EXPECT_EQ(nameWithoutExtension("/x/name."), "name");
     EXPECT_EQ(nameWithoutExtension("/x/.hidden"), "");
 }
 
-TEST(Globals, StrIsShortestAndLocaleFree)
-{
+TEST(Globals, StrIsShortestAndLocaleFree) {
     EXPECT_EQ(Str(0.1), "0.1");
     EXPECT_EQ(Str(qint32(-5)), "-5");
     EXPECT_EQ(Str(85.5), "85.5");
@@ -78,8 +73,7 @@ TEST(Globals, StrIsShortestAndLocaleFree)
     EXPECT_EQ(ListArray(PopupMenuModel{{"a", "b"}, 0}), QStringList({"a", "b"}));
 }
 
-TEST(Globals, LastErrorCodes)
-{
+TEST(Globals, LastErrorCodes) {
     ScriptedPrompter prompter;
     EXPECT_TRUE(LastErrorCodeIsValid(101, "/tmp/x.thl", prompter));
     EXPECT_TRUE(LastErrorCodeIsValid(7, "/tmp/x.thl", prompter));
@@ -92,8 +86,7 @@ TEST(Globals, LastErrorCodes)
     EXPECT_EQ(FileErrorCode("/no/such/file", QFileDevice::OpenError), 101);
 }
 
-TEST(Globals, DeleteFilesFromFolderKeepsTheFolderAndLinkTargets)
-{
+TEST(Globals, DeleteFilesFromFolderKeepsTheFolderAndLinkTargets) {
     QTemporaryDir dir, outside;
     QDir d(dir.path());
     ASSERT_TRUE(d.mkpath("a/b/c"));

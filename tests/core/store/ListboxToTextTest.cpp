@@ -9,8 +9,7 @@
 
 namespace {
 
-ListBoxModel table(bool headings)
-{
+ListBoxModel table(bool headings) {
     ListBoxModel lb;
     lb.columnCount = 3;
     lb.hasHeading = headings;
@@ -24,14 +23,12 @@ ListBoxModel table(bool headings)
     return lb;
 }
 
-TEST(ListboxToText, AlignedText)
-{
+TEST(ListboxToText, AlignedText) {
     ListBoxModel lb = table(true);
     lb.actualWidths = {30, 80, 0}; // the third column is hidden
-    EXPECT_EQ(ListboxToText::ToSpaceDelimitedText(lb, 3),
-              "Rank   Name         \n"
-              "1      Ann & <Co>   \n"
-              "10     Bo\tb         \n");
+    EXPECT_EQ(ListboxToText::ToSpaceDelimitedText(lb, 3), "Rank   Name         \n"
+                                                          "1      Ann & <Co>   \n"
+                                                          "10     Bo\tb         \n");
     EXPECT_EQ(ListboxToText::ColLength(), (QList<qint32>{4, 10, 10}));
 
     // Without headings the widths come from the cells alone.
@@ -40,8 +37,7 @@ TEST(ListboxToText, AlignedText)
     EXPECT_TRUE(ListboxToText::ToSpaceDelimitedText(plain, 0).startsWith("1 Ann & <Co>120\n"));
 }
 
-TEST(ListboxToText, TabText)
-{
+TEST(ListboxToText, TabText) {
     ListBoxModel lb = table(true);
     lb.actualWidths = {30, 0, 40};
     EXPECT_EQ(ListboxToText::ToTabDelimitedText(lb, "\t"), "Rank\tBest Score\n1\t120\n10\t7\n");
@@ -53,15 +49,13 @@ TEST(ListboxToText, TabText)
     EXPECT_EQ(ListboxToText::ToSpaceDelimitedText(empty, 1), "Rank Name Best Score \n");
 }
 
-TEST(ListboxToText, AddSpaces)
-{
+TEST(ListboxToText, AddSpaces) {
     EXPECT_EQ(ListboxToText::AddSpaces("abcde", 5, 0), "abcde");
     EXPECT_EQ(ListboxToText::AddSpaces("abcde", 5, 3), "abcde   ");
     EXPECT_EQ(ListboxToText::AddSpaces("abcdefg", 5, 1), "abcdefg");
 }
 
-TEST(ListboxToText, XmlHasEveryColumnAndEscapes)
-{
+TEST(ListboxToText, XmlHasEveryColumnAndEscapes) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("report.xml");
     ListBoxModel lb = table(true);
@@ -85,8 +79,8 @@ TEST(ListboxToText, XmlHasEveryColumnAndEscapes)
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(seen, QStringList({"Contents", "ListRow", "Rank=1", "Name=Ann & <Co>", "Best_Score=120", "ListRow",
-                                 "Rank=10", "Name=Bo\tb", "Best_Score=7"}));
+    EXPECT_EQ(seen, QStringList({"Contents", "ListRow", "Rank=1", "Name=Ann & <Co>", "Best_Score=120",
+                                 "ListRow", "Rank=10", "Name=Bo\tb", "Best_Score=7"}));
 
     ListBoxModel noRows = table(true);
     noRows.rows.clear();

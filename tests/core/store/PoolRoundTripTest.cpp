@@ -10,8 +10,7 @@
 namespace {
 
 // A pool saved in its container and opened again keeps every value.
-TEST(PoolRoundTrip, EveryValueSurvivesSaveAndOpen)
-{
+TEST(PoolRoundTrip, EveryValueSurvivesSaveAndOpen) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("Office Pool.thl");
     ScriptedPrompter prompter;
@@ -53,8 +52,7 @@ TEST(PoolRoundTrip, EveryValueSurvivesSaveAndOpen)
 }
 
 // CR LF line ends (a text edited elsewhere) read like CR line ends once LF is gone.
-TEST(PoolRoundTrip, CrLfTextReadsLikeCrText)
-{
+TEST(PoolRoundTrip, CrLfTextReadsLikeCrText) {
     FileClass pool = SamplePool::store(3);
     QString text = pool.WriteDataString();
     text.replace(QChar(13), QStringLiteral("\r\n"));

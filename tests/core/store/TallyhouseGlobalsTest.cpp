@@ -11,23 +11,21 @@ namespace {
 
 using namespace TallyhouseGlobals;
 
-struct BoxCase
-{
+struct BoxCase {
     int code;
     PromptRequest::Icon icon;
     const char *action, *cancel, *alternate;
 };
 
-TEST(MsgBoxTh, CodesGiveButtonsAndIcons)
-{
+TEST(MsgBoxTh, CodesGiveButtonsAndIcons) {
     using I = PromptRequest::Icon;
     const BoxCase cases[] = {
-        {0, I::Note, "OK", "", ""},           {1, I::Note, "OK", "Cancel", ""},
-        {2, I::Note, "Yes", "No", "Cancel"},  {3, I::Note, "Save", "Don't Save", "Cancel"},
-        {4, I::Note, "Yes", "No", ""},        {5, I::Note, "Save", "Don't Save", ""},
-        {6, I::Note, "Fix", "Ignore", ""},    {16, I::Stop, "OK", "", ""},
-        {32, I::Question, "OK", "", ""},      {48, I::Caution, "OK", "", ""},
-        {52, I::Caution, "Yes", "No", ""},    {64, I::None, "OK", "", ""},
+        {0, I::Note, "OK", "", ""},          {1, I::Note, "OK", "Cancel", ""},
+        {2, I::Note, "Yes", "No", "Cancel"}, {3, I::Note, "Save", "Don't Save", "Cancel"},
+        {4, I::Note, "Yes", "No", ""},       {5, I::Note, "Save", "Don't Save", ""},
+        {6, I::Note, "Fix", "Ignore", ""},   {16, I::Stop, "OK", "", ""},
+        {32, I::Question, "OK", "", ""},     {48, I::Caution, "OK", "", ""},
+        {52, I::Caution, "Yes", "No", ""},   {64, I::None, "OK", "", ""},
     };
     for (const BoxCase &c : cases) {
         ScriptedPrompter p;
@@ -43,8 +41,7 @@ TEST(MsgBoxTh, CodesGiveButtonsAndIcons)
     }
 }
 
-TEST(MsgBoxTh, ResultsAndSaveExplanation)
-{
+TEST(MsgBoxTh, ResultsAndSaveExplanation) {
     ScriptedPrompter p;
     p.queueAnswer(Prompter::kAction);
     p.queueAnswer(Prompter::kCancel);
@@ -63,8 +60,7 @@ TEST(MsgBoxTh, ResultsAndSaveExplanation)
     EXPECT_EQ(p.shown().last().icon, PromptRequest::Icon::Note);
 }
 
-TEST(TallyhouseGlobals, GetTagValue)
-{
+TEST(TallyhouseGlobals, GetTagValue) {
     const QString src = "<r><a>1</a><b>x</b><a>2</a></r>";
     EXPECT_EQ(GetTagValue(src, "a", 2), "2");
     EXPECT_EQ(GetTagValue(src, "a", 1), "1");
@@ -75,8 +71,7 @@ TEST(TallyhouseGlobals, GetTagValue)
     EXPECT_EQ(GetTagValue("", "a", 5), "");
 }
 
-TEST(TallyhouseGlobals, WebNamesAndVersions)
-{
+TEST(TallyhouseGlobals, WebNamesAndVersions) {
     EXPECT_EQ(GetValidWebName("Standings (Final)"), "Standings_Final");
     EXPECT_EQ(GetValidWebName("a/b c.htm"), "a_bchtm");
     EXPECT_EQ(GetValidWebName("x_y-z\u00e9\r"), "x_y-z");
@@ -92,8 +87,7 @@ TEST(TallyhouseGlobals, WebNamesAndVersions)
     EXPECT_EQ(kDontCountPickColor, (RgbColor{0x55, 0x55, 0x55}));
 }
 
-TEST(TallyhouseGlobals, DefaultFolderFallsBackToDocuments)
-{
+TEST(TallyhouseGlobals, DefaultFolderFallsBackToDocuments) {
     ASSERT_TRUE(OpenSystemPrefs());
     EXPECT_TRUE(SystemPrefs().theFile.endsWith("Tallyhouse 2014/com.vellumark.tallyhousemacapp.prefs"));
     const QString documents = AppPaths::documentsFolder();

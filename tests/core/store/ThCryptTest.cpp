@@ -14,26 +14,22 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
+QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
+void writeAll(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
 
-QByteArray prefix(const QByteArray &header, quint8 hi, quint8 lo, quint8 flag)
-{
+QByteArray prefix(const QByteArray &header, quint8 hi, quint8 lo, quint8 flag) {
     return header + QByteArray(1, char(hi)) + QByteArray(1, char(lo)) + QByteArray(1, char(flag));
 }
 
-TEST(ThCryptCipher, RoundTripsAnyBytesWithAnyKey)
-{
+TEST(ThCryptCipher, RoundTripsAnyBytesWithAnyKey) {
     QRandomGenerator rng(2014);
     for (int len : {0, 1, 63, 64, 65, 1000}) {
         QByteArray data(len, Qt::Uninitialized);
@@ -51,8 +47,7 @@ TEST(ThCryptCipher, RoundTripsAnyBytesWithAnyKey)
     }
 }
 
-TEST(ThCryptCipher, OddKeyBytesAddEvenOnesSubtractWithWrap)
-{
+TEST(ThCryptCipher, OddKeyBytesAddEvenOnesSubtractWithWrap) {
     // A key text of 64 bytes or more is used as it is.
     QByteArray key(64, char(1));
     key[1] = char(4);
@@ -64,8 +59,7 @@ TEST(ThCryptCipher, OddKeyBytesAddEvenOnesSubtractWithWrap)
     EXPECT_EQ(buffer, QByteArray("\xff\x02\x07", 3));
 }
 
-TEST(ThCryptCipher, KeyIsStableAndSixtyFourBytes)
-{
+TEST(ThCryptCipher, KeyIsStableAndSixtyFourBytes) {
     const QByteArray text = ThCrypt::GenerateKey();
     EXPECT_FALSE(text.isEmpty());
     EXPECT_LT(text.size(), 64);
@@ -74,8 +68,7 @@ TEST(ThCryptCipher, KeyIsStableAndSixtyFourBytes)
     EXPECT_EQ(ThCrypt::EncryptionKey(QByteArray(64, 'a')), QByteArray(64, 'a'));
 }
 
-TEST(ThCryptContainer, StartsWithTheHeaderVersionAndFlag)
-{
+TEST(ThCryptContainer, StartsWithTheHeaderVersionAndFlag) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(ThCrypt::WriteContainer(&buffer, QStringLiteral("Application Name\tTallyhouse 2014\r")));
@@ -87,8 +80,7 @@ TEST(ThCryptContainer, StartsWithTheHeaderVersionAndFlag)
 
 // A pool written by this program: any change of the key or the format makes
 // this fixture unreadable, as it would every pool already saved.
-TEST(ThCryptContainer, ReadsTheGoldenPool)
-{
+TEST(ThCryptContainer, ReadsTheGoldenPool) {
     const QByteArray bytes = readAll(TestPaths::dataFile("store/golden.thl"));
     ASSERT_FALSE(bytes.isEmpty());
     const auto r = ThCrypt::ReadContainerBytes(bytes);
@@ -100,12 +92,10 @@ TEST(ThCryptContainer, ReadsTheGoldenPool)
     EXPECT_EQ(again.data(), bytes);
 }
 
-TEST(ThCryptContainer, HeaderAndVersionRules)
-{
+TEST(ThCryptContainer, HeaderAndVersionRules) {
     using S = ThCrypt::ReadResult::Status;
     const QByteArray text("k\tv\r");
-    struct Case
-    {
+    struct Case {
         QByteArray bytes;
         S status;
         QString result;
@@ -137,16 +127,15 @@ TEST(ThCryptContainer, HeaderAndVersionRules)
     }
 }
 
-TEST(ThCryptContainer, DamagedContainersAreRefused)
-{
+TEST(ThCryptContainer, DamagedContainersAreRefused) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ThCrypt::WriteContainer(&buffer, QStringLiteral("Name\tJos\u00e9 \u00fcber \u4e2d\u6587\r"));
     const QByteArray good = buffer.data();
     const QByteArray damaged[] = {
-        good.left(12),                          // header cut short
-        good.left(17),                          // no flag
-        good.left(good.size() - 2),             // cut inside a multi-byte character
+        good.left(12),                           // header cut short
+        good.left(17),                           // no flag
+        good.left(good.size() - 2),              // cut inside a multi-byte character
         QByteArray(good).replace(20, 1, "\x00"), // a byte changed
     };
     for (const QByteArray &bytes : damaged) {
@@ -157,16 +146,14 @@ TEST(ThCryptContainer, DamagedContainersAreRefused)
     }
 }
 
-class ThCryptFiles : public ::testing::Test
-{
+class ThCryptFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     QString path(const char *name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
 };
 
-TEST_F(ThCryptFiles, SaveAndOpen)
-{
+TEST_F(ThCryptFiles, SaveAndOpen) {
     const QString text = QStringLiteral("a\tb\rc\td^CR\r");
     ASSERT_TRUE(ThCrypt::EncryptFile(text, path("pool.thl"), prompter));
     const auto r = ThCrypt::DecryptFile(path("pool.thl"), prompter);
@@ -175,15 +162,13 @@ TEST_F(ThCryptFiles, SaveAndOpen)
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
-TEST_F(ThCryptFiles, MissingFileIsSaid)
-{
+TEST_F(ThCryptFiles, MissingFileIsSaid) {
     const auto r = ThCrypt::DecryptFile(path("nothing.thl"), prompter);
     EXPECT_EQ(r.status, ThCrypt::ReadResult::Status::Missing);
     EXPECT_EQ(prompter.lastMessage(), "File does not exist");
 }
 
-TEST_F(ThCryptFiles, DamagedFileIsSaidAndLeftAlone)
-{
+TEST_F(ThCryptFiles, DamagedFileIsSaidAndLeftAlone) {
     const QByteArray bytes = prefix("Tallyhouse 2014", 1, 0, 128) + QByteArray("\xff\xfe\xfd", 3);
     writeAll(path("bad.thl"), bytes);
     const auto r = ThCrypt::DecryptFile(path("bad.thl"), prompter);
@@ -192,15 +177,15 @@ TEST_F(ThCryptFiles, DamagedFileIsSaidAndLeftAlone)
     EXPECT_EQ(readAll(path("bad.thl")), bytes);
 }
 
-TEST_F(ThCryptFiles, FailedSaveKeepsTheOldFileAndSaysSo)
-{
+TEST_F(ThCryptFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(ThCrypt::EncryptFile(QStringLiteral("v\t1\r"), path("pool.thl"), prompter));
     const QByteArray before = readAll(path("pool.thl"));
 
     // A folder that does not exist: nothing can be created there.
     EXPECT_FALSE(ThCrypt::EncryptFile(QStringLiteral("v\t2\r"), path("missing/pool.thl"), prompter));
-    EXPECT_EQ(prompter.lastMessage(), "File could not be created.\n\nChoose File --> Save As and select a folder "
-                                      "which has read/write permissions.");
+    EXPECT_EQ(prompter.lastMessage(),
+              "File could not be created.\n\nChoose File --> Save As and select a folder "
+              "which has read/write permissions.");
     // The target is a folder: the finished file cannot take its place.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.thl"));
     EXPECT_FALSE(ThCrypt::EncryptFile(QStringLiteral("v\t2\r"), path("taken.thl"), prompter));
@@ -208,15 +193,14 @@ TEST_F(ThCryptFiles, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pool.thl"}); // no temporary left
 }
 
-TEST_F(ThCryptFiles, FolderInsteadOfAFileIsUnreadable)
-{
+TEST_F(ThCryptFiles, FolderInsteadOfAFileIsUnreadable) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.thl"));
-    EXPECT_EQ(ThCrypt::DecryptFile(path("folder.thl"), prompter).status, ThCrypt::ReadResult::Status::Unreadable);
+    EXPECT_EQ(ThCrypt::DecryptFile(path("folder.thl"), prompter).status,
+              ThCrypt::ReadResult::Status::Unreadable);
     EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileUnreadableMessage());
 }
 
-TEST_F(ThCryptFiles, ReadOnlyFolderKeepsTheOldFile)
-{
+TEST_F(ThCryptFiles, ReadOnlyFolderKeepsTheOldFile) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     ASSERT_TRUE(ThCrypt::EncryptFile(QStringLiteral("v\t1\r"), path("pool.thl"), prompter));
@@ -229,8 +213,7 @@ TEST_F(ThCryptFiles, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(readAll(path("pool.thl")), before);
 }
 
-TEST(ThCryptContainer, DeviceFailingMidWayIsReported)
-{
+TEST(ThCryptContainer, DeviceFailingMidWayIsReported) {
     for (qint64 n : {0, 10, 18, 40}) {
         FailingDevice device(n);
         QString error;

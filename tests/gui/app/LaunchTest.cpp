@@ -2,10 +2,10 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "core/app/RecentItemsFile.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
-#include "core/app/RecentItemsFile.h"
 #include "gui/app/RecentMenuItem.h"
 #include "gui/app/ShellFixture.h"
 

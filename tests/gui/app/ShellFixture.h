@@ -7,12 +7,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "gui/app/AppClass.h"
 #include "core/app/AppPreferences.h"
+#include "core/platform/AppPaths.h"
+#include "gui/app/AppClass.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/app/PlaceholderMainWindow.h"
 #include "gui/app/RecentFilesMgr.h"
-#include "core/platform/AppPaths.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString &s, std::ostream *os) {

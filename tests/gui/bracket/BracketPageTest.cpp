@@ -15,19 +15,19 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "core/mainwindow/PoolFixtures.h"
-#include "gui/app/Menu.h"
-#include "gui/app/MenuCommands.h"
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketLayout.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolFixtures.h"
+#include "core/model/EntryClass.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "gui/app/Menu.h"
+#include "gui/app/MenuCommands.h"
 #include "gui/bracket/CanvasClass.h"
 #include "gui/bracket/ccBracketControl.h"
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "gui/mainwindow/wMainWin.h"
-#include "core/model/EntryClass.h"
-#include "core/store/TallyhouseGlobals.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -222,7 +222,7 @@ TEST_F(BracketPageTest, LockedBracketsDisableEntrantsButNotTheResults) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
     addEntryNamed(QStringLiteral("Ann"));
-    panel->_BracketsLockBrackets_Action();
+    panel->BracketsLockBrackets_Action();
     EXPECT_TRUE(doc.fc.GetBoolean(QStringLiteral("Lock_Entries"), false));
     EXPECT_EQ(panel->currentIndex(), 1);
     EXPECT_FALSE(panel->cBackground()->isEnabled());
@@ -231,7 +231,7 @@ TEST_F(BracketPageTest, LockedBracketsDisableEntrantsButNotTheResults) {
     clickRow(0);
     EXPECT_TRUE(panel->cBackground()->isEnabled());
     EXPECT_TRUE(panel->cTeam_ConstructContextualMenu(65, menu));
-    panel->_BracketsLockBrackets_Action();
+    panel->BracketsLockBrackets_Action();
     clickRow(1);
     EXPECT_TRUE(panel->cBackground()->isEnabled());
 }

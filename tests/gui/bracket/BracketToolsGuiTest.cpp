@@ -17,20 +17,20 @@
 
 #include <functional>
 
-#include "gui/bracket/BracketToolCommands.h"
 #include "core/bracket/ToolsFixtures.h"
+#include "core/platform/Keyring.h"
+#include "core/store/FileClass.h"
+#include "core/store/ThCrypt.h"
+#include "core/webdb/MakerServer.h"
+#include "gui/bracket/BracketToolCommands.h"
 #include "gui/bracket/wCompareSelect.h"
 #include "gui/bracket/wFind.h"
 #include "gui/bracket/wZiviRaz.h"
 #include "gui/controls/ThListbox.h"
 #include "gui/controls/numberTextField.h"
-#include "core/platform/Keyring.h"
-#include "core/store/FileClass.h"
-#include "core/store/ThCrypt.h"
 #include "support/LocalSockets.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
-#include "core/webdb/MakerServer.h"
 
 using namespace ToolsFixtures;
 using BracketToolCommands::EntryRows;

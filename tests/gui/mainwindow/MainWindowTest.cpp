@@ -9,17 +9,17 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "core/mainwindow/PoolFixtures.h"
+#include "core/store/FileClass.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "core/webdb/MakerServer.h"
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
-#include "core/store/FileClass.h"
-#include "core/store/TallyhouseGlobals.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
-#include "core/webdb/MakerServer.h"
 
 namespace {
 

@@ -8,15 +8,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/store/TallyhouseGlobals.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
-#include "core/store/TallyhouseGlobals.h"
 
 namespace {
 
 // What the box showed when a button of it was clicked.
-struct Seen
-{
+struct Seen {
     QStringList buttons;
     QString text, informative;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -24,8 +23,7 @@ struct Seen
 };
 
 // Clicks the button named `button` of the next message box that appears.
-void clickWhenShown(const QString &button, Seen *seen)
-{
+void clickWhenShown(const QString &button, Seen *seen) {
     auto *timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, button, seen] {
@@ -54,8 +52,7 @@ void clickWhenShown(const QString &button, Seen *seen)
     timer->start();
 }
 
-TEST(QtPrompter, SaveDontSaveCancelAsASheet)
-{
+TEST(QtPrompter, SaveDontSaveCancelAsASheet) {
     QMainWindow window;
     window.show();
     QtPrompter prompter(&window);
@@ -70,8 +67,7 @@ TEST(QtPrompter, SaveDontSaveCancelAsASheet)
     EXPECT_EQ(TallyhouseGlobals::MsgBoxTh(prompter, "Save changes?", 3, ""), 0);
 }
 
-TEST(QtPrompter, CautionYesNoAndOkAlone)
-{
+TEST(QtPrompter, CautionYesNoAndOkAlone) {
     QtPrompter prompter;
     Seen seen;
     clickWhenShown("bAction", &seen);
@@ -92,8 +88,7 @@ TEST(QtPrompter, CautionYesNoAndOkAlone)
     EXPECT_EQ(TallyhouseGlobals::MsgBoxTh(prompter, "?", 1, ""), 0);
 }
 
-TEST(QtProgress, ShowsLabelAndFullBarPastItsMaximum)
-{
+TEST(QtProgress, ShowsLabelAndFullBarPastItsMaximum) {
     QMainWindow window;
     window.setGeometry(100, 100, 800, 600);
     window.show();

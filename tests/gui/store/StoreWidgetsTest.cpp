@@ -13,8 +13,7 @@
 
 namespace {
 
-TEST(StoreWidgets, TableRoundTripsThroughTheStore)
-{
+TEST(StoreWidgets, TableRoundTripsThroughTheStore) {
     QTableWidget table(3, 2);
     table.setColumnWidth(0, 40);
     table.setColumnWidth(1, 90);
@@ -45,8 +44,7 @@ TEST(StoreWidgets, TableRoundTripsThroughTheStore)
     EXPECT_FALSE(restored.item(0, 0)->isSelected());
 }
 
-TEST(StoreWidgets, PopupMenuAppendsStoredItems)
-{
+TEST(StoreWidgets, PopupMenuAppendsStoredItems) {
     QComboBox menu;
     menu.addItems({"a", "b", "c"});
     menu.setCurrentIndex(1);
@@ -58,8 +56,7 @@ TEST(StoreWidgets, PopupMenuAppendsStoredItems)
     EXPECT_EQ(restored.currentText(), "b");
 }
 
-TEST(StoreWidgets, WindowBoundsOnTheScreenOnly)
-{
+TEST(StoreWidgets, WindowBoundsOnTheScreenOnly) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QMainWindow window;
     window.setGeometry(10, 20, 300, 200);
@@ -78,8 +75,7 @@ TEST(StoreWidgets, WindowBoundsOnTheScreenOnly)
     EXPECT_FALSE(fc.HasKey("Bracket_Window"));
 }
 
-TEST(TallyhouseGlobalsGui, DrawPictureTilesColumnByColumn)
-{
+TEST(TallyhouseGlobalsGui, DrawPictureTilesColumnByColumn) {
     QImage tile(40, 40, QImage::Format_ARGB32);
     tile.fill(Qt::red);
     tile.setPixel(0, 0, qRgb(0, 0, 255));
@@ -98,8 +94,7 @@ TEST(TallyhouseGlobalsGui, DrawPictureTilesColumnByColumn)
     EXPECT_EQ(TallyhouseGlobals::button_image().size(), 11);
 }
 
-TEST(TallyhouseGlobalsGui, IsFileOpenFindsTheWindowOfAPool)
-{
+TEST(TallyhouseGlobalsGui, IsFileOpenFindsTheWindowOfAPool) {
     QMainWindow pool, other;
     pool.setProperty(TallyhouseGlobals::kPoolFileProperty, "/home/me/Pools/Office.thl");
     EXPECT_TRUE(TallyhouseGlobals::IsFileOpen("/home/me/pools/OFFICE.thl"));
