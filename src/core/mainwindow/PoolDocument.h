@@ -50,6 +50,17 @@ public:
     qint32 Teams_Left = 0;
     qint32 tiebreaker = 0;
 
+    // ---- reading the pool: every view and builder reads through these ----
+    const FileClass &store() const { return fc; }
+    const QList<EntryClass> &entries() const { return poolEntries; }
+    const QList<TeamClass> &teams() const { return poolTeams; }
+    const QStringList &regionNames() const { return regionName; }
+    const QList<ReportClass> &reports() const { return Reports; }
+    bool isSaved() const { return Saved; }
+    bool scoresStale() const { return scoresNeedUpdating; }
+    bool reportsStale() const { return reportsNeedUpdating; }
+    qint32 teamsLeft() const { return Teams_Left; }
+
     Prompter &prompter() const { return prompter_; }
     void setProgress(Progress *progress) { progress_ = progress; }
 
