@@ -1,0 +1,5 @@
+# Tests of src/core/reports.
+th_add_gtest(test_reports SOURCES
+    core/reports/DataSourceTest.cpp
+    core/reports/HTMLDataSourceTest.cpp
+)
