@@ -2,4 +2,5 @@
 th_add_gtest(test_reports SOURCES
     core/reports/DataSourceTest.cpp
     core/reports/HTMLDataSourceTest.cpp
+    core/reports/ReportSetTest.cpp
 )
