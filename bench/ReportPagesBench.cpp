@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "core/platform/Prompter.h"
+#include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
 #include "support/ReportFixtures.h"
