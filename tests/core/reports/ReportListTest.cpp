@@ -45,8 +45,8 @@ protected:
 TEST_F(ReportListTest, ListHoldsReportsWithRowsAndThoseWithoutTables) {
     build();
     // Quick picks have no rows; what-if tables were not built; custom and bracket are always listed.
-    EXPECT_EQ(listed(), (QStringList{"Pool Standings", "Pick Summary", "Quick Pick Summary", "Bracket Comparison",
-                                     "Pool Rules", "Tournament Results"}));
+    EXPECT_EQ(listed(), (QStringList{"Pool Standings", "Pick Summary", "Quick Pick Summary",
+                                     "Bracket Comparison", "Pool Rules", "Tournament Results"}));
     EXPECT_EQ(pool.set.at(1).lbOrder, -1);
     EXPECT_EQ(pool.set.at(2).lbOrder, 1);
     EXPECT_EQ(manager.reportList().Cell(1, 2), QStringLiteral("2"));
@@ -149,13 +149,15 @@ TEST_F(ReportListTest, ColumnsShownHiddenAndReordered) {
     EXPECT_EQ(manager.dataSource(0)->ColumnWidths, manager.tableModel(0)->columnWidths());
     fields.setCellCheck(2, true);
     manager.ChangeReportColumnWidth(2, 0);
-    EXPECT_EQ(manager.tableModel(0)->columnWidths().split(QStringLiteral(", ")).value(2), QStringLiteral("6*"));
+    EXPECT_EQ(manager.tableModel(0)->columnWidths().split(QStringLiteral(", ")).value(2),
+              QStringLiteral("6*"));
 
     fields.moveRow(2, 0); // Name first
     manager.ReorderReportFields();
     EXPECT_EQ(pool.set.at(0).fields.at(2).order, 0);
     EXPECT_EQ(pool.set.at(0).fields.at(0).order, 1);
-    EXPECT_EQ(manager.tableModel(0)->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(manager.tableModel(0)->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Name"));
 
     manager.UpdateSortColumn(0, -1);
     EXPECT_EQ(pool.set.at(0).sortcolumn, 0);
