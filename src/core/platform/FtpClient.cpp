@@ -299,7 +299,8 @@ public:
     Outcome replaceFile(const QString &local, const QString &remote, bool replacesFile) {
         const QString folder = FtpModule::ParentDirectory(remote, QStringLiteral("/"));
         const QString hidden = FtpModule::JoinRemote(folder, hiddenUploadName(FtpModule::RemoteName(remote)));
-        Outcome outcome = uploadFile(local, hidden, false, false);
+        // The mode follows the page's own name, not the hidden one.
+        Outcome outcome = uploadFile(local, hidden, true, FtpModule::IsTextName(remote));
         if (!outcome.ok()) {
             if (!stops(outcome))
                 quote({QStringLiteral("*DELE ") + hidden});
