@@ -583,6 +583,22 @@ void PoolDocument::FixFillToResults() {
     PoolConversion::FixFillToResults(poolEntries);
 }
 
+// ---------------------------------------------------------------- page settings
+
+void PoolDocument::setSetting(const QString &key, const QString &value) {
+    if (fc.HasKey(key) && fc.GetString(key, QString()) == value)
+        return;
+    fc.SetString(key, value);
+    SetSaved(false);
+}
+
+void PoolDocument::removeSetting(const QString &key) {
+    if (!fc.HasKey(key))
+        return;
+    fc.DeletePref(key);
+    SetSaved(false);
+}
+
 // ---------------------------------------------------------------- report set, report texts and templates
 
 void PoolDocument::setReports(const QList<ReportClass> &reports) {
@@ -602,12 +618,7 @@ void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) 
 }
 
 void PoolDocument::deleteCustomReportText(qint32 reportIndex) {
-    const QString key =
-        QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')');
-    if (!fc.HasKey(key))
-        return;
-    fc.DeletePref(key);
-    SetSaved(false);
+    removeSetting(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'));
 }
 
 void PoolDocument::setTemplateText(const QString &templateName, const QString &text) {
