@@ -125,6 +125,8 @@ public:
     // The text of a custom report (the help text when none is stored).
     QString customReportText(qint32 reportIndex) const;
     static QString customReportHelpText();
+    // The pool key of a custom report's content: "Editfield Report (n)".
+    static QString customReportKey(qint32 reportIndex);
     static QString noDataStyledText();
 
     // ---- editing ----

@@ -8,12 +8,6 @@
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
 
-namespace {
-QString editfieldKey(qint32 reportIndex) {
-    return QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')');
-}
-} // namespace
-
 void ReportManager::AddCustomReport(const QString &contents) {
     QList<ReportClass> reports = pool_.reports();
     const qint32 n = qint32(reports.size());
@@ -96,7 +90,7 @@ void ReportManager::DeleteReport(qint32 reportIndex) {
     const FileClass &fc = pool_.store();
     QStringList texts;
     for (qint32 i = 0; i <= last; ++i)
-        texts.append(fc.GetString(editfieldKey(i), QString()));
+        texts.append(fc.GetString(customReportKey(i), QString()));
 
     for (qint32 i = 0; i <= last; ++i) {
         ReportClass &r = reports[i];

@@ -9,11 +9,9 @@
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
 
-namespace {
-QString editfieldKey(qint32 reportIndex) {
+QString ReportManager::customReportKey(qint32 reportIndex) {
     return QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')');
 }
-} // namespace
 
 QString ReportManager::customReportHelpText() {
     return QStringLiteral(
@@ -44,7 +42,7 @@ QString ReportManager::noDataStyledText() {
 }
 
 QString ReportManager::customReportText(qint32 reportIndex) const {
-    return pool_.store().GetString(editfieldKey(reportIndex), customReportHelpText());
+    return pool_.store().GetString(customReportKey(reportIndex), customReportHelpText());
 }
 
 ReportTableModel *ReportManager::tableModel(qint32 reportIndex) {

@@ -37,9 +37,7 @@ ReportManager::PrintResult ReportManager::PrintReport(qint32 reportIndex, PrintS
 
     if (r.subreport == ReportClass::kCustom) {
         CustomReportPrint job;
-        job.text = fc.GetString(QStringLiteral("Editfield Report (") + QString::number(reportIndex) +
-                                    QLatin1Char(')'),
-                                QString());
+        job.text = fc.GetString(customReportKey(reportIndex), QString());
         job.title = title;
         job.header = header;
         job.footer = footer;

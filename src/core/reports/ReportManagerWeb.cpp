@@ -32,10 +32,6 @@ QStringList pageTags() {
             kSubreportTitle, kReport, kStyleImport, kSubreportLinks};
 }
 
-QString editfieldKey(qint32 reportIndex) {
-    return QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')');
-}
-
 // The drop-down menu of reports or sub-reports: one option per entry, the
 // current one selected. Choosing an entry opens its page.
 QString menuForm(const QString &formName, const QString &selectName, const QString &options) {
@@ -239,7 +235,7 @@ bool ReportManager::webReportPages(qint32 reportIndex, int rowsPerPage, qint32 s
     const PageTemplate head = reportTemplateHead(reportIndex, s, sortable, subMenu);
 
     if (r.fields.size() == 1) {
-        const QString content = pool_.store().GetString(editfieldKey(reportIndex), QString());
+        const QString content = pool_.store().GetString(customReportKey(reportIndex), QString());
         const QString page = head.fill({{kReport, content}, {kSubreportLinks, subMenu}});
         return plan.add(WebPage{GetReportLinkName(reportIndex, 1, -1), page}, r.name, error);
     }
@@ -299,7 +295,7 @@ QString ReportManager::CreateWebReportOnePage(qint32 reportIndex, int firstRow, 
     const qint32 s = r.subreport >= 0 ? std::clamp(subreportIndex, 0, std::max(0, r.subreportCount)) : 0;
     const PageTemplate head = reportTemplateHead(reportIndex, s, sortable, subMenu);
     if (r.fields.size() == 1) {
-        const QString content = pool_.store().GetString(editfieldKey(reportIndex), QString());
+        const QString content = pool_.store().GetString(customReportKey(reportIndex), QString());
         return head.fill({{kReport, content}, {kSubreportLinks, subMenu}});
     }
     const std::shared_ptr<HTMLDataSource> table = dataSource(r.sourceIndex + s);

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +16,7 @@
 
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportManager.h"
+#include "core/reports/ReportTableModel.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/reports/ReportPrinting.h"
 #include "gui/reports/wEditReport.h"
@@ -209,4 +212,42 @@ TEST(ReportGuiTest, PageRangeLeavesEarlierPagesOut) {
     for (const Word &w : words)
         pages = std::max(pages, w.page);
     EXPECT_EQ(pages, 1);
+}
+
+TEST(ReportGuiTest, TableViewShowsTenThousandRowsFromTheModel) {
+    ReportClass report;
+    for (int c = 0; c < 3; ++c) {
+        FieldClass f;
+        f.index = c;
+        f.order = c;
+        f.sourceCol = c;
+        f.show = true;
+        f.width = QStringLiteral("*");
+        f.webName = QStringLiteral("H%1").arg(c);
+        f.columnType = c == 0 ? 1 : 0;
+        report.fields.append(f);
+    }
+    auto table = std::make_shared<HTMLDataSource>(report);
+    ReportRows rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.append(ReportRow{ReportCell::plain(QString::number(i + 1)),
+                              ReportCell::plain(QStringLiteral("Entrant %1").arg(i + 1)).italicized(i == 5),
+                              ReportCell::plain(QString())});
+    table->AddContent(rows);
+    ReportTableModel model;
+    model.setTable(table);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(model.rowCount(), 10000);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("H1"));
+    EXPECT_TRUE(model.index(5, 1).data(ReportTableModel::ItalicRole).toBool());
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.indexAt(QPoint(5, view.viewport()->height() - 5)).row() >= 9990, true);
+    model.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("Entrant 10000"));
+    EXPECT_EQ(table->Cell(0, 0), QStringLiteral("10000")); // the table itself follows the view's order
 }
