@@ -89,15 +89,38 @@ Plan makePlan(const Input &in) {
         }
         plan.levels.push_back(l);
     }
+    // A later game may already be decided when the results were not entered
+    // round by round: its winner is fixed, only the outcomes in which that team
+    // reached it are walked, and its points (in every score) are not added again.
     for (int g = plan.firstGame + k; g <= 63; ++g) {
         Level l;
         l.game = g;
         l.candidateCount = 2;
         l.feederLevel[0] = 2 * g - 65 - plan.firstGame;
         l.feederLevel[1] = 2 * g - 64 - plan.firstGame;
+        if (plan.key[g] != 0) {
+            l.alreadyScored = true;
+            l.fixed[0] = plan.key[g];
+        }
         plan.levels.push_back(l);
     }
     return plan;
+}
+
+// The number of outcomes the plan walks: those that agree with every decided game.
+qint64 countOutcomes(const Plan &plan, std::vector<qint32> &winner, size_t level) {
+    if (level == plan.levels.size())
+        return 1;
+    const Level &l = plan.levels[level];
+    qint64 count = 0;
+    for (int choice = 0; choice < l.candidateCount; ++choice) {
+        const qint32 c = l.feederLevel[0] < 0 ? l.fixed[choice] : winner[size_t(l.feederLevel[choice])];
+        if (l.feederLevel[0] >= 0 && l.alreadyScored && c != l.fixed[0])
+            continue;
+        winner[level] = c;
+        count += countOutcomes(plan, winner, level + 1);
+    }
+    return count;
 }
 
 // Entries laid out per walked game, regular entries first, then quick picks.
@@ -165,6 +188,8 @@ private:
             if (level < int(prefix.size()) && prefix[size_t(level)] != choice)
                 continue;
             const qint32 c = candidate(level, choice);
+            if (l.feederLevel[0] >= 0 && l.alreadyScored && c != l.fixed[0])
+                continue; // contradicts the decided game
             m_winner[size_t(level)] = c;
             advance(level, c);
             if (!step(level + 1, prefix))
@@ -402,12 +427,8 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const Prog
 
         const int maxGroup = qMax(field.regular, n - field.regular);
         const int countedPlaces = qMin(payout, maxGroup);
-        const qint64 total = input.teamsLeft > 16 ? 0 : (levels == 0 ? 1 : [&] {
-            qint64 c = 1;
-            for (const Level &l : plan.levels)
-                c *= l.candidateCount;
-            return c;
-        }());
+        std::vector<qint32> winners(size_t(levels), 0);
+        const qint64 total = input.teamsLeft > 16 ? 0 : countOutcomes(plan, winners, 0);
 
         // Split the outcomes on the first levels' choices.
         std::vector<std::vector<int>> prefixes{{}};
