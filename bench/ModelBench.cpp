@@ -6,6 +6,7 @@
 #include "core/model/Possibilities.h"
 #include "core/model/PossibilitiesReference.h"
 #include "core/model/RandomPool.h"
+#include "core/model/ScoringReference.h"
 #include "core/model/ScoringSystemClass.h"
 
 namespace {
@@ -57,5 +58,18 @@ void BM_CalculateAllScores(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_CalculateAllScores)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same rescore, game by game as the rules state it.
+void BM_CalculateAllScores_Reference(benchmark::State &state) {
+    RandomPool pool = scoredPool(int(state.range(0)), 30);
+    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
+    for (auto _ : state) {
+        engine.UpdateScoringParameters(1);
+        for (EntryClass &e : pool.entries)
+            ScoringReference::UpdateScores(e, engine);
+        benchmark::DoNotOptimize(pool.entries.last().score);
+    }
+}
+BENCHMARK(BM_CalculateAllScores_Reference)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
