@@ -177,6 +177,16 @@ TEST(Possibilities, FastEqualsReference) {
         o.entries = teamsLeft >= 13 ? 6 : std::uniform_int_distribution<int>(1, 24)(rng);
         o.payoutPlaces = QList<int>{1, 3, 5, 8, 30}.at(index % 5);
         RandomPool pool = makeRandomPool(rng, o);
+        if (index % 4 == 3) {
+            // Whole and half points only: the exact arithmetic of the walk.
+            pool.settings = ScoringSettings();
+            pool.settings.payoutPlaces = o.payoutPlaces;
+            pool.settings.scoringBasic = {1, 1, 2, 4, 8, 16, 32};
+            pool.settings.useUpsetPoints = true;
+            pool.settings.upsetScoring = {0.5, 0.5, 1, 1.5, 2, 2.5, 3};
+            pool.settings.useSeedXround = index % 8 == 3;
+            pool.settings.seedXWeights = {0, 1, 1, 1, 1, 1, 1};
+        }
         if (index % 7 == 6) {
             // Penalties: the best possible score is the best running score, not the final one.
             for (QList<double> *list : {&pool.settings.scoringBasic, &pool.settings.upsetScoring})
