@@ -11,12 +11,14 @@
 #include "core/exchange/PoolTeamsText.h"
 #include "core/mainwindow/PoolConversion.h"
 #include "core/mainwindow/ResultsReply.h"
+#include "core/model/PoolRecords.h"
 #include "core/model/Possibilities.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Http.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
+#include "core/reports/ReportRecords.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -118,7 +120,7 @@ PoolDocument::OpenStatus PoolDocument::OpenFileData(const QString &path) {
     }
     Reports.clear();
     // Definitions that cannot be read are left in the store as they stand.
-    reportsLoaded_ = fc.Get_Report_Array(QStringLiteral("Reports"), Reports);
+    reportsLoaded_ = ReportRecords::Get_Report_Array(fc, QStringLiteral("Reports"), Reports);
     untitledEarlier_ = false;
 
     const QString version = fc.GetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
@@ -147,10 +149,10 @@ void PoolDocument::GetDefaultPreferences() {
     text.remove(u'\n');
     const FileClass defaults(text, nullptr, false);
     QList<ReportClass> reports;
-    defaults.Get_Report_Array(QStringLiteral("Reports"), reports);
+    ReportRecords::Get_Report_Array(defaults, QStringLiteral("Reports"), reports);
     Reports = reports;
     reportsLoaded_ = true;
-    fc.Set_Report_Array(QStringLiteral("Reports"), Reports);
+    ReportRecords::Set_Report_Array(fc, QStringLiteral("Reports"), Reports);
     for (const char *sheet : {"MasterStyles", "BracketStyles"}) {
         const QString key = QLatin1String(sheet) + QStringLiteral(".css");
         const QString fallback = textResource(QLatin1String(sheet) + QStringLiteral("1.css"));
@@ -172,7 +174,7 @@ bool PoolDocument::InitializeAndLoadControls() {
     fc.SetInteger(QStringLiteral("Payout Places"), qint32(payouts.size()));
 
     QList<TeamClass> teams = poolTeams;
-    if (!fc.Get_TH_Array_Team(kPoolTeams, teams, &problem)) {
+    if (!PoolRecords::Get_TH_Array_Team(fc, kPoolTeams, teams, &problem)) {
         message_ = kLoadError;
         explanation_ = problem;
         return false;
@@ -191,7 +193,7 @@ bool PoolDocument::InitializeAndLoadControls() {
         TallyhouseGlobals::kAppNumberOfGames = 64;
     QList<EntryClass> entries = poolEntries;
     problem.clear();
-    if (!fc.Get_TH_Array_Entry(kPoolEntries, entries, &problem) || !problem.isEmpty()) {
+    if (!PoolRecords::Get_TH_Array_Entry(fc, kPoolEntries, entries, &problem) || !problem.isEmpty()) {
         // A pool is opened whole or not at all: saving a half-read pool would lose the rest.
         message_ = kLoadError;
         explanation_ = problem;
@@ -245,7 +247,7 @@ void PoolDocument::OpenNewFile(const QString &teamsText) {
     results.ID = getNextID(fc);
     results.name = QStringLiteral("The Results");
     poolEntries = {results};
-    fc.Set_TH_Array_Entry(kPoolEntries, poolEntries);
+    PoolRecords::Set_TH_Array_Entry(fc, kPoolEntries, poolEntries);
     fc.theFile.clear();
     GetDefaultPreferences();
     if (!InitializeAndLoadControls())
@@ -268,12 +270,12 @@ bool PoolDocument::canSaveInPlace() const {
 PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const WindowState &window) {
     message_.clear();
     explanation_.clear();
-    fc.Set_TH_Array_Entry(kPoolEntries, poolEntries);
+    PoolRecords::Set_TH_Array_Entry(fc, kPoolEntries, poolEntries);
     fc.SetInteger(
         QStringLiteral("Splitter Database Position"),
         window.splitterDatabase.value_or(fc.GetInteger(QStringLiteral("Splitter Database Position"), 407)));
     if (reportsLoaded_)
-        fc.Set_Report_Array(QStringLiteral("Reports"), Reports);
+        ReportRecords::Set_Report_Array(fc, QStringLiteral("Reports"), Reports);
     fc.SetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
     if (window.bounds)
         fc.SetWindow(QStringLiteral("Bracket_Window"), window.bounds);

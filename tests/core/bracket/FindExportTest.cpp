@@ -6,6 +6,7 @@
 #include "core/bracket/BracketExport.h"
 #include "core/bracket/FindBracket.h"
 #include "core/bracket/ToolsFixtures.h"
+#include "core/model/PoolRecords.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
 #include "support/RecordingProgress.h"
@@ -83,7 +84,7 @@ QList<EntryClass> readExport(const QString &path, FileClass *storeOut = nullptr)
     EXPECT_EQ(read.status, ThCrypt::ReadResult::Status::Text);
     FileClass store(read.text, nullptr);
     QList<EntryClass> entries;
-    EXPECT_TRUE(store.Get_TH_Array_Entry(QStringLiteral("Pool Entries"), entries));
+    EXPECT_TRUE(PoolRecords::Get_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries));
     if (storeOut)
         *storeOut = store;
     return entries;

@@ -6,6 +6,7 @@
 #include "core/mainwindow/PoolConversion.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
+#include "core/model/PoolRecords.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
 #include "support/ScriptedPrompter.h"
@@ -241,7 +242,7 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
         t.seed = i % 16 + 1;
         teams.append(t);
     }
-    store.Set_TH_Array_Team(QStringLiteral("Pool Teams"), teams);
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
     QList<EntryClass> entries;
     for (int e = 0; e < 2; ++e) {
         EntryClass entry(64);
@@ -252,7 +253,7 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
             entry.picksArray[g] = g == 10 ? -10 : g;
         entries.append(entry);
     }
-    store.Set_TH_Array_Entry(QStringLiteral("Pool Entries"), entries);
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
     store.SetBoolean(QStringLiteral("Playin Game"), c.playIn);
     if (c.nextSeed)
         store.SetInteger(QStringLiteral("Playin NextSeed"), c.nextSeed);
@@ -306,7 +307,7 @@ TEST_F(PoolDocumentTest, OnlyAPoolReallyOfTheEarlierFormIsConverted) {
     for (int g = 1; g <= 67; ++g)
         source.SetPick(e, g, g % 60 + 1);
     QList<TeamClass> shortList = source.poolTeams.mid(0, 60);
-    source.fc.Set_TH_Array_Team(QStringLiteral("Pool Teams"), shortList);
+    PoolRecords::Set_TH_Array_Team(source.fc, QStringLiteral("Pool Teams"), shortList);
     const QString file = path(QStringLiteral("short.thl"));
     ASSERT_EQ(source.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
     PoolDocument doc(prompter);
@@ -317,7 +318,7 @@ TEST_F(PoolDocumentTest, OnlyAPoolReallyOfTheEarlierFormIsConverted) {
 
     // 65 teams beside entries of 67 picks is not an earlier pool: refused, not shifted.
     QList<TeamClass> earlierList = source.poolTeams.mid(0, 66);
-    source.fc.Set_TH_Array_Team(QStringLiteral("Pool Teams"), earlierList);
+    PoolRecords::Set_TH_Array_Team(source.fc, QStringLiteral("Pool Teams"), earlierList);
     ASSERT_EQ(source.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
     PoolDocument refused(prompter);
     EXPECT_EQ(refused.OpenFileData(file), PoolDocument::OpenStatus::Damaged);

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "core/bracket/ToolsFixtures.h"
+#include "core/model/PoolRecords.h"
 #include "core/platform/Keyring.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
@@ -218,7 +219,7 @@ TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile) {
     ASSERT_EQ(read.status, ThCrypt::ReadResult::Status::Text);
     FileClass store(read.text, nullptr);
     QList<EntryClass> back;
-    ASSERT_TRUE(store.Get_TH_Array_Entry(QStringLiteral("Pool Entries"), back));
+    ASSERT_TRUE(PoolRecords::Get_TH_Array_Entry(store, QStringLiteral("Pool Entries"), back));
     ASSERT_EQ(back.size(), 3);
     EXPECT_EQ(back.at(0).name, QStringLiteral("The Results"));
     EXPECT_EQ(back.at(1).name, QStringLiteral("Bob"));
