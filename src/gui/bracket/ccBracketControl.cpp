@@ -31,11 +31,11 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/bracket/BracketHost.h"
 #include "gui/bracket/BracketToolCommands.h"
 #include "gui/bracket/CanvasClass.h"
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
-#include "gui/mainwindow/wMainWin.h"
 #include "gui/resources/ResourcePictures.h"
 
 namespace {
@@ -466,18 +466,17 @@ void ccBracketControl::applyScroll(QScrollBar *bar, int &last, bool horizontal) 
 
 // ---------------------------------------------------------------- set-up
 
-ccBracketControl *ccBracketControl::attachTo(wMainWin &window) {
-    QWidget *page = window.ppWindow()->widget(0);
+ccBracketControl *ccBracketControl::attachTo(BracketHost &host) {
+    QWidget *page = host.bracketPage();
     auto *panel = new ccBracketControl(page);
-    panel->goToPanel = [&window](int n) { window.GoToPanel(n); };
-    panel->downloadResults = [&window] { window.Download_Results_Action(true); };
-    panel->Initialize(window.document(), &window);
+    panel->host_ = &host;
+    panel->Initialize(host.document(), host.commandWindow());
     panel->setGeometry(page->rect());
     page->installEventFilter(panel);
     panel->show();
     // The help tags follow the window's Help Tags item.
     QAction *helpTags = menuItem("HelpHelpTags");
-    panel->ToggleHelpTags(window.document().fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+    panel->ToggleHelpTags(host.document().fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
     connect(helpTags, &QAction::toggled, panel, &ccBracketControl::ToggleHelpTags);
     panel->selectEntries({0});
     return panel;
@@ -1017,8 +1016,8 @@ void ccBracketControl::bbMoreInfo_Action() {
 }
 
 void ccBracketControl::bbUpdate_Action() {
-    if (downloadResults)
-        downloadResults();
+    if (host_)
+        host_->Download_Results_Action(true);
     else
         doc_->Download_Results_Action(true);
 }
@@ -1035,8 +1034,8 @@ void ccBracketControl::bUploadResults_Action() {
 // ---------------------------------------------------------------- entry commands
 
 void ccBracketControl::GoToPanel(int page) {
-    if (goToPanel)
-        goToPanel(page);
+    if (host_)
+        host_->GoToPanel(page);
 }
 
 void ccBracketControl::SetSaved(bool saved) {

@@ -313,6 +313,10 @@ void wMainWin::ppWindow_Change(int page) {
     doc_->SetSaved(false);
 }
 
+QWidget *wMainWin::bracketPage() const {
+    return ppWindow_->widget(0);
+}
+
 void wMainWin::GoToPanel(int page) {
     if (page < 0 || page >= kPages || page == ppWindow_->currentIndex())
         return;

@@ -8,6 +8,7 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
+#include "gui/bracket/BracketHost.h"
 
 class MainToolbar;
 class Prompter;
@@ -21,7 +22,7 @@ class QStackedWidget;
 // the shared menu bar. It is made hidden, loads its pool, and shows itself only
 // when the pool was accepted.
 class ccBracketControl;
-class wMainWin : public WindowMenuWindow {
+class wMainWin : public WindowMenuWindow, public BracketHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wMainWin)
 
@@ -50,23 +51,25 @@ public:
 
     ~wMainWin() override;
 
-    PoolDocument &document() const { return *doc_; }
+    PoolDocument &document() const override { return *doc_; }
     // The pool file (absolute path), empty while the pool has none.
     QString documentPath() const;
     bool initializingFile = true;
 
     // Page panel.
     QStackedWidget *ppWindow() const { return ppWindow_; }
+    QWidget *bracketPage() const override;
+    QWidget *commandWindow() override { return this; }
     // The bracket editor on page 0 (set once the window has opened).
     ccBracketControl *ccBracket() const { return ccBracket_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
-    void GoToPanel(int page);
+    void GoToPanel(int page) override;
     void GotoBracket() { GoToPanel(0); }
 
     // Commands.
     void MenuAction_SaveFile();
     bool SaveFileAs();
-    bool Download_Results_Action(bool asynchronous);
+    bool Download_Results_Action(bool asynchronous) override;
     bool CheckHTTPSettings();
     void CheckReportStatus();
     void ToggleHelpTags(bool on);
