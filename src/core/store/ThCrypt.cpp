@@ -217,7 +217,7 @@ bool EncryptFile(const QString &text, const QString &path, Prompter &prompter) {
     return ok;
 }
 
-ReadResult DecryptFile(const QString &path, Prompter &prompter) {
+ReadResult ReadFile(const QString &path) {
     ReadResult result;
     QFile file(path);
     if (path.isEmpty() || !file.exists()) {
@@ -228,6 +228,11 @@ ReadResult DecryptFile(const QString &path, Prompter &prompter) {
     } else {
         result = ReadContainer(&file);
     }
+    return result;
+}
+
+ReadResult DecryptFile(const QString &path, Prompter &prompter) {
+    ReadResult result = ReadFile(path);
     if (result.status == ReadResult::Status::Missing || result.status == ReadResult::Status::Unreadable) {
         PromptRequest r;
         r.message = result.message;

@@ -82,7 +82,6 @@ public:
     void ToggleHelpTags(bool on);
     void SavePrefs();
     void GoToPanel(int page);
-    void SetSaved(bool saved);
     bool IsControlWithinInfoArea(const QWidget *control) const;
     // The slot's context menu: fills menu and returns true when it is to be shown.
     bool cTeam_ConstructContextualMenu(int slot, QMenu &menu);
@@ -162,7 +161,8 @@ private:
     void setSelectedRows(const QList<int> &rows);
     void applyScroll(QScrollBar *bar, int &last, bool horizontal);
 
-    EntryClass *editedEntry() const;
+    // The index of the entry the fields write to, -1 for none.
+    int editedEntry() const;
     BracketToolCommands::EntryRows entryRows() const;
     void redrawShownEntry();
     void showNewEntry(int index);
