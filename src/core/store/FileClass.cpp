@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
+#include "core/platform/AtomicFile.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
@@ -357,21 +357,11 @@ bool FileClass::WriteFile(Prompter &prompter, QString *error) {
             *error = r.message;
         return false;
     }
-    QSaveFile file(theFile);
-    QString reason;
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (!ok)
-        reason = file.errorString();
-    if (ok && !WriteTo(&file, &reason))
-        ok = false;
-    if (ok && !file.commit()) {
-        ok = false;
-        reason = file.errorString();
-    }
-    if (!ok) {
-        file.cancelWriting();
+    const AtomicFile::Result written = AtomicFile::write(
+        theFile, [this](QIODevice *device, QString *reason) { return WriteTo(device, reason); });
+    if (!written.ok()) {
         if (error)
-            *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(theFile, reason);
+            *error = written.message(theFile);
         return false;
     }
     Saved = true;

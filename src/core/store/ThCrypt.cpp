@@ -2,9 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
+#include "core/platform/AtomicFile.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Prompter.h"
 #include "core/store/StoreLimits.h"
@@ -206,15 +206,14 @@ ReadResult ReadContainer(QIODevice *device) {
 bool EncryptFile(const QString &text, const QString &path, Prompter &prompter) {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly) && WriteContainer(&file, text) && file.commit();
-    if (!ok) {
-        file.cancelWriting();
+    const AtomicFile::Result written = AtomicFile::write(
+        path, [&text](QIODevice *device, QString *error) { return WriteContainer(device, text, error); });
+    if (!written.ok()) {
         PromptRequest r;
         r.message = fileNotCreatedMessage();
         prompter.ask(r);
     }
-    return ok;
+    return written.ok();
 }
 
 ReadResult ReadFile(const QString &path) {

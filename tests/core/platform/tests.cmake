@@ -1,1 +1,1 @@
-th_add_gtest(test_platform SOURCES core/platform/AppPathsTest.cpp core/platform/HttpTest.cpp)
+th_add_gtest(test_platform SOURCES core/platform/AppPathsTest.cpp core/platform/AtomicFileTest.cpp core/platform/HttpTest.cpp)
