@@ -22,9 +22,6 @@ public:
         // After the earlier-editions command opened a pool: give its entries
         // new IDs when it holds any besides The Results.
         std::function<void(WindowMenuWindow *window)> reassignIDs;
-        // An open-file dialog; the chosen file or empty on cancel.
-        std::function<QString(const QString &title, const QString &folder, const QStringList &nameFilters)>
-            chooseFile;
         // A plain modal message with an OK button.
         std::function<void(const QString &message)> showMessage;
         // The About box, shown modally.
@@ -62,7 +59,7 @@ public:
     // The application's short version text.
     static QString shortVersion();
 
-    Hooks &hooks() { return m_hooks; }
+    Hooks &hooks() { return hooks_; }
     // The default hooks, for tests that changed them.
     static Hooks defaultHooks();
 
@@ -74,7 +71,7 @@ private:
     bool chooseAndOpen(const QString &title, const QString &filter, const QString &failureMessage,
                        WindowMenuWindow **opened);
 
-    Hooks m_hooks;
+    Hooks hooks_;
 };
 
 // The application object; nullptr before Startup.

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +20,7 @@
 #include "gui/bracket/wFind.h"
 #include "gui/bracket/wZiviRaz.h"
 #include "gui/controls/numberTextField.h"
+#include "gui/platform/FileDialogs.h"
 
 namespace BracketToolCommands {
 
@@ -81,22 +81,18 @@ std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const
 }
 
 bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
-                    Progress *progress, const std::function<QString()> &chooseFile) {
-    QString path;
-    if (chooseFile) {
-        path = chooseFile();
-    } else {
-        QFileDialog dialog(window, QString::fromLatin1(BracketExport::kDialogTitle),
-                           TallyhouseGlobals::DefaultFileDirectory());
-        dialog.setObjectName(QStringLiteral("ExportBracketsDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setLabelText(QFileDialog::FileName, QString::fromLatin1(BracketExport::kDialogPrompt));
-        dialog.setNameFilter(QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER) +
-                             QStringLiteral(" (*.thl)"));
-        dialog.selectFile(QString::fromLatin1(BracketExport::kSuggestedName));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
-    }
+                    Progress *progress) {
+    FileDialogs::Request request;
+    request.kind = FileDialogs::Request::Kind::Save;
+    request.parent = window;
+    request.title = QString::fromLatin1(BracketExport::kDialogTitle);
+    request.folder = TallyhouseGlobals::DefaultFileDirectory();
+    request.suggestedName = QString::fromLatin1(BracketExport::kSuggestedName);
+    request.nameFilters = {QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER) +
+                           QStringLiteral(" (*.thl)")};
+    request.prompt = QString::fromLatin1(BracketExport::kDialogPrompt);
+    request.objectName = QStringLiteral("ExportBracketsDialog");
+    const QString path = FileDialogs::choose(request);
     if (path.isEmpty())
         return false;
     const QList<int> indexes =

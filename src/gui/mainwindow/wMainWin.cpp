@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -28,6 +27,7 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/bracket/ccBracketControl.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
@@ -38,16 +38,12 @@ constexpr int kPages = 6;
 const char *const kPageNames[kPages] = {"pageBracket", "cclReports",      "cclEmailManager",
                                         "pageImport",  "cclWebEntryForm", "cclFTP"};
 
-QString defaultSaveDialog(QWidget *window, const QString &title, const QString &folder, const QString &name) {
-    return QFileDialog::getSaveFileName(window, title, QDir(folder).filePath(name),
-                                        QStringLiteral("2011 Document (*.thl)"));
-}
 } // namespace
 
 wMainWin::Hooks &wMainWin::hooks() {
-    static Hooks h{&defaultSaveDialog, [] {
-                       return std::optional<QString>(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
-                   }};
+    static Hooks h{
+        [] { return std::optional<QString>(Resources::text(QStringLiteral("Teams_2014_Men.tms"))); },
+        nullptr};
     return h;
 }
 
@@ -213,7 +209,7 @@ wMainWin *wMainWin::Constructor(Prompter *prompter) {
 void wMainWin::installAsMainWindow() {
     if (AppClass *app = App())
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
-            return file.isEmpty() ? Constructor() : Constructor(file);
+            return file.isEmpty() ? Constructor(hooks().prompter) : Constructor(file, hooks().prompter);
         };
 }
 
@@ -389,9 +385,9 @@ void wMainWin::MenuAction_SaveFile() {
 
 bool wMainWin::SaveFileAs() {
     for (;;) {
-        const QString chosen =
-            hooks().chooseSaveFile(this, QStringLiteral("Save Tallyhouse File As..."),
-                                   AppPreferences::defaultFileDirectory(), doc_->suggestedSaveName());
+        const QString chosen = FileDialogs::chooseSaveFile(
+            this, QStringLiteral("Save Tallyhouse File As..."), AppPreferences::defaultFileDirectory(),
+            doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")});
         if (chosen.isEmpty())
             return false;
         QtProgress progress(this);

@@ -27,16 +27,15 @@ class wMainWin : public WindowMenuWindow, public BracketHost {
     Q_DISABLE_COPY_MOVE(wMainWin)
 
 public:
-    // Seams for what asks the user for a file.
+    // Seams for what the window asks of its surroundings (the file dialogs
+    // are answered through FileDialogs).
     struct Hooks {
-        // The save dialog: title, starting folder, suggested name; the chosen
-        // path or empty on cancel.
-        std::function<QString(QWidget *window, const QString &title, const QString &folder,
-                              const QString &name)>
-            chooseSaveFile;
         // The team list a new pool starts from (the wizard's choice), or
         // nothing when the manager cancelled.
         std::function<std::optional<QString>()> newPoolTeams;
+        // The message boxes of the windows the application opens (nullptr:
+        // window-modal boxes of each window).
+        Prompter *prompter = nullptr;
     };
     static Hooks &hooks();
 

@@ -13,6 +13,7 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/PlaceholderMainWindow.h"
 #include "gui/app/RecentFilesMgr.h"
+#include "gui/platform/FileDialogs.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString &s, std::ostream *os) {
@@ -35,17 +36,19 @@ protected:
             windows << qobject_cast<PlaceholderMainWindow *>(window);
             return window;
         };
-        app->hooks().chooseFile = [this](const QString &title, const QString &folder,
-                                         const QStringList &filters) {
-            dialogTitles << title;
-            dialogFolders << folder;
-            dialogFilters << filters;
+        FileDialogs::setAnswerer([this](const FileDialogs::Request &request) {
+            dialogTitles << request.title;
+            dialogFolders << request.folder;
+            dialogFilters << request.nameFilters;
             return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
+        });
         app->hooks().showMessage = [this](const QString &message) { messages << message; };
     }
 
-    void TearDown() override { resetShell(); }
+    void TearDown() override {
+        resetShell();
+        FileDialogs::setAnswerer({});
+    }
 
     // A new run of the program: windows, the recent list and the preferences
     // store are gone from memory; the files stay.

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "core/bracket/BracketExport.h"
 #include "core/bracket/ToolsFixtures.h"
 #include "core/model/PoolRecords.h"
 #include "core/platform/Keyring.h"
@@ -29,6 +30,7 @@
 #include "gui/bracket/wZiviRaz.h"
 #include "gui/controls/ThListbox.h"
 #include "gui/controls/numberTextField.h"
+#include "gui/platform/FileDialogs.h"
 #include "support/LocalSockets.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
@@ -217,10 +219,19 @@ TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picked"));
     rows.selectedRows = {0, 1, 3};
-    EXPECT_FALSE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr,
-                                                     [] { return QString(); }));
-    ASSERT_TRUE(
-        BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr, [&] { return path; }));
+    QList<FileDialogs::Request> asked;
+    QString answer;
+    const FileDialogs::ScopedAnswerer dialogs([&](const FileDialogs::Request &request) {
+        asked << request;
+        return answer;
+    });
+    EXPECT_FALSE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().kind, FileDialogs::Request::Kind::Save);
+    EXPECT_EQ(asked.first().objectName, QStringLiteral("ExportBracketsDialog"));
+    EXPECT_EQ(asked.first().suggestedName, QString::fromLatin1(BracketExport::kSuggestedName));
+    answer = path;
+    ASSERT_TRUE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr));
     const ThCrypt::ReadResult read = ThCrypt::DecryptFile(path, prompter);
     ASSERT_EQ(read.status, ThCrypt::ReadResult::Status::Text);
     FileClass store(read.text, nullptr);

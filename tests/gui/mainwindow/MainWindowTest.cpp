@@ -18,6 +18,7 @@
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
@@ -31,17 +32,17 @@ protected:
         wMainWin::hooks().newPoolTeams = [] {
             return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
         };
-        wMainWin::hooks().chooseSaveFile = [this](QWidget *, const QString &title, const QString &,
-                                                  const QString &name) {
-            dialogTitles << title;
-            suggested << name;
+        FileDialogs::setAnswerer([this](const FileDialogs::Request &request) {
+            dialogTitles << request.title;
+            suggested << request.suggestedName;
             return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-        };
+        });
     }
     void TearDown() override {
         for (const QPointer<wMainWin> &w : windows)
             delete w.data();
         wMainWin::hooks() = savedHooks;
+        FileDialogs::setAnswerer({});
     }
 
     wMainWin *track(wMainWin *w) {
