@@ -12,7 +12,6 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
-#include "gui/app/PlaceholderMainWindow.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/app/WindowMenuManager.h"
 #include "gui/app/WindowMenuWindow.h"
@@ -34,11 +33,8 @@ AppClass::AppClass() : hooks_(defaultHooks()) {}
 
 AppClass::Hooks AppClass::defaultHooks() {
     Hooks hooks;
-    hooks.newMainWindow = [](const QString &file) -> WindowMenuWindow * {
-        auto *window = new PlaceholderMainWindow(file);
-        window->show();
-        return window;
-    };
+    // The main window installs itself here (wMainWin::installAsMainWindow):
+    // the application library knows no window class.
     hooks.reassignIDs = [](WindowMenuWindow *) {};
     hooks.showMessage = [](const QString &message) {
         QtPrompter prompter;

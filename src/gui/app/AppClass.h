@@ -17,7 +17,9 @@ public:
     // default; the main window, the wizard and tests replace them.
     struct Hooks {
         // A new main window: with a pool file to load, or without one (empty
-        // path), which runs the new-pool wizard. The window shows itself.
+        // path), which runs the new-pool wizard. The window shows itself;
+        // nullptr when the pool was refused or the wizard cancelled. Set by
+        // wMainWin::installAsMainWindow; none by default.
         std::function<WindowMenuWindow *(const QString &file)> newMainWindow;
         // After the earlier-editions command opened a pool: give its entries
         // new IDs when it holds any besides The Results.

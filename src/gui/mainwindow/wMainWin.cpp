@@ -406,6 +406,9 @@ bool wMainWin::SaveFileAs() {
 
 void wMainWin::SetMyWindowTitle() {
     setWindowTitle(doc_->windowTitle());
+    // Open Recent finds an open pool by this property (TallyhouseGlobals::IsFileOpen);
+    // it follows the file through Save As.
+    setProperty(TallyhouseGlobals::kPoolFileProperty, doc_->filePath());
 }
 
 void wMainWin::savedChanged(bool saved) {

@@ -73,6 +73,7 @@ public:
     void CheckReportStatus();
     void ToggleHelpTags(bool on);
     void DrawBracketBackdrop();
+    // The title from the pool's file, and the file for Open Recent.
     void SetMyWindowTitle();
     // Asks before a deletion of the selected items of a kind ("Item(s)").
     bool ConfirmDelete(const QString &kind);
