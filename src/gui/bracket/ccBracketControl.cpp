@@ -1063,6 +1063,9 @@ void ccBracketControl::Delete_Entry_Action() {
         }
         EntryCommands::DeleteEntries(*doc_, indexes);
         PopulateListbox();
+    } else {
+        // As ever, the command counts as a change of the pool even when declined.
+        doc_->SetEntries({}, {}, PoolDocument::Stale::Nothing);
     }
 }
 
@@ -1327,6 +1330,9 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
         TallyhouseGlobals::MsgBoxTh(
             doc_->prompter(),
             QString::number(removed) + QLatin1String(BracketTools::kDuplicatesRemovedSuffix), QString());
+    } else {
+        // As ever, the command counts as a change of the pool even when declined.
+        doc_->SetEntries({}, {}, PoolDocument::Stale::Nothing);
     }
     return true;
 }
