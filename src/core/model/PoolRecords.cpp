@@ -43,13 +43,10 @@ void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry)
     store.SetString(dataKey, text);
 }
 
-EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
-                        QString *problem) {
-    const QString dataKey = key + QLatin1String(" Data");
-    const QString text = store.GetString(dataKey, QString());
-    if (text.isEmpty())
-        return defaultEntry;
+namespace {
 
+// An entry from the text of its record "dataKey" (not empty).
+EntryClass readEntry(const QString &dataKey, const QString &text, QString *problem) {
     EntryClass entry;
     const QList<QStringView> parts = QStringView(text).split(kSep);
     qsizetype pos = 0;
@@ -93,6 +90,17 @@ EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryC
     return entry;
 }
 
+} // namespace
+
+EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
+                        QString *problem) {
+    const QString dataKey = key + QLatin1String(" Data");
+    const QString text = store.GetString(dataKey, QString());
+    if (text.isEmpty())
+        return defaultEntry;
+    return readEntry(dataKey, text, problem);
+}
+
 bool Get_TH_Array_Entry(const FileClass &store, const QString &key, QList<EntryClass> &entries,
                         QString *problem) {
     qint32 upperBound = -1;
@@ -100,13 +108,19 @@ bool Get_TH_Array_Entry(const FileClass &store, const QString &key, QList<EntryC
         return false;
     RecordFamily::ProblemLog log;
     entries = RecordFamily::readElements<EntryClass>(key, upperBound, [&](const QString &element) {
+        const QString dataKey = element + QLatin1String(" Data");
+        const QString text = store.GetString(dataKey, QString());
+        if (text.isEmpty()) {
+            // An empty record reads as a blank entry; a missing one is damage.
+            if (!store.HasKey(dataKey))
+                log.add(QStringLiteral("The entry record \"%1\" is missing; a blank entry takes its place.")
+                            .arg(dataKey));
+            return EntryClass();
+        }
         QString recordProblem;
-        EntryClass entry = Get_TH_Entry(store, element, EntryClass(), &recordProblem);
+        EntryClass entry = readEntry(dataKey, text, &recordProblem);
         if (!recordProblem.isEmpty())
             log.add(recordProblem);
-        else if (!store.HasKey(element + QLatin1String(" Data")))
-            log.add(QStringLiteral("The entry record \"%1 Data\" is missing; a blank entry takes its place.")
-                        .arg(element));
         return entry;
     });
     log.report(problem);

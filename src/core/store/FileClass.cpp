@@ -27,7 +27,9 @@ QString folded(const QString &key) {
 FileClass::FileClass() = default;
 
 FileClass::FileClass(const QString &text, Progress *progress, bool show) {
-    const int lines = int(qMin<qsizetype>(text.count(kCR) + 1, std::numeric_limits<int>::max()));
+    // The lines are counted only for a progress window to show.
+    const int lines =
+        progress ? int(qMin<qsizetype>(text.count(kCR) + 1, std::numeric_limits<int>::max())) : 0;
     ProgressSteps steps(progress, QStringLiteral("Opening File..."), lines, show);
     const QStringView all(text);
     qsizetype start = 0;
@@ -192,12 +194,35 @@ QString FileClass::Strip_CRs(const QString &text) {
 }
 
 QString FileClass::Convert_CRs(const QString &text) {
-    if (!text.contains(QLatin1Char('^')))
+    qsizetype caret = text.indexOf(QLatin1Char('^'));
+    if (caret < 0)
         return text;
-    QString out = text;
-    out.replace(QLatin1String("^CR"), QString(kCR), Qt::CaseInsensitive);
-    out.replace(QLatin1String("^LF"), QString(kLF), Qt::CaseInsensitive);
-    out.replace(QLatin1String("^TAB"), QString(kTAB), Qt::CaseInsensitive);
+    // One pass over the text: "^CR", "^LF" and "^TAB" (any letter case) each
+    // become their character. No replacement can form another sequence, so
+    // this is what replacing them one kind after another gives.
+    static const struct {
+        QLatin1String code;
+        QChar character;
+    } kCodes[] = {{QLatin1String("CR"), kCR}, {QLatin1String("LF"), kLF}, {QLatin1String("TAB"), kTAB}};
+    const QStringView all(text);
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    while (caret >= 0) {
+        qsizetype next = caret + 1;
+        for (const auto &c : kCodes) {
+            if (all.mid(caret + 1).startsWith(c.code, Qt::CaseInsensitive)) {
+                out.append(all.mid(copied, caret - copied));
+                out.append(c.character);
+                copied = next = caret + 1 + c.code.size();
+                break;
+            }
+        }
+        caret = text.indexOf(QLatin1Char('^'), next);
+    }
+    if (copied == 0)
+        return text;
+    out.append(all.mid(copied));
     return out;
 }
 
