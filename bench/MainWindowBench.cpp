@@ -8,6 +8,7 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
 #include "core/resources/ResourceText.h"
+#include "core/store/FileClass.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ struct SavedPool {
         SilentPrompter prompter;
         PoolDocument doc(prompter);
         doc.OpenNewFile(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
-        doc.fc.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+        doc.changeSettings([](FileClass &store) {
+            store.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+        });
         std::mt19937 rng(2014);
         const auto bracket = [&rng](EntryClass &entry, int lastGame) {
             // Winners flow up the bracket: game g (33-63) is played by the winners of its two feeders.
@@ -40,12 +43,17 @@ struct SavedPool {
                     entry.picksArray[g] = winner.at(g);
             }
         };
-        bracket(doc.poolEntries[0], 48);
+        EntryClass results = doc.entries().at(0);
+        bracket(results, 48);
+        doc.SetEntry(0, results);
+        QList<EntryClass> entries;
         for (int i = 0; i < count; ++i) {
-            const int e = doc.AddEntry(QStringLiteral("Entry %1").arg(i));
-            bracket(doc.poolEntries[e], 63);
-            doc.poolEntries[e].tie = QString::number(120 + i % 40);
+            EntryClass entry = doc.blankEntry(QStringLiteral("Entry %1").arg(i));
+            bracket(entry, 63);
+            entry.tie = QString::number(120 + i % 40);
+            entries.append(entry);
         }
+        doc.AddEntries(entries);
         path = dir.filePath(QStringLiteral("Bench.thl"));
         doc.SaveFile(path, {});
     }
@@ -61,9 +69,9 @@ void BM_PoolDocument_Open(benchmark::State &state) {
     SilentPrompter prompter;
     for (auto _ : state) {
         PoolDocument doc(prompter);
-        const auto status = doc.OpenFileData(path);
-        benchmark::DoNotOptimize(status);
-        if (doc.poolEntries.size() != 10001)
+        const PoolDocument::OpenResult opened = doc.OpenFileData(path);
+        benchmark::DoNotOptimize(opened.status);
+        if (doc.entries().size() != 10001)
             state.SkipWithError("the pool did not open whole");
     }
 }
@@ -74,9 +82,8 @@ void BM_PoolDocument_Rescore(benchmark::State &state) {
     PoolDocument doc(prompter);
     doc.OpenFileData(pool10k().path);
     for (auto _ : state) {
-        doc.CalculateAllScores();
-        doc.SetEliminatedForTeams();
-        benchmark::DoNotOptimize(doc.poolEntries.at(1).score);
+        doc.rescore();
+        benchmark::DoNotOptimize(doc.entries().at(1).score);
     }
 }
 BENCHMARK(BM_PoolDocument_Rescore)->Unit(benchmark::kMillisecond);

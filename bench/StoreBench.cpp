@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <benchmark/benchmark.h>
 
+#include "core/model/PoolRecords.h"
+#include "core/reports/ReportRecords.h"
 #include "core/store/ThCrypt.h"
 #include "support/SamplePool.h"
 
@@ -31,9 +33,9 @@ void BM_PoolRead(benchmark::State &state) {
         QList<TeamClass> teams;
         QList<EntryClass> entries;
         QList<ReportClass> reports;
-        store.Get_TH_Array_Team(QStringLiteral("Pool Teams"), teams);
-        store.Get_TH_Array_Entry(QStringLiteral("Pool Entries"), entries);
-        store.Get_Report_Array(QStringLiteral("Reports"), reports);
+        PoolRecords::Get_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
+        PoolRecords::Get_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
+        ReportRecords::Get_Report_Array(store, QStringLiteral("Reports"), reports);
         benchmark::DoNotOptimize(entries.data());
     }
     state.counters["bytes"] = double(bytes.size());
@@ -44,7 +46,7 @@ void BM_PoolWrite(benchmark::State &state) {
     FileClass store = SamplePool::store(kEntries);
     const QList<EntryClass> entries = SamplePool::entries(kEntries);
     for (auto _ : state) {
-        store.Set_TH_Array_Entry(QStringLiteral("Pool Entries"), entries);
+        PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         ThCrypt::WriteContainer(&buffer, store.WriteDataString());

@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "core/model/EntryClass.h"
+#include "core/model/PoolRecords.h"
 #include "core/model/TeamClass.h"
 #include "core/reports/ReportClass.h"
+#include "core/reports/ReportRecords.h"
 #include "core/store/ControlModels.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
@@ -21,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     QString problem;
     QList<EntryClass> entries;
-    store.Get_TH_Array_Entry(QStringLiteral("Pool Entries"), entries, &problem);
+    PoolRecords::Get_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries, &problem);
     QList<TeamClass> teams;
-    store.Get_TH_Array_Team(QStringLiteral("Pool Teams"), teams, &problem);
+    PoolRecords::Get_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams, &problem);
     QList<ReportClass> reports;
-    store.Get_Report_Array(QStringLiteral("Reports"), reports, &problem);
+    ReportRecords::Get_Report_Array(store, QStringLiteral("Reports"), reports, &problem);
     QList<double> doubles;
     store.GetArrayDouble(QStringLiteral("Payout Percentages"), doubles, &problem);
     QStringList strings;
@@ -50,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         store.GetColor(key, RgbColor{});
         QDateTime date;
         store.GetDate(key, date);
-        store.Get_TH_Entry(key.chopped(qMin<qsizetype>(5, key.size())), EntryClass(), &problem);
+        PoolRecords::Get_TH_Entry(store, key.chopped(qMin<qsizetype>(5, key.size())), EntryClass(), &problem);
         FieldClass field;
-        store.Get_Fields(key, field);
+        ReportRecords::Get_Fields(store, key, field);
     }
     const FileClass again(store.WriteDataString(), nullptr);
     if (again.Count() != store.Count())

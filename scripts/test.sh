@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# Installs what is missing, checks the tree's rules (scripts/check-tree.sh: formatting,
+# the core's includes, area cycles), builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+scripts/check-tree.sh
 
 build=${TH_TEST_BUILD_DIR:-build-test}
 jobs=$(nproc)

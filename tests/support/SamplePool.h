@@ -4,8 +4,10 @@
 #include <QString>
 
 #include "core/model/EntryClass.h"
+#include "core/model/PoolRecords.h"
 #include "core/model/TeamClass.h"
 #include "core/reports/ReportClass.h"
+#include "core/reports/ReportRecords.h"
 #include "core/store/FileClass.h"
 
 // A pool store with every kind of value, for round-trip tests and benchmarks.
@@ -91,9 +93,9 @@ inline FileClass store(int entryCount) {
     fc.SetArrayString(QStringLiteral("Region Names"), {"EAST", "WEST", "SOUTH", "MIDWEST", "FINAL FOUR"});
     fc.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
     fc.SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body {\r\n\tcolor: #000066;\r\n}\r\n"));
-    fc.Set_TH_Array_Team(QStringLiteral("Pool Teams"), teams());
-    fc.Set_TH_Array_Entry(QStringLiteral("Pool Entries"), entries(entryCount));
-    fc.Set_Report_Array(QStringLiteral("Reports"), reports());
+    PoolRecords::Set_TH_Array_Team(fc, QStringLiteral("Pool Teams"), teams());
+    PoolRecords::Set_TH_Array_Entry(fc, QStringLiteral("Pool Entries"), entries(entryCount));
+    ReportRecords::Set_Report_Array(fc, QStringLiteral("Reports"), reports());
     return fc;
 }
 

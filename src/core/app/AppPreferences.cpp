@@ -1,9 +1,9 @@
 #include "core/app/AppPreferences.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include "core/platform/AppPaths.h"
+#include "core/platform/AtomicFile.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 
@@ -65,10 +65,13 @@ bool write(QString *error) {
     FileClass &prefs = TallyhouseGlobals::SystemPrefs();
     if (!prefs.Created())
         return true;
-    QSaveFile file(prefs.theFile);
-    if (!file.open(QIODevice::WriteOnly) || !prefs.WriteTo(&file, error) || !file.commit()) {
-        if (error && error->isEmpty())
-            *error = file.errorString();
+    const AtomicFile::Result written =
+        AtomicFile::write(prefs.theFile, [&prefs](QIODevice *device, QString *reason) {
+            return prefs.WriteTo(device, reason);
+        });
+    if (!written.ok()) {
+        if (error)
+            *error = written.message(prefs.theFile);
         return false;
     }
     prefs.Saved = true;

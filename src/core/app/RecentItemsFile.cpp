@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "core/platform/AppPaths.h"
+#include "core/platform/AtomicFile.h"
 #include "core/platform/BackgroundTask.h"
 
 namespace RecentItemsFile {
@@ -81,19 +81,10 @@ bool save(const QStringList &newestFirst, QString *error) {
             *error = QStringLiteral("The folder \"Tallyhouse 2014\" is missing.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(serialize(newestFirst));
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const AtomicFile::Result written = AtomicFile::write(path, serialize(newestFirst));
+    if (!written.ok() && error)
+        *error = written.message(path);
+    return written.ok();
 }
 
 } // namespace RecentItemsFile

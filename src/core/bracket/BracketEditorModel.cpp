@@ -6,6 +6,7 @@
 #include "core/model/EntryClass.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/store/FileClass.h"
 
 namespace {
 const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
@@ -39,13 +40,12 @@ const TeamSlot &BracketEditorModel::slot(int n) const {
     return slots_.at(n >= 0 && n < kSlotCount ? n : 0);
 }
 
-EntryClass *BracketEditorModel::shownEntry() const {
-    if (currentIndex_ < 0 || currentIndex_ >= doc_.poolEntries.size())
-        return nullptr;
+const EntryClass *BracketEditorModel::shownEntry() const {
+    const EntryClass *entry = doc_.entry(currentIndex_);
     // Entries removed or moved since it was shown: the entry is gone.
-    if (currentIndex_ > 0 && doc_.poolEntries.at(currentIndex_).ID != shownId_)
+    if (!entry || (currentIndex_ > 0 && entry->ID != shownId_))
         return nullptr;
-    return &doc_.poolEntries[currentIndex_];
+    return entry;
 }
 
 // ---------------------------------------------------------------- First Four
@@ -89,20 +89,21 @@ void BracketEditorModel::applyTopology(const BracketTopology &topology) {
 }
 
 void BracketEditorModel::placeTeam(int slotNumber, qint32 teamId) {
-    const bool known = teamId > 0 && teamId < doc_.poolTeams.size();
-    SetText(slotNumber, known ? doc_.poolTeams.at(teamId).name : QString(), 0);
+    const bool known = teamId > 0 && teamId < doc_.teams().size();
+    SetText(slotNumber, known ? doc_.teams().at(teamId).name : QString(), 0);
     SetTeamID(slotNumber, known ? teamId : 0);
     if (known)
-        doc_.poolTeams[teamId].buttonIndex = slotNumber;
+        doc_.setTeamSlot(teamId, slotNumber);
 }
 
 QString BracketEditorModel::DrawTeamNames() {
     QString message;
-    const QString stored = doc_.fc.GetString(kFirstFourKey, kDefaultFirstFour);
+    const QString stored = doc_.store().GetString(kFirstFourKey, kDefaultFirstFour);
     QList<qint32> targets;
     if (!parseFirstFour(stored, targets)) {
         message = kFirstFourRefusedMessage.arg(stored);
-        doc_.fc.SetString(kFirstFourKey, kNoFirstFour);
+        // A repair on reading, not a change the manager made.
+        doc_.rememberSettings([](FileClass &store) { store.SetString(kFirstFourKey, kNoFirstFour); });
         targets = {0, 0, 0, 0};
     }
     // Every slot returns to the wiring of the current setting, so a slot that
@@ -152,13 +153,15 @@ void BracketEditorModel::SetText(int slotNumber, const QString &text, int state)
 void BracketEditorModel::TeamIDhasChanged(int slotNumber) {
     if (rebuilding_ || slotNumber <= 0)
         return;
-    EntryClass *entry = shownEntry();
+    const EntryClass *entry = shownEntry();
     if (!entry)
         return;
     const TeamSlot &s = slots_.at(slotNumber);
-    // A slot that holds no game's pick writes nothing.
-    if (s.pickIndex >= 1 && s.pickIndex <= entry->UBoundPicks())
-        entry->setPicks(s.pickIndex, s.teamID);
+    // A slot that holds no game's pick writes nothing; filling the slots from
+    // the entry shown writes back only what differs.
+    if (s.pickIndex >= 1 && s.pickIndex <= entry->UBoundPicks() &&
+        (!entryIsLoading_ || entry->picksArray.at(s.pickIndex) != s.teamID))
+        doc_.SetPick(currentIndex_, s.pickIndex, s.teamID);
     if (!s.locked && currentIndex_ == 0 && !entryIsLoading_)
         SetTeamEliminatedStatus(slotNumber);
 }
@@ -180,15 +183,12 @@ void BracketEditorModel::ChangeNextButtonTeam(int fromSlot, const QString &oldTe
 }
 
 void BracketEditorModel::SetTeamEliminatedStatus(int slotNumber) {
-    const EntryClass *results = doc_.poolEntries.isEmpty() ? nullptr : &doc_.poolEntries.at(0);
+    const EntryClass *results = doc_.entry(0);
     if (!results)
         return;
     const TeamSlot &s = slot(slotNumber);
     const auto team = [this](int n) { return qAbs(slot(n).teamID); };
-    const auto setEliminated = [this](qint32 id, bool eliminated) {
-        if (id >= 0 && id < doc_.poolTeams.size())
-            doc_.poolTeams[id].eliminated = eliminated;
-    };
+    const auto setEliminated = [this](qint32 id, bool eliminated) { doc_.setTeamEliminated(id, eliminated); };
     const qint32 r =
         s.pickIndex >= 1 && s.pickIndex <= results->UBoundPicks() ? results->picks(s.pickIndex) : 0;
     const qint32 w = qAbs(s.teamID);
@@ -227,9 +227,9 @@ void BracketEditorModel::click(int slotNumber, bool clear) {
         emit slotChanged(slotNumber);
         return;
     }
-    doc_.SetSaved(false);
     if (clear) {
         if (slots_.at(slotNumber).locked) {
+            markClicked();
             emit slotChanged(slotNumber);
             return;
         }
@@ -245,8 +245,15 @@ void BracketEditorModel::click(int slotNumber, bool clear) {
     }
     doc_.Check_Baselines();
     UpdateScore();
-    doc_.scoresNeedUpdating = true;
+    markClicked();
     emit slotChanged(slotNumber);
+}
+
+void BracketEditorModel::markClicked() {
+    // A click on a team is an edit of the entry shown even when it moves
+    // nothing (the champion's slot): the pool is modified, its scores stale.
+    if (const EntryClass *entry = shownEntry())
+        doc_.SetEntry(currentIndex_, *entry);
 }
 
 BracketEditorModel::MenuState BracketEditorModel::contextMenu(int slotNumber, bool bracketsLocked) const {
@@ -274,28 +281,27 @@ void BracketEditorModel::toggleDontCount(int slotNumber) {
     const TeamSlot &s = slot(slotNumber);
     if (slotNumber <= 0 || s.locked || s.teamID == 0 || currentIndex_ <= 0)
         return;
-    SetTeamID(slotNumber, -s.teamID);
+    SetTeamID(slotNumber, -s.teamID); // the pick changes: the pool is modified, its scores stale
     UpdateScore();
-    doc_.scoresNeedUpdating = true;
     emit slotChanged(slotNumber);
-    doc_.SetSaved(false);
 }
 
 // ---------------------------------------------------------------- the entry shown
 
 void BracketEditorModel::GotoEntry(int index, bool showMarks) {
-    if (index < 0 || index >= doc_.poolEntries.size()) {
+    if (!doc_.entry(index)) {
         ResetEntry();
         return;
     }
     entryIsLoading_ = true;
-    if (currentIndex_ == 0 && doc_.scoresNeedUpdating)
+    if (currentIndex_ == 0 && doc_.scoresStale())
         doc_.CalculateAllScores();
     currentIndex_ = index;
-    shownId_ = doc_.poolEntries.at(index).ID;
+    shownId_ = doc_.entry(index)->ID;
     UpdateScore();
-    const EntryClass &entry = doc_.poolEntries.at(index);
-    const EntryClass &results = doc_.poolEntries.at(0);
+    const EntryClass &entry = doc_.entries().at(index);
+    const EntryClass &results = doc_.entries().at(0);
+    const QList<TeamClass> &teams = doc_.teams();
     for (int g = 1; g <= kNumberOfGames; ++g) {
         const int s = gameIndexMap_.value(g);
         if (s == 0)
@@ -303,15 +309,15 @@ void BracketEditorModel::GotoEntry(int index, bool showMarks) {
         const qint32 pick = g <= entry.UBoundPicks() ? entry.picksArray.at(g) : 0;
         SetTeamID(s, pick);
         const qint32 team = qAbs(pick);
-        const bool known = team < doc_.poolTeams.size();
+        const bool known = team < teams.size();
         int mark = 0;
         if (showMarks) {
             if (g <= results.UBoundPicks() && results.picks(g) != 0)
                 mark = g < entry.correctPicks.size() && entry.correctPicks.at(g) ? 1 : 2;
-            else if (known && doc_.poolTeams.at(team).eliminated)
+            else if (known && teams.at(team).eliminated)
                 mark = 2;
         }
-        SetText(s, known && team != 0 ? doc_.poolTeams.at(team).name : QString(), mark);
+        SetText(s, known && team != 0 ? teams.at(team).name : QString(), mark);
         BackgroundTask::yield();
     }
     entryIsLoading_ = false;
@@ -333,23 +339,23 @@ void BracketEditorModel::ResetEntry() {
 }
 
 void BracketEditorModel::UpdateScore() {
-    EntryClass *entry = shownEntry();
-    if (!entry || doc_.poolEntries.isEmpty())
+    const EntryClass *entry = shownEntry();
+    if (!entry)
         return;
-    // A fresh engine reads the current Results, settings and wiring.
-    const ScoringSystemClass engine(doc_.poolEntries.at(0), doc_.poolTeams, doc_.scoringSettings(),
-                                    topology_);
-    entry->UpdateScores(engine);
+    doc_.ScoreEntry(currentIndex_, topology_);
     scoreText_ = QString::number(entry->score, 'g', 15);
     bestText_ = QString::number(entry->bestScore, 'g', 15);
     emit scoreChanged();
 }
 
 void BracketEditorModel::ClearPicks() {
-    EntryClass *entry = shownEntry();
-    if (!entry)
+    const EntryClass *shown = shownEntry();
+    if (!shown)
         return;
-    entry->ZeroPicksArray();
+    EntryClass cleared = *shown;
+    cleared.ZeroPicksArray();
+    cleared.tie.clear();
+    doc_.SetEntry(currentIndex_, cleared);
     for (int g = 1; g <= kNumberOfGames; ++g) {
         const int s = gameIndexMap_.value(g);
         if (s == 0)
@@ -358,16 +364,11 @@ void BracketEditorModel::ClearPicks() {
         SetTeamID(s, 0);
         BackgroundTask::yield();
     }
-    entry->tie.clear();
-    doc_.scoresNeedUpdating = true;
     UpdateScore();
-    if (currentIndex_ == 0) {
-        doc_.SetEliminatedForTeams();
-        doc_.CalculateAllScores();
-    }
+    if (currentIndex_ == 0)
+        doc_.rescore();
     for (int n = 1; n < kSlotCount; ++n)
         emit slotChanged(n);
-    doc_.SetSaved(false);
 }
 
 bool BracketEditorModel::isComplete(const EntryClass &entry, const BracketTopology &topology) {

@@ -48,8 +48,9 @@ public:
     bool usingFirstFour() const { return topology_.usesFirstFour(); }
     int currentIndex() const { return currentIndex_; }
     bool entryIsLoading() const { return entryIsLoading_; }
-    // The entry shown, nullptr when none (or when it no longer exists).
-    EntryClass *shownEntry() const;
+    // The entry shown, nullptr when none (or when it no longer exists). The
+    // model changes it only through the document.
+    const EntryClass *shownEntry() const;
 
     // ---- First Four setting ----
     // The four targets of a "First Four Next Team Indexes" text: four fields,
@@ -116,6 +117,7 @@ signals:
 
 private:
     void TeamIDhasChanged(int slot);
+    void markClicked();
     void placeTeam(int slot, qint32 teamId);
     void applyTopology(const BracketTopology &topology);
     TeamSlot &at(int n);

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "core/model/EntryClass.h"
+#include "core/model/PoolRecords.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
@@ -29,7 +30,7 @@ QString exportText(const QList<EntryClass> &entries, const QList<int> &indexes, 
         if (index >= 0 && index < entries.size())
             chosen.append(entries.at(index));
     FileClass store;
-    store.Set_TH_Array_Entry(QStringLiteral("Pool Entries"), chosen);
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), chosen);
     return store.WriteDataString(progress);
 }
 

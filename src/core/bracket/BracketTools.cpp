@@ -9,7 +9,6 @@
 #include "core/mainwindow/ResultsReply.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
-#include "core/model/Possibilities.h"
 #include "core/platform/BackgroundTask.h"
 
 namespace BracketTools {
@@ -27,7 +26,7 @@ void storePick(EntryClass &entry, int game, qint32 team) {
 }
 
 bool validEntry(const PoolDocument &pool, int index) {
-    return index >= 0 && index < pool.poolEntries.size();
+    return pool.entry(index) != nullptr;
 }
 
 // The winner slots whose better seed stands in the lower feeder: in each
@@ -78,15 +77,15 @@ bool PickTheFavorites(PoolDocument &pool, int shownEntry, int lastGame, bool bra
     if (bracketsLocked)
         return false;
     if (validEntry(pool, shownEntry)) {
-        PickFavorites(pool.poolEntries[shownEntry], pool.topology(), lastGame);
-        pool.scoresNeedUpdating = true;
-        if (shownEntry == 0) {
-            pool.SetEliminatedForTeams();
-            pool.CalculateAllScores();
-            emit pool.resultsChanged();
-        }
+        EntryClass entry = *pool.entry(shownEntry);
+        PickFavorites(entry, pool.topology(), lastGame);
+        pool.SetEntry(shownEntry, entry);
+        if (shownEntry == 0)
+            pool.rescore();
+    } else {
+        // With no entry shown the command still counts as a change of the pool.
+        pool.SetEntries({}, {}, PoolDocument::Stale::Nothing);
     }
-    pool.SetSaved(false);
     return true;
 }
 
@@ -96,8 +95,8 @@ int MakeEntryFromMostPicked(PoolDocument &pool, bool quickPicks) {
     constexpr int kTeams = 69; // IDs 0 (no pick) to 68
     constexpr int kRounds = 7;
     std::array<std::array<qint32, kRounds>, kTeams> tally{};
-    for (int i = 1; i < pool.poolEntries.size(); ++i) {
-        const EntryClass &entry = pool.poolEntries.at(i);
+    for (int i = 1; i < pool.entries().size(); ++i) {
+        const EntryClass &entry = pool.entries().at(i);
         if (entry.ziviRaz != quickPicks)
             continue;
         for (int game = 1; game <= BracketTopology::kNumberOfGames; ++game) {
@@ -110,7 +109,7 @@ int MakeEntryFromMostPicked(PoolDocument &pool, bool quickPicks) {
     auto count = [&](qint32 team, int round) { return team >= 0 && team < kTeams ? tally[team][round] : 0; };
 
     const int index = pool.AddEntry(QStringLiteral("Most Picked"));
-    EntryClass &entry = pool.poolEntries[index];
+    EntryClass entry = *pool.entry(index);
     entry.bogus = true;
     const BracketTopology topology = pool.topology();
     QList<qint32> shown = ResultsReply::slotTeams(topology, entry);
@@ -126,8 +125,7 @@ int MakeEntryFromMostPicked(PoolDocument &pool, bool quickPicks) {
         storePick(entry, game, winner);
         BackgroundTask::yield();
     }
-    pool.reportsNeedUpdating = true;
-    pool.SetSaved(false);
+    pool.SetEntry(index, entry, PoolDocument::Stale::Reports);
     return index;
 }
 
@@ -164,25 +162,33 @@ void MakeFirstFourCorrectForBracket(EntryClass &entry, const EntryClass &results
 
 QList<int> allEntryIndexes(const PoolDocument &pool) {
     QList<int> indexes;
-    for (int i = 1; i < pool.poolEntries.size(); ++i)
+    for (int i = 1; i < pool.entries().size(); ++i)
         indexes.append(i);
     return indexes;
 }
 
 int MakeFirstFourCorrect(PoolDocument &pool, const QList<int> &entryIndexes) {
     int count = 0;
-    if (pool.poolEntries.isEmpty())
+    if (pool.entries().isEmpty())
         return count;
     const QList<qint32> targets = pool.topology().firstFourTargets();
-    const EntryClass results = pool.poolEntries.at(0);
+    const EntryClass results = pool.entries().at(0);
+    QList<int> corrected;
+    QList<EntryClass> entries;
     for (int index : entryIndexes) {
-        if (index >= 1 && index < pool.poolEntries.size())
-            MakeFirstFourCorrectForBracket(pool.poolEntries[index], results, targets, count);
+        if (index >= 1 && index < pool.entries().size()) {
+            EntryClass entry = pool.entries().at(index);
+            const int before = count;
+            MakeFirstFourCorrectForBracket(entry, results, targets, count);
+            if (count != before) {
+                corrected.append(index);
+                entries.append(entry);
+            }
+        }
         BackgroundTask::yield();
     }
-    if (count > 0)
-        pool.scoresNeedUpdating = true;
-    pool.SetSaved(false);
+    pool.SetEntries(corrected, entries,
+                    count > 0 ? PoolDocument::Stale::Scores : PoolDocument::Stale::Nothing);
     return count;
 }
 
@@ -230,7 +236,7 @@ bool sameEmail(const EntryClass &a, const EntryClass &b) {
 }
 
 int RemoveDuplicateEntries(PoolDocument &pool, bool byEmail) {
-    QList<EntryClass> &entries = pool.poolEntries;
+    const QList<EntryClass> &entries = pool.entries();
     if (entries.isEmpty())
         return 0;
     // Sort positions 1 on by key (stable: of equal keys the earlier entry stays first).
@@ -262,13 +268,7 @@ int RemoveDuplicateEntries(PoolDocument &pool, bool byEmail) {
     result.append(entries.at(0));
     for (int index : kept)
         result.append(entries.at(index));
-    entries = std::move(result);
-
-    Possibilities::poss_calculated = false;
-    pool.scoresNeedUpdating = true;
-    pool.reportsNeedUpdating = true;
-    pool.SetSaved(false);
-    emit pool.entriesChanged();
+    pool.ReplaceEntries(result);
     return removed;
 }
 

@@ -1,9 +1,6 @@
 #include "core/bracket/EntryCommands.h"
 
 #include "core/mainwindow/PoolDocument.h"
-#include "core/model/ModelGlobals.h"
-#include "core/model/Possibilities.h"
-#include "core/platform/BackgroundTask.h"
 
 namespace EntryCommands {
 
@@ -12,17 +9,7 @@ int NewEntry(PoolDocument &doc, bool quickPick) {
 }
 
 int DuplicateEntry(PoolDocument &doc, int index, const QString &shownName) {
-    if (index < 0 || index >= doc.poolEntries.size())
-        return -1;
-    EntryClass copy;
-    TallyhouseGlobals::CopyEntry(doc.poolEntries.at(index), copy);
-    copy.ID = PoolDocument::getNextID(doc.fc);
-    copy.name = shownName + QStringLiteral(" copy");
-    doc.poolEntries.append(copy);
-    Possibilities::poss_calculated = false;
-    doc.SetSaved(false);
-    emit doc.entriesChanged();
-    return int(doc.poolEntries.size()) - 1;
+    return doc.DuplicateEntry(index, shownName + QStringLiteral(" copy"));
 }
 
 void DeleteEntries(PoolDocument &doc, const QList<int> &indexes) {
@@ -32,27 +19,21 @@ void DeleteEntries(PoolDocument &doc, const QList<int> &indexes) {
 bool MarkBogus(PoolDocument &doc, const QList<int> &indexes) {
     QList<int> rows;
     for (int index : indexes)
-        if (index >= 1 && index < doc.poolEntries.size())
+        if (index >= 1 && index < doc.entries().size())
             rows.append(index);
-    const bool bogus = rows.isEmpty() ? false : !doc.poolEntries.at(rows.first()).bogus;
-    for (int index : rows) {
-        doc.poolEntries[index].bogus = bogus;
-        doc.poolEntries[index].paid = bogus;
-        BackgroundTask::yield();
-    }
-    doc.SetSaved(false);
-    doc.scoresNeedUpdating = true;
+    const bool bogus = rows.isEmpty() ? false : !doc.entries().at(rows.first()).bogus;
+    // A bogus entry is marked paid, and marking it not bogus takes that back.
+    doc.SetFlag(rows, PoolDocument::Flag::Bogus, bogus);
+    doc.SetFlag(rows, PoolDocument::Flag::Paid, bogus);
     return bogus;
 }
 
 void MarkPaid(PoolDocument &doc, const QList<int> &indexes) {
-    for (int index : indexes) {
-        if (index >= 1 && index < doc.poolEntries.size())
-            doc.poolEntries[index].paid = true;
-        BackgroundTask::yield();
-    }
-    doc.SetSaved(false);
-    doc.reportsNeedUpdating = true;
+    QList<int> rows;
+    for (int index : indexes)
+        if (index >= 1 && index < doc.entries().size())
+            rows.append(index);
+    doc.SetFlag(rows, PoolDocument::Flag::Paid, true);
 }
 
 } // namespace EntryCommands

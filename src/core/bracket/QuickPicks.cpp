@@ -2,11 +2,9 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/ResultsReply.h"
@@ -14,6 +12,7 @@
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Progress.h"
+#include "core/store/FileClass.h"
 
 namespace QuickPicks {
 
@@ -100,7 +99,8 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
     outcome.problem = countProblem(total);
     if (!outcome.problem.isEmpty())
         return outcome;
-    pool.fc.SetString(QString::fromLatin1(kFormatKey), options.format);
+    pool.rememberSettings(
+        [&options](FileClass &store) { store.SetString(QString::fromLatin1(kFormatKey), options.format); });
 
     const int maximum = total < 20 ? int(total) : 20;
     const qint64 step = total < 20 ? 1 : total / 20;
@@ -111,26 +111,24 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
     const BracketTopology topology = pool.topology();
     const bool oneTemplate = templates.size() == 1;
     qint64 counter = 1;
-    // The pool announces its changes once, after the batch, not once per entry.
-    std::optional<QSignalBlocker> quiet(std::in_place, &pool);
+    // The batch is added to the pool at once, after the last entry is made.
+    QList<EntryClass> made;
     for (int templateIndex : templates) {
-        if (templateIndex < 0 || templateIndex >= pool.poolEntries.size())
+        const EntryClass *templateEntry = pool.entry(templateIndex);
+        if (!templateEntry)
             continue;
-        // A copy: appending entries may move the pool's list.
-        const EntryClass model = pool.poolEntries.at(templateIndex);
+        const EntryClass &model = *templateEntry;
         for (qint64 k = 1; k <= n; ++k) {
             if (progress && progress->wasCanceled())
                 break;
-            const int index = pool.AddEntry(QStringLiteral("New Entry"), true);
-            EntryClass &entry = pool.poolEntries[index];
+            made.append(pool.blankEntry(QStringLiteral("New Entry"), true));
+            EntryClass &entry = made.last();
             const QString numbered = suffix(options.format, k, n);
             entry.name = (oneTemplate ? options.name : model.name) + numbered;
             entry.email = oneTemplate ? options.email : model.email;
             for (int i = 0; i < entry.info.size(); ++i)
                 entry.info[i] = model.info.value(i);
             GenerateZiviRaz(entry, model, options.randomizeAll, topology, random);
-            if (outcome.firstNew < 0)
-                outcome.firstNew = index;
             ++outcome.made;
             if (progress) {
                 if (counter == step) {
@@ -144,11 +142,9 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
     }
     if (progress)
         progress->end();
-    quiet.reset();
     if (outcome.made > 0) {
+        outcome.firstNew = pool.AddEntries(made);
         pool.CalculateAllScores();
-        pool.SetSaved(false);
-        emit pool.entriesChanged();
     }
     return outcome;
 }

@@ -6,7 +6,7 @@
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
-#include "core/webdb/MakerServer.h"
+#include "core/webdb/ServerRequest.h"
 
 namespace ResultsUpload {
 
@@ -20,15 +20,13 @@ QString resultsValue(const EntryClass &results, int numberOfGames) {
 }
 
 Http::Request request(const PoolDocument &pool, const QString &token, int timeoutSeconds) {
-    const EntryClass results = pool.poolEntries.isEmpty() ? EntryClass() : pool.poolEntries.at(0);
-    Http::Request post = Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
-                                             {{QStringLiteral("resultsName"), pool.resultsRequestName()},
-                                              {QStringLiteral("resultsValue"), resultsValue(results)},
-                                              {QStringLiteral("adminToken"), token}});
-    post.proxy = MakerServer::proxy(pool.fc);
-    post.timeoutSeconds = timeoutSeconds;
-    post.maxBodyBytes = 64 * 1024;
-    return post;
+    const EntryClass *results = pool.entry(0);
+    return ServerRequest::formPost(
+        QStringLiteral("updateResultsInDB.php"),
+        {{QStringLiteral("resultsName"), pool.resultsRequestName()},
+         {QStringLiteral("resultsValue"), resultsValue(results ? *results : EntryClass())},
+         {QStringLiteral("adminToken"), token}},
+        pool.store(), timeoutSeconds);
 }
 
 Outcome outcome(const Http::Result &result) {
@@ -51,26 +49,18 @@ Outcome outcome(const Http::Result &result) {
 
 } // namespace ResultsUpload
 
-ResultsUploader::ResultsUploader(QObject *parent) : QObject(parent) {
+ResultsUploader::ResultsUploader(QObject *parent) : QObject(parent), request_(new ServerRequest(this)) {
     qRegisterMetaType<ResultsUpload::Outcome>();
+    connect(request_, &ServerRequest::finished, this,
+            [this](const Http::Result &result) { emit finished(ResultsUpload::outcome(result)); });
 }
 
 ResultsUploader::~ResultsUploader() = default;
 
 bool ResultsUploader::start(const Http::Request &request) {
-    if (running())
-        return false;
-    if (!http_) {
-        http_ = new HttpClient(this);
-        connect(http_, &HttpClient::finished, this, &ResultsUploader::replyArrived);
-    }
-    pending_ = http_->start(request);
-    return true;
+    return request_->start(request);
 }
 
-void ResultsUploader::replyArrived(quint64 id, const Http::Result &result) {
-    if (id != pending_)
-        return;
-    pending_ = 0;
-    emit finished(ResultsUpload::outcome(result));
+bool ResultsUploader::running() const {
+    return request_->running();
 }

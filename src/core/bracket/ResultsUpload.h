@@ -7,6 +7,7 @@
 
 class EntryClass;
 class PoolDocument;
+class ServerRequest;
 
 // The upload of The Results to the results database on our web server, from
 // which every installation's results download reads. The server takes it only
@@ -43,7 +44,8 @@ Outcome outcome(const Http::Result &result);
 
 Q_DECLARE_METATYPE(ResultsUpload::Outcome)
 
-// Runs one upload at a time off the GUI thread and reports its outcome.
+// Runs one upload at a time off the GUI thread (through ServerRequest) and
+// reports its outcome.
 class ResultsUploader : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResultsUploader)
@@ -54,14 +56,11 @@ public:
 
     // False while an upload is running (nothing is started).
     bool start(const Http::Request &request);
-    bool running() const { return pending_ != 0; }
+    bool running() const;
 
 signals:
     void finished(const ResultsUpload::Outcome &outcome);
 
 private:
-    void replyArrived(quint64 id, const Http::Result &result);
-
-    HttpClient *http_ = nullptr;
-    quint64 pending_ = 0;
+    ServerRequest *request_;
 };

@@ -1,5 +1,6 @@
 #include "core/exchange/PoolTeamsText.h"
 
+#include "core/model/PoolRecords.h"
 #include "core/model/TeamClass.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
@@ -78,7 +79,7 @@ bool importPoolTeams(const QString &text, FileClass &store, QList<TeamClass> &te
         resultsName.truncate(ext);
     store.SetString(QStringLiteral("Results DB Name"), resultsName);
     store.SetString(QStringLiteral("The Results URL"), resultsFolderUrl + resultsName);
-    store.Set_TH_Array_Team(QStringLiteral("Pool Teams"), teams);
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
     regionName[4] = QStringLiteral("FINAL FOUR");
     store.SetArrayString(QStringLiteral("Region Names"), regionName);
     return true;

@@ -123,9 +123,7 @@ void AutoUpdater::resultsArrived(quint64 id, const Http::Result &reply) {
                                 .arg(reply.error));
         return;
     }
-    document_.SetEliminatedForTeams();
-    document_.CalculateAllScores();
-    document_.SetSaved(false);
+    document_.rescore();
     publish();
 }
 

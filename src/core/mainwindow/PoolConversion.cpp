@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/model/EntryClass.h"
+#include "core/model/PoolRecords.h"
 #include "core/model/TeamClass.h"
 #include "core/store/FileClass.h"
 
@@ -93,7 +94,7 @@ void Check2011Compatibility(FileClass &store, QList<TeamClass> &teams, QList<Ent
         store.GetArrayDouble(QLatin1String(copy[0]), working);
         store.SetArrayDouble(QLatin1String(copy[1]), working);
     }
-    store.Set_TH_Array_Team(QStringLiteral("Pool Teams"), teams);
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
 }
 
 namespace {

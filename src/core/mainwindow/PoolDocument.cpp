@@ -11,17 +11,21 @@
 #include "core/exchange/PoolTeamsText.h"
 #include "core/mainwindow/PoolConversion.h"
 #include "core/mainwindow/ResultsReply.h"
+#include "core/model/ModelGlobals.h"
+#include "core/model/PoolRecords.h"
 #include "core/model/Possibilities.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Http.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
+#include "core/reports/ReportRecords.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
 #include "core/webdb/MakerServer.h"
+#include "core/webdb/ServerRequest.h"
 
 namespace {
 const QString kPoolEntries = QStringLiteral("Pool Entries");
@@ -70,12 +74,13 @@ QString PoolDocument::notCompatibleMessage(const QString &path) {
                "Tournament Teams.. menu item to import this file.");
 }
 
-PoolDocument::OpenStatus PoolDocument::OpenFileData(const QString &path) {
+PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     message_.clear();
     explanation_.clear();
-    fc = FileClass();
+    store_ = FileClass();
+    OpenResult result;
 
-    const ThCrypt::ReadResult read = ThCrypt::DecryptFile(path, prompter_);
+    const ThCrypt::ReadResult read = ThCrypt::ReadFile(path);
     bool plainText = false;
     QString text;
     switch (read.status) {
@@ -88,58 +93,67 @@ PoolDocument::OpenStatus PoolDocument::OpenFileData(const QString &path) {
         break;
     case ThCrypt::ReadResult::Status::Missing:
     case ThCrypt::ReadResult::Status::Unreadable:
-        // The reader has told the user why; there is nothing to accept.
-        return OpenStatus::Unreadable;
+        result.status = OpenStatus::Unreadable;
+        result.message = read.message;
+        return result;
     }
     text.remove(u'\n');
-    fc = FileClass(text, progress_, true);
+    store_ = FileClass(text, progress_, true);
     if (plainText)
         GetDefaultPreferences();
-    fc.theFile = QFileInfo(path).absoluteFilePath();
+    store_.theFile = QFileInfo(path).absoluteFilePath();
 
-    if (!fc.GetString(QStringLiteral("Application Name"), QString())
+    if (!store_.GetString(QStringLiteral("Application Name"), QString())
              .contains(QLatin1String("Tallyhouse"), Qt::CaseInsensitive)) {
-        fc.theFile.clear();
-        return OpenStatus::NotAPool;
+        store_.theFile.clear();
+        result.status = OpenStatus::NotAPool;
+        result.message = notCompatibleMessage(path);
+        return result;
     }
 
-    if (fc.GetString(QStringLiteral("Results DB Name"), QString()).isEmpty()) {
-        QString name = fc.GetString(QStringLiteral("The Results URL"), QString());
+    if (store_.GetString(QStringLiteral("Results DB Name"), QString()).isEmpty()) {
+        QString name = store_.GetString(QStringLiteral("The Results URL"), QString());
         name = name.mid(name.lastIndexOf(u'/') + 1);
         const qsizetype ext = name.indexOf(QStringLiteral(".txt"));
         if (ext >= 0)
             name.truncate(ext);
-        fc.SetString(QStringLiteral("Results DB Name"), name);
+        store_.SetString(QStringLiteral("Results DB Name"), name);
     }
 
     if (!InitializeAndLoadControls()) {
-        fc.theFile.clear();
-        return OpenStatus::Damaged;
+        store_.theFile.clear();
+        result.status = OpenStatus::Damaged;
+        result.message = message_;
+        result.explanation = explanation_;
+        return result;
     }
-    Reports.clear();
+    reports_.clear();
     // Definitions that cannot be read are left in the store as they stand.
-    reportsLoaded_ = fc.Get_Report_Array(QStringLiteral("Reports"), Reports);
+    reportsLoaded_ = ReportRecords::Get_Report_Array(store_, QStringLiteral("Reports"), reports_);
     untitledEarlier_ = false;
 
-    const QString version = fc.GetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
+    const QString version = store_.GetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
     if (QString::compare(version, QStringLiteral("0.0.0"), Qt::CaseInsensitive) < 0) {
-        fc.theFile.clear();
+        store_.theFile.clear();
         untitledEarlier_ = true;
     }
-    return OpenStatus::Opened;
+    // An opened pool is scored.
+    rescore();
+    result.status = OpenStatus::Opened;
+    return result;
 }
 
 int PoolDocument::storedPage() const {
-    const int page = fc.GetInteger(QStringLiteral("Page Panel Value"), 0);
+    const int page = store_.GetInteger(QStringLiteral("Page Panel Value"), 0);
     if (page == 1 || page == 2 || page < 0 || page > 5)
         return 0;
     return page;
 }
 
 QString PoolDocument::windowTitle() const {
-    if (fc.theFile.isEmpty())
+    if (store_.theFile.isEmpty())
         return untitledEarlier_ ? QStringLiteral("Tallyhouse 2014: Untitled") : QStringLiteral("Untitled");
-    return Globals::nameWithoutExtension(fc.theFile);
+    return Globals::nameWithoutExtension(store_.theFile);
 }
 
 void PoolDocument::GetDefaultPreferences() {
@@ -147,38 +161,38 @@ void PoolDocument::GetDefaultPreferences() {
     text.remove(u'\n');
     const FileClass defaults(text, nullptr, false);
     QList<ReportClass> reports;
-    defaults.Get_Report_Array(QStringLiteral("Reports"), reports);
-    Reports = reports;
+    ReportRecords::Get_Report_Array(defaults, QStringLiteral("Reports"), reports);
+    reports_ = reports;
     reportsLoaded_ = true;
-    fc.Set_Report_Array(QStringLiteral("Reports"), Reports);
+    ReportRecords::Set_Report_Array(store_, QStringLiteral("Reports"), reports_);
     for (const char *sheet : {"MasterStyles", "BracketStyles"}) {
         const QString key = QLatin1String(sheet) + QStringLiteral(".css");
         const QString fallback = textResource(QLatin1String(sheet) + QStringLiteral("1.css"));
-        fc.SetString(key, defaults.HasKey(key) ? defaults.GetString(key, QString()) : fallback);
+        store_.SetString(key, defaults.HasKey(key) ? defaults.GetString(key, QString()) : fallback);
     }
 }
 
 bool PoolDocument::InitializeAndLoadControls() {
     GamesGuard games;
-    tiebreaker = fc.GetInteger(QStringLiteral("Tiebreaker"), tiebreaker);
+    tiebreaker_ = store_.GetInteger(QStringLiteral("Tiebreaker"), tiebreaker_);
 
     QList<double> payouts{50, 20, 15, 10, 5};
     QString problem;
-    if (!fc.GetArrayDouble(QStringLiteral("Payout Percentages"), payouts, &problem)) {
+    if (!store_.GetArrayDouble(QStringLiteral("Payout Percentages"), payouts, &problem)) {
         message_ = kLoadError;
         explanation_ = problem;
         return false;
     }
-    fc.SetInteger(QStringLiteral("Payout Places"), qint32(payouts.size()));
+    store_.SetInteger(QStringLiteral("Payout Places"), qint32(payouts.size()));
 
-    QList<TeamClass> teams = poolTeams;
-    if (!fc.Get_TH_Array_Team(kPoolTeams, teams, &problem)) {
+    QList<TeamClass> teams = teams_;
+    if (!PoolRecords::Get_TH_Array_Team(store_, kPoolTeams, teams, &problem)) {
         message_ = kLoadError;
         explanation_ = problem;
         return false;
     }
-    QStringList regions = regionName;
-    if (!fc.GetArrayString(QStringLiteral("Region Names"), regions, &problem)) {
+    QStringList regions = regionNames_;
+    if (!store_.GetArrayString(QStringLiteral("Region Names"), regions, &problem)) {
         message_ = kLoadError;
         explanation_ = problem;
         return false;
@@ -189,9 +203,9 @@ bool PoolDocument::InitializeAndLoadControls() {
     const bool earlierEdition = teams.size() - 1 == kEarlierTeamUpperBound;
     if (earlierEdition)
         TallyhouseGlobals::kAppNumberOfGames = 64;
-    QList<EntryClass> entries = poolEntries;
+    QList<EntryClass> entries = entries_;
     problem.clear();
-    if (!fc.Get_TH_Array_Entry(kPoolEntries, entries, &problem) || !problem.isEmpty()) {
+    if (!PoolRecords::Get_TH_Array_Entry(store_, kPoolEntries, entries, &problem) || !problem.isEmpty()) {
         // A pool is opened whole or not at all: saving a half-read pool would lose the rest.
         message_ = kLoadError;
         explanation_ = problem;
@@ -204,7 +218,7 @@ bool PoolDocument::InitializeAndLoadControls() {
     }
 
     if (earlierEdition)
-        PoolConversion::Check2011Compatibility(fc, teams, entries);
+        PoolConversion::Check2011Compatibility(store_, teams, entries);
     else if (teams.size() - 1 < 68)
         PoolConversion::PadTeams(teams); // no team list yet; the picks stay where they are
     TallyhouseGlobals::kAppNumberOfGames = kCurrentGames;
@@ -216,40 +230,41 @@ bool PoolDocument::InitializeAndLoadControls() {
         }
     }
 
-    const qint32 places = fc.GetInteger(QStringLiteral("Payout Places"), qint32(payouts.size()));
+    const qint32 places = store_.GetInteger(QStringLiteral("Payout Places"), qint32(payouts.size()));
     for (EntryClass &entry : entries)
         entry.finish.resize(qBound(0, places, 1000) + 1);
 
     TallyhouseGlobals::kDontCountPickColor =
-        fc.GetColor(QStringLiteral("kDontCountPickColor"), TallyhouseGlobals::kDontCountPickColor);
+        store_.GetColor(QStringLiteral("kDontCountPickColor"), TallyhouseGlobals::kDontCountPickColor);
     TallyhouseGlobals::kCorrectPickColor =
-        fc.GetColor(QStringLiteral("kCorrectPickColor"), TallyhouseGlobals::kCorrectPickColor);
+        store_.GetColor(QStringLiteral("kCorrectPickColor"), TallyhouseGlobals::kCorrectPickColor);
 
-    poolTeams = std::move(teams);
-    regionName = std::move(regions);
-    poolEntries = std::move(entries);
-    scoresNeedUpdating = true;
-    reportsNeedUpdating = true;
+    teams_ = std::move(teams);
+    regionNames_ = std::move(regions);
+    entries_ = std::move(entries);
+    scoresStale_ = true;
+    reportsStale_ = true;
     return true;
 }
 
 // ---------------------------------------------------------------- new pool
 
 void PoolDocument::OpenNewFile(const QString &teamsText) {
-    poolTeams = {TeamClass()};
-    if (!PoolTeamsText::importPoolTeams(teamsText, fc, poolTeams, regionName,
+    teams_ = {TeamClass()};
+    if (!PoolTeamsText::importPoolTeams(teamsText, store_, teams_, regionNames_,
                                         MakerServer::url(QStringLiteral("TournamentResults/"))))
         TallyhouseGlobals::MsgBoxTh(prompter_, PoolTeamsText::kNotValidMessage, QString());
 
     EntryClass results(kCurrentGames);
-    results.ID = getNextID(fc);
+    results.ID = getNextID(store_);
     results.name = QStringLiteral("The Results");
-    poolEntries = {results};
-    fc.Set_TH_Array_Entry(kPoolEntries, poolEntries);
-    fc.theFile.clear();
+    entries_ = {results};
+    PoolRecords::Set_TH_Array_Entry(store_, kPoolEntries, entries_);
+    store_.theFile.clear();
     GetDefaultPreferences();
     if (!InitializeAndLoadControls())
         TallyhouseGlobals::MsgBoxTh(prompter_, message_, explanation_);
+    rescore();
     SetSaved(false);
 }
 
@@ -257,35 +272,36 @@ void PoolDocument::OpenNewFile(const QString &teamsText) {
 
 QString PoolDocument::suggestedSaveName() const {
     const QString base =
-        fc.theFile.isEmpty() ? QStringLiteral("Untitled") : Globals::nameWithoutExtension(fc.theFile);
+        store_.theFile.isEmpty() ? QStringLiteral("Untitled") : Globals::nameWithoutExtension(store_.theFile);
     return base + kPoolExtension;
 }
 
 bool PoolDocument::canSaveInPlace() const {
-    return !fc.theFile.isEmpty() && fc.theFile.right(4).compare(kPoolExtension, Qt::CaseInsensitive) == 0;
+    return !store_.theFile.isEmpty() &&
+           store_.theFile.right(4).compare(kPoolExtension, Qt::CaseInsensitive) == 0;
 }
 
 PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const WindowState &window) {
     message_.clear();
     explanation_.clear();
-    fc.Set_TH_Array_Entry(kPoolEntries, poolEntries);
-    fc.SetInteger(
-        QStringLiteral("Splitter Database Position"),
-        window.splitterDatabase.value_or(fc.GetInteger(QStringLiteral("Splitter Database Position"), 407)));
+    PoolRecords::Set_TH_Array_Entry(store_, kPoolEntries, entries_);
+    store_.SetInteger(QStringLiteral("Splitter Database Position"),
+                      window.splitterDatabase.value_or(
+                          store_.GetInteger(QStringLiteral("Splitter Database Position"), 407)));
     if (reportsLoaded_)
-        fc.Set_Report_Array(QStringLiteral("Reports"), Reports);
-    fc.SetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
+        ReportRecords::Set_Report_Array(store_, QStringLiteral("Reports"), reports_);
+    store_.SetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
     if (window.bounds)
-        fc.SetWindow(QStringLiteral("Bracket_Window"), window.bounds);
-    fc.SetInteger(QStringLiteral("Page Panel Value"), window.page == 1 ? 0 : window.page);
+        store_.SetWindow(QStringLiteral("Bracket_Window"), window.bounds);
+    store_.SetInteger(QStringLiteral("Page Panel Value"), window.page == 1 ? 0 : window.page);
 
     const QDateTime now = QDateTime::currentDateTime();
-    if (!fc.GetBoolean(QStringLiteral("File Created Date Has Been Set"), false)) {
-        fc.SetDate(QStringLiteral("File Created Date"), now);
-        fc.SetBoolean(QStringLiteral("File Created Date Has Been Set"), true);
+    if (!store_.GetBoolean(QStringLiteral("File Created Date Has Been Set"), false)) {
+        store_.SetDate(QStringLiteral("File Created Date"), now);
+        store_.SetBoolean(QStringLiteral("File Created Date Has Been Set"), true);
     }
-    fc.SetDate(QStringLiteral("Date Modified"), now);
-    fc.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
+    store_.SetDate(QStringLiteral("Date Modified"), now);
+    store_.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
 
     const QFileInfo target(path);
     const bool writable =
@@ -300,138 +316,324 @@ PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const Windo
         return SaveStatus::NeedsSaveAs;
     }
 
-    const QString text = fc.WriteDataString(progress_);
+    const QString text = store_.WriteDataString(progress_);
     if (!ThCrypt::EncryptFile(text, target.absoluteFilePath(), prompter_)) {
         // The writer has shown why; the old file is untouched and the pool stays modified.
         message_ = ThCrypt::fileNotCreatedMessage();
         return SaveStatus::Failed;
     }
-    fc.theFile = target.absoluteFilePath();
+    store_.theFile = target.absoluteFilePath();
     untitledEarlier_ = false;
     SetSaved(true);
     return SaveStatus::Saved;
 }
 
 void PoolDocument::SetSaved(bool saved) {
-    Saved = saved;
+    saved_ = saved;
     emit savedChanged(saved);
+}
+
+// ---------------------------------------------------------------- changes
+
+void PoolDocument::changed(Stale stale) {
+    if (stale == Stale::Scores)
+        scoresStale_ = true;
+    else if (stale == Stale::Reports)
+        reportsStale_ = true;
+    SetSaved(false);
+}
+
+void PoolDocument::changeSettings(const std::function<void(FileClass &)> &edit, Stale stale) {
+    edit(store_);
+    changed(stale);
+}
+
+void PoolDocument::rememberSettings(const std::function<void(FileClass &)> &edit) {
+    edit(store_);
 }
 
 // ---------------------------------------------------------------- entries
 
+const EntryClass *PoolDocument::entry(int index) const {
+    return validIndex(index) ? &entries_.at(index) : nullptr;
+}
+
 void PoolDocument::entryListChanged() {
     // Scores, standings and the possibilities all depend on which entries there are.
     Possibilities::poss_calculated = false;
-    scoresNeedUpdating = true;
-    reportsNeedUpdating = true;
+    scoresStale_ = true;
+    reportsStale_ = true;
     SetSaved(false);
     emit entriesChanged();
 }
 
-int PoolDocument::AddEntry(const QString &name, bool ziviRaz) {
-    EntryClass entry(kCurrentGames);
-    entry.ID = getNextID(fc);
-    entry.name = name;
-    entry.ziviRaz = ziviRaz;
-    if (!poolEntries.isEmpty())
-        entry.finish.resize(poolEntries.at(0).finish.size());
-    poolEntries.append(entry);
-    entryListChanged();
-    return int(poolEntries.size()) - 1;
+void PoolDocument::entryEdited(int index, Stale stale) {
+    changed(stale);
+    if (index == 0)
+        emit resultsChanged();
+    else
+        emit entryChanged(index);
 }
 
-int PoolDocument::DuplicateEntry(int index) {
-    if (index < 1 || index >= poolEntries.size())
+EntryClass PoolDocument::blankEntry(const QString &name, bool ziviRaz) const {
+    EntryClass entry(kCurrentGames);
+    entry.name = name;
+    entry.ziviRaz = ziviRaz;
+    if (!entries_.isEmpty())
+        entry.finish.resize(entries_.at(0).finish.size());
+    return entry;
+}
+
+int PoolDocument::AddEntry(const QString &name, bool ziviRaz) {
+    return AddEntries({blankEntry(name, ziviRaz)});
+}
+
+int PoolDocument::AddEntries(const QList<EntryClass> &entries) {
+    if (entries.isEmpty())
         return -1;
-    EntryClass copy = poolEntries.at(index);
-    copy.ID = getNextID(fc);
-    poolEntries.append(copy);
+    const int first = int(entries_.size());
+    entries_.reserve(entries_.size() + entries.size());
+    for (const EntryClass &entry : entries) {
+        entries_.append(entry);
+        entries_.last().ID = getNextID(store_);
+    }
     entryListChanged();
-    return int(poolEntries.size()) - 1;
+    return first;
+}
+
+int PoolDocument::DuplicateEntry(int index, const QString &name) {
+    if (!validIndex(index))
+        return -1;
+    EntryClass copy;
+    TallyhouseGlobals::CopyEntry(entries_.at(index), copy);
+    copy.name = name;
+    return AddEntries({copy});
 }
 
 void PoolDocument::DeleteEntries(QList<int> indexes) {
     std::sort(indexes.begin(), indexes.end(), std::greater<int>());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     for (int index : indexes)
-        if (index >= 1 && index < poolEntries.size())
-            poolEntries.removeAt(index);
+        if (index >= 1 && index < entries_.size())
+            entries_.removeAt(index);
     entryListChanged();
 }
 
+void PoolDocument::ReplaceEntries(const QList<EntryClass> &entries) {
+    entries_ = entries;
+    entryListChanged();
+}
+
+void PoolDocument::SetEntry(int index, const EntryClass &entry, Stale stale) {
+    SetEntries({index}, {entry}, stale);
+}
+
+void PoolDocument::SetEntries(const QList<int> &indexes, const QList<EntryClass> &entries, Stale stale) {
+    changed(stale);
+    for (qsizetype i = 0; i < indexes.size() && i < entries.size(); ++i) {
+        const int index = indexes.at(i);
+        if (!validIndex(index))
+            continue;
+        entries_[index] = entries.at(i);
+        if (index == 0)
+            emit resultsChanged();
+        else
+            emit entryChanged(index);
+    }
+}
+
 void PoolDocument::SetPick(int entryIndex, int game, qint32 team) {
-    if (entryIndex < 0 || entryIndex >= poolEntries.size() || game < 1 ||
-        game > poolEntries.at(entryIndex).UBoundPicks())
+    if (!validIndex(entryIndex) || game < 1 || game > entries_.at(entryIndex).UBoundPicks())
         return;
-    poolEntries[entryIndex].setPicks(game, team);
-    scoresNeedUpdating = true;
-    SetSaved(false);
-    if (entryIndex == 0)
-        emit resultsChanged();
+    entries_[entryIndex].setPicks(game, team);
+    entryEdited(entryIndex, Stale::Scores);
+}
+
+void PoolDocument::SetEntryName(int index, const QString &name) {
+    if (!validIndex(index))
+        return;
+    entries_[index].name = name;
+    entryEdited(index, Stale::Reports);
+}
+
+void PoolDocument::SetEntryEmail(int index, const QString &email) {
+    if (!validIndex(index))
+        return;
+    entries_[index].email = email;
+    entryEdited(index, Stale::Reports);
+}
+
+void PoolDocument::SetEntryInfo(int index, int field, const QString &text) {
+    if (!validIndex(index) || field < 0)
+        return;
+    QStringList &info = entries_[index].info;
+    while (info.size() <= field)
+        info.append(QString());
+    info[field] = text;
+    entryEdited(index, Stale::Reports);
+}
+
+void PoolDocument::SetEntryTie(int index, const QString &tie) {
+    if (!validIndex(index))
+        return;
+    entries_[index].tie = tie;
+    entryEdited(index, Stale::Scores);
+}
+
+void PoolDocument::SetFlag(const QList<int> &indexes, Flag flag, bool on) {
+    for (int index : indexes) {
+        if (!validIndex(index))
+            continue;
+        EntryClass &entry = entries_[index];
+        switch (flag) {
+        case Flag::ZiviRaz:
+            entry.ziviRaz = on;
+            break;
+        case Flag::Bogus:
+            entry.bogus = on;
+            break;
+        case Flag::Paid:
+            entry.paid = on;
+            break;
+        }
+        BackgroundTask::yield();
+    }
+    changed(flag == Flag::Paid ? Stale::Reports : Stale::Scores);
+    for (int index : indexes)
+        if (validIndex(index)) {
+            if (index == 0)
+                emit resultsChanged();
+            else
+                emit entryChanged(index);
+        }
+}
+
+// ---------------------------------------------------------------- teams, regions and reports
+
+void PoolDocument::SetTeams(const QList<TeamClass> &teams, const QStringList &regionNames) {
+    teams_ = teams;
+    regionNames_ = regionNames;
+    PoolRecords::Set_TH_Array_Team(store_, kPoolTeams, teams_);
+    store_.SetArrayString(QStringLiteral("Region Names"), regionNames_);
+    changed(Stale::Scores);
+}
+
+bool PoolDocument::ImportTeams(const QString &teamsText) {
+    // An invalid text changes nothing.
+    if (!PoolTeamsText::importPoolTeams(teamsText, store_, teams_, regionNames_,
+                                        MakerServer::url(QStringLiteral("TournamentResults/"))))
+        return false;
+    changed(Stale::Scores);
+    return true;
+}
+
+void PoolDocument::SetReports(const QList<ReportClass> &reports) {
+    reports_ = reports;
+    reportsLoaded_ = true;
+    changed(Stale::Reports);
+}
+
+// ---------------------------------------------------------------- derived state
+
+void PoolDocument::setTeamSlot(qint32 teamId, int slot) {
+    if (teamId >= 0 && teamId < teams_.size())
+        teams_[teamId].buttonIndex = slot;
+}
+
+void PoolDocument::setTeamEliminated(qint32 teamId, bool eliminated) {
+    if (teamId >= 0 && teamId < teams_.size())
+        teams_[teamId].eliminated = eliminated;
+}
+
+void PoolDocument::ScoreEntry(int index, const BracketTopology &topology) {
+    if (!validIndex(index))
+        return;
+    // A fresh engine reads the current Results, settings and wiring.
+    const ScoringSystemClass engine(entries_.at(0), teams_, scoringSettings(), topology);
+    entries_[index].UpdateScores(engine);
+}
+
+bool PoolDocument::applyPossibilities(const Possibilities::Result &result) {
+    if (!Possibilities::Apply(result, entries_))
+        return false;
+    reportsStale_ = true;
+    return true;
 }
 
 // ---------------------------------------------------------------- recalculation
 
 BracketTopology PoolDocument::topology() const {
-    return BracketTopology::fromFirstFourText(fc.GetString(kFirstFour, QStringLiteral("6,22,34,50")));
+    return BracketTopology::fromFirstFourText(store_.GetString(kFirstFour, QStringLiteral("6,22,34,50")));
 }
 
 ScoringSettings PoolDocument::scoringSettings() const {
     ScoringSettings s;
-    s.useBasicScoring = fc.GetBoolean(QStringLiteral("Using Basic Scoring"), s.useBasicScoring);
-    s.useSeedXround = fc.GetBoolean(QStringLiteral("Using Seed X Round"), s.useSeedXround);
-    s.useUpsetPoints = fc.GetBoolean(QStringLiteral("Using Upset Points"), s.useUpsetPoints);
-    s.useUpsetSeeds = fc.GetBoolean(QStringLiteral("Using Upset Seeds"), s.useUpsetSeeds);
-    s.payoutPlaces = fc.GetInteger(QStringLiteral("Payout Places"), s.payoutPlaces);
-    s.useDontCountsInPct = fc.GetBoolean(QStringLiteral("Include Dont Counts In Pct"), s.useDontCountsInPct);
+    s.useBasicScoring = store_.GetBoolean(QStringLiteral("Using Basic Scoring"), s.useBasicScoring);
+    s.useSeedXround = store_.GetBoolean(QStringLiteral("Using Seed X Round"), s.useSeedXround);
+    s.useUpsetPoints = store_.GetBoolean(QStringLiteral("Using Upset Points"), s.useUpsetPoints);
+    s.useUpsetSeeds = store_.GetBoolean(QStringLiteral("Using Upset Seeds"), s.useUpsetSeeds);
+    s.payoutPlaces = store_.GetInteger(QStringLiteral("Payout Places"), s.payoutPlaces);
+    s.useDontCountsInPct =
+        store_.GetBoolean(QStringLiteral("Include Dont Counts In Pct"), s.useDontCountsInPct);
     s.includeUpsetsInTotal =
-        fc.GetBoolean(QStringLiteral("Include Upsets In Total Score"), s.includeUpsetsInTotal);
+        store_.GetBoolean(QStringLiteral("Include Upsets In Total Score"), s.includeUpsetsInTotal);
     s.includeUpsetsInScores =
-        fc.GetBoolean(QStringLiteral("Include Upsets In Round Scores"), s.includeUpsetsInScores);
-    fc.GetArrayDouble(QStringLiteral("Scoring: Basic"), s.scoringBasic);
-    fc.GetArrayDouble(QStringLiteral("Scoring: Every Upset"), s.upsetScoring);
-    fc.GetArrayDouble(QStringLiteral("Scoring: Upset Seed Differential"), s.upsetSeedsScoring);
-    fc.GetArrayDouble(QStringLiteral("Scoring: Seed X Weights"), s.seedXWeights);
+        store_.GetBoolean(QStringLiteral("Include Upsets In Round Scores"), s.includeUpsetsInScores);
+    store_.GetArrayDouble(QStringLiteral("Scoring: Basic"), s.scoringBasic);
+    store_.GetArrayDouble(QStringLiteral("Scoring: Every Upset"), s.upsetScoring);
+    store_.GetArrayDouble(QStringLiteral("Scoring: Upset Seed Differential"), s.upsetSeedsScoring);
+    store_.GetArrayDouble(QStringLiteral("Scoring: Seed X Weights"), s.seedXWeights);
     return s;
 }
 
 void PoolDocument::ensureScoringSystem() {
-    if (poolEntries.isEmpty())
+    if (entries_.isEmpty())
         return;
-    if (!ScoringSystem)
-        ScoringSystem =
-            std::make_unique<ScoringSystemClass>(poolEntries.at(0), poolTeams, scoringSettings(), topology());
+    if (!scoringSystem_)
+        scoringSystem_ =
+            std::make_unique<ScoringSystemClass>(entries_.at(0), teams_, scoringSettings(), topology());
 }
 
 void PoolDocument::CalculateAllScores() {
     Possibilities::poss_calculated = false;
-    if (poolEntries.isEmpty())
+    if (entries_.isEmpty())
         return;
     ensureScoringSystem();
     // The engine keeps a copy of the key and the settings: bring both up to date.
-    ScoringSystem->SetTeams(poolTeams);
-    ScoringSystem->SetKey(poolEntries.at(0));
-    ScoringSystem->SetTopology(topology());
-    ScoringSystem->SetPrefs(scoringSettings());
-    const QString problem = ScoringSystem->ScoreAllEntries(poolEntries);
+    scoringSystem_->SetTeams(teams_);
+    scoringSystem_->SetKey(entries_.at(0));
+    scoringSystem_->SetTopology(topology());
+    scoringSystem_->SetPrefs(scoringSettings());
+    const QString problem = scoringSystem_->ScoreAllEntries(entries_);
     if (!problem.isEmpty()) {
         TallyhouseGlobals::MsgBoxTh(prompter_, problem, QString());
         return;
     }
-    scoresNeedUpdating = false;
-    reportsNeedUpdating = true;
+    scoresStale_ = false;
+    reportsStale_ = true;
+}
+
+void PoolDocument::rescore() {
+    markEliminated();
+    UpdateTeamsLeft();
+    CalculateAllScores();
 }
 
 void PoolDocument::SetEliminatedForTeams() {
-    if (poolEntries.isEmpty())
+    markEliminated();
+    UpdateTeamsLeft();
+}
+
+void PoolDocument::markEliminated() {
+    if (entries_.isEmpty())
         return;
     // The bracket page shows The Results while the flags are worked out.
     TallyhouseGlobals::theKey = true;
     const BracketTopology wiring = topology();
-    const QList<qint32> shown = ResultsReply::slotTeams(wiring, poolEntries.at(0));
-    const QList<qint32> start = ResultsReply::startingSlots(wiring, int(poolTeams.size()));
-    for (int i = 1; i < poolTeams.size() && i <= 68; ++i) {
-        TeamClass &team = poolTeams[i];
+    const QList<qint32> shown = ResultsReply::slotTeams(wiring, entries_.at(0));
+    const QList<qint32> start = ResultsReply::startingSlots(wiring, int(teams_.size()));
+    for (int i = 1; i < teams_.size() && i <= 68; ++i) {
+        TeamClass &team = teams_[i];
         team.buttonIndex = start.value(i);
         if (team.buttonIndex == 0)
             continue;
@@ -452,28 +654,28 @@ void PoolDocument::SetEliminatedForTeams() {
         }
         BackgroundTask::yield();
     }
-    Teams_Left = UpdateTeamsLeft();
 }
 
-qint32 PoolDocument::UpdateTeamsLeft() const {
+qint32 PoolDocument::UpdateTeamsLeft() {
     qint32 left = 0;
-    for (qsizetype i = 1; i < poolTeams.size(); ++i) {
-        if (!poolTeams.at(i).eliminated)
+    for (qsizetype i = 1; i < teams_.size(); ++i) {
+        if (!teams_.at(i).eliminated)
             ++left;
         BackgroundTask::yield();
     }
+    teamsLeft_ = left;
     return left;
 }
 
 bool PoolDocument::Check_Baselines() {
-    if (poolEntries.size() < 2)
+    if (entries_.size() < 2)
         return false;
-    if (!TallyhouseGlobals::theKey || !fc.GetBoolean(QStringLiteral("Prompt for Baselines"), false))
+    if (!TallyhouseGlobals::theKey || !store_.GetBoolean(QStringLiteral("Prompt for Baselines"), false))
         return false;
-    Teams_Left = UpdateTeamsLeft();
+    UpdateTeamsLeft();
     const QString baselines =
-        fc.GetString(QStringLiteral("Movement Baseline"), QStringLiteral(",48,32,24,16,12,8,6,4,2,1,"));
-    if (!baselines.contains(u',' + QString::number(Teams_Left) + u','))
+        store_.GetString(QStringLiteral("Movement Baseline"), QStringLiteral(",48,32,24,16,12,8,6,4,2,1,"));
+    if (!baselines.contains(u',' + QString::number(teamsLeft_) + u','))
         return false;
     CalculateAllScores();
     return true;
@@ -482,14 +684,14 @@ bool PoolDocument::Check_Baselines() {
 // ---------------------------------------------------------------- official results
 
 QString PoolDocument::resultsRequestName() const {
-    QString name = fc.GetString(QStringLiteral("Results DB Name"), QString());
+    QString name = store_.GetString(QStringLiteral("Results DB Name"), QString());
     if (topology().usesFirstFour())
         name += QStringLiteral("_FirstFour");
     return name;
 }
 
 bool PoolDocument::downloadRunning() const {
-    return pendingDownload_ != 0;
+    return download_ && download_->running();
 }
 
 void PoolDocument::setSocketStatus(const QString &status, bool busy) {
@@ -499,38 +701,31 @@ void PoolDocument::setSocketStatus(const QString &status, bool busy) {
 
 bool PoolDocument::Download_Results_Action(bool asynchronous) {
     SetSaved(false);
-    scoresNeedUpdating = true;
+    scoresStale_ = true;
     if (downloadRunning())
         return false; // one request at a time; the running one reports its outcome
 
-    Http::Request request =
-        Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
-                            {{QStringLiteral("filename"), resultsRequestName()}});
-    request.timeoutSeconds = downloadTimeout_;
-    request.maxBodyBytes = 64 * 1024;
-    request.proxy = MakerServer::proxy(fc);
+    const Http::Request request = ServerRequest::formPost(
+        QStringLiteral("getResultsInDBforForm.php"), {{QStringLiteral("filename"), resultsRequestName()}},
+        store_, downloadTimeout_);
     setSocketStatus(QString(), true);
 
     if (!asynchronous) {
-        const Http::Result reply = Http::perform(request);
+        const Http::Result reply = ServerRequest::runHere(request);
         const bool accepted = Save_Results_From_Download(reply);
         setSocketStatus(QString(), false);
         if (accepted)
             afterResultsStored();
         return accepted;
     }
-    if (!http_) {
-        http_ = new HttpClient(this);
-        connect(http_, &HttpClient::finished, this, &PoolDocument::replyArrived);
+    if (!download_) {
+        download_ = new ServerRequest(this);
+        connect(download_, &ServerRequest::finished, this, &PoolDocument::replyArrived);
     }
-    pendingDownload_ = http_->start(request);
-    return true;
+    return download_->start(request);
 }
 
-void PoolDocument::replyArrived(quint64 id, const Http::Result &result) {
-    if (id != pendingDownload_)
-        return;
-    pendingDownload_ = 0;
+void PoolDocument::replyArrived(const Http::Result &result) {
     if (!result.ok() && result.status == 0) {
         // No reply at all: the connection or the time-out failed.
         const QString status = result.errorCode == Http::kErrorHostNotFound
@@ -555,15 +750,15 @@ void PoolDocument::replyArrived(quint64 id, const Http::Result &result) {
 }
 
 bool PoolDocument::Save_Results_From_Download(const Http::Result &reply) {
-    if (!reply.ok() || reply.status != 200 || poolEntries.isEmpty())
+    if (!reply.ok() || reply.status != 200 || entries_.isEmpty())
         return false;
     QList<qint32> winners;
-    if (!ResultsReply::parse(reply.text(), topology(), poolTeams, winners))
+    if (!ResultsReply::parse(reply.text(), topology(), teams_, winners))
         return false;
-    EntryClass &results = poolEntries[0];
+    EntryClass &results = entries_[0];
     for (qsizetype i = 0; i < winners.size() && i + 1 <= results.UBoundPicks(); ++i)
         results.setPicks(int(i) + 1, winners.at(i));
-    scoresNeedUpdating = true;
+    changed(Stale::Scores);
     emit resultsChanged();
     return true;
 }
@@ -576,43 +771,45 @@ void PoolDocument::afterResultsStored() {
 // ---------------------------------------------------------------- fill-to-results
 
 bool PoolDocument::HasFillToResultsFault() const {
-    return PoolConversion::HasFillToResultsFault(poolEntries);
+    return PoolConversion::HasFillToResultsFault(entries_);
 }
 
 void PoolDocument::FixFillToResults() {
-    PoolConversion::FixFillToResults(poolEntries);
+    PoolConversion::FixFillToResults(entries_);
+    changed(Stale::Scores);
+    rescore();
 }
 
 // ---------------------------------------------------------------- page settings
 
 void PoolDocument::setSetting(const QString &key, const QString &value) {
-    if (fc.HasKey(key) && fc.GetString(key, QString()) == value)
+    if (store_.HasKey(key) && store_.GetString(key, QString()) == value)
         return;
-    fc.SetString(key, value);
+    store_.SetString(key, value);
     SetSaved(false);
 }
 
 void PoolDocument::removeSetting(const QString &key) {
-    if (!fc.HasKey(key))
+    if (!store_.HasKey(key))
         return;
-    fc.DeletePref(key);
+    store_.DeletePref(key);
     SetSaved(false);
 }
 
 // ---------------------------------------------------------------- report set, report texts and templates
 
 void PoolDocument::setReports(const QList<ReportClass> &reports) {
-    Reports = reports;
+    reports_ = reports;
     reportsLoaded_ = true;
     SetSaved(false);
 }
 
 void PoolDocument::keepReports(const QList<ReportClass> &reports) {
-    Reports = reports;
+    reports_ = reports;
 }
 
 void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) {
-    fc.SetString(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'),
+    store_.SetString(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'),
                  text);
     SetSaved(false);
 }
@@ -622,10 +819,10 @@ void PoolDocument::deleteCustomReportText(qint32 reportIndex) {
 }
 
 void PoolDocument::setTemplateText(const QString &templateName, const QString &text) {
-    fc.SetString(templateName, text);
+    store_.SetString(templateName, text);
     SetSaved(false);
 }
 
 void PoolDocument::setLastSelectedReport(qint32 row) {
-    fc.SetInteger(QStringLiteral("Last Selected Report"), row);
+    store_.SetInteger(QStringLiteral("Last Selected Report"), row);
 }

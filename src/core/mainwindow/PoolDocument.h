@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,10 @@ class ScoringSystemClass;
 namespace Http {
 struct Result;
 }
+namespace Possibilities {
+struct Result;
+}
+class ServerRequest;
 
 // One pool while a main window holds it: the key/value store, the entries
 // (element 0 The Results), the teams, the report definitions, the dirty flags
@@ -30,6 +35,11 @@ struct Result;
 // writes pool files, converts pools of earlier editions, sets up new pools and
 // downloads the official results. No widget is involved: the main window shows
 // what it holds and forwards commands to it.
+//
+// It is the one door to the pool: everything reads through the const
+// accessors and changes the pool only through the methods below, each of
+// which marks the pool modified and makes stale what the change affects
+// (see Stale). Nobody else writes the store, the entries or the flags.
 class PoolDocument : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PoolDocument)
@@ -38,45 +48,55 @@ public:
     explicit PoolDocument(Prompter &prompter, QObject *parent = nullptr);
     ~PoolDocument() override;
 
-    // ---- state ----
-    FileClass fc;
-    QList<EntryClass> poolEntries;
-    QList<TeamClass> poolTeams{TeamClass()};
-    QStringList regionName{QString(), QString(), QString(), QString(), QString()};
-    QList<ReportClass> Reports; // the report definitions, kept for the report manager
-    bool Saved = false;
-    bool scoresNeedUpdating = true;
-    bool reportsNeedUpdating = true;
-    qint32 Teams_Left = 0;
-    qint32 tiebreaker = 0;
-
     // ---- reading the pool: every view and builder reads through these ----
-    const FileClass &store() const { return fc; }
-    const QList<EntryClass> &entries() const { return poolEntries; }
-    const QList<TeamClass> &teams() const { return poolTeams; }
-    const QStringList &regionNames() const { return regionName; }
-    const QList<ReportClass> &reports() const { return Reports; }
-    bool isSaved() const { return Saved; }
-    bool scoresStale() const { return scoresNeedUpdating; }
-    bool reportsStale() const { return reportsNeedUpdating; }
-    qint32 teamsLeft() const { return Teams_Left; }
+    const FileClass &store() const { return store_; }
+    const QList<EntryClass> &entries() const { return entries_; }
+    // The entry at index, nullptr when there is none.
+    const EntryClass *entry(int index) const;
+    const QList<TeamClass> &teams() const { return teams_; }
+    const QStringList &regionNames() const { return regionNames_; }
+    const QList<ReportClass> &reports() const { return reports_; }
+    bool isSaved() const { return saved_; }
+    bool scoresStale() const { return scoresStale_; }
+    bool reportsStale() const { return reportsStale_; }
+    qint32 teamsLeft() const { return teamsLeft_; }
+    // The pool's "Tiebreaker" kind as loaded (0 none, 1 total points, 2
+    // closest, 3 percentage).
+    qint32 tiebreaker() const { return tiebreaker_; }
+    // The pool file (absolute path), empty while the pool has none.
+    QString filePath() const { return store_.theFile; }
 
     Prompter &prompter() const { return prompter_; }
     void setProgress(Progress *progress) { progress_ = progress; }
 
-    // ---- reading ----
+    // What a change makes stale besides marking the pool modified. Scores:
+    // the scores (and, once recalculated, the reports); Reports: only what
+    // the reports show.
+    enum class Stale { Nothing, Reports, Scores };
+
+    // ---- reading a pool file ----
     enum class OpenStatus {
         Opened,     // read and accepted
-        NotAPool,   // no "Application Name" naming this program: the caller says so
-        Damaged,    // the pool could not be loaded whole; message() says why
-        Unreadable, // missing or unreadable; the reader has told the user
+        NotAPool,   // no "Application Name" naming this program
+        Damaged,    // the pool could not be loaded whole
+        Unreadable, // missing or unreadable
     };
-    // Reads a pool file (container or plain key/value text) and loads it.
-    // Anything but Opened leaves theFile empty so nothing can be saved over it.
-    OpenStatus OpenFileData(const QString &path);
+    // The outcome of an open: anything but Opened carries the one text to
+    // show (message and explanation), which the caller shows.
+    struct OpenResult {
+        OpenStatus status = OpenStatus::Unreadable;
+        QString message;
+        QString explanation;
+        bool opened() const { return status == OpenStatus::Opened; }
+    };
+    // Reads a pool file (container or plain key/value text), loads it and
+    // scores it (rescore()): an opened pool is scored, with its reports stale.
+    // Anything but Opened leaves the pool without a file so nothing can be
+    // saved over it; nothing is shown.
+    OpenResult OpenFileData(const QString &path);
     // The message for NotAPool, naming the file.
     static QString notCompatibleMessage(const QString &path);
-    // What the last refused open or failed save reported.
+    // What the last failed save reported.
     QString message() const { return message_; }
     QString explanation() const { return explanation_; }
 
@@ -89,7 +109,8 @@ public:
     QString windowTitle() const;
 
     // ---- new pool ----
-    // A new pool from a teams text: The Results alone, no file, modified. An
+    // A new pool from a teams text: The Results alone, scored, no file,
+    // modified. An
     // invalid teams text has been refused with its message; the pool then
     // opens without a team list.
     void OpenNewFile(const QString &teamsText);
@@ -111,34 +132,100 @@ public:
     QString suggestedSaveName() const;
     // True when Save can write in place (a file of the current pool extension).
     bool canSaveInPlace() const;
+    // Opening and saving mark the pool saved; every change below marks it
+    // modified. Emits savedChanged.
     void SetSaved(bool saved);
 
+    // ---- settings ----
+    // Changes pool settings in the store: marks the pool modified and makes
+    // stale what stale says.
+    void changeSettings(const std::function<void(FileClass &)> &edit, Stale stale = Stale::Scores);
+    // Writes values that are kept with the pool's next save but are no change
+    // of the pool (how it is shown, the choices of a dialog, a setting
+    // repaired on reading): marks nothing.
+    void rememberSettings(const std::function<void(FileClass &)> &edit);
+
     // ---- entries ----
-    // The entry operations of the bracket page; each marks scores and reports
-    // stale and the pool modified. Return the index of the new entry.
+    // Each marks the pool modified. Adding, duplicating, deleting and
+    // replacing make scores and reports stale and emit entriesChanged; a
+    // change of one entry emits entryChanged (resultsChanged for The Results).
+    //
+    // A new entry of this pool (the current number of games, the finishing
+    // places of The Results), not yet added and without an ID.
+    EntryClass blankEntry(const QString &name, bool ziviRaz = false) const;
+    // Adds a blank entry; returns its index.
     int AddEntry(const QString &name, bool ziviRaz = false);
-    int DuplicateEntry(int index);
+    // Adds the entries, each under a new ID, in order; returns the index of
+    // the first (-1 when there is none).
+    int AddEntries(const QList<EntryClass> &entries);
+    // A copy of the entry at index (The Results too) under a new ID and the
+    // given name; its rank history and finish counts start anew. Returns its
+    // index, -1 when there is no such entry.
+    int DuplicateEntry(int index, const QString &name);
     // Removes the given entries (The Results is never removed).
     void DeleteEntries(QList<int> indexes);
-    // A pick of The Results or of an entry changed.
+    // Replaces the whole list; The Results stays first.
+    void ReplaceEntries(const QList<EntryClass> &entries);
+    // Replaces whole entries (their IDs as given); an index out of range is
+    // skipped. Marks the pool modified even when nothing is given.
+    void SetEntry(int index, const EntryClass &entry, Stale stale = Stale::Scores);
+    void SetEntries(const QList<int> &indexes, const QList<EntryClass> &entries, Stale stale = Stale::Scores);
+    // A pick of The Results or of an entry (scores stale).
     void SetPick(int entryIndex, int game, qint32 team);
+    // The entry's fields: name, e-mail and info fields make the reports
+    // stale, the tiebreaker the scores.
+    void SetEntryName(int index, const QString &name);
+    void SetEntryEmail(int index, const QString &email);
+    void SetEntryInfo(int index, int field, const QString &text);
+    void SetEntryTie(int index, const QString &tie);
+    // The quick-pick (ZiviRaz) and bogus flags make the scores stale, the
+    // paid flag the reports. Marks the pool modified even for no index.
+    enum class Flag { ZiviRaz, Bogus, Paid };
+    void SetFlag(const QList<int> &indexes, Flag flag, bool on);
+
+    // ---- teams, regions and reports ----
+    // The field and its region names, into the store too (scores stale).
+    void SetTeams(const QList<TeamClass> &teams, const QStringList &regionNames);
+    // Reads a teams text into the pool (PoolTeamsText::importPoolTeams: the
+    // field, the regions and the settings that come with it). An invalid text
+    // changes nothing and returns false.
+    bool ImportTeams(const QString &teamsText);
+    // The report definitions (reports stale).
+    void SetReports(const QList<ReportClass> &reports);
+    // The reports have been rebuilt from the current scores.
+    void reportsRebuilt() { reportsStale_ = false; }
+
+    // ---- derived state: never a change of the pool, marks nothing ----
+    // The bracket slot the editor last drew a team in.
+    void setTeamSlot(qint32 teamId, int slot);
+    // A team's eliminated flag, as the bracket editor works it out from The Results.
+    void setTeamEliminated(qint32 teamId, bool eliminated);
+    // Rescores one entry against The Results with the given wiring.
+    void ScoreEntry(int index, const BracketTopology &topology);
+    // Stores a possibilities analysis in the entries (reports stale).
+    bool applyPossibilities(const Possibilities::Result &result);
 
     // ---- recalculation ----
+    // Eliminations, teams left and scores, in that order.
+    void rescore();
     void CalculateAllScores();
+    // The teams' eliminated flags from The Results; the teams left follow.
     void SetEliminatedForTeams();
-    qint32 UpdateTeamsLeft() const;
+    // Counts the teams not eliminated, keeps and returns the count.
+    qint32 UpdateTeamsLeft();
     // Whether the baselines window should now be offered (after a result was
     // entered while The Results is shown); rescored when it should.
     bool Check_Baselines();
     BracketTopology topology() const;
     ScoringSettings scoringSettings() const;
-    ScoringSystemClass *scoringSystem() const { return ScoringSystem.get(); }
+    ScoringSystemClass *scoringSystem() const { return scoringSystem_.get(); }
 
     // ---- official results ----
     // The form field "filename" of the request.
     QString resultsRequestName() const;
-    // Starts the download off the GUI thread; false when one is running or the
-    // request cannot be made. The outcome arrives as downloadFinished.
+    // Starts the download off the GUI thread (asynchronous) or runs it here;
+    // false when one is running or the request cannot be made. The outcome of
+    // an asynchronous download arrives as downloadFinished.
     bool Download_Results_Action(bool asynchronous);
     bool downloadRunning() const;
     // Seconds a request may take (15; tests shorten it).
@@ -150,6 +237,7 @@ public:
     // ---- fill-to-results repair ----
     // Entries with a don't-count pick naming another team than The Results.
     bool HasFillToResultsFault() const;
+    // Repairs them and rescores.
     void FixFillToResults();
 
     static QString applicationVersion();
@@ -185,7 +273,10 @@ public:
 
 signals:
     void savedChanged(bool saved);
+    // Entries were added, removed or reordered.
     void entriesChanged();
+    // One entry changed (not The Results, which emits resultsChanged).
+    void entryChanged(int index);
     void resultsChanged();
     void socketStatusChanged(const QString &status, bool busy);
     // The outcome of an asynchronous download: accepted, or the message and
@@ -194,18 +285,32 @@ signals:
 
 private:
     bool InitializeAndLoadControls();
-    void Check2011Compatibility(bool readAsEarlierEdition);
+    void markEliminated();
     void ensureScoringSystem();
     void entryListChanged();
+    void changed(Stale stale);
+    void entryEdited(int index, Stale stale);
+    bool validIndex(int index) const { return index >= 0 && index < entries_.size(); }
     void setSocketStatus(const QString &status, bool busy);
-    void replyArrived(quint64 id, const Http::Result &result);
+    void replyArrived(const Http::Result &result);
     void afterResultsStored();
+
+    // ---- the pool ----
+    FileClass store_;
+    QList<EntryClass> entries_;
+    QList<TeamClass> teams_{TeamClass()};
+    QStringList regionNames_{QString(), QString(), QString(), QString(), QString()};
+    QList<ReportClass> reports_; // the report definitions, kept for the report manager
+    bool saved_ = false;
+    bool scoresStale_ = true;
+    bool reportsStale_ = true;
+    qint32 teamsLeft_ = 0;
+    qint32 tiebreaker_ = 0;
 
     Prompter &prompter_;
     Progress *progress_ = nullptr;
-    std::unique_ptr<ScoringSystemClass> ScoringSystem;
-    HttpClient *http_ = nullptr;
-    quint64 pendingDownload_ = 0;
+    std::unique_ptr<ScoringSystemClass> scoringSystem_;
+    ServerRequest *download_ = nullptr;
     int downloadTimeout_ = 15;
     QString socketStatus_;
     bool reportsLoaded_ = true;

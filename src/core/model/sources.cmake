@@ -4,6 +4,7 @@ list(APPEND TH_CORE_SOURCES
     model/EntryClass.cpp
     model/ModelGlobals.cpp
     model/ModelText.cpp
+    model/PoolRecords.cpp
     model/Possibilities.cpp
     model/PossibilitiesWorker.cpp
     model/ScoringSettings.cpp

@@ -1,6 +1,7 @@
 # Files of src/core/platform (tallyhouse_core), relative to src/core/.
 list(APPEND TH_CORE_SOURCES
     platform/AppPaths.cpp
+    platform/AtomicFile.cpp
     platform/BackgroundTask.cpp
     platform/FtpClient.cpp
     platform/FtpListing.cpp

@@ -16,4 +16,5 @@ list(APPEND TH_CORE_SOURCES
     reports/ReportStyledText.cpp
     reports/ReportTableModel.cpp
     reports/WebPagePlan.cpp
+    reports/ReportRecords.cpp
 )

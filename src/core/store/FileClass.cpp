@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
+#include "core/platform/AtomicFile.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
@@ -27,7 +27,9 @@ QString folded(const QString &key) {
 FileClass::FileClass() = default;
 
 FileClass::FileClass(const QString &text, Progress *progress, bool show) {
-    const int lines = int(qMin<qsizetype>(text.count(kCR) + 1, std::numeric_limits<int>::max()));
+    // The lines are counted only for a progress window to show.
+    const int lines =
+        progress ? int(qMin<qsizetype>(text.count(kCR) + 1, std::numeric_limits<int>::max())) : 0;
     ProgressSteps steps(progress, QStringLiteral("Opening File..."), lines, show);
     const QStringView all(text);
     qsizetype start = 0;
@@ -192,12 +194,35 @@ QString FileClass::Strip_CRs(const QString &text) {
 }
 
 QString FileClass::Convert_CRs(const QString &text) {
-    if (!text.contains(QLatin1Char('^')))
+    qsizetype caret = text.indexOf(QLatin1Char('^'));
+    if (caret < 0)
         return text;
-    QString out = text;
-    out.replace(QLatin1String("^CR"), QString(kCR), Qt::CaseInsensitive);
-    out.replace(QLatin1String("^LF"), QString(kLF), Qt::CaseInsensitive);
-    out.replace(QLatin1String("^TAB"), QString(kTAB), Qt::CaseInsensitive);
+    // One pass over the text: "^CR", "^LF" and "^TAB" (any letter case) each
+    // become their character. No replacement can form another sequence, so
+    // this is what replacing them one kind after another gives.
+    static const struct {
+        QLatin1String code;
+        QChar character;
+    } kCodes[] = {{QLatin1String("CR"), kCR}, {QLatin1String("LF"), kLF}, {QLatin1String("TAB"), kTAB}};
+    const QStringView all(text);
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    while (caret >= 0) {
+        qsizetype next = caret + 1;
+        for (const auto &c : kCodes) {
+            if (all.mid(caret + 1).startsWith(c.code, Qt::CaseInsensitive)) {
+                out.append(all.mid(copied, caret - copied));
+                out.append(c.character);
+                copied = next = caret + 1 + c.code.size();
+                break;
+            }
+        }
+        caret = text.indexOf(QLatin1Char('^'), next);
+    }
+    if (copied == 0)
+        return text;
+    out.append(all.mid(copied));
     return out;
 }
 
@@ -357,21 +382,11 @@ bool FileClass::WriteFile(Prompter &prompter, QString *error) {
             *error = r.message;
         return false;
     }
-    QSaveFile file(theFile);
-    QString reason;
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (!ok)
-        reason = file.errorString();
-    if (ok && !WriteTo(&file, &reason))
-        ok = false;
-    if (ok && !file.commit()) {
-        ok = false;
-        reason = file.errorString();
-    }
-    if (!ok) {
-        file.cancelWriting();
+    const AtomicFile::Result written = AtomicFile::write(
+        theFile, [this](QIODevice *device, QString *reason) { return WriteTo(device, reason); });
+    if (!written.ok()) {
         if (error)
-            *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(theFile, reason);
+            *error = written.message(theFile);
         return false;
     }
     Saved = true;

@@ -11,14 +11,10 @@
 
 #include "core/store/RgbColor.h"
 
-class EntryClass;
-class FieldClass;
 class Progress;
 class ProgressSteps;
 class Prompter;
 class QIODevice;
-class ReportClass;
-class TeamClass;
 struct ListBoxModel;
 struct PopupMenuModel;
 
@@ -116,27 +112,28 @@ public:
     // Stores left,top,width,height; no bounds removes the key.
     void SetWindow(const QString &key, const std::optional<QRect> &bounds);
 
-    // Entries ("K Data", one record) and teams (six values).
-    EntryClass Get_TH_Entry(const QString &key, const EntryClass &defaultEntry,
-                            QString *problem = nullptr) const;
-    void Set_TH_Entry(const QString &key, const EntryClass &entry);
-    TeamClass &Get_TH_Team(const QString &key, TeamClass &team) const;
-    void Set_TH_Team(const QString &key, const TeamClass &team);
-    bool Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entries, QString *problem = nullptr) const;
-    void Set_TH_Array_Entry(const QString &key, const QList<EntryClass> &entries);
-    bool Get_TH_Array_Team(const QString &key, QList<TeamClass> &teams, QString *problem = nullptr) const;
-    void Set_TH_Array_Team(const QString &key, const QList<TeamClass> &teams);
-
-    // Report definitions (fifteen values and a column family) and columns
-    // ("C Fields", one record).
-    ReportClass &Get_Report(const QString &key, ReportClass &report, QString *problem = nullptr) const;
-    void Set_Report(const QString &key, const ReportClass &report);
-    bool Get_Report_Array(const QString &key, QList<ReportClass> &reports, QString *problem = nullptr) const;
-    void Set_Report_Array(const QString &key, const QList<ReportClass> &reports);
-    FieldClass &Get_Fields(const QString &key, FieldClass &field) const;
-    void Set_Fields(const QString &key, const FieldClass &field);
-    bool Get_Fields_Array(const QString &key, QList<FieldClass> &fields, QString *problem = nullptr) const;
-    void Set_Fields_Array(const QString &key, const QList<FieldClass> &fields);
+    // Records. The store knows no record type: the codecs of the records kept
+    // in a pool (core/model/PoolRecords.h for entries and teams,
+    // core/reports/ReportRecords.h for report definitions) build on these.
+    // An array family "K" keeps its upper bound under countKey("K") and
+    // element i under elementKey("K", i).
+    static QString elementKey(const QString &key, qsizetype i);
+    static QString countKey(const QString &key);
+    // The parts of a one-value record are joined by this character (31).
+    static constexpr QChar kRecordSeparator{char16_t(31)};
+    // A text part of a record: a separator inside it would end the part early
+    // and shift every later part, so it is written as a blank.
+    static QString recordPart(const QString &text);
+    // The upper bound stored under countKey; defaultUpperBound when absent.
+    // False with a message (upperBound untouched) when the store cannot hold
+    // that many elements.
+    bool checkedUpperBound(const QString &countKey, qint32 &upperBound, qint32 defaultUpperBound,
+                           QString *problem) const;
+    // The stored upper bound of a family about to be replaced (absent when
+    // there is none), never beyond the number of values in the store.
+    qint32 replacedUpperBound(const QString &countKey, qint32 absent) const {
+        return qMin(GetInteger(countKey, absent), liveCount_);
+    }
 
     // The key/value text: key TAB value CR per pair. Shows "Saving File..." on
     // progress (may be null).
@@ -179,8 +176,6 @@ private:
     static QString Convert_CRs(const QString &text);
 
     void Remove_Array(const QString &key);
-    bool checkedUpperBound(const QString &countKey, qint32 &upperBound, qint32 defaultUpperBound,
-                           QString *problem) const;
     template <typename T, typename Getter>
     bool getArray(const QString &key, QList<T> &values, const T &grown, Getter get, QString *problem) const;
     template <typename T, typename Setter>
@@ -190,9 +185,6 @@ private:
     void writeListBox(const QString &key, const ListBoxModel &listBox, bool withTags);
     QVariant GetListboxCellTag(const QString &key, int row, int column) const;
     void SetListboxCellTag(const QString &tagKey, const QVariant &value);
-
-    void Remove_Report(const QString &key);
-    void Remove_Fields(const QString &key);
 
     QList<Pair> pairs_;
     QHash<QString, qsizetype> index_; // case-folded key -> position in pairs_

@@ -6,15 +6,23 @@
 #include "core/store/ControlModels.h"
 #include "core/store/Globals.h"
 
-namespace {
-QString elementKey(const QString &key, qsizetype i) {
+QString FileClass::elementKey(const QString &key, qsizetype i) {
     return key + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
 }
 
-QString countKey(const QString &key) {
+QString FileClass::countKey(const QString &key) {
     return key + QLatin1String(" NElements");
 }
 
+QString FileClass::recordPart(const QString &text) {
+    if (!text.contains(kRecordSeparator))
+        return text;
+    QString out = text;
+    out.replace(kRecordSeparator, QLatin1Char(' '));
+    return out;
+}
+
+namespace {
 // How far a stored count may exceed the number of keys in the store: a family
 // may lack some element keys, but not millions of them.
 constexpr qint64 kCountSlack = 1024;

@@ -1,8 +1,8 @@
 #include "core/store/ListboxToText.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include "core/platform/AtomicFile.h"
 #include "core/store/ControlModels.h"
 
 namespace ListboxToText {
@@ -111,14 +111,10 @@ QString ToXMLFile(const ListBoxModel &listBox, const QString &path, bool *ok, QS
     if (ok)
         *ok = true;
     if (!path.isEmpty()) {
-        QSaveFile file(path);
-        const QByteArray bytes = text.toUtf8();
-        const bool written =
-            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-        if (!written) {
+        const AtomicFile::Result written = AtomicFile::write(path, text.toUtf8());
+        if (!written.ok()) {
             if (error)
-                *error = file.errorString();
-            file.cancelWriting();
+                *error = written.message(path);
             if (ok)
                 *ok = false;
         }

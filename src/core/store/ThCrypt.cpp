@@ -2,9 +2,10 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
+#include "core/platform/AtomicFile.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Prompter.h"
 #include "core/store/StoreLimits.h"
@@ -53,14 +54,29 @@ void cipher(QByteArray &buffer, const QByteArray &keyText, bool encipher) {
         return;
     const QByteArray key = EncryptionKey(keyText);
     const qsizetype keyLength = key.size();
-    const auto *k = reinterpret_cast<const quint8 *>(key.constData());
+    if (keyLength == 0)
+        return;
+    // Byte j moves by the key byte at j modulo the key's length: up when the
+    // key byte's low bit says so (odd to encipher, even to decipher), else
+    // down. One delta per key position, added modulo 256, does the same
+    // without a division per byte.
+    QVarLengthArray<quint8, 128> delta(keyLength);
+    for (qsizetype i = 0; i < keyLength; ++i) {
+        const quint8 kb = quint8(key.at(i));
+        const bool add = (kb & 1) == (encipher ? 1 : 0);
+        delta[i] = add ? kb : quint8(0u - kb);
+    }
     auto *d = reinterpret_cast<quint8 *>(buffer.data());
     const qsizetype n = buffer.size();
-    for (qsizetype j = 0; j < n; ++j) {
-        const quint8 kb = k[j % keyLength];
-        const bool add = (kb & 1) == (encipher ? 1 : 0);
-        d[j] = add ? quint8(d[j] + kb) : quint8(d[j] - kb);
-        if ((j + 1) % kCipherSlice == 0)
+    qsizetype position = 0; // in the key
+    for (qsizetype start = 0; start < n; start += kCipherSlice) {
+        const qsizetype end = qMin(n, start + kCipherSlice);
+        for (qsizetype j = start; j < end; ++j) {
+            d[j] = quint8(d[j] + delta[position]);
+            if (++position == keyLength)
+                position = 0;
+        }
+        if (end - start == kCipherSlice)
             BackgroundTask::yield();
     }
 }
@@ -206,18 +222,17 @@ ReadResult ReadContainer(QIODevice *device) {
 bool EncryptFile(const QString &text, const QString &path, Prompter &prompter) {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly) && WriteContainer(&file, text) && file.commit();
-    if (!ok) {
-        file.cancelWriting();
+    const AtomicFile::Result written = AtomicFile::write(
+        path, [&text](QIODevice *device, QString *error) { return WriteContainer(device, text, error); });
+    if (!written.ok()) {
         PromptRequest r;
         r.message = fileNotCreatedMessage();
         prompter.ask(r);
     }
-    return ok;
+    return written.ok();
 }
 
-ReadResult DecryptFile(const QString &path, Prompter &prompter) {
+ReadResult ReadFile(const QString &path) {
     ReadResult result;
     QFile file(path);
     if (path.isEmpty() || !file.exists()) {
@@ -228,6 +243,11 @@ ReadResult DecryptFile(const QString &path, Prompter &prompter) {
     } else {
         result = ReadContainer(&file);
     }
+    return result;
+}
+
+ReadResult DecryptFile(const QString &path, Prompter &prompter) {
+    ReadResult result = ReadFile(path);
     if (result.status == ReadResult::Status::Missing || result.status == ReadResult::Status::Unreadable) {
         PromptRequest r;
         r.message = result.message;

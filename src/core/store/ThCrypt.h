@@ -79,6 +79,8 @@ ReadResult ReadContainer(QIODevice *device);
 // the old file only when complete. On failure shows "File could not be
 // created." with its explanation and returns false; the old file is untouched.
 bool EncryptFile(const QString &text, const QString &path, Prompter &prompter);
+// Reads the container at path; shows nothing (message says why it was not read).
+ReadResult ReadFile(const QString &path);
 // Reads the container at path, showing "File does not exist" or "File could
 // not opened" (damaged or unreadable) when that is the outcome.
 ReadResult DecryptFile(const QString &path, Prompter &prompter);

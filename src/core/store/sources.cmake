@@ -3,7 +3,6 @@ list(APPEND TH_CORE_SOURCES
     store/ControlModels.cpp
     store/FileClass.cpp
     store/FileClassArrays.cpp
-    store/FileClassRecords.cpp
     store/Globals.cpp
     store/ListboxToText.cpp
     store/TallyhouseGlobals.cpp

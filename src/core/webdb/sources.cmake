@@ -1,4 +1,5 @@
 # Files of src/core/webdb (tallyhouse_core), relative to src/core/.
 list(APPEND TH_CORE_SOURCES
     webdb/MakerServer.cpp
+    webdb/ServerRequest.cpp
 )

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
@@ -13,10 +12,10 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
-#include "gui/app/PlaceholderMainWindow.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/app/WindowMenuManager.h"
 #include "gui/app/WindowMenuWindow.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtPrompter.h"
 
 namespace {
@@ -30,19 +29,13 @@ AppClass *App() {
     return appSlot();
 }
 
-AppClass::AppClass() : m_hooks(defaultHooks()) {}
+AppClass::AppClass() : hooks_(defaultHooks()) {}
 
 AppClass::Hooks AppClass::defaultHooks() {
     Hooks hooks;
-    hooks.newMainWindow = [](const QString &file) -> WindowMenuWindow * {
-        auto *window = new PlaceholderMainWindow(file);
-        window->show();
-        return window;
-    };
+    // The main window installs itself here (wMainWin::installAsMainWindow):
+    // the application library knows no window class.
     hooks.reassignIDs = [](WindowMenuWindow *) {};
-    hooks.chooseFile = [](const QString &title, const QString &folder, const QStringList &filters) {
-        return QFileDialog::getOpenFileName(nullptr, title, folder, filters.join(QStringLiteral(";;")));
-    };
     hooks.showMessage = [](const QString &message) {
         QtPrompter prompter;
         TallyhouseGlobals::MsgBoxTh(prompter, message, QString());
@@ -134,16 +127,16 @@ void AppClass::OpenApplication() {
     // that is never written.
     if (!AppPreferences::isOpen())
         AppPreferences::useEmptyStore();
-    m_hooks.showMessage(QStringLiteral("ERROR: Problem in OpenApp function."));
+    hooks_.showMessage(QStringLiteral("ERROR: Problem in OpenApp function."));
 }
 
 WindowMenuWindow *AppClass::newMainWindow(const QString &file) {
-    return m_hooks.newMainWindow ? m_hooks.newMainWindow(file) : nullptr;
+    return hooks_.newMainWindow ? hooks_.newMainWindow(file) : nullptr;
 }
 
 bool AppClass::AppleAbout_Action() {
-    if (m_hooks.showAbout)
-        m_hooks.showAbout();
+    if (hooks_.showAbout)
+        hooks_.showAbout();
     return true;
 }
 
@@ -184,15 +177,15 @@ void AppClass::MenuAction_FileNew() {
     try {
         newMainWindow(QString());
     } catch (const std::exception &) {
-        m_hooks.showMessage(QStringLiteral("ERROR: Problem in MenuAction_FileNew function."));
+        hooks_.showMessage(QStringLiteral("ERROR: Problem in MenuAction_FileNew function."));
     }
 }
 
 bool AppClass::chooseAndOpen(const QString &title, const QString &filter, const QString &failureMessage,
                              WindowMenuWindow **opened) {
     try {
-        const QString chosen = m_hooks.chooseFile(title, AppPreferences::defaultFileDirectory(),
-                                                  FileTypeRegistry::nameFilters(filter));
+        const QString chosen = FileDialogs::chooseOpenFile(
+            nullptr, title, AppPreferences::defaultFileDirectory(), FileTypeRegistry::nameFilters(filter));
         if (chosen.isEmpty())
             return false;
         const QFileInfo info(chosen);
@@ -200,7 +193,7 @@ bool AppClass::chooseAndOpen(const QString &title, const QString &filter, const 
         *opened = newMainWindow(info.absoluteFilePath());
         return true;
     } catch (const std::exception &) {
-        m_hooks.showMessage(failureMessage);
+        hooks_.showMessage(failureMessage);
         return false;
     }
 }
@@ -219,8 +212,8 @@ void AppClass::MenuAction_FileOpenPrevVers() {
                       QStringLiteral("Problem occured opening a file. Be sure this is a 2005 through 2009 "
                                      "Tallyhouse file."),
                       &opened) &&
-        opened && m_hooks.reassignIDs)
-        m_hooks.reassignIDs(opened);
+        opened && hooks_.reassignIDs)
+        hooks_.reassignIDs(opened);
 }
 
 QString AppClass::shortVersion() {

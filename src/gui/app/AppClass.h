@@ -17,14 +17,13 @@ public:
     // default; the main window, the wizard and tests replace them.
     struct Hooks {
         // A new main window: with a pool file to load, or without one (empty
-        // path), which runs the new-pool wizard. The window shows itself.
+        // path), which runs the new-pool wizard. The window shows itself;
+        // nullptr when the pool was refused or the wizard cancelled. Set by
+        // wMainWin::installAsMainWindow; none by default.
         std::function<WindowMenuWindow *(const QString &file)> newMainWindow;
         // After the earlier-editions command opened a pool: give its entries
         // new IDs when it holds any besides The Results.
         std::function<void(WindowMenuWindow *window)> reassignIDs;
-        // An open-file dialog; the chosen file or empty on cancel.
-        std::function<QString(const QString &title, const QString &folder, const QStringList &nameFilters)>
-            chooseFile;
         // A plain modal message with an OK button.
         std::function<void(const QString &message)> showMessage;
         // The About box, shown modally.
@@ -62,7 +61,7 @@ public:
     // The application's short version text.
     static QString shortVersion();
 
-    Hooks &hooks() { return m_hooks; }
+    Hooks &hooks() { return hooks_; }
     // The default hooks, for tests that changed them.
     static Hooks defaultHooks();
 
@@ -74,7 +73,7 @@ private:
     bool chooseAndOpen(const QString &title, const QString &filter, const QString &failureMessage,
                        WindowMenuWindow **opened);
 
-    Hooks m_hooks;
+    Hooks hooks_;
 };
 
 // The application object; nullptr before Startup.

@@ -23,6 +23,10 @@ QAction *FileClose() {
     return lookup("FileClose");
 }
 
+QAction *FileSave() {
+    return lookup("FileSave");
+}
+
 QAction *FileSaveEntries() {
     return lookup("FileSaveEntries");
 }
@@ -109,6 +113,22 @@ QAction *BracketsLockBrackets() {
 
 QAction *BracketsShowIncorrects() {
     return lookup("BracketsShowIncorrects");
+}
+
+QAction *BracketsRemoveDuplicates() {
+    return lookup("BracketsRemoveDuplicates");
+}
+
+QAction *BracketsRemoveDuplicatesbyEmail() {
+    return lookup("BracketsRemoveDuplicatesbyEmail");
+}
+
+QAction *ShowReports() {
+    return lookup("ShowReports");
+}
+
+QAction *ToolsBaselines() {
+    return lookup("ToolsBaselines");
 }
 
 QAction *WebReportsCreateAll() {
@@ -225,4 +245,8 @@ QAction *WindowMinimize() {
 
 QAction *WindowZoom() {
     return lookup("WindowZoom");
+}
+
+QAction *HelpHelpTags() {
+    return lookup("HelpHelpTags");
 }

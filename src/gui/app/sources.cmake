@@ -6,7 +6,6 @@ list(APPEND TH_GUI_SOURCES
     app/MenuAccessors.cpp
     app/MenuBarModel.cpp
     app/MenuCommands.cpp
-    app/PlaceholderMainWindow.cpp
     app/PrefsToolbar.cpp
     app/RecentFilesMgr.cpp
     app/RecentMenuItem.cpp

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,10 +15,12 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/Prompter.h"
+#include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/bracket/wFind.h"
 #include "gui/bracket/wZiviRaz.h"
 #include "gui/controls/numberTextField.h"
+#include "gui/platform/FileDialogs.h"
 
 namespace BracketToolCommands {
 
@@ -35,10 +36,10 @@ QList<int> EntryRows::selectedEntries() const {
 QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter,
                                      const EntryRows &rows, Progress *progress, QRandomGenerator *random) {
     const QList<int> selected = rows.selectedEntries();
-    const QList<int> templates = QuickPicks::templatesFor(selected, int(pool.poolEntries.size()));
+    const QList<int> templates = QuickPicks::templatesFor(selected, int(pool.entries().size()));
     wZiviRaz sheet(prompter, int(templates.size()), window);
     if (selected.size() == 1 && templates.size() == 1) {
-        const EntryClass &shown = pool.poolEntries.at(templates.first());
+        const EntryClass &shown = pool.entries().at(templates.first());
         sheet.efName->setText(shown.name);
         sheet.efEmail->setText(shown.email);
         sheet.efNumber->setFocus();
@@ -50,7 +51,7 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
         sheet.efNumber->setFocus();
     }
     sheet.cbFormat->setCurrentText(
-        pool.fc.GetString(QString::fromLatin1(QuickPicks::kFormatKey), sheet.cbFormat->currentText()));
+        pool.store().GetString(QString::fromLatin1(QuickPicks::kFormatKey), sheet.cbFormat->currentText()));
     sheet.exec();
     if (!sheet.saved)
         return {};
@@ -67,39 +68,36 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
 
 std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const EntryRows &rows) {
     wFind sheet(window);
-    sheet.setFields(FindBracket::fieldNames(pool.fc), FindBracket::storedFields(pool.fc));
+    sheet.setFields(FindBracket::fieldNames(pool.store()), FindBracket::storedFields(pool.store()));
     sheet.exec();
     const QString text = sheet.efFind->text();
     if (!sheet.doTheFind)
         return std::nullopt;
     const FindBracket::Fields fields = sheet.checkedFields();
-    FindBracket::storeFields(pool.fc, fields); // kept with the pool's next save
+    // The choice is kept with the pool's next save.
+    pool.rememberSettings([&fields](FileClass &store) { FindBracket::storeFields(store, fields); });
     return FindBracket::rowsToSelect(rows.rowEntries,
-                                     FindBracket::matchingEntries(pool.poolEntries, text, fields));
+                                     FindBracket::matchingEntries(pool.entries(), text, fields));
 }
 
 bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
-                    Progress *progress, const std::function<QString()> &chooseFile) {
-    QString path;
-    if (chooseFile) {
-        path = chooseFile();
-    } else {
-        QFileDialog dialog(window, QString::fromLatin1(BracketExport::kDialogTitle),
-                           TallyhouseGlobals::DefaultFileDirectory());
-        dialog.setObjectName(QStringLiteral("ExportBracketsDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setLabelText(QFileDialog::FileName, QString::fromLatin1(BracketExport::kDialogPrompt));
-        dialog.setNameFilter(QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER) +
-                             QStringLiteral(" (*.thl)"));
-        dialog.selectFile(QString::fromLatin1(BracketExport::kSuggestedName));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
-    }
+                    Progress *progress) {
+    FileDialogs::Request request;
+    request.kind = FileDialogs::Request::Kind::Save;
+    request.parent = window;
+    request.title = QString::fromLatin1(BracketExport::kDialogTitle);
+    request.folder = TallyhouseGlobals::DefaultFileDirectory();
+    request.suggestedName = QString::fromLatin1(BracketExport::kSuggestedName);
+    request.nameFilters = {QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER) +
+                           QStringLiteral(" (*.thl)")};
+    request.prompt = QString::fromLatin1(BracketExport::kDialogPrompt);
+    request.objectName = QStringLiteral("ExportBracketsDialog");
+    const QString path = FileDialogs::choose(request);
     if (path.isEmpty())
         return false;
     const QList<int> indexes =
-        BracketExport::entriesToWrite(rows.rowEntries, rows.selectedRows, int(pool.poolEntries.size()));
-    return BracketExport::ExportBrackets(pool.poolEntries, indexes, path, prompter, progress);
+        BracketExport::entriesToWrite(rows.rowEntries, rows.selectedRows, int(pool.entries().size()));
+    return BracketExport::ExportBrackets(pool.entries(), indexes, path, prompter, progress);
 }
 
 std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, const EntryRows &rows) {

@@ -41,11 +41,11 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
 // (nothing when the sheet was cancelled).
 std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const EntryRows &rows);
 
-// Export Selected Brackets: asks for the file (chooseFile, when given,
-// replaces the save dialog; an empty name cancels) and writes it. False when
-// cancelled or failed (the failure has been shown).
+// Export Selected Brackets: asks for the file in a save dialog (FileDialogs;
+// an empty name cancels) and writes it. False when cancelled or failed (the
+// failure has been shown).
 bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
-                    Progress *progress, const std::function<QString()> &chooseFile = {});
+                    Progress *progress);
 
 // Make First Four Correct: asks whether to correct all brackets or the
 // selected ones, corrects them and shows the count. Returns the count, or

@@ -28,14 +28,15 @@
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/Prompter.h"
+#include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
-#include "gui/app/Menu.h"
+#include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/bracket/BracketHost.h"
 #include "gui/bracket/BracketToolCommands.h"
 #include "gui/bracket/CanvasClass.h"
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
-#include "gui/mainwindow/wMainWin.h"
 #include "gui/resources/ResourcePictures.h"
 
 namespace {
@@ -50,10 +51,6 @@ constexpr int kCanvasMinWidth = 200;
 const QString kHelpTag = QStringLiteral(
     "To clear a pick, hold down the Option (Mac) key or ALT (Win) key and click on the button to clear. "
     "On Linux, where the window manager may take Alt-click, Ctrl-click clears as well.");
-
-QAction *menuItem(const char *name) {
-    return Menu::instance()->item(QLatin1String(name));
-}
 
 bool defaultAskWithCheckBox(QWidget *parent, const QString &message, const QString &checkCaption,
                             bool &checked) {
@@ -466,18 +463,17 @@ void ccBracketControl::applyScroll(QScrollBar *bar, int &last, bool horizontal) 
 
 // ---------------------------------------------------------------- set-up
 
-ccBracketControl *ccBracketControl::attachTo(wMainWin &window) {
-    QWidget *page = window.ppWindow()->widget(0);
+ccBracketControl *ccBracketControl::attachTo(BracketHost &host) {
+    QWidget *page = host.bracketPage();
     auto *panel = new ccBracketControl(page);
-    panel->goToPanel = [&window](int n) { window.GoToPanel(n); };
-    panel->downloadResults = [&window] { window.Download_Results_Action(true); };
-    panel->Initialize(window.document(), &window);
+    panel->host_ = &host;
+    panel->Initialize(host.document(), host.commandWindow());
     panel->setGeometry(page->rect());
     page->installEventFilter(panel);
     panel->show();
     // The help tags follow the window's Help Tags item.
-    QAction *helpTags = menuItem("HelpHelpTags");
-    panel->ToggleHelpTags(window.document().fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+    QAction *helpTags = HelpHelpTags();
+    panel->ToggleHelpTags(host.document().store().GetBoolean(QStringLiteral("Display Help Tags"), true));
     connect(helpTags, &QAction::toggled, panel, &ccBracketControl::ToggleHelpTags);
     panel->selectEntries({0});
     return panel;
@@ -503,7 +499,7 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
         socketStatus_->setText(status);
         socketPb_->setVisible(busy);
     });
-    const FileClass &fc = doc.fc;
+    const FileClass &fc = doc.store();
     stFld1_->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
     stFld2_->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
     if (QPixmap *download = Pictures::_x_download::download(); download && !download->isNull())
@@ -512,12 +508,11 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     CreateBracketControls();
     DrawTeamNames();
     bUploadResults_->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
-    const bool tiebreaker = doc.tiebreaker == 1 || doc.tiebreaker == 2;
+    const bool tiebreaker = doc.tiebreaker() == 1 || doc.tiebreaker() == 2;
     efTiebreaker_->setVisible(tiebreaker);
     stTiebreaker_->setVisible(tiebreaker);
-    menuItem("BracketsLockBrackets")->setChecked(fc.GetBoolean(QStringLiteral("Lock_Entries"), false));
-    menuItem("BracketsShowIncorrects")
-        ->setChecked(fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
+    BracketsLockBrackets()->setChecked(fc.GetBoolean(QStringLiteral("Lock_Entries"), false));
+    BracketsShowIncorrects()->setChecked(fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
     ccInfo_->Initialize(*model_);
     {
         const QSignalBlocker mains(cbShowMains_), qps(cbShowQPs_);
@@ -557,12 +552,12 @@ void ccBracketControl::DrawTeamNames() {
     // Slots are placed at fixed positions: the canvas starts unscrolled.
     xScroller_->setValue(0);
     yScroller_->setValue(0);
-    const int stored = doc_->fc.GetInteger(QStringLiteral("Splitter Bracket Position"), splitterPos_);
+    const int stored = doc_->store().GetInteger(QStringLiteral("Splitter Bracket Position"), splitterPos_);
     setSplitterPosition(140);
     const QString refused = model_->DrawTeamNames();
     PositionBracketButtons();
     for (int i = 0; i < 4; ++i)
-        regionLabels_.at(i)->setText(doc_->regionName.value(i));
+        regionLabels_.at(i)->setText(doc_->regionNames().value(i));
     CreateTransparentPict();
     setSplitterPosition(stored);
     if (wasVisible)
@@ -574,7 +569,7 @@ void ccBracketControl::DrawTeamNames() {
 
 void ccBracketControl::PositionBracketButtons() {
     const bool ff = model_->usingFirstFour();
-    const bool onTop = doc_->fc.GetBoolean(QStringLiteral("Display First Four on Top"), true);
+    const bool onTop = doc_->store().GetBoolean(QStringLiteral("Display First Four on Top"), true);
     layout_ = BracketLayout::choose(ff, onTop);
     const int half = BracketLayout::halfOffset(ff, onTop);
     const QList<QPoint> at = BracketLayout::slotPositions(layout_, half, onTop);
@@ -610,7 +605,7 @@ void ccBracketControl::CreateTransparentPict() {
     p.setFont(font);
     p.setPen(Qt::black);
     const bool ff = model_->usingFirstFour();
-    const bool onTop = ff && doc_->fc.GetBoolean(QStringLiteral("Display First Four on Top"), true);
+    const bool onTop = ff && doc_->store().GetBoolean(QStringLiteral("Display First Four on Top"), true);
     const int half = onTop ? 320 : 350;
     if (onTop) {
         QFont italic = font;
@@ -633,7 +628,7 @@ void ccBracketControl::CreateTransparentPict() {
         int baseline = y + 13;
         for (int team = 1; team <= 16; team += 2) {
             for (int k = 0; k < 2; ++k) {
-                const qint32 seed = doc_->poolTeams.value(team + k).seed;
+                const qint32 seed = doc_->teams().value(team + k).seed;
                 const QString text = QString::number(seed);
                 const int w = p.fontMetrics().horizontalAdvance(text);
                 p.drawText(qRound(x + halfWidth - w / 2.0), baseline + k * layout_.spaceBracket.at(1), text);
@@ -721,7 +716,7 @@ void ccBracketControl::selectEntries(const QList<int> &indexes) {
 }
 
 void ccBracketControl::appendRow(int index) {
-    const EntryListRow row = EntryListRows::rowFor(doc_->poolEntries, index);
+    const EntryListRow row = EntryListRows::rowFor(doc_->entries(), index);
     auto *item = new QTreeWidgetItem(eLb_, QStringList{row.marker, QString::number(row.index), row.name});
     QFont font = eLb_->font();
     font.setItalic(row.bogus);
@@ -738,8 +733,8 @@ void ccBracketControl::PopulateListbox() {
         const QSignalBlocker block(eLb_);
         eLb_->clear();
         QList<EntryListRow> rows =
-            EntryListRows::build(doc_->poolEntries, cbShowMains_->isChecked(), cbShowQPs_->isChecked());
-        EntryListRows::sort(rows, doc_->fc.GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+            EntryListRows::build(doc_->entries(), cbShowMains_->isChecked(), cbShowQPs_->isChecked());
+        EntryListRows::sort(rows, doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
         for (const EntryListRow &row : rows)
             appendRow(row.index);
     }
@@ -752,8 +747,8 @@ void ccBracketControl::Sort_Listbox() {
     const QList<int> selected = selectedEntries();
     QList<EntryListRow> rows;
     for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
-        rows.append(EntryListRows::rowFor(doc_->poolEntries, eLb_->topLevelItem(row)->text(1).toInt()));
-    EntryListRows::sort(rows, doc_->fc.GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+        rows.append(EntryListRows::rowFor(doc_->entries(), eLb_->topLevelItem(row)->text(1).toInt()));
+    EntryListRows::sort(rows, doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
     {
         const QSignalBlocker block(eLb_);
         eLb_->clear();
@@ -768,17 +763,19 @@ void ccBracketControl::Sort_Listbox() {
 void ccBracketControl::bbSortBrackets_Action(int item) {
     if (item < 1 || item > 3)
         return;
-    doc_->fc.SetInteger(QStringLiteral("Listbox Sort Index"), item - 1);
+    doc_->changeSettings(
+        [item](FileClass &store) { store.SetInteger(QStringLiteral("Listbox Sort Index"), item - 1); },
+        PoolDocument::Stale::Nothing);
     Sort_Listbox();
-    SetSaved(false);
 }
 
 void ccBracketControl::cbShow_Action(QCheckBox *box, const QString &key) {
     if (!doc_)
         return;
     PopulateListbox();
-    doc_->fc.SetBoolean(key, box->isChecked());
-    SetSaved(false);
+    const bool checked = box->isChecked();
+    doc_->changeSettings([&key, checked](FileClass &store) { store.SetBoolean(key, checked); },
+                         PoolDocument::Stale::Nothing);
 }
 
 void ccBracketControl::eLb_Change() {
@@ -819,7 +816,7 @@ void ccBracketControl::eLb_Change() {
 }
 
 bool ccBracketControl::Verify_Bracket() {
-    if (!doc_->fc.GetBoolean(QStringLiteral("Verify Brackets"), true))
+    if (!doc_->store().GetBoolean(QStringLiteral("Verify Brackets"), true))
         return true;
     const int shown = model_->currentIndex();
     const int row = firstSelectedRow();
@@ -833,30 +830,31 @@ bool ccBracketControl::Verify_Bracket() {
     const bool complete = hooks().askWithCheckBox(
         window(), QStringLiteral("This Bracket is not complete. Would you like to complete it?"),
         QStringLiteral("Don't check brackets anymore"), dontCheck);
-    doc_->fc.SetBoolean(QStringLiteral("Verify Brackets"), !dontCheck);
+    doc_->rememberSettings(
+        [dontCheck](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), !dontCheck); });
     return !complete;
 }
 
 // ---------------------------------------------------------------- the entry shown
 
 bool ccBracketControl::bracketsLocked() const {
-    return menuItem("BracketsLockBrackets")->isChecked();
+    return BracketsLockBrackets()->isChecked();
 }
 
 void ccBracketControl::GotoEntry(int index) {
-    if (index < 0 || index >= doc_->poolEntries.size()) {
+    if (index < 0 || index >= doc_->entries().size()) {
         ResetEntry();
         return;
     }
     model_->setEntryIsLoading(true);
     cBackground_->setEnabled(TallyhouseGlobals::theKey || !bracketsLocked());
-    const EntryClass &entry = doc_->poolEntries.at(index);
+    const EntryClass &entry = doc_->entries().at(index);
     efName_->setText(entry.name);
     efEmail_->setText(entry.email);
     ccInfo_->SetInfoFields(&entry, true);
     cbZiviRaz_->setChecked(entry.ziviRaz);
     efTiebreaker_->setText(entry.tie);
-    model_->GotoEntry(index, doc_->fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
+    model_->GotoEntry(index, doc_->store().GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
 }
 
 void ccBracketControl::ResetEntry() {
@@ -922,57 +920,49 @@ void ccBracketControl::ToggleHelpTags(bool on) {
 
 // ---------------------------------------------------------------- entry fields
 
-EntryClass *ccBracketControl::editedEntry() const {
+int ccBracketControl::editedEntry() const {
     // Fields filled from an entry, or with no entry shown, write nowhere.
-    if (!model_ || model_->entryIsLoading())
-        return nullptr;
-    return model_->shownEntry();
+    if (!model_ || model_->entryIsLoading() || !model_->shownEntry())
+        return -1;
+    return model_->currentIndex();
 }
 
 void ccBracketControl::efName_TextChange() {
-    EntryClass *entry = editedEntry();
-    if (!entry)
+    const int index = editedEntry();
+    if (index < 0)
         return;
-    entry->name = efName_->text();
-    if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(model_->currentIndex())))
-        item->setText(2, entry->name);
-    SetSaved(false);
-    doc_->reportsNeedUpdating = true;
+    doc_->SetEntryName(index, efName_->text());
+    if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index)))
+        item->setText(2, efName_->text());
 }
 
 void ccBracketControl::efEmail_TextChange() {
-    EntryClass *entry = editedEntry();
-    if (!entry)
-        return;
-    entry->email = efEmail_->text();
-    SetSaved(false);
-    doc_->reportsNeedUpdating = true;
+    const int index = editedEntry();
+    if (index >= 0)
+        doc_->SetEntryEmail(index, efEmail_->text());
 }
 
 void ccBracketControl::efTiebreaker_TextChange() {
-    EntryClass *entry = editedEntry();
-    if (!entry)
-        return;
-    entry->tie = efTiebreaker_->text();
-    SetSaved(false);
-    doc_->scoresNeedUpdating = true;
+    const int index = editedEntry();
+    if (index >= 0)
+        doc_->SetEntryTie(index, efTiebreaker_->text());
 }
 
 void ccBracketControl::cbZiviRaz_Action() {
     if (!model_ || model_->entryIsLoading())
         return;
     const bool value = cbZiviRaz_->isChecked();
+    QList<int> indexes;
     for (int row = 0; row < eLb_->topLevelItemCount(); ++row) {
         QTreeWidgetItem *item = eLb_->topLevelItem(row);
         const int index = item->text(1).toInt();
-        if (!item->isSelected() || index < 0 || index >= doc_->poolEntries.size())
+        if (!item->isSelected() || index < 0 || index >= doc_->entries().size())
             continue;
-        doc_->poolEntries[index].ziviRaz = value;
+        indexes.append(index);
         item->setText(0, value ? QStringLiteral("*") : QString());
         BackgroundTask::yield();
     }
-    SetSaved(false);
-    doc_->scoresNeedUpdating = true;
+    doc_->SetFlag(indexes, PoolDocument::Flag::ZiviRaz, value);
 }
 
 bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
@@ -1017,8 +1007,8 @@ void ccBracketControl::bbMoreInfo_Action() {
 }
 
 void ccBracketControl::bbUpdate_Action() {
-    if (downloadResults)
-        downloadResults();
+    if (host_)
+        host_->Download_Results_Action(true);
     else
         doc_->Download_Results_Action(true);
 }
@@ -1035,16 +1025,15 @@ void ccBracketControl::bUploadResults_Action() {
 // ---------------------------------------------------------------- entry commands
 
 void ccBracketControl::GoToPanel(int page) {
-    if (goToPanel)
-        goToPanel(page);
-}
-
-void ccBracketControl::SetSaved(bool saved) {
-    doc_->SetSaved(saved);
+    if (host_)
+        host_->GoToPanel(page);
 }
 
 void ccBracketControl::SavePrefs() {
-    doc_->fc.SetInteger(QStringLiteral("Splitter Bracket Position"), splitterPos_);
+    const int position = splitterPos_;
+    doc_->rememberSettings([position](FileClass &store) {
+        store.SetInteger(QStringLiteral("Splitter Bracket Position"), position);
+    });
 }
 
 void ccBracketControl::AddEntryToPool(bool ziviRaz) {
@@ -1074,8 +1063,10 @@ void ccBracketControl::Delete_Entry_Action() {
         }
         EntryCommands::DeleteEntries(*doc_, indexes);
         PopulateListbox();
+    } else {
+        // As ever, the command counts as a change of the pool even when declined.
+        doc_->SetEntries({}, {}, PoolDocument::Stale::Nothing);
     }
-    SetSaved(false);
 }
 
 void ccBracketControl::Duplicate_Entry() {
@@ -1163,28 +1154,28 @@ void ccBracketControl::AddMenuHandlers(QWidget *window) {
 }
 
 void ccBracketControl::Event_EnableMenuItems() {
-    for (const char *name :
-         {"BracketsNewEntry", "BracketsEnterResults", "BracketsLockBrackets", "BracketsShowIncorrects"})
-        menuItem(name)->setEnabled(true);
+    for (QAction *item :
+         {BracketsNewEntry(), BracketsEnterResults(), BracketsLockBrackets(), BracketsShowIncorrects()})
+        item->setEnabled(true);
     const int row = firstSelectedRow();
     const bool any = row >= 0;
     const bool entry = row > 0;
-    menuItem("BracketsDeleteEntry")->setEnabled(entry);
-    menuItem("EditDuplicateEntry")->setEnabled(any);
-    menuItem("FileSaveEntries")->setEnabled(any);
-    menuItem("FileExportSelectedBrackets")->setEnabled(any);
-    menuItem("BracketsMarkAsPaid")->setEnabled(entry);
-    menuItem("BracketsMarkasBogus")->setEnabled(entry);
-    menuItem("EditClearAll")->setEnabled(any);
-    for (const char *name : {"BracketsPickFavorites", "PickFavoritesAll", "PickFavoritesRndOf32",
-                             "PickFavoritesSweet16", "PickFavoritesGreat8", "PickFavoritesFinalFour"})
-        if (QAction *item = menuItem(name))
+    BracketsDeleteEntry()->setEnabled(entry);
+    EditDuplicateEntry()->setEnabled(any);
+    FileSaveEntries()->setEnabled(any);
+    FileExportSelectedBrackets()->setEnabled(any);
+    BracketsMarkAsPaid()->setEnabled(entry);
+    BracketsMarkasBogus()->setEnabled(entry);
+    EditClearAll()->setEnabled(any);
+    for (QAction *item : {BracketsPickFavorites(), PickFavoritesAll(), PickFavoritesRndOf32(),
+                          PickFavoritesSweet16(), PickFavoritesGreat8(), PickFavoritesFinalFour()})
+        if (item)
             item->setEnabled(any && item->isEnabled());
     if (entry) {
         const int index = eLb_->topLevelItem(row)->text(1).toInt();
-        const bool bogus = index < doc_->poolEntries.size() && doc_->poolEntries.at(index).bogus;
-        menuItem("BracketsMarkasBogus")
-            ->setText(bogus ? QStringLiteral("Mark as Not Bogus") : QStringLiteral("Mark as Bogus"));
+        const bool bogus = index < doc_->entries().size() && doc_->entries().at(index).bogus;
+        BracketsMarkasBogus()->setText(bogus ? QStringLiteral("Mark as Not Bogus")
+                                             : QStringLiteral("Mark as Bogus"));
     }
 }
 
@@ -1256,20 +1247,22 @@ bool ccBracketControl::BracketsMarkasBogus_Action() {
 
 bool ccBracketControl::BracketsLockBrackets_Action() {
     GoToPanel(0);
-    SetSaved(false);
-    const bool locked = !doc_->fc.GetBoolean(QStringLiteral("Lock_Entries"), false);
-    menuItem("BracketsLockBrackets")->setChecked(locked);
-    doc_->fc.SetBoolean(QStringLiteral("Lock_Entries"), locked);
+    const bool locked = !doc_->store().GetBoolean(QStringLiteral("Lock_Entries"), false);
+    BracketsLockBrackets()->setChecked(locked);
+    doc_->changeSettings(
+        [locked](FileClass &store) { store.SetBoolean(QStringLiteral("Lock_Entries"), locked); },
+        PoolDocument::Stale::Nothing);
     reloadShownEntry();
     return true;
 }
 
 bool ccBracketControl::BracketsShowIncorrects_Action() {
     GoToPanel(0);
-    SetSaved(false);
-    const bool show = !doc_->fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);
-    menuItem("BracketsShowIncorrects")->setChecked(show);
-    doc_->fc.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), show);
+    const bool show = !doc_->store().GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);
+    BracketsShowIncorrects()->setChecked(show);
+    doc_->changeSettings(
+        [show](FileClass &store) { store.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), show); },
+        PoolDocument::Stale::Nothing);
     reloadShownEntry();
     return true;
 }
@@ -1293,7 +1286,7 @@ void ccBracketControl::redrawShownEntry() {
 }
 
 void ccBracketControl::showNewEntry(int index) {
-    if (index < 0 || index >= doc_->poolEntries.size())
+    if (index < 0 || index >= doc_->entries().size())
         return;
     {
         const QSignalBlocker block(eLb_);
@@ -1337,7 +1330,9 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
         TallyhouseGlobals::MsgBoxTh(
             doc_->prompter(),
             QString::number(removed) + QLatin1String(BracketTools::kDuplicatesRemovedSuffix), QString());
+    } else {
+        // As ever, the command counts as a change of the pool even when declined.
+        doc_->SetEntries({}, {}, PoolDocument::Stale::Nothing);
     }
-    SetSaved(false);
     return true;
 }

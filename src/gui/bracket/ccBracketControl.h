@@ -10,6 +10,7 @@
 #include "core/bracket/BracketLayout.h"
 
 class BracketEditorModel;
+class BracketHost;
 namespace BracketToolCommands {
 struct EntryRows;
 }
@@ -28,7 +29,6 @@ class QToolButton;
 class QTreeWidget;
 class ResultsUploadCommand;
 class SmartSplitter;
-class wMainWin;
 
 // The bracket page: the entry list beside the bracket, and the bracket canvas
 // with the 135 team slots, the shown entry's fields, the results buttons and
@@ -51,17 +51,14 @@ public:
     explicit ccBracketControl(QWidget *parent = nullptr);
     ~ccBracketControl() override;
 
-    // Places a page in the window's page 0, initialises it with the window's
-    // pool and shows The Results.
-    static ccBracketControl *attachTo(wMainWin &window);
+    // Places a page in the host's bracket page, initialises it with the
+    // host's pool and shows The Results.
+    static ccBracketControl *attachTo(BracketHost &host);
 
     // Takes the pool; window is the window whose menu commands the page
-    // answers (its top-level window when null).
+    // answers (its top-level window when null). Without a host the page
+    // changes no page and downloads through the document.
     void Initialize(PoolDocument &doc, QWidget *window = nullptr);
-    // Switches the window to a page (page 0 is this page).
-    std::function<void(int)> goToPanel;
-    // Starts the official results download.
-    std::function<void()> downloadResults;
 
     BracketEditorModel &model() const { return *model_; }
     PoolDocument &document() const { return *doc_; }
@@ -85,7 +82,6 @@ public:
     void ToggleHelpTags(bool on);
     void SavePrefs();
     void GoToPanel(int page);
-    void SetSaved(bool saved);
     bool IsControlWithinInfoArea(const QWidget *control) const;
     // The slot's context menu: fills menu and returns true when it is to be shown.
     bool cTeam_ConstructContextualMenu(int slot, QMenu &menu);
@@ -165,7 +161,8 @@ private:
     void setSelectedRows(const QList<int> &rows);
     void applyScroll(QScrollBar *bar, int &last, bool horizontal);
 
-    EntryClass *editedEntry() const;
+    // The index of the entry the fields write to, -1 for none.
+    int editedEntry() const;
     BracketToolCommands::EntryRows entryRows() const;
     void redrawShownEntry();
     void showNewEntry(int index);
@@ -183,6 +180,7 @@ private:
     void fieldGotFocus(QWidget *field);
     void updateScoreboard();
 
+    BracketHost *host_ = nullptr;
     PoolDocument *doc_ = nullptr;
     std::unique_ptr<BracketEditorModel> model_;
     QList<CanvasClass *> slots_;

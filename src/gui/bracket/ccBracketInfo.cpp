@@ -47,7 +47,7 @@ void ccBracketInfo::Initialize(BracketEditorModel &model) {
 void ccBracketInfo::UpdateAttributes() {
     if (!model_)
         return;
-    const FileClass &fc = model_->document().fc;
+    const FileClass &fc = model_->document().store();
     const int left = fields_.at(0)->x();
     int top = fields_.at(0)->y();
     for (int i = 0; i < 5; ++i) {
@@ -82,14 +82,9 @@ void ccBracketInfo::ResetInfoFields() {
 void ccBracketInfo::info_TextChange(int i) {
     if (loading_ || !model_)
         return;
-    EntryClass *entry = model_->shownEntry();
-    if (!entry)
+    if (!model_->shownEntry())
         return;
-    while (entry->info.size() <= i)
-        entry->info.append(QString());
-    entry->info[i] = fields_.at(i)->toPlainText();
-    model_->document().SetSaved(false);
-    model_->document().reportsNeedUpdating = true;
+    model_->document().SetEntryInfo(model_->currentIndex(), i, fields_.at(i)->toPlainText());
 }
 
 void ccBracketInfo::paintEvent(QPaintEvent *) {

@@ -59,8 +59,8 @@ void wCompareSelect::lbEntries_Open(const PoolDocument &pool) {
 
     lbEntries->Initialize();
     lbEntries->ColType[3] = 1; // scores sort by value
-    for (int i = 0; i < pool.poolEntries.size(); ++i) {
-        const EntryClass &entry = pool.poolEntries.at(i);
+    for (int i = 0; i < pool.entries().size(); ++i) {
+        const EntryClass &entry = pool.entries().at(i);
         lbEntries->AddRow({QString::number(i), entry.ziviRaz ? QStringLiteral("*") : QString(), entry.name,
                            QString::number(entry.score)});
     }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,11 +25,13 @@
 #include "gui/app/AppClass.h"
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"
+#include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/bracket/ccBracketControl.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/ccFTP.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
@@ -41,10 +42,6 @@ constexpr int kPages = 6;
 const char *const kPageNames[kPages] = {"pageBracket", "cclReports",      "cclEmailManager",
                                         "pageImport",  "cclWebEntryForm", "cclFTP"};
 
-QAction *menuItem(const char *name) {
-    return Menu::instance()->item(QLatin1String(name));
-}
-
 // What writes the web site for the FTP upload and the automatic updates.
 SiteBuilder siteBuilder() {
     // The reports' web site writer plugs in here.
@@ -52,17 +49,12 @@ SiteBuilder siteBuilder() {
         return SiteBuildResult{false, QStringLiteral("The web site writer is not part of the program yet.")};
     };
 }
-
-QString defaultSaveDialog(QWidget *window, const QString &title, const QString &folder, const QString &name) {
-    return QFileDialog::getSaveFileName(window, title, QDir(folder).filePath(name),
-                                        QStringLiteral("2011 Document (*.thl)"));
-}
 } // namespace
 
 wMainWin::Hooks &wMainWin::hooks() {
-    static Hooks h{&defaultSaveDialog, [] {
-                       return std::optional<QString>(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
-                   }};
+    static Hooks h{
+        [] { return std::optional<QString>(Resources::text(QStringLiteral("Teams_2014_Men.tms"))); },
+        nullptr};
     return h;
 }
 
@@ -159,8 +151,11 @@ void wMainWin::AddMenuHandlers() {
     bind("OnTheWebQuickStart", [this] { return openLink(QStringLiteral("documentation/quickstart.htm")); });
     bind("HelpHelpTags", [this] {
         // The item has already toggled its own check mark.
-        ToggleHelpTags(menuItem("HelpHelpTags")->isChecked());
-        doc_->SetSaved(false);
+        const bool on = HelpHelpTags()->isChecked();
+        ToggleHelpTags(on);
+        doc_->changeSettings(
+            [on](FileClass &store) { store.SetBoolean(QStringLiteral("Display Help Tags"), on); },
+            PoolDocument::Stale::Nothing);
         return true;
     });
     bind("ShowBrackets", [this] {
@@ -182,15 +177,12 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
     window->initializingFile = true;
     auto progress = std::make_unique<QtProgress>(window);
     window->doc_->setProgress(progress.get());
-    const PoolDocument::OpenStatus status = window->doc_->OpenFileData(file);
+    const PoolDocument::OpenResult opened = window->doc_->OpenFileData(file);
     window->doc_->setProgress(nullptr);
-    if (status != PoolDocument::OpenStatus::Opened) {
-        if (status == PoolDocument::OpenStatus::NotAPool)
-            TallyhouseGlobals::MsgBoxTh(*window->prompter_, PoolDocument::notCompatibleMessage(file),
-                                        QString());
-        else if (status == PoolDocument::OpenStatus::Damaged)
-            TallyhouseGlobals::MsgBoxTh(*window->prompter_, window->doc_->message(),
-                                        window->doc_->explanation());
+    if (!opened.opened()) {
+        // The one text of a refused open, from the document.
+        if (!opened.message.isEmpty())
+            TallyhouseGlobals::MsgBoxTh(*window->prompter_, opened.message, opened.explanation);
         delete window;
         return nullptr;
     }
@@ -228,7 +220,7 @@ wMainWin *wMainWin::Constructor(Prompter *prompter) {
 void wMainWin::installAsMainWindow() {
     if (AppClass *app = App())
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
-            return file.isEmpty() ? Constructor() : Constructor(file);
+            return file.isEmpty() ? Constructor(hooks().prompter) : Constructor(file, hooks().prompter);
         };
 }
 
@@ -272,13 +264,11 @@ void wMainWin::SuperWindowOnOpen() {
     // Page 0 is the bracket editor, which then shows The Results.
     ccBracket_ = ccBracketControl::attachTo(*this);
     attachFtpPage();
-    doc_->SetEliminatedForTeams();
-    doc_->CalculateAllScores();
-    ToggleHelpTags(doc_->fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+    ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         QRect bounds = geometry();
-        doc_->fc.GetWindow(QStringLiteral("Bracket_Window"), bounds, area);
+        doc_->store().GetWindow(QStringLiteral("Bracket_Window"), bounds, area);
         constexpr int margin = 78;
         if (bounds.top() < area.top() + margin)
             bounds.moveTop(area.top() + margin);
@@ -329,18 +319,27 @@ void wMainWin::CheckFillToResultsBug() {
 }
 
 QString wMainWin::documentPath() const {
-    return doc_->fc.theFile;
+    return doc_->filePath();
 }
 
 // ---------------------------------------------------------------- pages
 
 void wMainWin::ppWindow_Change(int page) {
     if (page == 1) {
-        doc_->Teams_Left = doc_->UpdateTeamsLeft();
+        doc_->UpdateTeamsLeft();
         CheckReportStatus();
     }
     lastPage_ = page;
-    doc_->SetSaved(false);
+    // The page shown is kept with the pool.
+    doc_->changeSettings(
+        [page](FileClass &store) {
+            store.SetInteger(QStringLiteral("Page Panel Value"), page == 1 ? 0 : page);
+        },
+        PoolDocument::Stale::Nothing);
+}
+
+QWidget *wMainWin::bracketPage() const {
+    return ppWindow_->widget(0);
 }
 
 void wMainWin::GoToPanel(int page) {
@@ -350,7 +349,7 @@ void wMainWin::GoToPanel(int page) {
 }
 
 void wMainWin::CheckReportStatus() {
-    if (doc_->scoresNeedUpdating)
+    if (doc_->scoresStale())
         doc_->CalculateAllScores();
     // The report data is rebuilt by the reports page, which is not part of the program yet.
 }
@@ -382,7 +381,7 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
 }
 
 void wMainWin::ReportsButton() {
-    if (doc_->poolEntries.size() < 2) {
+    if (doc_->entries().size() < 2) {
         TallyhouseGlobals::MsgBoxTh(
             *prompter_, QStringLiteral("File must have at least one entry to view reports."), QString());
         return;
@@ -405,7 +404,7 @@ void wMainWin::MenuAction_SaveFile() {
     if (doc_->canSaveInPlace()) {
         QtProgress progress(this);
         doc_->setProgress(&progress);
-        const PoolDocument::SaveStatus status = doc_->SaveFile(doc_->fc.theFile, windowState());
+        const PoolDocument::SaveStatus status = doc_->SaveFile(doc_->filePath(), windowState());
         doc_->setProgress(nullptr);
         if (status == PoolDocument::SaveStatus::NeedsSaveAs)
             SaveFileAs();
@@ -417,9 +416,9 @@ void wMainWin::MenuAction_SaveFile() {
 
 bool wMainWin::SaveFileAs() {
     for (;;) {
-        const QString chosen =
-            hooks().chooseSaveFile(this, QStringLiteral("Save Tallyhouse File As..."),
-                                   AppPreferences::defaultFileDirectory(), doc_->suggestedSaveName());
+        const QString chosen = FileDialogs::chooseSaveFile(
+            this, QStringLiteral("Save Tallyhouse File As..."), AppPreferences::defaultFileDirectory(),
+            doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")});
         if (chosen.isEmpty())
             return false;
         if (ccFTP_)
@@ -432,7 +431,7 @@ bool wMainWin::SaveFileAs() {
         if (status == PoolDocument::SaveStatus::NeedsSaveAs)
             continue; // another unwritable choice: ask again
         if (status == PoolDocument::SaveStatus::Saved)
-            RecentFilesMgr::Add(doc_->fc.theFile);
+            RecentFilesMgr::Add(doc_->filePath());
         SetMyWindowTitle();
         return status == PoolDocument::SaveStatus::Saved;
     }
@@ -440,6 +439,9 @@ bool wMainWin::SaveFileAs() {
 
 void wMainWin::SetMyWindowTitle() {
     setWindowTitle(doc_->windowTitle());
+    // Open Recent finds an open pool by this property (TallyhouseGlobals::IsFileOpen);
+    // it follows the file through Save As.
+    setProperty(TallyhouseGlobals::kPoolFileProperty, doc_->filePath());
 }
 
 void wMainWin::savedChanged(bool saved) {
@@ -449,12 +451,12 @@ void wMainWin::savedChanged(bool saved) {
 
 void wMainWin::closeEvent(QCloseEvent *event) {
     QString name = QStringLiteral("Untitled");
-    if (!doc_->fc.theFile.isEmpty()) {
-        AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), doc_->fc.theFile);
-        name = QFileInfo(doc_->fc.theFile).fileName();
+    if (!doc_->filePath().isEmpty()) {
+        AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), doc_->filePath());
+        name = QFileInfo(doc_->filePath()).fileName();
     }
     AppPreferences::write();
-    if (doc_->Saved) {
+    if (doc_->isSaved()) {
         event->accept();
         return;
     }
@@ -471,7 +473,7 @@ void wMainWin::closeEvent(QCloseEvent *event) {
     case Prompter::kAction:
         MenuAction_SaveFile();
         // The window closes only once the pool is safely saved.
-        if (doc_->Saved)
+        if (doc_->isSaved())
             event->accept();
         else
             event->ignore();
@@ -492,7 +494,11 @@ void wMainWin::resizeEvent(QResizeEvent *event) {
         initializingFile = false;
     if (!initializingFile) {
         DrawBracketBackdrop();
-        doc_->SetSaved(false);
+        // The window's bounds are kept with the pool.
+        const QRect bounds = geometry();
+        doc_->changeSettings(
+            [bounds](FileClass &store) { store.SetWindow(QStringLiteral("Bracket_Window"), bounds); },
+            PoolDocument::Stale::Nothing);
     }
 }
 
@@ -519,12 +525,13 @@ void wMainWin::downloadFinished(bool, const QString &message, const QString &exp
 // ---------------------------------------------------------------- appearance and help
 
 void wMainWin::ToggleHelpTags(bool on) {
-    menuItem("HelpHelpTags")->setChecked(on);
-    doc_->fc.SetBoolean(QStringLiteral("Display Help Tags"), on);
+    HelpHelpTags()->setChecked(on);
+    doc_->rememberSettings(
+        [on](FileClass &store) { store.SetBoolean(QStringLiteral("Display Help Tags"), on); });
 }
 
 void wMainWin::DrawBracketBackdrop() {
-    const int state = doc_->fc.GetInteger(QStringLiteral("Background Appearance State"), 2);
+    const int state = doc_->store().GetInteger(QStringLiteral("Background Appearance State"), 2);
     QPalette palette = this->palette();
     switch (state) {
     case 0: {
@@ -537,8 +544,8 @@ void wMainWin::DrawBracketBackdrop() {
         break;
     }
     case 1: {
-        const RgbColor color =
-            doc_->fc.GetColor(QStringLiteral("Background Appearance Color"), RgbColor::fromRgb(0xE9E9E9));
+        const RgbColor color = doc_->store().GetColor(QStringLiteral("Background Appearance Color"),
+                                                      RgbColor::fromRgb(0xE9E9E9));
         palette.setColor(QPalette::Window, QColor(color.red, color.green, color.blue));
         break;
     }
@@ -567,9 +574,9 @@ bool wMainWin::openLink(const QString &path) {
 }
 
 void wMainWin::EnableMenuItems() {
-    menuItem("FileSave")->setEnabled(!doc_->Saved);
-    const bool hasEntries = doc_->poolEntries.size() > 1;
-    for (const char *name :
-         {"ShowReports", "ToolsBaselines", "BracketsRemoveDuplicates", "BracketsRemoveDuplicatesbyEmail"})
-        menuItem(name)->setEnabled(hasEntries);
+    FileSave()->setEnabled(!doc_->isSaved());
+    const bool hasEntries = doc_->entries().size() > 1;
+    for (QAction *item :
+         {ShowReports(), ToolsBaselines(), BracketsRemoveDuplicates(), BracketsRemoveDuplicatesbyEmail()})
+        item->setEnabled(hasEntries);
 }

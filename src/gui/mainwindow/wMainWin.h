@@ -8,6 +8,7 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
+#include "gui/bracket/BracketHost.h"
 
 class AutoUpdateControl;
 class MainToolbar;
@@ -23,21 +24,20 @@ class QStackedWidget;
 // the shared menu bar. It is made hidden, loads its pool, and shows itself only
 // when the pool was accepted.
 class ccBracketControl;
-class wMainWin : public WindowMenuWindow {
+class wMainWin : public WindowMenuWindow, public BracketHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wMainWin)
 
 public:
-    // Seams for what asks the user for a file.
+    // Seams for what the window asks of its surroundings (the file dialogs
+    // are answered through FileDialogs).
     struct Hooks {
-        // The save dialog: title, starting folder, suggested name; the chosen
-        // path or empty on cancel.
-        std::function<QString(QWidget *window, const QString &title, const QString &folder,
-                              const QString &name)>
-            chooseSaveFile;
         // The team list a new pool starts from (the wizard's choice), or
         // nothing when the manager cancelled.
         std::function<std::optional<QString>()> newPoolTeams;
+        // The message boxes of the windows the application opens (nullptr:
+        // window-modal boxes of each window).
+        Prompter *prompter = nullptr;
     };
     static Hooks &hooks();
 
@@ -52,27 +52,30 @@ public:
 
     ~wMainWin() override;
 
-    PoolDocument &document() const { return *doc_; }
+    PoolDocument &document() const override { return *doc_; }
     // The pool file (absolute path), empty while the pool has none.
     QString documentPath() const;
     bool initializingFile = true;
 
     // Page panel.
     QStackedWidget *ppWindow() const { return ppWindow_; }
+    QWidget *bracketPage() const override;
+    QWidget *commandWindow() override { return this; }
     // The bracket editor on page 0 (set once the window has opened).
     ccBracketControl *ccBracket() const { return ccBracket_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
-    void GoToPanel(int page);
+    void GoToPanel(int page) override;
     void GotoBracket() { GoToPanel(0); }
 
     // Commands.
     void MenuAction_SaveFile();
     bool SaveFileAs();
-    bool Download_Results_Action(bool asynchronous);
+    bool Download_Results_Action(bool asynchronous) override;
     bool CheckHTTPSettings();
     void CheckReportStatus();
     void ToggleHelpTags(bool on);
     void DrawBracketBackdrop();
+    // The title from the pool's file, and the file for Open Recent.
     void SetMyWindowTitle();
     // Asks before a deletion of the selected items of a kind ("Item(s)").
     bool ConfirmDelete(const QString &kind);

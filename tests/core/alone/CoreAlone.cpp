@@ -37,16 +37,15 @@ int main(int argc, char **argv) {
 
     PoolDocument doc(prompter);
     doc.OpenNewFile(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
-    if (doc.poolTeams.size() < 65) {
+    if (doc.teams().size() < 65) {
         return fail(QStringLiteral("the shipped team list did not load: ") + prompter.last);
     }
     const int entry = doc.AddEntry(QStringLiteral("Alone"));
     doc.SetPick(0, 1, 1);
     doc.SetPick(entry, 1, 1);
-    doc.SetEliminatedForTeams();
-    doc.CalculateAllScores();
-    const double score = doc.poolEntries.at(entry).score;
-    if (!doc.poolEntries.at(entry).correctPicks.value(1)) {
+    doc.rescore();
+    const double score = doc.entries().at(entry).score;
+    if (!doc.entries().at(entry).correctPicks.value(1)) {
         return fail(QStringLiteral("a correct first-round pick was not marked correct"));
     }
     if (doc.SaveFile(path, {}) != PoolDocument::SaveStatus::Saved) {
@@ -54,12 +53,12 @@ int main(int argc, char **argv) {
     }
 
     PoolDocument reopened(prompter);
-    if (reopened.OpenFileData(path) != PoolDocument::OpenStatus::Opened) {
-        return fail(QStringLiteral("the saved pool did not reopen: ") + reopened.message());
+    const PoolDocument::OpenResult opened = reopened.OpenFileData(path);
+    if (!opened.opened()) {
+        return fail(QStringLiteral("the saved pool did not reopen: ") + opened.message);
     }
-    reopened.SetEliminatedForTeams();
-    reopened.CalculateAllScores();
-    if (reopened.poolEntries.size() != 2 || reopened.poolEntries.at(1).score != score) {
+    // Opening leaves the pool scored.
+    if (reopened.entries().size() != 2 || reopened.entries().at(1).score != score) {
         return fail(QStringLiteral("the reopened pool scores differently"));
     }
     QTextStream(stdout) << "core alone: scored " << score << " and reopened" << Qt::endl;

@@ -19,11 +19,11 @@ class BracketModelTest : public ::testing::Test {
 protected:
     void open(const QString &teams, const QString &firstFour) {
         doc.OpenNewFile(PoolFixtures::teamsText(teams));
-        doc.fc.SetString(kFirstFourKey, firstFour);
+        doc.rememberSettings([&](FileClass &store) { store.SetString(kFirstFourKey, firstFour); });
         model.DrawTeamNames();
     }
     int addEntry() { return EntryCommands::NewEntry(doc, false); }
-    qint32 pick(int entry, int game) const { return doc.poolEntries.at(entry).picksArray.at(game); }
+    qint32 pick(int entry, int game) const { return doc.entries().at(entry).picksArray.at(game); }
 
     ScriptedPrompter prompter;
     PoolDocument doc{prompter};
@@ -43,7 +43,7 @@ class FirstFourSettingTest : public BracketModelTest, public ::testing::WithPara
 TEST_P(FirstFourSettingTest, RebuildLocksWiresAndPlacesTeamsFromTheSetting) {
     const FirstFourCase &c = GetParam();
     open(QStringLiteral("Teams_2014_Men_FF"), QLatin1String(c.setting));
-    const QString stored = doc.fc.GetString(kFirstFourKey, QString());
+    const QString stored = doc.store().GetString(kFirstFourKey, QString());
     if (c.refused) {
         EXPECT_EQ(stored, QStringLiteral(",,,"));
         // A second rebuild with the repaired setting is accepted silently.
@@ -57,7 +57,7 @@ TEST_P(FirstFourSettingTest, RebuildLocksWiresAndPlacesTeamsFromTheSetting) {
         EXPECT_EQ(model.slot(s).locked, !target) << s;
         EXPECT_EQ(model.slot(s).teamID, target ? 0 : s) << s;
         if (!target) {
-            EXPECT_EQ(model.slot(s).text, doc.poolTeams.at(s).name);
+            EXPECT_EQ(model.slot(s).text, doc.teams().at(s).name);
         }
     }
     for (int k = 0; k < 4; ++k) {
@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, FirstFourSettingTest,
 
 TEST_F(BracketModelTest, ARefusedSettingIsReportedWithItsText) {
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men_FF")));
-    doc.fc.SetString(kFirstFourKey, QStringLiteral("6,6,34,50"));
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetString(kFirstFourKey, QStringLiteral("6,6,34,50")); });
     const QString message = model.DrawTeamNames();
     EXPECT_TRUE(message.contains(QStringLiteral("6,6,34,50"))) << message.toStdString();
 }
@@ -109,14 +110,15 @@ TEST_F(BracketModelTest, ARefusedSettingIsReportedWithItsText) {
 TEST_F(BracketModelTest, ARebuildNeverWritesIntoThePicksOfTheEntryShown) {
     open(QStringLiteral("Teams_2014_Men_FF"), QStringLiteral("6,22,34,50"));
     const int e = addEntry();
-    doc.poolEntries[e].setPicks(64, 65);
-    doc.poolEntries[e].setPicks(1, 6);
+    doc.SetPick(e, 64, 65);
+    doc.SetPick(e, 1, 6);
     model.GotoEntry(e, false);
-    const QList<qint32> before = doc.poolEntries.at(e).picksArray;
+    const QList<qint32> before = doc.entries().at(e).picksArray;
     for (const char *setting : {",,,", "18,34,38,42", "6,22,34,50", "bad"}) {
-        doc.fc.SetString(kFirstFourKey, QLatin1String(setting));
+        doc.rememberSettings(
+            [&](FileClass &store) { store.SetString(kFirstFourKey, QLatin1String(setting)); });
         model.DrawTeamNames();
-        EXPECT_EQ(doc.poolEntries.at(e).picksArray, before) << setting;
+        EXPECT_EQ(doc.entries().at(e).picksArray, before) << setting;
     }
 }
 
@@ -182,21 +184,21 @@ TEST_F(BracketModelTest, AClickOnAnEmptySlotErasesNoPick) {
         model.click(65, clear);
         EXPECT_EQ(pick(e, 33), 3);
         EXPECT_EQ(model.slot(97).teamID, 3);
-        EXPECT_TRUE(doc.Saved);
+        EXPECT_TRUE(doc.isSaved());
     }
 }
 
 TEST_F(BracketModelTest, TheChampionSlotMovesNothingButCounts) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int e = addEntry();
-    doc.poolEntries[e].setPicks(63, 1);
+    doc.SetPick(e, 63, 1);
     model.GotoEntry(e, false);
+    doc.CalculateAllScores(); // the scores are fresh
     doc.SetSaved(true);
-    doc.scoresNeedUpdating = false;
     model.click(127, false);
     EXPECT_EQ(pick(e, 63), 1);
-    EXPECT_FALSE(doc.Saved);
-    EXPECT_TRUE(doc.scoresNeedUpdating);
+    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.scoresStale());
 }
 
 TEST_F(BracketModelTest, APlayInClickIsThePickOfItsGame) {
@@ -280,9 +282,9 @@ TEST_F(BracketModelTest, ShownPicksAreMarkedCorrectOrWrong) {
         {"undecided, team in", true, 0, 1, false, 0},
     };
     for (const MarkCase &c : cases) {
-        doc.poolEntries[0].setPicks(1, c.resultPick);
-        doc.poolEntries[e].setPicks(1, c.entryPick);
-        doc.poolTeams[1].eliminated = c.loserEliminated;
+        doc.SetPick(0, 1, c.resultPick);
+        doc.SetPick(e, 1, c.entryPick);
+        doc.setTeamEliminated(1, c.loserEliminated);
         model.GotoEntry(0, false);
         model.GotoEntry(e, c.marksOn);
         EXPECT_EQ(model.slot(65).pickState, c.mark) << c.what;
@@ -313,11 +315,11 @@ void randomResults(BracketEditorModel &model, PoolDocument &doc, unsigned seed, 
         }
         // The flags as clicked, against a full recomputation.
         QList<bool> clicked;
-        for (const TeamClass &t : doc.poolTeams)
+        for (const TeamClass &t : doc.teams())
             clicked.append(t.eliminated);
         doc.SetEliminatedForTeams();
-        for (int t = 1; t < doc.poolTeams.size(); ++t)
-            ASSERT_EQ(clicked.at(t), doc.poolTeams.at(t).eliminated)
+        for (int t = 1; t < doc.teams().size(); ++t)
+            ASSERT_EQ(clicked.at(t), doc.teams().at(t).eliminated)
                 << "seed " << seed << " step " << i << " slot " << s << " team " << t;
     }
 }
@@ -375,29 +377,29 @@ TEST_F(BracketModelTest, EntryCommandsKeepIdsAndFlags) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     const int a = EntryCommands::NewEntry(doc, false);
     const int b = EntryCommands::NewEntry(doc, true);
-    const qint32 first = doc.poolEntries.at(a).ID;
-    EXPECT_EQ(doc.poolEntries.at(b).ID, first + 1);
-    EXPECT_TRUE(doc.poolEntries.at(b).ziviRaz);
-    EXPECT_EQ(doc.poolEntries.at(a).name, QStringLiteral("New Entry"));
-    doc.poolEntries[0].setPicks(1, 1);
+    const qint32 first = doc.entries().at(a).ID;
+    EXPECT_EQ(doc.entries().at(b).ID, first + 1);
+    EXPECT_TRUE(doc.entries().at(b).ziviRaz);
+    EXPECT_EQ(doc.entries().at(a).name, QStringLiteral("New Entry"));
+    doc.SetPick(0, 1, 1);
     const int copy = EntryCommands::DuplicateEntry(doc, 0, QStringLiteral("Key"));
-    EXPECT_EQ(doc.poolEntries.at(copy).name, QStringLiteral("Key copy"));
-    EXPECT_EQ(doc.poolEntries.at(copy).picks(1), 1);
-    EXPECT_EQ(doc.poolEntries.at(copy).ID, first + 2);
+    EXPECT_EQ(doc.entries().at(copy).name, QStringLiteral("Key copy"));
+    EXPECT_EQ(doc.entries().at(copy).picks(1), 1);
+    EXPECT_EQ(doc.entries().at(copy).ID, first + 2);
     EntryCommands::DeleteEntries(doc, {a});
     EXPECT_EQ(EntryCommands::NewEntry(doc, false), 3);
-    EXPECT_EQ(doc.poolEntries.at(3).ID, first + 3); // IDs are never reused
+    EXPECT_EQ(doc.entries().at(3).ID, first + 3); // IDs are never reused
     // Bogus follows the first entry's flag, and paid goes with it.
-    doc.poolEntries[1].bogus = true;
+    PoolFixtures::editEntry(doc, 1, [&](EntryClass &e) { e.bogus = true; });
     EXPECT_FALSE(EntryCommands::MarkBogus(doc, {1, 2}));
-    EXPECT_FALSE(doc.poolEntries.at(2).bogus);
-    EXPECT_FALSE(doc.poolEntries.at(2).paid);
+    EXPECT_FALSE(doc.entries().at(2).bogus);
+    EXPECT_FALSE(doc.entries().at(2).paid);
     EXPECT_TRUE(EntryCommands::MarkBogus(doc, {2, 1, 0}));
-    EXPECT_TRUE(doc.poolEntries.at(1).paid);
-    EXPECT_FALSE(doc.poolEntries.at(0).bogus);
+    EXPECT_TRUE(doc.entries().at(1).paid);
+    EXPECT_FALSE(doc.entries().at(0).bogus);
     EntryCommands::MarkPaid(doc, {0, 3});
-    EXPECT_FALSE(doc.poolEntries.at(0).paid);
-    EXPECT_TRUE(doc.poolEntries.at(3).paid);
+    EXPECT_FALSE(doc.entries().at(0).paid);
+    EXPECT_TRUE(doc.entries().at(3).paid);
 }
 
 TEST(EntryListRowsTest, SortingKeepsTheResultsFirstAndNeverRenumbers) {

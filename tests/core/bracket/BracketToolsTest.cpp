@@ -30,11 +30,11 @@ TEST_P(FavouritesTest, PicksTheBetterSeedUpToTheChosenRoundAndLeavesLaterGames) 
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     const int index = addEntry(*doc, QStringLiteral("Fav"));
     for (int g = 1; g <= 67; ++g)
-        doc->poolEntries[index].setPicks(g, kUntouched);
+        doc->SetPick(index, g, kUntouched);
     doc->SetSaved(true);
 
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, index, c.lastGame, false));
-    const EntryClass &entry = doc->poolEntries.at(index);
+    const EntryClass &entry = doc->entries().at(index);
     for (int g = 1; g <= 67; ++g) {
         if (g > c.lastPicked) {
             EXPECT_EQ(entry.picksArray.at(g), kUntouched) << c.menu << " game " << g;
@@ -43,10 +43,10 @@ TEST_P(FavouritesTest, PicksTheBetterSeedUpToTheChosenRoundAndLeavesLaterGames) 
         const qint32 team = entry.picksArray.at(g);
         ASSERT_GT(team, 0) << c.menu << " game " << g;
         if (g <= 60) { // inside a region the favourite is the best seed that can get there
-            EXPECT_EQ(doc->poolTeams.at(team).seed, bestSeedAbleToWin(*doc, g)) << c.menu << " game " << g;
+            EXPECT_EQ(doc->teams().at(team).seed, bestSeedAbleToWin(*doc, g)) << c.menu << " game " << g;
         }
     }
-    EXPECT_FALSE(doc->Saved);
+    EXPECT_FALSE(doc->isSaved());
 }
 
 void PrintTo(const FavouritesCase &c, std::ostream *os) {
@@ -64,7 +64,7 @@ TEST_F(BracketToolsTest, FavouritesOfTheWholeBracketFollowTheSeedPositions) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     const int index = addEntry(*doc, QStringLiteral("Fav"));
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, index, -1, false));
-    const EntryClass &e = doc->poolEntries.at(index);
+    const EntryClass &e = doc->entries().at(index);
     const struct {
         int game;
         qint32 team;
@@ -86,7 +86,7 @@ TEST_F(BracketToolsTest, FavouritesOfTheWholeBracketFollowTheSeedPositions) {
     };
     for (const auto &row : rows)
         EXPECT_EQ(e.picksArray.at(row.game), row.team) << row.why;
-    EXPECT_EQ(doc->poolTeams.at(7).seed, 4);
+    EXPECT_EQ(doc->teams().at(7).seed, 4);
     EXPECT_EQ(firstInconsistentGame(e, doc->topology()), 0);
 }
 
@@ -96,30 +96,32 @@ TEST_F(BracketToolsTest, LockedBracketsAndPoolsWithoutFirstFourKeepTheirPicks) {
     doc->SetSaved(true);
     EXPECT_FALSE(BracketTools::PickTheFavorites(*doc, index, -1, true));
     EXPECT_FALSE(BracketTools::PickTheFavorites(*doc, 0, -1, true));
-    EXPECT_TRUE(doc->Saved);
-    EXPECT_EQ(doc->poolEntries.at(index).picks(1), 0);
+    EXPECT_TRUE(doc->isSaved());
+    EXPECT_EQ(doc->entries().at(index).picks(1), 0);
 
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, index, -1, false));
     for (int g = 64; g <= 67; ++g)
-        EXPECT_EQ(doc->poolEntries.at(index).picks(g), 0) << g;
-    EXPECT_EQ(doc->poolEntries.at(index).picks(63), 1);
+        EXPECT_EQ(doc->entries().at(index).picks(g), 0) << g;
+    EXPECT_EQ(doc->entries().at(index).picks(63), 1);
 }
 
 TEST_F(BracketToolsTest, FavouritesOnTheResultsEliminateTheLosersAndRescore) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
-    doc->fc.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+    });
     const int index = addEntry(*doc, QStringLiteral("Chalk"));
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, index, -1, false));
     ASSERT_TRUE(BracketTools::PickTheFavorites(*doc, 0, 32, false));
-    EXPECT_TRUE(doc->poolTeams.at(2).eliminated); // the 16 seed lost to team 1
-    EXPECT_FALSE(doc->poolTeams.at(1).eliminated);
-    EXPECT_EQ(doc->Teams_Left, 32);
-    EXPECT_FALSE(doc->scoresNeedUpdating);
-    EXPECT_EQ(doc->poolEntries.at(index).score, 32); // 32 first-round games right
+    EXPECT_TRUE(doc->teams().at(2).eliminated); // the 16 seed lost to team 1
+    EXPECT_FALSE(doc->teams().at(1).eliminated);
+    EXPECT_EQ(doc->teamsLeft(), 32);
+    EXPECT_FALSE(doc->scoresStale());
+    EXPECT_EQ(doc->entries().at(index).score, 32); // 32 first-round games right
     // With no entry shown only the pool is marked modified.
     doc->SetSaved(true);
     EXPECT_TRUE(BracketTools::PickTheFavorites(*doc, -1, -1, false));
-    EXPECT_FALSE(doc->Saved);
+    EXPECT_FALSE(doc->isSaved());
 }
 
 // ---------------------------------------------------------------- most picked
@@ -128,10 +130,11 @@ TEST_F(BracketToolsTest, FavouritesOnTheResultsEliminateTheLosersAndRescore) {
 int chalkEntry(PoolDocument &doc, const QString &name, QList<QPair<int, qint32>> changes = {},
                bool quickPick = false) {
     const int index = addEntry(doc, name);
-    BracketTools::PickFavorites(doc.poolEntries[index], doc.topology(), -1);
+    PoolFixtures::editEntry(doc, index,
+                            [&doc](EntryClass &e) { BracketTools::PickFavorites(e, doc.topology(), -1); });
     for (const auto &[game, team] : changes)
-        doc.poolEntries[index].setPicks(game, team);
-    doc.poolEntries[index].ziviRaz = quickPick;
+        doc.SetPick(index, game, team);
+    PoolFixtures::editEntry(doc, index, [&](EntryClass &e) { e.ziviRaz = quickPick; });
     return index;
 }
 
@@ -161,7 +164,7 @@ TEST_P(MostPickedTest, EachGameGoesToTheTeamMorePickedThereTiesToTheFavourite) {
         chalkEntry(*doc, QStringLiteral("Q"), {{1, 2}}, true);
 
     const int index = BracketTools::MakeEntryFromMostPicked(*doc, false);
-    const EntryClass &made = doc->poolEntries.at(index);
+    const EntryClass &made = doc->entries().at(index);
     EXPECT_EQ(made.name, QStringLiteral("Most Picked"));
     EXPECT_TRUE(made.bogus);
     EXPECT_FALSE(made.ziviRaz);
@@ -187,7 +190,7 @@ TEST_F(BracketToolsTest, MostPickedComparesOnlyTheTwoTeamsThatReachTheGame) {
     for (int i = 0; i < 3; ++i)
         chalkEntry(*doc, QStringLiteral("E"), {{49, 5}});
     const int index = BracketTools::MakeEntryFromMostPicked(*doc, false);
-    const EntryClass made = doc->poolEntries.at(index);
+    const EntryClass made = doc->entries().at(index);
     EXPECT_EQ(made.picks(3), 5);  // 5 against 12: chalk
     EXPECT_EQ(made.picks(34), 7); // 5 against 4: the 4 seed, as everyone picked
     EXPECT_EQ(made.picks(49), 1); // team 5 is not in this game of the new bracket
@@ -198,7 +201,7 @@ TEST_F(BracketToolsTest, MostPickedComparesOnlyTheTwoTeamsThatReachTheGame) {
     // A second run counts the first "Most Picked" entry as well.
     const int second = BracketTools::MakeEntryFromMostPicked(*doc, false);
     EXPECT_EQ(second, index + 1);
-    EXPECT_EQ(doc->poolEntries.at(second).picksArray, made.picksArray);
+    EXPECT_EQ(doc->entries().at(second).picksArray, made.picksArray);
 }
 
 // ---------------------------------------------------------------- First Four correction
@@ -223,17 +226,17 @@ TEST_P(FirstFourTest, WrongPlayInPicksBecomeTheWinnerAsDontCount) {
     const FirstFourCase c = GetParam();
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     for (const auto &[g, t] : c.results)
-        doc->poolEntries[0].setPicks(g, t);
+        doc->SetPick(0, g, t);
     const int index = addEntry(*doc, QStringLiteral("E"));
     for (const auto &[g, t] : c.before)
-        doc->poolEntries[index].setPicks(g, t);
+        doc->SetPick(index, g, t);
     doc->SetSaved(true);
 
     EXPECT_EQ(BracketTools::MakeFirstFourCorrect(*doc, BracketTools::allEntryIndexes(*doc)), c.count)
         << c.name;
     for (const auto &[g, t] : c.after)
-        EXPECT_EQ(doc->poolEntries.at(index).picksArray.at(g), t) << c.name << " game " << g;
-    EXPECT_FALSE(doc->Saved);
+        EXPECT_EQ(doc->entries().at(index).picksArray.at(g), t) << c.name << " game " << g;
+    EXPECT_FALSE(doc->isSaved());
     // A second run finds nothing left to correct.
     EXPECT_EQ(BracketTools::MakeFirstFourCorrect(*doc, BracketTools::allEntryIndexes(*doc)), 0) << c.name;
 }
@@ -266,20 +269,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BracketToolsTest, FirstFourCorrectionSkipsThePoolWithoutPlayInsAndTheResults) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
-    doc->poolEntries[0].setPicks(64, 65);
+    doc->SetPick(0, 64, 65);
     const int a = addEntry(*doc, QStringLiteral("A"));
     const int b = addEntry(*doc, QStringLiteral("B"));
-    doc->poolEntries[a].setPicks(64, 18);
-    doc->poolEntries[b].setPicks(64, 18);
+    doc->SetPick(a, 64, 18);
+    doc->SetPick(b, 64, 18);
     // Only the chosen entries; The Results is never corrected.
     EXPECT_EQ(BracketTools::MakeFirstFourCorrect(*doc, {0, b}), 1);
-    EXPECT_EQ(doc->poolEntries.at(a).picksArray.at(64), 18);
-    EXPECT_EQ(doc->poolEntries.at(0).picksArray.at(64), 65);
+    EXPECT_EQ(doc->entries().at(a).picksArray.at(64), 18);
+    EXPECT_EQ(doc->entries().at(0).picksArray.at(64), 65);
     EXPECT_EQ(BracketTools::MakeFirstFourCorrect(*doc, {0}), 0);
 
-    doc->fc.SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
+    });
     EXPECT_EQ(BracketTools::MakeFirstFourCorrect(*doc, BracketTools::allEntryIndexes(*doc)), 0);
-    EXPECT_EQ(doc->poolEntries.at(a).picksArray.at(64), 18);
+    EXPECT_EQ(doc->entries().at(a).picksArray.at(64), 18);
     EXPECT_EQ(BracketTools::firstFourCountMessage(0), QStringLiteral("Number of Brackets updated: 0"));
 }
 
@@ -305,15 +310,16 @@ TEST_P(DuplicatesTest, RemovesOnlyTrueDuplicates) {
     const int a = addEntry(*doc, QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
     const int b = addEntry(*doc, QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
     for (int i : {a, b}) {
-        BracketTools::PickFavorites(doc->poolEntries[i], doc->topology(), -1);
-        doc->poolEntries[i].tie = QStringLiteral("140");
-        doc->poolEntries[i].info[0] = QStringLiteral("Office");
+        PoolFixtures::editEntry(
+            *doc, i, [&doc](EntryClass &e) { BracketTools::PickFavorites(e, doc->topology(), -1); });
+        PoolFixtures::editEntry(*doc, i, [&](EntryClass &e) { e.tie = QStringLiteral("140"); });
+        PoolFixtures::editEntry(*doc, i, [&](EntryClass &e) { e.info[0] = QStringLiteral("Office"); });
     }
-    c.first(doc->poolEntries[a]);
-    c.second(doc->poolEntries[b]);
+    PoolFixtures::editEntry(*doc, a, c.first);
+    PoolFixtures::editEntry(*doc, b, c.second);
     EXPECT_EQ(BracketTools::RemoveDuplicateEntries(*doc, c.byEmail), c.removed) << c.name;
-    EXPECT_EQ(doc->poolEntries.size(), 3 - c.removed);
-    EXPECT_EQ(doc->poolEntries.at(0).name, QStringLiteral("The Results"));
+    EXPECT_EQ(doc->entries().size(), 3 - c.removed);
+    EXPECT_EQ(doc->entries().at(0).name, QStringLiteral("The Results"));
 }
 
 const auto same = [](EntryClass &) {};
@@ -367,30 +373,32 @@ TEST_F(BracketToolsTest, DuplicateRemovalKeepsTheFirstAndLeavesIdOrder) {
     // IDs 1..5 in this pool order: Cy, Al, Al, Bo, Al.
     for (const char *name : {"Cy", "Al", "Al", "Bo", "Al"})
         addEntry(*doc, QString::fromLatin1(name), QStringLiteral("same@example.org"));
-    doc->poolEntries[0].email.clear(); // The Results would be a duplicate by its key
-    qint32 firstAl = doc->poolEntries.at(2).ID;
-    std::swap(doc->poolEntries[1], doc->poolEntries[4]); // pool order is not ID order
+    doc->SetEntryEmail(0, QString()); // The Results would be a duplicate by its key
+    qint32 firstAl = doc->entries().at(2).ID;
+    QList<EntryClass> reordered = doc->entries();
+    std::swap(reordered[1], reordered[4]); // pool order is not ID order
+    doc->ReplaceEntries(reordered);
     doc->SetSaved(true);
 
     EXPECT_EQ(BracketTools::RemoveDuplicateEntries(*doc, false), 2);
-    ASSERT_EQ(doc->poolEntries.size(), 4);
-    EXPECT_EQ(doc->poolEntries.at(0).name, QStringLiteral("The Results"));
+    ASSERT_EQ(doc->entries().size(), 4);
+    EXPECT_EQ(doc->entries().at(0).name, QStringLiteral("The Results"));
     QList<qint32> ids;
-    for (int i = 1; i < doc->poolEntries.size(); ++i)
-        ids.append(doc->poolEntries.at(i).ID);
+    for (int i = 1; i < doc->entries().size(); ++i)
+        ids.append(doc->entries().at(i).ID);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     int als = 0;
-    for (const EntryClass &e : doc->poolEntries)
+    for (const EntryClass &e : doc->entries())
         if (e.name == QStringLiteral("Al")) {
             ++als;
             EXPECT_EQ(e.ID, firstAl);
         }
     EXPECT_EQ(als, 1);
-    EXPECT_FALSE(doc->Saved);
+    EXPECT_FALSE(doc->isSaved());
 
     // By e-mail all three remaining share one address: one stays.
     EXPECT_EQ(BracketTools::RemoveDuplicateEntries(*doc, true), 2);
-    EXPECT_EQ(doc->poolEntries.size(), 2);
+    EXPECT_EQ(doc->entries().size(), 2);
     // No duplicates: nothing removed, still in ID order.
     EXPECT_EQ(BracketTools::RemoveDuplicateEntries(*doc, false), 0);
 }

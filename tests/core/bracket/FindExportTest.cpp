@@ -6,6 +6,7 @@
 #include "core/bracket/BracketExport.h"
 #include "core/bracket/FindBracket.h"
 #include "core/bracket/ToolsFixtures.h"
+#include "core/model/PoolRecords.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
 #include "support/RecordingProgress.h"
@@ -19,14 +20,16 @@ class FindExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
-        doc->poolEntries[0].info[0] = QStringLiteral("Annapolis"); // The Results is never found
+        PoolFixtures::editEntry(*doc, 0, [&](EntryClass &e) {
+            e.info[0] = QStringLiteral("Annapolis");
+        }); // The Results is never found
         addEntry(*doc, QStringLiteral("Joanne"), QStringLiteral("jo@example.org")); // 1
         addEntry(*doc, QStringLiteral("ANNA"), QStringLiteral("a@example.org"));    // 2
         addEntry(*doc, QStringLiteral("Bob"), QStringLiteral("bob@example.org"));   // 3
         addEntry(*doc, QStringLiteral("Carl"), QStringLiteral("carl@annex.org"));   // 4
         const int five = addEntry(*doc, QStringLiteral("Dee"), QStringLiteral("dee@example.org"));
-        doc->poolEntries[five].info[0] = QStringLiteral("Annapolis");
-        doc->poolEntries[five].info[4] = QStringLiteral("Office 3");
+        PoolFixtures::editEntry(*doc, five, [&](EntryClass &e) { e.info[0] = QStringLiteral("Annapolis"); });
+        PoolFixtures::editEntry(*doc, five, [&](EntryClass &e) { e.info[4] = QStringLiteral("Office 3"); });
     }
 
     ScriptedPrompter prompter;
@@ -49,7 +52,7 @@ TEST_F(FindExportTest, FindLooksInTheChosenFieldsLetterCaseAside) {
         {"", F{true, false, false, false, false, false, false}, {1, 2, 3, 4, 5}},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(FindBracket::matchingEntries(doc->poolEntries, QString::fromLatin1(row.text), row.fields),
+        EXPECT_EQ(FindBracket::matchingEntries(doc->entries(), QString::fromLatin1(row.text), row.fields),
                   row.found)
             << row.text;
 
@@ -61,19 +64,23 @@ TEST_F(FindExportTest, FindLooksInTheChosenFieldsLetterCaseAside) {
 }
 
 TEST_F(FindExportTest, FindBoxesAreRememberedPerPool) {
-    EXPECT_EQ(FindBracket::storedFields(doc->fc), FindBracket::kDefaultFields);
-    doc->fc.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Name"));
-    doc->fc.SetString(QStringLiteral("Entry Field Name 3"), QStringLiteral("Office"));
-    const QList<QString> names = FindBracket::fieldNames(doc->fc);
+    EXPECT_EQ(FindBracket::storedFields(doc->store()), FindBracket::kDefaultFields);
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Name"));
+    });
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Entry Field Name 3"), QStringLiteral("Office"));
+    });
+    const QList<QString> names = FindBracket::fieldNames(doc->store());
     EXPECT_EQ(names.at(0), QStringLiteral("Name"));
     EXPECT_EQ(names.at(3), QStringLiteral("Office"));
     EXPECT_TRUE(names.at(6).isEmpty());
 
     FindBracket::Fields only3{};
     only3[3] = true;
-    FindBracket::storeFields(doc->fc, only3);
-    EXPECT_EQ(FindBracket::storedFields(doc->fc), only3);
-    EXPECT_EQ(doc->fc.GetString(QStringLiteral("Find CB Value 0"), QString()), QStringLiteral("False"));
+    doc->rememberSettings([&](FileClass &store) { FindBracket::storeFields(store, only3); });
+    EXPECT_EQ(FindBracket::storedFields(doc->store()), only3);
+    EXPECT_EQ(doc->store().GetString(QStringLiteral("Find CB Value 0"), QString()), QStringLiteral("False"));
 }
 
 // Reads an exported file back through the store.
@@ -83,7 +90,7 @@ QList<EntryClass> readExport(const QString &path, FileClass *storeOut = nullptr)
     EXPECT_EQ(read.status, ThCrypt::ReadResult::Status::Text);
     FileClass store(read.text, nullptr);
     QList<EntryClass> entries;
-    EXPECT_TRUE(store.Get_TH_Array_Entry(QStringLiteral("Pool Entries"), entries));
+    EXPECT_TRUE(PoolRecords::Get_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries));
     if (storeOut)
         *storeOut = store;
     return entries;
@@ -92,14 +99,14 @@ QList<EntryClass> readExport(const QString &path, FileClass *storeOut = nullptr)
 TEST_F(FindExportTest, ExportedBracketsReadBackWithTheResultsFirstInRowOrder) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Brackets Export"));
-    doc->poolEntries[3].setPicks(5, -6);
+    doc->SetPick(3, 5, -6);
     // The list is sorted: rows show entries 5, 3, 1, 2, 4; rows 0, 1, 2 and 4 are selected.
     const QList<int> rowEntries{0, 5, 3, 1, 2, 4};
     const QList<int> indexes =
-        BracketExport::entriesToWrite(rowEntries, {0, 1, 2, 4}, int(doc->poolEntries.size()));
+        BracketExport::entriesToWrite(rowEntries, {0, 1, 2, 4}, int(doc->entries().size()));
     EXPECT_EQ(indexes, (QList<int>{0, 5, 3, 2}));
     RecordingProgress progress;
-    ASSERT_TRUE(BracketExport::ExportBrackets(doc->poolEntries, indexes, path, prompter, &progress));
+    ASSERT_TRUE(BracketExport::ExportBrackets(doc->entries(), indexes, path, prompter, &progress));
     EXPECT_TRUE(QFile::exists(path)); // no extension is added
     EXPECT_EQ(progress.labels.value(0), QStringLiteral("Saving File..."));
 
@@ -112,17 +119,17 @@ TEST_F(FindExportTest, ExportedBracketsReadBackWithTheResultsFirstInRowOrder) {
     EXPECT_EQ(back.at(3).name, QStringLiteral("ANNA"));
     EXPECT_EQ(back.at(1).info.at(4), QStringLiteral("Office 3"));
     EXPECT_EQ(back.at(2).picksArray.at(5), -6);
-    EXPECT_EQ(back.at(1).ID, doc->poolEntries.at(5).ID);
+    EXPECT_EQ(back.at(1).ID, doc->entries().at(5).ID);
     EXPECT_EQ(store.GetInteger(QStringLiteral("Pool Entries NElements"), -1), 3);
     for (const QString &key : store.Keys())
         EXPECT_TRUE(key.startsWith(QStringLiteral("Pool Entries"))) << key.toStdString();
 
     // Only The Results selected: it alone, and a second export replaces the first.
     ASSERT_TRUE(BracketExport::ExportBrackets(
-        doc->poolEntries, BracketExport::entriesToWrite(rowEntries, {0}, 6), path, prompter, nullptr));
+        doc->entries(), BracketExport::entriesToWrite(rowEntries, {0}, 6), path, prompter, nullptr));
     EXPECT_EQ(readExport(path, &store).size(), 1);
     EXPECT_EQ(store.GetInteger(QStringLiteral("Pool Entries NElements"), -1), 0);
-    EXPECT_FALSE(doc->Saved); // the pool was never saved; export does not save it either
+    EXPECT_FALSE(doc->isSaved()); // the pool was never saved; export does not save it either
 }
 
 TEST_F(FindExportTest, AFailedExportSaysSoAndLeavesNothingBehind) {
@@ -131,7 +138,7 @@ TEST_F(FindExportTest, AFailedExportSaysSoAndLeavesNothingBehind) {
     for (const QString &path :
          {dir.filePath(QStringLiteral("taken.thl")), dir.filePath(QStringLiteral("no/such/x.thl"))}) {
         prompter.clear();
-        EXPECT_FALSE(BracketExport::ExportBrackets(doc->poolEntries, {0, 1}, path, prompter, nullptr));
+        EXPECT_FALSE(BracketExport::ExportBrackets(doc->entries(), {0, 1}, path, prompter, nullptr));
         ASSERT_EQ(prompter.shown().size(), 1);
         EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage());
     }

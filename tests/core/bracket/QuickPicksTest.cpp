@@ -19,13 +19,13 @@ protected:
     QuickPicks::Outcome generate(PoolDocument &doc, const QList<int> &selected, QuickPicks::Options options,
                                  Progress *progress = nullptr) {
         return QuickPicks::GenerateZiviRazs(
-            doc, QuickPicks::templatesFor(selected, int(doc.poolEntries.size())), options, random, progress);
+            doc, QuickPicks::templatesFor(selected, int(doc.entries().size())), options, random, progress);
     }
 
     QStringList namesFrom(const PoolDocument &doc, int first) {
         QStringList names;
-        for (int i = first; i < doc.poolEntries.size(); ++i)
-            names << doc.poolEntries.at(i).name;
+        for (int i = first; i < doc.entries().size(); ++i)
+            names << doc.entries().at(i).name;
         return names;
     }
 
@@ -47,8 +47,8 @@ TEST_F(QuickPicksTest, TwoThousandSeededBracketsSplitEachGameEvenlyAndStayConsis
     const BracketTopology topology = doc->topology();
     int upsets = 0; // game 1: the 16 seed (team 2) over the 1 seed
     int playIn = 0; // game 64: team 65 over team 18
-    for (int i = 1; i < doc->poolEntries.size(); ++i) {
-        const EntryClass &e = doc->poolEntries.at(i);
+    for (int i = 1; i < doc->entries().size(); ++i) {
+        const EntryClass &e = doc->entries().at(i);
         ASSERT_EQ(firstInconsistentGame(e, topology), 0) << "entry " << i;
         ASSERT_TRUE(e.ziviRaz);
         const int tie = e.tie.toInt();
@@ -59,7 +59,7 @@ TEST_F(QuickPicksTest, TwoThousandSeededBracketsSplitEachGameEvenlyAndStayConsis
     // Binomial(2000, 1/2): the standard deviation is about 22.
     EXPECT_NEAR(upsets, 1000, 110);
     EXPECT_NEAR(playIn, 1000, 110);
-    EXPECT_FALSE(doc->scoresNeedUpdating); // scored once after the batch
+    EXPECT_FALSE(doc->scoresStale()); // scored once after the batch
 }
 
 TEST_F(QuickPicksTest, NamesAreNumberedFromTheFormatPaddedToTheCount) {
@@ -81,18 +81,19 @@ TEST_F(QuickPicksTest, NamesAreNumberedFromTheFormatPaddedToTheCount) {
         auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
         const int alpha = addEntry(*doc, QStringLiteral("Alpha"), QStringLiteral("alpha@example.org"));
         for (int i = 0; i < 5; ++i)
-            doc->poolEntries[alpha].info[i] = QStringLiteral("info %1").arg(i);
+            PoolFixtures::editEntry(*doc, alpha,
+                                    [&](EntryClass &e) { e.info[i] = QStringLiteral("info %1").arg(i); });
         QuickPicks::Options options;
         options.name = QStringLiteral("Alpha");
         options.email = QStringLiteral("sheet@example.org");
         options.number = QString::number(row.number);
         options.format = QString::fromLatin1(row.format);
         ASSERT_EQ(generate(*doc, {alpha}, options).made, row.number);
-        const EntryClass &made = doc->poolEntries.at(alpha + 1 + row.checkAt);
+        const EntryClass &made = doc->entries().at(alpha + 1 + row.checkAt);
         EXPECT_EQ(made.name, QString::fromLatin1(row.expected)) << row.format << " " << row.number;
         EXPECT_EQ(made.email, QStringLiteral("sheet@example.org"));
         EXPECT_EQ(made.info.at(4), QStringLiteral("info 4"));
-        EXPECT_EQ(doc->fc.GetString(QStringLiteral("ZiviRaz Name Format"), QString()),
+        EXPECT_EQ(doc->store().GetString(QStringLiteral("ZiviRaz Name Format"), QString()),
                   QString::fromLatin1(row.format));
     }
 }
@@ -102,11 +103,11 @@ TEST_F(QuickPicksTest, SeveralTemplatesMakeOneGroupEachInListOrderTheResultsLast
     const int a = addEntry(*doc, QStringLiteral("A"), QStringLiteral("a@example.org"));
     const int b = addEntry(*doc, QStringLiteral("B"), QStringLiteral("b@example.org"));
     const int c = addEntry(*doc, QStringLiteral("C"), QStringLiteral("c@example.org"));
-    doc->poolEntries[b].info[2] = QStringLiteral("B's info");
-    const QList<qint32> picksOfA = doc->poolEntries.at(a).picksArray;
+    PoolFixtures::editEntry(*doc, b, [&](EntryClass &e) { e.info[2] = QStringLiteral("B's info"); });
+    const QList<qint32> picksOfA = doc->entries().at(a).picksArray;
 
     // Row order (after a sort) is C, The Results selected too, then A and B.
-    EXPECT_EQ(QuickPicks::templatesFor({0, c, a, b}, int(doc->poolEntries.size())), (QList<int>{c, a, b, 0}));
+    EXPECT_EQ(QuickPicks::templatesFor({0, c, a, b}, int(doc->entries().size())), (QList<int>{c, a, b, 0}));
     EXPECT_EQ(QuickPicks::templatesFor({}, 4), QList<int>{0});
     EXPECT_EQ(QuickPicks::templatesFor({0}, 4), QList<int>{0});
     EXPECT_EQ(QuickPicks::templatesFor({2}, 4), QList<int>{2});
@@ -114,28 +115,28 @@ TEST_F(QuickPicksTest, SeveralTemplatesMakeOneGroupEachInListOrderTheResultsLast
     QuickPicks::Options options;
     options.name = QStringLiteral("[4 Entries Selected...]");
     options.number = QStringLiteral("2");
-    const int first = int(doc->poolEntries.size());
+    const int first = int(doc->entries().size());
     ASSERT_EQ(generate(*doc, {0, c, a, b}, options).made, 8);
     EXPECT_EQ(namesFrom(*doc, first), (QStringList{"C (QP1)", "C (QP2)", "A (QP1)", "A (QP2)", "B (QP1)",
                                                    "B (QP2)", "The Results (QP1)", "The Results (QP2)"}));
-    EXPECT_EQ(doc->poolEntries.at(first + 4).email, QStringLiteral("b@example.org"));
-    EXPECT_EQ(doc->poolEntries.at(first + 5).info.at(2), QStringLiteral("B's info"));
-    EXPECT_EQ(doc->poolEntries.at(a).picksArray, picksOfA); // templates never change
+    EXPECT_EQ(doc->entries().at(first + 4).email, QStringLiteral("b@example.org"));
+    EXPECT_EQ(doc->entries().at(first + 5).info.at(2), QStringLiteral("B's info"));
+    EXPECT_EQ(doc->entries().at(a).picksArray, picksOfA); // templates never change
 }
 
 TEST_F(QuickPicksTest, BlankPicksOnlyKeepsTheTemplatesPicksAndDrawsTheRest) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
     // The Results has decided the play-in game 64 (team 18), game 9 (18 again) and game 1 (the upset).
-    doc->poolEntries[0].setPicks(64, 18);
-    doc->poolEntries[0].setPicks(9, 18);
-    doc->poolEntries[0].setPicks(1, -2); // a result marked as not counting is kept as a counting pick
-    doc->poolEntries[0].tie = QStringLiteral("999");
+    doc->SetPick(0, 64, 18);
+    doc->SetPick(0, 9, 18);
+    doc->SetPick(0, 1, -2); // a result marked as not counting is kept as a counting pick
+    PoolFixtures::editEntry(*doc, 0, [&](EntryClass &e) { e.tie = QStringLiteral("999"); });
     QuickPicks::Options options;
     options.number = QStringLiteral("30");
     options.randomizeAll = false;
     ASSERT_EQ(generate(*doc, {}, options).made, 30);
-    for (int i = 1; i < doc->poolEntries.size(); ++i) {
-        const EntryClass &e = doc->poolEntries.at(i);
+    for (int i = 1; i < doc->entries().size(); ++i) {
+        const EntryClass &e = doc->entries().at(i);
         EXPECT_EQ(e.picksArray.at(64), 18);
         EXPECT_EQ(e.picksArray.at(9), 18);
         EXPECT_EQ(e.picksArray.at(1), 2);
@@ -150,16 +151,16 @@ TEST_F(QuickPicksTest, AKeptPickThatCannotReachItsGameIsDrawnInstead) {
     const int t = addEntry(*doc, QStringLiteral("T"));
     // Game 1 blank, yet team 1 picked to win game 33 and the title; and a team
     // from another region picked in game 2.
-    doc->poolEntries[t].setPicks(33, 1);
-    doc->poolEntries[t].setPicks(63, 1);
-    doc->poolEntries[t].setPicks(2, 40);
+    doc->SetPick(t, 33, 1);
+    doc->SetPick(t, 63, 1);
+    doc->SetPick(t, 2, 40);
     QuickPicks::Options options;
     options.number = QStringLiteral("200");
     options.randomizeAll = false;
     ASSERT_EQ(generate(*doc, {t}, options).made, 200);
     int keptTitle = 0;
-    for (int i = t + 1; i < doc->poolEntries.size(); ++i) {
-        const EntryClass &e = doc->poolEntries.at(i);
+    for (int i = t + 1; i < doc->entries().size(); ++i) {
+        const EntryClass &e = doc->entries().at(i);
         ASSERT_EQ(firstInconsistentGame(e, doc->topology()), 0) << i;
         EXPECT_NE(e.picks(2), 40);
         if (e.picks(1) == 1) {
@@ -179,8 +180,8 @@ TEST_F(QuickPicksTest, WithoutTheFirstFourThePlayInGamesStayEmpty) {
     options.number = QStringLiteral("5");
     ASSERT_EQ(generate(*doc, {}, options).made, 5);
     for (int g = 64; g <= 67; ++g)
-        EXPECT_EQ(doc->poolEntries.at(3).picks(g), 0);
-    EXPECT_NE(doc->poolEntries.at(3).picks(63), 0);
+        EXPECT_EQ(doc->entries().at(3).picks(g), 0);
+    EXPECT_NE(doc->entries().at(3).picks(63), 0);
 }
 
 TEST_F(QuickPicksTest, NumbersAreReadRoundedDownAndBounded) {
@@ -208,7 +209,7 @@ TEST_F(QuickPicksTest, NumbersAreReadRoundedDownAndBounded) {
     const QuickPicks::Outcome out = generate(*doc, {0, a, b}, options);
     EXPECT_EQ(out.made, 0);
     EXPECT_FALSE(out.problem.isEmpty());
-    EXPECT_EQ(doc->poolEntries.size(), 3);
+    EXPECT_EQ(doc->entries().size(), 3);
     options.number = QStringLiteral("1e9");
     EXPECT_EQ(generate(*doc, {}, options).made, 1);
 }
@@ -229,7 +230,7 @@ TEST_F(QuickPicksTest, ProgressHasAtMostTwentyDivisions) {
         EXPECT_EQ(progress.value(), row.reached) << row.number;
         EXPECT_EQ(progress.labels.value(0), QStringLiteral("Creating %1 ZiviRazs...").arg(row.number));
         EXPECT_EQ(progress.ended, 1);
-        EXPECT_EQ(doc->poolEntries.size(), 1 + row.number);
+        EXPECT_EQ(doc->entries().size(), 1 + row.number);
     }
 }
 
@@ -245,7 +246,7 @@ TEST_F(QuickPicksTest, CancelStopsTheBatchAndKeepsWhatWasMade) {
     options.number = QStringLiteral("50");
     const QuickPicks::Outcome out = generate(*doc, {}, options, &progress);
     EXPECT_EQ(out.made, 3);
-    EXPECT_EQ(doc->poolEntries.size(), 4);
+    EXPECT_EQ(doc->entries().size(), 4);
     EXPECT_EQ(progress.ended, 1);
 }
 

@@ -76,12 +76,16 @@ TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool) {
     };
     for (const auto &row : rows) {
         auto doc = pool(prompter, QString::fromLatin1(row.teams));
-        doc->fc.DeletePref(QStringLiteral("Results DB Name"));
+        doc->rememberSettings([&](FileClass &store) { store.DeletePref(QStringLiteral("Results DB Name")); });
         if (row.dbName)
-            doc->fc.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(row.dbName));
+            doc->rememberSettings([&](FileClass &store) {
+                store.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(row.dbName));
+            });
         if (row.firstFour)
-            doc->fc.SetString(QStringLiteral("First Four Next Team Indexes"),
-                              QString::fromLatin1(row.firstFour));
+            doc->rememberSettings([&](FileClass &store) {
+                store.SetString(QStringLiteral("First Four Next Team Indexes"),
+                                QString::fromLatin1(row.firstFour));
+            });
         const Http::Request r = ResultsUpload::request(*doc, kToken);
         ASSERT_EQ(r.form.size(), 3);
         EXPECT_EQ(r.form.at(0), qMakePair(QStringLiteral("resultsName"), QString::fromLatin1(row.expected)));
@@ -103,20 +107,22 @@ TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool) {
 
 TEST_F(ResultsUploadTest, TheServerStoresTheResultsUnderThePoolsName) {
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
-    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2099_Test"));
-    doc->poolEntries[0].setPicks(1, 1);
-    doc->poolEntries[0].setPicks(64, 18);
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2099_Test"));
+    });
+    doc->SetPick(0, 1, 1);
+    doc->SetPick(0, 64, 18);
     doc->SetSaved(true);
-    const QString expected = ResultsUpload::resultsValue(doc->poolEntries.at(0));
+    const QString expected = ResultsUpload::resultsValue(doc->entries().at(0));
 
     const ResultsUpload::Outcome ok = upload(ResultsUpload::request(*doc, kToken));
     EXPECT_TRUE(ok.ok);
     EXPECT_EQ(ok.message, QStringLiteral("Results for Results_2099_Test_FirstFour were saved."));
     EXPECT_EQ(storedResults(QStringLiteral("Results_2099_Test_FirstFour")), expected);
-    EXPECT_TRUE(doc->Saved); // the pool does not change
+    EXPECT_TRUE(doc->isSaved()); // the pool does not change
 
     // A wrong token is a failure with the server's own words.
-    doc->poolEntries[0].setPicks(1, 2);
+    doc->SetPick(0, 1, 2);
     const ResultsUpload::Outcome refused = upload(ResultsUpload::request(*doc, QStringLiteral("guess")));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, QString::fromLatin1(ResultsUpload::kFailureMessage));
@@ -130,7 +136,9 @@ TEST_F(ResultsUploadTest, TheRequestCarriesExactlyTheThreeFields) {
         "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\nConnection: close\r\n\r\nSaved");
     ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(peer.port())));
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
-    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2014_Men"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2014_Men"));
+    });
     const ResultsUpload::Outcome out = upload(ResultsUpload::request(*doc, QStringLiteral("t&k=n")));
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.message, QStringLiteral("Saved"));
@@ -147,9 +155,13 @@ TEST_F(ResultsUploadTest, TheRequestCarriesExactlyTheThreeFields) {
 TEST_F(ResultsUploadTest, ThePoolsProxyCarriesTheRequest) {
     OneShotHttpServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
-    doc->fc.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
-    doc->fc.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
-    doc->fc.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy.port());
+    doc->rememberSettings(
+        [&](FileClass &store) { store.SetInteger(QStringLiteral("Proxy Connection Type"), 1); });
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
+    });
+    doc->rememberSettings(
+        [&](FileClass &store) { store.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy.port()); });
     EXPECT_TRUE(upload(ResultsUpload::request(*doc, kToken)).ok);
     const QByteArray line = "POST " + server->baseUrl().toUtf8() + "php/database/updateResultsInDB.php";
     EXPECT_TRUE(proxy.received().startsWith(line));

@@ -22,7 +22,7 @@ inline std::unique_ptr<PoolDocument> pool(Prompter &prompter, const QString &tea
 // Appends an entry with the given name and e-mail; returns its index.
 inline int addEntry(PoolDocument &doc, const QString &name, const QString &email = QString()) {
     const int index = doc.AddEntry(name);
-    doc.poolEntries[index].email = email;
+    PoolFixtures::editEntry(doc, index, [&](EntryClass &e) { e.email = email; });
     return index;
 }
 
@@ -54,8 +54,8 @@ inline qint32 bestSeedAbleToWin(const PoolDocument &doc, int game) {
     const QList<QSet<qint32>> able = ResultsReply::teamsAbleToWin(doc.topology());
     qint32 best = 99;
     for (qint32 team : able.at(game))
-        if (team < doc.poolTeams.size())
-            best = qMin(best, doc.poolTeams.at(team).seed);
+        if (team < doc.teams().size())
+            best = qMin(best, doc.teams().at(team).seed);
     return best;
 }
 

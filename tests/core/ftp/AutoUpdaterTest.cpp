@@ -62,7 +62,8 @@ struct Fixture {
 TEST(AutoUpdater, TestScriptRunsOnceAndWritesTheSiteIntoTheFolder) {
     Fixture f;
     f.doc.setSetting(AutoUpdater::kType, QStringLiteral("1"));
-    f.doc.fc.SetFolderItem(AutoUpdater::kWebSiteFolder, f.target.path());
+    f.doc.rememberSettings(
+        [&](FileClass &fc) { fc.SetFolderItem(AutoUpdater::kWebSiteFolder, f.target.path()); });
     OneShotHttpServer results(httpReply("200 OK", resultsReply(f.doc)));
     f.serveResults(results);
     QSignalSpy finished(f.updater.get(), &AutoUpdater::runFinished);
@@ -89,7 +90,8 @@ TEST(AutoUpdater, AFailedDownloadWritesNothing) {
     for (const QByteArray &reply : replies) {
         Fixture f;
         f.doc.setSetting(AutoUpdater::kType, QStringLiteral("1"));
-        f.doc.fc.SetFolderItem(AutoUpdater::kWebSiteFolder, f.target.path());
+        f.doc.rememberSettings(
+            [&](FileClass &fc) { fc.SetFolderItem(AutoUpdater::kWebSiteFolder, f.target.path()); });
         OneShotHttpServer results(reply);
         f.serveResults(results);
         QSignalSpy finished(f.updater.get(), &AutoUpdater::runFinished);

@@ -6,6 +6,7 @@
 #include "core/mainwindow/PoolConversion.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
+#include "core/model/PoolRecords.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
 #include "support/ScriptedPrompter.h"
@@ -47,17 +48,18 @@ protected:
 TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsAloneUnsavedAndWithoutAFile) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
-    ASSERT_EQ(doc.poolEntries.size(), 1);
-    EXPECT_EQ(doc.poolEntries[0].name, QStringLiteral("The Results"));
-    EXPECT_EQ(doc.poolEntries[0].ID, 0);
-    EXPECT_EQ(doc.poolEntries[0].UBoundPicks(), 67);
-    EXPECT_EQ(doc.poolTeams.size(), 69);
-    EXPECT_EQ(doc.poolTeams[1].name, QStringLiteral("Virginia"));
-    EXPECT_EQ(doc.regionName[4], QStringLiteral("FINAL FOUR"));
-    EXPECT_EQ(doc.fc.GetString(QStringLiteral("Results DB Name"), {}), QStringLiteral("Results_2014_Men"));
-    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Payout Places"), 0), 5);
-    EXPECT_FALSE(doc.Saved);
-    EXPECT_TRUE(doc.fc.theFile.isEmpty());
+    ASSERT_EQ(doc.entries().size(), 1);
+    EXPECT_EQ(doc.entries()[0].name, QStringLiteral("The Results"));
+    EXPECT_EQ(doc.entries()[0].ID, 0);
+    EXPECT_EQ(doc.entries()[0].UBoundPicks(), 67);
+    EXPECT_EQ(doc.teams().size(), 69);
+    EXPECT_EQ(doc.teams()[1].name, QStringLiteral("Virginia"));
+    EXPECT_EQ(doc.regionNames()[4], QStringLiteral("FINAL FOUR"));
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("Results DB Name"), {}),
+              QStringLiteral("Results_2014_Men"));
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Payout Places"), 0), 5);
+    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.filePath().isEmpty());
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Untitled"));
     EXPECT_EQ(doc.suggestedSaveName(), QStringLiteral("Untitled.thl"));
     EXPECT_FALSE(doc.canSaveInPlace());
@@ -65,40 +67,42 @@ TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsAloneUnsavedAndWithoutAFile) {
 
     // With the First Four off the four extra teams are out from the start.
     doc.SetEliminatedForTeams();
-    EXPECT_EQ(doc.Teams_Left, 64);
+    EXPECT_EQ(doc.teamsLeft(), 64);
 }
 
 TEST_F(PoolDocumentTest, InvalidTeamsTextIsRefusedAndThePoolOpensWithoutTeams) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(QStringLiteral("not a team list"));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Sorry, This is not a valid pool teams file"));
-    ASSERT_EQ(doc.poolEntries.size(), 1);
-    EXPECT_EQ(doc.poolTeams.size(), 69); // padded, all empty
-    EXPECT_TRUE(doc.poolTeams[1].name.isEmpty());
+    ASSERT_EQ(doc.entries().size(), 1);
+    EXPECT_EQ(doc.teams().size(), 69); // padded, all empty
+    EXPECT_TRUE(doc.teams()[1].name.isEmpty());
 }
 
 TEST_F(PoolDocumentTest, SavedPoolReopensWithTheSameDataAndSaved) {
     const QString file = savedPool();
     PoolDocument doc(prompter);
-    ASSERT_EQ(doc.OpenFileData(file), PoolDocument::OpenStatus::Opened) << doc.explanation().toStdString();
-    ASSERT_EQ(doc.poolEntries.size(), 3);
-    EXPECT_EQ(doc.poolEntries[1].name, QStringLiteral("Alice"));
-    EXPECT_EQ(doc.poolEntries[1].picksArray[1], 1);
-    EXPECT_EQ(doc.poolEntries[1].picksArray[63], -3);
-    EXPECT_EQ(doc.poolEntries[0].picksArray[1], 1);
-    EXPECT_EQ(doc.poolEntries[2].ID, 2);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
+        << doc.explanation().toStdString();
+    ASSERT_EQ(doc.entries().size(), 3);
+    EXPECT_EQ(doc.entries()[1].name, QStringLiteral("Alice"));
+    EXPECT_EQ(doc.entries()[1].picksArray[1], 1);
+    EXPECT_EQ(doc.entries()[1].picksArray[63], -3);
+    EXPECT_EQ(doc.entries()[0].picksArray[1], 1);
+    EXPECT_EQ(doc.entries()[2].ID, 2);
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Office Pool"));
     EXPECT_TRUE(doc.canSaveInPlace());
-    EXPECT_EQ(doc.fc.GetString(QStringLiteral("Application Name"), {}), QStringLiteral("Tallyhouse 2014"));
-    EXPECT_TRUE(doc.fc.GetBoolean(QStringLiteral("File Created Date Has Been Set"), false));
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("Application Name"), {}),
+              QStringLiteral("Tallyhouse 2014"));
+    EXPECT_TRUE(doc.store().GetBoolean(QStringLiteral("File Created Date Has Been Set"), false));
 
     // The first save's creation date stays; the modification date is renewed.
-    const QString created = doc.fc.GetString(QStringLiteral("File Created Date"), {});
+    const QString created = doc.store().GetString(QStringLiteral("File Created Date"), {});
     ASSERT_EQ(doc.SaveFile(file, {std::nullopt, 1, 300}), PoolDocument::SaveStatus::Saved);
-    EXPECT_EQ(doc.fc.GetString(QStringLiteral("File Created Date"), {}), created);
-    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Page Panel Value"), -1),
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("File Created Date"), {}), created);
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Page Panel Value"), -1),
               0); // the Reports page is stored as 0
-    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Splitter Database Position"), -1), 300);
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Splitter Database Position"), -1), 300);
 }
 
 TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile) {
@@ -109,7 +113,7 @@ TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile) {
         return f.readAll();
     }();
     PoolDocument doc(prompter);
-    ASSERT_EQ(doc.OpenFileData(file), PoolDocument::OpenStatus::Opened);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
     doc.AddEntry(QStringLiteral("Carol"));
     // A folder that does not exist, a "folder" that is a file, and no file at all.
     for (const QString &target : QStringList{path(QStringLiteral("no such folder/x.thl")),
@@ -118,7 +122,7 @@ TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile) {
         EXPECT_EQ(doc.SaveFile(target, {}), PoolDocument::SaveStatus::NeedsSaveAs);
         EXPECT_TRUE(prompter.lastMessage().startsWith(
             QStringLiteral("File does not exist or file is not writeable.")));
-        EXPECT_FALSE(doc.Saved);
+        EXPECT_FALSE(doc.isSaved());
     }
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -134,8 +138,8 @@ TEST_F(PoolDocumentTest, AFailedWriteKeepsThePoolModified) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
     EXPECT_EQ(doc.SaveFile(target, {}), PoolDocument::SaveStatus::Failed);
-    EXPECT_FALSE(doc.Saved);
-    EXPECT_TRUE(doc.fc.theFile.isEmpty());
+    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.filePath().isEmpty());
     EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage());
 }
 
@@ -159,19 +163,20 @@ TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName) {
         const QString file = path(QStringLiteral("plain.thl"));
         writePlain(file, store, c.lineEnd);
         PoolDocument doc(prompter);
-        const auto status = doc.OpenFileData(file);
-        EXPECT_EQ(status == PoolDocument::OpenStatus::Opened, c.accepted) << c.appName << c.lineEnd;
+        const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+        EXPECT_EQ(opened.status == PoolDocument::OpenStatus::Opened, c.accepted) << c.appName << c.lineEnd;
         if (c.accepted) {
-            EXPECT_EQ(doc.fc.GetString(QStringLiteral("Results DB Name"), {}), QStringLiteral("Men2014"));
-            EXPECT_EQ(doc.poolEntries.size(), 1);
-            EXPECT_EQ(doc.fc.theFile, QFileInfo(file).absoluteFilePath());
+            EXPECT_EQ(doc.store().GetString(QStringLiteral("Results DB Name"), {}),
+                      QStringLiteral("Men2014"));
+            EXPECT_EQ(doc.entries().size(), 1);
+            EXPECT_EQ(doc.filePath(), QFileInfo(file).absoluteFilePath());
             // A plain-text pool takes the default style sheets in place of its own.
-            const QString master = doc.fc.GetString(QStringLiteral("MasterStyles.css"), {});
+            const QString master = doc.store().GetString(QStringLiteral("MasterStyles.css"), {});
             EXPECT_NE(master, QStringLiteral("body {}"));
             EXPECT_FALSE(master.isEmpty());
-            EXPECT_FALSE(doc.fc.GetString(QStringLiteral("BracketStyles.css"), {}).isEmpty());
+            EXPECT_FALSE(doc.store().GetString(QStringLiteral("BracketStyles.css"), {}).isEmpty());
         } else {
-            EXPECT_TRUE(doc.fc.theFile.isEmpty());
+            EXPECT_TRUE(doc.filePath().isEmpty());
         }
     }
     EXPECT_TRUE(PoolDocument::notCompatibleMessage(path(QStringLiteral("x.tms")))
@@ -186,8 +191,8 @@ TEST_F(PoolDocumentTest, AnEarlyVersionOpensWithoutItsFile) {
     const QString file = path(QStringLiteral("early.thl"));
     writePlain(file, store);
     PoolDocument doc(prompter);
-    ASSERT_EQ(doc.OpenFileData(file), PoolDocument::OpenStatus::Opened);
-    EXPECT_TRUE(doc.fc.theFile.isEmpty());
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
+    EXPECT_TRUE(doc.filePath().isEmpty());
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Tallyhouse 2014: Untitled"));
     EXPECT_EQ(doc.storedPage(), 0);
 }
@@ -195,19 +200,20 @@ TEST_F(PoolDocumentTest, AnEarlyVersionOpensWithoutItsFile) {
 TEST_F(PoolDocumentTest, APoolWhoseEntriesFailToLoadIsRefusedWhole) {
     const QString file = savedPool();
     PoolDocument good(prompter);
-    ASSERT_EQ(good.OpenFileData(file), PoolDocument::OpenStatus::Opened);
+    ASSERT_EQ(good.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
     // Cut the second entry's record short, as a damaged file would have it.
-    FileClass damaged = good.fc;
+    FileClass damaged = good.store();
     QString record = damaged.GetString(QStringLiteral("Pool Entries(1) Data"), {});
     damaged.SetString(QStringLiteral("Pool Entries(1) Data"), record.left(record.size() / 2));
     const QString broken = path(QStringLiteral("broken.thl"));
     ASSERT_TRUE(ThCrypt::EncryptFile(damaged.WriteDataString(), broken, prompter));
 
     PoolDocument doc(prompter);
-    EXPECT_EQ(doc.OpenFileData(broken), PoolDocument::OpenStatus::Damaged);
-    EXPECT_EQ(doc.message(), QStringLiteral("ERROR: Problem in InitializeAndLoadControls function."));
-    EXPECT_FALSE(doc.explanation().isEmpty());
-    EXPECT_TRUE(doc.fc.theFile.isEmpty());
+    const PoolDocument::OpenResult opened = doc.OpenFileData(broken);
+    EXPECT_EQ(opened.status, PoolDocument::OpenStatus::Damaged);
+    EXPECT_EQ(opened.message, QStringLiteral("ERROR: Problem in InitializeAndLoadControls function."));
+    EXPECT_FALSE(opened.explanation.isEmpty());
+    EXPECT_TRUE(doc.filePath().isEmpty());
     EXPECT_EQ(TallyhouseGlobals::kAppNumberOfGames, 67);
 }
 
@@ -241,7 +247,7 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
         t.seed = i % 16 + 1;
         teams.append(t);
     }
-    store.Set_TH_Array_Team(QStringLiteral("Pool Teams"), teams);
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
     QList<EntryClass> entries;
     for (int e = 0; e < 2; ++e) {
         EntryClass entry(64);
@@ -252,7 +258,7 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
             entry.picksArray[g] = g == 10 ? -10 : g;
         entries.append(entry);
     }
-    store.Set_TH_Array_Entry(QStringLiteral("Pool Entries"), entries);
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
     store.SetBoolean(QStringLiteral("Playin Game"), c.playIn);
     if (c.nextSeed)
         store.SetInteger(QStringLiteral("Playin NextSeed"), c.nextSeed);
@@ -261,13 +267,14 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
     ASSERT_TRUE(ThCrypt::EncryptFile(store.WriteDataString(), file, prompter));
 
     PoolDocument doc(prompter);
-    ASSERT_EQ(doc.OpenFileData(file), PoolDocument::OpenStatus::Opened) << doc.explanation().toStdString();
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
+        << doc.explanation().toStdString();
     EXPECT_EQ(TallyhouseGlobals::kAppNumberOfGames, 67);
-    ASSERT_EQ(doc.poolTeams.size(), 69);
-    EXPECT_EQ(doc.poolTeams[68].ID, 68);
-    EXPECT_EQ(doc.fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("?")),
+    ASSERT_EQ(doc.teams().size(), 69);
+    EXPECT_EQ(doc.teams()[68].ID, 68);
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("?")),
               QString::fromLatin1(c.firstFour));
-    for (const EntryClass &entry : doc.poolEntries) {
+    for (const EntryClass &entry : doc.entries()) {
         ASSERT_EQ(entry.UBoundPicks(), 67);
         EXPECT_EQ(entry.picksArray[0], 0);
         for (int g = 1; g <= 63; ++g)
@@ -276,12 +283,12 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
             EXPECT_EQ(entry.picksArray[g], g == c.playInGame ? 30 : 0) << "game " << g;
     }
     if (c.copiedTeam) {
-        EXPECT_EQ(doc.poolTeams[c.copiedTeam].name, QStringLiteral("Team 65"));
-        EXPECT_EQ(doc.poolTeams[c.copiedTeam].abbr, QStringLiteral("Team 65"));
-        EXPECT_EQ(doc.poolTeams[c.copiedTeam].seed, teams[65].seed);
+        EXPECT_EQ(doc.teams()[c.copiedTeam].name, QStringLiteral("Team 65"));
+        EXPECT_EQ(doc.teams()[c.copiedTeam].abbr, QStringLiteral("Team 65"));
+        EXPECT_EQ(doc.teams()[c.copiedTeam].seed, teams[65].seed);
     }
     QList<double> basic;
-    doc.fc.GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
+    doc.store().GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
     EXPECT_EQ(basic, (QList<double>{1, 2, 4, 8, 16, 32, 64}));
     // The file itself is not touched until the manager saves, and Save never overwrites it.
     EXPECT_FALSE(doc.canSaveInPlace());
@@ -305,22 +312,26 @@ TEST_F(PoolDocumentTest, OnlyAPoolReallyOfTheEarlierFormIsConverted) {
     const int e = source.AddEntry(QStringLiteral("Entry"));
     for (int g = 1; g <= 67; ++g)
         source.SetPick(e, g, g % 60 + 1);
-    QList<TeamClass> shortList = source.poolTeams.mid(0, 60);
-    source.fc.Set_TH_Array_Team(QStringLiteral("Pool Teams"), shortList);
+    QList<TeamClass> shortList = source.teams().mid(0, 60);
+    source.rememberSettings([&](FileClass &store) {
+        PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), shortList);
+    });
     const QString file = path(QStringLiteral("short.thl"));
     ASSERT_EQ(source.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
     PoolDocument doc(prompter);
-    ASSERT_EQ(doc.OpenFileData(file), PoolDocument::OpenStatus::Opened);
-    EXPECT_EQ(doc.poolTeams.size(), 69);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
+    EXPECT_EQ(doc.teams().size(), 69);
     for (int g = 1; g <= 67; ++g)
-        EXPECT_EQ(doc.poolEntries[1].picksArray[g], g % 60 + 1);
+        EXPECT_EQ(doc.entries()[1].picksArray[g], g % 60 + 1);
 
     // 65 teams beside entries of 67 picks is not an earlier pool: refused, not shifted.
-    QList<TeamClass> earlierList = source.poolTeams.mid(0, 66);
-    source.fc.Set_TH_Array_Team(QStringLiteral("Pool Teams"), earlierList);
+    QList<TeamClass> earlierList = source.teams().mid(0, 66);
+    source.rememberSettings([&](FileClass &store) {
+        PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), earlierList);
+    });
     ASSERT_EQ(source.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
     PoolDocument refused(prompter);
-    EXPECT_EQ(refused.OpenFileData(file), PoolDocument::OpenStatus::Damaged);
+    EXPECT_EQ(refused.OpenFileData(file).status, PoolDocument::OpenStatus::Damaged);
 }
 
 TEST_F(PoolDocumentTest, EntryEditsMarkScoresAndReportsStale) {
@@ -328,48 +339,50 @@ TEST_F(PoolDocumentTest, EntryEditsMarkScoresAndReportsStale) {
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
     const std::function<void(PoolDocument &)> edits[] = {
         [](PoolDocument &d) { d.AddEntry(QStringLiteral("New Entry")); },
-        [](PoolDocument &d) { d.DuplicateEntry(1); },
+        [](PoolDocument &d) { d.DuplicateEntry(1, QStringLiteral("Copy")); },
         [](PoolDocument &d) { d.DeleteEntries({2}); },
     };
     for (const auto &edit : edits) {
         doc.CalculateAllScores();
-        doc.reportsNeedUpdating = false;
+        doc.reportsRebuilt();
         doc.SetSaved(true);
         edit(doc);
-        EXPECT_TRUE(doc.scoresNeedUpdating);
-        EXPECT_TRUE(doc.reportsNeedUpdating);
-        EXPECT_FALSE(doc.Saved);
+        EXPECT_TRUE(doc.scoresStale());
+        EXPECT_TRUE(doc.reportsStale());
+        EXPECT_FALSE(doc.isSaved());
     }
-    EXPECT_EQ(doc.poolEntries.size(), 2);
+    EXPECT_EQ(doc.entries().size(), 2);
     doc.DeleteEntries({0});
-    EXPECT_EQ(doc.poolEntries.size(), 2); // The Results stays
+    EXPECT_EQ(doc.entries().size(), 2); // The Results stays
 }
 
 TEST_F(PoolDocumentTest, ScoresAndEliminationsFollowTheResults) {
     PoolDocument doc(prompter);
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
-    doc.fc.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+    doc.rememberSettings([&](FileClass &store) {
+        store.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+    });
     const int e = doc.AddEntry(QStringLiteral("Alice"));
     doc.SetPick(e, 1, 1);
     doc.SetPick(e, 2, 4);
     doc.SetPick(0, 1, 1); // team 1 beats team 2
     doc.SetPick(0, 2, 3); // team 3 beats team 4
     doc.CalculateAllScores();
-    EXPECT_FALSE(doc.scoresNeedUpdating);
-    EXPECT_TRUE(doc.reportsNeedUpdating);
-    EXPECT_DOUBLE_EQ(doc.poolEntries[e].score, 1);
+    EXPECT_FALSE(doc.scoresStale());
+    EXPECT_TRUE(doc.reportsStale());
+    EXPECT_DOUBLE_EQ(doc.entries()[e].score, 1);
 
     doc.SetEliminatedForTeams();
-    EXPECT_TRUE(doc.poolTeams[2].eliminated);
-    EXPECT_TRUE(doc.poolTeams[4].eliminated);
-    EXPECT_FALSE(doc.poolTeams[1].eliminated);
-    EXPECT_FALSE(doc.poolTeams[5].eliminated);
-    EXPECT_EQ(doc.Teams_Left, 62);
+    EXPECT_TRUE(doc.teams()[2].eliminated);
+    EXPECT_TRUE(doc.teams()[4].eliminated);
+    EXPECT_FALSE(doc.teams()[1].eliminated);
+    EXPECT_FALSE(doc.teams()[5].eliminated);
+    EXPECT_EQ(doc.teamsLeft(), 62);
 
     doc.SetPick(0, 1, 0); // a cleared result brings both teams back
     doc.SetEliminatedForTeams();
-    EXPECT_FALSE(doc.poolTeams[2].eliminated);
-    EXPECT_EQ(doc.Teams_Left, 63);
+    EXPECT_FALSE(doc.teams()[2].eliminated);
+    EXPECT_EQ(doc.teamsLeft(), 63);
 }
 
 TEST_F(PoolDocumentTest, BaselinesAreOfferedAtTheStoredTeamCounts) {
@@ -380,11 +393,14 @@ TEST_F(PoolDocumentTest, BaselinesAreOfferedAtTheStoredTeamCounts) {
     doc.AddEntry(QStringLiteral("Alice"));
     TallyhouseGlobals::theKey = true;
     EXPECT_FALSE(doc.Check_Baselines()); // not asked for
-    doc.fc.SetBoolean(QStringLiteral("Prompt for Baselines"), true);
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Prompt for Baselines"), true); });
     EXPECT_FALSE(doc.Check_Baselines()); // 64 teams left is no baseline
-    doc.fc.SetString(QStringLiteral("Movement Baseline"), QStringLiteral(",64,"));
+    doc.rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Movement Baseline"), QStringLiteral(",64,"));
+    });
     EXPECT_TRUE(doc.Check_Baselines());
-    EXPECT_FALSE(doc.scoresNeedUpdating);
+    EXPECT_FALSE(doc.scoresStale());
     TallyhouseGlobals::theKey = false;
     EXPECT_FALSE(doc.Check_Baselines());
 }
@@ -403,6 +419,182 @@ TEST_F(PoolDocumentTest, FillToResultsRepairsOnlyMismatchedDontCountPicks) {
     EXPECT_EQ(entries[1].picksArray[65], -9);
     EXPECT_EQ(entries[2].picksArray[10], -12);
     EXPECT_FALSE(PoolConversion::HasFillToResultsFault(entries));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the one door
+
+qint32 teamsNotEliminated(const PoolDocument &doc) {
+    qint32 left = 0;
+    for (int i = 1; i < doc.teams().size(); ++i)
+        left += doc.teams().at(i).eliminated ? 0 : 1;
+    return left;
+}
+
+TEST_F(PoolDocumentTest, OpeningLeavesThePoolScored) {
+    const QString file = savedPool();
+    PoolDocument doc(prompter);
+    const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+    ASSERT_TRUE(opened.opened());
+    EXPECT_TRUE(opened.message.isEmpty());
+    // Eliminations, teams left and scores: team 2 lost game 1 of The Results.
+    EXPECT_TRUE(doc.teams().at(2).eliminated);
+    EXPECT_FALSE(doc.teams().at(1).eliminated);
+    EXPECT_EQ(doc.teamsLeft(), teamsNotEliminated(doc));
+    EXPECT_FALSE(doc.scoresStale());
+    EXPECT_TRUE(doc.reportsStale());
+    EXPECT_TRUE(doc.entries().at(1).correctPicks.value(1));
+    EXPECT_FALSE(doc.entries().at(2).correctPicks.value(1));
+}
+
+TEST_F(PoolDocumentTest, ARefusedOpenCarriesItsOneTextAndShowsNothing) {
+    struct Case {
+        const char *name;
+        PoolDocument::OpenStatus status;
+        QString message;
+    };
+    const QString notAPool = path(QStringLiteral("Teams.thl"));
+    writePlain(notAPool, FileClass());
+    const QString missing = path(QStringLiteral("Nowhere.thl"));
+    const Case cases[] = {
+        {"missing", PoolDocument::OpenStatus::Unreadable, ThCrypt::fileMissingMessage()},
+        {"not a pool", PoolDocument::OpenStatus::NotAPool, PoolDocument::notCompatibleMessage(notAPool)},
+    };
+    for (const Case &c : cases) {
+        PoolDocument doc(prompter);
+        prompter.clear();
+        const PoolDocument::OpenResult opened =
+            doc.OpenFileData(c.status == PoolDocument::OpenStatus::Unreadable ? missing : notAPool);
+        EXPECT_EQ(opened.status, c.status) << c.name;
+        EXPECT_EQ(opened.message, c.message) << c.name;
+        EXPECT_FALSE(opened.opened()) << c.name;
+        EXPECT_TRUE(prompter.shown().isEmpty()) << c.name; // the caller shows the text, once
+        EXPECT_TRUE(doc.filePath().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(PoolDocumentTest, RescoreWorksOutEliminationsTeamsLeftAndScoresInThatOrder) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const int e = doc.AddEntry(QStringLiteral("Alice"));
+    doc.SetPick(e, 1, 1);
+    doc.SetPick(0, 1, 1);
+    EXPECT_TRUE(doc.scoresStale());
+    EXPECT_FALSE(doc.teams().at(2).eliminated);
+    const qint32 before = doc.teamsLeft();
+    doc.rescore();
+    EXPECT_TRUE(doc.teams().at(2).eliminated);
+    EXPECT_EQ(doc.teamsLeft(), before - 1);
+    EXPECT_EQ(doc.teamsLeft(), teamsNotEliminated(doc));
+    EXPECT_FALSE(doc.scoresStale());
+    EXPECT_TRUE(doc.entries().at(e).correctPicks.value(1));
+}
+
+// What each change marks, as the dirty-flag pipeline says: every change marks
+// the pool modified; picks, the tiebreaker and the quick-pick and bogus flags
+// make the scores stale; name, e-mail, info fields and the paid flag only the
+// reports.
+TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const int e = doc.AddEntry(QStringLiteral("Alice"));
+    using Stale = PoolDocument::Stale;
+    struct Case {
+        const char *name;
+        std::function<void(PoolDocument &)> change;
+        Stale stale;
+    };
+    const Case cases[] = {
+        {"pick", [e](PoolDocument &d) { d.SetPick(e, 1, 2); }, Stale::Scores},
+        {"tiebreaker", [e](PoolDocument &d) { d.SetEntryTie(e, QStringLiteral("141")); }, Stale::Scores},
+        {"quick pick", [e](PoolDocument &d) { d.SetFlag({e}, PoolDocument::Flag::ZiviRaz, true); },
+         Stale::Scores},
+        {"bogus", [e](PoolDocument &d) { d.SetFlag({e}, PoolDocument::Flag::Bogus, true); }, Stale::Scores},
+        {"name", [e](PoolDocument &d) { d.SetEntryName(e, QStringLiteral("Alicia")); }, Stale::Reports},
+        {"e-mail", [e](PoolDocument &d) { d.SetEntryEmail(e, QStringLiteral("a@example.org")); },
+         Stale::Reports},
+        {"info", [e](PoolDocument &d) { d.SetEntryInfo(e, 7, QStringLiteral("Office")); }, Stale::Reports},
+        {"paid", [e](PoolDocument &d) { d.SetFlag({e}, PoolDocument::Flag::Paid, true); }, Stale::Reports},
+        {"whole entry",
+         [e](PoolDocument &d) {
+             EntryClass entry = d.entries().at(e);
+             entry.picksArray[2] = 3;
+             d.SetEntry(e, entry);
+         },
+         Stale::Scores},
+        {"scoring setting",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Using Upset Points"), true); });
+         },
+         Stale::Scores},
+        {"shown setting",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Lock_Entries"), true); },
+                              Stale::Nothing);
+         },
+         Stale::Nothing},
+        {"report definitions", [](PoolDocument &d) { d.SetReports({}); }, Stale::Reports},
+        {"teams", [](PoolDocument &d) { d.SetTeams(d.teams(), d.regionNames()); }, Stale::Scores},
+    };
+    for (const Case &c : cases) {
+        doc.CalculateAllScores();
+        doc.reportsRebuilt();
+        doc.SetSaved(true);
+        c.change(doc);
+        EXPECT_FALSE(doc.isSaved()) << c.name;
+        EXPECT_EQ(doc.scoresStale(), c.stale == Stale::Scores) << c.name;
+        EXPECT_EQ(doc.reportsStale(), c.stale == Stale::Reports) << c.name;
+    }
+    EXPECT_EQ(doc.entries().at(e).name, QStringLiteral("Alicia"));
+    EXPECT_EQ(doc.entries().at(e).info.value(7), QStringLiteral("Office"));
+    EXPECT_TRUE(doc.entries().at(e).paid);
+
+    // Remembered settings are kept with the next save but change nothing.
+    doc.SetSaved(true);
+    doc.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Splitter Bracket Position"), 99); });
+    EXPECT_TRUE(doc.isSaved());
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 99);
+    // Derived state is no change either.
+    doc.setTeamEliminated(5, true);
+    doc.ScoreEntry(e, doc.topology());
+    EXPECT_TRUE(doc.isSaved());
+}
+
+TEST_F(PoolDocumentTest, AddedEntriesTakeNewIdsInOrder) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    int announced = 0;
+    QObject::connect(&doc, &PoolDocument::entriesChanged, [&] { ++announced; });
+    const int first =
+        doc.AddEntries({doc.blankEntry(QStringLiteral("A")), doc.blankEntry(QStringLiteral("B"), true)});
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(announced, 1); // one announcement for the batch
+    EXPECT_EQ(doc.entries().at(1).ID, 1);
+    EXPECT_EQ(doc.entries().at(2).ID, 2);
+    EXPECT_TRUE(doc.entries().at(2).ziviRaz);
+    const int copy = doc.DuplicateEntry(2, QStringLiteral("B copy"));
+    EXPECT_EQ(doc.entries().at(copy).ID, 3);
+    EXPECT_EQ(doc.entries().at(copy).name, QStringLiteral("B copy"));
+    EXPECT_EQ(doc.DuplicateEntry(9, QStringLiteral("none")), -1);
+}
+
+TEST_F(PoolDocumentTest, ImportedTeamsReplaceTheFieldOrNothing) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const QString before = doc.teams().at(1).name;
+    doc.SetSaved(true);
+    EXPECT_FALSE(doc.ImportTeams(QStringLiteral("not a team list")));
+    EXPECT_TRUE(doc.isSaved());
+    EXPECT_EQ(doc.teams().at(1).name, before);
+    ASSERT_TRUE(doc.ImportTeams(PoolFixtures::teamsText(QStringLiteral("Teams_2013_Men"))));
+    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.scoresStale());
+    EXPECT_NE(doc.teams().at(1).name, before);
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("Results DB Name"), {}),
+              QStringLiteral("Results_2013_Men"));
 }
 
 } // namespace

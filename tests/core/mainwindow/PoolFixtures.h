@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QString>
 
+#include "core/mainwindow/PoolDocument.h"
+#include "core/model/EntryClass.h"
+#include "core/store/FileClass.h"
 #include "support/TestPaths.h"
 
 // Shared fixtures of the main window tests.
@@ -23,6 +26,19 @@ template <typename F> QString resultsText(int count, F f) {
     for (int g = 1; g <= count; ++g)
         fields << QString::number(f(g));
     return fields.join(u',');
+}
+
+// Changes an entry of the pool through the document: a copy is edited and
+// set whole (the pool is marked modified, its scores stale).
+template <typename Edit> void editEntry(PoolDocument &doc, int index, Edit edit) {
+    EntryClass entry = doc.entries().at(index);
+    edit(entry);
+    doc.SetEntry(index, entry);
+}
+
+// Changes pool settings through the document (modified, scores stale).
+template <typename Edit> void editSettings(PoolDocument &doc, Edit edit) {
+    doc.changeSettings([&edit](FileClass &store) { edit(store); });
 }
 
 } // namespace PoolFixtures

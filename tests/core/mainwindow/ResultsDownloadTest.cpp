@@ -67,38 +67,42 @@ TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult) {
     ASSERT_TRUE(o.finished);
     EXPECT_TRUE(o.accepted) << doc->socketStatus().toStdString();
     EXPECT_EQ(doc->socketStatus(), QStringLiteral("Results are up-to-date"));
-    EXPECT_EQ(doc->poolEntries[0].picksArray[63], 13); // the champion
-    EXPECT_EQ(doc->poolEntries[0].picksArray[64], 18);
-    EXPECT_EQ(doc->poolEntries[0].picksArray[67], 68);
-    EXPECT_EQ(doc->Teams_Left, 1);
-    EXPECT_FALSE(doc->Saved);
-    EXPECT_TRUE(doc->scoresNeedUpdating);
+    EXPECT_EQ(doc->entries()[0].picksArray[63], 13); // the champion
+    EXPECT_EQ(doc->entries()[0].picksArray[64], 18);
+    EXPECT_EQ(doc->entries()[0].picksArray[67], 68);
+    EXPECT_EQ(doc->teamsLeft(), 1);
+    EXPECT_FALSE(doc->isSaved());
+    EXPECT_TRUE(doc->scoresStale());
 }
 
 TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames) {
     upload(QStringLiteral("Pool64"),
            PoolFixtures::resultsText(64, [](int g) { return g <= 32 ? 2 * g - 1 : 0; }));
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
-    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Pool64"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Pool64"));
+    });
     EXPECT_EQ(doc->resultsRequestName(), QStringLiteral("Pool64"));
     const Outcome o = download(*doc);
     ASSERT_TRUE(o.accepted) << doc->socketStatus().toStdString();
-    EXPECT_EQ(doc->poolEntries[0].picksArray[32], 63);
-    EXPECT_EQ(doc->poolEntries[0].picksArray[33], 0);
-    EXPECT_EQ(doc->poolEntries[0].picksArray[65], 66); // kept
-    EXPECT_EQ(doc->Teams_Left, 32);
+    EXPECT_EQ(doc->entries()[0].picksArray[32], 63);
+    EXPECT_EQ(doc->entries()[0].picksArray[33], 0);
+    EXPECT_EQ(doc->entries()[0].picksArray[65], 66); // kept
+    EXPECT_EQ(doc->teamsLeft(), 32);
 
     // The same download done synchronously, as the automatic update does it.
     doc->SetPick(0, 32, 0);
     EXPECT_TRUE(doc->Download_Results_Action(false));
-    EXPECT_EQ(doc->poolEntries[0].picksArray[32], 63);
+    EXPECT_EQ(doc->entries()[0].picksArray[32], 63);
 }
 
 TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly) {
     OneShotHttpServer stub(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0"));
     ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(stub.port())));
     auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
-    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Office & Pool"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Office & Pool"));
+    });
     const Outcome o = download(*doc);
     EXPECT_FALSE(o.accepted);
     const QByteArray request = stub.received();
@@ -124,16 +128,18 @@ TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept) {
     };
     for (const Case &c : cases) {
         auto doc = pool(QString::fromLatin1(c.teams));
-        doc->fc.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
-        const QList<qint32> before = doc->poolEntries[0].picksArray;
+        doc->rememberSettings([&](FileClass &store) {
+            store.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
+        });
+        const QList<qint32> before = doc->entries()[0].picksArray;
         const Outcome o = download(*doc);
         ASSERT_TRUE(o.finished) << c.name;
         EXPECT_FALSE(o.accepted) << c.name;
         EXPECT_EQ(o.message, QStringLiteral("Invalid File Format.")) << c.name;
         EXPECT_EQ(doc->socketStatus(), QStringLiteral("Could not download results file")) << c.name;
-        EXPECT_EQ(doc->poolEntries[0].picksArray, before) << c.name;
+        EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
         EXPECT_FALSE(doc->Download_Results_Action(false)) << c.name;
-        EXPECT_EQ(doc->poolEntries[0].picksArray, before) << c.name;
+        EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
     }
 }
 
@@ -149,13 +155,13 @@ TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode) {
         ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(c.port)));
         auto doc = pool(QStringLiteral("Teams_2014_Men"));
         doc->setDownloadTimeout(1);
-        const QList<qint32> before = doc->poolEntries[0].picksArray;
+        const QList<qint32> before = doc->entries()[0].picksArray;
         const Outcome o = download(*doc);
         ASSERT_TRUE(o.finished);
         EXPECT_FALSE(o.accepted);
         EXPECT_TRUE(o.message.isEmpty());
         EXPECT_EQ(doc->socketStatus(), QString::fromLatin1(c.status));
-        EXPECT_EQ(doc->poolEntries[0].picksArray, before);
+        EXPECT_EQ(doc->entries()[0].picksArray, before);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/reports/ReportManager.h"
+#include "core/reports/ReportRecords.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "support/ReportFixtures.h"
@@ -99,7 +100,7 @@ TEST(ReportSetTest, DefaultPreferencesHoldTheSameSet) {
     text.remove(QLatin1Char('\n'));
     const FileClass defaults(text, nullptr, false);
     QList<ReportClass> stored;
-    ASSERT_TRUE(defaults.Get_Report_Array(QStringLiteral("Reports"), stored));
+    ASSERT_TRUE(ReportRecords::Get_Report_Array(defaults, QStringLiteral("Reports"), stored));
     const QList<ReportClass> listed = builtIn();
     ASSERT_EQ(stored.size(), listed.size());
     for (qsizetype i = 0; i < listed.size(); ++i) {

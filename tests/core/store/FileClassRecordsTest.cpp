@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/model/EntryClass.h"
+#include "core/model/PoolRecords.h"
 #include "core/model/TeamClass.h"
 #include "core/reports/ReportClass.h"
+#include "core/reports/ReportRecords.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 
@@ -44,7 +46,7 @@ TEST(FileClassEntries, RecordLayout) {
     EntryClass e;
     e.ID = 7;
     FileClass fc;
-    fc.Set_TH_Entry("E", e);
+    PoolRecords::Set_TH_Entry(fc, "E", e);
     const QStringList parts = fc.GetString("E Data", "").split(kSep);
     ASSERT_EQ(parts.size(), 80);
     EXPECT_EQ(parts.at(0), "7");
@@ -53,7 +55,7 @@ TEST(FileClassEntries, RecordLayout) {
     EXPECT_EQ(parts.at(79), "0"); // history count
 
     const EntryClass full = sampleEntry(3);
-    fc.Set_TH_Entry("F", full);
+    PoolRecords::Set_TH_Entry(fc, "F", full);
     const QStringList p = fc.GetString("F Data", "").split(kSep);
     ASSERT_EQ(p.size(), 83);
     EXPECT_EQ(p.mid(9, 3), QStringList({"true", "true", "true"})); // ziviRaz, paid, bogus
@@ -64,10 +66,10 @@ TEST(FileClassEntries, RecordLayout) {
 TEST(FileClassEntries, RoundTripThroughText) {
     FileClass fc;
     const EntryClass e = sampleEntry(42);
-    fc.Set_TH_Entry("Pool Entries(1)", e);
+    PoolRecords::Set_TH_Entry(fc, "Pool Entries(1)", e);
     const FileClass back(fc.WriteDataString(), nullptr);
     QString problem;
-    const EntryClass read = back.Get_TH_Entry("Pool Entries(1)", EntryClass(), &problem);
+    const EntryClass read = PoolRecords::Get_TH_Entry(back, "Pool Entries(1)", EntryClass(), &problem);
     expectSameStoredEntry(read, e);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     EXPECT_EQ(read.picksArray[5], -12);
@@ -78,8 +80,8 @@ TEST(FileClassEntries, MissingOrEmptyRecordGivesTheDefault) {
     EntryClass def;
     def.name = "default";
     const FileClass fc(QStringLiteral("E Data\t\r"), nullptr);
-    EXPECT_EQ(fc.Get_TH_Entry("E", def).name, "default");
-    EXPECT_EQ(fc.Get_TH_Entry("Absent", def).name, "default");
+    EXPECT_EQ(PoolRecords::Get_TH_Entry(fc, "E", def).name, "default");
+    EXPECT_EQ(PoolRecords::Get_TH_Entry(fc, "Absent", def).name, "default");
 }
 
 TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo) {
@@ -88,7 +90,7 @@ TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo) {
     FileClass fc;
     fc.SetString("E Data", text);
     QString problem;
-    const EntryClass e = fc.Get_TH_Entry("E", EntryClass(), &problem);
+    const EntryClass e = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem);
     EXPECT_EQ(e.ID, 5);
     EXPECT_TRUE(e.paid);
     EXPECT_EQ(e.picksArray, QList<qint32>(68, 0));
@@ -99,13 +101,13 @@ TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo) {
 TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing) {
     EntryClass e = sampleEntry(1);
     FileClass fc;
-    fc.Set_TH_Entry("E", e);
+    PoolRecords::Set_TH_Entry(fc, "E", e);
     QStringList parts = fc.GetString("E Data", "").split(kSep);
     for (const char *count : {"2147483647", "-5", "x"}) {
         parts[79] = QString::fromLatin1(count);
         fc.SetString("E Data", parts.join(kSep));
         QString problem;
-        const EntryClass read = fc.Get_TH_Entry("E", EntryClass(), &problem);
+        const EntryClass read = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem);
         EXPECT_LE(read.base.size(), 4) << count;
         EXPECT_EQ(read.picksArray, e.picksArray);
         if (QByteArray(count) != "x") {
@@ -118,9 +120,9 @@ TEST(FileClassEntries, SeparatorInsideATextDoesNotShiftTheRecord) {
     EntryClass e = sampleEntry(2);
     e.name = QStringLiteral("Ann") + kSep + QStringLiteral("Lee");
     FileClass fc;
-    fc.Set_TH_Entry("E", e);
+    PoolRecords::Set_TH_Entry(fc, "E", e);
     QString problem;
-    const EntryClass read = fc.Get_TH_Entry("E", EntryClass(), &problem);
+    const EntryClass read = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem);
     EXPECT_EQ(read.name, "Ann Lee");
     EXPECT_EQ(read.picksArray, e.picksArray);
     EXPECT_TRUE(problem.isEmpty());
@@ -132,10 +134,10 @@ TEST(FileClassEntries, OlderRecordsFollowTheGameCount) {
         old.picksArray[g] = g;
     old.base = QStringList{QString(), "3"};
     FileClass fc;
-    fc.Set_TH_Entry("E", old);
+    PoolRecords::Set_TH_Entry(fc, "E", old);
     TallyhouseGlobals::kAppNumberOfGames = 64;
     QString problem;
-    const EntryClass read = fc.Get_TH_Entry("E", EntryClass(), &problem);
+    const EntryClass read = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem);
     TallyhouseGlobals::kAppNumberOfGames = 67;
     EXPECT_EQ(read.UBoundPicks(), 64);
     EXPECT_EQ(read.picksArray, old.picksArray);
@@ -148,20 +150,21 @@ TEST(FileClassEntries, ArraysReplaceTheWholeFamily) {
     QList<EntryClass> entries;
     for (int i = 0; i < 10; ++i)
         entries.append(sampleEntry(i));
-    fc.Set_TH_Array_Entry("Pool Entries", entries);
-    fc.Set_TH_Array_Entry("Pool Entries", entries.mid(0, 3));
+    PoolRecords::Set_TH_Array_Entry(fc, "Pool Entries", entries);
+    PoolRecords::Set_TH_Array_Entry(fc, "Pool Entries", entries.mid(0, 3));
     EXPECT_EQ(fc.Count(), 4);
     EXPECT_EQ(fc.GetInteger("Pool Entries NElements", 0), 2);
 
     QList<EntryClass> back;
-    ASSERT_TRUE(FileClass(fc.WriteDataString(), nullptr).Get_TH_Array_Entry("Pool Entries", back));
+    ASSERT_TRUE(
+        PoolRecords::Get_TH_Array_Entry(FileClass(fc.WriteDataString(), nullptr), "Pool Entries", back));
     ASSERT_EQ(back.size(), 3);
     for (int i = 0; i < 3; ++i)
         expectSameStoredEntry(back.at(i), entries.at(i));
 
-    fc.Set_TH_Array_Entry("Pool Entries", {});
+    PoolRecords::Set_TH_Array_Entry(fc, "Pool Entries", {});
     EXPECT_EQ(fc.GetInteger("Pool Entries NElements", 0), -1);
-    ASSERT_TRUE(fc.Get_TH_Array_Entry("Pool Entries", back));
+    ASSERT_TRUE(PoolRecords::Get_TH_Array_Entry(fc, "Pool Entries", back));
     EXPECT_TRUE(back.isEmpty());
 }
 
@@ -170,7 +173,7 @@ TEST(FileClassEntries, AbsurdCountsAndMissingRecords) {
         const FileClass fc(QStringLiteral("Pool Entries NElements\t%1\r").arg(QLatin1String(count)), nullptr);
         QList<EntryClass> entries{EntryClass()};
         QString problem;
-        EXPECT_FALSE(fc.Get_TH_Array_Entry("Pool Entries", entries, &problem));
+        EXPECT_FALSE(PoolRecords::Get_TH_Array_Entry(fc, "Pool Entries", entries, &problem));
         EXPECT_EQ(entries.size(), 1);
         EXPECT_TRUE(problem.contains("Pool Entries NElements")) << problem.toStdString();
     }
@@ -178,18 +181,18 @@ TEST(FileClassEntries, AbsurdCountsAndMissingRecords) {
     QList<EntryClass> kept(2);
     kept[1].name = "stale";
     const FileClass noCount(QStringLiteral("Pool Entries(0) Data\t4\r"), nullptr);
-    EXPECT_TRUE(noCount.Get_TH_Array_Entry("Pool Entries", kept));
+    EXPECT_TRUE(PoolRecords::Get_TH_Array_Entry(noCount, "Pool Entries", kept));
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept.at(0).ID, 4);
     EXPECT_EQ(kept.at(1).name, "");
 
     // A file cut short: the count promises more records than remain.
     FileClass fc;
-    fc.Set_TH_Array_Entry("Pool Entries", {sampleEntry(0), sampleEntry(1), sampleEntry(2)});
+    PoolRecords::Set_TH_Array_Entry(fc, "Pool Entries", {sampleEntry(0), sampleEntry(1), sampleEntry(2)});
     fc.DeletePref("Pool Entries(2) Data");
     QList<EntryClass> entries;
     QString problem;
-    EXPECT_TRUE(fc.Get_TH_Array_Entry("Pool Entries", entries, &problem));
+    EXPECT_TRUE(PoolRecords::Get_TH_Array_Entry(fc, "Pool Entries", entries, &problem));
     EXPECT_EQ(entries.size(), 3);
     EXPECT_TRUE(problem.contains("Pool Entries(2) Data")) << problem.toStdString();
 }
@@ -204,10 +207,10 @@ TEST(FileClassTeams, RoundTripAndMissingKeysClear) {
     t.seed = 8;
     t.buttonIndex = 33;
     FileClass fc;
-    fc.Set_TH_Team("Pool Teams(17)", t);
+    PoolRecords::Set_TH_Team(fc, "Pool Teams(17)", t);
     EXPECT_EQ(fc.Count(), 6);
     TeamClass back;
-    fc.Get_TH_Team("Pool Teams(17)", back);
+    PoolRecords::Get_TH_Team(fc, "Pool Teams(17)", back);
     EXPECT_EQ(back.abbr, "UK");
     EXPECT_TRUE(back.eliminated);
     EXPECT_EQ(back.ID, 17);
@@ -216,7 +219,7 @@ TEST(FileClassTeams, RoundTripAndMissingKeysClear) {
     EXPECT_EQ(back.seed, 8);
     EXPECT_EQ(back.buttonIndex, 0);
 
-    fc.Get_TH_Team("Nowhere", back);
+    PoolRecords::Get_TH_Team(fc, "Nowhere", back);
     EXPECT_EQ(back.name, "");
     EXPECT_FALSE(back.eliminated);
     EXPECT_EQ(back.seed, 0);
@@ -229,11 +232,11 @@ TEST(FileClassTeams, ArraysOfSixtyNineTeams) {
         teams[i].name = QStringLiteral("Team %1").arg(i);
     }
     FileClass fc;
-    fc.Set_TH_Array_Team("Pool Teams", teams);
-    fc.Set_TH_Array_Team("Pool Teams", teams.mid(0, 3));
+    PoolRecords::Set_TH_Array_Team(fc, "Pool Teams", teams);
+    PoolRecords::Set_TH_Array_Team(fc, "Pool Teams", teams.mid(0, 3));
     EXPECT_EQ(fc.Count(), 1 + 3 * 6);
     QList<TeamClass> back;
-    ASSERT_TRUE(fc.Get_TH_Array_Team("Pool Teams", back));
+    ASSERT_TRUE(PoolRecords::Get_TH_Array_Team(fc, "Pool Teams", back));
     ASSERT_EQ(back.size(), 3);
     EXPECT_EQ(back.at(2).name, "Team 2");
 }
@@ -299,16 +302,16 @@ void expectSameReport(const ReportClass &a, const ReportClass &b) {
 TEST(FileClassReports, CopyThroughTempReport) {
     const ReportClass r = sampleReport(0, 4);
     FileClass temp;
-    temp.Set_Report("Temp Report", r);
+    ReportRecords::Set_Report(temp, "Temp Report", r);
     ReportClass copy;
-    temp.Get_Report("Temp Report", copy);
+    ReportRecords::Get_Report(temp, "Temp Report", copy);
     expectSameReport(copy, r);
     EXPECT_FALSE(copy.ReportLoaded);
 }
 
 TEST(FileClassReports, MissingKeysGiveTheDefaults) {
     ReportClass r = sampleReport(1, 2);
-    FileClass().Get_Report("R", r);
+    ReportRecords::Get_Report(FileClass(), "R", r);
     EXPECT_EQ(r.index, 0);
     EXPECT_EQ(r.sortdirection, 1);
     EXPECT_EQ(r.lbOrder, -1);
@@ -327,7 +330,7 @@ TEST(FileClassReports, IncompleteColumnRecordLeavesTheColumn) {
     for (int parts : {8, 10}) {
         QStringList p(parts, "1");
         fc.SetString("C Fields", p.join(kSep));
-        fc.Get_Fields("C", f);
+        ReportRecords::Get_Fields(fc, "C", f);
         EXPECT_EQ(f.name, "kept");
         EXPECT_EQ(f.align, 0);
     }
@@ -338,13 +341,13 @@ TEST(FileClassReports, ShorterArraysRemoveEverySurplusKey) {
     QList<ReportClass> reports;
     for (int i = 0; i < 12; ++i)
         reports.append(sampleReport(i, 5));
-    fc.Set_Report_Array("Reports", reports);
+    ReportRecords::Set_Report_Array(fc, "Reports", reports);
     const int perReport = 15 + 1 + 5;
     EXPECT_EQ(fc.Count(), 1 + 12 * perReport);
 
     reports = reports.mid(0, 10);
     reports[0].fields = reports[0].fields.mid(0, 3);
-    fc.Set_Report_Array("Reports", reports);
+    ReportRecords::Set_Report_Array(fc, "Reports", reports);
     EXPECT_EQ(fc.Count(), 1 + 10 * perReport - 2);
     EXPECT_EQ(fc.GetInteger("Reports NElements", 0), 9);
     EXPECT_EQ(fc.GetInteger("Reports(0) Fields NElements", 0), 2);
@@ -353,13 +356,14 @@ TEST(FileClassReports, ShorterArraysRemoveEverySurplusKey) {
 
     QList<ReportClass> back;
     QString problem;
-    ASSERT_TRUE(FileClass(fc.WriteDataString(), nullptr).Get_Report_Array("Reports", back, &problem));
+    ASSERT_TRUE(
+        ReportRecords::Get_Report_Array(FileClass(fc.WriteDataString(), nullptr), "Reports", back, &problem));
     ASSERT_EQ(back.size(), 10);
     for (int i = 0; i < 10; ++i)
         expectSameReport(back.at(i), reports.at(i));
     EXPECT_TRUE(problem.isEmpty());
 
-    fc.Set_Report_Array("Reports", {});
+    ReportRecords::Set_Report_Array(fc, "Reports", {});
     EXPECT_EQ(fc.Count(), 1);
 }
 
@@ -369,7 +373,7 @@ TEST(FileClassReports, AbsurdColumnCountIsReported) {
         nullptr);
     QList<ReportClass> reports;
     QString problem;
-    EXPECT_TRUE(fc.Get_Report_Array("Reports", reports, &problem));
+    EXPECT_TRUE(ReportRecords::Get_Report_Array(fc, "Reports", reports, &problem));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.at(0).name, "X");
     EXPECT_TRUE(reports.at(0).fields.isEmpty());

@@ -60,6 +60,28 @@ TEST(FileClassText, MarkersReadAsControlCharactersInAnyCase) {
     EXPECT_EQ(fc.GetString("absent", "x^CRy"), "x^CRy");
 }
 
+TEST(FileClassText, MarkersReadLikeReplacingEachKindInTurn) {
+    // Any mix of markers, carets and letters reads as replacing "^CR", then
+    // "^LF", then "^TAB" (any letter case) over the whole value.
+    const QStringList pieces{QStringLiteral("^"),   QStringLiteral("^cr"),  QStringLiteral("^CR"),
+                             QStringLiteral("^Lf"), QStringLiteral("^tab"), QStringLiteral("^TA"),
+                             QStringLiteral("CR"),  QStringLiteral("x"),    QStringLiteral("^^")};
+    quint32 seed = 7;
+    for (int round = 0; round < 500; ++round) {
+        QString value;
+        for (int k = 0; k < 6; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            value += pieces.at(int((seed >> 16) % quint32(pieces.size())));
+        }
+        QString expected = value;
+        expected.replace(QLatin1String("^CR"), QStringLiteral("\r"), Qt::CaseInsensitive);
+        expected.replace(QLatin1String("^LF"), QStringLiteral("\n"), Qt::CaseInsensitive);
+        expected.replace(QLatin1String("^TAB"), QStringLiteral("\t"), Qt::CaseInsensitive);
+        const FileClass fc(QStringLiteral("K\t") + value + QStringLiteral("\r"), nullptr);
+        ASSERT_EQ(fc.GetString(QStringLiteral("K"), QString()), expected) << value.toStdString();
+    }
+}
+
 TEST(FileClassScalars, BooleansReadTrueOnlyForTrue) {
     FileClass fc = fromText(QStringLiteral("a\tTRUE\rb\ttrue\rc\t1\rd\tyes\re\t\rf\t true\r"));
     EXPECT_TRUE(fc.GetBoolean("a", false));

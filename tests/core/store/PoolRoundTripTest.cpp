@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/model/PoolRecords.h"
+#include "core/reports/ReportRecords.h"
 #include "core/store/ThCrypt.h"
 #include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
@@ -30,7 +32,7 @@ TEST(PoolRoundTrip, EveryValueSurvivesSaveAndOpen) {
 
     QList<EntryClass> entries;
     QString problem;
-    ASSERT_TRUE(back.Get_TH_Array_Entry("Pool Entries", entries, &problem));
+    ASSERT_TRUE(PoolRecords::Get_TH_Array_Entry(back, "Pool Entries", entries, &problem));
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     ASSERT_EQ(entries.size(), 201);
     for (int i : {0, 1, 13, 200}) {
@@ -41,11 +43,11 @@ TEST(PoolRoundTrip, EveryValueSurvivesSaveAndOpen) {
         EXPECT_EQ(entries.at(i).base, want.base);
     }
     QList<TeamClass> teams;
-    ASSERT_TRUE(back.Get_TH_Array_Team("Pool Teams", teams));
+    ASSERT_TRUE(PoolRecords::Get_TH_Array_Team(back, "Pool Teams", teams));
     EXPECT_EQ(teams.size(), 69);
     EXPECT_EQ(teams.at(68).name, SamplePool::teams().at(68).name);
     QList<ReportClass> reports;
-    ASSERT_TRUE(back.Get_Report_Array("Reports", reports));
+    ASSERT_TRUE(ReportRecords::Get_Report_Array(back, "Reports", reports));
     EXPECT_EQ(reports.size(), 12);
     EXPECT_EQ(reports.at(3).header, SamplePool::reports().at(3).header);
     EXPECT_TRUE(prompter.shown().isEmpty());

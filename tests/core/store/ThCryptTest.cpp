@@ -59,6 +59,30 @@ TEST(ThCryptCipher, OddKeyBytesAddEvenOnesSubtractWithWrap) {
     EXPECT_EQ(buffer, QByteArray("\xff\x02\x07", 3));
 }
 
+TEST(ThCryptCipher, EveryByteMovesByItsKeyByteAcrossSlicesAndKeyLengths) {
+    // The rule byte by byte: key byte j mod the key's length, added when its
+    // low bit is 1 (enciphering) and subtracted otherwise.
+    QRandomGenerator random(2014);
+    for (const qsizetype length : {qsizetype(1), qsizetype(63), qsizetype(64 * 1024), qsizetype(200003)}) {
+        for (const QByteArray &keyText : QList<QByteArray>{QByteArray("pool"), QByteArray(71, 'k')}) {
+            QByteArray plain(length, Qt::Uninitialized);
+            for (char &c : plain)
+                c = char(random.bounded(256));
+            const QByteArray key = ThCrypt::EncryptionKey(keyText);
+            QByteArray expected = plain;
+            for (qsizetype j = 0; j < length; ++j) {
+                const quint8 kb = quint8(key.at(j % key.size()));
+                expected[j] = char((kb & 1) ? quint8(expected.at(j)) + kb : quint8(expected.at(j)) - kb);
+            }
+            QByteArray enciphered = plain;
+            ThCrypt::Encrypt(enciphered, keyText);
+            ASSERT_EQ(enciphered, expected) << length;
+            ThCrypt::Decrypt(enciphered, keyText);
+            ASSERT_EQ(enciphered, plain) << length;
+        }
+    }
+}
+
 TEST(ThCryptCipher, KeyIsStableAndSixtyFourBytes) {
     const QByteArray text = ThCrypt::GenerateKey();
     EXPECT_FALSE(text.isEmpty());

@@ -29,7 +29,7 @@ TEST_F(LaunchTest, FirstLaunchCreatesThePreferencesAndAsksForTheWizard) {
     app->launch({});
     EXPECT_TRUE(QFile::exists(AppPreferences::filePath()));
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_TRUE(lastWindow()->wizardRequested());
+    EXPECT_TRUE(wizardRequested(lastWindow()));
     EXPECT_TRUE(lastWindow()->documentPath().isEmpty());
     EXPECT_EQ(openRecentCaptions(), QStringList({"-", "Clear Menu"}));
 }
@@ -44,7 +44,7 @@ TEST_F(LaunchTest, APreferencesFolderThatCannotBeMadeIsReportedAndTheWizardOpens
     app->launch({});
     EXPECT_EQ(messages, QStringList({"ERROR: Problem in OpenApp function."}));
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_TRUE(lastWindow()->wizardRequested());
+    EXPECT_TRUE(wizardRequested(lastWindow()));
     lastWindow()->close(); // nothing to write, nothing written
     EXPECT_TRUE(QFileInfo(folder).isFile());
     QFile::remove(folder);
@@ -62,7 +62,7 @@ TEST_F(LaunchTest, ThePoolOpenAtQuitOpensAtTheNextLaunch) {
     resetShellMemoryOnly();
     app->launch({});
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_FALSE(lastWindow()->wizardRequested());
+    EXPECT_FALSE(wizardRequested(lastWindow()));
     EXPECT_EQ(lastWindow()->documentPath(), pool);
     EXPECT_EQ(RecentFilesMgr::paths(), QStringList({pool}));
 }
@@ -77,7 +77,7 @@ TEST_F(LaunchTest, AMissingOrFolderLastFileGivesTheWizard) {
         windows.clear();
         app->Event_NewDocument();
         ASSERT_EQ(windows.size(), 1) << qPrintable(last);
-        EXPECT_TRUE(lastWindow()->wizardRequested()) << qPrintable(last);
+        EXPECT_TRUE(wizardRequested(lastWindow())) << qPrintable(last);
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(LaunchTest, FileNewMakesAWindowWithoutAFile) {
     app->launch({makePool(QStringLiteral("A.thl"))});
     choose("FileNew");
     ASSERT_EQ(windows.size(), 2);
-    EXPECT_TRUE(lastWindow()->wizardRequested());
+    EXPECT_TRUE(wizardRequested(lastWindow()));
 }
 
 TEST_F(LaunchTest, FileOpenMakesANewWindowEachTimeAndRemembersTheFolder) {
@@ -143,11 +143,18 @@ TEST_F(LaunchTest, EarlierEditionsGiveTheOpenedWindowToTheIDStep) {
 
 TEST_F(LaunchTest, AFileThatDoesNotLoadIsReportedByTheWindow) {
     app->launch({});
-    answers << QDir(AppPaths::documentsFolder()).filePath(QStringLiteral("Nowhere.thl"));
+    // A file of the pool extension that holds no pool.
+    const QString notAPool = QDir(AppPaths::documentsFolder()).filePath(QStringLiteral("Nowhere.thl"));
+    QFile file(notAPool);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Pool Title\tNo pool at all\r");
+    file.close();
+    answers << notAPool;
     choose("FileOpen");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(
-        messages.first().startsWith(QStringLiteral("Nowhere.thl is not a compatible Tallyhouse File.\n\n")));
+        messages.first().startsWith(QStringLiteral("Nowhere.thl is not a compatible Tallyhouse File.\n\n")))
+        << messages.first().toStdString();
     EXPECT_TRUE(RecentFilesMgr::paths().isEmpty());
 }
 
@@ -172,6 +179,27 @@ TEST_F(LaunchTest, OpenRecentBringsTheOpenWindowForward) {
     ASSERT_EQ(windows.size(), 3);
     EXPECT_EQ(lastWindow()->documentPath(), a);
     EXPECT_EQ(openRecentCaptions(), QStringList({"A.thl", "B.thl", "-", "Clear Menu"}));
+}
+
+TEST_F(LaunchTest, OpenRecentOnAPoolAlreadyOpenOpensNoSecondWindow) {
+    const QString pool = makePool(QStringLiteral("Office.thl"));
+    app->launch({pool});
+    ASSERT_EQ(windows.size(), 1);
+    ASSERT_EQ(openRecentCaptions(), QStringList({"Office.thl", "-", "Clear Menu"}));
+    menuOf(FileOpenRecent())->actions().at(0)->trigger();
+    EXPECT_EQ(windows.size(), 1);
+
+    // A pool saved under another name is found under its new name.
+    const QString renamed = QDir(AppPaths::documentsFolder()).filePath(QStringLiteral("Renamed.thl"));
+    answers << renamed;
+    ASSERT_TRUE(lastWindow()->SaveFileAs());
+    ASSERT_EQ(openRecentCaptions(), QStringList({"Renamed.thl", "Office.thl", "-", "Clear Menu"}));
+    menuOf(FileOpenRecent())->actions().at(0)->trigger();
+    EXPECT_EQ(windows.size(), 1);
+    // The old file is no longer open: it opens in a window of its own.
+    menuOf(FileOpenRecent())->actions().at(1)->trigger();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(lastWindow()->documentPath(), pool);
 }
 
 TEST_F(LaunchTest, TheListKeepsFifteenNewestFirstWithoutDuplicates) {

@@ -57,10 +57,10 @@ using ToolbarWindowTest = ShellFixture;
 TEST_F(ToolbarWindowTest, NewAndOpenButtonsRunTheApplicationCommands) {
     app->launch({});
     ASSERT_EQ(windows.size(), 1);
-    MainToolbar *bar = lastWindow()->toolbar();
+    MainToolbar *bar = lastWindow()->MainToolbar1();
     bar->tbNew->trigger();
     ASSERT_EQ(windows.size(), 2);
-    EXPECT_TRUE(lastWindow()->wizardRequested());
+    EXPECT_TRUE(wizardRequested(lastWindow()));
     answers << makePool(QStringLiteral("Club.thl"));
     bar->tbOpen->trigger();
     ASSERT_EQ(windows.size(), 3);

@@ -49,7 +49,7 @@ protected:
 
     void open(const QString &teams, const QString &firstFour) {
         doc.OpenNewFile(PoolFixtures::teamsText(teams));
-        doc.fc.SetString(kFirstFourKey, firstFour);
+        doc.rememberSettings([&](FileClass &store) { store.SetString(kFirstFourKey, firstFour); });
         panel = std::make_unique<ccBracketControl>();
         panel->resize(967, 724);
         panel->Initialize(doc, panel.get());
@@ -93,10 +93,14 @@ TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay) {
     };
     for (const Case &c : {Case{"Teams_2014_Men", ",,,", true}, Case{"Teams_2014_Men_FF", "18,34,38,42", true},
                           Case{"Teams_2014_Men_FF", "18,34,38,42", false}}) {
-        doc.fc.SetBoolean(QStringLiteral("Display First Four on Top"), c.onTop);
+        doc.rememberSettings([&](FileClass &store) {
+            store.SetBoolean(QStringLiteral("Display First Four on Top"), c.onTop);
+        });
         open(QLatin1String(c.teams), QLatin1String(c.firstFour));
         if (!c.onTop) {
-            doc.fc.SetBoolean(QStringLiteral("Display First Four on Top"), false);
+            doc.rememberSettings([&](FileClass &store) {
+                store.SetBoolean(QStringLiteral("Display First Four on Top"), false);
+            });
             panel->DrawTeamNames();
         }
         const bool ff = QLatin1String(c.firstFour) != QLatin1String(",,,");
@@ -112,8 +116,8 @@ TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay) {
             EXPECT_EQ(slot->size(), QSize(95, 16));
             EXPECT_EQ(slot->isVisible(), n <= 127 || ff) << n;
         }
-        EXPECT_EQ(panel->bTeam(1)->text(), doc.poolTeams.at(1).name);
-        EXPECT_EQ(panel->stRegion(0)->text(), doc.regionName.at(0));
+        EXPECT_EQ(panel->bTeam(1)->text(), doc.teams().at(1).name);
+        EXPECT_EQ(panel->stRegion(0)->text(), doc.regionNames().at(0));
         EXPECT_FALSE(panel->TransparentPict().isNull());
         EXPECT_FALSE(panel->grab().isNull());
         panel.reset();
@@ -124,10 +128,10 @@ TEST_F(BracketPageTest, FirstFourTargetsThatAreNotValidAreRefusedWithAMessage) {
     open(QStringLiteral("Teams_2014_Men_FF"), QStringLiteral("18,34,38,99"));
     EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("18,34,38,99")))
         << prompter.lastMessage().toStdString();
-    EXPECT_EQ(doc.fc.GetString(kFirstFourKey, QString()), QStringLiteral(",,,"));
+    EXPECT_EQ(doc.store().GetString(kFirstFourKey, QString()), QStringLiteral(",,,"));
     for (int n = 128; n <= 135; ++n)
         EXPECT_FALSE(panel->bTeam(n)->isVisible()) << n;
-    EXPECT_EQ(panel->bTeam(18)->text(), doc.poolTeams.at(18).name);
+    EXPECT_EQ(panel->bTeam(18)->text(), doc.teams().at(18).name);
 }
 
 TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
@@ -136,14 +140,15 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     addEntryNamed(QStringLiteral("Ann"));
     addEntryNamed(QStringLiteral("Bob"));
     addEntryNamed(QStringLiteral("Cy"));
-    ASSERT_EQ(doc.poolEntries.size(), 4);
-    EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Ann"));
-    EXPECT_EQ(doc.poolEntries.at(3).name, QStringLiteral("Cy"));
+    ASSERT_EQ(doc.entries().size(), 4);
+    EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Ann"));
+    EXPECT_EQ(doc.entries().at(3).name, QStringLiteral("Cy"));
     EXPECT_EQ(list()->topLevelItem(rowNamed(QStringLiteral("Bob")))->text(1), QStringLiteral("2"));
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (3)"));
 
     // Select Ann's and Cy's rows and delete them.
-    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
     clickRow(rowNamed(QStringLiteral("Ann")));
     EXPECT_EQ(panel->currentIndex(), 1);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -152,8 +157,8 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     QTest::mouseClick(panel->bDeleteEntry(), Qt::LeftButton);
     EXPECT_EQ(prompter.lastMessage(),
               QStringLiteral("Are you sure you want to delete the selected entries?"));
-    ASSERT_EQ(doc.poolEntries.size(), 2);
-    EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Bob"));
+    ASSERT_EQ(doc.entries().size(), 2);
+    EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Bob"));
     EXPECT_EQ(panel->currentIndex(), -1);
     EXPECT_FALSE(panel->cBackground()->isEnabled());
     EXPECT_EQ(list()->topLevelItemCount(), 2);
@@ -161,9 +166,9 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     // Nothing typed or clicked now reaches an entry.
     panel->efName()->setText(QStringLiteral("Ghost"));
     panel->model().click(1, false);
-    EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Bob"));
-    EXPECT_EQ(doc.poolEntries.at(1).picks(1), 0);
-    EXPECT_EQ(doc.poolEntries.at(0).picks(1), 0);
+    EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Bob"));
+    EXPECT_EQ(doc.entries().at(1).picks(1), 0);
+    EXPECT_EQ(doc.entries().at(0).picks(1), 0);
 
     // Selecting Bob's row edits Bob.
     clickRow(rowNamed(QStringLiteral("Bob")));
@@ -172,18 +177,18 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     panel->efName()->setFocus();
     panel->efName()->selectAll();
     QTest::keyClicks(panel->efName(), QStringLiteral("Bobby"));
-    EXPECT_EQ(doc.poolEntries.at(1).name, QStringLiteral("Bobby"));
+    EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Bobby"));
     EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("Bobby"));
     QTest::mouseClick(panel->bTeam(1), Qt::LeftButton);
-    EXPECT_EQ(doc.poolEntries.at(1).picks(1), 1);
-    EXPECT_EQ(panel->bTeam(65)->text(), doc.poolTeams.at(1).name);
+    EXPECT_EQ(doc.entries().at(1).picks(1), 1);
+    EXPECT_EQ(panel->bTeam(65)->text(), doc.teams().at(1).name);
     // A Ctrl-click clears, as Alt-click does; the help tag says so.
     QTest::mouseClick(panel->bTeam(65), Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(doc.poolEntries.at(1).picks(1), 0);
+    EXPECT_EQ(doc.entries().at(1).picks(1), 0);
     EXPECT_TRUE(panel->bTeam(65)->toolTip().isEmpty());
     panel->ToggleHelpTags(true);
     EXPECT_TRUE(panel->bTeam(65)->toolTip().contains(QStringLiteral("Ctrl-click")));
-    EXPECT_FALSE(doc.Saved);
+    EXPECT_FALSE(doc.isSaved());
 }
 
 TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore) {
@@ -204,12 +209,13 @@ TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore) {
     clickRow(rowNamed(QStringLiteral("Ann")));
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(panel->currentIndex(), 1);
-    EXPECT_FALSE(doc.fc.GetBoolean(QStringLiteral("Verify Brackets"), true));
+    EXPECT_FALSE(doc.store().GetBoolean(QStringLiteral("Verify Brackets"), true));
     clickRow(rowNamed(QStringLiteral("Bob")));
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(panel->currentIndex(), 2);
     // Leaving The Results never asks.
-    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), true);
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), true); });
     clickRow(0);
     EXPECT_EQ(asked.size(), 3); // leaving Bob
     EXPECT_TRUE(TallyhouseGlobals::theKey);
@@ -220,10 +226,11 @@ TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore) {
 
 TEST_F(BracketPageTest, LockedBracketsDisableEntrantsButNotTheResults) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
-    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
     addEntryNamed(QStringLiteral("Ann"));
     panel->BracketsLockBrackets_Action();
-    EXPECT_TRUE(doc.fc.GetBoolean(QStringLiteral("Lock_Entries"), false));
+    EXPECT_TRUE(doc.store().GetBoolean(QStringLiteral("Lock_Entries"), false));
     EXPECT_EQ(panel->currentIndex(), 1);
     EXPECT_FALSE(panel->cBackground()->isEnabled());
     QMenu menu;
@@ -252,7 +259,7 @@ TEST_F(BracketPageTest, APickThatDoesNotCountIsPaintedInItsColour) {
     const QColor dontCount(c.red, c.green, c.blue);
     EXPECT_FALSE(hasColour(dontCount));
     EXPECT_TRUE(panel->cTeam_ContextualMenuAction(65, QStringLiteral("Don't Count Pick")));
-    EXPECT_EQ(doc.poolEntries.at(1).picksArray.at(1), -1);
+    EXPECT_EQ(doc.entries().at(1).picksArray.at(1), -1);
     EXPECT_TRUE(hasColour(dontCount));
 }
 
@@ -308,7 +315,7 @@ TEST_F(BracketPageTest, DraggingTheSplitterWidensTheListMovesTheCanvasAndIsKept)
     EXPECT_EQ(panel->bbSortBrackets()->width(), sortWidth + 40);
     EXPECT_EQ(panel->cBackground()->x(), canvasLeft + 40);
     EXPECT_EQ(panel->cBackground()->width(), canvasWidth - 40);
-    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 180);
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 180);
 
     // Never past the left edge's margin, never closer than 200 to the right.
     drag(-1000);
@@ -319,12 +326,15 @@ TEST_F(BracketPageTest, DraggingTheSplitterWidensTheListMovesTheCanvasAndIsKept)
     panel->resize(1100, 724);
     drag(2000);
     EXPECT_EQ(panel->splitterPosition(), 900);
-    EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 900);
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 900);
 }
 
 TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers) {
-    doc.fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true);
-    doc.fc.SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("Phone"));
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true); });
+    doc.rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("Phone"));
+    });
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     ccBracketInfo *info = panel->ccInfo();
     const int tops[5] = {15, 45, 105, 135, 165};
@@ -354,55 +364,55 @@ TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers) {
         EXPECT_TRUE(panel->bTeam(n)->isVisible()) << n;
 
     // Typing into an info field stores it in the entry shown and stales the reports only.
-    doc.scoresNeedUpdating = false;
-    doc.reportsNeedUpdating = false;
+    doc.CalculateAllScores(); // fresh scores
+    doc.reportsRebuilt();     // and fresh reports
     QTest::keyClicks(info->info(3), QStringLiteral("x"));
-    EXPECT_EQ(doc.poolEntries.at(1).info.at(3), QStringLiteral("x"));
-    EXPECT_TRUE(doc.reportsNeedUpdating);
-    EXPECT_FALSE(doc.scoresNeedUpdating);
+    EXPECT_EQ(doc.entries().at(1).info.at(3), QStringLiteral("x"));
+    EXPECT_TRUE(doc.reportsStale());
+    EXPECT_FALSE(doc.scoresStale());
 }
 
 TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
-    doc.tiebreaker = 2;
+    doc.rememberSettings([](FileClass &store) { store.SetInteger(QStringLiteral("Tiebreaker"), 2); });
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
-    doc.fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
     EXPECT_TRUE(panel->efTiebreaker()->isVisibleTo(panel.get()));
     addEntryNamed(QStringLiteral("delta"));
     addEntryNamed(QStringLiteral("alpha"));
     addEntryNamed(QStringLiteral("Charlie"));
-    const QList<qint32> ids{doc.poolEntries.at(1).ID, doc.poolEntries.at(2).ID, doc.poolEntries.at(3).ID};
+    const QList<qint32> ids{doc.entries().at(1).ID, doc.entries().at(2).ID, doc.entries().at(3).ID};
 
-    doc.scoresNeedUpdating = false;
-    doc.reportsNeedUpdating = false;
+    doc.CalculateAllScores(); // fresh scores
+    doc.reportsRebuilt();     // and fresh reports
     QTest::keyClicks(panel->efTiebreaker(), QStringLiteral("1a"));
-    EXPECT_EQ(doc.poolEntries.at(3).tie, QStringLiteral("1a"));
-    EXPECT_TRUE(doc.scoresNeedUpdating);
-    EXPECT_FALSE(doc.reportsNeedUpdating);
+    EXPECT_EQ(doc.entries().at(3).tie, QStringLiteral("1a"));
+    EXPECT_TRUE(doc.scoresStale());
+    EXPECT_FALSE(doc.reportsStale());
     QTest::keyClicks(panel->efEmail(), QStringLiteral("c@x"));
-    EXPECT_EQ(doc.poolEntries.at(3).email, QStringLiteral("c@x"));
-    EXPECT_TRUE(doc.reportsNeedUpdating);
+    EXPECT_EQ(doc.entries().at(3).email, QStringLiteral("c@x"));
+    EXPECT_TRUE(doc.reportsStale());
 
     // The quick-pick box applies to every selected row.
     panel->selectEntries({1, 3});
     QTest::mouseClick(panel->cbZiviRaz(), Qt::LeftButton);
-    EXPECT_TRUE(doc.poolEntries.at(1).ziviRaz);
-    EXPECT_TRUE(doc.poolEntries.at(3).ziviRaz);
-    EXPECT_FALSE(doc.poolEntries.at(2).ziviRaz);
+    EXPECT_TRUE(doc.entries().at(1).ziviRaz);
+    EXPECT_TRUE(doc.entries().at(3).ziviRaz);
+    EXPECT_FALSE(doc.entries().at(2).ziviRaz);
 
     // Sorting keeps The Results first and the IDs as they were.
     QMenu *menu = panel->bbSortBrackets()->menu();
     doc.SetSaved(true);
     menu->actions().at(0)->trigger();
-    EXPECT_TRUE(doc.Saved);
+    EXPECT_TRUE(doc.isSaved());
     for (int item : {1, 2, 3}) {
         menu->actions().at(item)->trigger();
-        EXPECT_EQ(doc.fc.GetInteger(QStringLiteral("Listbox Sort Index"), -1), item - 1);
+        EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Listbox Sort Index"), -1), item - 1);
         EXPECT_EQ(list()->topLevelItem(0)->text(1), QStringLiteral("0"));
-        EXPECT_EQ(
-            (QList<qint32>{doc.poolEntries.at(1).ID, doc.poolEntries.at(2).ID, doc.poolEntries.at(3).ID}),
-            ids);
+        EXPECT_EQ((QList<qint32>{doc.entries().at(1).ID, doc.entries().at(2).ID, doc.entries().at(3).ID}),
+                  ids);
     }
-    EXPECT_FALSE(doc.Saved);
+    EXPECT_FALSE(doc.isSaved());
     menu->actions().at(1)->trigger();
     EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("alpha"));
     EXPECT_EQ(list()->topLevelItem(3)->text(2), QStringLiteral("delta"));
@@ -410,7 +420,7 @@ TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
     // Filters.
     panel->cbShowQPs()->setChecked(false);
     EXPECT_EQ(list()->topLevelItemCount(), 2);
-    EXPECT_FALSE(doc.fc.GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), true));
+    EXPECT_FALSE(doc.store().GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), true));
     panel->cbShowMains()->setChecked(false);
     EXPECT_EQ(list()->topLevelItemCount(), 1);
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (0)"));
@@ -444,50 +454,54 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     EXPECT_TRUE(duplicate->isEnabled());
 
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
-    EXPECT_EQ(w->document().poolEntries.size(), 2);
+    EXPECT_EQ(w->document().entries().size(), 2);
     EXPECT_EQ(page->currentIndex(), 1);
     MenuCommands::enableMenuItems();
     EXPECT_TRUE(remove->isEnabled());
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsMarkasBogus")));
-    EXPECT_TRUE(w->document().poolEntries.at(1).bogus);
+    EXPECT_TRUE(w->document().entries().at(1).bogus);
     MenuCommands::enableMenuItems();
     EXPECT_EQ(Menu::instance()->item(QStringLiteral("BracketsMarkasBogus"))->text(),
               QStringLiteral("Mark as Not Bogus"));
-    w->document().fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
+    w->document().rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsEnterResults")));
     EXPECT_EQ(page->currentIndex(), 0);
     EXPECT_EQ(page->selectedEntries(), QList<int>{0});
     // Clear Picks answered "No" changes nothing; "Yes" clears The Results and its eliminations.
     page->model().click(1, false);
-    ASSERT_EQ(w->document().poolEntries.at(0).picks(1), 1);
+    ASSERT_EQ(w->document().entries().at(0).picks(1), 1);
     prompter.queueAnswer(Prompter::kCancel);
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("EditClearAll")));
-    EXPECT_EQ(w->document().poolEntries.at(0).picks(1), 1);
+    EXPECT_EQ(w->document().entries().at(0).picks(1), 1);
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("EditClearAll")));
-    EXPECT_EQ(w->document().poolEntries.at(0).picks(1), 0);
-    EXPECT_FALSE(w->document().poolTeams.at(2).eliminated);
+    EXPECT_EQ(w->document().entries().at(0).picks(1), 0);
+    EXPECT_FALSE(w->document().teams().at(2).eliminated);
 
     // The bracket tools answer from the page: favourites fill the entry shown,
     // and a copy of it is a duplicate.
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
     const int shown = page->currentIndex();
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("PickFavoritesAll")));
-    EXPECT_NE(w->document().poolEntries.at(shown).picks(63), 0);
-    EXPECT_EQ(page->bTeam(127)->GetTeamID(), w->document().poolEntries.at(shown).picksArray.at(63));
-    w->document().poolEntries.append(w->document().poolEntries.at(shown));
-    w->document().poolEntries.last().ID = 999;
+    EXPECT_NE(w->document().entries().at(shown).picks(63), 0);
+    EXPECT_EQ(page->bTeam(127)->GetTeamID(), w->document().entries().at(shown).picksArray.at(63));
+    QList<EntryClass> withCopy = w->document().entries();
+    withCopy.append(withCopy.at(shown));
+    withCopy.last().ID = 999;
+    w->document().ReplaceEntries(withCopy);
     page->PopulateListbox();
     prompter.queueAnswer(Prompter::kAction);
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsRemoveDuplicates")));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("1 Brackets were removed from the file."));
-    EXPECT_EQ(page->eLb()->topLevelItemCount(), int(w->document().poolEntries.size()));
+    EXPECT_EQ(page->eLb()->topLevelItemCount(), int(w->document().entries().size()));
     w->document().SetSaved(true);
     delete w.data();
     wMainWin::hooks() = saved;
 }
 
 TEST_F(BracketPageTest, AnsweringNoToTheUploadQuestionSendsNothing) {
-    doc.fc.SetBoolean(QStringLiteral("Update The Results"), true);
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Update The Results"), true); });
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     panel->selectEntries({0});
     ASSERT_TRUE(panel->bUploadResults()->isVisible());

@@ -17,7 +17,9 @@
 
 #include <functional>
 
+#include "core/bracket/BracketExport.h"
 #include "core/bracket/ToolsFixtures.h"
+#include "core/model/PoolRecords.h"
 #include "core/platform/Keyring.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
@@ -28,6 +30,7 @@
 #include "gui/bracket/wZiviRaz.h"
 #include "gui/controls/ThListbox.h"
 #include "gui/controls/numberTextField.h"
+#include "gui/platform/FileDialogs.h"
 #include "support/LocalSockets.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
@@ -68,7 +71,7 @@ protected:
         addEntry(*doc, QStringLiteral("ANNA"), QStringLiteral("anna@example.org"));
         addEntry(*doc, QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
         for (int i = 1; i <= 3; ++i)
-            doc->poolEntries[i].score = 10 * i;
+            PoolFixtures::editEntry(*doc, i, [&](EntryClass &e) { e.score = 10 * i; });
         // The list shows the entries in the order The Results, Bob, Joanne, ANNA.
         rows.rowEntries = {0, 3, 1, 2};
     }
@@ -126,10 +129,11 @@ TEST_F(BracketToolsGuiTest, GenerateWithSeveralSelectedUsesEachTemplateAndCancel
         BracketToolCommands::GenerateZiviRazs(nullptr, *doc, prompter, rows, nullptr, &random);
     EXPECT_EQ(out.made, 4);
     EXPECT_EQ(out.firstNew, 4);
-    EXPECT_EQ(doc->poolEntries.at(4).name, QStringLiteral("Bob-1"));
-    EXPECT_EQ(doc->poolEntries.at(7).name, QStringLiteral("ANNA-2"));
-    EXPECT_EQ(doc->poolEntries.at(7).email, QStringLiteral("anna@example.org"));
-    EXPECT_EQ(doc->fc.GetString(QStringLiteral("ZiviRaz Name Format"), QString()), QStringLiteral("-nn"));
+    EXPECT_EQ(doc->entries().at(4).name, QStringLiteral("Bob-1"));
+    EXPECT_EQ(doc->entries().at(7).name, QStringLiteral("ANNA-2"));
+    EXPECT_EQ(doc->entries().at(7).email, QStringLiteral("anna@example.org"));
+    EXPECT_EQ(doc->store().GetString(QStringLiteral("ZiviRaz Name Format"), QString()),
+              QStringLiteral("-nn"));
 
     // One selected: its name and e-mail are offered; Cancel after editing the format stores nothing.
     rows.selectedRows = {2};
@@ -141,13 +145,18 @@ TEST_F(BracketToolsGuiTest, GenerateWithSeveralSelectedUsesEachTemplateAndCancel
         QTest::mouseClick(child<QPushButton>(w, "bCancel"), Qt::LeftButton);
     });
     EXPECT_EQ(BracketToolCommands::GenerateZiviRazs(nullptr, *doc, prompter, rows, nullptr, &random).made, 0);
-    EXPECT_EQ(doc->poolEntries.size(), 8);
-    EXPECT_EQ(doc->fc.GetString(QStringLiteral("ZiviRaz Name Format"), QString()), QStringLiteral("-nn"));
+    EXPECT_EQ(doc->entries().size(), 8);
+    EXPECT_EQ(doc->store().GetString(QStringLiteral("ZiviRaz Name Format"), QString()),
+              QStringLiteral("-nn"));
 }
 
 TEST_F(BracketToolsGuiTest, FindSelectsTheMatchingRowsAndRemembersTheBoxes) {
-    doc->fc.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Name"));
-    doc->fc.SetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("E-mail"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Name"));
+    });
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("E-mail"));
+    });
     whenShown(QStringLiteral("wFind"), [](QWidget *w) {
         EXPECT_EQ(child<QCheckBox>(w, "cbInfo0")->text(), QStringLiteral("Name"));
         EXPECT_TRUE(child<QCheckBox>(w, "cbInfo0")->isChecked());
@@ -160,7 +169,7 @@ TEST_F(BracketToolsGuiTest, FindSelectsTheMatchingRowsAndRemembersTheBoxes) {
     const auto found = BracketToolCommands::FindBracket(nullptr, *doc, rows);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, (QList<int>{2, 3})); // Joanne and ANNA, in their rows
-    EXPECT_FALSE(doc->fc.GetBoolean(QStringLiteral("Find CB Value 1"), true));
+    EXPECT_FALSE(doc->store().GetBoolean(QStringLiteral("Find CB Value 1"), true));
 
     // Cancel leaves the boxes as they were stored.
     whenShown(QStringLiteral("wFind"), [](QWidget *w) {
@@ -169,12 +178,12 @@ TEST_F(BracketToolsGuiTest, FindSelectsTheMatchingRowsAndRemembersTheBoxes) {
         QTest::mouseClick(child<QPushButton>(w, "bCancel"), Qt::LeftButton);
     });
     EXPECT_FALSE(BracketToolCommands::FindBracket(nullptr, *doc, rows).has_value());
-    EXPECT_FALSE(doc->fc.GetBoolean(QStringLiteral("Find CB Value 1"), true));
+    EXPECT_FALSE(doc->store().GetBoolean(QStringLiteral("Find CB Value 1"), true));
 }
 
 TEST_F(BracketToolsGuiTest, CompareSheetListsEveryEntryBestFirstAndCountsTheChoice) {
-    doc->poolEntries[0].score = 15;
-    doc->poolEntries[2].ziviRaz = true;
+    PoolFixtures::editEntry(*doc, 0, [&](EntryClass &e) { e.score = 15; });
+    PoolFixtures::editEntry(*doc, 2, [&](EntryClass &e) { e.ziviRaz = true; });
     wCompareSelect sheet(*doc);
     sheet.show();
     ThListbox *list = sheet.lbEntries;
@@ -210,15 +219,24 @@ TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picked"));
     rows.selectedRows = {0, 1, 3};
-    EXPECT_FALSE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr,
-                                                     [] { return QString(); }));
-    ASSERT_TRUE(
-        BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr, [&] { return path; }));
+    QList<FileDialogs::Request> asked;
+    QString answer;
+    const FileDialogs::ScopedAnswerer dialogs([&](const FileDialogs::Request &request) {
+        asked << request;
+        return answer;
+    });
+    EXPECT_FALSE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().kind, FileDialogs::Request::Kind::Save);
+    EXPECT_EQ(asked.first().objectName, QStringLiteral("ExportBracketsDialog"));
+    EXPECT_EQ(asked.first().suggestedName, QString::fromLatin1(BracketExport::kSuggestedName));
+    answer = path;
+    ASSERT_TRUE(BracketToolCommands::ExportBrackets(nullptr, *doc, prompter, rows, nullptr));
     const ThCrypt::ReadResult read = ThCrypt::DecryptFile(path, prompter);
     ASSERT_EQ(read.status, ThCrypt::ReadResult::Status::Text);
     FileClass store(read.text, nullptr);
     QList<EntryClass> back;
-    ASSERT_TRUE(store.Get_TH_Array_Entry(QStringLiteral("Pool Entries"), back));
+    ASSERT_TRUE(PoolRecords::Get_TH_Array_Entry(store, QStringLiteral("Pool Entries"), back));
     ASSERT_EQ(back.size(), 3);
     EXPECT_EQ(back.at(0).name, QStringLiteral("The Results"));
     EXPECT_EQ(back.at(1).name, QStringLiteral("Bob"));
@@ -227,9 +245,9 @@ TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile) {
 
 TEST_F(BracketToolsGuiTest, FirstFourCorrectionOffersSelectedBracketsOnlyWithASelection) {
     auto ff = pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
-    ff->poolEntries[0].setPicks(64, 65);
+    ff->SetPick(0, 64, 65);
     for (const char *name : {"A", "B"})
-        ff->poolEntries[addEntry(*ff, QString::fromLatin1(name))].setPicks(64, 18);
+        ff->SetPick(addEntry(*ff, QString::fromLatin1(name)), 64, 18);
     EntryRows ffRows{{0, 1, 2}, {}};
 
     prompter.queueAnswer(Prompter::kCancel);
@@ -244,8 +262,8 @@ TEST_F(BracketToolsGuiTest, FirstFourCorrectionOffersSelectedBracketsOnlyWithASe
     EXPECT_EQ(BracketToolCommands::MakeFirstFourCorrect(*ff, prompter, ffRows), 1);
     EXPECT_EQ(prompter.shown().at(0).alternateCaption, QStringLiteral("Selected Brackets"));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Number of Brackets updated: 1"));
-    EXPECT_EQ(ff->poolEntries.at(1).picksArray.at(64), 18);
-    EXPECT_EQ(ff->poolEntries.at(2).picksArray.at(64), -65);
+    EXPECT_EQ(ff->entries().at(1).picksArray.at(64), 18);
+    EXPECT_EQ(ff->entries().at(2).picksArray.at(64), -65);
 }
 
 class ResultsUploadGuiTest : public BracketToolsGuiTest {
@@ -281,7 +299,9 @@ protected:
 TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyAsPlainText) {
     ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
     ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
-    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Gui_<b>Test</b>"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Gui_<b>Test</b>"));
+    });
     ResultsUploadCommand command(*doc, prompter, keyring, nullptr);
     int asked = 0;
     command.askToken = [&] {
@@ -307,14 +327,16 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
     ASSERT_TRUE(keyring.read(QString::fromLatin1(ResultsUpload::kTokenKey), stored));
     EXPECT_EQ(stored, kToken);
 
-    doc->fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Gui_Test"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Gui_Test"));
+    });
     QSignalSpy spy(&command, &ResultsUploadCommand::finished);
     ASSERT_TRUE(command.Upload_Results());
     auto [reply, plain] = replyBox();
     EXPECT_EQ(reply, QStringLiteral("Results for Gui_Test were saved."));
     EXPECT_EQ(asked, 1); // the keyring kept the token
     ASSERT_EQ(spy.size(), 1);
-    EXPECT_FALSE(doc->fc.Keys().join(u' ').contains(kToken)); // never in the pool
+    EXPECT_FALSE(doc->store().Keys().join(u' ').contains(kToken)); // never in the pool
 }
 
 TEST_F(ResultsUploadGuiTest, NoTokenNoUploadAndADownServerIsShownAsAFailure) {

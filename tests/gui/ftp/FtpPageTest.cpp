@@ -111,9 +111,10 @@ TEST(FtpPage, AccountFieldsConnectButtonAndSaving) {
 
 TEST(FtpPage, APasswordLeftInAnOlderPoolMovesToTheKeyring) {
     Page p;
-    p.doc.fc.SetString(FtpAccount::kServer, QStringLiteral("h"));
-    p.doc.fc.SetString(FtpAccount::kUser, QStringLiteral("u"));
-    p.doc.fc.SetString(FtpAccount::kPassword, QStringLiteral("old"));
+    p.doc.rememberSettings([&](FileClass &fc) { fc.SetString(FtpAccount::kServer, QStringLiteral("h")); });
+    p.doc.rememberSettings([&](FileClass &fc) { fc.SetString(FtpAccount::kUser, QStringLiteral("u")); });
+    p.doc.rememberSettings(
+        [&](FileClass &fc) { fc.SetString(FtpAccount::kPassword, QStringLiteral("old")); });
     p.init();
     EXPECT_EQ(child<QLineEdit>(p.page, "PassField")->text(), "old");
     p.page->SavePrefs();

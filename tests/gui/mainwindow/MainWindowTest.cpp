@@ -12,11 +12,13 @@
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "core/store/ThCrypt.h"
 #include "core/webdb/MakerServer.h"
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
@@ -30,17 +32,17 @@ protected:
         wMainWin::hooks().newPoolTeams = [] {
             return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
         };
-        wMainWin::hooks().chooseSaveFile = [this](QWidget *, const QString &title, const QString &,
-                                                  const QString &name) {
-            dialogTitles << title;
-            suggested << name;
+        FileDialogs::setAnswerer([this](const FileDialogs::Request &request) {
+            dialogTitles << request.title;
+            suggested << request.suggestedName;
             return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-        };
+        });
     }
     void TearDown() override {
         for (const QPointer<wMainWin> &w : windows)
             delete w.data();
         wMainWin::hooks() = savedHooks;
+        FileDialogs::setAnswerer({});
     }
 
     wMainWin *track(wMainWin *w) {
@@ -67,7 +69,7 @@ protected:
         w->document().SetPick(0, 1, 1);
         saveAnswers << dir.filePath(name);
         click(w, w->MainToolbar1()->tbSave);
-        EXPECT_TRUE(w->document().Saved);
+        EXPECT_TRUE(w->document().isSaved());
         closeAndSettle(w);
         return dir.filePath(name);
     }
@@ -85,7 +87,7 @@ TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled"));
     EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
-    EXPECT_EQ(w->document().Teams_Left, 64);
+    EXPECT_EQ(w->document().teamsLeft(), 64);
 
     w->document().AddEntry(QStringLiteral("Alice"));
     w->document().AddEntry(QStringLiteral("Bob"));
@@ -108,19 +110,19 @@ TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData) {
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->windowTitle(), QStringLiteral("Office Pool"));
-    EXPECT_TRUE(again->document().Saved);
+    EXPECT_TRUE(again->document().isSaved());
     EXPECT_FALSE(again->MainToolbar1()->tbSave->isEnabled());
     again->activateWindow();
     MenuCommands::enableMenuItems();
     EXPECT_FALSE(Menu::instance()->item(QStringLiteral("FileSave"))->isEnabled());
-    const QList<EntryClass> &entries = again->document().poolEntries;
+    const QList<EntryClass> &entries = again->document().entries();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[1].name, QStringLiteral("Alice"));
     EXPECT_EQ(entries[2].name, QStringLiteral("Bob"));
     EXPECT_EQ(entries[0].picksArray[1], 1);
     EXPECT_EQ(entries[2].picksArray[1], 2);
-    EXPECT_FALSE(again->document().scoresNeedUpdating);
-    EXPECT_EQ(again->document().Teams_Left, 63);
+    EXPECT_FALSE(again->document().scoresStale());
+    EXPECT_EQ(again->document().teamsLeft(), 63);
 }
 
 TEST_F(MainWindowTest, AFileThatIsNoPoolOpensNoWindow) {
@@ -133,6 +135,28 @@ TEST_F(MainWindowTest, AFileThatIsNoPoolOpensNoWindow) {
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_TRUE(
         prompter.lastMessage().startsWith(QStringLiteral("Teams.tms is not a compatible Tallyhouse File.")));
+}
+
+TEST_F(MainWindowTest, AMissingOrDamagedFileIsReportedOnceFromTheDocument) {
+    // Missing: the reader's text, shown by the window alone.
+    EXPECT_EQ(wMainWin::Constructor(dir.filePath(QStringLiteral("Gone.thl")), &prompter), nullptr);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileMissingMessage());
+
+    // Damaged: the loader's message with its explanation.
+    const QString saved = savedPool(QStringLiteral("Whole.thl"));
+    PoolDocument good(prompter);
+    ASSERT_TRUE(good.OpenFileData(saved).opened());
+    FileClass damaged = good.store();
+    damaged.SetString(QStringLiteral("Pool Entries NElements"), QStringLiteral("99999999"));
+    const QString broken = dir.filePath(QStringLiteral("Broken.thl"));
+    ASSERT_TRUE(ThCrypt::EncryptFile(damaged.WriteDataString(), broken, prompter));
+    prompter.clear();
+    EXPECT_EQ(wMainWin::Constructor(broken, &prompter), nullptr);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("ERROR: Problem in InitializeAndLoadControls function."));
+    EXPECT_FALSE(prompter.shown().first().explanation.isEmpty());
 }
 
 struct CloseCase {
@@ -189,7 +213,7 @@ TEST_F(MainWindowTest, ClosingAnOpenedPoolAsksAboutItsFileName) {
               QStringLiteral("Do you want to save the changes you made in the document 'Named.thl'?"));
     QPointer<wMainWin> again = track(wMainWin::Constructor(file, &prompter));
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->document().poolEntries.size(), 3);
+    EXPECT_EQ(again->document().entries().size(), 3);
 }
 
 TEST_F(MainWindowTest, AnUnwritableTargetKeepsThePoolModified) {
@@ -200,7 +224,7 @@ TEST_F(MainWindowTest, AnUnwritableTargetKeepsThePoolModified) {
     EXPECT_TRUE(
         prompter.lastMessage().startsWith(QStringLiteral("File does not exist or file is not writeable.")));
     EXPECT_EQ(dialogTitles.size(), 2); // asked again for another file
-    EXPECT_FALSE(w->document().Saved);
+    EXPECT_FALSE(w->document().isSaved());
     EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled"));
 }
@@ -211,7 +235,7 @@ TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry) {
     click(w, w->MainToolbar1()->tbReports);
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("File must have at least one entry to view reports."));
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
-    EXPECT_TRUE(w->document().Saved);
+    EXPECT_TRUE(w->document().isSaved());
     w->activateWindow();
     MenuCommands::enableMenuItems();
     ASSERT_EQ(MenuCommands::frontWindow(), w.data());
@@ -222,7 +246,7 @@ TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry) {
     click(w, w->MainToolbar1()->tbReports);
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(w->ppWindow()->currentIndex(), 1);
-    EXPECT_FALSE(w->document().scoresNeedUpdating);
+    EXPECT_FALSE(w->document().scoresStale());
     MenuCommands::enableMenuItems();
     EXPECT_TRUE(Menu::instance()->item(QStringLiteral("ShowReports"))->isEnabled());
 }
@@ -248,7 +272,7 @@ TEST_F(MainWindowTest, TheWindowReopensWhereItWasSaved) {
         track(wMainWin::Constructor(dir.filePath(QStringLiteral("Placed.thl")), &prompter));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->geometry().size(), saved.size());
-    EXPECT_TRUE(again->document().Saved); // placing the window does not count as a change
+    EXPECT_TRUE(again->document().isSaved()); // placing the window does not count as a change
 }
 
 TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
@@ -262,15 +286,17 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
 
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Results are up-to-date"), 20000);
-    EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
+    EXPECT_EQ(w->document().entries()[0].picksArray[63], 13);
     EXPECT_TRUE(prompter.shown().isEmpty());
 
     // A results name the server does not know: refused with its message, The Results kept.
-    w->document().fc.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_1900_Men"));
+    w->document().rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_1900_Men"));
+    });
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Could not download results file"), 20000);
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Invalid File Format."));
-    EXPECT_EQ(w->document().poolEntries[0].picksArray[63], 13);
+    EXPECT_EQ(w->document().entries()[0].picksArray[63], 13);
     MakerServer::setBaseUrl(QString());
 }
 
@@ -294,10 +320,10 @@ TEST_F(MainWindowTest, PageChangesMarkThePoolModified) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     w->document().SetSaved(true);
     w->GoToPanel(0); // already there: nothing happens
-    EXPECT_TRUE(w->document().Saved);
+    EXPECT_TRUE(w->document().isSaved());
     click(w, w->MainToolbar1()->tbFTP);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 5);
-    EXPECT_FALSE(w->document().Saved);
+    EXPECT_FALSE(w->document().isSaved());
     click(w, w->MainToolbar1()->tbBrackets);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
 }

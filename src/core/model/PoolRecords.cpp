@@ -1,0 +1,194 @@
+#include "core/model/PoolRecords.h"
+
+#include "core/model/EntryClass.h"
+#include "core/model/TeamClass.h"
+#include "core/platform/BackgroundTask.h"
+#include "core/store/FileClass.h"
+#include "core/store/Globals.h"
+#include "core/store/RecordFamily.h"
+#include "core/store/TallyhouseGlobals.h"
+
+namespace PoolRecords {
+
+namespace {
+constexpr QChar kSep = FileClass::kRecordSeparator;
+
+const char *const kTeamSuffixes[] = {" Abbr", " Eliminated", " ID", " Name", " Record", " Seed"};
+} // namespace
+
+// ---- entries ----
+
+void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry) {
+    const QString dataKey = key + QLatin1String(" Data");
+    store.DeletePref(dataKey);
+    QString text;
+    text.reserve(512);
+    text.append(QString::number(entry.ID));
+    text.append(kSep).append(FileClass::recordPart(entry.name));
+    text.append(kSep).append(FileClass::recordPart(entry.email));
+    for (const QString &info : entry.info)
+        text.append(kSep).append(FileClass::recordPart(info));
+    text.append(kSep).append(FileClass::recordPart(entry.tie));
+    text.append(kSep).append(Globals::boolString(entry.ziviRaz));
+    text.append(kSep).append(Globals::boolString(entry.paid));
+    text.append(kSep).append(Globals::boolString(entry.bogus));
+    for (int g = 1; g <= entry.UBoundPicks(); ++g) {
+        text.append(kSep).append(QString::number(entry.picksArray.at(g)));
+        BackgroundTask::yield();
+    }
+    const qsizetype history = entry.base.size() - 1;
+    text.append(kSep).append(QString::number(qMax<qsizetype>(history, 0)));
+    for (qsizetype i = 1; i <= history; ++i)
+        text.append(kSep).append(FileClass::recordPart(entry.base.at(i)));
+    store.SetString(dataKey, text);
+}
+
+namespace {
+
+// An entry from the text of its record "dataKey" (not empty).
+EntryClass readEntry(const QString &dataKey, const QString &text, QString *problem) {
+    EntryClass entry;
+    const QList<QStringView> parts = QStringView(text).split(kSep);
+    qsizetype pos = 0;
+    auto next = [&]() -> QStringView {
+        const qsizetype at = pos++;
+        return at < parts.size() ? parts.at(at) : QStringView();
+    };
+
+    entry.ID = Globals::ValInt(next());
+    entry.name = next().toString();
+    entry.email = next().toString();
+    for (qsizetype i = 0; i < entry.info.size(); ++i)
+        entry.info[i] = next().toString();
+    entry.tie = next().toString();
+    entry.ziviRaz = Globals::stringBool(next().toString());
+    entry.paid = Globals::stringBool(next().toString());
+    entry.bogus = Globals::stringBool(next().toString());
+    const int games = TallyhouseGlobals::kAppNumberOfGames;
+    for (int g = 1; g <= games; ++g) {
+        const qint32 pick = Globals::ValInt(next());
+        if (g < entry.picksArray.size())
+            entry.picksArray[g] = pick;
+        BackgroundTask::yield();
+    }
+    const qint32 history = Globals::ValInt(next());
+    // Only the parts that are there can be history texts; a larger count is damage.
+    const qsizetype remaining = qMax<qsizetype>(0, parts.size() - pos);
+    const qsizetype taken = qBound(qsizetype(0), qsizetype(history), remaining);
+    for (qsizetype k = 0; k < taken; ++k)
+        entry.base.append(next().toString());
+
+    const qsizetype expected = pos + (history > taken ? history - taken : 0);
+    if (problem && (parts.size() != expected || history < 0)) {
+        *problem =
+            QStringLiteral("The entry record \"%1\" (%2) has %3 parts where %4 were expected; it was read "
+                           "as far as it goes.")
+                .arg(dataKey, entry.name.left(60))
+                .arg(parts.size())
+                .arg(expected);
+    }
+    return entry;
+}
+
+} // namespace
+
+EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
+                        QString *problem) {
+    const QString dataKey = key + QLatin1String(" Data");
+    const QString text = store.GetString(dataKey, QString());
+    if (text.isEmpty())
+        return defaultEntry;
+    return readEntry(dataKey, text, problem);
+}
+
+bool Get_TH_Array_Entry(const FileClass &store, const QString &key, QList<EntryClass> &entries,
+                        QString *problem) {
+    qint32 upperBound = -1;
+    if (!store.checkedUpperBound(FileClass::countKey(key), upperBound, qint32(entries.size()) - 1, problem))
+        return false;
+    RecordFamily::ProblemLog log;
+    entries = RecordFamily::readElements<EntryClass>(key, upperBound, [&](const QString &element) {
+        const QString dataKey = element + QLatin1String(" Data");
+        const QString text = store.GetString(dataKey, QString());
+        if (text.isEmpty()) {
+            // An empty record reads as a blank entry; a missing one is damage.
+            if (!store.HasKey(dataKey))
+                log.add(QStringLiteral("The entry record \"%1\" is missing; a blank entry takes its place.")
+                            .arg(dataKey));
+            return EntryClass();
+        }
+        QString recordProblem;
+        EntryClass entry = readEntry(dataKey, text, &recordProblem);
+        if (!recordProblem.isEmpty())
+            log.add(recordProblem);
+        return entry;
+    });
+    log.report(problem);
+    return true;
+}
+
+void Set_TH_Array_Entry(FileClass &store, const QString &key, const QList<EntryClass> &entries) {
+    const QString count = FileClass::countKey(key);
+    const qint32 oldUpperBound = store.replacedUpperBound(count, 0);
+    store.DeletePref(count);
+    for (qint32 i = 0; i <= oldUpperBound; ++i)
+        store.DeletePref(FileClass::elementKey(key, i) + QLatin1String(" Data"));
+    store.SetInteger(count, qint32(entries.size()) - 1);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        Set_TH_Entry(store, FileClass::elementKey(key, i), entries.at(i));
+        BackgroundTask::yield();
+    }
+}
+
+// ---- teams ----
+
+void Set_TH_Team(FileClass &store, const QString &key, const TeamClass &team) {
+    for (const char *suffix : kTeamSuffixes)
+        store.DeletePref(key + QLatin1String(suffix));
+    store.SetString(key + QLatin1String(" Abbr"), team.abbr);
+    store.SetBoolean(key + QLatin1String(" Eliminated"), team.eliminated);
+    store.SetInteger(key + QLatin1String(" ID"), team.ID);
+    store.SetString(key + QLatin1String(" Name"), team.name);
+    store.SetString(key + QLatin1String(" Record"), team.record);
+    store.SetInteger(key + QLatin1String(" Seed"), team.seed);
+}
+
+TeamClass &Get_TH_Team(const FileClass &store, const QString &key, TeamClass &team) {
+    team.abbr = store.GetString(key + QLatin1String(" Abbr"), QString());
+    team.eliminated = store.GetBoolean(key + QLatin1String(" Eliminated"), false);
+    team.ID = store.GetInteger(key + QLatin1String(" ID"), 0);
+    team.name = store.GetString(key + QLatin1String(" Name"), QString());
+    team.record = store.GetString(key + QLatin1String(" Record"), QString());
+    team.seed = store.GetInteger(key + QLatin1String(" Seed"), 0);
+    return team;
+}
+
+bool Get_TH_Array_Team(const FileClass &store, const QString &key, QList<TeamClass> &teams,
+                       QString *problem) {
+    qint32 upperBound = -1;
+    if (!store.checkedUpperBound(FileClass::countKey(key), upperBound, qint32(teams.size()) - 1, problem))
+        return false;
+    teams = RecordFamily::readElements<TeamClass>(key, upperBound, [&store](const QString &element) {
+        TeamClass team;
+        return Get_TH_Team(store, element, team);
+    });
+    return true;
+}
+
+void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamClass> &teams) {
+    const QString count = FileClass::countKey(key);
+    const qint32 oldUpperBound = store.replacedUpperBound(count, 0);
+    store.DeletePref(count);
+    for (qint32 i = 0; i <= oldUpperBound; ++i) {
+        const QString element = FileClass::elementKey(key, i);
+        for (const char *suffix : kTeamSuffixes)
+            store.DeletePref(element + QLatin1String(suffix));
+    }
+    store.SetInteger(count, qint32(teams.size()) - 1);
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+        Set_TH_Team(store, FileClass::elementKey(key, i), teams.at(i));
+        BackgroundTask::yield();
+    }
+}
+
+} // namespace PoolRecords

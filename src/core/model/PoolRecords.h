@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class EntryClass;
+class FileClass;
+class TeamClass;
+
+// How entries and teams are kept in a pool's key/value store: an entry is one
+// record "K Data" (its parts joined by the record separator), a team six
+// values "K Abbr", "K Eliminated", "K ID", "K Name", "K Record", "K Seed";
+// lists of them are array families. The store reads and writes values; this
+// codec maps the model's records onto them.
+namespace PoolRecords {
+
+// Entries. A reader returns the default when the record is absent; a record
+// of the wrong length is read as far as it goes and reported in problem.
+EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
+                        QString *problem = nullptr);
+void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry);
+// Arrays of entries: false (the list untouched) when the stored count cannot
+// be right; damaged and missing records are reported in problem.
+bool Get_TH_Array_Entry(const FileClass &store, const QString &key, QList<EntryClass> &entries,
+                        QString *problem = nullptr);
+void Set_TH_Array_Entry(FileClass &store, const QString &key, const QList<EntryClass> &entries);
+
+// Teams.
+TeamClass &Get_TH_Team(const FileClass &store, const QString &key, TeamClass &team);
+void Set_TH_Team(FileClass &store, const QString &key, const TeamClass &team);
+bool Get_TH_Array_Team(const FileClass &store, const QString &key, QList<TeamClass> &teams,
+                       QString *problem = nullptr);
+void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamClass> &teams);
+
+} // namespace PoolRecords

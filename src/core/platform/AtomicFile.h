@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// Writing a file whole or not at all: the bytes go to a temporary file beside
+// the target, which replaces the target only when everything was written
+// (QSaveFile). On any failure the old file stays as it was and the cause comes
+// back as a value. Every writer of the application's files goes through here;
+// writers themselves take a QIODevice, so they can be tested on any device.
+namespace AtomicFile {
+
+enum class Cause {
+    None,          // written
+    MissingFolder, // the target's folder does not exist
+    NoPermission,  // the folder or the file may not be written
+    DiskFull,      // no room left on the disk (or over the quota)
+    Other,         // anything else; reason says what
+};
+
+struct Result {
+    Cause cause = Cause::None;
+    QString reason; // the writer's or the system's words; empty when written
+    bool ok() const { return cause == Cause::None; }
+    // One sentence for the user: the cause in words, naming the file.
+    QString message(const QString &path) const;
+};
+
+// Fills the device; false (with the reason in error when it knows one) when
+// it could not.
+using Writer = std::function<bool(QIODevice *device, QString *error)>;
+
+// A target that exists and is no plain file (a folder, a device) is refused.
+Result write(const QString &path, const Writer &writer);
+Result write(const QString &path, const QByteArray &bytes);
+
+// The cause of a failure from the system's error text (strerror) and the
+// target: what write() reports.
+Cause causeOf(const QString &path, const QString &systemReason);
+
+} // namespace AtomicFile

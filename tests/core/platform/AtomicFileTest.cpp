@@ -1,0 +1,131 @@
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/platform/AtomicFile.h"
+
+namespace {
+
+QByteArray contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+TEST(AtomicFile, WritesTheWholeFileAndReplacesTheOldOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pool.thl"));
+    ASSERT_TRUE(AtomicFile::write(path, QByteArray("first")).ok());
+    EXPECT_EQ(contents(path), QByteArray("first"));
+    const AtomicFile::Result again = AtomicFile::write(path, [](QIODevice *device, QString *) {
+        return device->write("second") == 6 && device->write(" part") == 5;
+    });
+    EXPECT_TRUE(again.ok());
+    EXPECT_TRUE(again.reason.isEmpty());
+    EXPECT_TRUE(again.message(path).isEmpty());
+    EXPECT_EQ(contents(path), QByteArray("second part"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pool.thl")});
+}
+
+TEST(AtomicFile, AWriterThatFailsLeavesTheOldFileAndGivesItsReason) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.txt"));
+    ASSERT_TRUE(AtomicFile::write(path, QByteArray("kept")).ok());
+    const AtomicFile::Result result = AtomicFile::write(path, [](QIODevice *device, QString *error) {
+        device->write("half of it");
+        *error = QStringLiteral("the list ran out");
+        return false;
+    });
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.cause, AtomicFile::Cause::Other);
+    EXPECT_EQ(result.reason, QStringLiteral("the list ran out"));
+    EXPECT_EQ(result.message(path), QStringLiteral("\"prefs.txt\" could not be written: the list ran out"));
+    EXPECT_EQ(contents(path), QByteArray("kept"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("prefs.txt")});
+}
+
+TEST(AtomicFile, AMissingFolderIsSaidSo) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no such folder/pool.thl"));
+    const AtomicFile::Result result = AtomicFile::write(path, QByteArray("x"));
+    EXPECT_EQ(result.cause, AtomicFile::Cause::MissingFolder);
+    EXPECT_TRUE(result.message(path).contains(QStringLiteral("does not exist")));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // A "folder" that is a file is no folder either.
+    const QString file = dir.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(AtomicFile::write(file, QByteArray("x")).ok());
+    EXPECT_EQ(AtomicFile::write(file + QStringLiteral("/pool.thl"), QByteArray("x")).cause,
+              AtomicFile::Cause::MissingFolder);
+}
+
+TEST(AtomicFile, AFolderThatMayNotBeWrittenIsSaidSo) {
+    QTemporaryDir dir;
+    QString folder;
+    if (::geteuid() != 0) {
+        folder = dir.filePath(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (QFileInfo(QStringLiteral("/sys/kernel")).isDir()) {
+        folder = QStringLiteral("/sys/kernel"); // even the superuser may not create files there
+    } else {
+        GTEST_SKIP() << "no folder this user may not write";
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("pool.thl"));
+    const AtomicFile::Result result = AtomicFile::write(path, QByteArray("x"));
+    EXPECT_EQ(result.cause, AtomicFile::Cause::NoPermission) << result.reason.toStdString();
+    EXPECT_TRUE(result.message(path).contains(QStringLiteral("no permission")));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(AtomicFile, AFullDiskIsSaidSo) {
+    // A writer whose device ran out of room reports the system's words.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pool.thl"));
+    ASSERT_TRUE(AtomicFile::write(path, QByteArray("kept")).ok());
+    const AtomicFile::Result result = AtomicFile::write(path, [](QIODevice *, QString *error) {
+        *error = systemText(ENOSPC);
+        return false;
+    });
+    EXPECT_EQ(result.cause, AtomicFile::Cause::DiskFull) << result.reason.toStdString();
+    EXPECT_EQ(result.message(path), QStringLiteral("\"pool.thl\" could not be written: the disk is full."));
+    EXPECT_EQ(contents(path), QByteArray("kept"));
+}
+
+TEST(AtomicFile, OnlyPlainFilesAreReplaced) {
+    // A folder, or a device where a file is expected, is never replaced.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pool.thl"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(AtomicFile::write(folder, QByteArray("x")).cause, AtomicFile::Cause::Other);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    if (QFileInfo::exists(QStringLiteral("/dev/null"))) {
+        EXPECT_FALSE(AtomicFile::write(QStringLiteral("/dev/null"), QByteArray("x")).ok());
+        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
+    }
+}
+
+TEST(AtomicFile, TheCauseFollowsTheSystemsWords) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pool.thl"));
+    EXPECT_EQ(AtomicFile::causeOf(path, systemText(ENOSPC)), AtomicFile::Cause::DiskFull);
+    EXPECT_EQ(AtomicFile::causeOf(path, systemText(EDQUOT)), AtomicFile::Cause::DiskFull);
+    EXPECT_EQ(AtomicFile::causeOf(path, systemText(EACCES)), AtomicFile::Cause::NoPermission);
+    EXPECT_EQ(AtomicFile::causeOf(path, systemText(EROFS)), AtomicFile::Cause::NoPermission);
+    EXPECT_EQ(AtomicFile::causeOf(path, systemText(EIO)), AtomicFile::Cause::Other);
+    EXPECT_EQ(AtomicFile::causeOf(dir.filePath(QStringLiteral("gone/pool.thl")), systemText(EIO)),
+              AtomicFile::Cause::MissingFolder);
+}
+
+} // namespace
