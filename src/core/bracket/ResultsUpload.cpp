@@ -1,8 +1,11 @@
 #include "core/bracket/ResultsUpload.h"
 
+#include <QUrl>
+
 #include <cstdlib>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
@@ -10,25 +13,52 @@
 
 namespace ResultsUpload {
 
-QString resultsValue(const EntryClass &results, int numberOfGames) {
+QString resultsValue(const EntryClass &results, const BracketTopology &topology, int numberOfGames) {
     QStringList values;
     for (int game = 1; game <= numberOfGames; ++game) {
-        values.append(QString::number(std::abs(results.picksArray.value(game))));
+        const bool played = game <= 63 || topology.gameSlot(game) != 0;
+        values.append(QString::number(played ? std::abs(results.picksArray.value(game)) : 0));
         BackgroundTask::yield();
     }
     return values.join(u',');
 }
 
 Http::Request request(const PoolDocument &pool, const QString &token, int timeoutSeconds) {
-    const EntryClass results = pool.poolEntries.isEmpty() ? EntryClass() : pool.poolEntries.at(0);
-    Http::Request post = Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
-                                             {{QStringLiteral("resultsName"), pool.resultsRequestName()},
-                                              {QStringLiteral("resultsValue"), resultsValue(results)},
-                                              {QStringLiteral("adminToken"), token}});
-    post.proxy = MakerServer::proxy(pool.fc);
+    const EntryClass results = pool.entries().isEmpty() ? EntryClass() : pool.entries().at(0);
+    Http::Request post =
+        Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
+                            {{QStringLiteral("resultsName"), pool.resultsRequestName()},
+                             {QStringLiteral("resultsValue"), resultsValue(results, pool.topology())},
+                             {QStringLiteral("adminToken"), token}});
+    // No proxy, not even the pool's: a proxy would see the token.
+    post.proxy = Http::Proxy();
     post.timeoutSeconds = timeoutSeconds;
     post.maxBodyBytes = 64 * 1024;
     return post;
+}
+
+bool tokenMayGoTo(const QString &url) {
+    const QUrl u(url.trimmed(), QUrl::StrictMode);
+    if (!u.isValid())
+        return false;
+    const QString scheme = u.scheme().toLower();
+    if (scheme == u"https")
+        return !u.host().isEmpty();
+    if (scheme != u"http")
+        return false;
+    const QString host = u.host().toLower();
+    if (host == u"localhost" || host == u"::1")
+        return true;
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4 || parts.at(0) != u"127")
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        if (!ok || n < 0 || n > 255 || part.isEmpty() || part.size() > 3)
+            return false;
+    }
+    return true;
 }
 
 Outcome outcome(const Http::Result &result) {
@@ -60,6 +90,15 @@ ResultsUploader::~ResultsUploader() = default;
 bool ResultsUploader::start(const Http::Request &request) {
     if (running())
         return false;
+    if (!ResultsUpload::tokenMayGoTo(request.url) || request.proxy.isSet()) {
+        pending_ = ~quint64(0); // never a number of the HTTP client
+        Http::Result refused;
+        refused.error = QString::fromLatin1(ResultsUpload::kInsecureServerExplanation);
+        refused.errorCode = -1;
+        QMetaObject::invokeMethod(
+            this, [this, refused] { replyArrived(pending_, refused); }, Qt::QueuedConnection);
+        return true;
+    }
     if (!http_) {
         http_ = new HttpClient(this);
         connect(http_, &HttpClient::finished, this, &ResultsUploader::replyArrived);
