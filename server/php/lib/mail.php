@@ -125,9 +125,8 @@ function th_plan_mail(array $to, string $title, array $bracket): ?array
         if ((int)$held['n'] >= th_int_setting('TH_HELD_LIMIT', 1000)) {
             return null;
         }
-        th_exec('INSERT INTO held_mail (address, recipient, title, record, reply_to, received, created)
-            VALUES (?, ?, ?, ?, ?, ?, ?)',
-            [$key, $address, $title, $plan['record'], $plan['reply_to'], $plan['received'], $now]);
+        th_hold(['address' => $key, 'recipient' => $address, 'title' => $title, 'record' => $plan['record'],
+            'reply_to' => $plan['reply_to'], 'received' => $plan['received'], 'created' => $now]);
         $plan['held'][] = $address;
         if ($row === null || $now - (int)$row['requested'] >= TH_CONFIRM_INTERVAL) {
             $token = bin2hex(random_bytes(32));
@@ -143,6 +142,14 @@ function th_plan_mail(array $to, string $title, array $bracket): ?array
         $plan['copy'] = $email;
     }
     return $plan;
+}
+
+// Holds a bracket for a pool address (a row of held_mail), in the open transaction.
+function th_hold(array $r): void
+{
+    th_exec('INSERT INTO held_mail (address, recipient, title, record, reply_to, received, created)
+        VALUES (?, ?, ?, ?, ?, ?, ?)',
+        [$r['address'], $r['recipient'], $r['title'], $r['record'], $r['reply_to'], $r['received'], (int)$r['created']]);
 }
 
 // Sends what th_plan_mail decided, after its transaction. Returns
@@ -234,9 +241,7 @@ function th_flush_held(string $address): int
     if ($failed !== []) {
         th_transaction(function () use ($failed): void {
             foreach ($failed as $r) {
-                th_exec('INSERT INTO held_mail (address, recipient, title, record, reply_to, received, created)
-                    VALUES (?, ?, ?, ?, ?, ?, ?)',
-                    [$r['address'], $r['recipient'], $r['title'], $r['record'], $r['reply_to'], $r['received'], (int)$r['created']]);
+                th_hold($r);
             }
         });
     }
