@@ -40,7 +40,15 @@ def main():
         from pyftpdlib.handlers import TLS_DTPHandler
 
         class ThrottledTLSDTPHandler(ThrottledDTPHandler, TLS_DTPHandler):
-            pass
+            # A client may open the protected data connection, and start its
+            # TLS handshake, before it sends the transfer command. The stock
+            # handler takes a data connection that is readable before then for
+            # one the client closed, and drops it mid-handshake; this one lets
+            # the handshake finish and waits for the command.
+            def readable(self):
+                if not self.receive and not self._initialized:
+                    return self._ssl_accepting or self._ssl_want_read
+                return super().readable()
         dtp = ThrottledTLSDTPHandler
     dtp.read_limit = 4 * 1024 * 1024
     handler.dtp_handler = dtp

@@ -298,9 +298,8 @@ protected:
     static inline std::unique_ptr<FtpServer> server;
 };
 
-// The server requires TLS on commands and on data (PROT P). Transfers over
-// its protected data connections are not run here: the pyftpdlib and libcurl
-// of Debian 12 fail that handshake with each other.
+// The server requires TLS on commands and on data (PROT P): listings and
+// transfers go over protected data connections.
 TEST_F(FtpTlsSuite, ExplicitTlsProtectsCommandsAndData) {
     Client c;
     c.ftp.setSecure(true);
@@ -313,6 +312,27 @@ TEST_F(FtpTlsSuite, ExplicitTlsProtectsCommandsAndData) {
     ASSERT_TRUE(c.ftp.MakeDirectory(QStringLiteral("/secure")));
     c.waitIdle();
     EXPECT_TRUE(QFileInfo(server->root() + QStringLiteral("/secure")).isDir());
+
+    QTemporaryDir local;
+    QByteArray picture(50000, 0);
+    for (char &ch : picture)
+        ch = char(QRandomGenerator::global()->bounded(256));
+    writeFile(local.filePath(QStringLiteral("logo.gif")), picture);
+    QSignalSpy files(&c.ftp, &FtpClient::fileComplete);
+    ASSERT_TRUE(c.ftp.UploadFile(local.filePath(QStringLiteral("logo.gif")), QStringLiteral("/secure"),
+                                 QStringLiteral("logo.gif"), false, true));
+    c.waitIdle();
+    ASSERT_EQ(files.size(), 1) << c.protocolError.size();
+    EXPECT_EQ(readFile(server->root() + QStringLiteral("/secure/logo.gif")), picture);
+    ASSERT_TRUE(c.ftp.ListFiles(QStringLiteral("/secure"), false));
+    c.waitIdle();
+    ASSERT_EQ(c.listed.size(), 1);
+    EXPECT_EQ(c.lastListing().items.size(), 1);
+    ASSERT_TRUE(c.ftp.DownloadFile(QStringLiteral("/secure/logo.gif"),
+                                   local.filePath(QStringLiteral("back.gif")), false, false));
+    c.waitIdle();
+    EXPECT_EQ(readFile(local.filePath(QStringLiteral("back.gif"))), picture);
+
     EXPECT_TRUE(c.commands.contains(QStringLiteral("AUTH TLS")));
     EXPECT_TRUE(c.commands.contains(QStringLiteral("PROT P")));
     EXPECT_FALSE(c.commands.join(QLatin1Char('\n')).contains(FtpServer::kWriterPassword));
