@@ -12,7 +12,7 @@ packages=(
     # run the application without a desktop, and its fonts
     xvfb xauth fonts-liberation
     # the web server and the mail and FTP servers the tests start
-    php-cli php-sqlite3 python3-aiosmtpd python3-pyftpdlib python3-openssl
+    php-cli php-sqlite3 php-intl python3-aiosmtpd python3-pyftpdlib python3-openssl
     # the libFuzzer targets (fuzz/)
     clang libclang-rt-14-dev
     # reading printed reports back from PDF files

@@ -4,18 +4,24 @@
 
 #include "core/platform/Http.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "server/ServerFixtures.h"
 #include "support/PhpServer.h"
+#include "support/TestPaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 
 namespace {
 
-using Form = QList<QPair<QString, QString>>;
+using namespace ServerFixtures;
 
-const QString kToken = QStringLiteral("test-admin-token-7f3a");
+const QString kToken = QStringLiteral("test-admin-token-7f3a-0123456789abcdef");
 
 // The text of the n-th element `tag`, read as the client reads a reply.
 QString tagValue(const QString &source, const QString &tag, int occurrence = 1) {
@@ -51,10 +57,19 @@ QString recordValue(const QString &record, const QString &label) {
     return end < 0 ? record.mid(from) : record.mid(from, end - from);
 }
 
-QString picksText(int count, int offset = 0) {
+// `count` numbers joined by ",": a list of the right form that is no bracket.
+QString numbersText(int count, int offset = 0) {
     QStringList items;
     for (int g = 1; g <= count; ++g)
         items << QString::number((g + offset) % 69);
+    return items.join(u',');
+}
+
+// Team IDs of games 1-67 with some games changed.
+QString withGames(const QString &picks, const QList<QPair<int, int>> &changes) {
+    QStringList items = picks.split(u',');
+    for (const auto &[game, team] : changes)
+        items[game - 1] = QString::number(team);
     return items.join(u',');
 }
 
@@ -71,46 +86,25 @@ protected:
     void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->error().toStdString(); }
 
     static Http::Result post(const QString &script, const Form &form) {
-        return Http::perform(
-            Http::Request::post(server->baseUrl() + QStringLiteral("php/database/") + script, form));
+        return ServerFixtures::post(*server, script, form);
     }
     static Http::Result get(const QString &path) {
         return Http::perform(Http::Request::get(server->baseUrl() + path));
     }
-
-    // Sets up an account and returns its manager ID.
     static QString account(const QString &key, const QString &password) {
-        const Http::Result r =
-            post(QStringLiteral("setPoolMgrPassword.php"),
-                 {{QStringLiteral("poolMgrKey"), key}, {QStringLiteral("password"), password}});
-        EXPECT_TRUE(r.ok()) << r.error.toStdString();
-        EXPECT_TRUE(r.text().contains(QStringLiteral("</Pool Manager ID>"))) << r.text().toStdString();
-        return tagValue(r.text(), QStringLiteral("Pool Manager ID"));
+        const QString id = ServerFixtures::account(*server, key, password);
+        EXPECT_FALSE(id.isEmpty()) << key.toStdString();
+        return id;
     }
-
-    static Form dbFields(const QString &id, const QString &file, const QString &password,
-                         const QString &key) {
-        return {{QStringLiteral("poolMgrID"), id},
-                {QStringLiteral("poolFileID"), file},
-                {QStringLiteral("password"), password},
-                {QStringLiteral("poolMgrKey"), key}};
+    static Http::Result uploadResults(const QString &name, const QString &value) {
+        return post(QStringLiteral("updateResultsInDB.php"), {{QStringLiteral("resultsName"), name},
+                                                              {QStringLiteral("resultsValue"), value},
+                                                              {QStringLiteral("adminToken"), kToken}});
     }
-
-    // The fields a generated entry form posts to the database script.
-    static Form entryForm(const QString &key, const QString &id, const QString &file, const QString &name,
-                          const QString &email, const QString &picks) {
-        return {{QStringLiteral("recipient"), QString()},
-                {QStringLiteral("pool_title"), QStringLiteral("Office Pool")},
-                {QStringLiteral("redirect"), QString()},
-                {QStringLiteral("poolMgrKey"), key},
-                {QStringLiteral("poolMgrID"), id},
-                {QStringLiteral("poolFileID"), file},
-                {QStringLiteral("scriptURL"), QString()},
-                {QStringLiteral("tiebreaker"), QStringLiteral("141")},
-                {QStringLiteral("field0"), name},
-                {QStringLiteral("field1"), email},
-                {QStringLiteral("field2"), QStringLiteral("Accounting")},
-                {QStringLiteral("picks"), picks}};
+    static QString shippedResults(const QString &name) {
+        QFile f(TestPaths::sourceDir() + QStringLiteral("/server/TournamentResults/") + name +
+                QStringLiteral(".txt"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
     }
 
     static inline std::unique_ptr<PhpServer> server;
@@ -136,7 +130,7 @@ TEST_F(ServerTest, OfficialResultsComeFromTheShippedFilesAndUploadsReplaceThem) 
     }
 
     // An upload without the administrator token, or with a wrong one, changes nothing.
-    const QString uploaded = picksText(67, 5);
+    const QString uploaded = withGames(shippedResults(QStringLiteral("Results_2014_Men")), {{63, 35}});
     for (const QString &token : {QString(), QStringLiteral("guess")}) {
         r = post(QStringLiteral("updateResultsInDB.php"),
                  {{QStringLiteral("resultsName"), QStringLiteral("Results_2014_Men")},
@@ -150,22 +144,17 @@ TEST_F(ServerTest, OfficialResultsComeFromTheShippedFilesAndUploadsReplaceThem) 
     EXPECT_NE(r.text(), uploaded);
 
     // Malformed values are refused with a sentence the manager can read.
-    const QStringList badValues = {picksText(66), picksText(67) + QStringLiteral(",1"),
-                                   QStringLiteral("1,2,x"), picksText(66) + QStringLiteral(",69"),
-                                   picksText(66) + QStringLiteral(",-3")};
+    const QStringList badValues = {numbersText(66), bracketPicks() + QStringLiteral(",1"),
+                                   QStringLiteral("1,2,x"), numbersText(66) + QStringLiteral(",69"),
+                                   numbersText(66) + QStringLiteral(",-3")};
     for (const QString &value : badValues) {
-        r = post(QStringLiteral("updateResultsInDB.php"),
-                 {{QStringLiteral("resultsName"), QStringLiteral("Results_2014_Men")},
-                  {QStringLiteral("resultsValue"), value},
-                  {QStringLiteral("adminToken"), kToken}});
+        r = uploadResults(QStringLiteral("Results_2014_Men"), value);
+        EXPECT_EQ(r.status, 400) << value.toStdString();
         EXPECT_TRUE(r.text().startsWith(QStringLiteral("Results were not saved"))) << value.toStdString();
     }
 
     // With the token (as a field or as a bearer header) the results are stored and served.
-    r = post(QStringLiteral("updateResultsInDB.php"),
-             {{QStringLiteral("resultsName"), QStringLiteral("Results_2014_Men")},
-              {QStringLiteral("resultsValue"), uploaded},
-              {QStringLiteral("adminToken"), kToken}});
+    r = uploadResults(QStringLiteral("Results_2014_Men"), uploaded);
     EXPECT_EQ(r.text(), QStringLiteral("Results for Results_2014_Men were saved."));
     r = post(QStringLiteral("getResultsInDBforForm.php"),
              {{QStringLiteral("filename"), QStringLiteral("Results_2014_Men")}});
@@ -174,58 +163,167 @@ TEST_F(ServerTest, OfficialResultsComeFromTheShippedFilesAndUploadsReplaceThem) 
     Http::Request bearer =
         Http::Request::post(server->baseUrl() + QStringLiteral("php/database/updateResultsInDB.php"),
                             {{QStringLiteral("resultsName"), QStringLiteral("Pool_X")},
-                             {QStringLiteral("resultsValue"), picksText(67)}});
+                             {QStringLiteral("resultsValue"), bracketPicks(7)}});
     bearer.headers.append({"Authorization", "Bearer " + kToken.toUtf8()});
     EXPECT_EQ(Http::perform(bearer).text(), QStringLiteral("Results for Pool_X were saved."));
 }
 
+TEST_F(ServerTest, AnUploadIsStoredOnlyWhenItIsAConsistentBracketOfItsTournament) {
+    const QString men = shippedResults(QStringLiteral("Results_2014_Men"));
+    const QString firstFour = shippedResults(QStringLiteral("Results_2014_Men_FirstFour"));
+    ASSERT_EQ(men.split(u',').size(), 67);
+    ASSERT_EQ(firstFour.split(u',').size(), 67);
+    // 2014 with the First Four: targets 18, 34, 38, 42; team 68 won play-in game 67
+    // and took slot 42 of game 21.
+    const struct {
+        const char *what;
+        const char *name;
+        QString value;
+        bool stored;
+    } rows[] = {
+        {"the official results", "Results_2014_Men", men, true},
+        {"the official results with the First Four", "Results_2014_Men_FirstFour", firstFour, true},
+        {"a tournament under way", "Results_2014_Men", withGames(men, {{63, 0}, {62, 0}, {61, 0}}), true},
+        {"a play-in game without the First Four", "Results_2014_Men", withGames(men, {{64, 65}}), false},
+        {"a First Four team without the First Four", "Results_2014_Men", withGames(men, {{21, 68}}), false},
+        {"a first-round winner that does not play the game", "Results_2014_Men", withGames(men, {{1, 3}}),
+         false},
+        {"a winner who lost a feeder game", "Results_2014_Men", withGames(men, {{33, 4}}), false},
+        {"a game decided before its feeders", "Results_2014_Men", withGames(men, {{1, 0}}), false},
+        {"a play-in winner who does not play it", "Results_2014_Men_FirstFour",
+         withGames(firstFour, {{64, 17}}), false},
+        {"the target's own team after it lost its play-in game", "Results_2014_Men_FirstFour",
+         withGames(firstFour, {{21, 42}}), false},
+        {"a first-round game decided before its play-in game", "Results_2014_Men_FirstFour",
+         withGames(firstFour, {{67, 0}}), false},
+        {"another name: no First Four", "Office_Pool", withGames(bracketPicks(3), {{65, 66}}), false},
+        {"another name with the First Four", "Office_Pool_FirstFour", withGames(bracketPicks(3), {{65, 66}}),
+         true},
+    };
+    for (const auto &row : rows) {
+        const QString name = QString::fromLatin1(row.name);
+        const QString before =
+            post(QStringLiteral("getResultsInDBforForm.php"), {{QStringLiteral("filename"), name}}).text();
+        const Http::Result r = uploadResults(name, row.value);
+        EXPECT_EQ(r.status, row.stored ? 200 : 400) << row.what << ": " << r.text().toStdString();
+        const QString after =
+            post(QStringLiteral("getResultsInDBforForm.php"), {{QStringLiteral("filename"), name}}).text();
+        EXPECT_EQ(after, row.stored ? row.value : before) << row.what;
+    }
+}
+
+TEST_F(ServerTest, EveryShippedResultsFileIsAConsistentBracketOfItsTournament) {
+    const QStringList files = QDir(TestPaths::sourceDir() + QStringLiteral("/server/TournamentResults"))
+                                  .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files) {
+        const QString name = file.chopped(4);
+        const Http::Result r = uploadResults(name, shippedResults(name));
+        EXPECT_EQ(r.status, 200) << file.toStdString() << ": " << r.text().toStdString();
+    }
+}
+
 TEST_F(ServerTest, AccountPasswordGivesTheManagerIdAndGuardsTheAccount) {
-    const QString id = account(QStringLiteral("ann@example.org"), QStringLiteral("abcd"));
+    const QString id = account(QStringLiteral("ann@example.org"), QStringLiteral("abcd-efgh"));
     ASSERT_FALSE(id.isEmpty());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+$")).match(id).hasMatch()) << id.toStdString();
-    EXPECT_EQ(account(QStringLiteral("ann@example.org"), QStringLiteral("abcd")), id);
-    EXPECT_NE(account(QStringLiteral("bob@example.org"), QStringLiteral("abcd")), id);
+    EXPECT_EQ(account(QStringLiteral("ann@example.org"), QStringLiteral("abcd-efgh")), id);
+    EXPECT_NE(account(QStringLiteral("bob@example.org"), QStringLiteral("abcd-efgh")), id);
 
     // Someone else's code for the same key does not take the account over.
     Http::Result r = post(QStringLiteral("setPoolMgrPassword.php"),
                           {{QStringLiteral("poolMgrKey"), QStringLiteral("ann@example.org")},
-                           {QStringLiteral("password"), QStringLiteral("zzzz")}});
+                           {QStringLiteral("password"), QStringLiteral("zzzz-zzzz")}});
+    EXPECT_EQ(r.status, 403);
     EXPECT_FALSE(r.text().contains(QStringLiteral("</Pool Manager ID>")));
     EXPECT_TRUE(r.text().contains(QStringLiteral("Database Access denied")));
 
-    // Too short a code, or no key, is refused.
-    for (const Form &form : {Form{{QStringLiteral("poolMgrKey"), QStringLiteral("c@example.org")},
-                                  {QStringLiteral("password"), QStringLiteral("abc")}},
-                             Form{{QStringLiteral("poolMgrKey"), QString()},
-                                  {QStringLiteral("password"), QStringLiteral("abcd")}}}) {
-        r = post(QStringLiteral("setPoolMgrPassword.php"), form);
-        EXPECT_FALSE(r.text().contains(QStringLiteral("</Pool Manager ID>"))) << r.text().toStdString();
+    // A code shorter than eight characters, or no key, is refused.
+    const struct {
+        const char *what;
+        QString key;
+        QString password;
+    } refused[] = {
+        {"seven characters", QStringLiteral("c@example.org"), QStringLiteral("abcdefg")},
+        {"seven characters, not all ASCII", QStringLiteral("c@example.org"), QStringLiteral("äöüßéèà")},
+        {"no key", QString(), QStringLiteral("abcdefgh")},
+        {"a key of spaces", QStringLiteral("   "), QStringLiteral("abcdefgh")},
+    };
+    for (const auto &c : refused) {
+        r = post(QStringLiteral("setPoolMgrPassword.php"),
+                 {{QStringLiteral("poolMgrKey"), c.key}, {QStringLiteral("password"), c.password}});
+        EXPECT_EQ(r.status, 400) << c.what;
+        EXPECT_FALSE(r.text().contains(QStringLiteral("</Pool Manager ID>"))) << c.what;
     }
+    EXPECT_FALSE(account(QStringLiteral("d@example.org"), QStringLiteral("äöüßéèàñ")).isEmpty());
 
     // The code is kept as a hash, never as it was typed.
     QFile db(server->dataDir() + QStringLiteral("/tallyhouse.sqlite"));
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(db.readAll().contains("abcd"));
+    EXPECT_FALSE(db.readAll().contains("abcd-efgh"));
+}
+
+TEST_F(ServerTest, ManagerKeysAreNormalisedAndInvisibleCharactersRefused) {
+    const QString password = QStringLiteral("normal-code");
+    const QString id = account(QStringLiteral("José@Example.ORG"), password);
+    ASSERT_FALSE(id.isEmpty());
+    // Trimmed, lower case, NFC: the same account however the key is typed.
+    const QString spellings[] = {
+        QStringLiteral("josé@example.org"), QStringLiteral("  JOSÉ@EXAMPLE.ORG\t"),
+        QStringLiteral("Jose\u0301@example.org"), // e and a combining acute accent
+    };
+    for (const QString &key : spellings) {
+        EXPECT_EQ(ServerFixtures::account(*server, key, password), id) << key.toStdString();
+        const Http::Result r = post(QStringLiteral("getTallyhouseBrackets.php"),
+                                    dbFields(id, QStringLiteral("1"), password, key));
+        EXPECT_TRUE(r.text().contains(QStringLiteral("Tallyhouse Brackets Query"))) << key.toStdString();
+        EXPECT_EQ(
+            post(QStringLiteral("insertBracketIntoDB.php"),
+                 entryForm(key, id, QStringLiteral("1"), QStringLiteral("Ann"), QString(), bracketPicks()))
+                .status,
+            200)
+            << key.toStdString();
+    }
+    // Keys that only look alike are refused, not taken for another account.
+    const QString invisible[] = {
+        QStringLiteral("jos\u200Bé@example.org"), // zero-width space
+        QStringLiteral("josé@example.org\u00AD"), // soft hyphen
+        QStringLiteral("josé\u00A0@example.org"), // no-break space
+        QStringLiteral("\u202Ejosé@example.org"), // right-to-left override
+        QStringLiteral("josé@exam\u2060ple.org"), // word joiner
+    };
+    for (const QString &key : invisible) {
+        const QString escaped = QString::fromLatin1(key.toUtf8().toPercentEncoding());
+        Http::Result r = post(QStringLiteral("setPoolMgrPassword.php"),
+                              {{QStringLiteral("poolMgrKey"), key}, {QStringLiteral("password"), password}});
+        EXPECT_EQ(r.status, 400) << escaped.toStdString();
+        r = post(QStringLiteral("getTallyhouseBrackets.php"),
+                 dbFields(id, QStringLiteral("1"), password, key));
+        EXPECT_TRUE(r.text().contains(QStringLiteral("Database Access denied"))) << escaped.toStdString();
+        r = post(QStringLiteral("insertBracketIntoDB.php"),
+                 entryForm(key, id, QStringLiteral("1"), QStringLiteral("Ann"), QString(), bracketPicks()));
+        EXPECT_EQ(r.status, 403) << escaped.toStdString();
+    }
 }
 
 TEST_F(ServerTest, QueryRefusesWrongCredentialsAndAnswersAnEmptyFile) {
     const QString key = QStringLiteral("query@example.org");
-    const QString id = account(key, QStringLiteral("s3cret"));
-    const QString otherId = account(QStringLiteral("other@example.org"), QStringLiteral("s3cret"));
+    const QString id = account(key, QStringLiteral("s3cret-code"));
+    const QString otherId = account(QStringLiteral("other@example.org"), QStringLiteral("s3cret-code"));
 
     struct Case {
         const char *what;
         Form form;
     };
     const Case denied[] = {
-        {"wrong password", dbFields(id, QStringLiteral("1"), QStringLiteral("s3creT"), key)},
-        {"another manager's ID", dbFields(otherId, QStringLiteral("1"), QStringLiteral("s3cret"), key)},
+        {"wrong password", dbFields(id, QStringLiteral("1"), QStringLiteral("s3cret-codE"), key)},
+        {"another manager's ID", dbFields(otherId, QStringLiteral("1"), QStringLiteral("s3cret-code"), key)},
         {"unknown key",
-         dbFields(id, QStringLiteral("1"), QStringLiteral("s3cret"), QStringLiteral("x@example.org"))},
+         dbFields(id, QStringLiteral("1"), QStringLiteral("s3cret-code"), QStringLiteral("x@example.org"))},
         {"SQL in the key",
-         dbFields(id, QStringLiteral("1"), QStringLiteral("s3cret"), QStringLiteral("' OR '1'='1"))},
+         dbFields(id, QStringLiteral("1"), QStringLiteral("s3cret-code"), QStringLiteral("' OR '1'='1"))},
         {"SQL in the ID",
-         dbFields(id + QStringLiteral(" OR 1=1"), QStringLiteral("1"), QStringLiteral("s3cret"), key)},
+         dbFields(id + QStringLiteral(" OR 1=1"), QStringLiteral("1"), QStringLiteral("s3cret-code"), key)},
         {"empty fields", dbFields(QString(), QString(), QString(), QString())},
     };
     for (const Case &c : denied) {
@@ -235,7 +333,7 @@ TEST_F(ServerTest, QueryRefusesWrongCredentialsAndAnswersAnEmptyFile) {
     }
 
     const Http::Result r = post(QStringLiteral("getTallyhouseBrackets.php"),
-                                dbFields(id, QStringLiteral("1"), QStringLiteral("s3cret"), key));
+                                dbFields(id, QStringLiteral("1"), QStringLiteral("s3cret-code"), key));
     EXPECT_TRUE(r.text().contains(QStringLiteral("Tallyhouse Brackets Query")));
     EXPECT_FALSE(r.text().contains(QStringLiteral("</row>")));
     EXPECT_FALSE(r.text().contains(QStringLiteral("Database Access denied")));
@@ -243,7 +341,7 @@ TEST_F(ServerTest, QueryRefusesWrongCredentialsAndAnswersAnEmptyFile) {
 
 TEST_F(ServerTest, PostedBracketsComeBackAsDataInTheReplyGrammar) {
     const QString key = QStringLiteral("pool@example.org");
-    const QString id = account(key, QStringLiteral("hunter2"));
+    const QString id = account(key, QStringLiteral("hunter2-pool"));
 
     // Hostile names: each must be stored and returned as data, never as structure.
     const QString names[] = {
@@ -260,16 +358,16 @@ TEST_F(ServerTest, PostedBracketsComeBackAsDataInTheReplyGrammar) {
     for (const QString &name : names) {
         const Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"),
                                     entryForm(key, id, QStringLiteral("7"), name,
-                                              QStringLiteral("p%1@example.org").arg(n), picksText(67, n)));
+                                              QStringLiteral("p%1@example.org").arg(n), bracketPicks(n)));
         EXPECT_EQ(r.status, 200) << name.toStdString() << r.text().toStdString();
         ++n;
     }
     // A bracket of another pool file is not listed.
     post(QStringLiteral("insertBracketIntoDB.php"),
-         entryForm(key, id, QStringLiteral("8"), QStringLiteral("Elsewhere"), QString(), picksText(67)));
+         entryForm(key, id, QStringLiteral("8"), QStringLiteral("Elsewhere"), QString(), bracketPicks()));
 
     const Http::Result r = post(QStringLiteral("getTallyhouseBrackets.php"),
-                                dbFields(id, QStringLiteral("7"), QStringLiteral("hunter2"), key));
+                                dbFields(id, QStringLiteral("7"), QStringLiteral("hunter2-pool"), key));
     const QString reply = r.text();
     ASSERT_TRUE(reply.contains(QStringLiteral("Tallyhouse Brackets Query")));
     EXPECT_FALSE(reply.contains(QStringLiteral("Database Access denied")));
@@ -307,7 +405,7 @@ TEST_F(ServerTest, PostedBracketsComeBackAsDataInTheReplyGrammar) {
                   QStringLiteral("p%1@example.org").arg(i - 1));
         EXPECT_EQ(recordValue(data, QStringLiteral("JavaInfo1:")), QStringLiteral("Accounting"));
         EXPECT_EQ(recordValue(data, QStringLiteral("JavaTiebreaker:")), QStringLiteral("141"));
-        EXPECT_EQ(recordValue(data, QStringLiteral("JavaData:")), picksText(67, i - 1));
+        EXPECT_EQ(recordValue(data, QStringLiteral("JavaData:")), bracketPicks(i - 1));
     }
 }
 
@@ -322,24 +420,36 @@ TEST_F(ServerTest, EntryFormPostsAreCheckedBeforeAnythingIsStored) {
     auto form = [&](const QString &name, const QString &email, const QString &picks) {
         return entryForm(key, id, QStringLiteral("1"), name, email, picks);
     };
-    Form mismatch = form(QStringLiteral("Ann"), QStringLiteral("ann@example.org"), picksText(67));
+    Form mismatch = form(QStringLiteral("Ann"), QStringLiteral("ann@example.org"), bracketPicks());
     mismatch.append({QStringLiteral("confirmEmail"), QStringLiteral("anne@example.org")});
-    Form tooLong = form(QString(501, u'x'), QString(), picksText(67));
+    Form tooLong = form(QString(501, u'x'), QString(), bracketPicks());
     const Case cases[] = {
         {"unknown manager",
          entryForm(QStringLiteral("nobody@example.org"), id, QStringLiteral("1"), QStringLiteral("Ann"),
-                   QString(), picksText(67)),
+                   QString(), bracketPicks()),
          403},
         {"bad file index",
-         entryForm(key, id, QStringLiteral("1; DROP"), QStringLiteral("Ann"), QString(), picksText(67)), 403},
-        {"no name", form(QStringLiteral(" \r\n"), QString(), picksText(67)), 400},
+         entryForm(key, id, QStringLiteral("1; DROP"), QStringLiteral("Ann"), QString(), bracketPicks()),
+         403},
+        {"no name", form(QStringLiteral(" \r\n"), QString(), bracketPicks()), 400},
         {"name too long", tooLong, 400},
-        {"bad e-mail", form(QStringLiteral("Ann"), QStringLiteral("not-an-address"), picksText(67)), 400},
+        {"bad e-mail", form(QStringLiteral("Ann"), QStringLiteral("not-an-address"), bracketPicks()), 400},
         {"e-mails differ", mismatch, 400},
         {"no picks", form(QStringLiteral("Ann"), QString(), QString()), 400},
-        {"too many picks", form(QStringLiteral("Ann"), QString(), picksText(68)), 400},
+        {"too many picks", form(QStringLiteral("Ann"), QString(), numbersText(68)), 400},
         {"pick not a team", form(QStringLiteral("Ann"), QString(), QStringLiteral("1,2,69")), 400},
         {"pick not a number", form(QStringLiteral("Ann"), QString(), QStringLiteral("1,2,3 OR 1=1")), 400},
+        {"a later pick not picked in its feeder games",
+         form(QStringLiteral("Ann"), QString(), withGames(bracketPicks(), {{33, 5}})), 400},
+        {"a first-round pick from another game",
+         form(QStringLiteral("Ann"), QString(), withGames(bracketPicks(), {{2, 5}})), 400},
+        {"a First Four team that did not win its play-in game",
+         form(QStringLiteral("Ann"), QString(), withGames(bracketPicks(), {{1, 65}})), 400},
+        {"a First Four team in two first-round games",
+         form(QStringLiteral("Ann"), QString(), withGames(bracketPicks(), {{64, 65}, {1, 65}, {3, 65}})),
+         400},
+        {"a play-in winner who does not play it",
+         form(QStringLiteral("Ann"), QString(), withGames(bracketPicks(), {{64, 66}})), 400},
     };
     for (const Case &c : cases) {
         const Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"), c.form);
@@ -350,50 +460,97 @@ TEST_F(ServerTest, EntryFormPostsAreCheckedBeforeAnythingIsStored) {
                                 dbFields(id, QStringLiteral("1"), QStringLiteral("pw-checks"), key));
     EXPECT_FALSE(r.text().contains(QStringLiteral("</row>"))) << r.text().toStdString();
 
+    // Brackets that hold together are taken: a First Four team after its play-in
+    // game, and a bracket picked only up to a round.
+    const QString accepted[] = {
+        withGames(bracketPicks(), {{64, 65}, {1, 65}, {33, 65}, {49, 65}, {57, 65}, {61, 65}, {63, 65}}),
+        withGames(bracketPicks(), {{65, 22}}),
+        withGames(bracketPicks(5), {{57, 0}, {58, 0}, {59, 0}, {60, 0}, {61, 0}, {62, 0}, {63, 0}}),
+    };
+    for (const QString &picks : accepted) {
+        const Http::Result ok =
+            post(QStringLiteral("insertBracketIntoDB.php"),
+                 entryForm(key, id, QStringLiteral("9"), QStringLiteral("Ann"), QString(), picks));
+        EXPECT_EQ(ok.status, 200) << picks.toStdString() << ": " << ok.text().toStdString();
+    }
+
     // A page shown to the entrant carries no markup of the entrant's.
     const Http::Result page =
         post(QStringLiteral("insertBracketIntoDB.php"),
-             form(QStringLiteral("<script>alert(1)</script>"), QString(), picksText(67)));
+             form(QStringLiteral("<script>alert(1)</script>"), QString(), bracketPicks()));
     EXPECT_EQ(page.status, 200);
     EXPECT_FALSE(page.text().contains(QStringLiteral("<script>")));
 }
 
-TEST_F(ServerTest, RedirectIsFollowedOnlyToWebAddresses) {
+TEST_F(ServerTest, RedirectGoesOnlyToThisSitesPagesOrOnesRegisteredForTheAccount) {
     const QString key = QStringLiteral("redirect@example.org");
-    const QString id = account(key, QStringLiteral("pw-redirect"));
+    const QString id = account(key, QStringLiteral("pw-redirect-1"));
+    const QString otherKey = QStringLiteral("redirect-other@example.org");
+    const QString otherId = account(otherKey, QStringLiteral("pw-redirect-2"));
+    // Registering pages takes the account's password.
+    Http::Result r = post(QStringLiteral("setPoolMgrPassword.php"),
+                          {{QStringLiteral("poolMgrKey"), key},
+                           {QStringLiteral("password"), QStringLiteral("wrong-password")},
+                           {QStringLiteral("redirectURLs"), QStringLiteral("https://evil.example.org/")}});
+    EXPECT_EQ(r.status, 403);
+    r = post(QStringLiteral("setPoolMgrPassword.php"),
+             {{QStringLiteral("poolMgrKey"), key},
+              {QStringLiteral("password"), QStringLiteral("pw-redirect-1")},
+              {QStringLiteral("redirectURLs"),
+               QStringLiteral("https://example.org/thanks.html\nhttp://example.org/pool/done.html")}});
+    ASSERT_EQ(tagValue(r.text(), QStringLiteral("Pool Manager ID")), id) << r.text().toStdString();
+    r = post(QStringLiteral("setPoolMgrPassword.php"),
+             {{QStringLiteral("poolMgrKey"), key},
+              {QStringLiteral("password"), QStringLiteral("pw-redirect-1")},
+              {QStringLiteral("redirectURLs"), QStringLiteral("javascript:alert(1)")}});
+    EXPECT_EQ(r.status, 400);
+
+    const QString own = server->baseUrl();
+    const QString otherPort =
+        QStringLiteral("http://127.0.0.1:%1/sent_picks.html").arg(QUrl(own).port() == 1 ? 2 : 1);
     const struct {
         QString redirect;
+        QString mgrKey;
+        QString mgrId;
         int status;
     } cases[] = {
-        {QStringLiteral("https://example.org/thanks.html"), 303},
-        {QStringLiteral("http://example.org/sent_picks.html?a=1&b=2"), 303},
-        {QStringLiteral("javascript:alert(1)"), 200},
-        {QStringLiteral("//evil.example.org/"), 200},
-        {QStringLiteral("https://example.org/\r\nSet-Cookie: x=1"), 200},
-        {QStringLiteral("data:text/html,hi"), 200},
+        {own + QStringLiteral("sent_picks.html"), key, id, 303},
+        {own, key, id, 303},
+        {own + QStringLiteral("sent_picks.html?pool=1&b=2"), key, id, 303},
+        {QStringLiteral("https://example.org/thanks.html"), key, id, 303},
+        {QStringLiteral("http://example.org/pool/done.html"), key, id, 303},
+        {QStringLiteral("https://example.org/thanks.html"), otherKey, otherId, 200}, // not this account's
+        {QStringLiteral("https://example.org/other.html"), key, id, 200},
+        {own + QStringLiteral("php/lib/common.php"), key, id, 200},
+        {otherPort, key, id, 200},
+        {QStringLiteral("http://evil.example.org/sent_picks.html"), key, id, 200},
+        {QStringLiteral("http://user@") + own.mid(7) + QStringLiteral("sent_picks.html"), key, id, 200},
+        {QStringLiteral("javascript:alert(1)"), key, id, 200},
+        {QStringLiteral("//evil.example.org/"), key, id, 200},
+        {QStringLiteral("https://example.org/thanks.html\r\nSet-Cookie: x=1"), key, id, 200},
+        {QStringLiteral("data:text/html,hi"), key, id, 200},
     };
     for (const auto &c : cases) {
-        Form form = entryForm(key, id, QStringLiteral("1"), QStringLiteral("Ann"), QString(), picksText(67));
-        for (auto &field : form)
-            if (field.first == QStringLiteral("redirect"))
-                field.second = c.redirect;
-        const Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"), form);
-        EXPECT_EQ(r.status, c.status) << c.redirect.toStdString();
+        Form form = entryForm(c.mgrKey, c.mgrId, QStringLiteral("1"), QStringLiteral("Ann"), QString(),
+                              bracketPicks());
+        setField(form, QStringLiteral("redirect"), c.redirect);
+        const Http::Result reply = post(QStringLiteral("insertBracketIntoDB.php"), form);
+        EXPECT_EQ(reply.status, c.status) << c.redirect.toStdString();
     }
 }
 
 TEST_F(ServerTest, DeleteRemovesOnlyTheNamedRowsOfTheManagersFile) {
     const QString key = QStringLiteral("delete@example.org");
-    const QString id = account(key, QStringLiteral("pw-delete"));
+    const QString id = account(key, QStringLiteral("pw-delete-1"));
     const QString otherKey = QStringLiteral("keep@example.org");
-    const QString otherId = account(otherKey, QStringLiteral("pw-keep"));
+    const QString otherId = account(otherKey, QStringLiteral("pw-keep-12"));
     for (int i = 0; i < 4; ++i)
         post(QStringLiteral("insertBracketIntoDB.php"),
              entryForm(key, id, QStringLiteral("2"), QStringLiteral("Entry %1").arg(i), QString(),
-                       picksText(67, i)));
+                       bracketPicks(i)));
     post(QStringLiteral("insertBracketIntoDB.php"),
          entryForm(otherKey, otherId, QStringLiteral("2"), QStringLiteral("Theirs"), QString(),
-                   picksText(67)));
+                   bracketPicks()));
 
     auto rowIds = [&](const QString &k, const QString &i, const QString &pw) {
         const QString reply =
@@ -403,8 +560,8 @@ TEST_F(ServerTest, DeleteRemovesOnlyTheNamedRowsOfTheManagersFile) {
             ids << decode(tagValue(tagValue(reply, QStringLiteral("row"), n), QStringLiteral("rowID")));
         return ids;
     };
-    QStringList mine = rowIds(key, id, QStringLiteral("pw-delete"));
-    const QStringList theirs = rowIds(otherKey, otherId, QStringLiteral("pw-keep"));
+    QStringList mine = rowIds(key, id, QStringLiteral("pw-delete-1"));
+    const QStringList theirs = rowIds(otherKey, otherId, QStringLiteral("pw-keep-12"));
     ASSERT_EQ(mine.size(), 4);
     ASSERT_EQ(theirs.size(), 1);
 
@@ -416,99 +573,99 @@ TEST_F(ServerTest, DeleteRemovesOnlyTheNamedRowsOfTheManagersFile) {
                     .contains(QStringLiteral("Database Access denied")));
 
     // Named rows, newest first as the panel sends them, with another manager's row among them.
-    form = dbFields(id, QStringLiteral("2"), QStringLiteral("pw-delete"), key);
+    form = dbFields(id, QStringLiteral("2"), QStringLiteral("pw-delete-1"), key);
     form.append({QStringLiteral("rowsToDelete"), mine[2] + u',' + theirs[0] + u',' + mine[0]});
     EXPECT_EQ(post(QStringLiteral("deleteBrackets.php"), form).text(),
               QStringLiteral("2 bracket(s) were deleted from the database."));
-    EXPECT_EQ(rowIds(key, id, QStringLiteral("pw-delete")), (QStringList{mine[1], mine[3]}));
+    EXPECT_EQ(rowIds(key, id, QStringLiteral("pw-delete-1")), (QStringList{mine[1], mine[3]}));
 
     // A malformed list deletes nothing.
     form.last().second = mine[1] + QStringLiteral(",1 OR 1=1");
     EXPECT_TRUE(post(QStringLiteral("deleteBrackets.php"), form)
                     .text()
                     .startsWith(QStringLiteral("No brackets were deleted")));
-    EXPECT_EQ(rowIds(key, id, QStringLiteral("pw-delete")).size(), 2);
+    EXPECT_EQ(rowIds(key, id, QStringLiteral("pw-delete-1")).size(), 2);
 
     form.last().second = QStringLiteral("ALL");
     EXPECT_EQ(post(QStringLiteral("deleteBrackets.php"), form).text(),
               QStringLiteral("2 bracket(s) were deleted from the database."));
-    EXPECT_TRUE(rowIds(key, id, QStringLiteral("pw-delete")).isEmpty());
-    EXPECT_EQ(rowIds(otherKey, otherId, QStringLiteral("pw-keep")), theirs);
+    EXPECT_TRUE(rowIds(key, id, QStringLiteral("pw-delete-1")).isEmpty());
+    EXPECT_EQ(rowIds(otherKey, otherId, QStringLiteral("pw-keep-12")), theirs);
 }
 
-TEST_F(ServerTest, MailScriptSendsTheBracketRecordAndRefusesHeaderTricks) {
-    const qsizetype before = server->sentMail().size();
-    Form form = entryForm(QString(), QString(), QString(), QStringLiteral("Ann <ann>"),
-                          QStringLiteral("ann@example.org"), picksText(67));
-    for (auto &field : form) {
-        if (field.first == QStringLiteral("recipient"))
-            field.second = QStringLiteral("boss@example.org, deputy@example.org");
-        if (field.first == QStringLiteral("pool_title"))
-            field.second = QStringLiteral("Office Pool JavaName:x:END");
-    }
-    Http::Result r = post(QStringLiteral("SendMail_WebEntry_Secure.php"), form);
-    EXPECT_EQ(r.status, 200) << r.text().toStdString();
-    QStringList mail = server->sentMail();
-    ASSERT_EQ(mail.size(), before + 1);
-    const QString message = mail.last();
-    EXPECT_TRUE(message.contains(QStringLiteral("To: boss@example.org, deputy@example.org")))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Subject: Tallyhouse Web Entry: Office Pool x")));
-    EXPECT_TRUE(message.contains(QStringLiteral("Reply-To: ann@example.org")));
-    EXPECT_EQ(message.count(QStringLiteral("JavaName:")), 1);
-    EXPECT_TRUE(message.contains(QStringLiteral("JavaName:Ann <ann>:END")));
-    EXPECT_TRUE(message.contains(QStringLiteral("JavaData:") + picksText(67) + QStringLiteral(":END")));
-
-    // Header injection, too many or invalid recipients: refused, nothing sent.
-    const struct {
-        const char *what;
-        QString recipient;
-        QString title;
-        QString email;
-    } refused[] = {
-        {"CR LF in the title", QStringLiteral("boss@example.org"),
-         QStringLiteral("Pool\r\nBcc: victim@example.org"), QString()},
-        {"LF in the title", QStringLiteral("boss@example.org"), QStringLiteral("Pool\nX: y"), QString()},
-        {"CR LF in the recipient", QStringLiteral("boss@example.org\r\nBcc: victim@example.org"),
-         QStringLiteral("Pool"), QString()},
-        {"three recipients", QStringLiteral("a@example.org,b@example.org,c@example.org"),
-         QStringLiteral("Pool"), QString()},
-        {"no recipient", QString(), QStringLiteral("Pool"), QString()},
-        {"not an address", QStringLiteral("boss"), QStringLiteral("Pool"), QString()},
-        {"CR LF in the entrant's address", QStringLiteral("boss@example.org"), QStringLiteral("Pool"),
-         QStringLiteral("a@example.org\r\nBcc: v@example.org")},
-    };
-    for (const auto &c : refused) {
-        Form f = entryForm(QString(), QString(), QString(), QStringLiteral("Ann"), c.email, picksText(67));
-        for (auto &field : f) {
-            if (field.first == QStringLiteral("recipient"))
-                field.second = c.recipient;
-            if (field.first == QStringLiteral("pool_title"))
-                field.second = c.title;
-        }
-        r = post(QStringLiteral("SendMail_WebEntry_Secure.php"), f);
-        EXPECT_EQ(r.status, 400) << c.what;
-    }
-    EXPECT_EQ(server->sentMail().size(), before + 1);
-}
-
-TEST_F(ServerTest, DatabaseAndMailOptionStoresAndSends) {
-    const QString key = QStringLiteral("both@example.org");
-    const QString id = account(key, QStringLiteral("pw-both"));
-    const qsizetype before = server->sentMail().size();
-    Form form = entryForm(key, id, QStringLiteral("3"), QStringLiteral("Cy"), QString(), picksText(67));
-    for (auto &field : form) {
-        if (field.first == QStringLiteral("scriptURL"))
-            field.second = QStringLiteral("Send Email");
-        if (field.first == QStringLiteral("recipient"))
-            field.second = QStringLiteral("boss@example.org");
-    }
-    EXPECT_EQ(post(QStringLiteral("insertBracketIntoDB.php"), form).status, 200);
-    EXPECT_EQ(server->sentMail().size(), before + 1);
+TEST_F(ServerTest, ADeleteOfTheMostRowsAllowedFitsTheRequestCap) {
+    const QString key = QStringLiteral("bulk@example.org");
+    const QString id = account(key, QStringLiteral("pw-bulk-delete"));
+    for (int i = 0; i < 3; ++i)
+        post(QStringLiteral("insertBracketIntoDB.php"),
+             entryForm(key, id, QStringLiteral("4"), QStringLiteral("Entry %1").arg(i), QString(),
+                       bracketPicks(i)));
     const QString reply = post(QStringLiteral("getTallyhouseBrackets.php"),
-                               dbFields(id, QStringLiteral("3"), QStringLiteral("pw-both"), key))
+                               dbFields(id, QStringLiteral("4"), QStringLiteral("pw-bulk-delete"), key))
                               .text();
-    EXPECT_EQ(reply.count(QStringLiteral("</row>")), 1);
+    ASSERT_EQ(reply.count(QStringLiteral("</row>")), 3);
+    QStringList ids;
+    for (int n = 1; n <= 2; ++n)
+        ids << decode(tagValue(tagValue(reply, QStringLiteral("row"), n), QStringLiteral("rowID")));
+    // 20,000 row IDs, two of them stored, sent as the panel sends them ("," encoded).
+    for (int i = 0; ids.size() < 20000; ++i)
+        ids << QString::number(100000000 + i);
+    Form form = dbFields(id, QStringLiteral("4"), QStringLiteral("pw-bulk-delete"), key);
+    form.append({QStringLiteral("rowsToDelete"), ids.join(u',')});
+    ASSERT_GT(Http::encodeForm(form).size(), 65536);
+    Http::Result r = post(QStringLiteral("deleteBrackets.php"), form);
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_EQ(r.text(), QStringLiteral("2 bracket(s) were deleted from the database."));
+
+    // One more is refused with a sentence, and nothing is deleted.
+    ids << QStringLiteral("1");
+    form.last().second = ids.join(u',');
+    r = post(QStringLiteral("deleteBrackets.php"), form);
+    EXPECT_EQ(r.status, 400);
+    EXPECT_TRUE(r.text().startsWith(QStringLiteral("No brackets were deleted"))) << r.text().toStdString();
+    EXPECT_EQ(post(QStringLiteral("getTallyhouseBrackets.php"),
+                   dbFields(id, QStringLiteral("4"), QStringLiteral("pw-bulk-delete"), key))
+                  .text()
+                  .count(QStringLiteral("</row>")),
+              1);
+}
+
+TEST_F(ServerTest, RequestBodiesAreCappedWhateverTheHeadersSay) {
+    auto chunked = [](const QString &script, const Form &form) {
+        Http::Request request =
+            Http::Request::post(server->baseUrl() + QStringLiteral("php/database/") + script, form);
+        request.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+        return Http::perform(request);
+    };
+    // A chunked body is read as far as the cap, and no further.
+    Http::Result r = chunked(QStringLiteral("getResultsInDBforForm.php"),
+                             {{QStringLiteral("filename"), QStringLiteral("Results_2014_Men")}});
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.text().split(u',').size(), 67);
+    const QString key = QStringLiteral("chunked@example.org");
+    const QString id = account(key, QStringLiteral("pw-chunked-1"));
+    Form big = entryForm(key, id, QStringLiteral("1"), QStringLiteral("Ann"), QString(), bracketPicks());
+    big.append({QStringLiteral("padding"), QString(70000, u'a')});
+    for (const auto &[script, form] :
+         {qMakePair(QStringLiteral("getResultsInDBforForm.php"),
+                    Form{{QStringLiteral("filename"), QStringLiteral("Results_2014_Men")},
+                         {QStringLiteral("padding"), QString(70000, u'a')}}),
+          qMakePair(QStringLiteral("insertBracketIntoDB.php"), big),
+          qMakePair(QStringLiteral("deleteBrackets.php"),
+                    Form{{QStringLiteral("rowsToDelete"), QString(600000, u'1')}})}) {
+        EXPECT_EQ(chunked(script, form).status, 413) << script.toStdString();
+        EXPECT_EQ(post(script, form).status, 413) << script.toStdString();
+    }
+    EXPECT_FALSE(post(QStringLiteral("getTallyhouseBrackets.php"),
+                      dbFields(id, QStringLiteral("1"), QStringLiteral("pw-chunked-1"), key))
+                     .text()
+                     .contains(QStringLiteral("</row>")));
+
+    // Posts of another kind than a form are refused.
+    Http::Request json =
+        Http::Request::post(server->baseUrl() + QStringLiteral("php/database/getResultsInDBforForm.php"), {});
+    json.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    EXPECT_EQ(Http::perform(json).status, 415);
 }
 
 TEST_F(ServerTest, FilesPagesAndMethods) {
@@ -534,7 +691,8 @@ TEST_F(ServerTest, FilesPagesAndMethods) {
         get(QStringLiteral("mail/contactus.php")).text().contains(QStringLiteral("mailto:help@example.org")));
 
     // The shared code is no page, and the scripts take posts only.
-    EXPECT_EQ(get(QStringLiteral("php/lib/common.php")).status, 404);
+    for (const char *lib : {"common", "database", "bracket", "mail"})
+        EXPECT_EQ(get(QStringLiteral("php/lib/%1.php").arg(QLatin1String(lib))).status, 404) << lib;
     EXPECT_EQ(get(QStringLiteral("mail/contact_page.inc.php")).status, 404);
     EXPECT_EQ(get(QStringLiteral("php/database/getTallyhouseBrackets.php")).status, 405);
 
@@ -544,54 +702,70 @@ TEST_F(ServerTest, FilesPagesAndMethods) {
     EXPECT_EQ(r.status, 413);
 }
 
-TEST(ServerRateTest, OneClientMayPostOnlySoOften) {
-    PhpServer server({{QStringLiteral("TH_POST_LIMIT"), QStringLiteral("2")}});
+TEST(ServerRateTest, OneAddressMayPostOnlySoOftenToOnePoolAndToAll) {
+    PhpServer server({{QStringLiteral("TH_POST_LIMIT"), QStringLiteral("2")},
+                      {QStringLiteral("TH_POST_ADDRESS_LIMIT"), QStringLiteral("3")}});
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-    const Form form = {{QStringLiteral("recipient"), QStringLiteral("boss@example.org")},
-                       {QStringLiteral("pool_title"), QStringLiteral("Pool")},
-                       {QStringLiteral("field0"), QStringLiteral("Ann")},
-                       {QStringLiteral("picks"), picksText(67)}};
-    const QString url = server.baseUrl() + QStringLiteral("php/database/SendMail_WebEntry_Secure.php");
-    EXPECT_EQ(Http::perform(Http::Request::post(url, form)).status, 200);
-    EXPECT_EQ(Http::perform(Http::Request::post(url, form)).status, 200);
-    EXPECT_EQ(Http::perform(Http::Request::post(url, form)).status, 429);
-    EXPECT_EQ(server.sentMail().size(), 2);
+    const QString key = QStringLiteral("office@example.org");
+    const QString id = ServerFixtures::account(server, key, QStringLiteral("office-pool"));
+    ASSERT_FALSE(id.isEmpty());
+    const struct {
+        const char *file;
+        int status;
+    } posts[] = {
+        {"1", 200}, {"1", 200}, {"1", 429}, // the pool's allowance for one address
+        {"2", 200},                         // another pool behind the same address
+        {"3", 429},                         // the address's allowance for all pools
+    };
+    for (const auto &p : posts) {
+        const Http::Result r =
+            ServerFixtures::post(server, QStringLiteral("insertBracketIntoDB.php"),
+                                 entryForm(key, id, QString::fromLatin1(p.file), QStringLiteral("Ann"),
+                                           QString(), bracketPicks()));
+        EXPECT_EQ(r.status, p.status) << "pool file " << p.file;
+    }
+    const Http::Result mailed =
+        ServerFixtures::post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
+                             mailForm(QStringLiteral("boss@example.org"), QStringLiteral("Ann"), QString()));
+    EXPECT_EQ(mailed.status, 429);
 }
 
 TEST(ServerRateTest, RefusedLoginsLockTheClientOutForAWhile) {
     PhpServer server({{QStringLiteral("TH_AUTH_LIMIT"), QStringLiteral("3")}});
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     auto post = [&](const QString &script, const Form &form) {
-        return Http::perform(
-            Http::Request::post(server.baseUrl() + QStringLiteral("php/database/") + script, form));
+        return ServerFixtures::post(server, script, form);
     };
     const Form setup = {{QStringLiteral("poolMgrKey"), QStringLiteral("m@example.org")},
-                        {QStringLiteral("password"), QStringLiteral("right")}};
+                        {QStringLiteral("password"), QStringLiteral("right-code")}};
     const QString id = tagValue(post(QStringLiteral("setPoolMgrPassword.php"), setup).text(),
                                 QStringLiteral("Pool Manager ID"));
     ASSERT_FALSE(id.isEmpty());
     auto query = [&](const QString &password) {
         return post(QStringLiteral("getTallyhouseBrackets.php"),
-                    {{QStringLiteral("poolMgrID"), id},
-                     {QStringLiteral("poolFileID"), QStringLiteral("1")},
-                     {QStringLiteral("password"), password},
-                     {QStringLiteral("poolMgrKey"), QStringLiteral("m@example.org")}});
+                    dbFields(id, QStringLiteral("1"), password, QStringLiteral("m@example.org")));
     };
-    EXPECT_TRUE(query(QStringLiteral("right")).text().contains(QStringLiteral("Tallyhouse Brackets Query")));
+    EXPECT_TRUE(
+        query(QStringLiteral("right-code")).text().contains(QStringLiteral("Tallyhouse Brackets Query")));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(query(QStringLiteral("guess%1").arg(i)).status, 403);
-    const Http::Result locked = query(QStringLiteral("right"));
+    const Http::Result locked = query(QStringLiteral("right-code"));
     EXPECT_EQ(locked.status, 429);
     EXPECT_TRUE(locked.text().contains(QStringLiteral("Database Access denied")));
 
-    // Setting up accounts has an allowance of its own.
-    EXPECT_TRUE(post(QStringLiteral("setPoolMgrPassword.php"), setup)
-                    .text()
-                    .contains(QStringLiteral("</Pool Manager ID>")));
-    EXPECT_TRUE(post(QStringLiteral("setPoolMgrPassword.php"), setup)
-                    .text()
-                    .contains(QStringLiteral("</Pool Manager ID>")));
+    // Setting an existing account up again is a login too; new accounts have an
+    // allowance of their own.
     EXPECT_EQ(post(QStringLiteral("setPoolMgrPassword.php"), setup).status, 429);
+    EXPECT_TRUE(post(QStringLiteral("setPoolMgrPassword.php"),
+                     {{QStringLiteral("poolMgrKey"), QStringLiteral("n@example.org")},
+                      {QStringLiteral("password"), QStringLiteral("new-code-1")}})
+                    .text()
+                    .contains(QStringLiteral("</Pool Manager ID>")));
+    EXPECT_EQ(post(QStringLiteral("setPoolMgrPassword.php"),
+                   {{QStringLiteral("poolMgrKey"), QStringLiteral("o@example.org")},
+                    {QStringLiteral("password"), QStringLiteral("new-code-2")}})
+                  .status,
+              429);
 }
 
 TEST(ServerSetupTest, FreshDataFolderIsCreatedOnFirstUse) {
@@ -603,10 +777,64 @@ TEST(ServerSetupTest, FreshDataFolderIsCreatedOnFirstUse) {
     const Http::Result r = Http::perform(
         Http::Request::post(server.baseUrl() + QStringLiteral("php/database/setPoolMgrPassword.php"),
                             {{QStringLiteral("poolMgrKey"), QStringLiteral("new@example.org")},
-                             {QStringLiteral("password"), QStringLiteral("abcd")}}));
+                             {QStringLiteral("password"), QStringLiteral("abcdefgh")}}));
     EXPECT_TRUE(r.text().contains(QStringLiteral("<Pool Manager ID>1</Pool Manager ID>")))
         << r.text().toStdString();
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("/tallyhouse.sqlite")));
+}
+
+TEST(ServerSetupTest, ADatabaseFailureAnswers503WithoutDetails) {
+    PhpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    QFile db(server.dataDir() + QStringLiteral("/tallyhouse.sqlite"));
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write(QByteArray(8192, 'x'));
+    db.close();
+    const QString secret = QStringLiteral("secret-in-the-post");
+    const struct {
+        const char *script;
+        Form form;
+    } requests[] = {
+        {"getTallyhouseBrackets.php",
+         dbFields(QStringLiteral("1"), QStringLiteral("1"), secret, QStringLiteral("a@example.org"))},
+        {"setPoolMgrPassword.php",
+         {{QStringLiteral("poolMgrKey"), QStringLiteral("a@example.org")},
+          {QStringLiteral("password"), secret}}},
+        {"insertBracketIntoDB.php", entryForm(QStringLiteral("a@example.org"), QStringLiteral("1"),
+                                              QStringLiteral("1"), secret, QString(), bracketPicks())},
+        {"getResultsInDBforForm.php", {{QStringLiteral("filename"), QStringLiteral("Results_2014_Men")}}},
+    };
+    for (const auto &request : requests) {
+        const Http::Result r =
+            ServerFixtures::post(server, QString::fromLatin1(request.script), request.form);
+        EXPECT_EQ(r.status, 503) << request.script;
+        for (const char *detail :
+             {"Stack trace", "#0", "PDO", "SQLSTATE", ".php", "not a database", "secret-in"})
+            EXPECT_FALSE(r.text().contains(QLatin1String(detail)))
+                << request.script << ": " << r.text().toStdString();
+    }
+    EXPECT_TRUE(server.log().contains(QStringLiteral("database error"))) << server.log().toStdString();
+}
+
+TEST(ServerSetupTest, AnAdministratorTokenShorterThan32CharactersDisablesUploads) {
+    const QString token = QStringLiteral("a-token-of-31-characters-only-x");
+    ASSERT_EQ(token.size(), 31);
+    PhpServer server({{QStringLiteral("TH_ADMIN_TOKEN"), token}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const Http::Result r =
+        ServerFixtures::post(server, QStringLiteral("updateResultsInDB.php"),
+                             {{QStringLiteral("resultsName"), QStringLiteral("Results_2014_Men")},
+                              {QStringLiteral("resultsValue"), bracketPicks()},
+                              {QStringLiteral("adminToken"), token}});
+    EXPECT_EQ(r.status, 403);
+    EXPECT_EQ(r.text(),
+              QStringLiteral("Results were not saved: this server does not accept result uploads."));
+    EXPECT_TRUE(server.log().contains(QStringLiteral("TH_ADMIN_TOKEN is shorter than 32 characters")))
+        << server.log().toStdString();
+    EXPECT_NE(ServerFixtures::post(server, QStringLiteral("getResultsInDBforForm.php"),
+                                   {{QStringLiteral("filename"), QStringLiteral("Results_2014_Men")}})
+                  .text(),
+              bracketPicks());
 }
 
 } // namespace

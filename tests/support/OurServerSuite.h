@@ -12,7 +12,7 @@
 // MakerServer, and accepting results uploads that carry kAdminToken.
 class OurServerSuite : public ::testing::Test {
 public:
-    static inline const QString kAdminToken = QStringLiteral("suite-admin-token");
+    static inline const QString kAdminToken = QStringLiteral("suite-admin-token-0123456789abcdef");
 
 protected:
     static void SetUpTestSuite() {

@@ -9,6 +9,10 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 PhpServer::PhpServer(const QMap<QString, QString> &environment) {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -21,17 +25,32 @@ PhpServer::PhpServer(const QMap<QString, QString> &environment) {
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TH_SERVER_DATA"), dataDir());
-    env.insert(QStringLiteral("TH_POST_LIMIT"), QStringLiteral("1000"));
-    env.insert(QStringLiteral("TH_AUTH_LIMIT"), QStringLiteral("1000"));
+    // Generous limits; a test of a limit sets its own.
+    for (const char *limit : {"TH_POST_LIMIT", "TH_POST_ADDRESS_LIMIT", "TH_AUTH_LIMIT", "TH_ACCOUNT_LIMIT",
+                              "TH_ADMIN_LIMIT", "TH_COPY_LIMIT"})
+        env.insert(QString::fromLatin1(limit), QStringLiteral("100000"));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);
+    // The log goes to a file: a busy server never waits for the test to read it.
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(logPath());
+    // A group of its own, so that the workers of PHP_CLI_SERVER_WORKERS stop with it.
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A small shell keeps the group: it stops all of it when php ends, when stop()
+    // closes its input, or when the test ends in any way (its input closes then too).
+    const QString keeper = QStringLiteral("exec 3<&0\n"
+                                          "\"$@\" </dev/null 3<&- &\n"
+                                          "child=$!\n"
+                                          "{ read -r _ <&3; kill -TERM 0; } &\n"
+                                          "wait \"$child\"\n"
+                                          "kill -TERM 0\n");
 
     for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
         m_port = LocalSockets::freePort();
-        m_process.start(QStringLiteral("php"),
-                        {QStringLiteral("-d"),
+        m_process.start(QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"), keeper, QStringLiteral("php-server"), QStringLiteral("php"),
+                         QStringLiteral("-d"),
                          QStringLiteral("sendmail_path=%1 %2/mail").arg(capture, m_dir.path()),
                          QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port),
                          QStringLiteral("-t"), source + QStringLiteral("/server")});
@@ -48,21 +67,29 @@ PhpServer::PhpServer(const QMap<QString, QString> &environment) {
             QThread::msleep(20);
         }
         if (!m_running) {
-            m_error = QStringLiteral("php -S did not answer: ") + QString::fromUtf8(m_process.readAll());
-            m_process.kill();
-            m_process.waitForFinished(2000);
+            stop();
+            m_error = QStringLiteral("php -S did not answer: ") + log();
         }
     }
 }
 
 PhpServer::~PhpServer() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
+    stop();
+}
+
+void PhpServer::stop() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    const pid_t group = pid_t(m_process.processId());
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(3000)) {
+        if (group > 0)
+            ::kill(-group, SIGKILL);
+        m_process.waitForFinished(2000);
     }
+    // Workers that outlived the main process.
+    if (group > 0)
+        ::kill(-group, SIGKILL);
 }
 
 QString PhpServer::baseUrl() const {
@@ -85,6 +112,11 @@ QStringList PhpServer::sentMail() const {
     return out;
 }
 
-QString PhpServer::log() {
-    return QString::fromUtf8(m_process.readAll());
+QString PhpServer::log() const {
+    QFile f(logPath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString PhpServer::logPath() const {
+    return m_dir.path() + QStringLiteral("/server.log");
 }

@@ -10,7 +10,8 @@
 // data folder, and mail caught by a stand-in for sendmail into a folder of files.
 class PhpServer {
 public:
-    // Extra environment for the server (TH_ADMIN_TOKEN, TH_POST_LIMIT, ...).
+    // Extra environment for the server (TH_ADMIN_TOKEN, TH_POST_LIMIT, ...;
+    // PHP_CLI_SERVER_WORKERS=n answers requests in n processes at once).
     explicit PhpServer(const QMap<QString, QString> &environment = {});
     ~PhpServer();
     PhpServer(const PhpServer &) = delete;
@@ -23,10 +24,13 @@ public:
     QString dataDir() const;
     // The messages sent so far, oldest first, each as the whole text handed to sendmail.
     QStringList sentMail() const;
-    // What the server printed (its request log).
-    QString log();
+    // What the server printed so far (its request log and its error log).
+    QString log() const;
 
 private:
+    void stop();
+    QString logPath() const;
+
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;

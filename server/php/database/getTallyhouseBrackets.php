@@ -9,11 +9,10 @@ require __DIR__ . '/../lib/common.php';
 th_require_post();
 [$mgrId, $fileId] = th_authenticated_file();
 
-$q = th_db()->prepare('SELECT row_id, mgr_id, file_id, name, email, data, time FROM brackets
-    WHERE mgr_id = ? AND file_id = ? ORDER BY row_id');
-$q->execute([$mgrId, $fileId]);
+$rows = th_all('SELECT row_id, mgr_id, file_id, name, email, data, time FROM brackets
+    WHERE mgr_id = ? AND file_id = ? ORDER BY row_id', [$mgrId, $fileId]);
 $out = "Tallyhouse Brackets Query\n";
-foreach ($q as $r) {
+foreach ($rows as $r) {
     $out .= '<row>' . th_element('rowID', (string)$r['row_id'])
         . th_element('poolMgrID', (string)$r['mgr_id'])
         . th_element('poolFileID', $r['file_id'])

@@ -10,7 +10,6 @@ require __DIR__ . '/../lib/common.php';
 th_pages_for_errors(true);
 
 th_require_post();
-th_rate_limit();
 $key = th_field('poolMgrKey', TH_MAX_KEY);
 $mgrId = th_field('poolMgrID', 20);
 $fileId = th_field('poolFileID', TH_MAX_FILE_ID);
@@ -19,8 +18,8 @@ if ($manager === null || !th_valid_file_id($fileId)) {
     th_fail_page(403, 'Bracket not stored', 'This entry form does not belong to a pool of this server.');
 }
 $bracket = th_posted_bracket();
-$redirect = th_field('redirect', 2048);
-$sendMail = th_field('scriptURL', 2048) === 'Send Email';
+$redirect = th_field('redirect', TH_MAX_URL);
+$sendMail = th_field('scriptURL', TH_MAX_URL) === 'Send Email';
 $title = $sendMail ? th_field('pool_title', TH_MAX_TITLE) : '';
 $to = [];
 if ($sendMail) {
@@ -28,20 +27,35 @@ if ($sendMail) {
     th_mail_subject($title);
 }
 
-$db = th_db();
-$db->beginTransaction();
-$q = $db->prepare('SELECT COUNT(*) FROM brackets WHERE mgr_id = ? AND file_id = ?');
-$q->execute([(int)$manager['id'], $fileId]);
-if ((int)$q->fetchColumn() >= TH_MAX_BRACKETS_PER_FILE) {
-    $db->rollBack();
+$owner = (int)$manager['id'];
+$plan = th_transaction(function () use ($owner, $fileId, $bracket, $sendMail, $to, $title) {
+    if (th_post_limit_take("db:$owner/$fileId") === null) {
+        return 'limit';
+    }
+    $stored = th_one('SELECT COUNT(*) AS n FROM brackets WHERE mgr_id = ? AND file_id = ?', [$owner, $fileId]);
+    if ((int)$stored['n'] >= TH_MAX_BRACKETS_PER_FILE) {
+        return 'full';
+    }
+    th_exec('INSERT INTO brackets (mgr_id, file_id, name, email, data, time) VALUES (?, ?, ?, ?, ?, ?)',
+        [$owner, $fileId, $bracket['name'], $bracket['email'], th_bracket_record($bracket), th_now()]);
+    // An address with too many brackets waiting gets no more; the bracket is stored all the same.
+    return $sendMail ? (th_plan_mail($to, $title, $bracket) ?? 'stored') : 'stored';
+});
+if ($plan === 'limit') {
+    th_fail_page(429, 'Too many submissions', 'Too many brackets were sent from your address to this pool in a short time. Please try again later.');
+}
+if ($plan === 'full') {
     th_fail_page(507, 'Bracket not stored', 'This pool holds as many brackets as the server allows.');
 }
-$db->prepare('INSERT INTO brackets (mgr_id, file_id, name, email, data, time) VALUES (?, ?, ?, ?, ?, ?)')
-    ->execute([(int)$manager['id'], $fileId, $bracket['name'], $bracket['email'],
-        th_bracket_record($bracket), th_now()]);
-$db->commit();
-
-if ($sendMail && !th_send_bracket_mail($to, $title, $bracket)) {
+if (is_array($plan)) {
+    $outcome = th_carry_out_mail($plan);
+    if ($outcome === 'failed') {
+        th_page(200, 'Bracket received', 'Your bracket was stored, but the e-mail to the pool manager could not be sent.');
+    }
+    if ($outcome === 'held') {
+        th_page(200, 'Bracket received', 'Your bracket was stored. The e-mail to the pool manager will be delivered once the pool\'s e-mail address is confirmed.');
+    }
+} elseif ($sendMail) {
     th_page(200, 'Bracket received', 'Your bracket was stored, but the e-mail to the pool manager could not be sent.');
 }
-th_finish_entry($redirect, 'Your bracket was received. Thank you!');
+th_finish_entry($redirect, $owner, 'Your bracket was received. Thank you!');

@@ -1,12 +1,21 @@
 <?php
-// Shared code of the server's scripts: settings, the database, request checks,
+// Shared code of the server's scripts: settings, error handling, request checks,
 // the web-entry record and the reply helpers. Not a page of its own.
+// database.php (accounts, limits), bracket.php (picks, tournaments) and mail.php
+// (confirmed addresses, held brackets) are loaded with it.
 declare(strict_types=1);
 
 if (!defined('TH_SERVER')) {
     http_response_code(404);
     exit;
 }
+
+// Clients never see an error message, a stack trace or an argument: failures go to
+// the server's log, and the client gets a short sentence (see th_on_exception).
+ini_set('display_errors', '0');
+ini_set('display_startup_errors', '0');
+ini_set('log_errors', '1');
+ini_set('zend.exception_ignore_args', '1');
 
 const TH_MAX_REQUEST_BYTES = 65536;
 const TH_MAX_NAME = 100;
@@ -17,11 +26,16 @@ const TH_MAX_TITLE = 200;
 const TH_MAX_KEY = 254;
 const TH_MAX_FILE_ID = 16;
 const TH_MAX_PASSWORD = 128;
-const TH_MIN_PASSWORD = 4;
+const TH_MIN_PASSWORD = 8;
+const TH_MAX_URL = 2048;
 const TH_GAMES = 67;
 const TH_MAX_TEAM_ID = 68;
 const TH_MAX_BRACKETS_PER_FILE = 20000;
 const TH_MAX_DELETE_IDS = 20000;
+const TH_MAX_ROW_ID_DIGITS = 18;
+// A delete of TH_MAX_DELETE_IDS rows of the longest IDs, each comma sent as "%2C",
+// with room for the account fields: the cap of deleteBrackets.php.
+const TH_MAX_DELETE_BYTES = TH_MAX_DELETE_IDS * (TH_MAX_ROW_ID_DIGITS + 3) + TH_MAX_REQUEST_BYTES;
 
 // ---- settings -------------------------------------------------------------
 
@@ -64,69 +78,68 @@ function th_int_setting(string $name, int $default): int
     return ctype_digit($v) ? (int)$v : $default;
 }
 
-// ---- database -------------------------------------------------------------
+// ---- errors ---------------------------------------------------------------
 
-function th_db(): PDO
+// The last word on anything thrown: a database that is locked, full or broken
+// answers 503 (try again), anything else 500; the details go to the log only.
+function th_on_exception(Throwable $e): void
 {
-    static $db = null;
-    if ($db !== null) {
-        return $db;
+    $database = $e instanceof PDOException;
+    error_log(sprintf('Tallyhouse server: %s in %s: %s: %s', $database ? 'database error' : 'error',
+        basename((string)($_SERVER['SCRIPT_NAME'] ?? '?')), get_class($e), $e->getMessage()));
+    if (headers_sent()) {
+        exit;
     }
-    try {
-        $db = new PDO('sqlite:' . th_data_dir() . '/tallyhouse.sqlite', null, null, [
-            PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
-            PDO::ATTR_DEFAULT_FETCH_MODE => PDO::FETCH_ASSOC,
-            PDO::ATTR_EMULATE_PREPARES => false,
-        ]);
-        $db->exec('PRAGMA busy_timeout = 5000');
-        $db->exec('PRAGMA foreign_keys = ON');
-        $db->exec('CREATE TABLE IF NOT EXISTS managers (
-            id INTEGER PRIMARY KEY AUTOINCREMENT,
-            mgr_key TEXT NOT NULL UNIQUE,
-            password_hash TEXT NOT NULL,
-            created TEXT NOT NULL)');
-        $db->exec('CREATE TABLE IF NOT EXISTS brackets (
-            row_id INTEGER PRIMARY KEY AUTOINCREMENT,
-            mgr_id INTEGER NOT NULL REFERENCES managers(id),
-            file_id TEXT NOT NULL,
-            name TEXT NOT NULL,
-            email TEXT NOT NULL,
-            data TEXT NOT NULL,
-            time TEXT NOT NULL)');
-        $db->exec('CREATE INDEX IF NOT EXISTS brackets_file ON brackets (mgr_id, file_id)');
-        $db->exec('CREATE TABLE IF NOT EXISTS results (
-            name TEXT PRIMARY KEY,
-            value TEXT NOT NULL,
-            updated TEXT NOT NULL)');
-        $db->exec('CREATE TABLE IF NOT EXISTS attempts (
-            bucket TEXT NOT NULL,
-            client TEXT NOT NULL,
-            at INTEGER NOT NULL)');
-        $db->exec('CREATE INDEX IF NOT EXISTS attempts_client ON attempts (bucket, client, at)');
-    } catch (PDOException $e) {
-        th_fail(500, 'Server error: the database cannot be opened.');
+    if ($database) {
+        header('Retry-After: 5');
+        th_fail(503, 'The server is busy. Nothing was changed; please try again in a moment.');
     }
-    return $db;
+    th_fail(500, 'Server error. Nothing was changed; please try again later.');
 }
+set_exception_handler('th_on_exception');
 
-function th_now(): string
-{
-    return gmdate('Y-m-d H:i:s');
+if (!class_exists('Normalizer') || !class_exists('Transliterator')) {
+    error_log('Tallyhouse server: the PHP intl extension (Debian package php-intl) is missing.');
+    th_fail(500, 'Server error: the server is not set up completely.');
 }
 
 // ---- requests -------------------------------------------------------------
 
-// Refuses anything but a POST of modest size.
-function th_require_post(): void
+// Refuses anything but a form post of at most $maxBytes, and reads the form itself:
+// the body is read with the cap whatever the headers say (a chunked body has no
+// length to check beforehand).
+function th_require_post(int $maxBytes = TH_MAX_REQUEST_BYTES): void
 {
     if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
         header('Allow: POST');
         th_fail(405, 'This address accepts form posts only.');
     }
-    $length = (int)($_SERVER['CONTENT_LENGTH'] ?? 0);
-    if ($length > TH_MAX_REQUEST_BYTES) {
+    $declared = $_SERVER['CONTENT_LENGTH'] ?? '';
+    if ($declared !== '' && (!ctype_digit((string)$declared) || (int)$declared > $maxBytes)) {
         th_fail(413, 'The request is too large.');
     }
+    $type = strtolower(trim(explode(';', (string)($_SERVER['CONTENT_TYPE'] ?? ''))[0]));
+    if ($type === 'multipart/form-data') {
+        // PHP has read these itself; only a declared length can be checked.
+        if ($declared === '') {
+            th_fail(411, 'A form post needs a length.');
+        }
+        return;
+    }
+    if ($type !== '' && $type !== 'application/x-www-form-urlencoded') {
+        th_fail(415, 'This address accepts form posts only.');
+    }
+    $in = fopen('php://input', 'rb');
+    $body = $in === false ? '' : (string)stream_get_contents($in, $maxBytes + 1);
+    if ($in !== false) {
+        fclose($in);
+    }
+    if (strlen($body) > $maxBytes) {
+        th_fail(413, 'The request is too large.');
+    }
+    $form = [];
+    parse_str($body, $form);
+    $_POST = $form;
 }
 
 // A posted text field: missing gives '', an array or invalid UTF-8 is refused,
@@ -149,45 +162,98 @@ function th_field(string $name, int $max): string
     return $v;
 }
 
+// A field of the query string, checked as th_field checks a posted one.
+function th_query_field(string $name, int $max): string
+{
+    $v = $_GET[$name] ?? '';
+    if (!is_string($v) || strlen($v) > $max || ($v !== '' && !preg_match('//u', $v)) || th_has_control($v)) {
+        th_fail(400, "Invalid request: the field $name is not valid.");
+    }
+    return $v;
+}
+
 function th_client(): string
 {
     return (string)($_SERVER['REMOTE_ADDR'] ?? 'unknown');
 }
 
-// How often one client may act in a while: entry-form posts ("post"), account set-ups
-// ("account") and refused logins ("denied").
-function th_limit_of(string $bucket): array
+// ---- this server's own address ---------------------------------------------
+
+// The folder of the site on this host ("/" or "/folder/"): two levels above php/database/.
+function th_base_path(): string
 {
-    $window = th_int_setting('TH_POST_WINDOW', 600);
-    $limit = $bucket === 'post' ? th_int_setting('TH_POST_LIMIT', 20) : th_int_setting('TH_AUTH_LIMIT', 30);
-    return [$limit, $window];
+    $dir = str_replace('\\', '/', dirname((string)($_SERVER['SCRIPT_NAME'] ?? '/x/x/x'), 3));
+    return rtrim($dir, '/') . '/';
 }
 
-// True when the client has used up its allowance in the bucket.
-function th_limit_reached(string $bucket): bool
+// The address of the site as mail links give it: TH_PUBLIC_URL, else the name and
+// port that the server itself is set up with (never the Host header of a request,
+// which a poster chooses).
+function th_public_base(): string
 {
-    [$limit, $window] = th_limit_of($bucket);
-    $db = th_db();
-    $now = time();
-    $db->prepare('DELETE FROM attempts WHERE at < ?')->execute([$now - $window]);
-    $q = $db->prepare('SELECT COUNT(*) FROM attempts WHERE bucket = ? AND client = ? AND at >= ?');
-    $q->execute([$bucket, th_client(), $now - $window]);
-    return (int)$q->fetchColumn() >= $limit;
-}
-
-function th_count_attempt(string $bucket): void
-{
-    th_db()->prepare('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)')
-        ->execute([$bucket, th_client(), time()]);
-}
-
-// Counts this entry-form post against the client's allowance; refuses when it is spent.
-function th_rate_limit(): void
-{
-    if (th_limit_reached('post')) {
-        th_fail_page(429, 'Too many submissions', 'Too many brackets were sent from your address in a short time. Please try again later.');
+    $set = trim(th_setting('TH_PUBLIC_URL'));
+    if ($set !== '' && preg_match('#^https?://[^\s/?\#]+(/[^\s?\#]*)?$#i', $set)) {
+        return rtrim($set, '/') . '/';
     }
-    th_count_attempt('post');
+    $https = !empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off';
+    $host = (string)($_SERVER['SERVER_NAME'] ?? 'localhost');
+    $port = (int)($_SERVER['SERVER_PORT'] ?? 0);
+    $default = $https ? 443 : 80;
+    return ($https ? 'https://' : 'http://') . $host . ($port > 0 && $port !== $default ? ":$port" : '')
+        . th_base_path();
+}
+
+// "host:port" of an address in lower case, the port given or the scheme's own.
+function th_authority(string $scheme, string $host, ?int $port): string
+{
+    $port ??= strtolower($scheme) === 'https' ? 443 : 80;
+    return strtolower($host) . ':' . $port;
+}
+
+// The authorities this site answers under: the Host header of this request (the
+// browser that follows a redirect sent it), the set-up name and TH_PUBLIC_URL.
+function th_own_authorities(): array
+{
+    $https = !empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off';
+    $scheme = $https ? 'https' : 'http';
+    $own = [];
+    foreach ([(string)($_SERVER['HTTP_HOST'] ?? ''), th_public_base()] as $i => $text) {
+        $parts = parse_url($i === 0 ? "$scheme://$text/" : $text);
+        if (is_array($parts) && isset($parts['host'])) {
+            $own[] = th_authority($parts['scheme'] ?? $scheme, $parts['host'], $parts['port'] ?? null);
+        }
+    }
+    return $own;
+}
+
+// True for an http(s) address without spaces or control characters.
+function th_valid_web_address(string $url): bool
+{
+    return $url !== '' && strlen($url) <= TH_MAX_URL && preg_match('#^https?://[^\s\x00-\x1F\x7F]+$#i', $url) === 1
+        && filter_var($url, FILTER_VALIDATE_URL) !== false;
+}
+
+// A redirect after an accepted bracket goes only to this site's own root or sent page,
+// or to an address registered for the manager's account ($mgrId).
+function th_redirect_allowed(string $url, ?int $mgrId): bool
+{
+    if (!th_valid_web_address($url)) {
+        return false;
+    }
+    if ($mgrId !== null && th_redirect_registered($mgrId, $url)) {
+        return true;
+    }
+    $parts = parse_url($url);
+    if (!is_array($parts) || !isset($parts['host']) || isset($parts['user']) || isset($parts['pass'])) {
+        return false;
+    }
+    $authority = th_authority($parts['scheme'], $parts['host'], $parts['port'] ?? null);
+    if (!in_array($authority, th_own_authorities(), true)) {
+        return false;
+    }
+    $path = $parts['path'] ?? '/';
+    $base = th_base_path();
+    return $path === $base || $path === $base . 'sent_picks.html' || $path === rtrim($base, '/');
 }
 
 // ---- validation -----------------------------------------------------------
@@ -222,31 +288,53 @@ function th_strip_labels(string $s): string
     return $s;
 }
 
-// Picks posted as comma-separated team IDs, one per game; rebuilt from integers.
-// Returns null when an item is not a whole number from 0 to 68 or there are too many.
-function th_parse_picks(string $text): ?array
+// The length of a text in characters (code points).
+function th_char_count(string $s): int
 {
-    $text = trim($text);
-    if ($text === '') {
+    return (int)preg_match_all('/./us', $s);
+}
+
+// A pool manager key as the server keeps it: trimmed, Unicode NFC, lower case.
+// Null for a key that is empty, too long or holds an invisible character (control,
+// format, unassigned or private-use characters, spaces other than the plain space,
+// fillers and variation selectors), which would make two keys look alike.
+function th_normalise_key(string $key): ?string
+{
+    static $lower = null;
+    $key = trim($key);
+    if ($key === '' || strlen($key) > TH_MAX_KEY || !preg_match('//u', $key)) {
         return null;
     }
-    $items = explode(',', $text);
-    if (count($items) > TH_GAMES) {
+    $invisible = '/[\p{Cc}\p{Cf}\p{Co}\p{Cs}\p{Cn}\p{Zl}\p{Zp}\x{00A0}\x{1680}\x{2000}-\x{200A}\x{202F}'
+        . '\x{205F}\x{3000}\x{034F}\x{115F}\x{1160}\x{17B4}\x{17B5}\x{180B}-\x{180F}\x{3164}\x{FE00}-\x{FE0F}'
+        . '\x{FFA0}\x{E0100}-\x{E01EF}]/u';
+    if (preg_match($invisible, $key)) {
         return null;
     }
-    $picks = [];
-    foreach ($items as $item) {
-        $item = trim($item);
-        if ($item === '') {
-            $picks[] = 0;
-            continue;
-        }
-        if (!ctype_digit($item) || strlen($item) > 2 || (int)$item > TH_MAX_TEAM_ID) {
-            return null;
-        }
-        $picks[] = (int)$item;
+    $lower ??= Transliterator::create('Any-Lower');
+    $key = Normalizer::normalize($key, Normalizer::FORM_C);
+    $key = $key === false ? false : $lower->transliterate($key);
+    $key = $key === false ? false : Normalizer::normalize($key, Normalizer::FORM_C);
+    if ($key === false || $key === '' || strlen($key) > TH_MAX_KEY || preg_match($invisible, $key)) {
+        return null;
     }
-    return $picks;
+    return $key;
+}
+
+// The web-entry record of a bracket: labelled fields, each value closed by ":END".
+function th_bracket_record(array $b): string
+{
+    $lines = ['JavaName:' . $b['name'] . ':END', 'JavaEmail:' . $b['email'] . ':END'];
+    foreach ($b['info'] as $i => $v) {
+        if ($v !== '') {
+            $lines[] = 'JavaInfo' . ($i + 1) . ':' . $v . ':END';
+        }
+    }
+    if ($b['tie'] !== '') {
+        $lines[] = 'JavaTiebreaker:' . $b['tie'] . ':END';
+    }
+    $lines[] = 'JavaData:' . implode(',', $b['picks']) . ':END';
+    return implode("\n", $lines);
 }
 
 // The bracket that a web entry form posts, checked field by field.
@@ -279,150 +367,11 @@ function th_posted_bracket(): array
     if ($picks === null) {
         th_fail_page(400, 'Bracket not sent', 'The bracket is not complete or not valid.');
     }
+    $fault = th_bracket_fault($picks, null, false);
+    if ($fault !== null) {
+        th_fail_page(400, 'Bracket not sent', "The bracket is not valid: $fault.");
+    }
     return ['name' => $name, 'email' => $email, 'info' => $info, 'tie' => $tie, 'picks' => $picks];
-}
-
-// The web-entry record of a bracket: labelled fields, each value closed by ":END".
-function th_bracket_record(array $b): string
-{
-    $lines = ['JavaName:' . $b['name'] . ':END', 'JavaEmail:' . $b['email'] . ':END'];
-    foreach ($b['info'] as $i => $v) {
-        if ($v !== '') {
-            $lines[] = 'JavaInfo' . ($i + 1) . ':' . $v . ':END';
-        }
-    }
-    if ($b['tie'] !== '') {
-        $lines[] = 'JavaTiebreaker:' . $b['tie'] . ':END';
-    }
-    $lines[] = 'JavaData:' . implode(',', $b['picks']) . ':END';
-    return implode("\n", $lines);
-}
-
-// ---- accounts -------------------------------------------------------------
-
-// The manager whose key, ID and password match, or null. Always spends the time
-// of one password check, whether the account exists or not.
-function th_authenticate(string $key, string $id, string $password): ?array
-{
-    static $dummy = null;
-    if (th_limit_reached('denied')) {
-        th_fail(429, 'Database Access denied: too many refused attempts from your address. Try again later.');
-    }
-    $row = null;
-    if ($key !== '' && ctype_digit($id)) {
-        $q = th_db()->prepare('SELECT id, password_hash FROM managers WHERE mgr_key = ? AND id = ?');
-        $q->execute([$key, (int)$id]);
-        $row = $q->fetch() ?: null;
-    }
-    if ($row === null) {
-        $dummy ??= password_hash('no account', PASSWORD_DEFAULT);
-        password_verify($password, $dummy);
-        th_count_attempt('denied');
-        return null;
-    }
-    if (!password_verify($password, $row['password_hash'])) {
-        th_count_attempt('denied');
-        return null;
-    }
-    return $row;
-}
-
-// The posted account fields of a database request (poolMgrID, poolFileID, password,
-// poolMgrKey): the manager's ID and the pool file's index, or the refusal.
-function th_authenticated_file(): array
-{
-    $mgrId = th_field('poolMgrID', 20);
-    $fileId = th_field('poolFileID', TH_MAX_FILE_ID);
-    $password = th_field('password', TH_MAX_PASSWORD);
-    $key = th_field('poolMgrKey', TH_MAX_KEY);
-    $manager = th_authenticate($key, $mgrId, $password);
-    if ($manager === null || !th_valid_file_id($fileId)) {
-        th_fail(403, 'Database Access denied.');
-    }
-    return [(int)$manager['id'], $fileId];
-}
-
-// The manager with this key and ID (no password: entry forms post to it), or null.
-function th_manager(string $key, string $id): ?array
-{
-    if ($key === '' || !ctype_digit($id)) {
-        return null;
-    }
-    $q = th_db()->prepare('SELECT id FROM managers WHERE mgr_key = ? AND id = ?');
-    $q->execute([$key, (int)$id]);
-    return $q->fetch() ?: null;
-}
-
-function th_valid_file_id(string $s): bool
-{
-    return $s !== '' && strlen($s) <= TH_MAX_FILE_ID && preg_match('/^[0-9.]+$/', $s) === 1;
-}
-
-// ---- mail -----------------------------------------------------------------
-
-// One header value: refused when it holds CR, LF or NUL; encoded when not ASCII.
-function th_header_value(string $v): string
-{
-    if (preg_match('/[\r\n\0]/', $v)) {
-        th_fail_page(400, 'Bracket not sent', 'A line break is not allowed in the pool title or an address.');
-    }
-    if (preg_match('/[^\x20-\x7E]/', $v)) {
-        return '=?UTF-8?B?' . base64_encode($v) . '?=';
-    }
-    return $v;
-}
-
-// The one or two recipients of a mailed bracket, each checked; the page refuses others.
-function th_mail_recipients(string $recipients): array
-{
-    th_header_value($recipients);
-    $to = [];
-    foreach (explode(',', $recipients) as $addr) {
-        $addr = trim($addr);
-        if ($addr !== '') {
-            $to[] = $addr;
-        }
-    }
-    if (count($to) < 1 || count($to) > 2) {
-        th_fail_page(400, 'Bracket not sent', 'The form must name one or two recipients.');
-    }
-    foreach ($to as $addr) {
-        if (!th_valid_email($addr)) {
-            th_fail_page(400, 'Bracket not sent', 'The recipient address of this form is not valid.');
-        }
-    }
-    return $to;
-}
-
-// The subject of a mailed bracket; refused when the title holds a line break.
-function th_mail_subject(string $title): string
-{
-    $title = trim(th_strip_labels($title));
-    return th_header_value('Tallyhouse Web Entry: ' . ($title === '' ? 'Tallyhouse' : $title));
-}
-
-// Sends the bracket record to the checked recipients. Returns success.
-function th_send_bracket_mail(array $to, string $title, array $bracket): bool
-{
-    $subject = th_mail_subject($title);
-    $from = th_setting('TH_MAIL_FROM', 'webentry@localhost.localdomain');
-    if (!th_valid_email($from)) {
-        th_fail_page(500, 'Bracket not sent', 'The server has no valid sender address.');
-    }
-    $headers = [
-        'From' => th_header_value($from),
-        'MIME-Version' => '1.0',
-        'Content-Type' => 'text/plain; charset=UTF-8',
-        'Content-Transfer-Encoding' => '8bit',
-        'X-Mailer' => 'Tallyhouse Web Entry',
-    ];
-    if ($bracket['email'] !== '') {
-        $headers['Reply-To'] = th_header_value($bracket['email']);
-    }
-    $body = 'Pool: ' . th_strip_controls(th_strip_labels($title)) . "\n"
-        . 'Sent: ' . th_now() . " UTC\n\n"
-        . th_bracket_record($bracket) . "\n";
-    return mail(implode(', ', $to), $subject, $body, $headers);
 }
 
 // ---- replies --------------------------------------------------------------
@@ -472,16 +421,17 @@ function th_fail(int $status, string $message): never
     th_text_reply($message, $status);
 }
 
-function th_page(int $status, string $title, string $message): never
+// A page of a title and a sentence; $extraHtml (already escaped markup) follows the sentence.
+function th_page(int $status, string $title, string $message, string $extraHtml = ''): never
 {
     http_response_code($status);
     header('Content-Type: text/html; charset=utf-8');
     header('X-Content-Type-Options: nosniff');
-    header("Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'");
+    header("Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
     header('Cache-Control: no-store');
     echo "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" . th_html($title)
         . "</title></head>\n<body><h1>" . th_html($title) . '</h1><p>' . th_html($message)
-        . "</p></body></html>\n";
+        . "</p>$extraHtml</body></html>\n";
     exit;
 }
 
@@ -490,12 +440,12 @@ function th_fail_page(int $status, string $title, string $message): never
     th_page($status, $title, $message);
 }
 
-// After a bracket was accepted: to the posted page when it is an http(s) address.
-function th_finish_entry(string $redirect, string $message): never
+// After a bracket was accepted: to the posted page when it may be followed
+// (th_redirect_allowed), else a short page.
+function th_finish_entry(string $redirect, ?int $mgrId, string $message): never
 {
     $redirect = trim($redirect);
-    if ($redirect !== '' && preg_match('#^https?://[^\s\x00-\x1F\x7F]+$#i', $redirect)
-        && filter_var($redirect, FILTER_VALIDATE_URL) !== false) {
+    if ($redirect !== '' && th_redirect_allowed($redirect, $mgrId)) {
         header('Location: ' . $redirect, true, 303);
         header('Content-Type: text/plain; charset=utf-8');
         echo $message;
@@ -503,3 +453,7 @@ function th_finish_entry(string $redirect, string $message): never
     }
     th_page(200, 'Bracket received', $message);
 }
+
+require __DIR__ . '/database.php';
+require __DIR__ . '/bracket.php';
+require __DIR__ . '/mail.php';

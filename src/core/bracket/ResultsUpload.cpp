@@ -1,8 +1,11 @@
 #include "core/bracket/ResultsUpload.h"
 
+#include <QUrl>
+
 #include <cstdlib>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
@@ -10,10 +13,11 @@
 
 namespace ResultsUpload {
 
-QString resultsValue(const EntryClass &results, int numberOfGames) {
+QString resultsValue(const EntryClass &results, const BracketTopology &topology, int numberOfGames) {
     QStringList values;
     for (int game = 1; game <= numberOfGames; ++game) {
-        values.append(QString::number(std::abs(results.picksArray.value(game))));
+        const bool played = game <= 63 || topology.gameSlot(game) != 0;
+        values.append(QString::number(played ? std::abs(results.picksArray.value(game)) : 0));
         BackgroundTask::yield();
     }
     return values.join(u',');
@@ -21,12 +25,39 @@ QString resultsValue(const EntryClass &results, int numberOfGames) {
 
 Http::Request request(const PoolDocument &pool, const QString &token, int timeoutSeconds) {
     const EntryClass *results = pool.entry(0);
-    return ServerRequest::formPost(
+    Http::Request post = ServerRequest::formPost(
         QStringLiteral("updateResultsInDB.php"),
         {{QStringLiteral("resultsName"), pool.resultsRequestName()},
-         {QStringLiteral("resultsValue"), resultsValue(results ? *results : EntryClass())},
+         {QStringLiteral("resultsValue"), resultsValue(results ? *results : EntryClass(), pool.topology())},
          {QStringLiteral("adminToken"), token}},
         pool.store(), timeoutSeconds);
+    // No proxy, not even the pool's: a proxy would see the token.
+    post.proxy = Http::Proxy();
+    return post;
+}
+
+bool tokenMayGoTo(const QString &url) {
+    const QUrl u(url.trimmed(), QUrl::StrictMode);
+    if (!u.isValid())
+        return false;
+    const QString scheme = u.scheme().toLower();
+    if (scheme == u"https")
+        return !u.host().isEmpty();
+    if (scheme != u"http")
+        return false;
+    const QString host = u.host().toLower();
+    if (host == u"localhost" || host == u"::1")
+        return true;
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4 || parts.at(0) != u"127")
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        if (!ok || n < 0 || n > 255 || part.isEmpty() || part.size() > 3)
+            return false;
+    }
+    return true;
 }
 
 Outcome outcome(const Http::Result &result) {
@@ -58,9 +89,25 @@ ResultsUploader::ResultsUploader(QObject *parent) : QObject(parent), request_(ne
 ResultsUploader::~ResultsUploader() = default;
 
 bool ResultsUploader::start(const Http::Request &request) {
+    if (running())
+        return false;
+    if (!ResultsUpload::tokenMayGoTo(request.url) || request.proxy.isSet()) {
+        Http::Result refused;
+        refused.error = QString::fromLatin1(ResultsUpload::kInsecureServerExplanation);
+        refused.errorCode = -1;
+        refusing_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, refused] {
+                refusing_ = false;
+                emit finished(ResultsUpload::outcome(refused));
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
     return request_->start(request);
 }
 
 bool ResultsUploader::running() const {
-    return request_->running();
+    return refusing_ || request_->running();
 }

@@ -810,7 +810,7 @@ void PoolDocument::keepReports(const QList<ReportClass> &reports) {
 
 void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) {
     store_.SetString(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'),
-                 text);
+                     text);
     SetSaved(false);
 }
 

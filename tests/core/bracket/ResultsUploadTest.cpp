@@ -48,21 +48,38 @@ protected:
     ScriptedPrompter prompter;
 };
 
-TEST_F(ResultsUploadTest, ValueHoldsSixtySevenTeamsWithoutSigns) {
+TEST_F(ResultsUploadTest, ValueHoldsSixtySevenTeamsWithoutSignsAndZeroForPlayInGamesNotPlayed) {
     EntryClass results;
-    EXPECT_EQ(ResultsUpload::resultsValue(results), QStringList(67, QStringLiteral("0")).join(u','));
+    const BracketTopology firstFour({6, 22, 34, 50});
+    EXPECT_EQ(ResultsUpload::resultsValue(results, firstFour),
+              QStringList(67, QStringLiteral("0")).join(u','));
     results.setPicks(1, 1);
     results.setPicks(2, -4); // a result stored as not counting
     results.setPicks(64, 65);
-    const QStringList fields = ResultsUpload::resultsValue(results).split(u',');
-    ASSERT_EQ(fields.size(), 67);
-    EXPECT_EQ(fields.at(0), QStringLiteral("1"));
-    EXPECT_EQ(fields.at(1), QStringLiteral("4"));
-    EXPECT_EQ(fields.at(63), QStringLiteral("65"));
-    EXPECT_FALSE(ResultsUpload::resultsValue(results).endsWith(u','));
+    results.setPicks(66, 34);
+    const struct {
+        const char *what;
+        BracketTopology topology;
+        const char *game64;
+        const char *game66;
+    } rows[] = {
+        {"with the First Four", firstFour, "65", "34"},
+        {"without it", BracketTopology({0, 0, 0, 0}), "0", "0"},
+        {"third play-in game not played", BracketTopology({6, 22, 0, 50}), "65", "0"},
+    };
+    for (const auto &row : rows) {
+        const QString value = ResultsUpload::resultsValue(results, row.topology);
+        const QStringList fields = value.split(u',');
+        ASSERT_EQ(fields.size(), 67) << row.what;
+        EXPECT_EQ(fields.at(0), QStringLiteral("1")) << row.what;
+        EXPECT_EQ(fields.at(1), QStringLiteral("4")) << row.what;
+        EXPECT_EQ(fields.at(63), QString::fromLatin1(row.game64)) << row.what;
+        EXPECT_EQ(fields.at(65), QString::fromLatin1(row.game66)) << row.what;
+        EXPECT_FALSE(value.endsWith(u',')) << row.what;
+    }
 }
 
-TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool) {
+TEST_F(ResultsUploadTest, NameComesFromThePoolAndTheTokenNeverGoesThroughItsProxy) {
     const struct {
         const char *teams;
         const char *dbName;    // nullptr: none stored
@@ -86,6 +103,11 @@ TEST_F(ResultsUploadTest, NameAndProxyComeFromThePool) {
                 store.SetString(QStringLiteral("First Four Next Team Indexes"),
                                 QString::fromLatin1(row.firstFour));
             });
+        doc->rememberSettings(
+            [&](FileClass &store) { store.SetInteger(QStringLiteral("Proxy Connection Type"), 1); });
+        doc->rememberSettings([&](FileClass &store) {
+            store.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("proxy.example.org"));
+        });
         const Http::Request r = ResultsUpload::request(*doc, kToken);
         ASSERT_EQ(r.form.size(), 3);
         EXPECT_EQ(r.form.at(0), qMakePair(QStringLiteral("resultsName"), QString::fromLatin1(row.expected)));
@@ -113,7 +135,7 @@ TEST_F(ResultsUploadTest, TheServerStoresTheResultsUnderThePoolsName) {
     doc->SetPick(0, 1, 1);
     doc->SetPick(0, 64, 18);
     doc->SetSaved(true);
-    const QString expected = ResultsUpload::resultsValue(doc->entries().at(0));
+    const QString expected = ResultsUpload::resultsValue(doc->entries().at(0), doc->topology());
 
     const ResultsUpload::Outcome ok = upload(ResultsUpload::request(*doc, kToken));
     EXPECT_TRUE(ok.ok);
@@ -152,19 +174,85 @@ TEST_F(ResultsUploadTest, TheRequestCarriesExactlyTheThreeFields) {
     EXPECT_EQ(body, expected);
 }
 
-TEST_F(ResultsUploadTest, ThePoolsProxyCarriesTheRequest) {
-    OneShotHttpServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+TEST_F(ResultsUploadTest, APoolProxyIsNotUsedForTheUpload) {
+    // The pool names a proxy where nothing listens: the upload still reaches the server.
     auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2014_Men"));
+    });
     doc->rememberSettings(
         [&](FileClass &store) { store.SetInteger(QStringLiteral("Proxy Connection Type"), 1); });
     doc->rememberSettings([&](FileClass &store) {
         store.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
     });
-    doc->rememberSettings(
-        [&](FileClass &store) { store.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy.port()); });
-    EXPECT_TRUE(upload(ResultsUpload::request(*doc, kToken)).ok);
-    const QByteArray line = "POST " + server->baseUrl().toUtf8() + "php/database/updateResultsInDB.php";
-    EXPECT_TRUE(proxy.received().startsWith(line));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetInteger(QStringLiteral("HTTP Proxy Port"), LocalSockets::freePort());
+    });
+    const ResultsUpload::Outcome out = upload(ResultsUpload::request(*doc, kToken));
+    EXPECT_TRUE(out.ok) << out.explanation.toStdString();
+
+    // A request that names a proxy anyway is not sent.
+    Http::Request viaProxy = ResultsUpload::request(*doc, kToken);
+    viaProxy.proxy = MakerServer::proxy(doc->store());
+    const ResultsUpload::Outcome refused = upload(viaProxy);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.explanation, QString::fromLatin1(ResultsUpload::kInsecureServerExplanation));
+}
+
+TEST_F(ResultsUploadTest, TheTokenGoesOnlyOverHttpsOrToThisComputer) {
+    const struct {
+        const char *url;
+        bool allowed;
+    } rows[] = {
+        {"https://results.example.org/php/database/updateResultsInDB.php", true},
+        {"http://127.0.0.1:8014/php/database/updateResultsInDB.php", true},
+        {"http://127.1.2.3/x", true},
+        {"http://localhost:8014/x", true},
+        {"http://[::1]:8014/x", true},
+        {"http://results.example.org/php/database/updateResultsInDB.php", false},
+        {"http://127.0.0.1.example.org/x", false},
+        {"http://128.0.0.1/x", false},
+        {"http://192.168.1.10/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"", false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ResultsUpload::tokenMayGoTo(QString::fromLatin1(row.url)), row.allowed) << row.url;
+
+    // To a plain-HTTP server elsewhere nothing is sent: the upload fails at once.
+    ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://192.0.2.1/")));
+    auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
+    const ResultsUpload::Outcome out = upload(ResultsUpload::request(*doc, kToken));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message, QString::fromLatin1(ResultsUpload::kFailureMessage));
+    EXPECT_EQ(out.explanation, QString::fromLatin1(ResultsUpload::kInsecureServerExplanation));
+}
+
+TEST_F(ResultsUploadTest, APoolWithoutTheFirstFourKeepsItsTournamentsDownloadWorking) {
+    // The official results of the tournament without the First Four, and a leftover
+    // play-in result in the uploading pool, which that tournament does not play.
+    const QString official = storedResults(QStringLiteral("Results_2014_Men"));
+    const QStringList winners = official.split(u',');
+    ASSERT_EQ(winners.size(), 67);
+    auto doc = pool(prompter, QStringLiteral("Teams_2014_Men"));
+    doc->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2014_Men"));
+    });
+    for (int g = 1; g <= 63; ++g)
+        doc->SetPick(0, g, winners.at(g - 1).toInt());
+    doc->SetPick(0, 64, 65);
+    const ResultsUpload::Outcome out = upload(ResultsUpload::request(*doc, kToken));
+    ASSERT_TRUE(out.ok) << out.explanation.toStdString();
+
+    // Every pool of the tournament still takes the download.
+    auto other = pool(prompter, QStringLiteral("Teams_2014_Men"));
+    other->rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2014_Men"));
+    });
+    EXPECT_TRUE(other->Download_Results_Action(false)) << other->socketStatus().toStdString();
+    EXPECT_EQ(other->entries()[0].picksArray.at(63), winners.at(62).toInt());
+    EXPECT_EQ(storedResults(QStringLiteral("Results_2014_Men")).split(u',').mid(63),
+              QStringList(4, QStringLiteral("0")));
 }
 
 TEST_F(ResultsUploadTest, AServerThatIsDownOrSilentIsAFailure) {

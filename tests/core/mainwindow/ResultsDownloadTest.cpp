@@ -111,35 +111,48 @@ TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly) {
 }
 
 TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept) {
-    const QString champion = PoolFixtures::resultsText(67, [](int g) { return g == 63 ? 1 : 0; });
-    upload(QStringLiteral("Wrong_Team"), PoolFixtures::resultsText(67, [](int g) { return g == 1 ? 5 : 0; }));
-    upload(QStringLiteral("Unplayed_FirstFour"),
-           PoolFixtures::resultsText(67, [](int g) { return g == 64 ? 65 : 0; }));
-    upload(QStringLiteral("Good"), champion);
+    upload(QStringLiteral("Good"), PoolFixtures::resultsText(67, [](int g) { return g == 1 ? 1 : 0; }));
+    // Our server stores no such results; another server might answer them.
+    const QString wrongTeam = PoolFixtures::resultsText(67, [](int g) { return g == 1 ? 5 : 0; });
+    const QString unplayed = PoolFixtures::resultsText(67, [](int g) { return g == 64 ? 65 : 0; });
     struct Case {
         const char *name;
         const char *teams;
+        QString servedByAnother; // empty: asked of our server
     };
     const Case cases[] = {
-        {"Wrong_Team", "Teams_2014_Men"},         // team 5 cannot win game 1
-        {"Unplayed_FirstFour", "Teams_2014_Men"}, // a play-in game this field does not play
-        {"No_Such_Results", "Teams_2014_Men"},    // the server's refusal
-        {"Good", "Teams_2014_Men_FF"},            // asks for Good_FirstFour, which does not exist
+        {"Wrong_Team", "Teams_2014_Men", wrongTeam},        // team 5 cannot win game 1
+        {"Unplayed_FirstFour", "Teams_2014_Men", unplayed}, // a play-in game this field does not play
+        {"No_Such_Results", "Teams_2014_Men", QString()},   // the server's refusal
+        {"Good", "Teams_2014_Men_FF", QString()},           // asks for Good_FirstFour, which does not exist
     };
     for (const Case &c : cases) {
+        std::unique_ptr<OneShotHttpServer> another;
+        auto answerNext = [&] {
+            if (c.servedByAnother.isEmpty())
+                return;
+            const QByteArray body = c.servedByAnother.toUtf8();
+            another = std::make_unique<OneShotHttpServer>(
+                "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                "\r\nConnection: close\r\n\r\n" + body);
+            ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(another->port())));
+        };
         auto doc = pool(QString::fromLatin1(c.teams));
         doc->rememberSettings([&](FileClass &store) {
             store.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
         });
         const QList<qint32> before = doc->entries()[0].picksArray;
+        answerNext();
         const Outcome o = download(*doc);
         ASSERT_TRUE(o.finished) << c.name;
         EXPECT_FALSE(o.accepted) << c.name;
         EXPECT_EQ(o.message, QStringLiteral("Invalid File Format.")) << c.name;
         EXPECT_EQ(doc->socketStatus(), QStringLiteral("Could not download results file")) << c.name;
         EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
+        answerNext();
         EXPECT_FALSE(doc->Download_Results_Action(false)) << c.name;
         EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
+        ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     }
 }
 

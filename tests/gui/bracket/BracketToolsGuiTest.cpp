@@ -291,7 +291,7 @@ protected:
         return {text, format};
     }
 
-    static inline const QString kToken = QStringLiteral("gui-admin-token");
+    static inline const QString kToken = QStringLiteral("gui-admin-token-0123456789abcdef01");
     static inline std::unique_ptr<PhpServer> server;
     MemoryKeyring keyring;
 };

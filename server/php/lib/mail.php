@@ -1,0 +1,269 @@
+<?php
+// Mailed brackets. The server mails a bracket only to a pool address that it has
+// confirmed: a bracket for an address not confirmed yet is held, and the address
+// gets one confirmation link (at most once a day); confirming it sends what is held.
+// The entrant gets a copy with fixed wording, only at the bracket's own e-mail
+// address and only so often. Loaded by common.php.
+declare(strict_types=1);
+
+if (!defined('TH_SERVER')) {
+    http_response_code(404);
+    exit;
+}
+
+const TH_CONFIRM_INTERVAL = 86400;
+const TH_CONFIRM_VALID = 7 * 86400;
+
+// ---- headers --------------------------------------------------------------
+
+// One header value: refused when it holds CR, LF or NUL; encoded when not ASCII.
+function th_header_value(string $v): string
+{
+    if (preg_match('/[\r\n\0]/', $v)) {
+        th_fail_page(400, 'Bracket not sent', 'A line break is not allowed in the pool title or an address.');
+    }
+    if (preg_match('/[^\x20-\x7E]/', $v)) {
+        return '=?UTF-8?B?' . base64_encode($v) . '?=';
+    }
+    return $v;
+}
+
+// The one or two recipients of a mailed bracket, each checked; the page refuses others.
+function th_mail_recipients(string $recipients): array
+{
+    th_header_value($recipients);
+    $to = [];
+    foreach (explode(',', $recipients) as $addr) {
+        $addr = trim($addr);
+        if ($addr !== '') {
+            $to[] = $addr;
+        }
+    }
+    if (count($to) < 1 || count($to) > 2) {
+        th_fail_page(400, 'Bracket not sent', 'The form must name one or two recipients.');
+    }
+    foreach ($to as $addr) {
+        if (!th_valid_email($addr)) {
+            th_fail_page(400, 'Bracket not sent', 'The recipient address of this form is not valid.');
+        }
+    }
+    return $to;
+}
+
+// The subject of a mailed bracket; refused when the title holds a line break.
+function th_mail_subject(string $title): string
+{
+    $title = trim(th_strip_labels($title));
+    return th_header_value('Tallyhouse Web Entry: ' . ($title === '' ? 'Tallyhouse' : $title));
+}
+
+// An address as the server keys it.
+function th_address_key(string $address): string
+{
+    return strtolower(trim($address));
+}
+
+function th_mail_from(): string
+{
+    $from = th_setting('TH_MAIL_FROM', 'webentry@localhost.localdomain');
+    if (!th_valid_email($from)) {
+        error_log('Tallyhouse server: TH_MAIL_FROM is not a valid address; no mail is sent.');
+        return '';
+    }
+    return $from;
+}
+
+// Sends one message of fixed headers. Returns success.
+function th_send_mail(string $to, string $subject, string $body, string $replyTo = ''): bool
+{
+    $from = th_mail_from();
+    if ($from === '') {
+        return false;
+    }
+    $headers = [
+        'From' => $from,
+        'MIME-Version' => '1.0',
+        'Content-Type' => 'text/plain; charset=UTF-8',
+        'Content-Transfer-Encoding' => '8bit',
+        'X-Mailer' => 'Tallyhouse Web Entry',
+    ];
+    if ($replyTo !== '' && th_valid_email($replyTo)) {
+        $headers['Reply-To'] = $replyTo;
+    }
+    return mail($to, $subject, $body, $headers);
+}
+
+// Mails a bracket record to pool addresses that are confirmed.
+function th_send_bracket_mail(array $to, string $title, string $record, string $replyTo, string $received): bool
+{
+    $body = 'Pool: ' . th_strip_controls(th_strip_labels($title)) . "\n"
+        . 'Sent: ' . $received . " UTC\n\n" . $record . "\n";
+    return th_send_mail(implode(', ', $to), th_mail_subject($title), $body, $replyTo);
+}
+
+// ---- planning, inside the post's transaction ----------------------------------
+
+// Decides, in the open transaction, what becomes of a posted bracket's mail: sent
+// now to the confirmed addresses, held for the others (each of which is asked to
+// confirm, at most once a day), and the entrant's copy. Returns the plan that
+// th_carry_out_mail carries out after the commit, or null when an address holds
+// as many brackets as the server keeps.
+function th_plan_mail(array $to, string $title, array $bracket): ?array
+{
+    $now = time();
+    $plan = ['send' => [], 'held' => [], 'confirm' => [], 'copy' => '', 'title' => $title,
+        'record' => th_bracket_record($bracket), 'reply_to' => $bracket['email'], 'received' => th_now()];
+    th_exec('DELETE FROM held_mail WHERE created < ?', [$now - 86400 * max(1, th_int_setting('TH_HELD_DAYS', 30))]);
+    foreach ($to as $address) {
+        $key = th_address_key($address);
+        $row = th_one('SELECT confirmed, requested FROM mail_addresses WHERE address = ?', [$key]);
+        if ($row !== null && $row['confirmed'] !== null) {
+            $plan['send'][] = $address;
+            continue;
+        }
+        $held = th_one('SELECT COUNT(*) AS n FROM held_mail WHERE address = ?', [$key]);
+        if ((int)$held['n'] >= th_int_setting('TH_HELD_LIMIT', 1000)) {
+            return null;
+        }
+        th_hold(['address' => $key, 'recipient' => $address, 'title' => $title, 'record' => $plan['record'],
+            'reply_to' => $plan['reply_to'], 'received' => $plan['received'], 'created' => $now]);
+        $plan['held'][] = $address;
+        if ($row === null || $now - (int)$row['requested'] >= TH_CONFIRM_INTERVAL) {
+            $token = bin2hex(random_bytes(32));
+            th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
+                ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
+                [$key, hash('sha256', $token), $now]);
+            $plan['confirm'][] = [$address, $token];
+        }
+    }
+    $email = $bracket['email'];
+    if ($email !== '' && th_limit_take([['copy', th_address_key($email),
+            th_int_setting('TH_COPY_LIMIT', 5), 86400]]) !== null) {
+        $plan['copy'] = $email;
+    }
+    return $plan;
+}
+
+// Holds a bracket for a pool address (a row of held_mail), in the open transaction.
+function th_hold(array $r): void
+{
+    th_exec('INSERT INTO held_mail (address, recipient, title, record, reply_to, received, created)
+        VALUES (?, ?, ?, ?, ?, ?, ?)',
+        [$r['address'], $r['recipient'], $r['title'], $r['record'], $r['reply_to'], $r['received'], (int)$r['created']]);
+}
+
+// Sends what th_plan_mail decided, after its transaction. Returns
+// 'sent' (every pool address got it), 'held' (some wait for confirmation) or 'failed'.
+function th_carry_out_mail(array $plan): string
+{
+    $outcome = $plan['held'] === [] ? 'sent' : 'held';
+    if ($plan['send'] !== []) {
+        if (!th_send_bracket_mail($plan['send'], $plan['title'], $plan['record'], $plan['reply_to'], $plan['received'])) {
+            $outcome = 'failed';
+        }
+        foreach ($plan['send'] as $address) {
+            th_flush_held($address);
+        }
+    }
+    foreach ($plan['confirm'] as [$address, $token]) {
+        if (!th_send_confirmation($address, $token)) {
+            error_log('Tallyhouse server: the confirmation request to a pool address could not be sent.');
+        }
+    }
+    if ($plan['copy'] !== '') {
+        th_send_entrant_copy($plan['copy'], $plan['record'], $outcome, $plan['received']);
+    }
+    return $outcome;
+}
+
+// ---- confirmation -----------------------------------------------------------
+
+function th_confirmation_link(string $address, string $token): string
+{
+    return th_public_base() . 'php/database/confirmPoolAddress.php?address=' . rawurlencode($address)
+        . '&token=' . $token;
+}
+
+function th_send_confirmation(string $address, string $token): bool
+{
+    $body = "Someone sent a bracket through the Tallyhouse web entry server for a pool whose entry form\n"
+        . "names this address as the address of the pool manager. The server mails brackets only to\n"
+        . "addresses that have been confirmed.\n\n"
+        . "To receive the brackets of your pool at this address, open this link and press Confirm:\n\n"
+        . th_confirmation_link($address, $token) . "\n\n"
+        . "The brackets sent so far are held and will be mailed to you then. The link is valid for seven days.\n\n"
+        . "If you do not run such a pool, ignore this message: nothing will be mailed to you, and you\n"
+        . "will not get another of these messages for at least a day.\n";
+    return th_send_mail($address, 'Confirm your address for Tallyhouse web entries', $body);
+}
+
+// Marks the address confirmed when the token is the one last sent to it and still
+// valid. Returns 'confirmed', 'already' or 'refused'.
+function th_confirm_address(string $address, #[\SensitiveParameter] string $token): string
+{
+    $key = th_address_key($address);
+    return th_transaction(function () use ($key, $token): string {
+        $row = th_one('SELECT confirmed, token_hash, requested FROM mail_addresses WHERE address = ?', [$key]);
+        if ($row === null) {
+            return 'refused';
+        }
+        if ($row['confirmed'] !== null) {
+            return 'already';
+        }
+        if ($row['token_hash'] === '' || !hash_equals($row['token_hash'], hash('sha256', $token))
+            || time() - (int)$row['requested'] > TH_CONFIRM_VALID) {
+            return 'refused';
+        }
+        th_exec('UPDATE mail_addresses SET confirmed = ?, token_hash = \'\' WHERE address = ?', [th_now(), $key]);
+        return 'confirmed';
+    });
+}
+
+// Mails the brackets held for a confirmed address; one that cannot be sent is held
+// again for the next try. Returns how many were sent.
+function th_flush_held(string $address): int
+{
+    $key = th_address_key($address);
+    $rows = th_transaction(function () use ($key): array {
+        $rows = th_all('SELECT * FROM held_mail WHERE address = ? ORDER BY id', [$key]);
+        th_exec('DELETE FROM held_mail WHERE address = ?', [$key]);
+        return $rows;
+    });
+    $sent = 0;
+    $failed = [];
+    foreach ($rows as $r) {
+        if (th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received'])) {
+            $sent++;
+        } else {
+            $failed[] = $r;
+        }
+    }
+    if ($failed !== []) {
+        th_transaction(function () use ($failed): void {
+            foreach ($failed as $r) {
+                th_hold($r);
+            }
+        });
+    }
+    return $sent;
+}
+
+// ---- the entrant's copy -----------------------------------------------------------
+
+// The entrant's copy: fixed wording and the picks as numbers; nothing a poster typed.
+function th_send_entrant_copy(string $email, string $record, string $outcome, string $received): void
+{
+    $picks = preg_match('/JavaData:([0-9,]*):END/', $record, $m) ? $m[1] : '';
+    $status = match ($outcome) {
+        'sent' => 'It has been sent to the pool manager.',
+        'held' => 'It will be delivered to the pool manager once the pool\'s e-mail address is confirmed.',
+        default => 'It could not be mailed to the pool manager yet.',
+    };
+    $body = "Your bracket was received by the Tallyhouse web entry server on $received UTC.\n"
+        . "$status\n\n"
+        . "Your picks, as team numbers of games 1 to 67:\n$picks\n\n"
+        . "If you did not send a bracket, you can ignore this message.\n";
+    if (!th_send_mail($email, 'Your Tallyhouse bracket was received', $body)) {
+        error_log('Tallyhouse server: an entrant\'s copy could not be sent.');
+    }
+}

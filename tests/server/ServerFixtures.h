@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "core/platform/Http.h"
+
+class PhpServer;
+
+// Requests to our web server as the application and the generated entry forms send
+// them, shared by the server's tests.
+namespace ServerFixtures {
+
+using Form = QList<QPair<QString, QString>>;
+
+// A consistent bracket of games 1-63 (team IDs joined by ","), the play-in games
+// 64-67 empty: every game goes to the team of its upper or its lower feeder,
+// chosen by the bits of `variant`.
+QString bracketPicks(quint32 variant = 0);
+
+// A form post to a script of php/database/.
+Http::Result post(const PhpServer &server, const QString &script, const Form &form);
+
+// Posts every form to the script from `clients` threads at once, each thread taking
+// the next form as soon as its last request is answered. The replies in form order.
+QList<Http::Result> postInParallel(const PhpServer &server, const QString &script, const QList<Form> &forms,
+                                   int clients);
+
+// How many replies have this status.
+int countStatus(const QList<Http::Result> &replies, int status);
+
+// Sets up an account and returns its manager ID, empty when it was refused.
+QString account(const PhpServer &server, const QString &key, const QString &password);
+
+// The account fields of a database request.
+Form dbFields(const QString &id, const QString &file, const QString &password, const QString &key);
+
+// The fields a generated entry form posts to insertBracketIntoDB.php (database only).
+Form entryForm(const QString &key, const QString &id, const QString &file, const QString &name,
+               const QString &email, const QString &picks);
+
+// The fields the shared form posts to SendMail_WebEntry_Secure.php.
+Form mailForm(const QString &recipient, const QString &name, const QString &email,
+              const QString &picks = bracketPicks());
+
+// Sets one field of a form, appending it when the form lacks it.
+void setField(Form &form, const QString &name, const QString &value);
+
+// The mail sent so far that has this whole header line ("To: boss@example.org").
+QStringList mailWith(const PhpServer &server, const QString &header);
+
+// The newest confirmation link mailed to the address, empty when none was.
+QString confirmationLink(const PhpServer &server, const QString &address);
+
+// Opens the newest confirmation link mailed to the address and presses its Confirm
+// button; the reply of the button's post (an empty failure when no link was mailed).
+Http::Result confirmAddress(const PhpServer &server, const QString &address);
+
+} // namespace ServerFixtures

@@ -1,0 +1,140 @@
+// The web server under parallel load, as a PHP host runs it: requests answered by
+// eight processes at once (PHP_CLI_SERVER_WORKERS), sent by many clients at once.
+#include <gtest/gtest.h>
+
+#include "core/platform/Http.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "server/ServerFixtures.h"
+#include "support/PhpServer.h"
+
+#include <QSet>
+
+#include <memory>
+
+namespace {
+
+using namespace ServerFixtures;
+
+const QString kToken = QStringLiteral("load-admin-token-0123456789abcdef");
+
+// Every reply is an answer of the server's own: no 5xx, no transfer failure.
+void expectAnswered(const QList<Http::Result> &replies) {
+    for (const Http::Result &r : replies) {
+        EXPECT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_LT(r.status, 500) << r.text().toStdString();
+    }
+}
+
+class ServerLoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = std::make_unique<PhpServer>(
+            QMap<QString, QString>{{QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("8")},
+                                   {QStringLiteral("TH_ADMIN_TOKEN"), kToken},
+                                   {QStringLiteral("TH_ADMIN_LIMIT"), QStringLiteral("4")}});
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->error().toStdString(); }
+
+    static inline std::unique_ptr<PhpServer> server;
+};
+
+TEST_F(ServerLoadTest, SixHundredEntriesFromTwentyClientsAreAllStored) {
+    const QString key = QStringLiteral("load@example.org");
+    const QString id = account(*server, key, QStringLiteral("load-code"));
+    ASSERT_FALSE(id.isEmpty());
+    QList<Form> forms;
+    for (int i = 0; i < 600; ++i)
+        forms << entryForm(key, id, QStringLiteral("1"), QStringLiteral("Entry %1").arg(i),
+                           QStringLiteral("e%1@example.org").arg(i), bracketPicks(quint32(i)));
+    const QList<Http::Result> replies =
+        postInParallel(*server, QStringLiteral("insertBracketIntoDB.php"), forms, 20);
+    expectAnswered(replies);
+    EXPECT_EQ(countStatus(replies, 200), 600);
+
+    const QString stored = post(*server, QStringLiteral("getTallyhouseBrackets.php"),
+                                dbFields(id, QStringLiteral("1"), QStringLiteral("load-code"), key))
+                               .text();
+    ASSERT_EQ(stored.count(QStringLiteral("</row>")), 600);
+    QSet<QString> names;
+    for (int n = 1; n <= 600; ++n)
+        names.insert(
+            TallyhouseGlobals::GetTagValue(TallyhouseGlobals::GetTagValue(stored, QStringLiteral("row"), n),
+                                           QStringLiteral("bracketName"), 1));
+    EXPECT_EQ(names.size(), 600);
+}
+
+TEST_F(ServerLoadTest, ParallelSetUpsOfOneNewKeyMakeOneAccount) {
+    QList<Form> forms(20, Form{{QStringLiteral("poolMgrKey"), QStringLiteral("race@example.org")},
+                               {QStringLiteral("password"), QStringLiteral("race-code")}});
+    const QList<Http::Result> replies =
+        postInParallel(*server, QStringLiteral("setPoolMgrPassword.php"), forms, 20);
+    expectAnswered(replies);
+    QSet<QString> ids;
+    for (const Http::Result &r : replies)
+        ids.insert(TallyhouseGlobals::GetTagValue(r.text(), QStringLiteral("Pool Manager ID"), 1));
+    EXPECT_EQ(ids.size(), 1);
+    EXPECT_FALSE(ids.begin()->isEmpty());
+}
+
+TEST_F(ServerLoadTest, ParallelGuessesOfTheAdministratorTokenStopAtTheLimit) {
+    QList<Form> guesses;
+    for (int i = 0; i < 100; ++i)
+        guesses << Form{{QStringLiteral("resultsName"), QStringLiteral("Results_2014_Men")},
+                        {QStringLiteral("resultsValue"), bracketPicks()},
+                        {QStringLiteral("adminToken"), kToken.left(30) + QString::number(i + 10)}};
+    const QList<Http::Result> replies =
+        postInParallel(*server, QStringLiteral("updateResultsInDB.php"), guesses, 20);
+    expectAnswered(replies);
+    EXPECT_EQ(countStatus(replies, 403), 4);
+    EXPECT_EQ(countStatus(replies, 429), 96);
+    const Http::Result right = post(*server, QStringLiteral("updateResultsInDB.php"),
+                                    {{QStringLiteral("resultsName"), QStringLiteral("Results_2014_Men")},
+                                     {QStringLiteral("resultsValue"), bracketPicks()},
+                                     {QStringLiteral("adminToken"), kToken}});
+    EXPECT_EQ(right.status, 429);
+}
+
+TEST(ServerLoginLoadTest, ParallelGuessesStopAtTheLimitsOfTheAccountAndOfTheAddress) {
+    PhpServer server({{QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("8")},
+                      {QStringLiteral("TH_AUTH_LIMIT"), QStringLiteral("12")},
+                      {QStringLiteral("TH_ACCOUNT_LIMIT"), QStringLiteral("5")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString a = account(server, QStringLiteral("a@example.org"), QStringLiteral("right-code-a"));
+    const QString b = account(server, QStringLiteral("b@example.org"), QStringLiteral("right-code-b"));
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    auto query = [&](const QString &id, const QString &key, const QString &password) {
+        return post(server, QStringLiteral("getTallyhouseBrackets.php"),
+                    dbFields(id, QStringLiteral("1"), password, key));
+    };
+
+    // 400 guesses at one account at once: each counted before it is checked, so
+    // only the account's allowance is ever checked.
+    QList<Form> guesses;
+    for (int i = 0; i < 400; ++i)
+        guesses << dbFields(a, QStringLiteral("1"), QStringLiteral("guess-%1").arg(i),
+                            QStringLiteral("a@example.org"));
+    QList<Http::Result> replies =
+        postInParallel(server, QStringLiteral("getTallyhouseBrackets.php"), guesses, 40);
+    expectAnswered(replies);
+    EXPECT_EQ(countStatus(replies, 403), 5);
+    EXPECT_EQ(countStatus(replies, 429), 395);
+    EXPECT_EQ(query(a, QStringLiteral("a@example.org"), QStringLiteral("right-code-a")).status, 429);
+    // Another account from the same address is not locked by it.
+    EXPECT_EQ(query(b, QStringLiteral("b@example.org"), QStringLiteral("right-code-b")).status, 200);
+
+    // 400 guesses at as many accounts: the address's allowance stops them.
+    guesses.clear();
+    for (int i = 0; i < 400; ++i)
+        guesses << dbFields(QStringLiteral("999999"), QStringLiteral("1"), QStringLiteral("guess"),
+                            QStringLiteral("k%1@example.org").arg(i));
+    replies = postInParallel(server, QStringLiteral("getTallyhouseBrackets.php"), guesses, 40);
+    expectAnswered(replies);
+    EXPECT_EQ(countStatus(replies, 403), 12 - 5);
+    EXPECT_EQ(countStatus(replies, 429), 400 - 7);
+    EXPECT_EQ(query(b, QStringLiteral("b@example.org"), QStringLiteral("right-code-b")).status, 429);
+}
+
+} // namespace

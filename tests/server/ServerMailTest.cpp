@@ -1,0 +1,183 @@
+// Mailed brackets: the server mails a bracket only to a pool address it has
+// confirmed, holds the others until then, and sends the entrant a copy of fixed
+// wording. Nothing a poster writes reaches an address that never confirmed.
+#include <gtest/gtest.h>
+
+#include "core/platform/Http.h"
+#include "server/ServerFixtures.h"
+#include "support/PhpServer.h"
+
+#include <memory>
+
+namespace {
+
+using namespace ServerFixtures;
+
+class ServerMailTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = std::make_unique<PhpServer>(
+            QMap<QString, QString>{{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                                   {QStringLiteral("TH_COPY_LIMIT"), QStringLiteral("2")}});
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->error().toStdString(); }
+
+    static Http::Result send(const Form &form) {
+        return post(*server, QStringLiteral("SendMail_WebEntry_Secure.php"), form);
+    }
+    static QStringList mailTo(const QString &address) {
+        return mailWith(*server, QStringLiteral("To: ") + address);
+    }
+
+    static inline std::unique_ptr<PhpServer> server;
+};
+
+TEST_F(ServerMailTest, ABracketForAnUnconfirmedAddressIsHeldUntilTheAddressIsConfirmed) {
+    const QString boss = QStringLiteral("boss@example.org");
+    const QString deputy = QStringLiteral("deputy@example.org");
+    Form form = mailForm(boss + QStringLiteral(", ") + deputy, QStringLiteral("Ann <ann>"),
+                         QStringLiteral("ann@example.org"));
+    setField(form, QStringLiteral("pool_title"), QStringLiteral("Office Pool JavaName:x:END"));
+    setField(form, QStringLiteral("redirect"), server->baseUrl() + QStringLiteral("sent_picks.html"));
+
+    // Held: the entrant is told, each address gets one confirmation request and nothing else.
+    Http::Result r = send(form);
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
+    setField(form, QStringLiteral("field0"), QStringLiteral("Bob"));
+    EXPECT_EQ(send(form).status, 200);
+    for (const QString &address : {boss, deputy}) {
+        const QStringList mail = mailTo(address);
+        ASSERT_EQ(mail.size(), 1) << address.toStdString(); // at most one a day
+        EXPECT_TRUE(
+            mail.at(0).contains(QStringLiteral("Subject: Confirm your address for Tallyhouse web entries")));
+        EXPECT_FALSE(mail.at(0).contains(QStringLiteral("Office Pool")));
+        EXPECT_FALSE(mail.at(0).contains(QStringLiteral("Ann")));
+    }
+
+    // Opening the link shows a button and confirms nothing yet.
+    const qsizetype before = server->sentMail().size();
+    const QString link = confirmationLink(*server, boss);
+    ASSERT_FALSE(link.isEmpty());
+    const Http::Result page = Http::perform(Http::Request::get(link));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(page.text().contains(QStringLiteral("<button type=\"submit\">Confirm</button>")));
+    EXPECT_EQ(server->sentMail().size(), before);
+
+    // Confirmed: the held brackets are mailed, in the order they came.
+    for (const QString &address : {boss, deputy}) {
+        r = confirmAddress(*server, address);
+        EXPECT_EQ(r.status, 200) << r.text().toStdString();
+        EXPECT_TRUE(r.text().contains(QStringLiteral("2 bracket(s)"))) << r.text().toStdString();
+        const QStringList mail = mailTo(address);
+        ASSERT_EQ(mail.size(), 3) << address.toStdString();
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_TRUE(mail.at(i).contains(QStringLiteral("Subject: Tallyhouse Web Entry: Office Pool x")));
+            EXPECT_TRUE(mail.at(i).contains(QStringLiteral("Reply-To: ann@example.org")));
+            EXPECT_EQ(mail.at(i).count(QStringLiteral("JavaName:")), 1);
+            EXPECT_TRUE(
+                mail.at(i).contains(QStringLiteral("JavaData:") + bracketPicks() + QStringLiteral(":END")));
+        }
+        EXPECT_TRUE(mail.at(1).contains(QStringLiteral("JavaName:Ann <ann>:END")));
+        EXPECT_TRUE(mail.at(2).contains(QStringLiteral("JavaName:Bob:END")));
+    }
+    // A second confirmation changes nothing.
+    EXPECT_EQ(confirmAddress(*server, boss).status, 200);
+    EXPECT_EQ(mailTo(boss).size(), 3);
+
+    // From now on the bracket goes at once, to both in one message, and the entrant
+    // is sent to this site's own page.
+    setField(form, QStringLiteral("field0"), QStringLiteral("Cy"));
+    r = send(form);
+    EXPECT_EQ(r.status, 303);
+    const QStringList both = mailWith(*server, QStringLiteral("To: ") + boss + QStringLiteral(", ") + deputy);
+    ASSERT_EQ(both.size(), 1);
+    EXPECT_TRUE(both.at(0).contains(QStringLiteral("JavaName:Cy:END")));
+
+    // Header injection, too many or invalid recipients: refused, nothing sent.
+    const struct {
+        const char *what;
+        QString recipient;
+        QString title;
+        QString email;
+    } refused[] = {
+        {"CR LF in the title", boss, QStringLiteral("Pool\r\nBcc: victim@example.org"), QString()},
+        {"LF in the title", boss, QStringLiteral("Pool\nX: y"), QString()},
+        {"CR LF in the recipient", boss + QStringLiteral("\r\nBcc: victim@example.org"),
+         QStringLiteral("Pool"), QString()},
+        {"three recipients", QStringLiteral("a@example.org,b@example.org,c@example.org"),
+         QStringLiteral("Pool"), QString()},
+        {"no recipient", QString(), QStringLiteral("Pool"), QString()},
+        {"not an address", QStringLiteral("boss"), QStringLiteral("Pool"), QString()},
+        {"CR LF in the entrant's address", boss, QStringLiteral("Pool"),
+         QStringLiteral("a@example.org\r\nBcc: v@example.org")},
+    };
+    const qsizetype sent = server->sentMail().size();
+    for (const auto &c : refused) {
+        Form f = mailForm(c.recipient, QStringLiteral("Ann"), c.email);
+        setField(f, QStringLiteral("pool_title"), c.title);
+        EXPECT_EQ(send(f).status, 400) << c.what;
+    }
+    EXPECT_EQ(server->sentMail().size(), sent);
+}
+
+TEST_F(ServerMailTest, NothingAPosterWritesReachesAnAddressThatNeverConfirmed) {
+    const QString victim = QStringLiteral("victim@example.net");
+    const QString entrant = QStringLiteral("other-victim@example.net");
+    Form form = mailForm(victim, QStringLiteral("Cheap pills at spam.example"), entrant);
+    setField(form, QStringLiteral("pool_title"), QStringLiteral("Buy now"));
+    setField(form, QStringLiteral("field2"), QStringLiteral("Visit spam.example today"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(send(form).status, 200);
+
+    // The pool address: one confirmation request of fixed wording.
+    const QStringList toVictim = mailTo(victim);
+    ASSERT_EQ(toVictim.size(), 1);
+    // The entrant's address: copies of fixed wording, only so many.
+    const QStringList copies = mailTo(entrant);
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_TRUE(copies.at(0).contains(QStringLiteral("Subject: Your Tallyhouse bracket was received")));
+    EXPECT_TRUE(copies.at(0).contains(bracketPicks()));
+    for (const QString &message : toVictim + copies) {
+        for (const char *text : {"spam.example", "Cheap", "Buy now", "Visit"})
+            EXPECT_FALSE(message.contains(QLatin1String(text))) << message.toStdString();
+    }
+
+    // A made-up token confirms nothing.
+    const qsizetype before = server->sentMail().size();
+    const Http::Result r =
+        post(*server, QStringLiteral("confirmPoolAddress.php"),
+             {{QStringLiteral("address"), victim}, {QStringLiteral("token"), QString(64, u'a')}});
+    EXPECT_EQ(r.status, 403);
+    EXPECT_EQ(server->sentMail().size(), before);
+}
+
+TEST_F(ServerMailTest, TheDatabaseAndMailOptionStoresTheBracketAndHoldsItsMail) {
+    const QString key = QStringLiteral("both@example.org");
+    const QString id = account(*server, key, QStringLiteral("pw-both-12"));
+    ASSERT_FALSE(id.isEmpty());
+    const QString manager = QStringLiteral("db-boss@example.org");
+    Form form = entryForm(key, id, QStringLiteral("3"), QStringLiteral("Cy"), QString(), bracketPicks());
+    setField(form, QStringLiteral("scriptURL"), QStringLiteral("Send Email"));
+    setField(form, QStringLiteral("recipient"), manager);
+    Http::Result r = post(*server, QStringLiteral("insertBracketIntoDB.php"), form);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("stored"))) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
+    EXPECT_EQ(mailTo(manager).size(), 1); // the confirmation request
+    const QString reply = post(*server, QStringLiteral("getTallyhouseBrackets.php"),
+                               dbFields(id, QStringLiteral("3"), QStringLiteral("pw-both-12"), key))
+                              .text();
+    EXPECT_EQ(reply.count(QStringLiteral("</row>")), 1);
+
+    EXPECT_EQ(confirmAddress(*server, manager).status, 200);
+    ASSERT_EQ(mailTo(manager).size(), 2);
+    EXPECT_TRUE(mailTo(manager).at(1).contains(QStringLiteral("JavaName:Cy:END")));
+    r = post(*server, QStringLiteral("insertBracketIntoDB.php"), form);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(mailTo(manager).size(), 3);
+}
+
+} // namespace
