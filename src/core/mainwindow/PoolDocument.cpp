@@ -582,3 +582,57 @@ bool PoolDocument::HasFillToResultsFault() const {
 void PoolDocument::FixFillToResults() {
     PoolConversion::FixFillToResults(poolEntries);
 }
+
+// ---------------------------------------------------------------- imports
+
+void PoolDocument::appendEntries(QList<EntryClass> entries) {
+    const qsizetype places = poolEntries.isEmpty() ? 0 : poolEntries.at(0).finish.size();
+    poolEntries.reserve(poolEntries.size() + entries.size());
+    for (EntryClass &entry : entries) {
+        if (places > 0)
+            entry.finish.resize(places);
+        poolEntries.append(std::move(entry));
+    }
+    entryListChanged();
+}
+
+void PoolDocument::replaceEntries(QList<EntryClass> entries) {
+    if (poolEntries.isEmpty())
+        return;
+    poolEntries.resize(1);
+    appendEntries(std::move(entries));
+}
+
+void PoolDocument::replaceEntriesAt(QList<QPair<int, EntryClass>> changed) {
+    bool results = false;
+    for (auto &[index, entry] : changed) {
+        if (index < 0 || index >= poolEntries.size())
+            continue;
+        entry.finish.resize(poolEntries.at(index).finish.size());
+        poolEntries[index] = std::move(entry);
+        results = results || index == 0;
+    }
+    if (results)
+        emit resultsChanged();
+    entryListChanged();
+}
+
+void PoolDocument::setNextIDCounter(qint32 lastHandedOut) {
+    fc.SetInteger(QStringLiteral("Next ID"), lastHandedOut);
+}
+
+bool PoolDocument::importPoolTeams(const QString &teamsText) {
+    if (!PoolTeamsText::importPoolTeams(teamsText, fc, poolTeams, regionName,
+                                        MakerServer::url(QStringLiteral("TournamentResults/"))))
+        return false;
+    // A new field starts without results.
+    if (!poolEntries.isEmpty())
+        poolEntries[0].ZeroPicksArray();
+    emit resultsChanged();
+    entryListChanged();
+    return true;
+}
+
+void PoolDocument::setFolderSetting(const QString &key, const QString &folder) {
+    fc.SetFolderItem(key, folder);
+}

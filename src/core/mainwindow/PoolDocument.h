@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -155,6 +156,22 @@ public:
     static QString applicationVersion();
     static qint32 getNextID(FileClass &store);
     static QString defaultPreferencesText();
+
+    // ---- imports: each marks the pool modified and its scores stale ----
+    // Adds entries after the last one.
+    void appendEntries(QList<EntryClass> entries);
+    // Replaces every entry but The Results.
+    void replaceEntries(QList<EntryClass> entries);
+    // Replaces the entries at the given indexes (0 is The Results).
+    void replaceEntriesAt(QList<QPair<int, EntryClass>> changed);
+    // "Next ID": the last entry ID handed out.
+    void setNextIDCounter(qint32 lastHandedOut);
+    // A new team list, region names and team-file settings from a teams text;
+    // The Results loses every pick. False, changing nothing, for a text that
+    // is not a pool teams text.
+    bool importPoolTeams(const QString &teamsText);
+    // A folder setting such as "Import Web Entry Folder"; the empty path removes it.
+    void setFolderSetting(const QString &key, const QString &folder);
 
 signals:
     void savedChanged(bool saved);

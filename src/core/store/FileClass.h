@@ -116,13 +116,16 @@ public:
     // Stores left,top,width,height; no bounds removes the key.
     void SetWindow(const QString &key, const std::optional<QRect> &bounds);
 
-    // Entries ("K Data", one record) and teams (six values).
-    EntryClass Get_TH_Entry(const QString &key, const EntryClass &defaultEntry,
-                            QString *problem = nullptr) const;
+    // Entries ("K Data", one record) and teams (six values). An entry record
+    // holds games picks: TallyhouseGlobals::kAppNumberOfGames when games is
+    // negative (readers off the GUI thread give the number themselves).
+    EntryClass Get_TH_Entry(const QString &key, const EntryClass &defaultEntry, QString *problem = nullptr,
+                            int games = -1) const;
     void Set_TH_Entry(const QString &key, const EntryClass &entry);
     TeamClass &Get_TH_Team(const QString &key, TeamClass &team) const;
     void Set_TH_Team(const QString &key, const TeamClass &team);
-    bool Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entries, QString *problem = nullptr) const;
+    bool Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entries, QString *problem = nullptr,
+                            int games = -1) const;
     void Set_TH_Array_Entry(const QString &key, const QList<EntryClass> &entries);
     bool Get_TH_Array_Team(const QString &key, QList<TeamClass> &teams, QString *problem = nullptr) const;
     void Set_TH_Array_Team(const QString &key, const QList<TeamClass> &teams);

@@ -112,14 +112,16 @@ void FileClass::Set_TH_Entry(const QString &key, const EntryClass &entry) {
     SetString(dataKey, text);
 }
 
-EntryClass FileClass::Get_TH_Entry(const QString &key, const EntryClass &defaultEntry,
-                                   QString *problem) const {
+EntryClass FileClass::Get_TH_Entry(const QString &key, const EntryClass &defaultEntry, QString *problem,
+                                   int games) const {
     const QString dataKey = key + QLatin1String(" Data");
     const QString text = GetString(dataKey, QString());
     if (text.isEmpty())
         return defaultEntry;
 
-    EntryClass entry;
+    if (games < 0)
+        games = TallyhouseGlobals::kAppNumberOfGames;
+    EntryClass entry(games);
     const QList<QStringView> parts = QStringView(text).split(kSep);
     qsizetype pos = 0;
     auto next = [&]() -> QStringView {
@@ -136,7 +138,6 @@ EntryClass FileClass::Get_TH_Entry(const QString &key, const EntryClass &default
     entry.ziviRaz = Globals::stringBool(next().toString());
     entry.paid = Globals::stringBool(next().toString());
     entry.bogus = Globals::stringBool(next().toString());
-    const int games = TallyhouseGlobals::kAppNumberOfGames;
     for (int g = 1; g <= games; ++g) {
         const qint32 pick = Globals::ValInt(next());
         if (g < entry.picksArray.size())
@@ -162,14 +163,15 @@ EntryClass FileClass::Get_TH_Entry(const QString &key, const EntryClass &default
     return entry;
 }
 
-bool FileClass::Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entries, QString *problem) const {
+bool FileClass::Get_TH_Array_Entry(const QString &key, QList<EntryClass> &entries, QString *problem,
+                                   int games) const {
     qint32 upperBound = -1;
     if (!checkedUpperBound(countKey(key), upperBound, qint32(entries.size()) - 1, problem))
         return false;
     ProblemLog log;
     entries = readElements<EntryClass>(key, upperBound, [&](const QString &element) {
         QString recordProblem;
-        EntryClass entry = Get_TH_Entry(element, EntryClass(), &recordProblem);
+        EntryClass entry = Get_TH_Entry(element, EntryClass(games), &recordProblem, games);
         if (!recordProblem.isEmpty())
             log.add(recordProblem);
         else if (!HasKey(element + QLatin1String(" Data")))
