@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ExchangeJob;
+class PoolDocument;
+class Prompter;
+class QProgressDialog;
+class QWidget;
+struct ImportControl;
+namespace EntryImports {
+struct Report;
+}
+
+// The commands that move entries between a main window's pool and files:
+// the tab-delimited and XML exports, the imports from tab-delimited text,
+// the update by column names, the import from another pool file, the teams
+// text, and the web-entry roads of the import page. Reading and writing run
+// off the GUI thread behind a window-modal progress window with a Cancel
+// button; the pool is changed once, on the GUI thread, when a run has read
+// its input whole. One run at a time: a command given while a run is in
+// progress does nothing.
+class ExchangeCommands : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ExchangeCommands)
+
+public:
+    // Seams for the file dialogs and the team import window; tests answer them.
+    struct Hooks {
+        // An open-file dialog: the chosen file, or empty on cancel.
+        std::function<QString(QWidget *window, const QString &title, const QString &folder,
+                              const QStringList &nameFilters)>
+            chooseOpenFile;
+        // A save dialog: the chosen path, or empty on cancel.
+        std::function<QString(QWidget *window, const QString &title, const QString &prompt,
+                              const QString &folder, const QString &name, const QStringList &nameFilters)>
+            chooseSaveFile;
+        // A select-folder dialog with the action button "Select": the folder, or empty.
+        std::function<QString(QWidget *window, const QString &title, const QString &folder)> chooseFolder;
+        // The team import window, shown modally (without one: the import from a file).
+        std::function<void(ExchangeCommands &commands)> openImportTeams;
+    };
+    static Hooks &hooks();
+
+    // window: where dialogs and messages appear and whose menu commands these answer.
+    ExchangeCommands(QWidget *window, PoolDocument &pool, Prompter &prompter, QObject *parent = nullptr);
+    ~ExchangeCommands() override;
+
+    // Registers the File and Brackets menu commands on the window.
+    void AddMenuHandlers();
+
+    // ---- exports ----
+    void ExportFileToText();
+    void ExportXMLFile();
+
+    // ---- imports ----
+    void FileImportfromTextFile();
+    void UpdateBracketInfoFromTextFile();
+    void FileImport2004orNewerFile();
+    void File_Import_Teams();
+    void GetTournamentTeams();
+
+    // ---- web-entry roads of the import page ----
+    void importEmailFolder();
+    void importEmailFile();
+    void importPastedText(const QString &text);
+
+    bool isRunning() const;
+    ExchangeJob &job() const { return *job_; }
+    // The progress window while a run shows one, else null.
+    QProgressDialog *progressDialog() const { return progress_; }
+
+signals:
+    // Entries were added or changed: the entry list is to be rebuilt, the
+    // given entries selected, and the bracket page shown when asked.
+    void poolEntriesChanged(const QList<int> &select, bool showBracketPage);
+    // A new team list: the bracket page redraws its team names and shows The Results.
+    void teamsImported();
+
+private:
+    // Runs work off the GUI thread behind the progress window, then done
+    // (not after Cancel). False when a run is in progress.
+    bool run(const QString &label, std::function<void(const ImportControl &control)> work,
+             std::function<void()> done);
+    void finishWebEntries(const EntryImports::Report &report);
+    void show(const QString &message, const QString &explanation = QString()) const;
+    void show(const EntryImports::Report &report) const;
+    QString poolFolder() const;
+    int teamCount() const;
+
+    QPointer<QWidget> window_;
+    PoolDocument &pool_;
+    Prompter &prompter_;
+    ExchangeJob *job_;
+    QPointer<QProgressDialog> progress_;
+};
