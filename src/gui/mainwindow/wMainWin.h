@@ -9,8 +9,10 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
 
+class ExchangeCommands;
 class MainToolbar;
 class Prompter;
+class ccImportPage;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -60,6 +62,9 @@ public:
     // The bracket editor on page 0 (set once the window has opened).
     ccBracketControl *ccBracket() const { return ccBracket_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
+    // The import page (page 3) and the import and export commands.
+    ccImportPage *importPage() const { return importPage_; }
+    ExchangeCommands *exchange() const { return exchange_; }
     void GoToPanel(int page);
     void GotoBracket() { GoToPanel(0); }
 
@@ -94,6 +99,8 @@ private:
     void ReportsButton();
     void savedChanged(bool saved);
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
+    void entriesImported(const QList<int> &select, bool showBracketPage);
+    void teamsImported();
     PoolDocument::WindowState windowState() const;
     bool openLink(const QString &path);
 
@@ -102,6 +109,8 @@ private:
     std::unique_ptr<PoolDocument> doc_;
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
+    ExchangeCommands *exchange_ = nullptr;
+    ccImportPage *importPage_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;

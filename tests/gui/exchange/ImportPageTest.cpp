@@ -2,13 +2,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -20,9 +24,12 @@
 #include "core/exchange/ExchangeJob.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "gui/app/MainToolbar.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/bracket/ccBracketControl.h"
 #include "gui/exchange/ExchangeCommands.h"
 #include "gui/exchange/ccImportPage.h"
+#include "gui/mainwindow/wMainWin.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace ExchangeFixtures;
@@ -320,6 +327,38 @@ TEST_F(ImportPageTest, MenuCommandsAreBound) {
     for (const char *name : {"FileExportFile", "FileImportfromTextFile", "UpdateBracketInfoFromTextFile",
                              "FileImportTHFile", "FileGetTournamentTeams"})
         EXPECT_TRUE(MenuCommands::hasHandler(window.get(), QLatin1String(name))) << name;
+}
+
+TEST(MainWindowImportPage, ImportedEntriesAreListedSelectedAndShown) {
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    const wMainWin::Hooks saved = wMainWin::hooks();
+    wMainWin::hooks().newPoolTeams = [] {
+        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    };
+    wMainWin::hooks().chooseSaveFile = [&dir](QWidget *, const QString &, const QString &, const QString &) {
+        return QDir(dir.path()).filePath(QStringLiteral("Pool.thl"));
+    };
+    QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->MainToolbar1()->tbTeams->isEnabled());
+    w->GoToPanel(3);
+    ASSERT_EQ(w->ppWindow()->currentWidget()->findChild<ccImportPage *>(), w->importPage());
+
+    w->importPage()->efWebEntryContents()->setPlainText(record("Ann", "ann@example.org") +
+                                                        record("Bo", "bo@example.org"));
+    QTest::mouseClick(w->importPage()->bImportContents(), Qt::LeftButton);
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+    EXPECT_EQ(w->ccBracket()->eLb()->topLevelItemCount(), 3);
+    EXPECT_EQ(w->ccBracket()->selectedEntries(), QList<int>({1, 2}));
+    EXPECT_EQ(w->ccBracket()->efName()->text(), "Ann");
+
+    // The splitter's place is kept with the pool.
+    w->importPage()->setSplitterPosition(430);
+    ASSERT_TRUE(w->SaveFileAs());
+    EXPECT_EQ(w->document().fc.GetInteger(QStringLiteral("Splitter Database Position"), -1), 430);
+    delete w.data();
+    wMainWin::hooks() = saved;
 }
 
 } // namespace
