@@ -1,9 +1,10 @@
 #include "core/exchange/EntryTabText.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <cstdlib>
 
+#include "core/exchange/ExportFile.h"
 #include "core/model/EntryClass.h"
 #include "core/model/TeamClass.h"
 #include "core/store/FileClass.h"
@@ -137,22 +138,8 @@ bool write(QIODevice *device, const QString &text, QString *error) {
 }
 
 bool writeFile(const QString &path, const QString &text, QString *error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!write(&file, text, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return ExportFile::save(
+        path, [&text](QIODevice *device, QString *reason) { return write(device, text, reason); }, error);
 }
 
 } // namespace EntryTabText

@@ -1,10 +1,10 @@
 #include "core/exchange/EntryXml.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <cstdlib>
 
+#include "core/exchange/ExportFile.h"
 #include "core/model/EntryClass.h"
 #include "core/model/TeamClass.h"
 #include "core/store/FileClass.h"
@@ -68,22 +68,10 @@ bool write(QIODevice *device, const FileClass &store, const QList<EntryClass> &e
 
 bool ExportXMLFile(const QString &path, const FileClass &store, const QList<EntryClass> &entries,
                    const QList<TeamClass> &teams, QString *error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!write(&file, store, entries, teams, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return ExportFile::save(
+        path,
+        [&](QIODevice *device, QString *reason) { return write(device, store, entries, teams, reason); },
+        error);
 }
 
 } // namespace EntryXml

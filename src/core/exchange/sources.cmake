@@ -3,6 +3,7 @@ list(APPEND TH_CORE_SOURCES
     exchange/EntryTabText.cpp
     exchange/EntryXml.cpp
     exchange/ExchangeJob.cpp
+    exchange/ExportFile.cpp
     exchange/ImportedText.cpp
     exchange/MailMessages.cpp
     exchange/PoolTeamsText.cpp

@@ -170,20 +170,23 @@ int ExchangeCommands::teamCount() const {
 
 // ---------------------------------------------------------------- exports
 
-void ExchangeCommands::ExportFileToText() {
+void ExchangeCommands::exportEntries(
+    const QString &extension, const QString &filterText, const QString &failedMessage,
+    std::function<bool(const QString &path, const FileClass &store, const QList<EntryClass> &entries,
+                       const QList<TeamClass> &teams, const ImportControl &control)>
+        write) {
     if (isRunning())
         return;
     // The dialog starts in the pool file's folder with its name: a pool
     // never saved has neither.
     const QString poolFile = pool_.store().theFile;
     if (poolFile.isEmpty()) {
-        show(EntryTabText::kExportFailedMessage);
+        show(failedMessage);
         return;
     }
     const QString path =
         hooks().chooseSaveFile(window_, EntryTabText::kDialogTitle, EntryTabText::kDialogPrompt, poolFolder(),
-                               suggestedName(poolFile, QStringLiteral(".txt")),
-                               filters(QStringLiteral("Text (Tab delimited);Excel")));
+                               suggestedName(poolFile, extension), filters(filterText));
     if (path.isEmpty())
         return;
     auto written = std::make_shared<bool>(false);
@@ -192,50 +195,66 @@ void ExchangeCommands::ExportFileToText() {
     const QList<TeamClass> teams = pool_.teams();
     run(
         QStringLiteral("Exporting Brackets..."),
-        [=](const ImportControl &control) {
-            const QString text = EntryTabText::exportText(store, entries, teams, control);
-            *written = !control.canceled() && EntryTabText::writeFile(path, text);
-        },
-        [this, written] {
+        [=](const ImportControl &control) { *written = write(path, store, entries, teams, control); },
+        [this, written, failedMessage] {
             if (!*written)
-                show(EntryTabText::kExportFailedMessage);
+                show(failedMessage);
         });
 }
 
+void ExchangeCommands::ExportFileToText() {
+    exportEntries(QStringLiteral(".txt"), QStringLiteral("Text (Tab delimited);Excel"),
+                  EntryTabText::kExportFailedMessage,
+                  [](const QString &path, const FileClass &store, const QList<EntryClass> &entries,
+                     const QList<TeamClass> &teams, const ImportControl &control) {
+                      const QString text = EntryTabText::exportText(store, entries, teams, control);
+                      return !control.canceled() && EntryTabText::writeFile(path, text);
+                  });
+}
+
 void ExchangeCommands::ExportXMLFile() {
-    if (isRunning())
-        return;
-    const QString poolFile = pool_.store().theFile;
-    if (poolFile.isEmpty()) {
-        show(EntryXml::kFailedMessage);
-        return;
-    }
-    const QString path = hooks().chooseSaveFile(
-        window_, EntryTabText::kDialogTitle, EntryTabText::kDialogPrompt, poolFolder(),
-        suggestedName(poolFile, QStringLiteral(".xml")), filters(QStringLiteral("XML")));
-    if (path.isEmpty())
-        return;
-    auto written = std::make_shared<bool>(false);
-    const FileClass store = pool_.store();
-    const QList<EntryClass> entries = pool_.entries();
-    const QList<TeamClass> teams = pool_.teams();
-    run(
-        QStringLiteral("Exporting Brackets..."),
-        [=](const ImportControl &) { *written = EntryXml::ExportXMLFile(path, store, entries, teams); },
-        [this, written] {
-            if (!*written)
-                show(EntryXml::kFailedMessage);
-        });
+    exportEntries(QStringLiteral(".xml"), QStringLiteral("XML"), EntryXml::kFailedMessage,
+                  [](const QString &path, const FileClass &store, const QList<EntryClass> &entries,
+                     const QList<TeamClass> &teams,
+                     const ImportControl &) { return EntryXml::ExportXMLFile(path, store, entries, teams); });
 }
 
 // ---------------------------------------------------------------- imports
 
+void ExchangeCommands::readTabText(
+    const QString &label, const QString &path,
+    std::function<void(const QString &text, const ImportControl &control)> parse,
+    std::function<EntryImports::Report()> commit) {
+    auto read = std::make_shared<bool>(false);
+    run(
+        label,
+        [read, path, parse](const ImportControl &control) {
+            QString text;
+            *read = ImportedText::readTextFile(path, StoreLimits::kMaxFileBytes, text);
+            if (*read)
+                parse(text, control);
+        },
+        [this, read, commit] {
+            if (!*read) {
+                show(TabImport::kFailedMessage);
+                return;
+            }
+            const EntryImports::Report report = commit();
+            if (report.changed)
+                emit poolEntriesChanged({}, true);
+            show(report);
+        });
+}
+
+QString ExchangeCommands::chooseTabFile(const QString &title) const {
+    return hooks().chooseOpenFile(window_, title, TallyhouseGlobals::DefaultFileDirectory(),
+                                  filters(QStringLiteral("Excel;Text (Tab delimited)")));
+}
+
 void ExchangeCommands::FileImportfromTextFile() {
     if (isRunning())
         return;
-    const QString path =
-        hooks().chooseOpenFile(window_, TabImport::kDialogTitle, TallyhouseGlobals::DefaultFileDirectory(),
-                               filters(QStringLiteral("Excel;Text (Tab delimited)")));
+    const QString path = chooseTabFile(TabImport::kDialogTitle);
     if (path.isEmpty())
         return;
     PromptRequest question;
@@ -249,72 +268,36 @@ void ExchangeCommands::FileImportfromTextFile() {
         return;
     const bool append = answer == Prompter::kAction;
 
-    struct State {
-        bool read = false;
-        TabImport::Staged staged;
-    };
-    auto state = std::make_shared<State>();
+    auto staged = std::make_shared<TabImport::Staged>();
     const int games = pool_.entries().value(0).UBoundPicks();
     const QString header = EntryTabText::CreateImportExportHeader(pool_.store(), games);
     const int teams = teamCount();
-    run(
-        QStringLiteral("Importing Brackets..."),
-        [=](const ImportControl &control) {
-            QString text;
-            state->read = ImportedText::readTextFile(path, StoreLimits::kMaxFileBytes, text);
-            if (state->read)
-                state->staged =
-                    TabImport::ImportBracketsFromTextFile(text, u'\t', header, games, teams, control);
+    readTabText(
+        QStringLiteral("Importing Brackets..."), path,
+        [=](const QString &text, const ImportControl &control) {
+            *staged = TabImport::ImportBracketsFromTextFile(text, u'\t', header, games, teams, control);
         },
-        [this, state, append] {
-            if (!state->read) {
-                show(TabImport::kFailedMessage);
-                return;
-            }
-            const EntryImports::Report report =
-                EntryImports::commitTabImport(pool_, std::move(state->staged), append);
-            if (report.changed)
-                emit poolEntriesChanged({}, true);
-            show(report);
-        });
+        [this, staged, append] { return EntryImports::commitTabImport(pool_, std::move(*staged), append); });
 }
 
 void ExchangeCommands::UpdateBracketInfoFromTextFile() {
     if (isRunning())
         return;
-    const QString path =
-        hooks().chooseOpenFile(window_, TabUpdate::kDialogTitle, TallyhouseGlobals::DefaultFileDirectory(),
-                               filters(QStringLiteral("Excel;Text (Tab delimited)")));
+    const QString path = chooseTabFile(TabUpdate::kDialogTitle);
     if (path.isEmpty())
         return;
-    struct State {
-        bool read = false;
-        TabUpdate::Staged staged;
-    };
-    auto state = std::make_shared<State>();
+    auto staged = std::make_shared<TabUpdate::Staged>();
     const int games = pool_.entries().value(0).UBoundPicks();
     const QStringList known = EntryTabText::headerNames(pool_.store(), games);
     const QList<EntryClass> entries = pool_.entries();
     const QList<TeamClass> teams = pool_.teams();
-    run(
-        QStringLiteral("Updating Brackets..."),
-        [=](const ImportControl &control) {
-            QString text;
-            state->read = ImportedText::readTextFile(path, StoreLimits::kMaxFileBytes, text);
-            if (state->read)
-                state->staged = TabUpdate::UpdateBracketInfoFromTextFile(text, u'\t', known, games, entries,
-                                                                         teams, control);
+    readTabText(
+        QStringLiteral("Updating Brackets..."), path,
+        [=](const QString &text, const ImportControl &control) {
+            *staged =
+                TabUpdate::UpdateBracketInfoFromTextFile(text, u'\t', known, games, entries, teams, control);
         },
-        [this, state] {
-            if (!state->read) {
-                show(TabImport::kFailedMessage);
-                return;
-            }
-            const EntryImports::Report report = EntryImports::commitUpdate(pool_, std::move(state->staged));
-            if (report.changed)
-                emit poolEntriesChanged({}, true);
-            show(report);
-        });
+        [this, staged] { return EntryImports::commitUpdate(pool_, std::move(*staged)); });
 }
 
 void ExchangeCommands::FileImport2004orNewerFile() {
@@ -383,14 +366,10 @@ void ExchangeCommands::finishWebEntries(const EntryImports::Report &report) {
     show(report);
 }
 
-void ExchangeCommands::importEmailFolder() {
-    if (isRunning())
-        return;
-    const QString start = pool_.store().GetFolderItem(WebEntryMail::kFolderKey,
-                                                      TallyhouseGlobals::DefaultFileDirectory(), false);
-    const QString folder = hooks().chooseFolder(window_, WebEntryMail::kFolderDialogTitle, start);
-    if (folder.isEmpty())
-        return;
+void ExchangeCommands::readMail(
+    const std::function<WebEntryMail::Outcome(WebEntryText::Reader &reader, const ImportControl &control)>
+        &read,
+    const QString &folder, const QString &fileName) {
     struct State {
         WebEntryMail::Outcome outcome;
         WebEntryText::Staged staged;
@@ -401,55 +380,54 @@ void ExchangeCommands::importEmailFolder() {
         QStringLiteral("Importing Web Entry Emails..."),
         [=](const ImportControl &control) {
             WebEntryText::Reader reader(teams);
-            state->outcome = WebEntryMail::importFolder(folder, reader, control);
+            state->outcome = read(reader, control);
             state->staged = reader.take();
         },
-        [this, state, folder] {
+        [this, state, folder, fileName] {
             if (!state->outcome.ok) {
                 show(WebEntryMail::kFailedMessage, state->outcome.problem);
                 return;
             }
-            const EntryImports::Report report =
-                EntryImports::commitWebEntries(pool_, std::move(state->staged));
             pool_.setFolderSetting(WebEntryMail::kFolderKey, folder);
-            finishWebEntries(report);
+            if (!fileName.isEmpty() && state->outcome.validTexts == 0) {
+                show(WebEntryMail::notValidMessage(fileName));
+                return;
+            }
+            finishWebEntries(EntryImports::commitWebEntries(pool_, std::move(state->staged)));
         });
+}
+
+QString ExchangeCommands::mailFolder() const {
+    return pool_.store().GetFolderItem(WebEntryMail::kFolderKey, TallyhouseGlobals::DefaultFileDirectory(),
+                                       false);
+}
+
+void ExchangeCommands::importEmailFolder() {
+    if (isRunning())
+        return;
+    const QString folder = hooks().chooseFolder(window_, WebEntryMail::kFolderDialogTitle, mailFolder());
+    if (folder.isEmpty())
+        return;
+    readMail(
+        [folder](WebEntryText::Reader &reader, const ImportControl &control) {
+            return WebEntryMail::importFolder(folder, reader, control);
+        },
+        folder, QString());
 }
 
 void ExchangeCommands::importEmailFile() {
     if (isRunning())
         return;
-    const QString start = pool_.store().GetFolderItem(WebEntryMail::kFolderKey,
-                                                      TallyhouseGlobals::DefaultFileDirectory(), false);
-    const QString path = hooks().chooseOpenFile(window_, WebEntryMail::kFileDialogTitle, start,
+    const QString path = hooks().chooseOpenFile(window_, WebEntryMail::kFileDialogTitle, mailFolder(),
                                                 filters(QStringLiteral("All Files")));
     if (path.isEmpty())
         return;
-    struct State {
-        WebEntryMail::Outcome outcome;
-        WebEntryText::Staged staged;
-    };
-    auto state = std::make_shared<State>();
-    const int teams = teamCount();
-    run(
-        QStringLiteral("Importing Web Entry Emails..."),
-        [=](const ImportControl &control) {
-            WebEntryText::Reader reader(teams);
-            state->outcome = WebEntryMail::importMailFile(path, reader, control);
-            state->staged = reader.take();
+    const QFileInfo info(path);
+    readMail(
+        [path](WebEntryText::Reader &reader, const ImportControl &control) {
+            return WebEntryMail::importMailFile(path, reader, control);
         },
-        [this, state, path] {
-            if (!state->outcome.ok) {
-                show(WebEntryMail::kFailedMessage, state->outcome.problem);
-                return;
-            }
-            pool_.setFolderSetting(WebEntryMail::kFolderKey, QFileInfo(path).absolutePath());
-            if (state->outcome.validTexts == 0) {
-                show(WebEntryMail::notValidMessage(QFileInfo(path).fileName()));
-                return;
-            }
-            finishWebEntries(EntryImports::commitWebEntries(pool_, std::move(state->staged)));
-        });
+        info.absolutePath(), info.fileName());
 }
 
 void ExchangeCommands::importPastedText(const QString &text) {

@@ -8,14 +8,23 @@
 
 #include <functional>
 
+class EntryClass;
 class ExchangeJob;
+class FileClass;
 class PoolDocument;
 class Prompter;
 class QProgressDialog;
 class QWidget;
+class TeamClass;
 struct ImportControl;
 namespace EntryImports {
 struct Report;
+}
+namespace WebEntryMail {
+struct Outcome;
+}
+namespace WebEntryText {
+class Reader;
 }
 
 // The commands that move entries between a main window's pool and files:
@@ -88,7 +97,27 @@ private:
     // (not after Cancel). False when a run is in progress.
     bool run(const QString &label, std::function<void(const ImportControl &control)> work,
              std::function<void()> done);
+    // An export: the save dialog, then write off the GUI thread; a failure
+    // shows failedMessage.
+    void exportEntries(
+        const QString &extension, const QString &filterText, const QString &failedMessage,
+        std::function<bool(const QString &path, const FileClass &store, const QList<EntryClass> &entries,
+                           const QList<TeamClass> &teams, const ImportControl &control)>
+            write);
+    // A tab-delimited road: the file is read and parse runs off the GUI
+    // thread; commit changes the pool afterwards.
+    void readTabText(const QString &label, const QString &path,
+                     std::function<void(const QString &text, const ImportControl &control)> parse,
+                     std::function<EntryImports::Report()> commit);
+    QString chooseTabFile(const QString &title) const;
     void finishWebEntries(const EntryImports::Report &report);
+    // A mail road: read runs off the GUI thread; folder is stored as the
+    // road's folder; fileName, when given, names the file in the message
+    // shown when it held no web-entry text.
+    void readMail(const std::function<WebEntryMail::Outcome(WebEntryText::Reader &reader,
+                                                            const ImportControl &control)> &read,
+                  const QString &folder, const QString &fileName);
+    QString mailFolder() const;
     void show(const QString &message, const QString &explanation = QString()) const;
     void show(const EntryImports::Report &report) const;
     QString poolFolder() const;

@@ -251,6 +251,12 @@ TEST_F(ImportPageTest, ExportThenOverwriteImport) {
     EXPECT_TRUE(text.startsWith("Unique ID\tName\tEmail\t"));
     EXPECT_EQ(text.count(u'\n'), 4);
 
+    answers << path("Office Pool.xml");
+    commands->ExportXMLFile();
+    settle();
+    EXPECT_EQ(suggested.last(), "Office Pool.xml");
+    EXPECT_TRUE(readFile(path("Office Pool.xml")).contains("<TallyhouseData>"));
+
     // Cancelling the save dialog writes nothing and says nothing.
     commands->ExportFileToText();
     EXPECT_TRUE(prompter.shown().isEmpty());
