@@ -583,6 +583,22 @@ void PoolDocument::FixFillToResults() {
     PoolConversion::FixFillToResults(poolEntries);
 }
 
+// ---------------------------------------------------------------- page settings
+
+void PoolDocument::setSetting(const QString &key, const QString &value) {
+    if (fc.HasKey(key) && fc.GetString(key, QString()) == value)
+        return;
+    fc.SetString(key, value);
+    SetSaved(false);
+}
+
+void PoolDocument::removeSetting(const QString &key) {
+    if (!fc.HasKey(key))
+        return;
+    fc.DeletePref(key);
+    SetSaved(false);
+}
+
 // ---------------------------------------------------------------- imports
 
 void PoolDocument::appendEntries(QList<EntryClass> entries) {
@@ -631,8 +647,4 @@ bool PoolDocument::importPoolTeams(const QString &teamsText) {
     emit resultsChanged();
     entryListChanged();
     return true;
-}
-
-void PoolDocument::setFolderSetting(const QString &key, const QString &folder) {
-    fc.SetFolderItem(key, folder);
 }

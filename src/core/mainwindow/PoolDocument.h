@@ -157,6 +157,13 @@ public:
     static qint32 getNextID(FileClass &store);
     static QString defaultPreferencesText();
 
+    // ---- settings of the pages (FTP account, automatic updates) ----
+    // Stores the text of a setting (as FileClass::SetString); the pool is
+    // marked modified when the stored text changed. removeSetting forgets a
+    // key, marking the pool modified when it was there.
+    void setSetting(const QString &key, const QString &value);
+    void removeSetting(const QString &key);
+
     // ---- imports: each marks the pool modified and its scores stale ----
     // Adds entries after the last one.
     void appendEntries(QList<EntryClass> entries);
@@ -170,8 +177,6 @@ public:
     // The Results loses every pick. False, changing nothing, for a text that
     // is not a pool teams text.
     bool importPoolTeams(const QString &teamsText);
-    // A folder setting such as "Import Web Entry Folder"; the empty path removes it.
-    void setFolderSetting(const QString &key, const QString &folder);
 
 signals:
     void savedChanged(bool saved);

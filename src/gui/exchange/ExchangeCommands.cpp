@@ -388,7 +388,7 @@ void ExchangeCommands::readMail(
                 show(WebEntryMail::kFailedMessage, state->outcome.problem);
                 return;
             }
-            pool_.setFolderSetting(WebEntryMail::kFolderKey, folder);
+            pool_.setSetting(WebEntryMail::kFolderKey, QFileInfo(folder).absoluteFilePath());
             if (!fileName.isEmpty() && state->outcome.validTexts == 0) {
                 show(WebEntryMail::notValidMessage(fileName));
                 return;

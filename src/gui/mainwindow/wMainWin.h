@@ -9,8 +9,10 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
 
+class AutoUpdateControl;
 class ExchangeCommands;
 class MainToolbar;
+class ccFTP;
 class Prompter;
 class ccImportPage;
 class QLabel;
@@ -81,6 +83,9 @@ public:
     bool ConfirmDelete(const QString &kind);
     // The FTP transfer's Abort button; the transfer stops itself.
     void AbortTransfer() {}
+    // The FTP page (page 5) and the automatic updates' toggle.
+    ccFTP *cclFTP() const { return ccFTP_; }
+    AutoUpdateControl *autoUpdate() const { return autoUpdate_; }
 
 protected:
     void EnableMenuItems() override;
@@ -92,6 +97,7 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void SuperWindowOnOpen();
+    void attachFtpPage();
     static void loadBracketPictures();
     void CheckFillToResultsBug();
     void ppWindow_Change(int page);
@@ -109,6 +115,8 @@ private:
     std::unique_ptr<PoolDocument> doc_;
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
+    ccFTP *ccFTP_ = nullptr;
+    AutoUpdateControl *autoUpdate_ = nullptr;
     ExchangeCommands *exchange_ = nullptr;
     ccImportPage *importPage_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
