@@ -523,7 +523,11 @@ bool PoolDocument::ImportTeams(const QString &teamsText) {
     if (!PoolTeamsText::importPoolTeams(teamsText, store_, teams_, regionNames_,
                                         MakerServer::url(QStringLiteral("TournamentResults/"))))
         return false;
-    changed(Stale::Scores);
+    // A new field starts without results.
+    if (!entries_.isEmpty())
+        entries_[0].ZeroPicksArray();
+    emit resultsChanged();
+    entryListChanged();
     return true;
 }
 
@@ -825,4 +829,42 @@ void PoolDocument::setTemplateText(const QString &templateName, const QString &t
 
 void PoolDocument::setLastSelectedReport(qint32 row) {
     store_.SetInteger(QStringLiteral("Last Selected Report"), row);
+}
+
+// ---------------------------------------------------------------- imports
+
+void PoolDocument::appendEntries(QList<EntryClass> entries) {
+    const qsizetype places = entries_.isEmpty() ? 0 : entries_.at(0).finish.size();
+    entries_.reserve(entries_.size() + entries.size());
+    for (EntryClass &entry : entries) {
+        if (places > 0)
+            entry.finish.resize(places);
+        entries_.append(std::move(entry));
+    }
+    entryListChanged();
+}
+
+void PoolDocument::replaceEntries(QList<EntryClass> entries) {
+    if (entries_.isEmpty())
+        return;
+    entries_.resize(1);
+    appendEntries(std::move(entries));
+}
+
+void PoolDocument::replaceEntriesAt(QList<QPair<int, EntryClass>> changed) {
+    bool results = false;
+    for (auto &[index, entry] : changed) {
+        if (!validIndex(index))
+            continue;
+        entry.finish.resize(entries_.at(index).finish.size());
+        entries_[index] = std::move(entry);
+        results = results || index == 0;
+    }
+    if (results)
+        emit resultsChanged();
+    entryListChanged();
+}
+
+void PoolDocument::setNextIDCounter(qint32 lastHandedOut) {
+    store_.SetInteger(QStringLiteral("Next ID"), lastHandedOut);
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -187,8 +188,9 @@ public:
     // The field and its region names, into the store too (scores stale).
     void SetTeams(const QList<TeamClass> &teams, const QStringList &regionNames);
     // Reads a teams text into the pool (PoolTeamsText::importPoolTeams: the
-    // field, the regions and the settings that come with it). An invalid text
-    // changes nothing and returns false.
+    // field, the regions and the settings that come with it); The Results
+    // loses every pick, since a new field starts without results. An invalid
+    // text changes nothing and returns false.
     bool ImportTeams(const QString &teamsText);
     // The report definitions (reports stale).
     void SetReports(const QList<ReportClass> &reports);
@@ -270,6 +272,21 @@ public:
     // The report list row to select when the Reports page is entered again
     // ("Last Selected Report"); a choice of view, not a modification.
     void setLastSelectedReport(qint32 row);
+
+    // ---- imports: entries read from files, mail or another pool ----
+    // Each marks the pool modified and makes scores and reports stale. Unlike
+    // AddEntries and ReplaceEntries they keep the IDs the entries carry (the
+    // importer hands them out and stores the counter with setNextIDCounter)
+    // and give each entry as many finishing places as The Results has.
+    // Adds entries after the last one.
+    void appendEntries(QList<EntryClass> entries);
+    // Replaces every entry but The Results.
+    void replaceEntries(QList<EntryClass> entries);
+    // Replaces the entries at the given indexes (0 is The Results, which
+    // emits resultsChanged); an index out of range is skipped.
+    void replaceEntriesAt(QList<QPair<int, EntryClass>> changed);
+    // "Next ID": the last entry ID handed out.
+    void setNextIDCounter(qint32 lastHandedOut);
 
 signals:
     void savedChanged(bool saved);

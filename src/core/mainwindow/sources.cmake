@@ -1,6 +1,8 @@
 # Files of src/core/mainwindow (tallyhouse_core), relative to src/core/.
 list(APPEND TH_CORE_SOURCES
+    mainwindow/EntryImports.cpp
     mainwindow/PoolConversion.cpp
     mainwindow/PoolDocument.cpp
+    mainwindow/PoolFileImport.cpp
     mainwindow/ResultsReply.cpp
 )

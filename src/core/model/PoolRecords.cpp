@@ -45,9 +45,11 @@ void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry)
 
 namespace {
 
-// An entry from the text of its record "dataKey" (not empty).
-EntryClass readEntry(const QString &dataKey, const QString &text, QString *problem) {
-    EntryClass entry;
+// An entry of games picks from the text of its record "dataKey" (not empty).
+EntryClass readEntry(const QString &dataKey, const QString &text, QString *problem, int games) {
+    if (games < 0)
+        games = TallyhouseGlobals::kAppNumberOfGames;
+    EntryClass entry(games);
     const QList<QStringView> parts = QStringView(text).split(kSep);
     qsizetype pos = 0;
     auto next = [&]() -> QStringView {
@@ -64,7 +66,6 @@ EntryClass readEntry(const QString &dataKey, const QString &text, QString *probl
     entry.ziviRaz = Globals::stringBool(next().toString());
     entry.paid = Globals::stringBool(next().toString());
     entry.bogus = Globals::stringBool(next().toString());
-    const int games = TallyhouseGlobals::kAppNumberOfGames;
     for (int g = 1; g <= games; ++g) {
         const qint32 pick = Globals::ValInt(next());
         if (g < entry.picksArray.size())
@@ -93,16 +94,16 @@ EntryClass readEntry(const QString &dataKey, const QString &text, QString *probl
 } // namespace
 
 EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
-                        QString *problem) {
+                        QString *problem, int games) {
     const QString dataKey = key + QLatin1String(" Data");
     const QString text = store.GetString(dataKey, QString());
     if (text.isEmpty())
         return defaultEntry;
-    return readEntry(dataKey, text, problem);
+    return readEntry(dataKey, text, problem, games);
 }
 
 bool Get_TH_Array_Entry(const FileClass &store, const QString &key, QList<EntryClass> &entries,
-                        QString *problem) {
+                        QString *problem, int games) {
     qint32 upperBound = -1;
     if (!store.checkedUpperBound(FileClass::countKey(key), upperBound, qint32(entries.size()) - 1, problem))
         return false;
@@ -115,10 +116,10 @@ bool Get_TH_Array_Entry(const FileClass &store, const QString &key, QList<EntryC
             if (!store.HasKey(dataKey))
                 log.add(QStringLiteral("The entry record \"%1\" is missing; a blank entry takes its place.")
                             .arg(dataKey));
-            return EntryClass();
+            return EntryClass(games);
         }
         QString recordProblem;
-        EntryClass entry = readEntry(dataKey, text, &recordProblem);
+        EntryClass entry = readEntry(dataKey, text, &recordProblem, games);
         if (!recordProblem.isEmpty())
             log.add(recordProblem);
         return entry;

@@ -15,14 +15,16 @@ class TeamClass;
 namespace PoolRecords {
 
 // Entries. A reader returns the default when the record is absent; a record
-// of the wrong length is read as far as it goes and reported in problem.
+// of the wrong length is read as far as it goes and reported in problem. A
+// record holds games picks: TallyhouseGlobals::kAppNumberOfGames when games is
+// negative (readers off the GUI thread give the number themselves).
 EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
-                        QString *problem = nullptr);
+                        QString *problem = nullptr, int games = -1);
 void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry);
 // Arrays of entries: false (the list untouched) when the stored count cannot
 // be right; damaged and missing records are reported in problem.
 bool Get_TH_Array_Entry(const FileClass &store, const QString &key, QList<EntryClass> &entries,
-                        QString *problem = nullptr);
+                        QString *problem = nullptr, int games = -1);
 void Set_TH_Array_Entry(FileClass &store, const QString &key, const QList<EntryClass> &entries);
 
 // Teams.

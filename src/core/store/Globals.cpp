@@ -264,18 +264,44 @@ QString ConvertURLencodings(const QString &text) {
     return out;
 }
 
+namespace {
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+} // namespace
+
 QString StripEmailEncodings(const QString &text) {
-    QString out = text;
-    out.remove(QChar(0));
-    static const char decoded[] = " !\"#$%&'()*+,-./:;<>?@^_`{|}~";
-    for (const char *p = decoded; *p; ++p) {
-        const QString code = QStringLiteral("=%1").arg(int(uchar(*p)), 2, 16, QLatin1Char('0')).toUpper();
-        out.replace(code, QString(QLatin1Char(*p)));
+    // The printable punctuation that a quoted-printable web-entry mail encodes.
+    static const QString decoded = QStringLiteral(" !\"#$%&'()*+,-./:;<>?@^_`{|}~");
+    QString in = text;
+    in.remove(QChar(0));
+    QString out;
+    out.reserve(in.size());
+    const qsizetype n = in.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = in.at(i);
+        if (c == u'=') {
+            // A code of either letter case ("=3F" or "=3f") becomes its character;
+            // any other "=" (soft line breaks, codes of other characters) goes.
+            const int high = i + 2 < n ? hexValue(in.at(i + 1)) : -1;
+            const int low = high >= 0 ? hexValue(in.at(i + 2)) : -1;
+            if (low >= 0 && decoded.contains(QChar(high * 16 + low))) {
+                out.append(QChar(high * 16 + low));
+                i += 2;
+            }
+            continue;
+        }
+        if (c == QChar(3) || c == QChar(10) || c == QChar(9))
+            continue;
+        out.append(c);
     }
-    out.remove(QLatin1Char('='));
-    out.remove(QChar(3));
-    out.remove(QChar(10));
-    out.remove(QChar(9));
     return out;
 }
 

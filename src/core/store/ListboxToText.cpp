@@ -10,9 +10,12 @@ namespace ListboxToText {
 namespace {
 const QLatin1String kLineEnd("\n");
 
-// Turns a heading into a valid XML element name: characters that a name cannot
-// hold become "_", and a name that cannot start as it is gets a leading "_".
-QString elementName(const QString &heading) {
+bool validXmlChar(char16_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+} // namespace
+
+QString xmlElementName(const QString &heading) {
     QString name;
     name.reserve(heading.size() + 1);
     for (QChar c : heading) {
@@ -26,7 +29,26 @@ QString elementName(const QString &heading) {
         name.prepend(QLatin1Char('_'));
     return name;
 }
-} // namespace
+
+QString xmlCellText(const QString &cell) {
+    QString out;
+    out.reserve(cell.size());
+    const qsizetype n = cell.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = cell.at(i);
+        if (c == QChar(31)) {
+            out.append(kLineEnd);
+        } else if (c.isHighSurrogate()) {
+            if (i + 1 < n && cell.at(i + 1).isLowSurrogate()) {
+                out.append(c).append(cell.at(i + 1));
+                ++i;
+            }
+        } else if (!c.isLowSurrogate() && validXmlChar(c.unicode())) {
+            out.append(c);
+        }
+    }
+    return out;
+}
 
 QList<qint32> &ColLength() {
     static QList<qint32> lengths;
@@ -98,18 +120,23 @@ QString ToXMLFile(const ListBoxModel &listBox, const QString &path, bool *ok, QS
     xml.writeStartElement(QStringLiteral("Contents"));
     QStringList names;
     for (int c = 0; c < listBox.columnCount; ++c)
-        names.append(elementName(listBox.heading(c)));
+        names.append(xmlElementName(listBox.heading(c)));
     for (int r = 0; r < listBox.rowCount(); ++r) {
         xml.writeStartElement(QStringLiteral("ListRow"));
         for (int c = 0; c < listBox.columnCount; ++c)
-            xml.writeTextElement(names.at(c), listBox.cell(r, c));
+            xml.writeTextElement(names.at(c), xmlCellText(listBox.cell(r, c)));
         xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeEndDocument();
 
     if (ok)
-        *ok = true;
+        *ok = !xml.hasError();
+    if (xml.hasError()) {
+        if (error)
+            *error = QStringLiteral("The XML document could not be built.");
+        return text;
+    }
     if (!path.isEmpty()) {
         const AtomicFile::Result written = AtomicFile::write(path, text.toUtf8());
         if (!written.ok()) {

@@ -29,6 +29,8 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/bracket/ccBracketControl.h"
+#include "gui/exchange/ExchangeCommands.h"
+#include "gui/exchange/ccImportPage.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/ccFTP.h"
 #include "gui/platform/FileDialogs.h"
@@ -100,12 +102,21 @@ void wMainWin::CreateControls() {
     setCentralWidget(ppWindow_);
     connect(ppWindow_, &QStackedWidget::currentChanged, this, &wMainWin::ppWindow_Change);
 
+    // Page 3: the import page.
+    exchange_ = new ExchangeCommands(this, *doc_, *prompter_, this);
+    auto *importLayout = new QVBoxLayout(ppWindow_->widget(3));
+    importLayout->setContentsMargins(0, 0, 0, 0);
+    importPage_ = new ccImportPage(*exchange_, ppWindow_->widget(3));
+    importLayout->addWidget(importPage_);
+    connect(exchange_, &ExchangeCommands::poolEntriesChanged, this, &wMainWin::entriesImported);
+    connect(exchange_, &ExchangeCommands::teamsImported, this, &wMainWin::teamsImported);
+
     toolbar_ = new MainToolbar(this);
     toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
     // The commands of subsystems that are not part of the program yet.
-    for (QAction *absent : {toolbar_->tbTeams, toolbar_->tbWebForm, toolbar_->tbPrint, toolbar_->tbPrefs})
+    for (QAction *absent : {toolbar_->tbWebForm, toolbar_->tbPrint, toolbar_->tbPrefs})
         absent->setEnabled(false);
 
     // The download's status line and progress bar.
@@ -170,6 +181,7 @@ void wMainWin::AddMenuHandlers() {
         ppWindow_->setCurrentIndex(2);
         return true;
     });
+    exchange_->AddMenuHandlers();
 }
 
 wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
@@ -263,6 +275,8 @@ void wMainWin::loadBracketPictures() {
 void wMainWin::SuperWindowOnOpen() {
     // Page 0 is the bracket editor, which then shows The Results.
     ccBracket_ = ccBracketControl::attachTo(*this);
+    importPage_->setSplitterPosition(
+        doc_->store().GetInteger(QStringLiteral("Splitter Database Position"), 407));
     attachFtpPage();
     ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
     if (const QScreen *screen = this->screen()) {
@@ -373,6 +387,8 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
         ReportsButton();
     } else if (is("tbManager")) {
         GoToPanel(2);
+    } else if (is("tbTeams")) {
+        exchange_->GetTournamentTeams();
     } else if (is("tbDatabase")) {
         GoToPanel(3);
     } else if (is("tbFTP")) {
@@ -395,6 +411,7 @@ PoolDocument::WindowState wMainWin::windowState() const {
     PoolDocument::WindowState state;
     state.bounds = geometry();
     state.page = ppWindow_->currentIndex();
+    state.splitterDatabase = importPage_->splitterPosition();
     return state;
 }
 
@@ -520,6 +537,26 @@ bool wMainWin::Download_Results_Action(bool asynchronous) {
 void wMainWin::downloadFinished(bool, const QString &message, const QString &explanation) {
     if (!message.isEmpty())
         TallyhouseGlobals::MsgBoxTh(*prompter_, message, explanation);
+}
+
+// ---------------------------------------------------------------- imports
+
+void wMainWin::entriesImported(const QList<int> &select, bool showBracketPage) {
+    if (!ccBracket_)
+        return;
+    ccBracket_->PopulateListbox();
+    if (!select.isEmpty())
+        ccBracket_->selectEntries(select);
+    if (showBracketPage)
+        GotoBracket();
+}
+
+void wMainWin::teamsImported() {
+    if (!ccBracket_)
+        return;
+    ccBracket_->DrawTeamNames();
+    ccBracket_->selectEntries({});
+    ccBracket_->selectEntries({0});
 }
 
 // ---------------------------------------------------------------- appearance and help

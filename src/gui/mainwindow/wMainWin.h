@@ -11,9 +11,11 @@
 #include "gui/bracket/BracketHost.h"
 
 class AutoUpdateControl;
+class ExchangeCommands;
 class MainToolbar;
 class ccFTP;
 class Prompter;
+class ccImportPage;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -64,6 +66,9 @@ public:
     // The bracket editor on page 0 (set once the window has opened).
     ccBracketControl *ccBracket() const { return ccBracket_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
+    // The import page (page 3) and the import and export commands.
+    ccImportPage *importPage() const { return importPage_; }
+    ExchangeCommands *exchange() const { return exchange_; }
     void GoToPanel(int page) override;
     void GotoBracket() { GoToPanel(0); }
 
@@ -103,6 +108,8 @@ private:
     void ReportsButton();
     void savedChanged(bool saved);
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
+    void entriesImported(const QList<int> &select, bool showBracketPage);
+    void teamsImported();
     PoolDocument::WindowState windowState() const;
     bool openLink(const QString &path);
 
@@ -113,6 +120,8 @@ private:
     ccBracketControl *ccBracket_ = nullptr;
     ccFTP *ccFTP_ = nullptr;
     AutoUpdateControl *autoUpdate_ = nullptr;
+    ExchangeCommands *exchange_ = nullptr;
+    ccImportPage *importPage_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;

@@ -26,6 +26,11 @@ QString choose(const Request &request) {
             dialog.setLabelText(QFileDialog::FileName, request.prompt);
         if (!request.suggestedName.isEmpty())
             dialog.selectFile(QDir(request.folder).filePath(request.suggestedName));
+    } else if (request.kind == Request::Kind::Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (!request.prompt.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, request.prompt);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -55,6 +60,16 @@ QString chooseSaveFile(QWidget *parent, const QString &title, const QString &fol
     request.folder = folder;
     request.suggestedName = suggestedName;
     request.nameFilters = nameFilters;
+    return choose(request);
+}
+
+QString chooseFolder(QWidget *parent, const QString &title, const QString &folder) {
+    Request request;
+    request.kind = Request::Kind::Folder;
+    request.parent = parent;
+    request.title = title;
+    request.folder = folder;
+    request.prompt = QStringLiteral("Select");
     return choose(request);
 }
 

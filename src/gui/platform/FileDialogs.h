@@ -12,14 +12,15 @@ class QWidget;
 namespace FileDialogs {
 
 struct Request {
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, Folder };
     Kind kind = Kind::Open;
     QWidget *parent = nullptr;
     QString title;
     QString folder;          // where the dialog starts
     QString suggestedName;   // Save: the name offered
     QStringList nameFilters; // "2011 Document (*.thl)", one per kind of file
-    QString prompt;          // Save: the caption of the name field; empty keeps the platform's
+    QString prompt;          // Save: the caption of the name field; Folder: the caption of the
+                             // accept button; empty keeps the platform's
     QString objectName;      // the dialog's object name
 };
 
@@ -32,6 +33,10 @@ QString chooseOpenFile(QWidget *parent, const QString &title, const QString &fol
                        const QStringList &nameFilters);
 QString chooseSaveFile(QWidget *parent, const QString &title, const QString &folder,
                        const QString &suggestedName, const QStringList &nameFilters);
+
+// A select-folder dialog whose accept button reads "Select": the folder, empty
+// when cancelled.
+QString chooseFolder(QWidget *parent, const QString &title, const QString &folder);
 
 // Answers every request in place of the dialogs (tests); an empty function
 // brings the dialogs back.

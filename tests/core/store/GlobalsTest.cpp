@@ -48,6 +48,15 @@ TEST(Globals, EmailEncodings) {
     EXPECT_EQ(StripEmailEncodings("Why=3F =231"), "Why? #1");
     EXPECT_EQ(StripEmailEncodings("a=3Db"), "a3Db");
     EXPECT_EQ(StripEmailEncodings(QString::fromLatin1("soft=\r\nbreak\x03\t\0x", 16)), "soft\rbreakx");
+    // Mail programs write the codes in either letter case.
+    EXPECT_EQ(StripEmailEncodings("Why=3f =2c=3A=3a"), "Why? ,::");
+    EXPECT_EQ(StripEmailEncodings("JavaData=3a1=2C2=2c3=3aEND"), "JavaData:1,2,3:END");
+    // Codes of letters, digits and "=" itself are not decoded; their "=" goes.
+    EXPECT_EQ(StripEmailEncodings("=41=3d=C3=A9="), "413dC3A9");
+    EXPECT_EQ(StripEmailEncodings(QString::fromLatin1("=\0"
+                                                      "3F=3",
+                                                      6)),
+              "?3");
 }
 
 TEST(Globals, EmailAddresses) {

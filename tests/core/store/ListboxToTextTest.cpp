@@ -88,3 +88,35 @@ TEST(ListboxToText, XmlHasEveryColumnAndEscapes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListboxToText, XmlKeepsTheLineSeparatorOfMultiLineCellsAndReportsWriteErrors) {
+    ListBoxModel lb = table(true);
+    // A multi-line info cell joins its lines with character 31; character 3
+    // cannot stand in XML at all.
+    lb.setCell(0, 1, QStringLiteral("Dept 4") + QChar(31) + QStringLiteral("Floor 2") + QChar(3));
+    bool ok = false;
+    QString error;
+    const QString text = ListboxToText::ToXMLFile(lb, QString(), &ok, &error);
+    EXPECT_TRUE(ok) << error.toStdString();
+    QXmlStreamReader xml(text);
+    QStringList names;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Name")
+            names.append(xml.readElementText());
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(names, QStringList({"Dept 4\nFloor 2", "Bo\tb"}));
+
+    // A file that cannot be written is reported, with its reason.
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("missing-folder/report.xml");
+    ok = true;
+    error.clear();
+    ListboxToText::ToXMLFile(lb, path, &ok, &error);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace

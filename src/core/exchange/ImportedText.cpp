@@ -1,0 +1,103 @@
+#include "core/exchange/ImportedText.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include "core/model/EntryClass.h"
+
+namespace ImportedText {
+
+QString entrantField(const QString &text, int maxLength) {
+    QString out;
+    out.reserve(qMin<qsizetype>(text.size(), maxLength));
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F)
+            continue;
+        out.append(c);
+    }
+    if (out.size() > maxLength) {
+        qsizetype cut = maxLength;
+        if (cut > 0 && out.at(cut - 1).isHighSurrogate())
+            --cut;
+        out.truncate(cut);
+    }
+    return out;
+}
+
+void cleanEntrant(EntryClass &entry) {
+    entry.name = entrantField(entry.name, kMaxName);
+    entry.email = entrantField(entry.email, kMaxEmail);
+    for (QString &info : entry.info)
+        info = entrantField(info, kMaxInfo);
+    entry.tie = entrantField(entry.tie, kMaxTie);
+}
+
+int clearUnknownPicks(EntryClass &entry, int teamCount) {
+    int cleared = 0;
+    for (qint32 &pick : entry.picksArray) {
+        if (pick != 0 && (pick >= teamCount || pick <= -teamCount)) {
+            pick = 0;
+            ++cleared;
+        }
+    }
+    return cleared;
+}
+
+QList<QStringView> lines(QStringView text) {
+    QList<QStringView> out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    out.append(text.mid(start));
+    return out;
+}
+
+QString decode(const QByteArray &bytes) {
+    if (const auto bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);
+        QString text = decoder(bytes);
+        if (!decoder.hasError()) {
+            if (text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+            return text;
+        }
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+bool readTextFile(const QString &path, qint64 maxBytes, QString &text, QString *error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.size() > maxBytes) {
+        if (error)
+            *error = QStringLiteral("The file is too large.");
+        return false;
+    }
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = bytes.size() > maxBytes ? QStringLiteral("The file is too large.") : file.errorString();
+        return false;
+    }
+    text = decode(bytes);
+    return true;
+}
+
+} // namespace ImportedText

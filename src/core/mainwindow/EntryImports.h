@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/exchange/TabImport.h"
+#include "core/exchange/TabUpdate.h"
+#include "core/exchange/WebEntryText.h"
+#include "core/mainwindow/PoolFileImport.h"
+
+class PoolDocument;
+
+// Where a staged import meets the pool: one function per kind, each changing
+// the pool in one step (or not at all), rescoring it after a change, and
+// returning what to tell the manager.
+namespace EntryImports {
+
+struct Report {
+    bool changed = false; // the pool was changed and rescored
+    QList<int> added;     // indexes of the entries added, in order
+    QString message;      // the message to show; empty: nothing to show
+    QString explanation;
+};
+
+// Whole brackets from tab-delimited text. Append keeps each line's ID unless
+// an entry of the pool or an earlier line holds it already, and raises "Next
+// ID" past the largest ID kept; Overwrite replaces every entry but The
+// Results, with new IDs, and only when at least one line was read.
+Report commitTabImport(PoolDocument &pool, TabImport::Staged staged, bool append);
+// Entries updated by column names.
+Report commitUpdate(PoolDocument &pool, TabUpdate::Staged staged);
+// Web-entry records: every record read, kept or skipped, uses up one ID of
+// "Next ID". This is what the import page and the online database panel
+// call once the records of their texts or rows are read; the caller then
+// rebuilds the entry list and selects Report::added.
+Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged);
+// Entries of another pool file, with new IDs. Their rank history is kept when
+// it has as many baselines as this pool; otherwise it is cleared and padded
+// with "--" to this pool's baselines.
+Report commitPoolFile(PoolDocument &pool, PoolFileImport::Staged staged);
+
+} // namespace EntryImports

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "core/bracket/ToolsFixtures.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolFixtures.h"
+
+// Pools and texts shared by the import and export tests.
+namespace ExchangeFixtures {
+
+// A new pool of the 2014 men's field with the First Four (68 teams), scoring
+// 1, 2, 4, 8, 16 and 32 points a round.
+inline std::unique_ptr<PoolDocument> pool(Prompter &prompter) {
+    auto doc = ToolsFixtures::pool(prompter, QStringLiteral("Teams_2014_Men_FF"));
+    PoolFixtures::editSettings(*doc, [](FileClass &store) {
+        store.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+    });
+    return doc;
+}
+
+// Gives the pool its seven entry field names.
+inline void nameFields(PoolDocument &doc) {
+    const char *const names[] = {"Name", "Email", "Office", "Phone", "Team", "Note", "Extra"};
+    doc.changeSettings(
+        [&names](FileClass &store) {
+            for (int i = 0; i < 7; ++i)
+                store.SetString(QStringLiteral("Entry Field Name %1").arg(i), QLatin1String(names[i]));
+        },
+        PoolDocument::Stale::Reports);
+}
+
+// An entry with every field filled: picks follow the seed (a pick per game,
+// every seventh one a pick that does not count).
+inline int addFullEntry(PoolDocument &doc, const QString &name, int n) {
+    const int index = doc.AddEntry(name);
+    EntryClass e = doc.entries().at(index);
+    e.email = QStringLiteral("%1@example.org").arg(name.toLower().remove(u' '));
+    e.info = QStringList{QStringLiteral("Office %1").arg(n), QStringLiteral("555-%1").arg(1000 + n),
+                         QStringLiteral("Blue"), QString(), QStringLiteral("\u00e9t\u00e9 %1").arg(n)};
+    e.tie = QString::number(130 + n);
+    e.paid = n % 2 == 0;
+    e.ziviRaz = n % 3 == 0;
+    e.bogus = n % 5 == 4;
+    for (int g = 1; g <= e.UBoundPicks(); ++g) {
+        const qint32 team = (g * 7 + n * 3) % 68 + 1;
+        e.picksArray[g] = (g + n) % 7 == 0 ? -team : team;
+    }
+    doc.SetEntry(index, e);
+    return index;
+}
+
+// The fields of an entry that an export and an import must keep.
+inline QString fingerprint(const EntryClass &e) {
+    QStringList parts{e.name,
+                      e.email,
+                      e.info.join(u'|'),
+                      e.tie,
+                      QString::number(e.paid),
+                      QString::number(e.ziviRaz),
+                      QString::number(e.bogus)};
+    for (int g = 1; g <= e.UBoundPicks(); ++g)
+        parts << QString::number(e.picksArray.at(g));
+    return parts.join(u'/');
+}
+
+inline QString readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace ExchangeFixtures

@@ -1,0 +1,170 @@
+// Entries of another pool file: this edition, an earlier one, exported
+// brackets, plain key/value text, and files that are not pools.
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/bracket/BracketExport.h"
+#include "core/exchange/ExchangeFixtures.h"
+#include "core/mainwindow/EntryImports.h"
+#include "core/mainwindow/PoolFileImport.h"
+#include "core/model/PoolRecords.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "core/store/ThCrypt.h"
+#include "support/ScriptedPrompter.h"
+
+using namespace ExchangeFixtures;
+
+namespace {
+
+class PoolFileImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = pool(prompter);
+        other = pool(prompter);
+        for (int n = 1; n <= 3; ++n)
+            addFullEntry(*other, QStringLiteral("Other %1").arg(n), n);
+    }
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QString saveOther(const QString &name) {
+        const QString file = path(name);
+        EXPECT_EQ(other->SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
+        return file;
+    }
+    EntryImports::Report import(const QString &file) {
+        return EntryImports::commitPoolFile(*doc,
+                                            PoolFileImport::Import_File(file, int(doc->teams().size())));
+    }
+    qint32 nextId() const { return doc->store().GetInteger(QStringLiteral("Next ID"), -1); }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    std::unique_ptr<PoolDocument> doc;
+    std::unique_ptr<PoolDocument> other;
+};
+
+TEST_F(PoolFileImportTest, EntriesAreAddedWithNewIdsAndScored) {
+    addFullEntry(*doc, QStringLiteral("Mine"), 9);
+    doc->SetPick(0, 1, other->entries().at(1).picksArray.at(1));
+    const QString file = saveOther("Other.thl");
+    const qint32 counter = nextId();
+    doc->SetSaved(true);
+
+    const EntryImports::Report report = import(file);
+    EXPECT_TRUE(report.changed);
+    EXPECT_EQ(report.message, QString());
+    EXPECT_EQ(report.added, QList<int>({2, 3, 4}));
+    ASSERT_EQ(doc->entries().size(), 5);
+    for (int i = 1; i <= 3; ++i) {
+        const EntryClass &got = doc->entries().at(i + 1);
+        EXPECT_EQ(fingerprint(got), fingerprint(other->entries().at(i)));
+        EXPECT_EQ(got.ID, counter + i);
+    }
+    EXPECT_EQ(nextId(), counter + 3);
+    EXPECT_FALSE(doc->isSaved());
+    EXPECT_FALSE(doc->scoresStale());
+    EXPECT_GT(doc->entries().at(2).score, 0);
+
+    // The same file again: a second copy of every entry.
+    import(file);
+    EXPECT_EQ(doc->entries().size(), 8);
+}
+
+TEST_F(PoolFileImportTest, RankHistoryIsKeptOnlyWhenItFitsThisPool) {
+    PoolFixtures::editEntry(*other, 1, [](EntryClass &e) { e.base = QStringList{QString(), "4", "2"}; });
+    PoolFixtures::editEntry(*other, 2, [](EntryClass &e) { e.base = QStringList{QString(), "7"}; });
+    const QString file = saveOther("Other.thl");
+    const struct {
+        int baselines;
+        QStringList first, second;
+    } cases[] = {
+        {0, {""}, {""}},
+        {1, {"", "--"}, {"", "7"}},
+        {2, {"", "4", "2"}, {"", "--", "--"}},
+    };
+    for (const auto &c : cases) {
+        doc = pool(prompter);
+        doc->rememberSettings([&c](FileClass &store) {
+            store.SetInteger(QStringLiteral("Baseline Listbox Contents NRows"), c.baselines);
+        });
+        import(file);
+        ASSERT_EQ(doc->entries().size(), 4);
+        EXPECT_EQ(doc->entries().at(1).base, c.first) << c.baselines;
+        EXPECT_EQ(doc->entries().at(2).base, c.second) << c.baselines;
+    }
+}
+
+TEST_F(PoolFileImportTest, ExportedBracketsAndPlainTextAreReadToo) {
+    const QString exported = path("Brackets Export.thl");
+    ASSERT_TRUE(BracketExport::ExportBrackets(other->entries(), {0, 2}, exported, prompter, nullptr));
+    import(exported);
+    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(doc->entries().at(1).name, "Other 2");
+
+    // Key/value text without the container header.
+    FileClass store = other->store();
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), other->entries());
+    const QString plain = path("Plain.th9");
+    ASSERT_TRUE(writeFile(plain, store.WriteDataString().toUtf8()));
+    import(plain);
+    EXPECT_EQ(doc->entries().size(), 5);
+}
+
+TEST_F(PoolFileImportTest, AnEarlierEditionIsConverted) {
+    // A 65-team pool whose entries hold 64 picks: the play-in game first, then games 1 to 63.
+    FileClass earlier;
+    earlier.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2009"));
+    QList<TeamClass> teams(66);
+    for (int i = 1; i <= 65; ++i) {
+        teams[i].ID = i;
+        teams[i].name = QStringLiteral("Team %1").arg(i);
+    }
+    PoolRecords::Set_TH_Array_Team(earlier, QStringLiteral("Pool Teams"), teams);
+    QList<EntryClass> entries;
+    for (int n = 0; n <= 2; ++n) {
+        EntryClass e(64);
+        e.name = n == 0 ? QStringLiteral("The Results") : QStringLiteral("Old %1").arg(n);
+        e.picksArray[1] = 65; // the play-in winner
+        for (int g = 2; g <= 64; ++g)
+            e.picksArray[g] = (g + n) % 64 + 1;
+        entries.append(e);
+    }
+    PoolRecords::Set_TH_Array_Entry(earlier, QStringLiteral("Pool Entries"), entries);
+    const QString file = path("Old.th9");
+    ASSERT_TRUE(ThCrypt::EncryptFile(earlier.WriteDataString(), file, prompter));
+
+    import(file);
+    ASSERT_EQ(doc->entries().size(), 3);
+    const EntryClass &e = doc->entries().at(1);
+    EXPECT_EQ(e.name, "Old 1");
+    EXPECT_EQ(e.UBoundPicks(), 67);
+    for (int g = 1; g <= 63; ++g)
+        EXPECT_EQ(e.picksArray.at(g), entries.at(1).picksArray.at(g + 1)) << g;
+    EXPECT_EQ(TallyhouseGlobals::kAppNumberOfGames, 67);
+}
+
+TEST_F(PoolFileImportTest, FilesThatAreNotPoolsChangeNothing) {
+    doc->SetSaved(true);
+    FileClass odd;
+    QList<TeamClass> teams(40);
+    PoolRecords::Set_TH_Array_Team(odd, QStringLiteral("Pool Teams"), teams);
+    ASSERT_TRUE(writeFile(path("odd.thl"), odd.WriteDataString().toUtf8()));
+    ASSERT_TRUE(writeFile(path("damaged.thl"), "Pool Entries NElements\t3\rPool Entries(1) Data\t1\x1f"
+                                               "Ann\r"));
+    const QByteArray header = QByteArray(ThCrypt::kHeader) + QByteArray("\x01\x00\x80", 3);
+    ASSERT_TRUE(writeFile(path("broken.thl"), header + QByteArray("\xff\xfe\xfd", 3)));
+    for (const char *name : {"missing.thl", "odd.thl", "damaged.thl"}) {
+        const EntryImports::Report report = import(path(QLatin1String(name)));
+        EXPECT_EQ(report.message,
+                  "Problem occured with import. Be sure this is a 2004 or newer Tallyhouse file.")
+            << name;
+        EXPECT_FALSE(report.changed);
+    }
+    // A file of any other text holds no entries: nothing to add, nothing to say.
+    ASSERT_TRUE(writeFile(path("notes.txt"), "just some notes\n"));
+    EXPECT_EQ(import(path("notes.txt")).message, QString());
+    EXPECT_EQ(doc->entries().size(), 1);
+    EXPECT_TRUE(doc->isSaved());
+}
+
+} // namespace

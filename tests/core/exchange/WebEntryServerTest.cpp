@@ -1,0 +1,152 @@
+// A bracket posted to our web server the way a generated entry form posts
+// it, mailed by the server to the manager, and imported from that mail. The
+// server mails brackets only to a pool address that has confirmed it, so the
+// manager's address is confirmed as a manager would confirm it.
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/exchange/ExchangeFixtures.h"
+#include "core/exchange/WebEntryMail.h"
+#include "core/exchange/WebEntryText.h"
+#include "core/mainwindow/EntryImports.h"
+#include "core/platform/Http.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "server/ServerFixtures.h"
+#include "support/PhpServer.h"
+#include "support/ScriptedPrompter.h"
+
+using namespace ExchangeFixtures;
+
+namespace {
+
+using Form = QList<QPair<QString, QString>>;
+
+const QString kManager = QStringLiteral("manager@example.org");
+
+class WebEntryServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = std::make_unique<PhpServer>(
+            QMap<QString, QString>{{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")}});
+    }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
+        doc = pool(prompter);
+    }
+
+    static Http::Result post(const QString &script, const Form &form) {
+        return Http::perform(
+            Http::Request::post(server->baseUrl() + QStringLiteral("php/database/") + script, form));
+    }
+
+    // The web-entry mail the manager has been sent so far (not the requests
+    // to confirm the address, nor the entrants' copies).
+    static QStringList entryMail() {
+        QStringList mail;
+        for (const QString &message : ServerFixtures::mailWith(*server, QStringLiteral("To: ") + kManager))
+            if (message.contains(QStringLiteral("Subject: Tallyhouse Web Entry: ")))
+                mail << message;
+        return mail;
+    }
+
+    // Posts the form to the script and returns the one mail the server sent
+    // the manager for it, as the manager's mail program would save it. The
+    // first bracket for the address is held until the manager confirms it,
+    // and mailed then. Everything that depends on who may receive the mail is
+    // here.
+    static QString mailOfPostedBracket(const QString &script, Form form) {
+        form.append({QStringLiteral("recipient"), kManager});
+        form.append({QStringLiteral("pool_title"), QStringLiteral("Office Pool")});
+        const qsizetype before = entryMail().size();
+        const Http::Result reply = post(script, form);
+        EXPECT_EQ(reply.status, 200) << reply.text().toStdString();
+        if (entryMail().size() == before) {
+            const Http::Result confirmed = ServerFixtures::confirmAddress(*server, kManager);
+            EXPECT_EQ(confirmed.status, 200) << confirmed.text().toStdString();
+        }
+        const QStringList mail = entryMail();
+        EXPECT_EQ(mail.size(), before + 1);
+        return mail.size() == before + 1 ? mail.last() : QString();
+    }
+
+    // The fields of a generated entry form.
+    static Form entryForm(const QString &name, const QString &email, const QList<qint32> &picks) {
+        QStringList items;
+        for (qint32 p : picks)
+            items << QString::number(p);
+        return {{QStringLiteral("redirect"), QString()},
+                {QStringLiteral("field0"), name},
+                {QStringLiteral("field1"), email},
+                {QStringLiteral("field2"), QStringLiteral("Accounting")},
+                {QStringLiteral("field4"), QStringLiteral("Caf\u00e9 & <Bar>")},
+                {QStringLiteral("tiebreaker"), QStringLiteral("141")},
+                {QStringLiteral("picks"), items.join(u',')}};
+    }
+
+    // Imports a saved mail through the single-file road.
+    EntryImports::Report importMail(const QString &mail) {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("entry.eml"));
+        EXPECT_TRUE(writeFile(path, mail.toUtf8()));
+        WebEntryText::Reader reader(int(doc->teams().size()));
+        const WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(path, reader);
+        EXPECT_EQ(outcome.validTexts, 1);
+        return EntryImports::commitWebEntries(*doc, reader.take());
+    }
+
+    // The picks of a consistent bracket (the server takes no other), games
+    // 1-63 chosen by the bits of variant, the play-in games empty.
+    static QList<qint32> somePicks(quint32 variant) {
+        QList<qint32> picks;
+        for (const QString &pick : ServerFixtures::bracketPicks(variant).split(u','))
+            picks << pick.toInt();
+        return picks;
+    }
+
+    static inline std::unique_ptr<PhpServer> server;
+    ScriptedPrompter prompter;
+    std::unique_ptr<PoolDocument> doc;
+};
+
+TEST_F(WebEntryServerTest, TheMailedBracketImportsWithItsPicks) {
+    const QList<qint32> picks = somePicks(0x5a5a5a5au);
+    ASSERT_EQ(picks.size(), 67);
+    const QString mail = mailOfPostedBracket(
+        QStringLiteral("SendMail_WebEntry_Secure.php"),
+        entryForm(QStringLiteral("Zo\u00eb O'Neil"), QStringLiteral("zoe@example.org"), picks));
+    ASSERT_FALSE(mail.isEmpty());
+    const EntryImports::Report report = importMail(mail);
+    ASSERT_EQ(report.added, QList<int>({1}));
+    const EntryClass &e = doc->entries().at(1);
+    EXPECT_EQ(e.picksArray.mid(1), picks);
+    EXPECT_EQ(e.name, "Zo\u00eb O'Neil");
+    EXPECT_EQ(e.email, "zoe@example.org");
+    EXPECT_EQ(e.info, QStringList({"Accounting", "", "Caf\u00e9 & <Bar>", "", ""}));
+    EXPECT_EQ(e.tie, "141");
+}
+
+TEST_F(WebEntryServerTest, TheDatabaseAndMailOptionMailsTheSameBracket) {
+    const Http::Result account = post(QStringLiteral("setPoolMgrPassword.php"),
+                                      {{QStringLiteral("poolMgrKey"), QStringLiteral("m@example.org")},
+                                       {QStringLiteral("password"), QStringLiteral("pw-12345")}});
+    const QString id = TallyhouseGlobals::GetTagValue(account.text(), QStringLiteral("Pool Manager ID"), 1);
+    ASSERT_FALSE(id.isEmpty()) << account.text().toStdString();
+    const QList<qint32> picks = somePicks(0x0f0f3c3cu);
+    Form form = entryForm(QStringLiteral("Bo"), QString(), picks);
+    form << QPair<QString, QString>{QStringLiteral("poolMgrKey"), QStringLiteral("m@example.org")}
+         << QPair<QString, QString>{QStringLiteral("poolMgrID"), id}
+         << QPair<QString, QString>{QStringLiteral("poolFileID"), QStringLiteral("3")}
+         << QPair<QString, QString>{QStringLiteral("scriptURL"), QStringLiteral("Send Email")};
+    const QString mail = mailOfPostedBracket(QStringLiteral("insertBracketIntoDB.php"), form);
+    ASSERT_FALSE(mail.isEmpty());
+    importMail(mail);
+    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(doc->entries().at(1).picksArray.mid(1), picks);
+    EXPECT_EQ(doc->entries().at(1).name, "Bo");
+}
+
+} // namespace

@@ -1,0 +1,363 @@
+// The import page and the import and export commands, offscreen.
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+#include "core/app/FileTypes.h"
+#include "core/app/FileTypesReports.h"
+#include "core/exchange/ExchangeFixtures.h"
+#include "core/exchange/ExchangeJob.h"
+#include "core/mainwindow/PoolFixtures.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "gui/app/MainToolbar.h"
+#include "gui/app/MenuCommands.h"
+#include "gui/bracket/ccBracketControl.h"
+#include "gui/exchange/ExchangeCommands.h"
+#include "gui/exchange/ccImportPage.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "gui/platform/FileDialogs.h"
+#include "support/ScriptedPrompter.h"
+
+using namespace ExchangeFixtures;
+
+namespace {
+
+QString record(const QString &name, const QString &email) {
+    QStringList picks;
+    for (int g = 1; g <= 67; ++g)
+        picks << QString::number(g % 68 + 1);
+    return "JavaName:" + name + ":END\nJavaEmail:" + email + ":END\nJavaData:" + picks.join(u',') + ":END\n";
+}
+
+class ImportPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileTypes::Initialize();
+        FileTypesReports::Initialize();
+        // Every file dialog is answered from answers, and what it asked is kept.
+        dialogs = std::make_unique<FileDialogs::ScopedAnswerer>([this](const FileDialogs::Request &request) {
+            asked << request.title;
+            folders << request.folder;
+            kinds << request.kind;
+            if (request.kind == FileDialogs::Request::Kind::Save)
+                suggested << request.suggestedName;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+        doc = pool(prompter);
+        nameFields(*doc);
+        window = std::make_unique<QWidget>();
+        window->resize(900, 600);
+        commands = new ExchangeCommands(window.get(), *doc, prompter, window.get());
+        page = new ccImportPage(*commands, window.get());
+        page->resize(900, 600);
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        dialogs.reset();
+    }
+
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    // Waits until the run in progress has finished and its result was applied.
+    void settle() {
+        QTRY_VERIFY_WITH_TIMEOUT(!commands->isRunning(), 10000);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<FileDialogs::ScopedAnswerer> dialogs;
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    std::unique_ptr<PoolDocument> doc;
+    std::unique_ptr<QWidget> window;
+    ExchangeCommands *commands = nullptr;
+    ccImportPage *page = nullptr;
+    QStringList asked, folders, suggested, answers;
+    QList<FileDialogs::Request::Kind> kinds;
+};
+
+TEST_F(ImportPageTest, OptionsAndButtons) {
+    EXPECT_EQ(page->findChild<QGroupBox *>("GroupBox1")->title(), "Import from Emails");
+    EXPECT_EQ(page->findChild<QGroupBox *>("GroupBox2")->title(), "Import from Online Database");
+    ASSERT_NE(page->findChild<QWidget *>("Splitterdatabase"), nullptr);
+    auto *option0 = page->findChild<QRadioButton *>("rbEmailImport_0");
+    auto *option1 = page->findChild<QRadioButton *>("rbEmailImport_1");
+    auto *option2 = page->findChild<QRadioButton *>("rbEmailImport_2");
+    auto *importEmail = page->findChild<QPushButton *>("bImportEmail");
+    auto *importContents = page->findChild<QPushButton *>("bImportContents");
+    auto *field = page->findChild<QPlainTextEdit *>("efWebEntryContents");
+    ASSERT_TRUE(option0 && option1 && option2 && importEmail && importContents && field);
+    EXPECT_TRUE(option0->isChecked());
+    EXPECT_TRUE(importEmail->isEnabled());
+    EXPECT_FALSE(importContents->isEnabled());
+    EXPECT_EQ(importEmail->text(), "Import Emails...");
+
+    QTest::mouseClick(option2, Qt::LeftButton);
+    EXPECT_FALSE(importEmail->isEnabled());
+    QTest::mouseClick(option1, Qt::LeftButton);
+    EXPECT_TRUE(importEmail->isEnabled());
+
+    // Typing chooses the pasted road; emptying the field disables its button.
+    field->setFocus();
+    QTest::keyClicks(field, "x");
+    EXPECT_TRUE(option2->isChecked());
+    EXPECT_FALSE(importEmail->isEnabled());
+    EXPECT_TRUE(importContents->isEnabled());
+    field->clear();
+    EXPECT_FALSE(importContents->isEnabled());
+
+    // The two groups share the page on either side of the splitter.
+    page->setSplitterPosition(450);
+    EXPECT_EQ(page->splitterPosition(), 450);
+    EXPECT_EQ(page->GroupBox1()->geometry().right() + 1, 450);
+    EXPECT_GT(page->GroupBox2()->geometry().left(), 450);
+}
+
+TEST_F(ImportPageTest, PastedMailWithANeighbouringRepeat) {
+    QSignalSpy changed(commands, &ExchangeCommands::poolEntriesChanged);
+    const qint32 counter = doc->store().GetInteger("Next ID", -1);
+    const QString text = "Subject: entry\n\n" + record("Ann", "ann@example.org") +
+                         record("ANN", "ANN@example.org") + record("Bo", "bo@example.org");
+    page->efWebEntryContents()->setPlainText(text);
+    QTest::mouseClick(page->bImportContents(), Qt::LeftButton);
+    ASSERT_EQ(doc->entries().size(), 3);
+    EXPECT_EQ(doc->entries().at(1).name, "Ann");
+    EXPECT_EQ(doc->entries().at(2).name, "Bo");
+    EXPECT_EQ(doc->store().GetInteger("Next ID", -1), counter + 3);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QList<int>>(), QList<int>({1, 2}));
+    EXPECT_TRUE(changed.at(0).at(1).toBool());
+    EXPECT_EQ(page->efWebEntryContents()->toPlainText(), text); // the field keeps its text
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    page->efWebEntryContents()->setPlainText("javaname:Ann:END JavaEmail:a@b.c:END JavaData:1:END");
+    QTest::mouseClick(page->bImportContents(), Qt::LeftButton);
+    EXPECT_EQ(prompter.lastMessage(),
+              "Could not import. Contents in import field are not from a Web Entry Email");
+    EXPECT_EQ(doc->entries().size(), 3);
+}
+
+TEST_F(ImportPageTest, FolderWithAMailAPictureAndASubFolder) {
+    const QDir folder(dir.path());
+    ASSERT_TRUE(writeFile(path("entry.eml"), ("Subject: x\n\n" + record("Ann", "ann@example.org")).toUtf8()));
+    ASSERT_TRUE(writeFile(path("photo.jpg"), QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(20000, '\x01')));
+    ASSERT_TRUE(folder.mkpath("older"));
+    ASSERT_TRUE(writeFile(path("older/old.eml"), record("Old", "old@example.org").toUtf8()));
+    QSignalSpy changed(commands, &ExchangeCommands::poolEntriesChanged);
+
+    answers << dir.path();
+    QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(asked, QStringList({"Select a Folder with Web Entry Emails"}));
+    EXPECT_EQ(kinds, QList<FileDialogs::Request::Kind>({FileDialogs::Request::Kind::Folder}));
+    EXPECT_EQ(folders.at(0), TallyhouseGlobals::DefaultFileDirectory());
+    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(doc->entries().at(1).name, "Ann");
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QList<int>>(), QList<int>({1}));
+    EXPECT_FALSE(doc->scoresStale());
+
+    // The folder is remembered for the next dialog.
+    QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
+    EXPECT_EQ(QDir(folders.at(1)), QDir(dir.path()));
+}
+
+TEST_F(ImportPageTest, AMailboxWithoutValidEntries) {
+    ASSERT_TRUE(
+        writeFile(path("Inbox"), "From a@b Mon Mar 17 10:00:00 2014\nSubject: hi\n\nNo bracket here.\n"));
+    QTest::mouseClick(page->rbEmailImport(1), Qt::LeftButton);
+    answers << path("Inbox");
+    QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(asked, QStringList({"Select a Web Entry Email file"}));
+    EXPECT_EQ(kinds, QList<FileDialogs::Request::Kind>({FileDialogs::Request::Kind::Open}));
+    EXPECT_EQ(prompter.lastMessage(),
+              "Could not import Inbox. File did not contain any valid 2014 Web Entry Emails");
+    EXPECT_EQ(doc->entries().size(), 1);
+    EXPECT_EQ(QDir(doc->store().GetFolderItem("Import Web Entry Folder", QString(), true)), QDir(dir.path()));
+}
+
+TEST_F(ImportPageTest, CancelLeavesThePoolAsItWas) {
+    // A mail "file" that delivers nothing until the test writes to it.
+    const QString fifo = path("slow.eml");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    doc->SetSaved(true);
+    QTest::mouseClick(page->rbEmailImport(1), Qt::LeftButton);
+    answers << fifo;
+    QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
+    ASSERT_TRUE(commands->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(commands->progressDialog() && commands->progressDialog()->isVisible(), 5000);
+    EXPECT_EQ(commands->progressDialog()->labelText(), "Importing Web Entry Emails...");
+    // A second run is refused meanwhile.
+    commands->importPastedText(record("Bo", "bo@example.org"));
+    EXPECT_EQ(doc->entries().size(), 1);
+    auto *cancel = commands->progressDialog()->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    {
+        // The cancelled run may close its end before anything is written.
+        std::signal(SIGPIPE, SIG_IGN);
+        QFile writer(fifo);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        writer.write(record("Ann", "ann@example.org").toUtf8());
+    }
+    settle();
+    EXPECT_EQ(doc->entries().size(), 1);
+    EXPECT_TRUE(doc->isSaved());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+TEST_F(ImportPageTest, ExportThenOverwriteImport) {
+    for (int n = 1; n <= 3; ++n)
+        addFullEntry(*doc, QStringLiteral("Entrant %1").arg(n), n);
+    // A pool never saved has no folder or name for the dialog.
+    commands->ExportFileToText();
+    EXPECT_EQ(prompter.lastMessage(), "Could not create the file as it is in use.");
+    EXPECT_TRUE(asked.isEmpty());
+
+    ASSERT_EQ(doc->SaveFile(path("Office Pool.thl"), {}), PoolDocument::SaveStatus::Saved);
+    answers << path("Office Pool.txt");
+    prompter.clear();
+    commands->ExportFileToText();
+    settle();
+    EXPECT_EQ(asked.last(), "Save Brackets As");
+    EXPECT_EQ(kinds.last(), FileDialogs::Request::Kind::Save);
+    EXPECT_EQ(suggested.last(), "Office Pool.txt");
+    EXPECT_EQ(QDir(folders.last()), QDir(dir.path()));
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    const QString text = readFile(path("Office Pool.txt"));
+    EXPECT_TRUE(text.startsWith("Unique ID\tName\tEmail\t"));
+    EXPECT_EQ(text.count(u'\n'), 4);
+
+    answers << path("Office Pool.xml");
+    commands->ExportXMLFile();
+    settle();
+    EXPECT_EQ(suggested.last(), "Office Pool.xml");
+    EXPECT_TRUE(readFile(path("Office Pool.xml")).contains("<TallyhouseData>"));
+
+    // Cancelling the save dialog writes nothing and says nothing.
+    commands->ExportFileToText();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    QSignalSpy changed(commands, &ExchangeCommands::poolEntriesChanged);
+    answers << path("Office Pool.txt");
+    prompter.queueAnswer(Prompter::kAlternate); // Overwrite
+    commands->FileImportfromTextFile();
+    settle();
+    ASSERT_GE(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown().at(0).message,
+              "Would you like to append the brackets to this file or overwrite the entire file's contents?");
+    EXPECT_EQ(prompter.shown().at(0).actionCaption, "Append");
+    EXPECT_EQ(prompter.shown().at(0).alternateCaption, "Overwrite");
+    EXPECT_EQ(prompter.lastMessage(), "3 Brackets were updated.");
+    EXPECT_EQ(doc->entries().size(), 4);
+    EXPECT_EQ(changed.size(), 1);
+
+    // Cancel at the question reads nothing.
+    answers << path("Office Pool.txt");
+    prompter.queueAnswer(Prompter::kCancel);
+    commands->FileImportfromTextFile();
+    EXPECT_FALSE(commands->isRunning());
+    EXPECT_EQ(doc->entries().size(), 4);
+}
+
+TEST_F(ImportPageTest, UpdateAndPoolFileAndTeamsCommands) {
+    for (int n = 1; n <= 2; ++n)
+        addFullEntry(*doc, QStringLiteral("Entrant %1").arg(n), n);
+    ASSERT_TRUE(writeFile(path("update.txt"), QStringLiteral("Unique ID\tPaid\n%1\ttrue\n%2\tfalse\n")
+                                                  .arg(doc->entries().at(1).ID)
+                                                  .arg(doc->entries().at(2).ID)
+                                                  .toUtf8()));
+    answers << path("update.txt");
+    commands->UpdateBracketInfoFromTextFile();
+    settle();
+    EXPECT_EQ(asked.last(), "Select a tab-delimited text file");
+    EXPECT_EQ(prompter.lastMessage(), "1 Fields of 2 Brackets were updated.");
+
+    // The entries of another pool file.
+    ASSERT_EQ(doc->SaveFile(path("Pool.thl"), {}), PoolDocument::SaveStatus::Saved);
+    answers << path("Pool.thl");
+    prompter.clear();
+    commands->FileImport2004orNewerFile();
+    settle();
+    EXPECT_EQ(asked.last(), "Select an Tallyhouse file");
+    EXPECT_EQ(doc->entries().size(), 5);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // Teams: asked first because the pool has brackets; Cancel changes nothing.
+    QSignalSpy teams(commands, &ExchangeCommands::teamsImported);
+    doc->SetSaved(true);
+    prompter.queueAnswer(Prompter::kCancel);
+    commands->GetTournamentTeams();
+    EXPECT_EQ(prompter.shown().last().actionCaption, "Yes");
+    EXPECT_TRUE(doc->isSaved());
+    EXPECT_EQ(teams.size(), 0);
+
+    ASSERT_TRUE(writeFile(path("field.tms"), PoolFixtures::teamsText("Teams_2014_Men").toUtf8()));
+    ASSERT_TRUE(writeFile(path("notes.tms"), "not a teams file"));
+    answers << path("notes.tms") << path("field.tms");
+    commands->GetTournamentTeams(); // Yes, then the import from a file
+    EXPECT_EQ(asked.last(), "Select an Tallyhouse Pool Teams file");
+    EXPECT_EQ(prompter.lastMessage(), "Sorry, This is not a valid pool teams file");
+    EXPECT_EQ(teams.size(), 0);
+    commands->File_Import_Teams();
+    EXPECT_EQ(teams.size(), 1);
+    EXPECT_EQ(doc->teams().at(1).name, "Virginia");
+    EXPECT_FALSE(doc->isSaved());
+}
+
+TEST_F(ImportPageTest, MenuCommandsAreBound) {
+    commands->AddMenuHandlers();
+    for (const char *name : {"FileExportFile", "FileImportfromTextFile", "UpdateBracketInfoFromTextFile",
+                             "FileImportTHFile", "FileGetTournamentTeams"})
+        EXPECT_TRUE(MenuCommands::hasHandler(window.get(), QLatin1String(name))) << name;
+}
+
+TEST(MainWindowImportPage, ImportedEntriesAreListedSelectedAndShown) {
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    const wMainWin::Hooks saved = wMainWin::hooks();
+    wMainWin::hooks().newPoolTeams = [] {
+        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    };
+    const FileDialogs::ScopedAnswerer dialogs([&dir](const FileDialogs::Request &) {
+        return QDir(dir.path()).filePath(QStringLiteral("Pool.thl"));
+    });
+    QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->MainToolbar1()->tbTeams->isEnabled());
+    w->GoToPanel(3);
+    ASSERT_EQ(w->ppWindow()->currentWidget()->findChild<ccImportPage *>(), w->importPage());
+
+    w->importPage()->efWebEntryContents()->setPlainText(record("Ann", "ann@example.org") +
+                                                        record("Bo", "bo@example.org"));
+    QTest::mouseClick(w->importPage()->bImportContents(), Qt::LeftButton);
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+    EXPECT_EQ(w->ccBracket()->eLb()->topLevelItemCount(), 3);
+    EXPECT_EQ(w->ccBracket()->selectedEntries(), QList<int>({1, 2}));
+    EXPECT_EQ(w->ccBracket()->efName()->text(), "Ann");
+
+    // The splitter's place is kept with the pool.
+    w->importPage()->setSplitterPosition(430);
+    ASSERT_TRUE(w->SaveFileAs());
+    EXPECT_EQ(w->document().store().GetInteger(QStringLiteral("Splitter Database Position"), -1), 430);
+    delete w.data();
+    wMainWin::hooks() = saved;
+}
+
+} // namespace
