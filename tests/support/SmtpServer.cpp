@@ -70,8 +70,16 @@ QList<SmtpServer::Message> SmtpServer::received() const {
         for (const QJsonValue &r : o.value(QStringLiteral("recipients")).toArray())
             m.recipients << r.toString();
         m.data = data.readAll();
+        m.parsed = o.value(QStringLiteral("parsed")).toObject();
         out << m;
     }
+    return out;
+}
+
+QStringList SmtpServer::Message::header(const QString &name) const {
+    QStringList out;
+    for (const QJsonValue &v : parsed.value(QStringLiteral("headers")).toObject().value(name).toArray())
+        out << v.toString();
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
@@ -36,6 +37,15 @@ public:
         QString from;
         QStringList recipients;
         QByteArray data;
+        // As Python's MIME parser reads the message: "headers" (lower-case name
+        // -> list of decoded values), "body", "bodyType", "attachments" (list of
+        // "filename", "type", "charset", "content" decoded) and "defects".
+        QJsonObject parsed;
+
+        // The decoded values of a header (lower-case name).
+        QStringList header(const QString &name) const;
+        QString body() const { return parsed.value(QStringLiteral("body")).toString(); }
+        QJsonArray attachments() const { return parsed.value(QStringLiteral("attachments")).toArray(); }
     };
     // The messages accepted so far, oldest first.
     QList<Message> received() const;

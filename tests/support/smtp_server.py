@@ -13,14 +13,16 @@ written to <dir>/ca.pem; a client that does not trust it cannot verify any of
 them.
 
 Every accepted message is saved as <dir>/mail/<n>.eml with <n>.json beside it
-(listener, connection, envelope sender and recipients). Every AUTH command that
+(listener, connection, envelope sender and recipients, and the message as
+Python's own MIME parser reads it: decoded headers, body and attachments). Every AUTH command that
 reaches a server is logged as a line of <dir>/auth.log, with the listener's name.
 Recipients named by --refuse are refused with 550.
 """
 
 import argparse
-import asyncio
 import datetime
+import email
+import email.policy
 import ipaddress
 import itertools
 import json
@@ -97,6 +99,26 @@ def make_certificates(folder):
     return local, other
 
 
+def parse(data):
+    message = email.message_from_bytes(data, policy=email.policy.default)
+    headers = {}
+    for key in message.keys():
+        headers.setdefault(key.lower(), []).append(str(message[key]))
+    body = message.get_body(preferencelist=("plain", "html"))
+    attachments = []
+    for part in message.iter_attachments():
+        attachments.append({"filename": part.get_filename(),
+                            "type": part.get_content_type(),
+                            "charset": part.get_content_charset(),
+                            "content": part.get_content()})
+    defects = [str(d) for part in message.walk() for d in part.defects]
+    return {"headers": headers,
+            "body": body.get_content() if body is not None else None,
+            "bodyType": body.get_content_type() if body is not None else None,
+            "attachments": attachments,
+            "defects": defects}
+
+
 class Saver:
     counter = itertools.count(1)
     lock = threading.Lock()
@@ -129,13 +151,15 @@ class Saver:
         with self.lock:
             n = next(self.counter)
         base = os.path.join(self.folder, "%06d" % n)
+        data = envelope.original_content or envelope.content
         with open(base + ".json.part", "w") as f:
             json.dump({"listener": self.listener,
                        "connection": "%s:%s" % tuple(session.peer[:2]),
                        "from": envelope.mail_from,
-                       "recipients": envelope.rcpt_tos}, f)
+                       "recipients": envelope.rcpt_tos,
+                       "parsed": parse(data)}, f)
         with open(base + ".eml.part", "wb") as f:
-            f.write(envelope.original_content or envelope.content)
+            f.write(data)
         os.replace(base + ".eml.part", base + ".eml")
         os.replace(base + ".json.part", base + ".json")
         return "250 Message accepted for delivery"

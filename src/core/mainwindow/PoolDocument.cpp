@@ -317,6 +317,27 @@ void PoolDocument::SetSaved(bool saved) {
     emit savedChanged(saved);
 }
 
+void PoolDocument::setSetting(const QString &key, const QString &value, bool markModified) {
+    fc.SetString(key, value);
+    if (markModified)
+        SetSaved(false);
+}
+
+void PoolDocument::removeSetting(const QString &key, bool markModified) {
+    fc.DeletePref(key);
+    if (markModified)
+        SetSaved(false);
+}
+
+bool PoolDocument::setPaid(int index, bool paid) {
+    if (index < 1 || index >= poolEntries.size())
+        return false;
+    poolEntries[index].paid = paid;
+    reportsNeedUpdating = true;
+    SetSaved(false);
+    return true;
+}
+
 // ---------------------------------------------------------------- entries
 
 void PoolDocument::entryListChanged() {

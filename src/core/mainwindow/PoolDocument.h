@@ -156,6 +156,16 @@ public:
     static qint32 getNextID(FileClass &store);
     static QString defaultPreferencesText();
 
+    // ---- settings and paid flags that the pages change ----
+    // Stores a setting (as the store's setters write it: "True"/"False", decimal
+    // numbers). The pool is marked modified unless markModified is false: some
+    // page settings are kept as they change and reach the file with the next save.
+    void setSetting(const QString &key, const QString &value, bool markModified = true);
+    void removeSetting(const QString &key, bool markModified = true);
+    // Sets the paid flag of entry index (1 and up; The Results has none): the
+    // pool is marked modified and the reports stale. False when there is no such entry.
+    bool setPaid(int index, bool paid);
+
 signals:
     void savedChanged(bool saved);
     void entriesChanged();

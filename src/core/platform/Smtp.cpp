@@ -123,13 +123,6 @@ int progress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return (cancel && cancel->load()) ? 1 : 0;
 }
 
-bool validHost(const QString &host) {
-    static const QRegularExpression name(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?")));
-    static const QRegularExpression v6(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f:.]+")));
-    return name.match(host).hasMatch() || (host.contains(u':') && v6.match(host).hasMatch());
-}
-
 bool safeAddress(const QString &address) {
     for (const QChar c : address)
         if (c.unicode() < 0x21 || c == u'<' || c == u'>')
@@ -164,6 +157,13 @@ QString connectionFailure(CURLcode code, const Account &account, const char *det
 }
 
 } // namespace
+
+bool validHost(const QString &host) {
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?")));
+    static const QRegularExpression v6(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f:.]+")));
+    return name.match(host).hasMatch() || (host.contains(u':') && v6.match(host).hasMatch());
+}
 
 QString Account::displayName() const {
     return QStringLiteral("%1:%2").arg(host).arg(port == 0 ? 25 : port);

@@ -77,6 +77,10 @@ struct Callbacks {
     std::function<void(int index, const MessageResult &result)> messageDone;
 };
 
+// True when the text can name an SMTP server: a host name or an IPv4 or IPv6
+// address, nothing else (no blank, port, user or path).
+bool validHost(const QString &host);
+
 // Sends the messages in order over one connection. A message the server
 // refuses (sender, every recipient or the data) is skipped and the batch goes
 // on; a failure of the connection itself stops the batch. `cancel`, when given,
