@@ -5,3 +5,4 @@ th_add_gtest(test_mail SOURCES
     core/mail/RecipientsTest.cpp
     core/mail/SmtpAccountTest.cpp
 )
+th_add_gtest(test_mail_send SOURCES core/mail/MailSendTest.cpp LIBS Qt6::Test)
