@@ -15,8 +15,10 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "core/app/AppPreferences.h"
+#include "core/platform/Keyring.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -27,6 +29,7 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/bracket/ccBracketControl.h"
+#include "gui/mail/ccEmailManager.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
@@ -163,6 +166,14 @@ void wMainWin::AddMenuHandlers() {
         ppWindow_->setCurrentIndex(2);
         return true;
     });
+    bind("ViewResetSplitterViews", [this] {
+        if (ccBracket_)
+            ccBracket_->setSplitterPosition(150);
+        if (ccEmail_)
+            ccEmail_->setSplitterPosition(ccEmailManager::kSplitterResetPosition);
+        doc_->SetSaved(false);
+        return true;
+    });
 }
 
 wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
@@ -259,6 +270,13 @@ void wMainWin::loadBracketPictures() {
 void wMainWin::SuperWindowOnOpen() {
     // Page 0 is the bracket editor, which then shows The Results.
     ccBracket_ = ccBracketControl::attachTo(*this);
+    // Page 2 is the e-mail manager.
+    QWidget *mailPage = ppWindow_->widget(2);
+    auto *mailLayout = new QVBoxLayout(mailPage);
+    mailLayout->setContentsMargins(0, 0, 0, 0);
+    ccEmail_ = new ccEmailManager(mailPage);
+    mailLayout->addWidget(ccEmail_);
+    ccEmail_->Initialize(*doc_, Keyrings::applicationKeyring());
     doc_->SetEliminatedForTeams();
     doc_->CalculateAllScores();
     ToggleHelpTags(doc_->fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
@@ -309,6 +327,8 @@ void wMainWin::ppWindow_Change(int page) {
         doc_->Teams_Left = doc_->UpdateTeamsLeft();
         CheckReportStatus();
     }
+    if (page == 2 && ccEmail_)
+        ccEmail_->DisplayChanged();
     lastPage_ = page;
     doc_->SetSaved(false);
 }

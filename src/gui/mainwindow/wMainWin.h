@@ -21,6 +21,7 @@ class QStackedWidget;
 // the shared menu bar. It is made hidden, loads its pool, and shows itself only
 // when the pool was accepted.
 class ccBracketControl;
+class ccEmailManager;
 class wMainWin : public WindowMenuWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wMainWin)
@@ -59,6 +60,8 @@ public:
     QStackedWidget *ppWindow() const { return ppWindow_; }
     // The bracket editor on page 0 (set once the window has opened).
     ccBracketControl *ccBracket() const { return ccBracket_; }
+    // The e-mail manager on page 2 (set once the window has opened).
+    ccEmailManager *cclEmailManager() const { return ccEmail_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
     void GoToPanel(int page);
     void GotoBracket() { GoToPanel(0); }
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<PoolDocument> doc_;
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
+    ccEmailManager *ccEmail_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;
