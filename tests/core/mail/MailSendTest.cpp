@@ -10,22 +10,18 @@
 #include "core/platform/Keyring.h"
 #include "support/LocalSockets.h"
 #include "support/MailPools.h"
-#include "support/SmtpServer.h"
+#include "support/SmtpServerSuite.h"
 
 namespace {
 
 // A send as the mail page makes it: the plan of the pool's fields, sent by
 // the client to the SMTP servers of the suite.
-class MailSendTest : public ::testing::Test {
+class MailSendTest : public SmtpServerSuite {
 protected:
-    static void SetUpTestSuite() {
-        server = std::make_unique<SmtpServer>(QStringList{QStringLiteral("refused@example.com")});
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
-        server->clear();
+        SmtpServerSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(MailPools::open(doc,
                                     {{QStringLiteral("Ann"), QStringLiteral("ann@example.com")},
                                      {QStringLiteral("Bob"), QStringLiteral("Bob@Example.com")},
@@ -51,7 +47,6 @@ protected:
     }
     Smtp::Account poolAccount() { return SmtpConnection::fromPool(doc.store(), keyring); }
 
-    static inline std::unique_ptr<SmtpServer> server;
     ScriptedPrompter prompter;
     PoolDocument doc{prompter};
     MemoryKeyring keyring;

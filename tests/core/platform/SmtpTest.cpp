@@ -8,7 +8,7 @@
 
 #include "core/platform/Smtp.h"
 #include "support/LocalSockets.h"
-#include "support/SmtpServer.h"
+#include "support/SmtpServerSuite.h"
 
 namespace {
 
@@ -21,18 +21,8 @@ Smtp::Envelope envelope(const QStringList &to, const QString &subject = QStringL
     return Smtp::Envelope{QStringLiteral("pool@example.com"), to, messageText(subject)};
 }
 
-// One server process for the suite; each test starts from an empty mailbox.
-class SmtpTest : public ::testing::Test {
+class SmtpTest : public SmtpServerSuite {
 protected:
-    static void SetUpTestSuite() {
-        server = std::make_unique<SmtpServer>(QStringList{QStringLiteral("refused@example.com")});
-    }
-    static void TearDownTestSuite() { server.reset(); }
-    void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
-        server->clear();
-    }
-
     static Smtp::Account account(const QString &listener, Smtp::Security security, bool login, bool trusted) {
         Smtp::Account a;
         a.host = QStringLiteral("127.0.0.1");
@@ -48,8 +38,6 @@ protected:
         a.responseTimeoutSeconds = 5;
         return a;
     }
-
-    static inline std::unique_ptr<SmtpServer> server;
 };
 
 TEST_F(SmtpTest, ABatchGoesOverOneConnectionAndEachMessageToItsRecipients) {

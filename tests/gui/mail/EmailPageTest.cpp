@@ -29,7 +29,7 @@
 #include "gui/mail/dSMTP_Server.h"
 #include "support/LocalSockets.h"
 #include "support/MailPools.h"
-#include "support/SmtpServer.h"
+#include "support/SmtpServerSuite.h"
 #include "support/WhenShown.h"
 
 namespace {
@@ -38,16 +38,12 @@ using MailPools::Entrant;
 
 // The page over a pool of five entrants (Bob unpaid and bogus, Dee without an
 // address), sending to the suite's SMTP server.
-class EmailPageTest : public ::testing::Test {
+class EmailPageTest : public SmtpServerSuite {
 protected:
-    static void SetUpTestSuite() {
-        server = std::make_unique<SmtpServer>(QStringList{QStringLiteral("refused@example.com")});
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << server->error().toStdString();
-        server->clear();
+        SmtpServerSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         ccEmailManager::hooks().openUrl = [this](const QUrl &url) {
             opened << url;
             return true;
@@ -108,7 +104,6 @@ protected:
         return doc.store().GetString(QString::fromLatin1(key), "<absent>");
     }
 
-    static inline std::unique_ptr<SmtpServer> server;
     ScriptedPrompter prompter;
     PoolDocument doc{prompter};
     MemoryKeyring keyring;
