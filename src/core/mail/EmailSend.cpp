@@ -50,9 +50,10 @@ Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &e
             p.error = kNoPages;
             return p;
         }
+        const QHash<QString, QList<int>> byAddress = Recipients::entriesByAddress(entries);
         for (const QString &address : addresses) {
             BackgroundTask::yield();
-            const QList<int> owners = Recipients::entriesWithAddress(entries, address);
+            const QList<int> owners = byAddress.value(Recipients::addressKey(address));
             if (owners.isEmpty()) {
                 p.withoutEntry << address;
                 continue;

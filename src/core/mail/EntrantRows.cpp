@@ -22,11 +22,11 @@ QList<EntrantRow> build(const QList<EntryClass> &entries, int display) {
     return rows;
 }
 
-int indexOf(const QList<EntryClass> &entries, qint32 id) {
+QHash<qint32, int> indexById(const QList<EntryClass> &entries) {
+    QHash<qint32, int> out;
     for (qsizetype i = 1; i < entries.size(); ++i)
-        if (entries.at(i).ID == id)
-            return int(i);
-    return -1;
+        out.insert(entries.at(i).ID, int(i));
+    return out;
 }
 
 } // namespace EntrantRows

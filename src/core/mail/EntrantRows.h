@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,7 +28,7 @@ enum Display { All = 0, PaidOnly = 1, UnpaidOnly = 2 };
 // listed, and a choice outside the three lists nobody.
 QList<EntrantRow> build(const QList<EntryClass> &entries, int display);
 
-// The index in the pool's list of the entry with this ID; -1 when none has it.
-int indexOf(const QList<EntryClass> &entries, qint32 id);
+// The index in the pool's list of each entry by ID (The Results left out).
+QHash<qint32, int> indexById(const QList<EntryClass> &entries);
 
 } // namespace EntrantRows

@@ -61,11 +61,15 @@ QStringList invalidAddresses(const QStringList &addresses) {
     return out;
 }
 
-QList<int> entriesWithAddress(const QList<EntryClass> &entries, const QString &address) {
-    QList<int> out;
+QString addressKey(const QString &address) {
+    return address.toCaseFolded();
+}
+
+QHash<QString, QList<int>> entriesByAddress(const QList<EntryClass> &entries) {
+    QHash<QString, QList<int>> out;
     for (int i = 1; i < entries.size(); ++i) {
-        if (entries.at(i).email.compare(address, Qt::CaseInsensitive) == 0)
-            out << i;
+        if (!entries.at(i).email.isEmpty())
+            out[addressKey(entries.at(i).email)].append(i);
         BackgroundTask::yield();
     }
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,9 +36,12 @@ QStringList smtpAddresses(const QString &toText);
 // The addresses that are not one whole e-mail address each.
 QStringList invalidAddresses(const QStringList &addresses);
 
-// The entries (by index in the pool's list, The Results never) whose e-mail
-// is the address, letter case ignored and nothing else, in pool order.
-QList<int> entriesWithAddress(const QList<EntryClass> &entries, const QString &address);
+// The entries by address: for each e-mail address of the pool (letter case
+// folded, nothing else changed) the entries that have it, by index in the
+// pool's list in pool order; The Results is never among them. Look an address
+// up with addressKey().
+QHash<QString, QList<int>> entriesByAddress(const QList<EntryClass> &entries);
+QString addressKey(const QString &address);
 
 // The link that hands a message to the desktop's mail application: the
 // recipients (as separated by the delimiter) and the subject, every part

@@ -392,8 +392,9 @@ QList<int> ccEmailManager::selectedEntries() const {
     for (const QModelIndex &index : rows)
         rowNumbers << index.row();
     std::sort(rowNumbers.begin(), rowNumbers.end());
+    const QHash<qint32, int> byId = EntrantRows::indexById(pool_->entries());
     for (int row : std::as_const(rowNumbers)) {
-        const int index = EntrantRows::indexOf(pool_->entries(), model_->rows().at(row).id);
+        const int index = byId.value(model_->rows().at(row).id, -1);
         if (index > 0)
             out << index;
     }
@@ -442,9 +443,10 @@ void ccEmailManager::bPaid_Action() {
     if (!pool_)
         return;
     const bool toPaid = bPaid_->text().compare(QLatin1String("Paid"), Qt::CaseInsensitive) == 0;
+    const QHash<qint32, int> byId = EntrantRows::indexById(pool_->entries());
     for (const QModelIndex &selected : lb_entries_->selectionModel()->selectedRows()) {
         const int row = selected.row();
-        const int index = EntrantRows::indexOf(pool_->entries(), model_->rows().at(row).id);
+        const int index = byId.value(model_->rows().at(row).id, -1);
         // A row whose entry has gone since the list was filled changes nothing.
         if (index > 0 && pool_->setPaid(index, toPaid))
             model_->setPaid(row, toPaid);

@@ -110,9 +110,14 @@ QList<EntryClass> entries() {
 
 TEST(Recipients, EntriesAreFoundByTheirWholeAddressInAnyCase) {
     const QList<EntryClass> list = entries();
-    EXPECT_EQ(Recipients::entriesWithAddress(list, QStringLiteral("ann@example.com")), (QList<int>{1, 3}));
-    EXPECT_EQ(Recipients::entriesWithAddress(list, QStringLiteral("bob@example.com")), QList<int>{2});
-    EXPECT_TRUE(Recipients::entriesWithAddress(list, QStringLiteral("cy@example.com")).isEmpty());
+    const QHash<QString, QList<int>> byAddress = Recipients::entriesByAddress(list);
+    const auto owners = [&](const char *address) {
+        return byAddress.value(Recipients::addressKey(QString::fromLatin1(address)));
+    };
+    EXPECT_EQ(owners("ann@example.com"), (QList<int>{1, 3})); // never The Results
+    EXPECT_EQ(owners("bob@EXAMPLE.com"), QList<int>{2});
+    EXPECT_TRUE(owners("cy@example.com").isEmpty()); // the stored address has a blank
+    EXPECT_TRUE(owners("").isEmpty());
 }
 
 TEST(EntrantRows, DisplayChoiceListsEachEntrantOnceAndNeverTheResults) {
@@ -129,9 +134,10 @@ TEST(EntrantRows, DisplayChoiceListsEachEntrantOnceAndNeverTheResults) {
     EXPECT_TRUE(names(-1).isEmpty());
     EXPECT_EQ(EntrantRows::build(list, EntrantRows::All).at(1).status(), "Not Paid");
     EXPECT_EQ(EntrantRows::build(list, EntrantRows::All).at(0).status(), "Paid");
-    EXPECT_EQ(EntrantRows::indexOf(list, 4), 4);
-    EXPECT_EQ(EntrantRows::indexOf(list, 0), -1);
-    EXPECT_EQ(EntrantRows::indexOf(list, 99), -1);
+    const QHash<qint32, int> byId = EntrantRows::indexById(list);
+    EXPECT_EQ(byId.value(4, -1), 4);
+    EXPECT_EQ(byId.value(0, -1), -1);
+    EXPECT_EQ(byId.value(99, -1), -1);
 }
 
 } // namespace
