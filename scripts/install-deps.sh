@@ -15,6 +15,8 @@ packages=(
     php-cli php-sqlite3 python3-aiosmtpd python3-pyftpdlib python3-openssl
     # the test certificates of the SMTP servers
     python3-cryptography
+    # the libFuzzer targets (fuzz/)
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -4,6 +4,13 @@
 list(APPEND TH_TEST_SUPPORT_SOURCES support/ScriptedPrompter.cpp support/RecordingProgress.cpp)
 list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/ScriptedPrompter.cpp support/RecordingProgress.cpp)
 
-# Local servers for network tests: raw sockets, our web server under php -S and
-# the SMTP servers of the mail tests.
-list(APPEND TH_TEST_SUPPORT_SOURCES support/LocalSockets.cpp support/PhpServer.cpp support/SmtpServer.cpp)
+# Local servers for network tests: raw sockets and our web server under php -S.
+list(APPEND TH_TEST_SUPPORT_SOURCES support/LocalSockets.cpp support/PhpServer.cpp)
+
+# The FTP server of the FTP tests (pyftpdlib).
+list(APPEND TH_TEST_SUPPORT_SOURCES support/FtpServer.cpp)
+list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/FtpServer.cpp)
+
+# The SMTP servers of the mail tests (aiosmtpd).
+list(APPEND TH_TEST_SUPPORT_SOURCES support/SmtpServer.cpp)
+list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/SmtpServer.cpp)

@@ -317,18 +317,6 @@ void PoolDocument::SetSaved(bool saved) {
     emit savedChanged(saved);
 }
 
-void PoolDocument::setSetting(const QString &key, const QString &value, bool markModified) {
-    fc.SetString(key, value);
-    if (markModified)
-        SetSaved(false);
-}
-
-void PoolDocument::removeSetting(const QString &key, bool markModified) {
-    fc.DeletePref(key);
-    if (markModified)
-        SetSaved(false);
-}
-
 bool PoolDocument::setPaid(int index, bool paid) {
     if (index < 1 || index >= poolEntries.size())
         return false;
@@ -602,4 +590,22 @@ bool PoolDocument::HasFillToResultsFault() const {
 
 void PoolDocument::FixFillToResults() {
     PoolConversion::FixFillToResults(poolEntries);
+}
+
+// ---------------------------------------------------------------- page settings
+
+void PoolDocument::setSetting(const QString &key, const QString &value, bool markModified) {
+    if (fc.HasKey(key) && fc.GetString(key, QString()) == value)
+        return;
+    fc.SetString(key, value);
+    if (markModified)
+        SetSaved(false);
+}
+
+void PoolDocument::removeSetting(const QString &key, bool markModified) {
+    if (!fc.HasKey(key))
+        return;
+    fc.DeletePref(key);
+    if (markModified)
+        SetSaved(false);
 }

@@ -157,9 +157,11 @@ public:
     static QString defaultPreferencesText();
 
     // ---- settings and paid flags that the pages change ----
-    // Stores a setting (as the store's setters write it: "True"/"False", decimal
-    // numbers). The pool is marked modified unless markModified is false: some
-    // page settings are kept as they change and reach the file with the next save.
+    // Stores the text of a setting (as FileClass::SetString); the pool is
+    // marked modified when the stored text changed, unless markModified is
+    // false (settings kept as they change that reach the file with the next
+    // save). removeSetting forgets a key, marking the pool modified when it
+    // was there (and markModified is set).
     void setSetting(const QString &key, const QString &value, bool markModified = true);
     void removeSetting(const QString &key, bool markModified = true);
     // Sets the paid flag of entry index (1 and up; The Results has none): the

@@ -529,7 +529,8 @@ void ccEmailManager::bHelp_Action() {
               .arg(bounds.top())
               .arg(bounds.width())
               .arg(bounds.height()),
-          true);
+          false);
+    SetSaved(false); // the bounds belong to the pool
 }
 
 void ccEmailManager::ShowProgressBar(bool visible) {

@@ -9,7 +9,9 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
 
+class AutoUpdateControl;
 class MainToolbar;
+class ccFTP;
 class Prompter;
 class QLabel;
 class QProgressBar;
@@ -79,6 +81,9 @@ public:
     bool ConfirmDelete(const QString &kind);
     // The FTP transfer's Abort button; the transfer stops itself.
     void AbortTransfer() {}
+    // The FTP page (page 5) and the automatic updates' toggle.
+    ccFTP *cclFTP() const { return ccFTP_; }
+    AutoUpdateControl *autoUpdate() const { return autoUpdate_; }
 
 protected:
     void EnableMenuItems() override;
@@ -90,6 +95,8 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void SuperWindowOnOpen();
+    void attachMailPage();
+    void attachFtpPage();
     static void loadBracketPictures();
     void CheckFillToResultsBug();
     void ppWindow_Change(int page);
@@ -106,6 +113,8 @@ private:
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
     ccEmailManager *ccEmail_ = nullptr;
+    ccFTP *ccFTP_ = nullptr;
+    AutoUpdateControl *autoUpdate_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;
