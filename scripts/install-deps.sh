@@ -17,6 +17,8 @@ packages=(
     python3-cryptography
     # the libFuzzer targets (fuzz/)
     clang libclang-rt-14-dev
+    # reading printed reports back from PDF files
+    poppler-utils
 )
 
 missing=()
