@@ -13,6 +13,8 @@ packages=(
     xvfb xauth fonts-liberation
     # the web server and the mail and FTP servers the tests start
     php-cli php-sqlite3 php-intl python3-aiosmtpd python3-pyftpdlib python3-openssl
+    # the test certificates of the SMTP servers
+    python3-cryptography
     # the libFuzzer targets (fuzz/)
     clang libclang-rt-14-dev
     # reading printed reports back from PDF files

@@ -10,3 +10,7 @@ list(APPEND TH_TEST_SUPPORT_SOURCES support/LocalSockets.cpp support/PhpServer.c
 # The FTP server of the FTP tests (pyftpdlib).
 list(APPEND TH_TEST_SUPPORT_SOURCES support/FtpServer.cpp)
 list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/FtpServer.cpp)
+
+# The SMTP servers of the mail tests (aiosmtpd).
+list(APPEND TH_TEST_SUPPORT_SOURCES support/SmtpServer.cpp)
+list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/SmtpServer.cpp)

@@ -145,6 +145,10 @@ public:
     // of the pool (how it is shown, the choices of a dialog, a setting
     // repaired on reading): marks nothing.
     void rememberSettings(const std::function<void(FileClass &)> &edit);
+    // Marks the pool modified for a command that counts as a change even when
+    // it stored nothing new (a teams file chosen, a settings dialog closed
+    // with Save, the splitters reset); nothing becomes stale.
+    void markModified() { changed(Stale::Nothing); }
 
     // ---- entries ----
     // Each marks the pool modified. Adding, duplicating, deleting and

@@ -11,6 +11,7 @@ list(APPEND TH_CORE_SOURCES
     platform/Keyring.cpp
     platform/Progress.cpp
     platform/Prompter.cpp
+    platform/Smtp.cpp
 )
 
 # The desktop's secret service when QtKeychain was found.

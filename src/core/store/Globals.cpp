@@ -306,8 +306,10 @@ QString StripEmailEncodings(const QString &text) {
 }
 
 bool IsValidEmail(const QString &text) {
+    // Anchored to the whole text: "$" alone would also match before a final line break.
     static const QRegularExpression pattern(
-        QStringLiteral("^[a-z0-9_\\+-]+(\\.[a-z0-9_\\+-]+)*@[a-z0-9-]+(\\.[a-z0-9-]+)*\\.([a-z]{2,4})$"),
+        QRegularExpression::anchoredPattern(
+            QStringLiteral("[a-z0-9_\\+-]+(\\.[a-z0-9_\\+-]+)*@[a-z0-9-]+(\\.[a-z0-9-]+)*\\.([a-z]{2,4})")),
         QRegularExpression::CaseInsensitiveOption); // addresses are typed in any letter case
     return pattern.match(text).hasMatch();
 }

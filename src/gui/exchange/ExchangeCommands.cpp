@@ -302,7 +302,7 @@ void ExchangeCommands::File_Import_Teams() {
     if (path.isEmpty())
         return;
     // Choosing a file counts as a change of the pool, even when the file is refused.
-    pool_.changeSettings([](FileClass &) {}, PoolDocument::Stale::Nothing);
+    pool_.markModified();
     QString text;
     if (!ImportedText::readTextFile(path, kMaxTeamsFileBytes, text)) {
         show(kTeamsFailedMessage);
@@ -329,7 +329,7 @@ void ExchangeCommands::GetTournamentTeams() {
     }
     hooks().openImportTeams(*this);
     // The command counts as a change of the pool, whatever the window did.
-    pool_.changeSettings([](FileClass &) {}, PoolDocument::Stale::Nothing);
+    pool_.markModified();
 }
 
 // ---------------------------------------------------------------- web entries

@@ -33,6 +33,7 @@
 #include "gui/exchange/ccImportPage.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/ccFTP.h"
+#include "gui/mail/ccEmailManager.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
@@ -182,6 +183,15 @@ void wMainWin::AddMenuHandlers() {
         return true;
     });
     exchange_->AddMenuHandlers();
+    bind("ViewResetSplitterViews", [this] {
+        if (ccBracket_)
+            ccBracket_->setSplitterPosition(150);
+        if (ccEmail_)
+            ccEmail_->setSplitterPosition(ccEmailManager::kSplitterResetPosition);
+        // Resetting the splitters counts as a change of the pool.
+        doc_->markModified();
+        return true;
+    });
 }
 
 wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
@@ -277,6 +287,7 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_ = ccBracketControl::attachTo(*this);
     importPage_->setSplitterPosition(
         doc_->store().GetInteger(QStringLiteral("Splitter Database Position"), 407));
+    attachMailPage();
     attachFtpPage();
     ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
     if (const QScreen *screen = this->screen()) {
@@ -298,6 +309,16 @@ void wMainWin::SuperWindowOnOpen() {
     }
     DrawBracketBackdrop();
     show();
+}
+
+void wMainWin::attachMailPage() {
+    QWidget *pane = ppWindow_->widget(2);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ccEmail_ = new ccEmailManager(pane);
+    layout->addWidget(ccEmail_);
+    // The report pages of the attachments plug in here (setAttachmentProvider).
+    ccEmail_->Initialize(*doc_, Keyrings::applicationKeyring());
 }
 
 void wMainWin::attachFtpPage() {
@@ -343,6 +364,8 @@ void wMainWin::ppWindow_Change(int page) {
         doc_->UpdateTeamsLeft();
         CheckReportStatus();
     }
+    if (page == 2 && ccEmail_)
+        ccEmail_->DisplayChanged();
     lastPage_ = page;
     // The page shown is kept with the pool.
     doc_->changeSettings(

@@ -26,6 +26,7 @@ class QStackedWidget;
 // the shared menu bar. It is made hidden, loads its pool, and shows itself only
 // when the pool was accepted.
 class ccBracketControl;
+class ccEmailManager;
 class wMainWin : public WindowMenuWindow, public BracketHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wMainWin)
@@ -65,6 +66,8 @@ public:
     QWidget *commandWindow() override { return this; }
     // The bracket editor on page 0 (set once the window has opened).
     ccBracketControl *ccBracket() const { return ccBracket_; }
+    // The e-mail manager on page 2 (set once the window has opened).
+    ccEmailManager *cclEmailManager() const { return ccEmail_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
     // The import page (page 3) and the import and export commands.
     ccImportPage *importPage() const { return importPage_; }
@@ -100,6 +103,7 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void SuperWindowOnOpen();
+    void attachMailPage();
     void attachFtpPage();
     static void loadBracketPictures();
     void CheckFillToResultsBug();
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<PoolDocument> doc_;
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
+    ccEmailManager *ccEmail_ = nullptr;
     ccFTP *ccFTP_ = nullptr;
     AutoUpdateControl *autoUpdate_ = nullptr;
     ExchangeCommands *exchange_ = nullptr;

@@ -62,8 +62,9 @@ TEST(Globals, EmailEncodings) {
 TEST(Globals, EmailAddresses) {
     EXPECT_TRUE(IsValidEmail("first.last+pool@mail.example.com"));
     EXPECT_TRUE(IsValidEmail("Ann.Lee@Example.COM"));
-    for (const char *bad :
-         {"nobody.example.com", "a@b@example.com", "a@example.c", "a@example.comma", "a@example.com."})
+    for (const char *bad : {"nobody.example.com", "a@b@example.com", "a@example.c", "a@example.comma",
+                            "a@example.com.", "a@example.com\n", "a@example.com\r\nBcc: x@example.com",
+                            "\na@example.com", "a@example.com b@example.com"})
         EXPECT_FALSE(IsValidEmail(QString::fromLatin1(bad))) << bad;
 }
 

@@ -34,28 +34,12 @@
 #include "support/LocalSockets.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WhenShown.h"
 
 using namespace ToolsFixtures;
 using BracketToolCommands::EntryRows;
 
 namespace {
-
-// Runs act on the top-level widget named name as soon as it is shown.
-void whenShown(const QString &name, std::function<void(QWidget *)> act) {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
 
 template <typename T> T *child(QWidget *w, const char *name) {
     T *found = w->findChild<T *>(QString::fromLatin1(name));

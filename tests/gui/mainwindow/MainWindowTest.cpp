@@ -17,6 +17,8 @@
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/mail/EntrantListModel.h"
+#include "gui/mail/ccEmailManager.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
@@ -314,6 +316,28 @@ TEST_F(MainWindowTest, SlotPicturesFollowTheApplicationPreferences) {
     EXPECT_TRUE(TallyhouseGlobals::bkt_pic1().hasAlphaChannel()); // "BlueLtRd.bmp" with white transparent
     prefs.DeletePref(QStringLiteral("Bracket Bkgd Empty"));
     prefs.DeletePref(QStringLiteral("Bracket Bkgd With Text"));
+}
+
+TEST_F(MainWindowTest, PageTwoIsTheEmailManagerAndListsTheEntrantsWhenShown) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    ccEmailManager *mail = w->cclEmailManager();
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->parentWidget(), w->ppWindow()->widget(2));
+    w->document().AddEntry(QStringLiteral("Alice"));
+    w->document().SetSaved(true);
+    click(w, w->MainToolbar1()->tbManager);
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 2);
+    EXPECT_EQ(mail->entrants()->rowCount(), 1); // the list is rebuilt each time the page is shown
+    EXPECT_EQ(mail->size(), w->ppWindow()->widget(2)->size());
+    EXPECT_FALSE(w->document().isSaved());
+
+    w->resize(1100, 800);
+    mail->setSplitterPosition(300);
+    w->document().SetSaved(true);
+    w->activateWindow();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ViewResetSplitterViews")));
+    EXPECT_EQ(mail->splitterPosition(), ccEmailManager::kSplitterResetPosition);
+    EXPECT_FALSE(w->document().isSaved());
 }
 
 TEST_F(MainWindowTest, PageChangesMarkThePoolModified) {

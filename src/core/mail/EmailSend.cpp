@@ -1,0 +1,136 @@
+#include "core/mail/EmailSend.h"
+
+#include "core/mail/MailAttachments.h"
+#include "core/mail/Recipients.h"
+#include "core/mail/SmtpAccount.h"
+#include "core/model/EntryClass.h"
+#include "core/platform/BackgroundTask.h"
+#include "core/store/FileClass.h"
+
+namespace EmailSend {
+
+namespace {
+
+QString setting(const FileClass &store, const char *key) {
+    return store.GetString(QString::fromLatin1(key), QString());
+}
+
+const QString kNoPages = QStringLiteral("No report pages are available to attach.");
+
+} // namespace
+
+bool accountDefined(const FileClass &store) {
+    return !setting(store, SmtpKeys::kServer).isEmpty() && !setting(store, SmtpKeys::kEmailAddress).isEmpty();
+}
+
+Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &entries,
+          MailAttachmentProvider *pages) {
+    Plan p;
+    const QStringList addresses = Recipients::smtpAddresses(draft.to);
+    if (addresses.isEmpty()) {
+        p.error = QString::fromLatin1(kNoRecipient);
+        return p;
+    }
+    const QStringList invalid = Recipients::invalidAddresses(addresses);
+    if (!invalid.isEmpty()) {
+        p.error = QStringLiteral("Not a valid email address: %1").arg(invalid.join(QLatin1String(", ")));
+        return p;
+    }
+    const QString fromAddress = setting(store, SmtpKeys::kEmailAddress);
+    const auto fill = [&](EmailMessage &m, const QString &body) {
+        m.fromAddress = fromAddress;
+        m.subject = draft.subject;
+        m.body = body;
+        m.html = draft.html;
+        m.headers.append({QStringLiteral("X-Mailer"), QString::fromLatin1(kXMailer)});
+    };
+
+    if (draft.attachment == AttachBrackets) {
+        if (!pages) {
+            p.error = kNoPages;
+            return p;
+        }
+        const QHash<QString, QList<int>> byAddress = Recipients::entriesByAddress(entries);
+        for (const QString &address : addresses) {
+            BackgroundTask::yield();
+            const QList<int> owners = byAddress.value(Recipients::addressKey(address));
+            if (owners.isEmpty()) {
+                p.withoutEntry << address;
+                continue;
+            }
+            EmailMessage m;
+            fill(m, draft.body + QStringLiteral("\r\n"));
+            m.to = {address};
+            for (int index : owners) {
+                EmailAttachment page;
+                if (!pages->bracketPage(entries.at(index).ID, page, p.error)) {
+                    p.messages.clear();
+                    return p;
+                }
+                m.attachments << page;
+            }
+            p.messages << m;
+        }
+        if (p.messages.isEmpty())
+            p.error = QStringLiteral("No entry has an address of the To: field, so no bracket was sent.");
+    } else {
+        EmailMessage m;
+        fill(m, draft.body);
+        m.fromName = setting(store, SmtpKeys::kEmailName);
+        (draft.bcc ? m.bcc : m.to) = addresses;
+        if (draft.attachment == AttachStandings) {
+            if (!pages) {
+                p.error = kNoPages;
+                return p;
+            }
+            if (!pages->standingsPages(m.attachments, p.error))
+                return p;
+        }
+        p.messages << m;
+    }
+    for (const EmailMessage &m : std::as_const(p.messages)) {
+        const QString problem = m.problem();
+        if (!problem.isEmpty()) {
+            p.error = problem;
+            p.messages.clear();
+            break;
+        }
+    }
+    return p;
+}
+
+QString summary(const Smtp::BatchResult &result, const Plan &plan) {
+    const int total = int(result.messages.size());
+    const int sent = result.sentCount();
+    QStringList refused;
+    for (const Smtp::Refusal &r : result.refusals())
+        refused << r.address;
+    const bool complete =
+        sent == total && refused.isEmpty() && result.connectionError.isEmpty() && !result.cancelled;
+    QString text =
+        complete ? QString::fromLatin1(kEmailSent)
+                 : QStringLiteral("%1: %2 of %3 sent").arg(QLatin1String(kErrorOccured)).arg(sent).arg(total);
+    if (result.cancelled)
+        text = QStringLiteral("Disconnected: %1 of %2 sent").arg(sent).arg(total);
+    if (!refused.isEmpty())
+        text += QStringLiteral("; refused: ") + refused.join(QLatin1String(", "));
+    if (!plan.withoutEntry.isEmpty())
+        text += QStringLiteral("; no entry has ") + plan.withoutEntry.join(QLatin1String(", "));
+    return text;
+}
+
+QString failures(const Smtp::BatchResult &result) {
+    QStringList lines;
+    for (const Smtp::MessageResult &m : result.messages) {
+        for (const Smtp::Refusal &r : m.refused)
+            lines << r.address + QStringLiteral(": ") + r.reply;
+        if (m.attempted && !m.sent && !m.error.isEmpty() && m.error != result.connectionError &&
+            (m.refused.isEmpty() || m.error != m.refused.constLast().reply))
+            lines << m.error;
+    }
+    if (!result.connectionError.isEmpty())
+        lines << result.connectionError;
+    return lines.join(u'\n');
+}
+
+} // namespace EmailSend

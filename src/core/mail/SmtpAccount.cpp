@@ -1,0 +1,136 @@
+#include "core/mail/SmtpAccount.h"
+
+#include "core/mail/EmailAddress.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Keyring.h"
+#include "core/store/FileClass.h"
+#include "core/store/Globals.h"
+
+namespace {
+
+QString key(const char *name) {
+    return QString::fromLatin1(name);
+}
+
+// The stored password of the pool's account: the keyring's, else one an
+// earlier edition left in the pool.
+QString storedPassword(const FileClass &store, Keyring &keyring, const QString &username,
+                       const QString &server) {
+    QString secret;
+    if (!username.isEmpty() && keyring.read(SmtpAccount::passwordKey(username, server), secret))
+        return secret;
+    return store.GetString(key(SmtpKeys::kPassword), QString());
+}
+
+} // namespace
+
+QString SmtpAccount::passwordKey(const QString &username, const QString &server) {
+    return QStringLiteral("SMTP Password %1@%2").arg(username, server.trimmed().toLower());
+}
+
+SmtpAccount SmtpAccount::load(const FileClass &store, Keyring &keyring) {
+    SmtpAccount a;
+    a.username = store.GetString(key(SmtpKeys::kUsername), kDefaultUsername);
+    a.server = store.GetString(key(SmtpKeys::kServer), QString());
+    a.port = Globals::Str(store.GetInteger(key(SmtpKeys::kPort), 25));
+    a.emailAddress = store.GetString(key(SmtpKeys::kEmailAddress), QString());
+    a.emailName = store.GetString(key(SmtpKeys::kEmailName), QString());
+    a.authentication = store.GetBoolean(key(SmtpKeys::kAuthentication), false);
+    a.useSSL = store.GetBoolean(key(SmtpKeys::kUseSSL), false);
+    if (a.authentication)
+        a.password = storedPassword(store, keyring, a.username, a.server);
+    return a;
+}
+
+QString SmtpAccount::validate() const {
+    if (!EmailAddress::isValid(emailAddress))
+        return kInvalidAddressMessage;
+    if (server.isEmpty() || emailAddress.isEmpty() || port.isEmpty())
+        return kRequiredMessage;
+    if (!Smtp::validHost(server))
+        return QStringLiteral("The outgoing mail server must be a host name or an address, such as "
+                              "smtp.example.com.");
+    const double portNumber = Globals::Val(port);
+    if (portNumber < 0 || portNumber > 65535)
+        return QStringLiteral("The port must be a number from 0 to 65535.");
+    if (EmailAddress::breaksHeader(emailName))
+        return QStringLiteral("The full name must be a single line.");
+    return QString();
+}
+
+bool SmtpAccount::save(PoolDocument &pool, Keyring &keyring, QString &message) {
+    const QString problem = validate();
+    if (!problem.isEmpty()) {
+        message = problem;
+        return false;
+    }
+    if (!authentication) {
+        username.clear();
+        password.clear();
+    } else if (username.isEmpty() || password.isEmpty()) {
+        message = kCredentialsMessage;
+        return false;
+    }
+
+    const FileClass &store = pool.store();
+    const QString oldKey = passwordKey(store.GetString(key(SmtpKeys::kUsername), QString()),
+                                       store.GetString(key(SmtpKeys::kServer), {}));
+    const QString newKey = passwordKey(username, server);
+    if (authentication) {
+        QString error;
+        if (!keyring.write(newKey, password, &error)) {
+            message = QStringLiteral("The password could not be kept in the keyring: %1").arg(error);
+            return false;
+        }
+    }
+    if (!authentication || oldKey != newKey)
+        keyring.remove(oldKey);
+
+    // Kept for the next save; the settings dialog marks the pool modified when it closes with Save.
+    pool.rememberSettings([&](FileClass &settings) {
+        settings.SetString(key(SmtpKeys::kUsername), username);
+        settings.DeletePref(key(SmtpKeys::kPassword));
+        settings.SetString(key(SmtpKeys::kServer), server);
+        settings.SetString(key(SmtpKeys::kPort), Globals::Str(Globals::ValInt(port)));
+        settings.SetString(key(SmtpKeys::kEmailAddress), emailAddress);
+        settings.SetString(key(SmtpKeys::kEmailName), emailName);
+        settings.SetString(key(SmtpKeys::kAuthentication), Globals::boolStr(authentication));
+        settings.SetString(key(SmtpKeys::kUseSSL), Globals::boolStr(useSSL));
+    });
+    return true;
+}
+
+namespace SmtpConnection {
+
+Smtp::Account fromPool(const FileClass &store, Keyring &keyring) {
+    Smtp::Account a;
+    a.host = store.GetString(key(SmtpKeys::kServer), QString());
+    a.port = store.GetInteger(key(SmtpKeys::kPort), 25);
+    if (a.port == 0)
+        a.port = 25;
+    if (store.GetBoolean(key(SmtpKeys::kUseSSL), false))
+        a.security = a.port == 465 ? Smtp::Security::Tls : Smtp::Security::StartTls;
+    a.username = store.GetString(key(SmtpKeys::kUsername), QString());
+    if (!a.username.isEmpty())
+        a.password = storedPassword(store, keyring, a.username, a.host);
+    return a;
+}
+
+void movePasswordToKeyring(PoolDocument &pool, Keyring &keyring) {
+    const FileClass &store = pool.store();
+    if (!store.HasKey(key(SmtpKeys::kPassword)))
+        return;
+    const QString password = store.GetString(key(SmtpKeys::kPassword), QString());
+    const QString username = store.GetString(key(SmtpKeys::kUsername), QString());
+    if (password.isEmpty()) {
+        pool.rememberSettings([](FileClass &settings) { settings.DeletePref(key(SmtpKeys::kPassword)); });
+        return;
+    }
+    if (username.isEmpty())
+        return;
+    if (keyring.write(SmtpAccount::passwordKey(username, store.GetString(key(SmtpKeys::kServer), QString())),
+                      password))
+        pool.removeSetting(key(SmtpKeys::kPassword));
+}
+
+} // namespace SmtpConnection

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+
+#include "core/platform/Smtp.h"
+
+class FileClass;
+class Keyring;
+class PoolDocument;
+
+// The pool's outgoing-mail account. Its settings live in the pool's store
+// under the keys below, except the password, which the keyring keeps under
+// passwordKey() and never the pool.
+namespace SmtpKeys {
+inline constexpr char kEmailName[] = "SMTP Email Name";
+inline constexpr char kEmailAddress[] = "SMTP Email Address";
+inline constexpr char kServer[] = "SMTP Server";
+inline constexpr char kPort[] = "SMTP Port";
+inline constexpr char kUseSSL[] = "SMTP Use SLL";
+inline constexpr char kAuthentication[] = "SMTP Authentication";
+inline constexpr char kUsername[] = "SMTP Username";
+// Only pool files of earlier editions hold it; it is moved into the keyring.
+inline constexpr char kPassword[] = "SMTP Password";
+} // namespace SmtpKeys
+
+// The account as the settings panel shows and edits it.
+struct SmtpAccount {
+    QString emailName;
+    QString emailAddress;
+    QString server;
+    QString port; // as typed
+    bool useSSL = false;
+    bool authentication = false;
+    QString username;
+    QString password;
+
+    static inline const QString kDefaultUsername = QStringLiteral("YourUserName");
+    static inline const QString kInvalidAddressMessage =
+        QStringLiteral("Email field is not vaild. Please enter a valid email address.");
+    static inline const QString kRequiredMessage = QStringLiteral("All required fields must be filled in.");
+    static inline const QString kCredentialsMessage =
+        QStringLiteral("User Name and Password are required when using Authentication.");
+
+    // Each value with the panel's default when its key is absent (empty texts,
+    // port 25, user name "YourUserName", both boxes off). The password comes
+    // from the keyring, or from the pool when an earlier edition kept it there.
+    static SmtpAccount load(const FileClass &store, Keyring &keyring);
+
+    // The message of the first check that fails, empty when the account can be
+    // stored: the address is one whole address; name, address, server and port
+    // are filled in; the server is a host name or address; the port a number up
+    // to 65535; the name a single line.
+    QString validate() const;
+    // Validates; with authentication off empties the user name and password;
+    // then requires both with authentication on. Writes every key into the
+    // pool without marking it modified (the host decides), and the password into
+    // the keyring. False with the message to show when anything is refused; the
+    // pool and the keyring then keep what they held.
+    bool save(PoolDocument &pool, Keyring &keyring, QString &message);
+
+    // The keyring entry of an account's password.
+    static QString passwordKey(const QString &username, const QString &server);
+};
+
+namespace SmtpConnection {
+
+// What sending reads of the pool: the server, the port (0 being 25), the user
+// name and the secure flag (SMTPS on port 465, else mandatory STARTTLS), and
+// the password of that user from the keyring.
+Smtp::Account fromPool(const FileClass &store, Keyring &keyring);
+
+// A password that a pool of an earlier edition kept in the clear goes into the
+// keyring and out of the pool (which is then modified). Left where it is when
+// the keyring refuses it.
+void movePasswordToKeyring(PoolDocument &pool, Keyring &keyring);
+
+} // namespace SmtpConnection
