@@ -582,3 +582,22 @@ bool PoolDocument::HasFillToResultsFault() const {
 void PoolDocument::FixFillToResults() {
     PoolConversion::FixFillToResults(poolEntries);
 }
+
+// ---- templates, style sheets and window settings ----
+
+void PoolDocument::setTemplateText(const QString &name, const QString &text) {
+    fc.SetString(name, text);
+    SetSaved(false);
+}
+
+void PoolDocument::setWindowBounds(const QString &key, const std::optional<QRect> &bounds) {
+    fc.SetWindow(key, bounds);
+}
+
+void PoolDocument::setWindowFlag(const QString &key, bool value) {
+    fc.SetBoolean(key, value);
+}
+
+void PoolDocument::setWindowNumber(const QString &key, qint32 value) {
+    fc.SetInteger(key, value);
+}

@@ -156,6 +156,17 @@ public:
     static qint32 getNextID(FileClass &store);
     static QString defaultPreferencesText();
 
+    // ---- templates, style sheets and window settings (template and style sheet editors, printing) ----
+    // Stores a template or style sheet text under its file name
+    // ("MasterStyles.css", "ReportTemplate.htm", ...) and marks the pool modified.
+    void setTemplateText(const QString &name, const QString &text);
+    // Bounds, splitter places and check boxes of the pool's own windows ("CSS
+    // Styles Window", "Splitter CSS position", "CSS Use Color Picker", ...):
+    // kept in the store for the next save, without marking the pool modified.
+    void setWindowBounds(const QString &key, const std::optional<QRect> &bounds);
+    void setWindowFlag(const QString &key, bool value);
+    void setWindowNumber(const QString &key, qint32 value);
+
 signals:
     void savedChanged(bool saved);
     void entriesChanged();
