@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPicture>
+#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -48,32 +48,75 @@ bool defaultPrintDialog(QPrinter &printer, QWidget *parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// The grid, recorded once per run as vector drawing.
-QPicture gridPicture() {
-    QPicture picture;
-    QPainter p(&picture);
-    const QColor grey(229, 229, 229);
-    QPen pen(Qt::black);
-    pen.setWidthF(1.0);
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    for (const GridShape &shape : BracketPrintLayout::gridShapes()) {
-        switch (shape.kind) {
-        case GridShape::Kind::GreyBox:
-            p.fillRect(QRectF(shape.x1, shape.y1, shape.x2, shape.y2), grey);
-            break;
-        case GridShape::Kind::FramedBox:
-            p.fillRect(QRectF(shape.x1, shape.y1, shape.x2, shape.y2), Qt::white);
-            p.drawRect(QRectF(shape.x1 + 0.5, shape.y1 + 0.5, shape.x2 - 1, shape.y2 - 1));
-            break;
-        case GridShape::Kind::Line:
-            p.drawLine(QLineF(shape.x1, shape.y1, shape.x2, shape.y2));
-            break;
+// The grid, built once per run as vector shapes and drawn on every page.
+class Grid {
+public:
+    Grid() {
+        for (const GridShape &shape : BracketPrintLayout::gridShapes()) {
+            const QRectF box(shape.x1, shape.y1, shape.x2, shape.y2);
+            switch (shape.kind) {
+            case GridShape::Kind::GreyBox:
+                flushLines();
+                steps_.append({Step::Grey, box, QPainterPath()});
+                break;
+            case GridShape::Kind::FramedBox: {
+                flushLines();
+                QPainterPath frame;
+                frame.addRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+                steps_.append({Step::White, box, QPainterPath()});
+                steps_.append({Step::Lines, QRectF(), frame});
+                break;
+            }
+            case GridShape::Kind::Line:
+                lines_.moveTo(shape.x1, shape.y1);
+                lines_.lineTo(shape.x2, shape.y2);
+                break;
+            }
         }
+        flushLines();
     }
-    p.end();
-    return picture;
-}
+
+    void draw(QPainter &p, QPointF at) const {
+        p.save();
+        p.translate(at);
+        QPen pen(Qt::black);
+        pen.setWidthF(1.0);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        for (const Step &step : steps_) {
+            switch (step.kind) {
+            case Step::Grey:
+                p.fillRect(step.box, QColor(229, 229, 229));
+                break;
+            case Step::White:
+                p.fillRect(step.box, Qt::white);
+                break;
+            case Step::Lines:
+                p.drawPath(step.path);
+                break;
+            }
+        }
+        p.restore();
+    }
+
+private:
+    struct Step {
+        enum Kind { Grey, White, Lines } kind;
+        QRectF box;
+        QPainterPath path;
+    };
+    // Lines are drawn in runs, in their place in the drawing order.
+    void flushLines() {
+        if (lines_.isEmpty())
+            return;
+        steps_.append({Step::Lines, QRectF(), lines_});
+        lines_ = QPainterPath();
+    }
+
+    QList<Step> steps_;
+    QPainterPath lines_;
+};
 
 // Fonts and their measures on the printer, made once per run.
 class FontCache {
@@ -161,14 +204,14 @@ bool printPages(QPrinter &printer, const PoolDocument &doc, const QList<int> &pa
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QPicture grid = gridPicture();
+    const Grid grid;
     FontCache fonts(&printer);
     bool first = true;
     for (int index : pages) {
         if (!first)
             printer.newPage();
         first = false;
-        painter.drawPicture(QPointF(BracketPrintLayout::kGridLeft, BracketPrintLayout::kGridTop), grid);
+        grid.draw(painter, QPointF(BracketPrintLayout::kGridLeft, BracketPrintLayout::kGridTop));
         const EntryClass *entry =
             index >= 0 && index < doc.entries().size() ? &doc.entries().at(index) : nullptr;
         drawTexts(painter, fonts, BracketPrintPage::pageTexts(pool, entry));

@@ -227,9 +227,11 @@ bool ThPrintEditField::Print(QPainter *g, QPrinter *ps, int startY) {
                     g->save();
                     g->translate(0, frame.bodyTop - sliceTop);
                     QAbstractTextDocumentLayout::PaintContext context;
-                    context.clip = QRectF(0, sliceTop, frame.width, frame.bodyHeight);
+                    // Lines that begin or end on the slice's edges belong to the next and the
+                    // previous page: keep them out of this one, also out of its text.
+                    context.clip = QRectF(0, sliceTop + 0.5, frame.width, frame.bodyHeight - 1);
                     context.palette.setColor(QPalette::Text, Qt::black);
-                    g->setClipRect(context.clip);
+                    g->setClipRect(QRectF(0, sliceTop, frame.width, frame.bodyHeight));
                     body->documentLayout()->draw(g, context);
                     g->restore();
                 }
