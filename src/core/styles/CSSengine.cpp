@@ -11,8 +11,8 @@ bool at(const QString &text, qsizetype i, char16_t a, char16_t b) {
 }
 
 // The position after a comment or quoted string that starts at i, or i when
-// none starts there. A comment without its end runs to the end of the text; a
-// string ends at its closing quote or at the end of its line.
+// none starts there. A comment or string without its end runs to the end of
+// the text.
 qsizetype skipCommentOrString(const QString &text, qsizetype i) {
     if (at(text, i, u'/', u'*')) {
         const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
@@ -21,7 +21,7 @@ qsizetype skipCommentOrString(const QString &text, qsizetype i) {
     const QChar c = text.at(i);
     if (c == u'"' || c == u'\'') {
         qsizetype j = i + 1;
-        while (j < text.size() && text.at(j) != c && text.at(j) != u'\n' && text.at(j) != u'\r') {
+        while (j < text.size() && text.at(j) != c) {
             if (text.at(j) == u'\\')
                 ++j;
             ++j;
@@ -67,7 +67,8 @@ bool holdsBrace(const QString &text) {
     return false;
 }
 
-// The declarations of a rule body, cut at ";" outside quotes and parentheses.
+// The declarations of a rule body, cut at ";" outside comments, quotes and
+// parentheses.
 QStringList declarationFields(const QString &body) {
     QStringList fields;
     QString field;
@@ -75,6 +76,12 @@ QStringList declarationFields(const QString &body) {
     QChar quote;
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body.at(i);
+        if (quote.isNull() && at(body, i, u'/', u'*')) {
+            const qsizetype end = skipCommentOrString(body, i);
+            field += QStringView(body).mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -97,7 +104,16 @@ QStringList declarationFields(const QString &body) {
 
 // Comment and selector of a rule's text before its "{" (already normalised).
 void readPrelude(const QString &prelude, StyleClass &style) {
-    const qsizetype open = prelude.indexOf(QLatin1String("/*"));
+    // The first comment outside a quoted string.
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < prelude.size();) {
+        if (at(prelude, i, u'/', u'*')) {
+            open = i;
+            break;
+        }
+        const qsizetype skipped = skipCommentOrString(prelude, i);
+        i = skipped != i ? skipped : i + 1;
+    }
     if (open < 0) {
         style.name = prelude.trimmed();
         return;
@@ -186,7 +202,11 @@ StyleClass CSSengine::CreateStyle(const QString &ruleText) {
     if (body.endsWith(u'}'))
         body.chop(1);
     for (const QString &raw : declarationFields(body)) {
-        const QString field = raw.trimmed();
+        QString field = raw.trimmed();
+        // A field whose quote or parenthesis never closes runs to the end and
+        // takes the ";" after it: that ";" is the one the written form adds.
+        while (field.endsWith(u';'))
+            field = field.chopped(1).trimmed();
         if (field.isEmpty())
             continue;
         style.properties << GetStyleProperty(field);
@@ -195,9 +215,12 @@ StyleClass CSSengine::CreateStyle(const QString &ruleText) {
     return style;
 }
 
-void CSSengine::LoadStylesFromText(const QString &text) {
+void CSSengine::LoadStylesFromText(const QString &sheet) {
     styles.clear();
     trailingText.clear();
+    // Twice: deleting a TAB or line end between two blanks leaves two blanks,
+    // and a text read must read the same when written and read again.
+    const QString text = StripOthers(StripOthers(sheet));
     qsizetype ruleStart = 0;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -217,21 +240,17 @@ void CSSengine::LoadStylesFromText(const QString &text) {
         const QString body = text.mid(i + 1, close - i - 1);
         StyleClass style;
         if (holdsBrace(body)) {
-            readPrelude(StripOthers(prelude), style);
+            readPrelude(prelude, style);
             style.isBlock = true;
             style.block = body;
         } else {
-            style = CreateStyle(StripOthers(prelude + u'{' + body + u'}'));
+            style = CreateStyle(prelude + u'{' + body + u'}');
         }
         styles.append(style);
         BackgroundTask::yield();
         ruleStart = i = close + 1;
     }
-    QString rest = text.mid(ruleStart);
-    if (rest.startsWith(QLatin1String("\r\n")))
-        rest.remove(0, 2);
-    else if (rest.startsWith(u'\n') || rest.startsWith(u'\r'))
-        rest.remove(0, 1);
+    const QString rest = text.mid(ruleStart);
     if (!rest.trimmed().isEmpty())
         trailingText = rest;
 }

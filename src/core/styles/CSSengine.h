@@ -16,12 +16,13 @@
 // ended by a line feed. A sheet in that form reads back into equal rules and
 // writes back byte for byte.
 //
-// Reading collapses runs of blanks and drops line ends and TABs inside each
-// rule. What the rules cannot hold is kept as written: a nested block (such
-// as @media) stays one rule with its inner text untouched, and text after the
-// last rule is written back after the rules. A value is everything after its
-// property's ":", so values such as url(http://...) survive; ";" inside quotes
-// or parentheses does not end a declaration.
+// Reading first collapses runs of blanks and drops line ends and TABs, then
+// cuts the text into rules at the braces outside comments and quoted strings.
+// What the rules cannot hold is kept: a nested block (such as @media) stays
+// one rule with its inner text, and text after the last rule is written back
+// after the rules. A value is everything after its property's ":", so values
+// such as url(http://...) survive; ";" inside comments, quotes or parentheses
+// does not end a declaration. Any text written reads back into the same rules.
 class CSSengine {
 public:
     QList<StyleClass> styles;

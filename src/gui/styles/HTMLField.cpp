@@ -114,9 +114,11 @@ void HTMLField::Event_SelChange() {
         if (at < link.start || at > link.end)
             continue;
         if (link.value.startsWith(u'#')) {
+            // After the area has shown the insertion point, so that the anchor's line stays on top.
             for (const HtmlSubset::Anchor &anchor : std::as_const(spans_.anchors))
                 if (QString(u'#' + anchor.name).compare(link.value, Qt::CaseInsensitive) == 0)
-                    scrollToPosition(anchor.position);
+                    QMetaObject::invokeMethod(
+                        this, [this, at = anchor.position] { scrollToPosition(at); }, Qt::QueuedConnection);
         } else if (!nowRendering) {
             emit LinkClicked(link.value);
         }

@@ -104,11 +104,17 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         const QString text = index.data().toString();
-        if (CSSengine::ValueType(text) == 1) {
-            const RgbColor c = CSSengine::HtmlHexToColor(text);
-            painter->fillRect(option.rect, QColor(c.red, c.green, c.blue));
+        if (CSSengine::ValueType(text) != 1) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
         }
-        QStyledItemDelegate::paint(painter, option, index);
+        const RgbColor c = CSSengine::HtmlHexToColor(text);
+        const QColor swatch(c.red, c.green, c.blue);
+        painter->fillRect(option.rect, swatch);
+        // The text stays readable on a dark swatch.
+        QStyleOptionViewItem shown = option;
+        shown.palette.setColor(QPalette::Text, qGray(swatch.rgb()) < 128 ? Qt::white : Qt::black);
+        QStyledItemDelegate::paint(painter, shown, index);
     }
 
 private:
@@ -221,22 +227,20 @@ void wCSS::CreateControls() {
 
     splitterCSS_ = new SmartSplitter(lists_);
     splitterCSS_->setObjectName(QStringLiteral("splitterCSS"));
-    splitterCSS_->setHandleType(1);
+    // Taller than wide from the start: the bar takes its direction from its first shape.
+    splitterCSS_->setGeometry(kDefaultSplitter - kAreaLeft, 5, kSplitterWidth, 350);
     splitterCSS_->model().MinLimit = 60;
+    // The bar moves alone; layoutLists places the lists and the buttons beside it.
     connect(splitterCSS_, &SmartSplitter::Open, this, [this] {
         splitterCSS_->model().doNotAttachEmbeddedControls = true;
-        for (QWidget *control : {static_cast<QWidget *>(lbStyleNames_), static_cast<QWidget *>(lbProperties_),
-                                 static_cast<QWidget *>(bAddProp_), static_cast<QWidget *>(bDeleteProp_),
-                                 static_cast<QWidget *>(cbColor_)})
-            splitterCSS_->attach(control);
-        for (QWidget *moving : {static_cast<QWidget *>(bAddProp_), static_cast<QWidget *>(bDeleteProp_),
-                                static_cast<QWidget *>(cbColor_)})
-            splitterCSS_->setAttachedControlShouldResize(moving, false);
+        splitterCSS_->setHandleType(1);
         splitterCSS_->setMinLimitOffset(0);
         splitterCSS_->setMaxLimitOffset(0);
     });
+    // A drag moves the place asked for; the bar's own moves within its limits do not.
     connect(splitterCSS_, &SmartSplitter::Moved, this, [this] {
-        splitterPos_ = splitterCSS_->position();
+        if (splitterCSS_->model().pressed())
+            splitterPos_ = splitterCSS_->position();
         layoutLists();
     });
     layout->addWidget(lists_, 1);
@@ -293,13 +297,13 @@ void wCSS::CreateControls() {
 void wCSS::layoutLists() {
     const int w = lists_->width();
     const int h = lists_->height();
+    // The place asked for, kept within the area while the window is too narrow for it.
     const int p = qBound(60, splitterPos_, qMax(60, w - 150));
-    splitterPos_ = p;
     splitterCSS_->model().MaxLimit = qMax(60, w - 150);
     bAddStyle_->setGeometry(0, 0, 23, 20);
     bDeleteStyle_->setGeometry(23, 0, 23, 20);
     lbStyleNames_->setGeometry(0, kListsTop, p, h - kListsTop);
-    splitterCSS_->setGeometry(p, 5, kSplitterWidth, h - 5);
+    splitterCSS_->setGeometry(p, 5, kSplitterWidth, qMax(h - 5, 2 * kSplitterWidth));
     const int right = p + kSplitterWidth;
     bAddProp_->setGeometry(right, 5, 23, 20);
     bDeleteProp_->setGeometry(right + 23, 5, 23, 20);

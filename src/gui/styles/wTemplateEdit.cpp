@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -65,6 +66,7 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     efContents_->setObjectName(QStringLiteral("efContents"));
     efContents_->setFont(small);
     efContents_->setTabChangesFocus(true);
+    efContents_->setTabStopDistance(4 * QFontMetricsF(small).horizontalAdvance(u' '));
     efContents_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     efContents_->setToolTip(QStringLiteral("TIP: You can copy or paste to/from another application (e.g., "
                                            "HTML/CSS editor) or Tallyhouse file. "));

@@ -94,17 +94,33 @@ TEST(CSSengineTest, KeepsWhatItCannotModel) {
     EXPECT_TRUE(engine.styles.at(1).isBlock);
     EXPECT_EQ(engine.styles.at(1).name, QStringLiteral("@media print"));
     EXPECT_EQ(engine.styles.at(1).comment, QStringLiteral("Print"));
-    EXPECT_EQ(engine.trailingText, QStringLiteral("/* the end */\n@charset \"utf-8\";\n"));
-    // Written as the model holds it, and read again into the same rules.
-    EXPECT_EQ(engine.SaveStylesToString(), text);
+    EXPECT_EQ(engine.trailingText, QStringLiteral("/* the end */@charset \"utf-8\";"));
+    // Written with the model's line ends; the block and the end as read.
+    const QString written =
+        QStringLiteral("/* Page */\nbody {\n\tmargin: 0;\n}\n"
+                       "/* Print */\n@media print { .noprint { display: none; } a { color: "
+                       "black }}\n"
+                       "/* the end */@charset \"utf-8\";");
+    EXPECT_EQ(engine.SaveStylesToString(), written);
     // Themes and edits pass over a block.
     engine.ReplaceStyleValue(QStringLiteral("@media print"), QStringLiteral("display"), QStringLiteral("x"));
     engine.AddProperty(1, QStringLiteral("p"), QStringLiteral("v"));
-    EXPECT_EQ(engine.SaveStylesToString(), text);
-    // A rule that never closes stays as written.
+    EXPECT_EQ(engine.SaveStylesToString(), written);
+    CSSengine again;
+    again.LoadStylesFromText(written);
+    EXPECT_EQ(again.styles, engine.styles);
+    EXPECT_EQ(again.SaveStylesToString(), written);
+    // A rule that never closes stays as it reads.
     engine.LoadStylesFromText(QStringLiteral("a { b: c; }\np { color: red;"));
     EXPECT_EQ(engine.styles.size(), 1);
     EXPECT_EQ(engine.SaveStylesToString(), QStringLiteral("/*  */\na {\n\tb: c;\n}\np { color: red;"));
+    // Line ends go before the text is cut into rules, so what they join reads the same again.
+    engine.LoadStylesFromText(QStringLiteral("/* c *\n/ a { b: c; } */ d { e: f; }"));
+    ASSERT_EQ(engine.styles.size(), 2);
+    EXPECT_EQ(engine.styles.at(1).name, QStringLiteral("*/ d"));
+    const QString once = engine.SaveStylesToString();
+    again.LoadStylesFromText(once);
+    EXPECT_EQ(again.SaveStylesToString(), once);
 }
 
 TEST(CSSengineTest, AWrittenSheetReadsBackEqual) {
