@@ -6,6 +6,7 @@
 #include "core/model/Possibilities.h"
 #include "core/model/PossibilitiesReference.h"
 #include "core/model/RandomPool.h"
+#include "core/model/ScoringReference.h"
 #include "core/model/ScoringSystemClass.h"
 
 namespace {
@@ -35,18 +36,24 @@ void BM_Possibilities_Reference(benchmark::State &state) {
 }
 BENCHMARK(BM_Possibilities_Reference)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Two worker threads: the figure for a two-core machine.
+// Arguments: entries, worker threads (two: the figure for a two-core machine).
 void BM_Possibilities_Fast(benchmark::State &state) {
     const RandomPool pool = scoredPool(int(state.range(0)));
     const Possibilities::Input in = possibilitiesInput(pool);
     for (auto _ : state) {
-        const Possibilities::Result r = Possibilities::Run(in, nullptr, {}, 2);
+        const Possibilities::Result r = Possibilities::Run(in, nullptr, {}, int(state.range(1)));
         if (r.status != Possibilities::Result::Status::Completed)
             state.SkipWithError("run did not complete");
         benchmark::DoNotOptimize(r.finish.at(0).at(1));
     }
 }
-BENCHMARK(BM_Possibilities_Fast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Possibilities_Fast)
+    ->Args({1000, 2})
+    ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Args({10000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_CalculateAllScores(benchmark::State &state) {
     RandomPool pool = scoredPool(int(state.range(0)), 30);
@@ -57,5 +64,18 @@ void BM_CalculateAllScores(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_CalculateAllScores)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same rescore, game by game as the rules state it.
+void BM_CalculateAllScores_Reference(benchmark::State &state) {
+    RandomPool pool = scoredPool(int(state.range(0)), 30);
+    ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
+    for (auto _ : state) {
+        engine.UpdateScoringParameters(1);
+        for (EntryClass &e : pool.entries)
+            ScoringReference::UpdateScores(e, engine);
+        benchmark::DoNotOptimize(pool.entries.last().score);
+    }
+}
+BENCHMARK(BM_CalculateAllScores_Reference)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,8 @@ packages=(
     xvfb xauth fonts-liberation
     # the web server and the mail and FTP servers the tests start
     php-cli php-sqlite3 python3-aiosmtpd python3-pyftpdlib python3-openssl
+    # the libFuzzer targets (fuzz/)
+    clang libclang-rt-14-dev
     # printed pages read back with the positions of their words (pdftotext, pdftoppm)
     poppler-utils
 )

@@ -583,6 +583,22 @@ void PoolDocument::FixFillToResults() {
     PoolConversion::FixFillToResults(poolEntries);
 }
 
+// ---------------------------------------------------------------- page settings
+
+void PoolDocument::setSetting(const QString &key, const QString &value) {
+    if (fc.HasKey(key) && fc.GetString(key, QString()) == value)
+        return;
+    fc.SetString(key, value);
+    SetSaved(false);
+}
+
+void PoolDocument::removeSetting(const QString &key) {
+    if (!fc.HasKey(key))
+        return;
+    fc.DeletePref(key);
+    SetSaved(false);
+}
+
 // ---- templates, style sheets and window settings ----
 
 void PoolDocument::setTemplateText(const QString &name, const QString &text) {

@@ -156,6 +156,13 @@ public:
     static qint32 getNextID(FileClass &store);
     static QString defaultPreferencesText();
 
+    // ---- settings of the pages (FTP account, automatic updates) ----
+    // Stores the text of a setting (as FileClass::SetString); the pool is
+    // marked modified when the stored text changed. removeSetting forgets a
+    // key, marking the pool modified when it was there.
+    void setSetting(const QString &key, const QString &value);
+    void removeSetting(const QString &key);
+
     // ---- templates, style sheets and window settings (template and style sheet editors, printing) ----
     // Stores a template or style sheet text under its file name
     // ("MasterStyles.css", "ReportTemplate.htm", ...) and marks the pool modified.

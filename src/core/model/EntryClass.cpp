@@ -1,7 +1,10 @@
 #include "core/model/EntryClass.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "core/model/BracketTopology.h"
 #include "core/model/ModelText.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/model/TeamClass.h"
@@ -56,67 +59,197 @@ QString EntryClass::ToString() const {
 }
 
 bool EntryClass::UpdateScores(const ScoringSystemClass &engine) {
+    ScoreTable table = engine.scoreTable();
+    return UpdateScores(table);
+}
+
+namespace {
+// value when the condition holds, else +0.0, without a branch.
+inline double onlyIf(bool condition, double value) {
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits &= quint64(0) - quint64(condition);
+    std::memcpy(&value, &bits, sizeof bits);
+    return value;
+}
+// The correct-pick percentage text, made once per (correct, counted) pair.
+const QString &percentText(ScoreTable &table, int correct, int counted) {
+    static const QString none = QStringLiteral("--");
+    if (counted == 0)
+        return none;
+    const size_t slot = size_t(counted) * size_t(table.games + 1) + size_t(correct);
+    if (table.percentTexts.size() <= slot)
+        table.percentTexts.resize(size_t(table.games + 1) * size_t(table.games + 1));
+    QString &text = table.percentTexts[slot];
+    if (text.isNull())
+        text = ModelText::formatNumber(double(correct) / double(counted), kPercentPattern);
+    return text;
+}
+} // namespace
+
+// Every sum starts at +0.0 and so never becomes -0.0: adding +0.0 for a game
+// that gives nothing leaves it bit for bit as skipping that game would.
+bool EntryClass::UpdateScores(ScoreTable &table) {
     score = 0;
     upsetsScore = 0;
     bestScore = 0;
     scores.fill(0, 7);
-    const EntryClass &key = engine.Key();
-    const QList<TeamClass> &teams = engine.teams();
-    const int games = TallyhouseGlobals::kAppNumberOfGames;
+    const int games = table.games;
     if (correctPicks.size() < games + 1)
         correctPicks.resize(games + 1);
     bool *correctFlags = correctPicks.data();
     double *roundScores = scores.data();
     const qint32 *stored = picksArray.constData();
-    const qint32 *keyPicks = key.picksArray.constData();
-    const int keyLast = key.UBoundPicks();
-    const int last = UBoundPicks();
-    const double *forGame = engine.ScoreForGame.constData();
-    const double *forScores = engine.ScoreForGameScores.constData();
-    const double *forUpsets = engine.ScoreForGameUpsets.constData();
-    const double *seedXround = engine.ScoreSeedXround.constData();
-    const qint32 *roundOf = engine.round_hash.constData();
+    const ScoreTable::Game *rows = table.game.data();
+    const double *live = table.live.data();
+    const qint64 teamCount = table.teamCount;
+    const int last = qMin(UBoundPicks(), games);
+    double total = 0;
+    double best = 0;
+    double upsets = 0;
     int counted = 0;
     int correct = 0;
-    for (int g = 1; g <= games; ++g) {
-        correctFlags[g] = false;
-        if (g > last)
-            return false;
-        const qint32 k = g <= keyLast ? std::abs(keyPicks[g]) : 0;
+    bool whole = true;
+    const bool dontCounts = table.dontCountsInPct;
+    for (int g = 1; g <= last; ++g) {
+        const ScoreTable::Game &row = rows[g];
         const qint32 pick = stored[g];
-        if (k != 0) {
-            if (pick == k) {
-                correctFlags[g] = true;
-                score += forGame[g];
-                bestScore += forGame[g];
-                roundScores[roundOf[g]] += forScores[g];
-                upsetsScore += forUpsets[g];
-                ++counted;
-                ++correct;
-            } else if (pick < 0) {
-                if (engine.prefUseDontCountsInPct)
-                    ++counted;
-            } else {
-                ++counted;
-            }
+        if (row.winner != 0) {
+            // Without branches on the pick: a wrong pick adds +0.0.
+            const bool right = pick == row.winner;
+            correctFlags[g] = right;
+            const double points = onlyIf(right, row.total);
+            total += points;
+            best += points;
+            roundScores[row.round] += onlyIf(right, row.scores);
+            upsets += onlyIf(right, row.upsets);
+            correct += int(right);
+            counted += int(right | (pick >= 0) | dontCounts);
         } else {
-            const qint32 t = std::abs(pick);
-            if (t >= teams.size())
-                return false;
-            const TeamClass &team = teams.at(t);
-            if (!team.eliminated) {
-                if (engine.prefUseSeedXround)
-                    bestScore += seedXround[g] * double(team.seed);
-                if (engine.prefUseBasicScoring)
-                    bestScore += forGame[g];
+            correctFlags[g] = false;
+            const qint64 t = pick < 0 ? -qint64(pick) : qint64(pick);
+            if (t >= teamCount) {
+                whole = false; // a pick outside the team list: the fields so far are kept
+                break;
             }
+            best += live[row.live + 2 * t];
+            best += live[row.live + 2 * t + 1];
         }
     }
-    BackgroundTask::yield();
-    correctPicksPct = counted != 0
-                          ? ModelText::formatNumber(double(correct) / double(counted), kPercentPattern)
-                          : QStringLiteral("--");
+    score = total;
+    bestScore = best;
+    upsetsScore = upsets;
+    if (whole && last < games) {
+        correctFlags[last + 1] = false; // an entry with fewer picks than games
+        whole = false;
+    }
+    if (!whole)
+        return false;
+    correctPicksPct = percentText(table, correct, counted);
     return true;
+}
+
+bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table) {
+    constexpr int kLanes = 4;
+    const int games = table.games;
+    const ScoreTable::Game *rows = table.game.data();
+    const double *live = table.live.data();
+    const qint64 teamCount = table.teamCount;
+    const bool dontCounts = table.dontCountsInPct;
+    bool allWhole = true;
+    qsizetype next = 0;
+    // Four entries at a time, each game of the four one after the other: the
+    // four sums of each kind are independent, so the processor overlaps them,
+    // while each entry's own sums keep the game order.
+    EntryClass *lane[kLanes];
+    auto scoreLanes = [&]() {
+        const qint32 *stored[kLanes];
+        bool flags[kLanes][BracketTopology::kNumberOfGames + 1];
+        double total[kLanes] = {}, best[kLanes] = {}, upsets[kLanes] = {}, roundSum[kLanes] = {};
+        double rounds[kLanes][7] = {};
+        int counted[kLanes] = {}, correct[kLanes] = {};
+        bool whole[kLanes];
+        for (int j = 0; j < kLanes; ++j) {
+            stored[j] = lane[j]->picksArray.constData();
+            whole[j] = true;
+        }
+        int round = -1;
+        for (int g = 1; g <= games; ++g) {
+            const ScoreTable::Game &row = rows[g];
+            if (row.winner != 0) {
+                if (row.round != round) {
+                    for (int j = 0; j < kLanes; ++j) {
+                        if (round >= 0)
+                            rounds[j][round] = roundSum[j];
+                        roundSum[j] = rounds[j][row.round];
+                    }
+                    round = row.round;
+                }
+                for (int j = 0; j < kLanes; ++j) {
+                    const qint32 pick = stored[j][g];
+                    const bool right = pick == row.winner;
+                    flags[j][g] = right;
+                    const double points = onlyIf(right, row.total);
+                    total[j] += points;
+                    best[j] += points;
+                    roundSum[j] += onlyIf(right, row.scores);
+                    upsets[j] += onlyIf(right, row.upsets);
+                    correct[j] += int(right);
+                    counted[j] += int(right | (pick >= 0) | dontCounts);
+                }
+            } else {
+                for (int j = 0; j < kLanes; ++j) {
+                    const qint32 pick = stored[j][g];
+                    const qint64 t = pick < 0 ? -qint64(pick) : qint64(pick);
+                    const bool inList = t < teamCount;
+                    whole[j] &= inList;
+                    const qint64 at = row.live + 2 * (inList ? t : 0);
+                    flags[j][g] = false;
+                    best[j] += live[at];
+                    best[j] += live[at + 1];
+                }
+            }
+        }
+        if (round >= 0)
+            for (int j = 0; j < kLanes; ++j)
+                rounds[j][round] = roundSum[j];
+        for (int j = 0; j < kLanes; ++j) {
+            EntryClass &e = *lane[j];
+            if (!whole[j]) {
+                // A pick outside the team list: scored alone, which keeps what
+                // was written before the failing game as a failure does.
+                e.UpdateScores(table);
+                allWhole = false;
+                continue;
+            }
+            e.score = total[j];
+            e.bestScore = best[j];
+            e.upsetsScore = upsets[j];
+            e.scores.resize(7);
+            std::copy(rounds[j], rounds[j] + 7, e.scores.begin());
+            if (e.correctPicks.size() < games + 1)
+                e.correctPicks.resize(games + 1);
+            std::copy(flags[j] + 1, flags[j] + games + 1, e.correctPicks.begin() + 1);
+            e.correctPicksPct = percentText(table, correct[j], counted[j]);
+        }
+    };
+    int filled = 0;
+    for (; next < entries.size(); ++next) {
+        EntryClass &e = entries[next];
+        if (e.UBoundPicks() < games || games > BracketTopology::kNumberOfGames) {
+            allWhole = e.UpdateScores(table) && allWhole;
+        } else {
+            lane[filled++] = &e;
+            if (filled == kLanes) {
+                scoreLanes();
+                filled = 0;
+            }
+        }
+        BackgroundTask::yield();
+    }
+    for (int j = 0; j < filled; ++j)
+        allWhole = lane[j]->UpdateScores(table) && allWhole;
+    return allWhole;
 }
 
 qint32 EntryClass::GetBestFinish() const {

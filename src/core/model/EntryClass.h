@@ -6,6 +6,7 @@
 
 class ScoringSystemClass;
 class TeamClass;
+struct ScoreTable;
 
 // One pool entry: a filled-in bracket with its scores, rank and finishing-place
 // counts. Element 0 of a pool's entry list is The Results, in the same encoding.
@@ -66,6 +67,12 @@ public:
     // Scores the entry against the engine's key. False (the fields written so far
     // kept) when a pick is not a team of the engine's team list.
     bool UpdateScores(const ScoringSystemClass &engine);
+    // The same with the engine's per-game table (ScoringSystemClass::scoreTable),
+    // made once for many entries; the table keeps the percentage texts it makes.
+    bool UpdateScores(ScoreTable &table);
+    // Scores every entry of the list with the table, exactly as one by one.
+    // False when any entry failed.
+    static bool UpdateScores(QList<EntryClass> &entries, ScoreTable &table);
     void ZeroPicksArray();
 
 private:

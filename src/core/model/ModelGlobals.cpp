@@ -102,11 +102,18 @@ void SetRankings2(QList<EntryClass> &list, const RankingContext &context) {
         return keys.at(a).offset < keys.at(b).offset;
     });
     QList<EntryClass> sorted;
+    QList<Key> sortedKeys;
     sorted.reserve(list.size());
-    for (int p : order)
+    sortedKeys.reserve(list.size());
+    for (int p : order) {
         sorted.append(std::move(list[p]));
+        sortedKeys.append(keys.at(p));
+    }
     list = std::move(sorted);
 
+    // Two entries share a rank only when the tie-breaker cannot tell them
+    // apart: the same score and the same key. A bogus entry takes no rank, so
+    // the next entry compared is the next one that is ranked.
     const int limit = context.tiebreakerFirstPlace ? 1 : n;
     rank = 1;
     counter = 1;
@@ -114,15 +121,16 @@ void SetRankings2(QList<EntryClass> &list, const RankingContext &context) {
         EntryClass &e = list[j];
         if (Globals::Val(e.rank) > limit)
             break;
-        if (e.rank == u"--")
+        if (e.bogus)
             continue;
         e.rank = QString::number(rank);
         ++counter;
-        if (j < n) {
-            const EntryClass &next = list.at(j + 1);
-            if (!(next.score == e.score && next.tie.compare(e.tie, Qt::CaseInsensitive) == 0))
-                rank = counter;
-        }
+        int next = j + 1;
+        while (next <= n && list.at(next).bogus)
+            ++next;
+        if (next > n || list.at(next).score != e.score ||
+            sortedKeys.at(next).offset != sortedKeys.at(j).offset)
+            rank = counter;
         BackgroundTask::yield();
     }
 }

@@ -36,7 +36,9 @@ struct RankingContext {
 
 // Writes every entry's rank (competition ranks, "--" for a bogus entry) into a
 // list sorted by score, highest first; with a tie-breaker that applies, reorders
-// entries of equal score by it. Entries never pass an entry of another score.
+// entries of equal score by it, and entries of equal score then share a rank
+// only when their tie-breaker keys are equal too. Entries never pass an entry
+// of another score.
 void SetRankings2(QList<EntryClass> &list, const RankingContext &context);
 
 // Entries at positions 1 to the last whose quick-pick flag equals the group flag.

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "core/model/ScoringSystemClass.h"
@@ -89,58 +90,175 @@ Plan makePlan(const Input &in) {
         }
         plan.levels.push_back(l);
     }
+    // A later game may already be decided when the results were not entered
+    // round by round: its winner is fixed, only the outcomes in which that team
+    // reached it are walked, and its points (in every score) are not added again.
     for (int g = plan.firstGame + k; g <= 63; ++g) {
         Level l;
         l.game = g;
         l.candidateCount = 2;
         l.feederLevel[0] = 2 * g - 65 - plan.firstGame;
         l.feederLevel[1] = 2 * g - 64 - plan.firstGame;
+        if (plan.key[g] != 0) {
+            l.alreadyScored = true;
+            l.fixed[0] = plan.key[g];
+        }
         plan.levels.push_back(l);
     }
     return plan;
 }
 
-// Entries laid out per walked game, regular entries first, then quick picks.
-struct Field {
+// The number of outcomes the plan walks: those that agree with every decided game.
+qint64 countOutcomes(const Plan &plan, std::vector<qint32> &winner, size_t level) {
+    if (level == plan.levels.size())
+        return 1;
+    const Level &l = plan.levels[level];
+    qint64 count = 0;
+    for (int choice = 0; choice < l.candidateCount; ++choice) {
+        const qint32 c = l.feederLevel[0] < 0 ? l.fixed[choice] : winner[size_t(l.feederLevel[choice])];
+        if (l.feederLevel[0] >= 0 && l.alreadyScored && c != l.fixed[0])
+            continue;
+        winner[level] = c;
+        count += countOutcomes(plan, winner, level + 1);
+    }
+    return count;
+}
+
+// The two loops over all entries, built for wide vector registers too where the
+// processor has them (the choice is made once, when the program starts).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define TH_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TH_VECTOR_CLONES
+#endif
+
+// out = run plus the points for the entries whose pick is the winner.
+template <typename S> inline void addColumnBody(S *out, const S *run, const S *pick, S code, S pts, int n) {
+    for (int i = 0; i < n; ++i)
+        out[i] = run[i] + (pick[i] == code ? pts : S(0));
+}
+TH_VECTOR_CLONES void addColumn(qint32 *out, const qint32 *run, const qint32 *pick, qint32 code, qint32 pts,
+                                int n) {
+    addColumnBody(out, run, pick, code, pts, n);
+}
+TH_VECTOR_CLONES void addColumn(double *out, const double *run, const double *pick, double code, double pts,
+                                int n) {
+    addColumnBody(out, run, pick, code, pts, n);
+}
+
+// The final scores of one outcome (pick null: no game added), the best running
+// scores raised to them (when raise is set) and the highest score of every
+// block of `block` entries.
+template <typename S>
+inline void finalScoresBody(S *f, S *best, S *blockTop, const S *run, const S *pick, S code, S pts, int n,
+                            int block, bool raise) {
+    for (int b = 0, k = 0; b < n; b += block, ++k) {
+        const int m = qMin(block, n - b);
+        S top = std::numeric_limits<S>::has_infinity ? -std::numeric_limits<S>::infinity()
+                                                     : std::numeric_limits<S>::lowest();
+        for (int i = b; i < b + m; ++i) {
+            const S v = pick ? run[i] + (pick[i] == code ? pts : S(0)) : run[i];
+            f[i] = v;
+            top = v > top ? v : top;
+        }
+        if (raise)
+            for (int i = b; i < b + m; ++i)
+                best[i] = f[i] > best[i] ? f[i] : best[i];
+        blockTop[k] = top;
+    }
+}
+TH_VECTOR_CLONES void finalScores(qint32 *f, qint32 *best, qint32 *blockTop, const qint32 *run,
+                                  const qint32 *pick, qint32 code, qint32 pts, int n, int block, bool raise) {
+    finalScoresBody(f, best, blockTop, run, pick, code, pts, n, block, raise);
+}
+TH_VECTOR_CLONES void finalScores(double *f, double *best, double *blockTop, const double *run,
+                                  const double *pick, double code, double pts, int n, int block, bool raise) {
+    finalScoresBody(f, best, blockTop, run, pick, code, pts, n, block, raise);
+}
+
+// The teams that can win each walked game, in the order the walk tries them.
+std::vector<std::vector<qint32>> possibleWinners(const Plan &plan) {
+    std::vector<std::vector<qint32>> w(plan.levels.size());
+    for (size_t l = 0; l < plan.levels.size(); ++l) {
+        const Level &lv = plan.levels[l];
+        if (lv.feederLevel[0] < 0) {
+            w[l].assign(lv.fixed, lv.fixed + lv.candidateCount);
+            continue;
+        }
+        for (int f = 0; f < 2; ++f)
+            for (qint32 t : w[size_t(lv.feederLevel[f])])
+                if (!lv.alreadyScored || t == lv.fixed[0])
+                    w[l].push_back(t);
+    }
+    return w;
+}
+
+// The entries as the walk reads them: column by column (one column per walked
+// game), regular entries first, then the quick picks. A pick is held as the
+// code of the team it names among the teams that can win a walked game (0: a
+// team that cannot, so it never matches), in the score's own type so that the
+// comparison and the addition run side by side in vector registers.
+template <typename S> struct Field {
     int n = 0;
-    int regular = 0;               // entries [0, regular) regular, [regular, n) quick picks
-    std::vector<int> poolPosition; // field index -> pool position
-    std::vector<double> base;
-    std::vector<std::vector<double>>
-        picks; // per level, per entry: the team ID (as a double, for wide compares)
+    int regular = 0;
+    std::vector<S> base;
+    std::vector<std::vector<S>> picks; // per level, per entry
 };
 
-struct Counts {
+// Points as the walk adds them. With every score and every point a whole
+// multiple of 2^-shift and all sums far below 2^31 of those steps, the exact
+// sums are whole numbers of steps; the doubles of the literal algorithm hold
+// every such partial sum exactly (53-bit significand), so adding whole steps in
+// 32-bit integers gives the very same numbers, compares the same and converts
+// back exactly. Otherwise the walk adds doubles in the literal order: each
+// path adds the games from the first walked one to the final, as it does.
+struct Scale {
+    bool exact = false;
+    int shift = 0;
+};
+
+// Counts of one worker: places of each entry, and its best running score.
+template <typename S> struct Counts {
     int places = 0;             // counted places, at most the group size
     std::vector<qint32> finish; // entry * (places + 1) + place
-    std::vector<double> best;
+    std::vector<S> best;
 };
 
-class Walker {
+template <typename S> S lowest() {
+    return std::numeric_limits<S>::has_infinity ? -std::numeric_limits<S>::infinity()
+                                                : std::numeric_limits<S>::lowest();
+}
+
+// The walk over the outcomes: depth first, one game per level, every entry's
+// running score kept per level so that an outcome costs one pass over the
+// entries for its last game.
+template <typename S> class Walker {
 public:
-    Walker(const Plan &plan, const Field &field, const ScoringSystemClass &engine, int payoutPlaces,
-           Counts &counts, const std::atomic<bool> *cancel, std::atomic<qint64> &done)
-        : m_plan(plan), m_field(field), m_engine(engine), m_payout(payoutPlaces), m_counts(counts),
-          m_cancel(cancel), m_done(done) {
+    Walker(const Plan &plan, const Field<S> &field, const std::vector<qint32> &teams,
+           const ScoringSystemClass &engine, const Scale &scale, bool trackEveryGame, int payoutPlaces,
+           Counts<S> &counts, const std::atomic<bool> *cancel, std::atomic<qint64> &done)
+        : m_plan(plan), m_field(field), m_teams(teams), m_engine(engine), m_scale(scale),
+          m_trackEveryGame(trackEveryGame), m_payout(payoutPlaces), m_counts(counts), m_cancel(cancel),
+          m_done(done) {
         const size_t levels = plan.levels.size();
-        m_run.assign(levels + 1, std::vector<double>(size_t(field.n)));
-        m_best.assign(levels + 1, std::vector<double>(size_t(field.n)));
-        m_runPtr.assign(levels + 1, nullptr);
-        m_bestPtr.assign(levels + 1, nullptr);
+        m_run.assign(levels + 1, std::vector<S>(size_t(field.n)));
         m_winner.assign(levels, 0);
-        m_runPtr[0] = field.base.data();
-        std::fill(m_best[0].begin(), m_best[0].end(), -std::numeric_limits<double>::infinity());
-        m_bestPtr[0] = m_best[0].data();
+        m_final.resize(size_t(field.n));
     }
 
     // Walks the outcomes whose first `prefix.size()` choices are given.
-    bool walk(const std::vector<int> &prefix) { return step(0, prefix); }
-
-    bool cancelled() const { return m_stop; }
+    bool walk(const std::vector<int> &prefix) {
+        if (m_plan.levels.empty()) {
+            leaf(m_field.base.data(), -1, S(0), 0);
+            return !m_stop;
+        }
+        return step(0, m_field.base.data(), prefix);
+    }
 
 private:
-    qint32 candidate(int level, int choice) const {
-        const Level &l = m_plan.levels[size_t(level)];
+    static constexpr int kBlock = 32;
+
+    qint32 candidate(const Level &l, int choice) const {
         if (l.feederLevel[0] < 0)
             return l.fixed[choice];
         return m_winner[size_t(l.feederLevel[choice])];
@@ -154,182 +272,157 @@ private:
         return game >= 0 && game <= 67 ? m_plan.key[game] : 0;
     }
 
-    bool step(int level, const std::vector<int> &prefix) {
+    S points(const Level &l, qint32 c) const {
+        const int g = l.game;
+        const double pts = m_engine.valuesForGame(g, c, winnerOf(2 * g - 65), winnerOf(2 * g - 64)).total;
+        if constexpr (std::is_same_v<S, double>)
+            return pts;
+        else
+            return S(std::ldexp(pts, m_scale.shift));
+    }
+
+    bool step(int level, const S *run, const std::vector<int> &prefix) {
         const int levels = int(m_plan.levels.size());
-        if (level == levels) {
-            leaf();
-            return !m_stop;
-        }
         const Level &l = m_plan.levels[size_t(level)];
         for (int choice = 0; choice < l.candidateCount; ++choice) {
             if (level < int(prefix.size()) && prefix[size_t(level)] != choice)
                 continue;
-            const qint32 c = candidate(level, choice);
+            const qint32 c = candidate(l, choice);
+            if (l.feederLevel[0] >= 0 && l.alreadyScored && c != l.fixed[0])
+                continue; // contradicts the decided game
             m_winner[size_t(level)] = c;
-            advance(level, c);
-            if (!step(level + 1, prefix))
+            const S pts = l.alreadyScored ? S(0) : points(l, c);
+            const S code = codeOf(c);
+            if (level + 1 == levels) {
+                leaf(run, l.alreadyScored ? -1 : level, pts, code);
+                if (m_stop)
+                    return false;
+                continue;
+            }
+            const S *next = run;
+            if (!l.alreadyScored) {
+                S *nr = m_run[size_t(level) + 1].data();
+                add(nr, run, m_field.picks[size_t(level)].data(), code, pts, m_field.n);
+                next = nr;
+            }
+            if (m_trackEveryGame)
+                raise(m_counts.best.data(), next, m_field.n);
+            if (!step(level + 1, next, prefix))
                 return false;
         }
         return true;
     }
 
-    // Scores game `level` for winner c: running scores and running bests.
-    void advance(int level, qint32 c) {
-        const Level &l = m_plan.levels[size_t(level)];
-        const int n = m_field.n;
-        const double *run = m_runPtr[size_t(level)];
-        const double *best = m_bestPtr[size_t(level)];
-        if (l.alreadyScored) {
-            m_runPtr[size_t(level) + 1] = run;
-            if (level == 0) {
-                std::copy(run, run + n, m_best[1].begin());
-                m_bestPtr[1] = m_best[1].data();
-            } else {
-                m_bestPtr[size_t(level) + 1] = best;
-            }
-            return;
-        }
-        const int g = l.game;
-        const double pts = m_engine.valuesForGame(g, c, winnerOf(2 * g - 65), winnerOf(2 * g - 64)).total;
-        const double *pk = m_field.picks[size_t(level)].data();
-        const double cd = double(c);
-        double *nr = m_run[size_t(level) + 1].data();
-        double *nb = m_best[size_t(level) + 1].data();
-        // Adding +0.0 leaves a running score unchanged: scores start at +0.0 and
-        // never become -0.0, so this equals adding only on a correct pick.
-        for (int e = 0; e < n; ++e) {
-            const double r = run[e] + (pk[e] == cd ? pts : 0.0);
-            nr[e] = r;
-            nb[e] = r > best[e] ? r : best[e];
-        }
-        m_runPtr[size_t(level) + 1] = nr;
-        m_bestPtr[size_t(level) + 1] = nb;
+    // The code of a team in the pick columns: its position among the teams
+    // that can win a walked game, from 1.
+    S codeOf(qint32 team) const {
+        for (size_t k = 0; k < m_teams.size(); ++k)
+            if (m_teams[k] == team)
+                return S(int(k) + 1);
+        return S(0);
     }
 
-    void leaf() {
-        const size_t levels = m_plan.levels.size();
-        const double *run = m_runPtr[levels];
-        if (levels > 0) {
-            const double *best = m_bestPtr[levels];
-            double *out = m_counts.best.data();
-            for (int e = 0; e < m_field.n; ++e)
-                out[e] = best[e] > out[e] ? best[e] : out[e];
-        }
-        place(run, 0, m_field.regular);
-        place(run, m_field.regular, m_field.n);
+    static void add(S *out, const S *run, const S *pick, S code, S pts, int n) {
+        addColumn(out, run, pick, code, pts, n);
+    }
+
+    static void raise(S *best, const S *run, int n) {
+        for (int i = 0; i < n; ++i)
+            best[i] = run[i] > best[i] ? run[i] : best[i];
+    }
+
+    // One outcome: the last game's points (level < 0: none), the best scores,
+    // then the places of each group.
+    void leaf(const S *run, int level, S pts, S code) {
+        const S *pick = level >= 0 ? m_field.picks[size_t(level)].data() : nullptr;
+        place(run, pick, code, pts, 0, m_field.regular);
+        place(run, pick, code, pts, m_field.regular, m_field.n);
         m_done.fetch_add(1, std::memory_order_relaxed);
         if (m_cancel && m_cancel->load(std::memory_order_relaxed))
             m_stop = true;
     }
 
-    // Competition places within [begin, end): 1 + the number of strictly higher
-    // scores. Only the blocks that can hold a paid place are looked at: the
-    // places-th highest block maximum is a lower bound of every paid score.
-    void place(const double *run, int begin, int end) {
-        const int m = end - begin;
+    // Competition places within [begin, end): 1 + the number of strictly
+    // higher scores, counted for the paid places only. A first pass adds the
+    // last game and notes the highest score of every block of entries; the
+    // places-th highest of those block highs bounds every paid score from
+    // below, so the second pass looks only into the few blocks that reach it,
+    // and the entries found are placed from a short sorted list.
+    void place(const S *run, const S *pick, S code, S pts, int begin, int end) {
         const int places = m_payout;
-        if (m <= 0 || places <= 0)
+        S *best = m_counts.best.data();
+        S *f = m_final.data();
+        const int blocks = (end - begin + kBlock - 1) / kBlock;
+        m_blockTop.resize(size_t(blocks));
+        // With no game left to walk the scores are ranked as they stand, and
+        // no best possible score is found.
+        finalScores(f + begin, best + begin, m_blockTop.data(), run + begin, pick ? pick + begin : nullptr,
+                    code, pts, end - begin, kBlock, !m_plan.levels.empty());
+        if (places <= 0 || begin >= end)
             return;
-        m_candidates.clear();
-        if (m <= places || m <= 2 * kBlock) {
-            for (int e = begin; e < end; ++e)
-                m_candidates.push_back({run[e], e});
-        } else {
-            m_blockMax.clear();
-            for (int b = begin; b < end; b += kBlock) {
-                const int stop = qMin(b + kBlock, end);
-                double m0 = run[b], m1 = m0, m2 = m0, m3 = m0;
-                int e = b;
-                for (; e + 4 <= stop; e += 4) {
-                    m0 = run[e] > m0 ? run[e] : m0;
-                    m1 = run[e + 1] > m1 ? run[e + 1] : m1;
-                    m2 = run[e + 2] > m2 ? run[e + 2] : m2;
-                    m3 = run[e + 3] > m3 ? run[e + 3] : m3;
-                }
-                for (; e < stop; ++e)
-                    m0 = run[e] > m0 ? run[e] : m0;
-                m0 = m1 > m0 ? m1 : m0;
-                m2 = m3 > m2 ? m3 : m2;
-                m_blockMax.push_back(m2 > m0 ? m2 : m0);
-            }
-            double bound = -std::numeric_limits<double>::infinity();
-            if (int(m_blockMax.size()) > places) {
-                m_scratch.assign(m_blockMax.begin(), m_blockMax.end());
-                std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
-                                 std::greater<double>());
-                bound = m_scratch[size_t(places - 1)];
-            }
-            for (size_t k = 0; k < m_blockMax.size(); ++k) {
-                if (m_blockMax[k] < bound)
-                    continue;
-                const int b = begin + int(k) * kBlock;
-                const int stop = qMin(b + kBlock, end);
-                for (int e = b; e < stop; ++e)
-                    if (run[e] >= bound)
-                        m_candidates.push_back({run[e], e});
-            }
-        }
-        // Every candidate strictly above the places-th highest candidate score T
-        // is paid, and so is every candidate at T; the paid scores take at most
-        // `places` distinct values, so places come from a short table, not a sort.
-        double cut = -std::numeric_limits<double>::infinity();
-        if (int(m_candidates.size()) > places) {
-            m_scratch.clear();
-            for (const auto &c : m_candidates)
-                m_scratch.push_back(c.first);
+        S bound = lowest<S>();
+        if (int(m_blockTop.size()) > places) {
+            m_scratch.assign(m_blockTop.begin(), m_blockTop.end());
             std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
-                             std::greater<double>());
-            cut = m_scratch[size_t(places - 1)];
+                             std::greater<S>());
+            bound = m_scratch[size_t(places - 1)];
         }
-        m_values.clear(); // distinct paid scores, highest first, with how many entries hold each
-        for (const auto &c : m_candidates) {
-            if (c.first < cut)
+        m_candidates.clear();
+        for (size_t k = 0; k < m_blockTop.size(); ++k) {
+            if (m_blockTop[k] < bound)
                 continue;
-            size_t i = 0;
-            while (i < m_values.size() && m_values[i].first > c.first)
-                ++i;
-            if (i < m_values.size() && m_values[i].first == c.first)
-                ++m_values[i].second;
-            else
-                m_values.insert(m_values.begin() + qsizetype(i), {c.first, 1});
+            const int b = begin + int(k) * kBlock;
+            const int stop = qMin(b + kBlock, end);
+            for (int i = b; i < stop; ++i)
+                if (f[i] >= bound)
+                    m_candidates.push_back({f[i], i});
         }
-        int place = 1;
-        for (auto &v : m_values) {
-            const int holders = v.second;
-            v.second = place; // from now on: the place of that score
-            place += holders;
-        }
+        if (int(m_candidates.size()) > places)
+            tighten(places);
+        std::sort(m_candidates.begin(), m_candidates.end(),
+                  [](const auto &x, const auto &y) { return x.first > y.first; });
         const int stride = m_counts.places + 1;
-        for (const auto &c : m_candidates) {
-            if (c.first < cut)
-                continue;
-            size_t i = 0;
-            while (m_values[i].first != c.first)
-                ++i;
-            const int p = m_values[i].second;
-            if (p <= places)
-                ++m_counts.finish[size_t(c.second) * size_t(stride) + size_t(p)];
+        int placeOf = 1;
+        for (size_t k = 0; k < m_candidates.size(); ++k) {
+            if (k > 0 && m_candidates[k].first != m_candidates[k - 1].first)
+                placeOf = int(k) + 1;
+            if (placeOf > places)
+                break;
+            ++m_counts.finish[size_t(m_candidates[k].second) * size_t(stride) + size_t(placeOf)];
         }
     }
 
-    std::vector<std::pair<double, int>> m_values;
-    static constexpr int kBlock = 32;
-    std::vector<double> m_blockMax;
+    // Keeps the candidates at or above the places-th highest and returns it.
+    S tighten(int places) {
+        m_scratch.clear();
+        for (const auto &c : m_candidates)
+            m_scratch.push_back(c.first);
+        std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
+                         std::greater<S>());
+        const S cut = m_scratch[size_t(places - 1)];
+        m_candidates.erase(std::remove_if(m_candidates.begin(), m_candidates.end(),
+                                          [cut](const auto &c) { return c.first < cut; }),
+                           m_candidates.end());
+        return cut;
+    }
+
     const Plan &m_plan;
-    const Field &m_field;
+    const Field<S> &m_field;
+    const std::vector<qint32> &m_teams;
     const ScoringSystemClass &m_engine;
+    const Scale m_scale;
+    const bool m_trackEveryGame;
     const int m_payout;
-    Counts &m_counts;
+    Counts<S> &m_counts;
     const std::atomic<bool> *m_cancel;
     std::atomic<qint64> &m_done;
     bool m_stop = false;
-    std::vector<std::vector<double>> m_run;
-    std::vector<std::vector<double>> m_best;
-    std::vector<const double *> m_runPtr;
-    std::vector<const double *> m_bestPtr;
+    std::vector<std::vector<S>> m_run;
     std::vector<qint32> m_winner;
-    std::vector<double> m_scratch;
-    std::vector<std::pair<double, int>> m_candidates;
+    std::vector<S> m_final;
+    std::vector<S> m_blockTop;
+    std::vector<S> m_scratch;
+    std::vector<std::pair<S, int>> m_candidates;
 };
 
 } // namespace
@@ -359,6 +452,225 @@ Result Run(const Input &input, const std::atomic<bool> *cancel, const ProgressFn
     return result;
 }
 
+namespace {
+
+// What the walk needs besides the typed entries.
+struct Setup {
+    const Input *input = nullptr;
+    const ScoringSystemClass *engine = nullptr;
+    Plan plan;
+    std::vector<qint32> teams; // the teams that can win a walked game; code = position + 1
+    std::vector<int> poolPosition;
+    std::vector<double> base;
+    std::vector<std::vector<qint32>> picks; // per level, per entry, as shown (0 for a bogus entry)
+    int regular = 0;
+    int payout = 0;
+    Scale scale;
+    bool trackEveryGame = false;
+};
+
+// Chooses exact steps when every point the walk can add and every starting
+// score is a whole multiple of 2^-shift for a small shift and the largest
+// possible sum stays far below 2^31 steps; and whether the best running score
+// is always the final one (no negative point anywhere).
+void chooseArithmetic(Setup &s) {
+    std::vector<double> values = s.base;
+    double largest = 0;
+    for (double b : s.base)
+        largest = qMax(largest, std::fabs(b));
+    const std::vector<std::vector<qint32>> winners = possibleWinners(s.plan);
+    for (size_t l = 0; l < s.plan.levels.size(); ++l) {
+        const Level &lv = s.plan.levels[l];
+        if (lv.alreadyScored)
+            continue;
+        std::vector<qint32> sides[2];
+        for (int f = 0; f < 2; ++f) {
+            if (lv.feederLevel[0] < 0)
+                sides[f] = {lv.fixed[f]};
+            else
+                sides[f] = winners[size_t(lv.feederLevel[f])];
+        }
+        double most = 0;
+        for (qint32 a : sides[0])
+            for (qint32 b : sides[1])
+                for (qint32 w : {a, b}) {
+                    const double v = s.engine->valuesForGame(lv.game, w, a, b).total;
+                    values.push_back(v);
+                    most = qMax(most, std::fabs(v));
+                    if (!(v >= 0))
+                        s.trackEveryGame = true; // negative (or not a number)
+                }
+        largest += most;
+    }
+    for (int shift = 0; shift <= 16; ++shift) {
+        const double limit = std::ldexp(1.0, 30);
+        if (!(std::ldexp(largest, shift) < limit))
+            return;
+        bool whole = true;
+        for (double v : values) {
+            const double scaled = std::ldexp(v, shift);
+            if (scaled != std::trunc(scaled)) {
+                whole = false;
+                break;
+            }
+        }
+        if (whole) {
+            s.scale.exact = true;
+            s.scale.shift = shift;
+            return;
+        }
+    }
+}
+
+template <typename S> S toSteps(double v, const Scale &scale) {
+    if constexpr (std::is_same_v<S, double>)
+        return v;
+    else
+        return S(std::ldexp(v, scale.shift));
+}
+
+template <typename S>
+Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn &progress, int threads) {
+    Result result;
+    const Input &input = *s.input;
+    const QList<EntryClass> &entries = input.poolEntries;
+    const int n = int(s.poolPosition.size());
+    const int levels = int(s.plan.levels.size());
+    const int payout = s.payout;
+    result.payoutPlaces = payout;
+    result.message = input.settings.problem();
+
+    Field<S> field;
+    field.n = n;
+    field.regular = s.regular;
+    field.base.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        field.base[size_t(i)] = toSteps<S>(s.base[size_t(i)], s.scale);
+    field.picks.assign(size_t(levels), std::vector<S>(size_t(n), S(0)));
+    for (int l = 0; l < levels; ++l)
+        for (int i = 0; i < n; ++i) {
+            const qint32 pick = s.picks[size_t(l)][size_t(i)];
+            for (size_t k = 0; k < s.teams.size(); ++k)
+                if (s.teams[k] == pick)
+                    field.picks[size_t(l)][size_t(i)] = S(int(k) + 1);
+        }
+
+    const int maxGroup = qMax(field.regular, n - field.regular);
+    const int countedPlaces = qMin(payout, maxGroup);
+    std::vector<qint32> winners(size_t(levels), 0);
+    const qint64 total = input.teamsLeft > 16 ? 0 : countOutcomes(s.plan, winners, 0);
+
+    // Split the outcomes on the first levels' choices.
+    std::vector<std::vector<int>> prefixes{{}};
+    int splitDepth = 0;
+    while (splitDepth < levels && splitDepth < 5) {
+        std::vector<std::vector<int>> next;
+        for (const auto &pre : prefixes)
+            for (int c = 0; c < s.plan.levels[size_t(splitDepth)].candidateCount; ++c) {
+                auto p = pre;
+                p.push_back(c);
+                next.push_back(std::move(p));
+            }
+        prefixes = std::move(next);
+        ++splitDepth;
+    }
+    if (total == 0)
+        prefixes.clear();
+
+    int workers = threads > 0 ? threads : int(std::thread::hardware_concurrency());
+    workers = qBound(1, workers, qMax(1, int(prefixes.size())));
+
+    std::vector<Counts<S>> counts(static_cast<size_t>(workers));
+    for (Counts<S> &c : counts) {
+        c.places = countedPlaces;
+        c.finish.assign(size_t(n) * size_t(countedPlaces + 1), 0);
+        c.best.assign(size_t(n), lowest<S>());
+    }
+    std::atomic<qint64> done{0};
+    std::atomic<size_t> nextPrefix{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> failed{false};
+    const qint64 step = qMax<qint64>(1, total / 50);
+
+    auto work = [&](int w) {
+        try {
+            Walker<S> walker(s.plan, field, s.teams, *s.engine, s.scale, s.trackEveryGame, countedPlaces,
+                             counts[size_t(w)], cancel, done);
+            qint64 reported = 0;
+            for (;;) {
+                if (stop.load())
+                    return;
+                const size_t i = nextPrefix.fetch_add(1);
+                if (i >= prefixes.size())
+                    return;
+                if (!walker.walk(prefixes[i])) {
+                    stop.store(true);
+                    return;
+                }
+                if (w == 0 && progress) {
+                    const qint64 d = done.load();
+                    if (d - reported >= step || d == total) {
+                        reported = d;
+                        progress(d, total);
+                    }
+                }
+            }
+        } catch (...) {
+            failed.store(true);
+            stop.store(true);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int w = 1; w < workers; ++w)
+        pool.emplace_back(work, w);
+    work(0);
+    for (std::thread &t : pool)
+        t.join();
+
+    if (failed.load()) {
+        result.message = kFailedMessage;
+        return result;
+    }
+    result.outcomes = done.load();
+    if (stop.load() || (cancel && cancel->load() && result.outcomes < total)) {
+        result.status = Result::Status::Cancelled;
+        return result;
+    }
+    if (progress)
+        progress(result.outcomes, total);
+
+    result.ids.resize(n);
+    result.finish.resize(n);
+    result.bestPossScore.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const int p = s.poolPosition[size_t(i)];
+        QList<qint32> f(payout + 1, 0);
+        S top = lowest<S>();
+        for (const Counts<S> &c : counts) {
+            for (int k = 1; k <= countedPlaces; ++k)
+                f[k] += c.finish[size_t(i) * size_t(countedPlaces + 1) + size_t(k)];
+            top = c.best[size_t(i)] > top ? c.best[size_t(i)] : top;
+        }
+        // The best possible score starts at 0 and is raised only by a higher score.
+        double best = 0;
+        if (top != lowest<S>()) {
+            double value = 0;
+            if constexpr (std::is_same_v<S, double>)
+                value = top;
+            else
+                value = std::ldexp(double(top), -s.scale.shift);
+            best = value > best ? value : best;
+        }
+        result.ids[p - 1] = entries.at(p).ID;
+        result.finish[p - 1] = f;
+        result.bestPossScore[p - 1] = best;
+    }
+    result.status = Result::Status::Completed;
+    return result;
+}
+
+} // namespace
+
 Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const ProgressFn &progress,
                  int threads) {
     Result result;
@@ -369,17 +681,18 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const Prog
             return result;
         }
         const int n = int(entries.size()) - 1;
-        const int payout = qMax(input.payoutPlaces, 0);
-        result.payoutPlaces = payout;
-        result.message = input.settings.problem();
-
         ScoringSystemClass engine(entries.at(0), input.poolTeams, input.settings, input.topology);
-        const Plan plan = makePlan(input);
-        const int levels = int(plan.levels.size());
-
-        Field field;
-        field.n = n;
-        field.picks.assign(size_t(levels), std::vector<double>(size_t(n)));
+        Setup s;
+        s.input = &input;
+        s.engine = &engine;
+        s.plan = makePlan(input);
+        s.payout = qMax(input.payoutPlaces, 0);
+        const int levels = int(s.plan.levels.size());
+        for (const std::vector<qint32> &w : possibleWinners(s.plan))
+            for (qint32 t : w)
+                if (std::find(s.teams.begin(), s.teams.end(), t) == s.teams.end())
+                    s.teams.push_back(t);
+        s.picks.assign(size_t(levels), {});
         for (int pass = 0; pass < 2; ++pass) {
             for (int p = 1; p <= n; ++p) {
                 const EntryClass &e = entries.at(p);
@@ -389,122 +702,18 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel, const Prog
                     result.message = kFailedMessage;
                     return result;
                 }
-                const int i = int(field.poolPosition.size());
-                field.poolPosition.push_back(p);
-                field.base.push_back(e.bogus ? 0.0 : e.score);
+                s.poolPosition.push_back(p);
+                s.base.push_back(e.bogus ? 0.0 : e.score);
                 for (int l = 0; l < levels; ++l)
-                    field.picks[size_t(l)][size_t(i)] =
-                        e.bogus ? 0 : double(e.picks(plan.levels[size_t(l)].game));
+                    s.picks[size_t(l)].push_back(e.bogus ? 0 : e.picks(s.plan.levels[size_t(l)].game));
             }
             if (pass == 0)
-                field.regular = int(field.poolPosition.size());
+                s.regular = int(s.poolPosition.size());
         }
-
-        const int maxGroup = qMax(field.regular, n - field.regular);
-        const int countedPlaces = qMin(payout, maxGroup);
-        const qint64 total = input.teamsLeft > 16 ? 0 : (levels == 0 ? 1 : [&] {
-            qint64 c = 1;
-            for (const Level &l : plan.levels)
-                c *= l.candidateCount;
-            return c;
-        }());
-
-        // Split the outcomes on the first levels' choices.
-        std::vector<std::vector<int>> prefixes{{}};
-        int splitDepth = 0;
-        while (splitDepth < levels && splitDepth < 5) {
-            std::vector<std::vector<int>> next;
-            for (const auto &pre : prefixes)
-                for (int c = 0; c < plan.levels[size_t(splitDepth)].candidateCount; ++c) {
-                    auto p = pre;
-                    p.push_back(c);
-                    next.push_back(std::move(p));
-                }
-            prefixes = std::move(next);
-            ++splitDepth;
-        }
-        if (total == 0)
-            prefixes.clear();
-
-        int workers = threads > 0 ? threads : int(std::thread::hardware_concurrency());
-        workers = qBound(1, workers, qMax(1, int(prefixes.size())));
-
-        std::vector<Counts> counts(static_cast<size_t>(workers));
-        for (Counts &c : counts) {
-            c.places = countedPlaces;
-            c.finish.assign(size_t(n) * size_t(countedPlaces + 1), 0);
-            c.best.assign(size_t(n), 0.0);
-        }
-        std::atomic<qint64> done{0};
-        std::atomic<size_t> nextPrefix{0};
-        std::atomic<bool> stop{false};
-        std::atomic<bool> failed{false};
-        const qint64 step = qMax<qint64>(1, total / 50);
-
-        auto work = [&](int w) {
-            try {
-                Walker walker(plan, field, engine, countedPlaces, counts[size_t(w)], cancel, done);
-                qint64 reported = 0;
-                for (;;) {
-                    if (stop.load())
-                        return;
-                    const size_t i = nextPrefix.fetch_add(1);
-                    if (i >= prefixes.size())
-                        return;
-                    if (!walker.walk(prefixes[i])) {
-                        stop.store(true);
-                        return;
-                    }
-                    if (w == 0 && progress) {
-                        const qint64 d = done.load();
-                        if (d - reported >= step || d == total) {
-                            reported = d;
-                            progress(d, total);
-                        }
-                    }
-                }
-            } catch (...) {
-                failed.store(true);
-                stop.store(true);
-            }
-        };
-        std::vector<std::thread> pool;
-        for (int w = 1; w < workers; ++w)
-            pool.emplace_back(work, w);
-        work(0);
-        for (std::thread &t : pool)
-            t.join();
-
-        if (failed.load()) {
-            result.message = kFailedMessage;
-            return result;
-        }
-        result.outcomes = done.load();
-        if (stop.load() || (cancel && cancel->load() && result.outcomes < total)) {
-            result.status = Result::Status::Cancelled;
-            return result;
-        }
-        if (progress)
-            progress(result.outcomes, total);
-
-        result.ids.resize(n);
-        result.finish.resize(n);
-        result.bestPossScore.resize(n);
-        for (int i = 0; i < n; ++i) {
-            const int p = field.poolPosition[size_t(i)];
-            QList<qint32> f(payout + 1, 0);
-            double best = 0;
-            for (const Counts &c : counts) {
-                for (int k = 1; k <= countedPlaces; ++k)
-                    f[k] += c.finish[size_t(i) * size_t(countedPlaces + 1) + size_t(k)];
-                best = c.best[size_t(i)] > best ? c.best[size_t(i)] : best;
-            }
-            result.ids[p - 1] = entries.at(p).ID;
-            result.finish[p - 1] = f;
-            result.bestPossScore[p - 1] = best;
-        }
-        result.status = Result::Status::Completed;
-        return result;
+        chooseArithmetic(s);
+        if (s.scale.exact)
+            return walkAll<qint32>(s, cancel, progress, threads);
+        return walkAll<double>(s, cancel, progress, threads);
     } catch (const std::bad_alloc &) {
         result.status = Result::Status::Failed;
         result.message = kFailedMessage;

@@ -1,6 +1,7 @@
 #include "core/model/ScoringSystemClass.h"
 
 #include "core/platform/BackgroundTask.h"
+#include "core/store/TallyhouseGlobals.h"
 
 namespace {
 constexpr int kGames = BracketTopology::kNumberOfGames;
@@ -172,12 +173,45 @@ void ScoringSystemClass::UpdateScoringParameters(int firstGame) {
     }
 }
 
+ScoreTable ScoringSystemClass::scoreTable(int numberOfGames) const {
+    ScoreTable table;
+    table.games = numberOfGames < 0 ? TallyhouseGlobals::kAppNumberOfGames : numberOfGames;
+    table.teamCount = qint32(m_teams->size());
+    table.dontCountsInPct = prefUseDontCountsInPct;
+    table.game.resize(size_t(table.games) + 1);
+    for (int g = 1; g <= table.games; ++g) {
+        ScoreTable::Game &row = table.game[size_t(g)];
+        const bool inTables = g <= kGames;
+        row.winner = keyPick(m_key, g);
+        row.round = inTables ? round_hash.at(g) : 0;
+        if (row.winner != 0) {
+            row.total = ScoreForGame.at(g);
+            row.scores = ScoreForGameScores.at(g);
+            row.upsets = ScoreForGameUpsets.at(g);
+            continue;
+        }
+        // An open game: what each team still alive may add to the best score.
+        row.live = qint32(table.live.size());
+        table.live.resize(table.live.size() + 2 * size_t(table.teamCount), 0.0);
+        double *add = table.live.data() + row.live;
+        for (qint32 t = 0; t < table.teamCount; ++t) {
+            const TeamClass &team = m_teams->at(t);
+            if (team.eliminated || !inTables)
+                continue;
+            if (prefUseSeedXround)
+                add[2 * t] = ScoreSeedXround.at(g) * double(team.seed);
+            if (prefUseBasicScoring)
+                add[2 * t + 1] = ScoreForGame.at(g);
+        }
+    }
+    return table;
+}
+
 QString ScoringSystemClass::ScoreAllEntries(QList<EntryClass> &entries) {
     UpdateScoringParameters(1);
     QString message = settingsProblem();
-    for (EntryClass &entry : entries) {
-        if (!entry.UpdateScores(*this) && message.isEmpty())
-            message = EntryClass::kScoreErrorMessage;
-    }
+    ScoreTable table = scoreTable();
+    if (!EntryClass::UpdateScores(entries, table) && message.isEmpty())
+        message = EntryClass::kScoreErrorMessage;
     return message;
 }

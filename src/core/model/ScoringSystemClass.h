@@ -8,7 +8,35 @@
 #include "core/model/ScoringSettings.h"
 #include "core/model/TeamClass.h"
 
+#include <vector>
+
 class FileClass;
+
+// The points of every game for one key, one set of scoring settings and one
+// team list, laid out for scoring many entries in one pass each: built once
+// per rescore (ScoringSystemClass::scoreTable) and read by
+// EntryClass::UpdateScores.
+struct ScoreTable {
+    struct Game {
+        qint32 winner = 0; // the key's winner (as shown); 0 for an open game
+        qint32 round = 0;
+        double total = 0; // points of a correct pick: total, round and upset scores
+        double scores = 0;
+        double upsets = 0;
+        qint32 live = 0; // open game: offset in `live` of its per-team additions
+    };
+    int games = 0; // games 1 to games are scored
+    qint32 teamCount = 0;
+    bool dontCountsInPct = true;
+    std::vector<Game> game; // element g for game g
+    // Per open game, two additions to the best score per team ID: its seed
+    // times the round's weight, then the basic points of the game; each 0 when
+    // that kind is off or the team is eliminated.
+    std::vector<double> live;
+    // The correct-pick percentage texts, element counted * (games + 1) + correct,
+    // made on first use.
+    std::vector<QString> percentTexts;
+};
 
 // Turns the scoring settings and a key bracket (The Results, or a hypothetical
 // outcome) into per-game point tables, so that scoring an entry is one pass of
@@ -32,6 +60,10 @@ public:
     void SetTopology(const BracketTopology &topology);
     // Rebuilds the per-game tables; games before firstGame read 0.
     void UpdateScoringParameters(int firstGame);
+
+    // The per-game points of the current tables, key and team list, for
+    // numberOfGames games (-1: TallyhouseGlobals::kAppNumberOfGames).
+    ScoreTable scoreTable(int numberOfGames = -1) const;
 
     // Rebuilds from game 1 and scores every entry (The Results included).
     // Returns the message to show once, empty when all went well.

@@ -2,6 +2,10 @@
 list(APPEND TH_CORE_SOURCES
     platform/AppPaths.cpp
     platform/BackgroundTask.cpp
+    platform/FtpClient.cpp
+    platform/FtpListing.cpp
+    platform/FtpModule.cpp
+    platform/FtpQueue.cpp
     platform/Http.cpp
     platform/Keyring.cpp
     platform/Progress.cpp

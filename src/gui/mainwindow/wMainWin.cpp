@@ -15,8 +15,10 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "core/app/AppPreferences.h"
+#include "core/platform/Keyring.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -27,6 +29,8 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/bracket/ccBracketControl.h"
+#include "gui/ftp/AutoUpdateControl.h"
+#include "gui/ftp/ccFTP.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
@@ -39,6 +43,14 @@ const char *const kPageNames[kPages] = {"pageBracket", "cclReports",      "cclEm
 
 QAction *menuItem(const char *name) {
     return Menu::instance()->item(QLatin1String(name));
+}
+
+// What writes the web site for the FTP upload and the automatic updates.
+SiteBuilder siteBuilder() {
+    // The reports' web site writer plugs in here.
+    return [](const QString &) {
+        return SiteBuildResult{false, QStringLiteral("The web site writer is not part of the program yet.")};
+    };
 }
 
 QString defaultSaveDialog(QWidget *window, const QString &title, const QString &folder, const QString &name) {
@@ -259,6 +271,7 @@ void wMainWin::loadBracketPictures() {
 void wMainWin::SuperWindowOnOpen() {
     // Page 0 is the bracket editor, which then shows The Results.
     ccBracket_ = ccBracketControl::attachTo(*this);
+    attachFtpPage();
     doc_->SetEliminatedForTeams();
     doc_->CalculateAllScores();
     ToggleHelpTags(doc_->fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
@@ -281,6 +294,23 @@ void wMainWin::SuperWindowOnOpen() {
     }
     DrawBracketBackdrop();
     show();
+}
+
+void wMainWin::attachFtpPage() {
+    QWidget *pane = ppWindow_->widget(5);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ccFTP_ = new ccFTP(pane);
+    layout->addWidget(ccFTP_);
+    ccFTP_->setSiteBuilder(siteBuilder());
+    ccFTP_->setShowPage([this] { GoToPanel(5); });
+    ccFTP_->Initialize(*doc_, Keyrings::applicationKeyring(), this);
+    autoUpdate_ = new AutoUpdateControl(*doc_, *ccFTP_, siteBuilder(), this, [this] { GoToPanel(5); });
+    toolbar_->addAction(autoUpdate_->action());
+    MenuCommands::addHandler(this, this, QStringLiteral("ReportsAutoUpdate"), [this] {
+        autoUpdate_->AutoUpdateAction();
+        return true;
+    });
 }
 
 void wMainWin::CheckFillToResultsBug() {
@@ -370,6 +400,8 @@ PoolDocument::WindowState wMainWin::windowState() const {
 }
 
 void wMainWin::MenuAction_SaveFile() {
+    if (ccFTP_)
+        ccFTP_->SavePrefs();
     if (doc_->canSaveInPlace()) {
         QtProgress progress(this);
         doc_->setProgress(&progress);
@@ -390,6 +422,8 @@ bool wMainWin::SaveFileAs() {
                                    AppPreferences::defaultFileDirectory(), doc_->suggestedSaveName());
         if (chosen.isEmpty())
             return false;
+        if (ccFTP_)
+            ccFTP_->SavePrefs();
         QtProgress progress(this);
         doc_->setProgress(&progress);
         const PoolDocument::SaveStatus status = doc_->SaveFile(chosen, windowState());

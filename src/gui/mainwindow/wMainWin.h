@@ -9,7 +9,9 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
 
+class AutoUpdateControl;
 class MainToolbar;
+class ccFTP;
 class Prompter;
 class QLabel;
 class QProgressBar;
@@ -76,6 +78,9 @@ public:
     bool ConfirmDelete(const QString &kind);
     // The FTP transfer's Abort button; the transfer stops itself.
     void AbortTransfer() {}
+    // The FTP page (page 5) and the automatic updates' toggle.
+    ccFTP *cclFTP() const { return ccFTP_; }
+    AutoUpdateControl *autoUpdate() const { return autoUpdate_; }
 
 protected:
     void EnableMenuItems() override;
@@ -87,6 +92,7 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void SuperWindowOnOpen();
+    void attachFtpPage();
     static void loadBracketPictures();
     void CheckFillToResultsBug();
     void ppWindow_Change(int page);
@@ -102,6 +108,8 @@ private:
     std::unique_ptr<PoolDocument> doc_;
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
+    ccFTP *ccFTP_ = nullptr;
+    AutoUpdateControl *autoUpdate_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;

@@ -73,7 +73,24 @@ void Determine_Finishes(int first, int last) {
         tempEntries[p].score = tempEntries[p].bestScore;
 }
 
+// The literal algorithm expects the results to be entered round by round. When
+// a game after the first walked round is already decided (game 61 while 57 and
+// 58 are open), it walks outcomes in which that game has another winner and
+// adds the decided game's points a second time. This oracle departs from the
+// literal text there, as the application does: an outcome that contradicts a
+// decided game is passed over, and no decided game is scored again (its points
+// are already in every entry's score).
+bool ContradictsResults(int firstGame) {
+    const EntryClass &results = wb->poolEntries.at(0);
+    for (int g = firstGame; g <= 63; ++g)
+        if (results.picks(g) != 0 && tempKey.picks(g) != results.picks(g))
+            return true;
+    return false;
+}
+
 void Calculate_Possibles(int firstGame) {
+    if (ContradictsResults(firstGame))
+        return;
     const int count = int(tempEntries.size()) - 1;
     ScoringSystemClass &engine = *wb->ScoringSystem;
     engine.SetKey(tempKey);
@@ -273,6 +290,8 @@ void Possibilities_16_Teams() {
 void Get_Possibilities(ReferencePool &w) {
     wb = &w;
     Score_Calculated.fill(false, 68);
+    for (int g = 1; g <= 63; ++g)
+        Score_Calculated[g] = w.poolEntries.at(0).picks(g) != 0; // decided: see ContradictsResults
     const int n = int(w.poolEntries.size()) - 1;
     qp_entries.append(EntryClass());
     tempEntries.append(EntryClass());

@@ -136,6 +136,35 @@ TEST(Possibilities, OutcomesWalkedAndTotals) {
               QStringLiteral("Calculating 32768 Possible Outcomes for 40 Brackets..."));
 }
 
+// Runs the reference and the application's engine on the pool and checks that
+// they agree bit for bit.
+void expectSameAsReference(const RandomPool &pool, int threads) {
+    const Possibilities::Input input = possibilitiesInput(pool);
+    ReferencePool ref;
+    loadReferencePool(pool, ref);
+    PossibilitiesReference::Get_Possibilities(ref);
+    ASSERT_TRUE(TallyhouseGlobals::tempEntries.isEmpty());
+
+    const Possibilities::Result fast = Possibilities::Run(input, nullptr, {}, threads);
+    ASSERT_EQ(fast.status, Status::Completed);
+    QList<EntryClass> applied = pool.entries;
+    ASSERT_TRUE(Possibilities::Apply(fast, applied));
+    ASSERT_EQ(applied.size(), ref.poolEntries.size());
+    for (int p = 1; p < applied.size(); ++p) {
+        const EntryClass &a = applied.at(p);
+        const EntryClass &b = ref.poolEntries.at(p);
+        ASSERT_EQ(a.ID, b.ID) << "order after the run, position " << p;
+        EXPECT_EQ(a.finish.mid(1, pool.payoutPlaces), b.finish.mid(1, pool.payoutPlaces)) << "entry " << a.ID;
+        EXPECT_TRUE(sameBits(a.bestPossScore, b.bestPossScore))
+            << "entry " << a.ID << ": " << a.bestPossScore << " vs " << b.bestPossScore;
+    }
+    // The pool's engine scores against The Results again after the reference run.
+    QList<EntryClass> rescored = ref.poolEntries;
+    ref.ScoringSystem->ScoreAllEntries(rescored);
+    for (int p = 0; p < rescored.size(); ++p)
+        ASSERT_TRUE(sameBits(rescored.at(p).score, ref.poolEntries.at(p).score));
+}
+
 // The application's engine against the step-by-step reference on random pools.
 TEST(Possibilities, FastEqualsReference) {
     std::mt19937 rng(20140318);
@@ -148,6 +177,16 @@ TEST(Possibilities, FastEqualsReference) {
         o.entries = teamsLeft >= 13 ? 6 : std::uniform_int_distribution<int>(1, 24)(rng);
         o.payoutPlaces = QList<int>{1, 3, 5, 8, 30}.at(index % 5);
         RandomPool pool = makeRandomPool(rng, o);
+        if (index % 4 == 3) {
+            // Whole and half points only: the exact arithmetic of the walk.
+            pool.settings = ScoringSettings();
+            pool.settings.payoutPlaces = o.payoutPlaces;
+            pool.settings.scoringBasic = {1, 1, 2, 4, 8, 16, 32};
+            pool.settings.useUpsetPoints = true;
+            pool.settings.upsetScoring = {0.5, 0.5, 1, 1.5, 2, 2.5, 3};
+            pool.settings.useSeedXround = index % 8 == 3;
+            pool.settings.seedXWeights = {0, 1, 1, 1, 1, 1, 1};
+        }
         if (index % 7 == 6) {
             // Penalties: the best possible score is the best running score, not the final one.
             for (QList<double> *list : {&pool.settings.scoringBasic, &pool.settings.upsetScoring})
@@ -158,32 +197,51 @@ TEST(Possibilities, FastEqualsReference) {
         SCOPED_TRACE(testing::Message() << "case " << index << ", " << teamsLeft << " teams left, "
                                         << o.entries << " entries, First Four " << o.firstFour);
         ++index;
+        expectSameAsReference(pool, 1 + index % 3);
+    }
+}
 
-        const Possibilities::Input input = possibilitiesInput(pool);
-        ReferencePool ref;
-        loadReferencePool(pool, ref);
-        PossibilitiesReference::Get_Possibilities(ref);
-        ASSERT_TRUE(TallyhouseGlobals::tempEntries.isEmpty());
+// A later game decided while games before it are open: only the outcomes that
+// agree with every decided game are walked, and the decided game's points,
+// already in every score, are not added again.
+TEST(Possibilities, ResultsNotEnteredRoundByRound) {
+    struct Case {
+        const char *what;
+        int teamsLeft;
+        int decidedGame; // decided ahead of its round ...
+        int winnerFrom;  // ... by the winner of this decided game
+        qint64 outcomes;
+    };
+    const Case cases[] = {
+        {"game 61 decided while 57 and 58 are open", 8, 61, 49, 32},
+        {"game 63 decided while the semifinals are open", 4, 63, 58, 2},
+        {"game 57 decided while 49 and 50 are open", 16, 57, 33, 8192},
+    };
+    std::mt19937 rng(61);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RandomPoolOptions o;
+        o.teamsLeft = c.teamsLeft;
+        o.entries = c.teamsLeft == 16 ? 6 : 15;
+        o.randomSettings = false; // basic points only: the best score bounds every outcome
+        RandomPool pool = makeRandomPool(rng, o);
+        pool.entries[0].setPicks(c.decidedGame, pool.entries.at(0).picks(c.winnerFrom));
+        scoreAll(pool);
 
-        const Possibilities::Result fast = Possibilities::Run(input, nullptr, {}, 1 + index % 3);
-        ASSERT_EQ(fast.status, Status::Completed);
-        QList<EntryClass> applied = pool.entries;
-        ASSERT_TRUE(Possibilities::Apply(fast, applied));
-        ASSERT_EQ(applied.size(), ref.poolEntries.size());
-        for (int p = 1; p < applied.size(); ++p) {
-            const EntryClass &a = applied.at(p);
-            const EntryClass &b = ref.poolEntries.at(p);
-            ASSERT_EQ(a.ID, b.ID) << "order after the run, position " << p;
-            EXPECT_EQ(a.finish.mid(1, pool.payoutPlaces), b.finish.mid(1, pool.payoutPlaces))
-                << "entry " << a.ID;
-            EXPECT_TRUE(sameBits(a.bestPossScore, b.bestPossScore))
-                << "entry " << a.ID << ": " << a.bestPossScore << " vs " << b.bestPossScore;
+        const Possibilities::Result r = Possibilities::Run(possibilitiesInput(pool), nullptr, {}, 2);
+        ASSERT_EQ(r.status, Status::Completed);
+        EXPECT_EQ(r.outcomes, c.outcomes);
+        for (int i = 0; i < r.finish.size(); ++i) {
+            const EntryClass &e = pool.entries.at(i + 1);
+            qint64 counted = 0;
+            for (int k = 1; k <= pool.payoutPlaces; ++k)
+                counted += r.finish.at(i).at(k);
+            EXPECT_LE(counted, c.outcomes);
+            if (!e.bogus) {
+                EXPECT_LE(r.bestPossScore.at(i), e.bestScore) << "entry " << e.ID;
+            }
         }
-        // The pool's engine scores against The Results again after the reference run.
-        QList<EntryClass> rescored = ref.poolEntries;
-        ref.ScoringSystem->ScoreAllEntries(rescored);
-        for (int p = 0; p < rescored.size(); ++p)
-            ASSERT_TRUE(sameBits(rescored.at(p).score, ref.poolEntries.at(p).score));
+        expectSameAsReference(pool, 2);
     }
 }
 

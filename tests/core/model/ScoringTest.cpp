@@ -3,7 +3,12 @@
 #include "core/model/BracketTopology.h"
 #include "core/model/ModelTestUtil.h"
 #include "core/model/ModelText.h"
+#include "core/model/RandomPool.h"
+#include "core/model/ScoringReference.h"
 #include "core/model/ScoringSystemClass.h"
+#include "core/store/TallyhouseGlobals.h"
+
+#include <cstring>
 
 namespace {
 
@@ -195,6 +200,50 @@ TEST(UpdateScores, ResultsAgainstThemselvesAndUpsetsAndFirstFour) {
     EXPECT_EQ(r.scores.at(0), 2) << "First Four games count in round 0";
     EXPECT_EQ(r.scores.at(1), 1);
     EXPECT_EQ(r.upsetsScore, 5);
+}
+
+// The table-driven scoring of many entries against the game-by-game reference,
+// bit for bit, on random pools and settings (fractional, negative and
+// non-dyadic points, picks that do not count, eliminated picks, and entries
+// that fail: a pick outside the team list or too few picks).
+TEST(UpdateScores, TableEqualsReference) {
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::mt19937 rng(2103);
+    for (int round = 0; round < 40; ++round) {
+        RandomPoolOptions o;
+        o.entries = 30;
+        o.teamsLeft = std::uniform_int_distribution<int>(1, 68)(rng);
+        o.firstFour = round % 3 != 0;
+        RandomPool pool = makeRandomPool(rng, o);
+        for (int i = 1; i < pool.entries.size(); i += 7) {
+            const int g = std::uniform_int_distribution<int>(1, 67)(rng);
+            pool.entries[i].setPicks(g, i % 2 ? 69 + i : -(69 + i));
+        }
+        pool.entries[2].picksArray.resize(40);
+        ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
+        QList<EntryClass> fast = pool.entries;
+        QList<EntryClass> slow = pool.entries;
+        for (EntryClass &e : fast)
+            e.correctPicksPct = QStringLiteral("before");
+        slow = fast;
+        const QString message = engine.ScoreAllEntries(fast);
+        bool allWhole = true;
+        for (EntryClass &e : slow)
+            allWhole = ScoringReference::UpdateScores(e, engine) && allWhole;
+        EXPECT_EQ(message.isEmpty(), allWhole && engine.settingsProblem().isEmpty());
+        for (int i = 0; i < fast.size(); ++i) {
+            const EntryClass &a = fast.at(i);
+            const EntryClass &b = slow.at(i);
+            SCOPED_TRACE(testing::Message() << "round " << round << ", entry " << i);
+            EXPECT_TRUE(same(a.score, b.score)) << a.score << " vs " << b.score;
+            EXPECT_TRUE(same(a.bestScore, b.bestScore)) << a.bestScore << " vs " << b.bestScore;
+            EXPECT_TRUE(same(a.upsetsScore, b.upsetsScore));
+            for (int r = 0; r <= 6; ++r)
+                EXPECT_TRUE(same(a.scores.at(r), b.scores.at(r))) << "round score " << r;
+            EXPECT_EQ(a.correctPicks, b.correctPicks);
+            EXPECT_EQ(a.correctPicksPct, b.correctPicksPct);
+        }
+    }
 }
 
 TEST(ModelText, NumberPatterns) {

@@ -7,5 +7,6 @@ th_add_gtest(test_model SOURCES
     core/model/PossibilitiesTest.cpp
     core/model/RandomPool.cpp
     core/model/RankingTest.cpp
+    core/model/ScoringReference.cpp
     core/model/ScoringTest.cpp
 )

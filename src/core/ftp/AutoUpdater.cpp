@@ -1,0 +1,202 @@
+#include "core/ftp/AutoUpdater.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/AppPaths.h"
+#include "core/platform/Http.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "core/webdb/MakerServer.h"
+
+AutoUpdater::AutoUpdater(PoolDocument &document, FtpSession &session, SiteBuilder builder, QObject *parent)
+    : QObject(parent), document_(document), session_(session), builder_(std::move(builder)),
+      clock_([] { return QDateTime::currentDateTime(); }), timerStart_(new QTimer(this)),
+      timerRun_(new QTimer(this)), timerStop_(new QTimer(this)) {
+    for (QTimer *t : {timerStart_, timerRun_, timerStop_}) {
+        t->setInterval(1000);
+        t->setTimerType(Qt::CoarseTimer);
+    }
+    timerStart_->setObjectName(QStringLiteral("timerStartScript"));
+    timerRun_->setObjectName(QStringLiteral("timerRunAutoUpdate"));
+    timerStop_->setObjectName(QStringLiteral("timerStopScript"));
+    connect(timerStart_, &QTimer::timeout, this, &AutoUpdater::timerStartScript_Action);
+    connect(timerRun_, &QTimer::timeout, this, &AutoUpdater::timerRunAutoUpdate_Action);
+    connect(timerStop_, &QTimer::timeout, this, &AutoUpdater::timerStopScript_Action);
+    connect(&session_, &FtpSession::unattendedFinished, this, [this](bool ok, const QString &summary) {
+        if (running_ && ftpRun_)
+            finish(ok, summary);
+    });
+}
+
+AutoUpdater::~AutoUpdater() = default;
+
+void AutoUpdater::setState(State state) {
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+bool AutoUpdater::schedule(const QString &start, const QString &interval, const QString &stop,
+                           QString *error) {
+    AutoUpdateSchedule::Plan p;
+    QString message;
+    if (!AutoUpdateSchedule::plan(start, interval, stop, clock_(), p, message)) {
+        if (error)
+            *error = message;
+        return false;
+    }
+    plan_ = p;
+    timerRun_->stop();
+    timerRun_->setInterval(int(qMin<qint64>(p.periodMs, INT_MAX)));
+    timerStart_->setSingleShot(true);
+    timerStart_->start(int(qMin<qint64>(p.startDelayMs, INT_MAX)));
+    timerStop_->setSingleShot(true);
+    timerStop_->start(int(qMin<qint64>(p.stopDelayMs, INT_MAX)));
+    setState(State::Scheduled);
+    return true;
+}
+
+void AutoUpdater::testRun() {
+    timerRun_->setSingleShot(true);
+    timerRun_->start(1000);
+}
+
+void AutoUpdater::turnOff() {
+    timerRun_->stop();
+    timerStart_->stop();
+    setState(State::Idle);
+}
+
+void AutoUpdater::timerStartScript_Action() {
+    RunAutoUpdateScript();
+    timerRun_->setSingleShot(false);
+    timerRun_->start();
+    timerStart_->stop();
+    setState(State::Updating);
+}
+
+void AutoUpdater::timerRunAutoUpdate_Action() {
+    RunAutoUpdateScript();
+}
+
+void AutoUpdater::timerStopScript_Action() {
+    timerRun_->stop();
+    timerStop_->stop();
+    timerStart_->stop();
+    setState(State::Idle);
+}
+
+void AutoUpdater::RunAutoUpdateScript() {
+    if (running_)
+        return; // the run before is still at work
+    running_ = true;
+    ftpRun_ = false;
+    Http::Request request =
+        Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
+                            {{QStringLiteral("filename"), document_.resultsRequestName()}});
+    request.timeoutSeconds = downloadTimeout_;
+    request.maxBodyBytes = 64 * 1024;
+    request.proxy = MakerServer::proxy(document_.store());
+    if (!http_) {
+        http_ = new HttpClient(this);
+        connect(http_, &HttpClient::finished, this, &AutoUpdater::resultsArrived);
+    }
+    pendingDownload_ = http_->start(request);
+}
+
+void AutoUpdater::resultsArrived(quint64 id, const Http::Result &reply) {
+    if (id != pendingDownload_)
+        return;
+    pendingDownload_ = 0;
+    if (!document_.Save_Results_From_Download(reply)) {
+        // Nothing is written or sent with results that did not arrive.
+        finish(false, reply.ok()
+                          ? QStringLiteral("Automatic update: the results download was not a valid "
+                                           "results file; nothing was published.")
+                          : QStringLiteral("Automatic update: the results could not be downloaded (%1); "
+                                           "nothing was published.")
+                                .arg(reply.error));
+        return;
+    }
+    document_.SetEliminatedForTeams();
+    document_.CalculateAllScores();
+    document_.SetSaved(false);
+    publish();
+}
+
+void AutoUpdater::publish() {
+    // An answer to the possible-outcomes question during the run does not outlast it.
+    noted_ = true;
+    hadDontAsk_ = document_.store().HasKey(kDontAskOutcomes);
+    noteDontAsk_ = document_.store().GetString(kDontAskOutcomes, QStringLiteral("False"));
+    if (document_.store().GetInteger(kType, 0) == 0) {
+        ftpRun_ = true;
+        if (showFtpPage_)
+            showFtpPage_();
+        const FtpSession::Login login = ftpLogin_ ? ftpLogin_() : FtpSession::Login();
+        // The session ends with unattendedFinished, also when it is refused.
+        session_.StartSession(login, true);
+        return;
+    }
+    publishToFolder();
+}
+
+void AutoUpdater::publishToFolder() {
+    const QString target =
+        document_.store().GetFolderItem(kWebSiteFolder, TallyhouseGlobals::DefaultFileDirectory(), false);
+    QTemporaryDir work(QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("Tallyhouse-site-XXXXXX")));
+    if (!work.isValid()) {
+        finish(false, QStringLiteral("Automatic update: no temporary folder could be made."));
+        return;
+    }
+    const SiteBuildResult built =
+        builder_ ? builder_(work.path()) : SiteBuildResult{false, QStringLiteral("No site writer.")};
+    if (!built.ok) {
+        finish(false,
+               QStringLiteral("Automatic update: the web site could not be written: ") + built.message);
+        return;
+    }
+    // Each page replaces its namesake whole, or not at all.
+    const QFileInfoList files = QDir(work.path()).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    int failed = 0;
+    QString firstFailure;
+    for (const QFileInfo &file : files) {
+        QFile in(file.absoluteFilePath());
+        QSaveFile out(QDir(target).filePath(file.fileName()));
+        bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+        if (ok)
+            ok = out.write(in.readAll()) == in.size() && out.commit();
+        if (!ok) {
+            out.cancelWriting();
+            if (!failed++)
+                firstFailure = file.fileName() + QStringLiteral(": ") + out.errorString();
+        }
+    }
+    if (failed)
+        finish(false, QStringLiteral("Automatic update: %1 of %2 files could not be written to %3. %4")
+                          .arg(failed)
+                          .arg(files.size())
+                          .arg(QDir::toNativeSeparators(target), firstFailure));
+    else
+        finish(true, QStringLiteral("Automatic update: the web site was written to %1.")
+                         .arg(QDir::toNativeSeparators(target)));
+}
+
+void AutoUpdater::finish(bool ok, const QString &summary) {
+    if (noted_) {
+        if (hadDontAsk_)
+            document_.setSetting(kDontAskOutcomes, noteDontAsk_);
+        else
+            document_.removeSetting(kDontAskOutcomes);
+    }
+    running_ = false;
+    ftpRun_ = false;
+    noted_ = false;
+    hadDontAsk_ = false;
+    emit runFinished(ok, summary);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "core/ftp/AutoUpdateSchedule.h"
+#include "core/ftp/FtpSession.h"
+#include "core/ftp/SiteBuilder.h"
+
+class HttpClient;
+class PoolDocument;
+class QTimer;
+namespace Http {
+struct Result;
+}
+
+// The automatic updates of the published web site: on a schedule (or once,
+// for a test) it downloads the official results into the pool, rescores,
+// writes the site and publishes it, by FTP (an unattended session of the FTP
+// page) or into the web site folder. A run shows no dialog: it ends with one
+// summary. One run at a time; a run that is due while another still runs is
+// skipped.
+class AutoUpdater : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AutoUpdater)
+
+public:
+    static inline const QString kType = QStringLiteral("AutoUpdate Type");
+    static inline const QString kWebSiteFolder = QStringLiteral("Web Site Folder");
+    static inline const QString kDontAskOutcomes = QStringLiteral("Dont Ask for Possible Outcomes");
+
+    enum class State { Idle, Scheduled, Updating };
+
+    AutoUpdater(PoolDocument &document, FtpSession &session, SiteBuilder builder, QObject *parent = nullptr);
+    ~AutoUpdater() override;
+
+    // Seams: the clock, the FTP account of the page, and what shows the FTP page.
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    void setFtpLogin(std::function<FtpSession::Login()> login) { ftpLogin_ = std::move(login); }
+    void setShowFtpPage(std::function<void()> show) { showFtpPage_ = std::move(show); }
+    // Seconds the results download may take (15).
+    void setDownloadTimeout(int seconds) { downloadTimeout_ = seconds; }
+
+    // Arms the schedule from the window's texts; false, with the message,
+    // when they are refused (nothing changes then).
+    bool schedule(const QString &start, const QString &interval, const QString &stop, QString *error);
+    // One run about a second from now.
+    void testRun();
+    // Switches the start and repeat timers off.
+    void turnOff();
+
+    State state() const { return state_; }
+    bool running() const { return running_; }
+    const AutoUpdateSchedule::Plan &plan() const { return plan_; }
+    QTimer *timerStartScript() const { return timerStart_; }
+    QTimer *timerRunAutoUpdate() const { return timerRun_; }
+    QTimer *timerStopScript() const { return timerStop_; }
+
+    // One run.
+    void RunAutoUpdateScript();
+
+    // The timers' actions.
+    void timerStartScript_Action();
+    void timerRunAutoUpdate_Action();
+    void timerStopScript_Action();
+
+signals:
+    void stateChanged(AutoUpdater::State state);
+    void runFinished(bool ok, const QString &summary);
+
+private:
+    void setState(State state);
+    void resultsArrived(quint64 id, const Http::Result &reply);
+    void publish();
+    void publishToFolder();
+    void finish(bool ok, const QString &summary);
+
+    PoolDocument &document_;
+    FtpSession &session_;
+    SiteBuilder builder_;
+    std::function<QDateTime()> clock_;
+    std::function<FtpSession::Login()> ftpLogin_;
+    std::function<void()> showFtpPage_;
+    int downloadTimeout_ = 15;
+    HttpClient *http_ = nullptr;
+    quint64 pendingDownload_ = 0;
+    QTimer *timerStart_;
+    QTimer *timerRun_;
+    QTimer *timerStop_;
+    AutoUpdateSchedule::Plan plan_;
+    State state_ = State::Idle;
+    bool running_ = false;
+    bool ftpRun_ = false;
+    bool noted_ = false;
+    QString noteDontAsk_;
+    bool hadDontAsk_ = false;
+};

@@ -1,0 +1,47 @@
+#include "core/ftp/FtpAccount.h"
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Keyring.h"
+#include "core/store/FileClass.h"
+
+int FtpAccount::portNumber() const {
+    bool ok = false;
+    const double n = port.trimmed().toDouble(&ok);
+    return ok && n > 0 && n < 65536 ? int(n) : 0;
+}
+
+QString FtpAccount::keyringKey(const QString &server, const QString &port, const QString &user) {
+    return QStringLiteral("FTP password of %1@%2:%3").arg(user, server.trimmed(), port.trimmed());
+}
+
+FtpAccount FtpAccount::load(const FileClass &store, Keyring &keyring, const FtpAccount &defaults) {
+    FtpAccount a;
+    a.server = store.GetString(kServer, defaults.server);
+    a.port = store.GetString(kPort, defaults.port);
+    a.path = store.GetString(kPath, defaults.path);
+    a.user = store.GetString(kUser, defaults.user);
+    a.anonymous = store.GetBoolean(kAnonymous, defaults.anonymous);
+    a.secure = store.GetBoolean(kSecure, defaults.secure);
+    if (store.HasKey(kPassword)) {
+        a.password = store.GetString(kPassword, QString());
+    } else {
+        QString secret;
+        a.password = keyring.read(keyringKey(a.server, a.port, a.user), secret) ? secret : defaults.password;
+    }
+    return a;
+}
+
+bool FtpAccount::save(PoolDocument &document, Keyring &keyring, QString *error) const {
+    document.setSetting(kServer, server);
+    document.setSetting(kPort, port);
+    document.setSetting(kPath, path);
+    document.setSetting(kUser, user);
+    document.setSetting(kAnonymous, anonymous ? QStringLiteral("True") : QStringLiteral("False"));
+    document.setSetting(kSecure, secure ? QStringLiteral("True") : QStringLiteral("False"));
+    // The password never stays in the pool file.
+    document.removeSetting(kPassword);
+    const QString key = keyringKey(server, port, user);
+    if (password.isEmpty())
+        return keyring.remove(key, error);
+    return keyring.write(key, password, error);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class FileClass;
+class Keyring;
+class PoolDocument;
+
+// The pool's FTP account: server, port as typed, start folder, user name,
+// the anonymous and secure options in the pool's store; the password in the
+// keyring, under a key made of the user, server and port. A pool of an
+// earlier edition may still hold "FTP Login Password": it is read once and
+// moved into the keyring at the next save.
+struct FtpAccount {
+    static inline const QString kServer = QStringLiteral("FTP Server Name");
+    static inline const QString kPort = QStringLiteral("FTP Server Port");
+    static inline const QString kPath = QStringLiteral("FTP Server Path");
+    static inline const QString kUser = QStringLiteral("FTP Login User Name");
+    static inline const QString kPassword = QStringLiteral("FTP Login Password");
+    static inline const QString kAnonymous = QStringLiteral("FTP Anonymous");
+    static inline const QString kSecure = QStringLiteral("FTP Secure");
+
+    QString server;
+    QString port = QStringLiteral("21");
+    QString path;
+    QString user;
+    QString password;
+    bool anonymous = false;
+    bool secure = false;
+
+    // The port's number, 0 when the text is none.
+    int portNumber() const;
+    // The keyring entry of the password.
+    static QString keyringKey(const QString &server, const QString &port, const QString &user);
+
+    // The account of the store, the defaults being the values given; the
+    // password from the store when an earlier edition left it there, else
+    // from the keyring.
+    static FtpAccount load(const FileClass &store, Keyring &keyring, const FtpAccount &defaults);
+    // Writes the account into the pool and the password into the keyring
+    // (an empty one is removed from it). Returns false, with the keyring's
+    // message, when the password could not be kept.
+    bool save(PoolDocument &document, Keyring &keyring, QString *error = nullptr) const;
+};

@@ -1,0 +1,208 @@
+#include "core/ftp/FtpSession.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/ftp/SiteUploadPlan.h"
+#include "core/platform/AppPaths.h"
+
+FtpSession::FtpSession(QObject *parent) : QObject(parent), client_(std::make_unique<FtpClient>()) {
+    FtpClient *c = client_.get();
+    connect(c, &FtpClient::loggedIn, this, &FtpSession::loggedIn);
+    connect(c, &FtpClient::loginFailed, this, [this](const QString &reply) {
+        setState(State::Closed);
+        failure(QStringLiteral("Login Failure"), reply, true);
+    });
+    connect(c, &FtpClient::timedOut, this, [this] {
+        setState(state_ == State::LoggingIn ? State::Closed : State::Broken);
+        failure(QStringLiteral("Connection closed"),
+                QStringLiteral("The server exceeded the %1 second timeout.").arg(client_->Timeout()), true);
+    });
+    connect(c, &FtpClient::tcpError, this, [this](int code, const QString &) {
+        setState(state_ == State::LoggingIn ? State::Closed : State::Broken);
+        failure(QStringLiteral("Connection Lost"),
+                QStringLiteral("A TCP Error %1 was encountered.").arg(code), true);
+    });
+    connect(c, &FtpClient::protocolError, this, [this](const QString &reply) {
+        emit progressDropped();
+        if (awaitingSiteListing_) {
+            awaitingSiteListing_ = false;
+            endUpload(false, QStringLiteral("The folder %1 could not be listed: %2").arg(myPath_, reply));
+            return;
+        }
+        failure(QStringLiteral("Protocol Error"), reply, false);
+    });
+    connect(c, &FtpClient::abortSuccess, this, [this] { emit progressHidden(); });
+    connect(c, &FtpClient::listReceived, this, &FtpSession::listReceived);
+    connect(c, &FtpClient::fileComplete, this, [this](const QString &, const QString &, bool isUpload) {
+        if (isUpload)
+            Refresh();
+        autoLogin_ = false;
+    });
+    connect(c, &FtpClient::directoryComplete, this, [this](const QString &, const QString &, bool isUpload) {
+        if (isUpload)
+            Refresh();
+    });
+    connect(c, &FtpClient::queueCompleted, this, &FtpSession::queueCompleted);
+    connect(c, &FtpClient::transferProgress, this, &FtpSession::progressBytes);
+    connect(c, &FtpClient::progressChange, this, &FtpSession::progressTask);
+    connect(c, &FtpClient::operationCompleted, this, [this] {
+        if (client_->IsIdle())
+            emit progressHidden();
+    });
+}
+
+FtpSession::~FtpSession() = default;
+
+void FtpSession::setState(State state) {
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+bool FtpSession::StartSession(const Login &login, bool unattended) {
+    autoLogin_ = unattended;
+    QString refusal;
+    if (login.server.trimmed().isEmpty() || login.port <= 0 || login.port > 65535)
+        refusal = QStringLiteral("Enter the name of the FTP server and a port number.");
+    else if (login.user.isEmpty() && !login.anonymous)
+        refusal = QStringLiteral("Enter a user name, or tick \"Anonymous Login\" to log in without one.");
+    if (!refusal.isEmpty()) {
+        failure(QStringLiteral("Login Failure"), refusal, true);
+        return false;
+    }
+    startFolder_ = login.startFolder;
+    client_->setSecure(login.secure);
+    const bool anonymous = login.anonymous || login.user.isEmpty();
+    client_->Login(login.server, login.port, anonymous ? QString() : login.user,
+                   anonymous ? QString() : login.password);
+    setState(client_->LoggingIn() ? State::LoggingIn : State::Closed);
+    return true;
+}
+
+void FtpSession::DisconnectSession() {
+    client_->Disconnect();
+    awaitingSiteListing_ = false;
+    siteBatchRunning_ = false;
+    siteFolder_.reset();
+    setState(State::Closed);
+    emit progressHidden();
+}
+
+void FtpSession::loggedIn() {
+    setState(State::LoggedIn);
+    client_->ListFiles(startFolder_, true);
+}
+
+void FtpSession::failure(const QString &title, const QString &message, bool hideProgress) {
+    if (hideProgress)
+        emit progressHidden();
+    if (siteBatchRunning_ || awaitingSiteListing_ || siteFolder_) {
+        // The connection failed under a running upload: it ends with its summary.
+        siteBatchRunning_ = awaitingSiteListing_ = false;
+        endUpload(false, title + QStringLiteral(": ") + message);
+        return;
+    }
+    if (autoLogin_) {
+        finishUnattended(false, title + QStringLiteral(": ") + message);
+        return;
+    }
+    emit errorOccurred(title, message);
+}
+
+bool FtpSession::ListFiles(const QString &path, bool all) {
+    return client_->ListFiles(path, all);
+}
+
+void FtpSession::listReceived(const FtpListing &listing, bool) {
+    emit locationChanged(client_->Address() + listing.Path);
+    myPath_ = listing.Path;
+    if (awaitingSiteListing_) {
+        awaitingSiteListing_ = false;
+        startSiteBatch(listing);
+        return;
+    }
+    if (autoLogin_) {
+        // The first listing of an unattended session starts the upload.
+        UploadReports();
+        return;
+    }
+    emit listingArrived(listing.VisibleFiles());
+}
+
+void FtpSession::UploadReports() {
+    if (!client_->LoggedIn()) {
+        emit statusChanged(QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
+        if (autoLogin_)
+            finishUnattended(false, QStringLiteral("Not connected to server."));
+        return;
+    }
+    if (siteFolder_) {
+        emit statusChanged(QStringLiteral("The web site is being uploaded already."));
+        return;
+    }
+    auto folder = std::make_unique<QTemporaryDir>(
+        QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("Tallyhouse-site-XXXXXX")));
+    if (!folder->isValid()) {
+        endUpload(false, QStringLiteral("No temporary folder could be made for the web site: ") +
+                             folder->errorString());
+        return;
+    }
+    siteFolder_ = std::move(folder);
+    emit statusChanged(QStringLiteral("Building the web site..."));
+    const SiteBuildResult built =
+        builder_ ? builder_(siteFolder_->path()) : SiteBuildResult{false, QStringLiteral("No site writer.")};
+    if (!built.ok) {
+        endUpload(false, QStringLiteral("The web site could not be written: ") + built.message);
+        return;
+    }
+    // What is replaced is read from a fresh listing of the target folder. In
+    // an unattended session the listing that started the upload is fresh.
+    awaitingSiteListing_ = true;
+    if (!client_->ListFiles(myPath_, true)) {
+        awaitingSiteListing_ = false;
+        endUpload(false, QStringLiteral("The FTP connection is busy with another operation."));
+    }
+}
+
+void FtpSession::startSiteBatch(const FtpListing &remote) {
+    const FtpQueue queue = SiteUploadPlan::build(siteFolder_->path(), remote);
+    if (queue.operations.isEmpty()) {
+        endUpload(false, QStringLiteral("The web site writer wrote no files."));
+        return;
+    }
+    emit statusChanged(
+        QStringLiteral("Uploading %1 files to %2...").arg(queue.operations.size()).arg(myPath_));
+    siteBatchRunning_ = client_->Perform(queue);
+    if (!siteBatchRunning_)
+        endUpload(false, QStringLiteral("The FTP connection is busy with another operation."));
+}
+
+void FtpSession::queueCompleted(const QList<FtpResult> &results) {
+    if (siteBatchRunning_) {
+        siteBatchRunning_ = false;
+        const SiteUploadPlan::Summary summary = SiteUploadPlan::summarize(results, myPath_);
+        endUpload(summary.ok(), summary.text);
+        return;
+    }
+    Refresh();
+}
+
+void FtpSession::endUpload(bool ok, const QString &summary) {
+    siteFolder_.reset();
+    emit statusChanged(summary);
+    if (autoLogin_) {
+        finishUnattended(ok, summary);
+        return;
+    }
+    if (client_->LoggedIn())
+        Refresh();
+}
+
+void FtpSession::finishUnattended(bool ok, const QString &summary) {
+    autoLogin_ = false;
+    emit statusChanged(summary);
+    DisconnectSession();
+    emit unattendedFinished(ok, summary);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "core/ftp/SiteBuilder.h"
+#include "core/platform/FtpClient.h"
+
+class QTemporaryDir;
+
+// The FTP page's session with the pool's server, without the page: logging
+// in, attended or unattended, answering the client's events, the folder shown
+// (myPath), what is listed again after each operation, and the upload of the
+// web site. The page shows what the signals say; an unattended session shows
+// nothing and ends with one summary.
+class FtpSession : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FtpSession)
+
+public:
+    enum class State {
+        Closed,    // not connected
+        LoggingIn, // the login runs
+        LoggedIn,  // connected
+        Broken,    // the connection was lost after a login; the page still offers "Disconnect"
+    };
+    struct Login {
+        QString server;
+        int port = 21;
+        QString user;
+        QString password;
+        bool anonymous = false;
+        bool secure = false;
+        QString startFolder; // listed after the login
+    };
+
+    explicit FtpSession(QObject *parent = nullptr);
+    ~FtpSession() override;
+
+    FtpClient &client() { return *client_; }
+    void setSiteBuilder(SiteBuilder builder) { builder_ = std::move(builder); }
+
+    // Opens a session. Refused (false, with the message shown through
+    // errorOccurred or, unattended, unattendedFinished) when no server is
+    // named, or when the user name is empty and the anonymous login was not
+    // chosen.
+    bool StartSession(const Login &login, bool unattended);
+    // Ends the session; the folder shown and the status stay.
+    void DisconnectSession();
+
+    // Requests of the page; each is ignored while another runs or no login
+    // is active (false).
+    bool ListFiles(const QString &path, bool all);
+    bool Refresh() { return ListFiles(myPath_, false); }
+    // Builds the web site into a private temporary folder and uploads its
+    // files into myPath.
+    void UploadReports();
+
+    State state() const { return state_; }
+    bool AutoLogin() const { return autoLogin_; }
+    QString myPath() const { return myPath_; }
+    bool uploadRunning() const { return siteFolder_ != nullptr; }
+
+signals:
+    void stateChanged(FtpSession::State state);
+    // A listing for the page: the visible entries of the folder shown.
+    void listingArrived(const FtpListing &listing);
+    // The label under the list: the server's address followed by myPath.
+    void locationChanged(const QString &text);
+    void statusChanged(const QString &text);
+    // A failure to show (attended sessions only): title and message.
+    void errorOccurred(const QString &title, const QString &message);
+    // The progress sheet: texts, byte counts, hide it, drop it.
+    void progressTask(const QString &task, const QString &step);
+    void progressBytes(qint64 done, qint64 total);
+    void progressHidden();
+    void progressDropped();
+    // The end of an unattended session, with its one summary.
+    void unattendedFinished(bool ok, const QString &summary);
+
+private:
+    void setState(State state);
+    void loggedIn();
+    void failure(const QString &title, const QString &message, bool hideProgress);
+    void listReceived(const FtpListing &listing, bool all);
+    void queueCompleted(const QList<FtpResult> &results);
+    void startSiteBatch(const FtpListing &remote);
+    void endUpload(bool ok, const QString &summary);
+    void finishUnattended(bool ok, const QString &summary);
+
+    std::unique_ptr<FtpClient> client_;
+    SiteBuilder builder_;
+    State state_ = State::Closed;
+    bool autoLogin_ = false;
+    QString myPath_;
+    QString startFolder_;
+    std::unique_ptr<QTemporaryDir> siteFolder_; // the running site upload's files
+    bool awaitingSiteListing_ = false;
+    bool siteBatchRunning_ = false;
+};

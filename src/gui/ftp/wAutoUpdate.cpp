@@ -1,0 +1,178 @@
+#include "gui/ftp/wAutoUpdate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/ftp/AutoUpdater.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "core/resources/ResourceText.h"
+#include "core/store/TallyhouseGlobals.h"
+
+wAutoUpdate::Hooks &wAutoUpdate::hooks() {
+    static Hooks h{
+        [](QWidget *parent, const QString &start) {
+            return QFileDialog::getExistingDirectory(
+                parent, QStringLiteral("Choose a Folder to Save the Web Reports"), start);
+        },
+        [](QWidget *parent, bool &dontShow) {
+            QMessageBox box(QMessageBox::Question, QString(),
+                            QStringLiteral("Are all prompt dialogs disabled (Connection settings, Baselines, "
+                                           "Possible Outcomes, Select folder dialogs, etc)?"),
+                            QMessageBox::NoButton, parent);
+            QPushButton *yes = box.addButton(QStringLiteral("Yes"), QMessageBox::AcceptRole);
+            box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
+            auto *check = new QCheckBox(QStringLiteral("Do not display message anymore"), &box);
+            check->setChecked(dontShow);
+            box.setCheckBox(check);
+            box.setWindowModality(Qt::WindowModal);
+            box.exec();
+            dontShow = check->isChecked();
+            return box.clickedButton() == yes;
+        },
+        [](QWidget *parent, const QString &tips) {
+            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("FTP Manager Tips"), tips,
+                                        QMessageBox::Ok, parent);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+        },
+    };
+    return h;
+}
+
+wAutoUpdate::wAutoUpdate(PoolDocument &document, QWidget *parent) : QDialog(parent), doc_(document) {
+    setObjectName(QStringLiteral("wAutoUpdate"));
+    setWindowTitle(QStringLiteral("Auto Update Parameters"));
+    setWindowModality(Qt::WindowModal);
+    setMinimumSize(507, 312);
+    QStringList times;
+    for (int h = 9; h <= 24; ++h)
+        times << QStringLiteral("%1:00:00").arg(h, 2, 10, QLatin1Char('0'));
+    const auto combo = [this](const char *name, const QStringList &items) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->addItems(items);
+        c->setCurrentIndex(0);
+        return c;
+    };
+    cbStart = combo("cbStart", times);
+    cbStop = combo("cbStop", times);
+    cbPeriod = combo("cbPeriod", {QStringLiteral("15 minutes"), QStringLiteral("30 minutes"),
+                                  QStringLiteral("60 minutes (1 Hour)"), QStringLiteral("90 minutes"),
+                                  QStringLiteral("120 minutes (2 hours)")});
+    rbType[0] = new QRadioButton(QStringLiteral("Upload to FTP"), this);
+    rbType[0]->setObjectName(QStringLiteral("rbType0"));
+    rbType[1] = new QRadioButton(QStringLiteral("Save to Folder"), this);
+    rbType[1]->setObjectName(QStringLiteral("rbType1"));
+    auto *help = new QPushButton(QStringLiteral("Help..."), this);
+    help->setObjectName(QStringLiteral("bFTPhelp"));
+    auto *log = new QTreeWidget(this);
+    log->setObjectName(QStringLiteral("lbLog"));
+    log->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Log")});
+    log->setColumnWidth(0, 50);
+    log->setRootIsDecorated(false);
+    log->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("bClose"));
+    QPushButton *test = buttons->addButton(QStringLiteral("Test Script"), QDialogButtonBox::ActionRole);
+    test->setObjectName(QStringLiteral("bStartScriptTest"));
+    QPushButton *begin =
+        buttons->addButton(QStringLiteral("Begin Auto-Update..."), QDialogButtonBox::ActionRole);
+    begin->setObjectName(QStringLiteral("bStartScript"));
+    begin->setDefault(true);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Start:"), this), 0, 0, Qt::AlignRight);
+    grid->addWidget(cbStart, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Stop:"), this), 0, 2, Qt::AlignRight);
+    grid->addWidget(cbStop, 0, 3);
+    grid->addWidget(rbType[0], 0, 4);
+    grid->addWidget(help, 0, 5, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Update Interval:"), this), 1, 0, 1, 2, Qt::AlignRight);
+    grid->addWidget(cbPeriod, 1, 2, 1, 2);
+    grid->addWidget(rbType[1], 1, 4);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(log, 1);
+    layout->addWidget(buttons);
+
+    // The stored choices; the combo boxes' own texts are the defaults.
+    const FileClass &fc = doc_.store();
+    cbPeriod->setCurrentText(fc.GetString(kInterval, cbPeriod->currentText()));
+    cbStop->setCurrentText(fc.GetString(kStop, cbStop->currentText()));
+    cbStart->setCurrentText(fc.GetString(kStart, cbStart->currentText()));
+    rbType[fc.GetInteger(AutoUpdater::kType, 0) == 1 ? 1 : 0]->setChecked(true);
+
+    for (int i = 0; i < 2; ++i)
+        connect(rbType[i], &QRadioButton::clicked, this, [this, i] { rbType_Action(i); });
+    connect(close, &QPushButton::clicked, this, [this] {
+        UserAction = 0;
+        done(QDialog::Rejected);
+    });
+    connect(test, &QPushButton::clicked, this, [this] {
+        UserAction = 1;
+        done(QDialog::Accepted);
+    });
+    connect(begin, &QPushButton::clicked, this, &wAutoUpdate::bStartScript_Action);
+    connect(help, &QPushButton::clicked, this,
+            [this] { hooks().showTips(this, Resources::_x_FTPManagerTips::FTPManagerTips()); });
+}
+
+QString wAutoUpdate::startText() const {
+    return cbStart->currentText();
+}
+QString wAutoUpdate::intervalText() const {
+    return cbPeriod->currentText();
+}
+QString wAutoUpdate::stopText() const {
+    return cbStop->currentText();
+}
+
+void wAutoUpdate::rbType_Action(int type) {
+    doc_.setSetting(AutoUpdater::kType, QString::number(type));
+    if (type != 1)
+        return;
+    const QString folder = doc_.store().GetFolderItem(AutoUpdater::kWebSiteFolder,
+                                                      TallyhouseGlobals::DefaultFileDirectory(), false);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return;
+    const QString chosen = hooks().chooseFolder(this, TallyhouseGlobals::DefaultFileDirectory());
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) {
+        rbType[0]->setChecked(true);
+        doc_.setSetting(AutoUpdater::kType, QStringLiteral("0"));
+        return;
+    }
+    doc_.setSetting(AutoUpdater::kWebSiteFolder, QFileInfo(chosen).absoluteFilePath());
+}
+
+void wAutoUpdate::bStartScript_Action() {
+    if (!doc_.store().GetBoolean(kDontAskWarning, false)) {
+        bool dontShow = false;
+        const bool yes = hooks().askWarning(this, dontShow);
+        doc_.setSetting(kDontAskWarning, dontShow ? QStringLiteral("True") : QStringLiteral("False"));
+        if (!yes)
+            return;
+    }
+    UserAction = 2;
+    done(QDialog::Accepted);
+}
+
+void wAutoUpdate::done(int result) {
+    doc_.setSetting(kStart, cbStart->currentText());
+    doc_.setSetting(kInterval, cbPeriod->currentText());
+    doc_.setSetting(kStop, cbStop->currentText());
+    QDialog::done(result);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class PoolDocument;
+class QComboBox;
+class QRadioButton;
+
+// The automatic-update settings: start and stop times, the interval, and
+// whether an update uploads by FTP or writes into a folder. It schedules
+// nothing: its opener reads UserAction (0 Close, 1 Test Script, 2 Begin
+// Auto-Update) and the three texts. The texts are stored in the pool when it
+// closes, the type at each choice.
+class wAutoUpdate : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(wAutoUpdate)
+
+public:
+    struct Hooks {
+        // The folder for "Save to Folder" (empty: cancelled).
+        std::function<QString(QWidget *parent, const QString &start)> chooseFolder;
+        // The question before Begin Auto-Update: true for "Yes"; dontShow
+        // holds the check box "Do not display message anymore".
+        std::function<bool(QWidget *parent, bool &dontShow)> askWarning;
+        // Shows the FTP manager tips.
+        std::function<void(QWidget *parent, const QString &tips)> showTips;
+    };
+    static Hooks &hooks();
+
+    static inline const QString kStart = QStringLiteral("FTP Start Auto Script");
+    static inline const QString kInterval = QStringLiteral("FTP Interval Script");
+    static inline const QString kStop = QStringLiteral("FTP Stop Auto Script");
+    static inline const QString kDontAskWarning = QStringLiteral("Dont Ask for FTP Warning");
+
+    wAutoUpdate(PoolDocument &document, QWidget *parent);
+    int UserAction = 0;
+    QString startText() const;
+    QString intervalText() const;
+    QString stopText() const;
+
+    void done(int result) override;
+
+private:
+    void rbType_Action(int type);
+    void bStartScript_Action();
+
+    PoolDocument &doc_;
+    QComboBox *cbStart;
+    QComboBox *cbStop;
+    QComboBox *cbPeriod;
+    QRadioButton *rbType[2];
+};

@@ -1,0 +1,236 @@
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/ftp/FtpSession.h"
+#include "support/FtpServer.h"
+#include "support/LocalSockets.h"
+
+namespace {
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(data);
+}
+
+const QByteArray kPicture("GIF89a\r\n\x00\x01\n\r\xff", 13);
+
+// A site writer for the tests: two pages with LF line ends, a style sheet,
+// a picture, and a folder of its own (which is not sent). Counts its runs.
+struct TestSite {
+    int runs = 0;
+    SiteBuilder builder() {
+        return [this](const QString &folder) {
+            ++runs;
+            writeFile(folder + QStringLiteral("/index.htm"), "<html>\nnew\n</html>\n");
+            writeFile(folder + QStringLiteral("/standings.htm"), "<p>1</p>\n");
+            writeFile(folder + QStringLiteral("/styles.css"), "body{}\n");
+            writeFile(folder + QStringLiteral("/logo.gif"), kPicture);
+            writeFile(folder + QStringLiteral("/extra/inner.htm"), "no");
+            return SiteBuildResult{true, QString()};
+        };
+    }
+};
+
+struct Session {
+    FtpSession session;
+    QSignalSpy listings{&session, &FtpSession::listingArrived};
+    QSignalSpy errors{&session, &FtpSession::errorOccurred};
+    QSignalSpy status{&session, &FtpSession::statusChanged};
+    QSignalSpy finished{&session, &FtpSession::unattendedFinished};
+    QString lastStatus() const { return status.isEmpty() ? QString() : status.last().at(0).toString(); }
+    bool waitIdle(int ms = 20000) {
+        QSignalSpy any(&session.client(), &FtpClient::operationCompleted);
+        for (int i = 0; i < ms / 50; ++i) {
+            if (session.client().IsIdle() && !session.uploadRunning() &&
+                session.state() != FtpSession::State::LoggingIn)
+                return true;
+            any.wait(50);
+        }
+        return false;
+    }
+};
+
+class FtpSessionSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<FtpServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->error().toStdString(); }
+
+    static FtpSession::Login login(const QString &folder, const QString &user = FtpServer::kWriter,
+                                   const QString &password = FtpServer::kWriterPassword) {
+        FtpSession::Login l;
+        l.server = QStringLiteral("127.0.0.1");
+        l.port = server->port();
+        l.user = user;
+        l.password = password;
+        l.startFolder = folder;
+        return l;
+    }
+    static QString onServer(const QString &relative) { return server->root() + QLatin1Char('/') + relative; }
+
+    static inline std::unique_ptr<FtpServer> server;
+};
+
+TEST_F(FtpSessionSuite, UploadsTheBuiltSiteInPlaceAndKeepsOtherFiles) {
+    writeFile(onServer(QStringLiteral("site/index.htm")), "old page");
+    writeFile(onServer(QStringLiteral("site/keep.txt")), "mine");
+    writeFile(onServer(QStringLiteral("site/INDEX.HTM")), "other case");
+    TestSite site;
+    Session s;
+    s.session.setSiteBuilder(site.builder());
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/site")), false));
+    ASSERT_TRUE(s.listings.wait(10000));
+    EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+    EXPECT_EQ(s.session.myPath(), "/site");
+
+    s.session.UploadReports();
+    ASSERT_TRUE(s.waitIdle());
+    EXPECT_EQ(site.runs, 1);
+    EXPECT_EQ(s.lastStatus(),
+              "All Selected Reports have been uploaded to the following FTP Server Path: /site");
+    EXPECT_EQ(readFile(onServer(QStringLiteral("site/index.htm"))), "<html>\r\nnew\r\n</html>\r\n");
+    EXPECT_EQ(readFile(onServer(QStringLiteral("site/styles.css"))), "body{}\r\n");
+    EXPECT_EQ(readFile(onServer(QStringLiteral("site/logo.gif"))), kPicture);
+    EXPECT_EQ(readFile(onServer(QStringLiteral("site/keep.txt"))), "mine");
+    EXPECT_EQ(readFile(onServer(QStringLiteral("site/INDEX.HTM"))), "other case");
+    EXPECT_FALSE(QFile::exists(onServer(QStringLiteral("site/extra"))));
+    // No upload leftovers, and the list was read again.
+    const QStringList names = QDir(onServer(QStringLiteral("site"))).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(names.filter(QStringLiteral(".tallyhouse-part")), QStringList());
+    EXPECT_GE(s.listings.size(), 2);
+    EXPECT_TRUE(s.errors.isEmpty());
+}
+
+TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {
+    writeFile(onServer(QStringLiteral("live/index.htm")), "live page");
+    QDir().mkpath(onServer(QStringLiteral("live/styles.css/inside")));
+    TestSite site;
+
+    // A folder where the site has a file is neither deleted nor replaced.
+    Session writer;
+    writer.session.setSiteBuilder(site.builder());
+    writer.session.StartSession(login(QStringLiteral("/live")), false);
+    ASSERT_TRUE(writer.listings.wait(10000));
+    writer.session.UploadReports();
+    ASSERT_TRUE(writer.waitIdle());
+    EXPECT_TRUE(writer.lastStatus().startsWith(
+        QLatin1String("1 of 4 files could not be uploaded to /live. styles.css: ")))
+        << writer.lastStatus().toStdString();
+    EXPECT_TRUE(QFileInfo(onServer(QStringLiteral("live/styles.css/inside"))).isDir());
+    EXPECT_EQ(readFile(onServer(QStringLiteral("live/index.htm"))), "<html>\r\nnew\r\n</html>\r\n");
+
+    // The read-only user can change nothing: every file fails, the live page stays.
+    writeFile(onServer(QStringLiteral("live/index.htm")), "live page");
+    Session reader;
+    reader.session.setSiteBuilder(site.builder());
+    reader.session.StartSession(
+        login(QStringLiteral("/live"), FtpServer::kReader, FtpServer::kReaderPassword), false);
+    ASSERT_TRUE(reader.listings.wait(10000));
+    reader.session.UploadReports();
+    ASSERT_TRUE(reader.waitIdle());
+    EXPECT_TRUE(reader.lastStatus().startsWith(QLatin1String("4 of 4 files could not be uploaded to /live.")))
+        << reader.lastStatus().toStdString();
+    EXPECT_EQ(readFile(onServer(QStringLiteral("live/index.htm"))), "live page");
+}
+
+TEST_F(FtpSessionSuite, UnattendedSessionUploadsThenDisconnectsWithOneSummary) {
+    QDir().mkpath(onServer(QStringLiteral("auto")));
+    TestSite site;
+    Session s;
+    s.session.setSiteBuilder(site.builder());
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/auto")), true));
+    ASSERT_TRUE(s.finished.wait(20000));
+    EXPECT_TRUE(s.finished.first().at(0).toBool());
+    EXPECT_EQ(s.finished.first().at(1).toString(),
+              "All Selected Reports have been uploaded to the following FTP Server Path: /auto");
+    EXPECT_EQ(s.session.state(), FtpSession::State::Closed);
+    EXPECT_TRUE(s.listings.isEmpty()); // the list keeps its rows
+    EXPECT_TRUE(s.errors.isEmpty());
+    EXPECT_EQ(readFile(onServer(QStringLiteral("auto/standings.htm"))), "<p>1</p>\r\n");
+
+    // A refused unattended login shows no error sheet either.
+    Session refused;
+    refused.session.setSiteBuilder(site.builder());
+    refused.session.StartSession(login(QStringLiteral("/auto"), FtpServer::kWriter, QStringLiteral("bad")),
+                                 true);
+    ASSERT_TRUE(refused.finished.wait(10000));
+    EXPECT_FALSE(refused.finished.first().at(0).toBool());
+    EXPECT_TRUE(refused.finished.first().at(1).toString().startsWith(QLatin1String("Login Failure: 530")));
+    EXPECT_TRUE(refused.errors.isEmpty());
+    EXPECT_EQ(site.runs, 1);
+}
+
+TEST_F(FtpSessionSuite, LoginFailuresShowTheirSheets) {
+    const struct {
+        const char *user;
+        const char *password;
+        bool anonymous;
+        const char *title;
+        const char *messageStart;
+    } cases[] = {
+        {"writer", "bad", false, "Login Failure", "530 "},
+        {"", "", false, "Login Failure", "Enter a user name, or tick \"Anonymous Login\""},
+    };
+    for (const auto &c : cases) {
+        Session s;
+        FtpSession::Login l =
+            login(QStringLiteral("/"), QString::fromLatin1(c.user), QString::fromLatin1(c.password));
+        l.anonymous = c.anonymous;
+        s.session.StartSession(l, false);
+        if (s.errors.isEmpty()) {
+            ASSERT_TRUE(s.errors.wait(10000));
+        }
+        EXPECT_EQ(s.errors.first().at(0).toString(), QString::fromLatin1(c.title));
+        EXPECT_TRUE(s.errors.first().at(1).toString().startsWith(QString::fromLatin1(c.messageStart)))
+            << s.errors.first().at(1).toString().toStdString();
+        EXPECT_EQ(s.session.state(), FtpSession::State::Closed);
+    }
+
+    // With the box ticked, an empty user name logs in anonymously.
+    Session anonymous;
+    FtpSession::Login l = login(QStringLiteral("/"), QString(), QString());
+    l.anonymous = true;
+    anonymous.session.StartSession(l, false);
+    ASSERT_TRUE(anonymous.listings.wait(10000));
+    EXPECT_EQ(anonymous.session.state(), FtpSession::State::LoggedIn);
+
+    Session closed;
+    FtpSession::Login toClosed = login(QStringLiteral("/"));
+    toClosed.port = LocalSockets::freePort();
+    closed.session.StartSession(toClosed, false);
+    ASSERT_TRUE(closed.errors.wait(10000));
+    EXPECT_EQ(closed.errors.first().at(0).toString(), "Connection Lost");
+    EXPECT_EQ(closed.errors.first().at(1).toString(), "A TCP Error 7 was encountered.");
+
+    SilentListener silent;
+    Session waiting;
+    waiting.session.client().setTimeout(1);
+    FtpSession::Login toSilent = login(QStringLiteral("/"));
+    toSilent.port = silent.port();
+    waiting.session.StartSession(toSilent, false);
+    ASSERT_TRUE(waiting.errors.wait(10000));
+    EXPECT_EQ(waiting.errors.first().at(0).toString(), "Connection closed");
+    EXPECT_EQ(waiting.errors.first().at(1).toString(), "The server exceeded the 1 second timeout.");
+}
+
+TEST_F(FtpSessionSuite, UploadWithoutConnectionBuildsNothing) {
+    TestSite site;
+    Session s;
+    s.session.setSiteBuilder(site.builder());
+    s.session.UploadReports();
+    EXPECT_EQ(s.lastStatus(), "Not connected to server. Make sure FTP settings are correct.");
+    EXPECT_EQ(site.runs, 0);
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/ftp/FtpAccount.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Keyring.h"
+#include "gui/ftp/AutoUpdateControl.h"
+#include "gui/ftp/FtpSheets.h"
+#include "gui/ftp/RemoteFileModel.h"
+#include "gui/ftp/ccFTP.h"
+#include "gui/ftp/wAutoUpdate.h"
+#include "support/FtpServer.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+template <typename T> T *child(QWidget *parent, const char *name) {
+    T *w = parent->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+QList<ErrorWin *> errorSheets() {
+    QList<ErrorWin *> sheets;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<ErrorWin *>(w); e && e->isVisible())
+            sheets << e;
+    return sheets;
+}
+
+struct Page {
+    ScriptedPrompter prompter;
+    PoolDocument doc{prompter};
+    MemoryKeyring keyring;
+    QWidget window;
+    ccFTP *page = nullptr;
+    Page() {
+        doc.OpenNewFile(QString());
+        page = new ccFTP(&window);
+    }
+    void init() {
+        page->Initialize(doc, keyring, &window);
+        window.show();
+    }
+};
+
+TEST(FtpPage, AccountFieldsConnectButtonAndSaving) {
+    Page p;
+    p.init();
+    auto *server = child<QLineEdit>(p.page, "ServerField");
+    auto *port = child<QLineEdit>(p.page, "PortField");
+    auto *user = child<QLineEdit>(p.page, "UserField");
+    auto *pass = child<QLineEdit>(p.page, "PassField");
+    auto *anonymous = child<QCheckBox>(p.page, "AnonymousBox");
+    auto *connect = child<QPushButton>(p.page, "bConnect");
+    EXPECT_EQ(port->text(), "21");
+    EXPECT_TRUE(server->text().isEmpty());
+    EXPECT_FALSE(connect->isEnabled());
+    EXPECT_EQ(connect->text(), "Connect");
+    EXPECT_TRUE(child<QLabel>(p.page, "stPath")->text().isEmpty());
+
+    p.doc.SetSaved(true);
+    QTest::keyClicks(port, QStringLiteral("0"));
+    EXPECT_TRUE(p.doc.isSaved()); // the port does not mark the pool modified
+    QTest::keyClicks(server, QStringLiteral("ftp.example.com"));
+    EXPECT_FALSE(p.doc.isSaved());
+    EXPECT_TRUE(connect->isEnabled());
+    port->setText(QStringLiteral("0"));
+    EXPECT_FALSE(connect->isEnabled());
+    port->setText(QStringLiteral("2121"));
+    EXPECT_TRUE(connect->isEnabled());
+
+    QTest::keyClicks(user, QStringLiteral("manager"));
+    QTest::keyClicks(pass, QStringLiteral("s3cret"));
+    p.page->SavePrefs();
+    const FileClass &fc = p.doc.store();
+    EXPECT_EQ(fc.GetString(FtpAccount::kServer, QString()), "ftp.example.com");
+    EXPECT_EQ(fc.GetString(FtpAccount::kPort, QString()), "2121");
+    EXPECT_EQ(fc.GetString(FtpAccount::kUser, QString()), "manager");
+    EXPECT_FALSE(fc.HasKey(FtpAccount::kPassword)); // never in the pool
+    QString secret;
+    ASSERT_TRUE(p.keyring.read(FtpAccount::keyringKey(QStringLiteral("ftp.example.com"),
+                                                      QStringLiteral("2121"), QStringLiteral("manager")),
+                               secret));
+    EXPECT_EQ(secret, "s3cret");
+
+    QTest::mouseClick(anonymous, Qt::LeftButton);
+    EXPECT_TRUE(user->text().isEmpty());
+    EXPECT_FALSE(user->isEnabled());
+    EXPECT_FALSE(pass->isEnabled());
+    p.page->SavePrefs();
+    EXPECT_TRUE(fc.GetBoolean(FtpAccount::kAnonymous, false));
+    EXPECT_EQ(fc.GetString(FtpAccount::kUser, QStringLiteral("x")), "");
+}
+
+TEST(FtpPage, APasswordLeftInAnOlderPoolMovesToTheKeyring) {
+    Page p;
+    p.doc.fc.SetString(FtpAccount::kServer, QStringLiteral("h"));
+    p.doc.fc.SetString(FtpAccount::kUser, QStringLiteral("u"));
+    p.doc.fc.SetString(FtpAccount::kPassword, QStringLiteral("old"));
+    p.init();
+    EXPECT_EQ(child<QLineEdit>(p.page, "PassField")->text(), "old");
+    p.page->SavePrefs();
+    EXPECT_FALSE(p.doc.store().HasKey(FtpAccount::kPassword));
+    QString secret;
+    EXPECT_TRUE(p.keyring.read(
+        FtpAccount::keyringKey(QStringLiteral("h"), QStringLiteral("21"), QStringLiteral("u")), secret));
+    EXPECT_EQ(secret, "old");
+}
+
+class FtpPageServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<FtpServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->error().toStdString(); }
+    static inline std::unique_ptr<FtpServer> server;
+};
+
+TEST_F(FtpPageServer, ConnectListsBrowseAndUploadReports) {
+    QDir().mkpath(server->root() + QStringLiteral("/public_html/pool/sub"));
+    QFile file(server->root() + QStringLiteral("/public_html/pool/index.htm"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1000, 'x'));
+    file.close();
+    Page p;
+    p.init();
+    p.page->setSiteBuilder([](const QString &folder) {
+        QFile page(folder + QStringLiteral("/standings.htm"));
+        page.open(QIODevice::WriteOnly);
+        page.write("<p>standings</p>\n");
+        return SiteBuildResult{true, QString()};
+    });
+    child<QLineEdit>(p.page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
+    child<QLineEdit>(p.page, "PortField")->setText(QString::number(server->port()));
+    child<QLineEdit>(p.page, "UserField")->setText(FtpServer::kWriter);
+    child<QLineEdit>(p.page, "PassField")->setText(FtpServer::kWriterPassword);
+    child<QLineEdit>(p.page, "PathField")->setText(QStringLiteral("/public_html/pool/"));
+    auto *connect = child<QPushButton>(p.page, "bConnect");
+    QTest::mouseClick(connect, Qt::LeftButton);
+    auto *list = child<QTreeView>(p.page, "FileList");
+    QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, 10000);
+    EXPECT_EQ(connect->text(), "Disconnect");
+    auto *popup = child<QComboBox>(p.page, "pmListPath");
+    ASSERT_EQ(popup->count(), 2);
+    EXPECT_EQ(popup->itemText(0), "pool");
+    EXPECT_EQ(popup->itemText(1), "public_html");
+    EXPECT_EQ(child<QLabel>(p.page, "stPath")->text(), "127.0.0.1/public_html/pool/");
+    // Rows keep the server's order.
+    const int subRow = list->model()->index(0, 0).data().toString() == QLatin1String("sub") ? 0 : 1;
+    const QModelIndex sub = list->model()->index(subRow, 0);
+    EXPECT_EQ(sub.data().toString(), "sub");
+    EXPECT_TRUE(sub.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(list->model()->index(1 - subRow, 0).data().toString(), "index.htm");
+    EXPECT_EQ(list->model()->index(1 - subRow, 1).data().toString(),
+              QLocale().toString(1000) + QStringLiteral("B"));
+    EXPECT_EQ(list->model()->index(subRow, 3).data().toString(), "Directory");
+
+    // The path popup goes up to public_html.
+    popup->setCurrentIndex(1);
+    emit popup->activated(1);
+    QTRY_COMPARE_WITH_TIMEOUT(popup->count(), 1, 10000);
+    EXPECT_EQ(list->model()->rowCount(), 1);
+
+    // The action menu's commands follow the connection and the selection.
+    QMenu *menu = p.page->MenuConstructAction(p.page);
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 12);
+    EXPECT_TRUE(actions[0]->isEnabled());  // Upload Reports
+    EXPECT_FALSE(actions[6]->isEnabled()); // Download..., nothing selected
+    actions[0]->trigger();
+    auto *status = child<QLabel>(p.page, "stStatus");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        status->text(),
+        QStringLiteral("All Selected Reports have been uploaded to the following FTP Server "
+                       "Path: /public_html"),
+        10000);
+    EXPECT_TRUE(QFile::exists(server->root() + QStringLiteral("/public_html/standings.htm")));
+    delete menu;
+
+    QTest::mouseClick(connect, Qt::LeftButton);
+    EXPECT_EQ(connect->text(), "Connect");
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_EQ(popup->count(), 0);
+}
+
+TEST_F(FtpPageServer, RefusedLoginShowsAnErrorSheet) {
+    Page p;
+    p.init();
+    child<QLineEdit>(p.page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
+    child<QLineEdit>(p.page, "PortField")->setText(QString::number(server->port()));
+    child<QLineEdit>(p.page, "UserField")->setText(FtpServer::kWriter);
+    child<QLineEdit>(p.page, "PassField")->setText(QStringLiteral("wrong"));
+    QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(errorSheets().size(), 1, 10000);
+    ErrorWin *sheet = errorSheets().first();
+    EXPECT_EQ(child<QLabel>(sheet, "TitleField")->text(), "Login Failure");
+    EXPECT_TRUE(child<QLabel>(sheet, "MessageField")->text().startsWith(QLatin1String("530")));
+    EXPECT_EQ(child<QPushButton>(p.page, "bConnect")->text(), "Connect");
+    sheet->close();
+}
+
+TEST(FtpSheets, ProgressTextsAndTheNamePrompt) {
+    QWidget parent;
+    ProgressWin progress(&parent);
+    progress.Transfer(12288, 12288);
+    EXPECT_EQ(child<QLabel>(&progress, "TransferDetails")->text(), "12K of 12K");
+    progress.Transfer(1572864, 0);
+    EXPECT_EQ(child<QLabel>(&progress, "TransferDetails")->text(), "1.5MB transferred");
+    auto *abort = child<QPushButton>(&progress, "AbortButton");
+    QSignalSpy aborted(&progress, &ProgressWin::abortRequested);
+    QTest::mouseClick(abort, Qt::LeftButton);
+    EXPECT_EQ(aborted.size(), 1);
+    EXPECT_FALSE(abort->isEnabled());
+    progress.Hide();
+    EXPECT_TRUE(abort->isEnabled());
+    EXPECT_TRUE(child<QLabel>(&progress, "TransferDetails")->text().isEmpty());
+
+    wPromptForName prompt(&parent, QStringLiteral("Enter Folder Name:"), QStringLiteral("NewFolder"));
+    prompt.show();
+    auto *field = child<QLineEdit>(&prompt, "efName");
+    EXPECT_EQ(field->selectedText(), "NewFolder");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(prompt.save);
+    EXPECT_EQ(prompt.name(), "NewFolder");
+}
+
+TEST(AutoUpdateWindow, StoresItsChoicesAndAsksBeforeBeginning) {
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(QString());
+    int asked = 0;
+    auto &hooks = wAutoUpdate::hooks();
+    const auto saved = hooks;
+    hooks.askWarning = [&asked](QWidget *, bool &dontShow) {
+        ++asked;
+        dontShow = true;
+        return false;
+    };
+    {
+        wAutoUpdate w(doc, nullptr);
+        EXPECT_EQ(w.startText(), "09:00:00");
+        EXPECT_EQ(w.intervalText(), "15 minutes");
+        EXPECT_EQ(w.stopText(), "09:00:00");
+        EXPECT_TRUE(child<QRadioButton>(&w, "rbType0")->isChecked());
+        child<QComboBox>(&w, "cbStop")->setCurrentText(QStringLiteral("17:30:00"));
+        // "No" keeps the window open, and the check box is stored.
+        QTest::mouseClick(child<QPushButton>(&w, "bStartScript"), Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(w.UserAction, 0);
+        EXPECT_TRUE(doc.store().GetBoolean(wAutoUpdate::kDontAskWarning, false));
+        // Now the question is skipped.
+        QTest::mouseClick(child<QPushButton>(&w, "bStartScript"), Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(w.UserAction, 2);
+    }
+    EXPECT_EQ(doc.store().GetString(wAutoUpdate::kStop, QString()), "17:30:00");
+    EXPECT_EQ(doc.store().GetString(wAutoUpdate::kInterval, QString()), "15 minutes");
+
+    // "Save to Folder" with a folder that no longer exists asks; cancelling goes back to FTP.
+    QTemporaryDir parent;
+    doc.setSetting(AutoUpdater::kWebSiteFolder, parent.filePath(QStringLiteral("deleted")));
+    hooks.chooseFolder = [](QWidget *, const QString &) { return QString(); };
+    wAutoUpdate again(doc, nullptr);
+    EXPECT_EQ(again.stopText(), "17:30:00");
+    auto *toFolder = child<QRadioButton>(&again, "rbType1");
+    QTest::mouseClick(toFolder, Qt::LeftButton);
+    EXPECT_TRUE(child<QRadioButton>(&again, "rbType0")->isChecked());
+    EXPECT_EQ(doc.store().GetInteger(AutoUpdater::kType, -1), 0);
+    hooks = saved;
+}
+
+TEST(AutoUpdateWindow, TheToggleSchedulesRefusesAndTurnsOff) {
+    Page p;
+    p.init();
+    AutoUpdateControl control(
+        p.doc, *p.page,
+        [](const QString &) {
+            return SiteBuildResult{true, QString()};
+        },
+        &p.window, [] {});
+    auto &hooks = AutoUpdateControl::hooks();
+    const auto saved = hooks;
+    QString interval = QStringLiteral("5 minutes");
+    QString message;
+    hooks.runWindow = [&interval](wAutoUpdate &w) {
+        child<QComboBox>(&w, "cbStart")->setCurrentText(QStringLiteral("09:00:00"));
+        child<QComboBox>(&w, "cbStop")->setCurrentText(QStringLiteral("24:00:00"));
+        child<QComboBox>(&w, "cbPeriod")->setCurrentText(interval);
+        w.UserAction = 2;
+    };
+    hooks.showMessage = [&message](QWidget *, const QString &text) { message = text; };
+    control.action()->trigger();
+    EXPECT_EQ(message, "The update interval must be at least 15 minutes.");
+    EXPECT_EQ(control.action()->text(), "Auto Update...");
+    EXPECT_FALSE(control.action()->isChecked());
+
+    interval = QStringLiteral("30 minutes");
+    control.action()->trigger();
+    EXPECT_EQ(control.action()->text(), "Turn Updates Off");
+    EXPECT_TRUE(control.updater().timerStopScript()->isActive());
+    control.action()->trigger();
+    EXPECT_EQ(control.action()->text(), "Auto Update...");
+    EXPECT_FALSE(control.updater().timerStartScript()->isActive());
+    hooks = saved;
+}
+
+} // namespace

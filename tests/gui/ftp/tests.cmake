@@ -1,0 +1,3 @@
+# Tests of src/gui/ftp: the FTP page, its sheets and the automatic-update
+# window offscreen, against a local FTP server.
+th_add_gtest(test_ftp_gui GUI SOURCES gui/ftp/FtpPageTest.cpp)
