@@ -599,12 +599,38 @@ void PoolDocument::removeSetting(const QString &key) {
     SetSaved(false);
 }
 
-// ---- templates, style sheets and window settings ----
+// ---------------------------------------------------------------- report set, report texts and templates
 
-void PoolDocument::setTemplateText(const QString &name, const QString &text) {
-    fc.SetString(name, text);
+void PoolDocument::setReports(const QList<ReportClass> &reports) {
+    Reports = reports;
+    reportsLoaded_ = true;
     SetSaved(false);
 }
+
+void PoolDocument::keepReports(const QList<ReportClass> &reports) {
+    Reports = reports;
+}
+
+void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) {
+    fc.SetString(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'),
+                 text);
+    SetSaved(false);
+}
+
+void PoolDocument::deleteCustomReportText(qint32 reportIndex) {
+    removeSetting(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'));
+}
+
+void PoolDocument::setTemplateText(const QString &templateName, const QString &text) {
+    fc.SetString(templateName, text);
+    SetSaved(false);
+}
+
+void PoolDocument::setLastSelectedReport(qint32 row) {
+    fc.SetInteger(QStringLiteral("Last Selected Report"), row);
+}
+
+// ---------------------------------------------------------------- window settings
 
 void PoolDocument::setWindowBounds(const QString &key, const std::optional<QRect> &bounds) {
     fc.SetWindow(key, bounds);

@@ -1,11 +1,6 @@
 #include "core/styles/StyleSheetEditorModel.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "core/mainwindow/PoolDocument.h"
-#include "core/platform/AppPaths.h"
 #include "core/resources/ResourceText.h"
 
 const QString StyleSheetEditorModel::kThemeAppliedMessage = QStringLiteral(
@@ -23,13 +18,13 @@ QString StyleSheetEditorModel::sheetKey(int sheet) {
     return sheet == Bracket ? QStringLiteral("BracketStyles.css") : QStringLiteral("MasterStyles.css");
 }
 
-QString StyleSheetEditorModel::defaultSheet(int sheet) {
-    return sheet == Bracket ? Resources::_x_BracketStyles1::BracketStyles1()
-                            : Resources::_x_MasterStyles1::MasterStyles1();
+QString StyleSheetEditorModel::defaultSheet(int sheet) const {
+    return sources_.builtIn ? sources_.builtIn(sheetKey(sheet)) : QString();
 }
 
-StyleSheetEditorModel::StyleSheetEditorModel(const PoolDocument &doc, const QString &themesText)
-    : themes_(cssTheme::LoadThemes(themesText)) {
+StyleSheetEditorModel::StyleSheetEditorModel(const PoolDocument &doc, const QString &themesText,
+                                             Sources sources)
+    : sources_(std::move(sources)), themes_(cssTheme::LoadThemes(themesText)) {
     for (int sheet : {MainReport, Bracket})
         copies_[sheet] = doc.store().GetString(sheetKey(sheet), defaultSheet(sheet));
     reloadShown();
@@ -131,21 +126,11 @@ QString StyleSheetEditorModel::applyTheme(int index) {
     return kThemeAppliedMessage;
 }
 
-QString StyleSheetEditorModel::previousEditionText(const QString &fileName) {
-    const QString folder = AppPaths::applicationDataSibling(QStringLiteral("Tallyhouse 2013"));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return QString();
-    QFile file(QDir(folder).filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
 QString StyleSheetEditorModel::convertFrom2013() {
     keepShownEdits();
     int found = 0;
     for (int sheet : {MainReport, Bracket}) {
-        const QString text = previousEditionText(sheetKey(sheet));
+        const QString text = sources_.previousEdition ? sources_.previousEdition(sheetKey(sheet)) : QString();
         if (text.isEmpty())
             continue;
         copies_[sheet] = text;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "core/store/RgbColor.h"
 #include "core/styles/CSSengine.h"
 #include "core/styles/cssTheme.h"
@@ -23,8 +25,14 @@ public:
     enum Sheet { MainReport = 0, Bracket = 1 };
     // "MasterStyles.css" and "BracketStyles.css".
     static QString sheetKey(int sheet);
-    // The built-in text of a sheet ("MasterStyles1.css", "BracketStyles1.css").
-    static QString defaultSheet(int sheet);
+
+    // Where templates come from: the template store's built-in text of a
+    // template name, and the previous edition's file of that name (empty
+    // when there is none).
+    struct Sources {
+        std::function<QString(const QString &name)> builtIn;
+        std::function<QString(const QString &name)> previousEdition;
+    };
 
     static const QString kThemeAppliedMessage;
     static const QString kThemeRefusedMessage;
@@ -35,7 +43,10 @@ public:
 
     // Working copies of the pool's sheets (the built-in sheet where the pool
     // holds none); the main report sheet is shown.
-    StyleSheetEditorModel(const PoolDocument &doc, const QString &themesText);
+    StyleSheetEditorModel(const PoolDocument &doc, const QString &themesText, Sources sources);
+
+    // The built-in text of a sheet.
+    QString defaultSheet(int sheet) const;
 
     int shownSheet() const { return shown_; }
     // Shows the other sheet; the shown sheet's edits stay in its copy.
@@ -62,12 +73,9 @@ public:
     const QList<cssTheme> &themes() const { return themes_; }
     // Applies theme i to both sheets; the message for the window's message line.
     QString applyTheme(int index);
-    // Takes both sheets from the previous edition's folder where it has them;
-    // the message for the window's message line.
+    // Takes both sheets from the previous edition's files where there are
+    // some; the message for the window's message line.
     QString convertFrom2013();
-    // The text of a file in the previous edition's folder ("Tallyhouse 2013"
-    // in the application data folder), empty when there is none.
-    static QString previousEditionText(const QString &fileName);
 
     // Stores the edited sheets in the pool; false when there was nothing to store.
     bool apply(PoolDocument &doc);
@@ -82,6 +90,7 @@ private:
     void reloadShown();
     void markEdited() { edited_[shown_] = true; }
 
+    Sources sources_;
     QString copies_[2];
     bool edited_[2] = {false, false};
     int shown_ = MainReport;

@@ -26,5 +26,10 @@ struct StyledText {
     QString plainText() const;
     bool isEmpty() const { return runs.isEmpty(); }
 
+    // The runs of a styled-text XML text (XMLStyledText), none when it is empty
+    // or not of that form, with what a run leaves open (its font, its size)
+    // taken as the report areas' own: Arial, 12 points.
+    static StyledText fromXml(const QString &xml);
+
     friend bool operator==(const StyledText &, const StyledText &) = default;
 };

@@ -1,35 +1,25 @@
 #include "core/styles/TemplateEditorModel.h"
 
 #include "core/mainwindow/PoolDocument.h"
-#include "core/resources/ResourceText.h"
 
 const QList<TemplateEditorModel::Row> &TemplateEditorModel::rows() {
     static const QList<Row> list = {
-        {QStringLiteral("Master Styles (CSS)"), QStringLiteral("MasterStyles.css"),
-         QStringLiteral("MasterStyles1.css")},
-        {QStringLiteral("Bracket Styles (CSS)"), QStringLiteral("BracketStyles.css"),
-         QStringLiteral("BracketStyles1.css")},
+        {QStringLiteral("Master Styles (CSS)"), QStringLiteral("MasterStyles.css")},
+        {QStringLiteral("Bracket Styles (CSS)"), QStringLiteral("BracketStyles.css")},
         {},
-        {QStringLiteral("Report Template"), QStringLiteral("ReportTemplate.htm"),
-         QStringLiteral("ReportTemplate.htm")},
-        {QStringLiteral("Bracket Template (Horizontal)"), QStringLiteral("BracketTemplate_horz.htm"),
-         QStringLiteral("BracketTemplate_horz.htm")},
-        {QStringLiteral("Bracket Template (Vertical)"), QStringLiteral("BracketTemplate_vert.htm"),
-         QStringLiteral("BracketTemplate_vert.htm")},
-        {QStringLiteral("Java Bracket Template (Horizontal)"), QStringLiteral("BracketJavaTemplate_horz.htm"),
+        {QStringLiteral("Report Template"), QStringLiteral("ReportTemplate.htm")},
+        {QStringLiteral("Bracket Template (Horizontal)"), QStringLiteral("BracketTemplate_horz.htm")},
+        {QStringLiteral("Bracket Template (Vertical)"), QStringLiteral("BracketTemplate_vert.htm")},
+        {QStringLiteral("Java Bracket Template (Horizontal)"),
          QStringLiteral("BracketJavaTemplate_horz.htm")},
-        {QStringLiteral("Java Bracket Template (Vertical)"), QStringLiteral("BracketJavaTemplate_vert.htm"),
-         QStringLiteral("BracketJavaTemplate_vert.htm")},
+        {QStringLiteral("Java Bracket Template (Vertical)"), QStringLiteral("BracketJavaTemplate_vert.htm")},
         {},
         {QStringLiteral("Web Entry Form (Horizontal)"),
-         QStringLiteral("TH_WebEntryForm_Template_2014_Horz.html"),
          QStringLiteral("TH_WebEntryForm_Template_2014_Horz.html")},
         {QStringLiteral("Web Entry Form (Vertical)"),
-         QStringLiteral("TH_WebEntryForm_Template_2014_Vert.html"),
          QStringLiteral("TH_WebEntryForm_Template_2014_Vert.html")},
         {QStringLiteral("Web Entry Form (No Submit)"),
-         QStringLiteral("TH_WebEntryForm_Template_2014_No_Submit.html"),
-         QStringLiteral("TH_WebEntryForm_Template_2014_Vert_no_submit.html")},
+         QStringLiteral("TH_WebEntryForm_Template_2014_No_Submit.html")},
     };
     return list;
 }
@@ -41,11 +31,12 @@ int TemplateEditorModel::webEntryFormRow(bool justTheForm, bool horizontal) {
     return horizontal ? count - 3 : count - 2;
 }
 
-TemplateEditorModel::TemplateEditorModel(const PoolDocument &doc) {
+TemplateEditorModel::TemplateEditorModel(const PoolDocument &doc,
+                                         const std::function<QString(const QString &name)> &builtIn) {
     for (const Row &row : rows()) {
-        const QString builtIn = row.isSeparator() ? QString() : Resources::text(row.resource);
-        template_ << (row.isSeparator() ? QString() : doc.store().GetString(row.key, builtIn));
-        defaultTemplate_ << builtIn;
+        const QString builtInText = row.isSeparator() || !builtIn ? QString() : builtIn(row.key);
+        template_ << (row.isSeparator() ? QString() : doc.store().GetString(row.key, builtInText));
+        defaultTemplate_ << builtInText;
         reportName_ << row.key;
     }
     originalTemplate_ = template_;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class PoolDocument;
 
 // What the template editor window edits, without widgets: the working text of
@@ -15,9 +17,8 @@ class PoolDocument;
 class TemplateEditorModel {
 public:
     struct Row {
-        QString caption;  // the popup text; empty for a separator
-        QString key;      // the pool key; empty for a separator
-        QString resource; // the built-in default's resource file
+        QString caption; // the popup text; empty for a separator
+        QString key;     // the pool key and template name; empty for a separator
         bool isSeparator() const { return key.isEmpty(); }
     };
     static const QList<Row> &rows();
@@ -26,8 +27,8 @@ public:
     static int webEntryFormRow(bool justTheForm, bool horizontal);
 
     // Each template's text: the pool's stored text (also an empty one) or the
-    // built-in default.
-    explicit TemplateEditorModel(const PoolDocument &doc);
+    // built-in default of its name, which builtIn gives (the template store's).
+    TemplateEditorModel(const PoolDocument &doc, const std::function<QString(const QString &name)> &builtIn);
 
     int rowCount() const { return int(rows().size()); }
     QString text(int row) const { return template_.value(row); }

@@ -21,6 +21,7 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/reports/ReportGlobals.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/styles/CSSengine.h"
@@ -137,7 +138,11 @@ wCSS::wCSS(PoolDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
     CreateControls();
 
     cbColor_->setChecked(doc_.store().GetBoolean(kColorPickerKey, true));
-    model_ = std::make_unique<StyleSheetEditorModel>(doc_, Resources::_x_cssthemes::cssthemes());
+    model_ = std::make_unique<StyleSheetEditorModel>(
+        doc_, Resources::_x_cssthemes::cssthemes(),
+        StyleSheetEditorModel::Sources{
+            [this](const QString &name) { return ReportGlobals::GetTemplate(name, doc_.store()); },
+            &ReportGlobals::ConvertTemplate});
     puThemes_->addItem(QStringLiteral("Select ..."));
     for (const cssTheme &theme : model_->themes())
         puThemes_->addItem(theme.displayName());

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/reports/ReportGlobals.h"
 #include "core/styles/TemplateEditorModel.h"
 #include "gui/app/Menu.h"
 #include "gui/store/StoreWidgets.h"
@@ -20,7 +21,9 @@ const QString kWindowKey = QStringLiteral("wTemplateEdit Window");
 } // namespace
 
 wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
-    : WindowMenuWindow(parent), doc_(&doc), model_(std::make_unique<TemplateEditorModel>(doc)) {
+    : WindowMenuWindow(parent), doc_(&doc),
+      model_(std::make_unique<TemplateEditorModel>(
+          doc, [&doc](const QString &name) { return ReportGlobals::GetTemplate(name, doc.store()); })) {
     setObjectName(QStringLiteral("wTemplateEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Template Editor"));

@@ -5,6 +5,7 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/AppPaths.h"
+#include "core/reports/ReportGlobals.h"
 #include "core/resources/ResourceText.h"
 #include "core/styles/StyleSheetEditorModel.h"
 #include "core/styles/TemplateEditorModel.h"
@@ -49,6 +50,12 @@ protected:
         return QStringLiteral("<none>");
     }
 
+    // The template store's sources, as the editor windows pass them.
+    StyleSheetEditorModel::Sources sources() const {
+        return {[this](const QString &name) { return ReportGlobals::GetTemplate(name, doc.store()); },
+                &ReportGlobals::ConvertTemplate};
+    }
+
     ScriptedPrompter prompter;
     PoolDocument doc{prompter};
 };
@@ -78,7 +85,7 @@ TEST_F(StyleEditorsTest, AThemeRecoloursBothSheetsWhereTheyHaveTheRules) {
         kMain, sheetWith(QStringLiteral(".title"), QStringLiteral("color"), QStringLiteral("red")) +
                    QStringLiteral("/*  */\n.TableHeadings {\n\tcolor: x;\n\tbackground-color: y;\n}\n"));
     doc.SetSaved(true);
-    StyleSheetEditorModel model(doc, kThemes);
+    StyleSheetEditorModel model(doc, kThemes, sources());
     model.showSheet(StyleSheetEditorModel::Bracket);
     model.addStyle(QStringLiteral("kept")); // an edit not yet applied survives the theme
     EXPECT_EQ(model.applyTheme(0), StyleSheetEditorModel::kThemeAppliedMessage);
@@ -99,7 +106,7 @@ TEST_F(StyleEditorsTest, AThemeRecoloursBothSheetsWhereTheyHaveTheRules) {
 }
 
 TEST_F(StyleEditorsTest, ApplyStoresOnlyTheEditedSheets) {
-    StyleSheetEditorModel model(doc, QString());
+    StyleSheetEditorModel model(doc, QString(), sources());
     EXPECT_FALSE(model.hasUnappliedEdits());
     EXPECT_EQ(model.sheetText(0), Resources::_x_MasterStyles1::MasterStyles1());
     doc.SetSaved(true);
@@ -135,7 +142,7 @@ TEST_F(StyleEditorsTest, ApplyStoresOnlyTheEditedSheets) {
 }
 
 TEST_F(StyleEditorsTest, ThePreviewCarriesTheSheetsBeingEdited) {
-    StyleSheetEditorModel model(doc, QString());
+    StyleSheetEditorModel model(doc, QString(), sources());
     model.changeValue(0, 0, QStringLiteral("99px"));
     const QString report = model.previewPage();
     EXPECT_FALSE(report.contains(StyleSheetEditorModel::kImportLine));
@@ -151,7 +158,7 @@ TEST_F(StyleEditorsTest, ThePreviewCarriesTheSheetsBeingEdited) {
 }
 
 TEST_F(StyleEditorsTest, ConvertsThePreviousEditionsSheets) {
-    StyleSheetEditorModel model(doc, QString());
+    StyleSheetEditorModel model(doc, QString(), sources());
     EXPECT_EQ(model.convertFrom2013(), StyleSheetEditorModel::kNotFound2013Message);
     EXPECT_FALSE(model.hasUnappliedEdits());
     const QString folder = AppPaths::applicationDataSibling(QStringLiteral("Tallyhouse 2013"));
@@ -175,7 +182,6 @@ TEST_F(StyleEditorsTest, TheTemplateEditorKeepsTenTemplates) {
     EXPECT_TRUE(rows.at(2).isSeparator());
     EXPECT_TRUE(rows.at(8).isSeparator());
     EXPECT_EQ(rows.at(11).key, QStringLiteral("TH_WebEntryForm_Template_2014_No_Submit.html"));
-    EXPECT_EQ(rows.at(11).resource, QStringLiteral("TH_WebEntryForm_Template_2014_Vert_no_submit.html"));
     EXPECT_EQ(TemplateEditorModel::webEntryFormRow(true, true), 11);
     EXPECT_EQ(TemplateEditorModel::webEntryFormRow(false, true), 9);
     EXPECT_EQ(TemplateEditorModel::webEntryFormRow(false, false), 10);
@@ -183,7 +189,8 @@ TEST_F(StyleEditorsTest, TheTemplateEditorKeepsTenTemplates) {
     // A key stored empty wins over the default.
     doc.setTemplateText(QStringLiteral("ReportTemplate.htm"), QString());
     doc.SetSaved(true);
-    TemplateEditorModel model(doc);
+    TemplateEditorModel model(
+        doc, [this](const QString &name) { return ReportGlobals::GetTemplate(name, doc.store()); });
     EXPECT_EQ(model.text(0), Resources::_x_MasterStyles1::MasterStyles1());
     EXPECT_EQ(model.text(3), QString());
     EXPECT_EQ(model.defaultText(3), Resources::text(QStringLiteral("ReportTemplate.htm")));

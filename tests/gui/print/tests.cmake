@@ -3,6 +3,7 @@
 # and the print options dialog.
 th_add_gtest(test_print_gui GUI SOURCES
     gui/print/BracketPrintPdfTest.cpp
+    gui/print/CustomReportPrintTest.cpp
     gui/print/PrintCommandsTest.cpp
     gui/print/PrintDialogsTest.cpp
     gui/print/ThPrintEditFieldTest.cpp
