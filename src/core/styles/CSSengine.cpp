@@ -1,6 +1,7 @@
 #include "core/styles/CSSengine.h"
 
 #include "core/platform/BackgroundTask.h"
+#include "core/styles/HexDigits.h"
 
 namespace {
 
@@ -31,40 +32,35 @@ qsizetype skipCommentOrString(const QString &text, qsizetype i) {
     return i;
 }
 
+// The first position from `from` on of one of the characters, outside
+// comments and quoted strings; -1 when there is none.
+qsizetype findOutside(const QString &text, qsizetype from, QStringView characters) {
+    qsizetype i = from;
+    while (i < text.size()) {
+        const qsizetype skipped = skipCommentOrString(text, i);
+        if (skipped != i)
+            i = skipped;
+        else if (characters.contains(text.at(i)))
+            return i;
+        else
+            ++i;
+    }
+    return -1;
+}
+
 // The "}" that closes the "{" at open, or -1.
 qsizetype matchingBrace(const QString &text, qsizetype open) {
     int depth = 0;
-    qsizetype i = open;
-    while (i < text.size()) {
-        const qsizetype skipped = skipCommentOrString(text, i);
-        if (skipped != i) {
-            i = skipped;
-            continue;
-        }
-        if (text.at(i) == u'{') {
-            ++depth;
-        } else if (text.at(i) == u'}') {
-            if (--depth == 0)
-                return i;
-        }
-        ++i;
+    for (qsizetype i = open; (i = findOutside(text, i, u"{}")) >= 0; ++i) {
+        depth += text.at(i) == u'{' ? 1 : -1;
+        if (depth == 0)
+            return i;
     }
     return -1;
 }
 
 bool holdsBrace(const QString &text) {
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype skipped = skipCommentOrString(text, i);
-        if (skipped != i) {
-            i = skipped;
-            continue;
-        }
-        if (text.at(i) == u'{' || text.at(i) == u'}')
-            return true;
-        ++i;
-    }
-    return false;
+    return findOutside(text, 0, u"{}") >= 0;
 }
 
 // The declarations of a rule body, cut at ";" outside comments, quotes and
@@ -131,24 +127,13 @@ QString commentLine(const StyleClass &style) {
     return QStringLiteral("/* ") + style.comment + QStringLiteral(" */") + kLineEnd;
 }
 
-int hexDigit(QChar c) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 // The first "#" of a value and the count of hexadecimal digits after it.
 bool colorToken(const QString &value, qsizetype &hash, qsizetype &digits) {
     hash = value.indexOf(u'#');
     if (hash < 0)
         return false;
     digits = 0;
-    while (hash + 1 + digits < value.size() && hexDigit(value.at(hash + 1 + digits)) >= 0)
+    while (hash + 1 + digits < value.size() && HexDigits::value(value.at(hash + 1 + digits)) >= 0)
         ++digits;
     return true;
 }
@@ -179,20 +164,8 @@ QString CSSengine::GetStyleValue(const QString &declaration) {
 StyleClass CSSengine::CreateStyle(const QString &ruleText) {
     StyleClass style;
     const QString text = ruleText.trimmed();
-    // The "{" of the rule: the first one outside a comment.
-    qsizetype brace = -1;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype skipped = skipCommentOrString(text, i);
-        if (skipped != i) {
-            i = skipped;
-            continue;
-        }
-        if (text.at(i) == u'{') {
-            brace = i;
-            break;
-        }
-        ++i;
-    }
+    // The "{" of the rule: the first one outside a comment or a string.
+    const qsizetype brace = findOutside(text, 0, u"{");
     if (brace < 0) {
         readPrelude(text, style);
         return style;
@@ -223,16 +196,7 @@ void CSSengine::LoadStylesFromText(const QString &sheet) {
     const QString text = StripOthers(StripOthers(sheet));
     qsizetype ruleStart = 0;
     qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype skipped = skipCommentOrString(text, i);
-        if (skipped != i) {
-            i = skipped;
-            continue;
-        }
-        if (text.at(i) != u'{') {
-            ++i;
-            continue;
-        }
+    while ((i = findOutside(text, i, u"{")) >= 0) {
         const qsizetype close = matchingBrace(text, i);
         if (close < 0)
             break; // an open rule: kept as written below
@@ -362,12 +326,12 @@ RgbColor CSSengine::HtmlHexToColor(const QString &text) {
         return RgbColor{};
     const QStringView token = QStringView(text).mid(hash + 1, digits);
     if (digits == 3) {
-        const auto doubled = [&](int i) { return hexDigit(token.at(i)) * 17; };
+        const auto doubled = [&](int i) { return HexDigits::value(token.at(i)) * 17; };
         return RgbColor{doubled(0), doubled(1), doubled(2)};
     }
     unsigned n = 0;
     for (QChar c : token.left(8))
-        n = n * 16 + unsigned(hexDigit(c));
+        n = n * 16 + unsigned(HexDigits::value(c));
     return RgbColor::fromRgb(n);
 }
 

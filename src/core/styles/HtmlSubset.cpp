@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "core/styles/HexDigits.h"
+
 namespace HtmlSubset {
 
 namespace {
@@ -34,28 +36,6 @@ constexpr char16_t kGreater = 1;
 
 void replaceAll(QString &text, const char *from, const QString &to) {
     text.replace(QLatin1String(from), to, Qt::CaseInsensitive);
-}
-
-int hexDigit(QChar c) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-int hexValue(QStringView digits) {
-    int value = 0;
-    for (QChar c : digits) {
-        const int d = hexDigit(c);
-        if (d < 0)
-            break;
-        value = value * 16 + d;
-    }
-    return value;
 }
 
 int leadingDecimal(QStringView text) {
@@ -171,8 +151,8 @@ void scan(QString &text, Rendering &out, int baseSize) {
 
 RgbColor ColorFromHex(const QString &text) {
     const QStringView rest = QStringView(text).mid(1);
-    return RgbColor{hexValue(rest.mid(0, 2)), hexValue(rest.mid(2, 2)),
-                    hexValue(rest.size() >= 2 ? rest.mid(rest.size() - 2) : QStringView())};
+    return RgbColor{HexDigits::leadingValue(rest.mid(0, 2)), HexDigits::leadingValue(rest.mid(2, 2)),
+                    HexDigits::leadingValue(rest.size() >= 2 ? rest.mid(rest.size() - 2) : QStringView())};
 }
 
 int GetSizeFromParam(const QString &value, int baseSize) {

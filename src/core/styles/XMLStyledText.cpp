@@ -4,6 +4,7 @@
 
 #include "core/platform/BackgroundTask.h"
 #include "core/store/Globals.h"
+#include "core/styles/HexDigits.h"
 
 namespace XMLStyledText {
 
@@ -11,29 +12,6 @@ namespace {
 
 const QString kSectionText = QStringLiteral("SectionText");
 const QString kChar = QStringLiteral("Char");
-
-int hexDigit(QChar c) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// A pair of characters read as a hexadecimal number as far as its digits go.
-int hexPair(QStringView pair) {
-    int value = 0;
-    for (QChar c : pair) {
-        const int d = hexDigit(c);
-        if (d < 0)
-            break;
-        value = value * 16 + d;
-    }
-    return value;
-}
 
 // Whether XML 1.0 can hold the UTF-16 unit at i of text (surrogates only as a pair).
 bool xmlCanHold(const QString &text, qsizetype i) {
@@ -165,7 +143,8 @@ bool englishStringToBoolean(const QString &text) {
 
 RgbColor stringToColor(const QString &text) {
     const QStringView v(text);
-    return RgbColor{hexPair(v.mid(0, 2)), hexPair(v.mid(2, 2)), hexPair(v.mid(4, 2))};
+    return RgbColor{HexDigits::leadingValue(v.mid(0, 2)), HexDigits::leadingValue(v.mid(2, 2)),
+                    HexDigits::leadingValue(v.mid(4, 2))};
 }
 
 QString xmlHexPad(const QString &digits) {

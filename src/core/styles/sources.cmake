@@ -4,6 +4,7 @@
 list(APPEND TH_CORE_SOURCES
     styles/CSSengine.cpp
     styles/cssTheme.cpp
+    styles/HexDigits.cpp
     styles/HtmlSubset.cpp
     styles/StyledText.cpp
     styles/StyleSheetEditorModel.cpp
