@@ -10,70 +10,64 @@ using Kind = GridShape::Kind;
 void line(QList<GridShape> &out, int x1, int y1, int x2, int y2) {
     out.append({Kind::Line, x1, y1, x2, y2});
 }
+
+// The left half in drawing order: the first-round boxes; the stubs, joins and
+// second-round lines; the third and fourth rounds; the Final Four lines and
+// their joins.
+QList<QList<GridShape>> leftHalf() {
+    QList<QList<GridShape>> steps(4);
+    for (int k = 0; k < 16; ++k) {
+        steps[0].append({Kind::GreyBox, 0, 34 * k, bx[1], by[1]});
+        steps[0].append({Kind::GreyBox, 0, 34 * k + 15, bx[1], by[1]});
+        line(steps[1], 70, 34 * k + 6, 75, 34 * k + 6);
+        line(steps[1], 70, 34 * k + 21, 75, 34 * k + 21);
+        line(steps[1], 75, 34 * k + 6, 75, 34 * k + 21);
+        line(steps[1], 75, 34 * k + 14, 137, 34 * k + 14);
+    }
+    for (int m = 0; m < 4; ++m) {
+        const int z = 14 + 136 * m;
+        line(steps[2], 137, z, 137, z + 34);
+        line(steps[2], 137, z + 68, 137, z + 102);
+        line(steps[2], 137, z + 17, 199, z + 17);
+        line(steps[2], 137, z + 85, 199, z + 85);
+        line(steps[2], 199, z + 17, 199, z + 85);
+        line(steps[2], 199, z + 51, 261, z + 51);
+    }
+    line(steps[3], 261, 65, 261, 201);
+    line(steps[3], 261, 337, 261, 473);
+    line(steps[3], 261, 133, 323, 133);
+    line(steps[3], 261, 405, 323, 405);
+    return steps;
+}
+
+// A shape reflected about the bracket's centre line (picture x 354).
+GridShape mirrored(GridShape s) {
+    if (s.kind == Kind::Line) {
+        s.x1 = kGridWidth - s.x1;
+        s.x2 = kGridWidth - s.x2;
+    } else {
+        s.x1 = kGridWidth - s.x1 - s.x2;
+    }
+    return s;
+}
 } // namespace
 
 QList<GridShape> gridShapes() {
+    const QList<QList<GridShape>> left = leftHalf();
     QList<GridShape> out;
-    // Left half, first-round boxes.
-    for (int k = 0; k < 16; ++k) {
-        out.append({Kind::GreyBox, 0, 34 * k, bx[1], by[1]});
-        out.append({Kind::GreyBox, 0, 34 * k + 15, bx[1], by[1]});
-    }
-    // Left half, stubs, joins and second-round lines.
-    for (int k = 0; k < 16; ++k) {
-        line(out, 70, 34 * k + 6, 75, 34 * k + 6);
-        line(out, 70, 34 * k + 21, 75, 34 * k + 21);
-        line(out, 75, 34 * k + 6, 75, 34 * k + 21);
-        line(out, 75, 34 * k + 14, 137, 34 * k + 14);
-    }
-    // Left half, third and fourth rounds.
-    for (int m = 0; m < 4; ++m) {
-        const int z = 14 + 136 * m;
-        line(out, 137, z, 137, z + 34);
-        line(out, 137, z + 68, 137, z + 102);
-        line(out, 137, z + 17, 199, z + 17);
-        line(out, 137, z + 85, 199, z + 85);
-        line(out, 199, z + 17, 199, z + 85);
-        line(out, 199, z + 51, 261, z + 51);
-    }
-    // Left Final Four and semifinal join.
-    line(out, 261, 65, 261, 201);
-    line(out, 261, 337, 261, 473);
-    line(out, 261, 133, 323, 133);
-    line(out, 261, 405, 323, 405);
+    for (const QList<GridShape> &step : left)
+        out += step;
+    // The centre: left semifinal join, left finalist, right semifinal join,
+    // champion (over both joins), right finalist.
     line(out, 323, 133, 323, 405);
-    // Centre: left finalist, right semifinal join, champion, right finalist.
     out.append({Kind::FramedBox, 303, 222, 70, 12});
     line(out, 385, 133, 385, 405);
     out.append({Kind::GreyBox, 303, 257, 102, 24});
     out.append({Kind::FramedBox, 335, 302, 70, 12});
-    // Right Final Four.
-    line(out, 385, 133, 447, 133);
-    line(out, 385, 405, 447, 405);
-    line(out, 447, 65, 447, 201);
-    line(out, 447, 337, 447, 473);
-    // Right half, fourth and third rounds.
-    for (int m = 0; m < 4; ++m) {
-        const int z = 14 + 136 * m;
-        line(out, 571, z, 571, z + 34);
-        line(out, 571, z + 68, 571, z + 102);
-        line(out, 509, z + 17, 571, z + 17);
-        line(out, 509, z + 85, 571, z + 85);
-        line(out, 509, z + 17, 509, z + 85);
-        line(out, 447, z + 51, 509, z + 51);
-    }
-    // Right half, stubs, joins and second-round lines.
-    for (int k = 0; k < 16; ++k) {
-        line(out, 633, 34 * k + 6, 638, 34 * k + 6);
-        line(out, 633, 34 * k + 21, 638, 34 * k + 21);
-        line(out, 633, 34 * k + 6, 633, 34 * k + 21);
-        line(out, 571, 34 * k + 14, 633, 34 * k + 14);
-    }
-    // Right half, first-round boxes.
-    for (int k = 0; k < 16; ++k) {
-        out.append({Kind::GreyBox, 638, 34 * k, bx[1], by[1]});
-        out.append({Kind::GreyBox, 638, 34 * k + 15, bx[1], by[1]});
-    }
+    // The right half mirrors the left, drawn from the centre outwards.
+    for (qsizetype i = left.size() - 1; i >= 0; --i)
+        for (const GridShape &shape : left.at(i))
+            out.append(mirrored(shape));
     return out;
 }
 
