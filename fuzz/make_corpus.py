@@ -68,6 +68,15 @@ def main():
                                                   ("Mac OpenSave Folder", "/tmp")]))
     write("fuzz_preferences", "empty", b"")
 
+    write("fuzz_styles", "sheet", b"/* Title */\n.title {\n\tcolor: #ffffff;\n\tborder: 1px solid #1f4e79;\n}\n"
+          b"/* Print */\n@media print { a { color: black } }\nb { background: url(http://x/a;b.png) }\n/* end */\n")
+    write("fuzz_styles", "styled_text",
+          b'<?xml version="1.0" encoding="UTF-8"?><StyledQuestion><SectionText Font="Arial" Size="18" '
+          b'Color="000080" Bold="true" Italic="false" Underline="false"><![CDATA[Report ]]]]><![CDATA[>]]>&#13;'
+          b'<Char Code="1"/></SectionText></StyledQuestion>')
+    write("fuzz_styles", "html", b'<title>T</title><b>bold</b> <a href="#x">y</a><a name=x></a>'
+          b'<font size=+2 color=#ff0000>z</font><img alt=A src=p>&lt;&amp;eacute;')
+
 
 if __name__ == "__main__":
     main()

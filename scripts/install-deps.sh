@@ -17,7 +17,7 @@ packages=(
     python3-cryptography
     # the libFuzzer targets (fuzz/)
     clang libclang-rt-14-dev
-    # reading printed reports back from PDF files
+    # printed pages read back with the positions of their words (pdftotext, pdftoppm)
     poppler-utils
 )
 

@@ -14,3 +14,5 @@ list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/FtpServer.cpp)
 # The SMTP servers of the mail tests (aiosmtpd).
 list(APPEND TH_TEST_SUPPORT_SOURCES support/SmtpServer.cpp)
 list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/SmtpServer.cpp)
+# Reading printed PDF files back with the positions of their words (pdftotext).
+list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/PdfText.cpp)

@@ -7,6 +7,7 @@ list(APPEND TH_CORE_SOURCES
     platform/FtpListing.cpp
     platform/FtpModule.cpp
     platform/FtpQueue.cpp
+    platform/HexDigits.cpp
     platform/Http.cpp
     platform/Keyring.cpp
     platform/Progress.cpp

@@ -13,7 +13,6 @@ list(APPEND TH_CORE_SOURCES
     reports/ReportManagerList.cpp
     reports/ReportManagerPrint.cpp
     reports/ReportManagerWeb.cpp
-    reports/ReportStyledText.cpp
     reports/ReportTableModel.cpp
     reports/WebPagePlan.cpp
     reports/ReportRecords.cpp

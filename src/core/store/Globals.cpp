@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "core/platform/HexDigits.h"
 #include "core/platform/Prompter.h"
 #include "core/store/ControlModels.h"
 
@@ -264,19 +265,6 @@ QString ConvertURLencodings(const QString &text) {
     return out;
 }
 
-namespace {
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-} // namespace
-
 QString StripEmailEncodings(const QString &text) {
     // The printable punctuation that a quoted-printable web-entry mail encodes.
     static const QString decoded = QStringLiteral(" !\"#$%&'()*+,-./:;<>?@^_`{|}~");
@@ -290,8 +278,8 @@ QString StripEmailEncodings(const QString &text) {
         if (c == u'=') {
             // A code of either letter case ("=3F" or "=3f") becomes its character;
             // any other "=" (soft line breaks, codes of other characters) goes.
-            const int high = i + 2 < n ? hexValue(in.at(i + 1)) : -1;
-            const int low = high >= 0 ? hexValue(in.at(i + 2)) : -1;
+            const int high = i + 2 < n ? HexDigits::value(in.at(i + 1)) : -1;
+            const int low = high >= 0 ? HexDigits::value(in.at(i + 2)) : -1;
             if (low >= 0 && decoded.contains(QChar(high * 16 + low))) {
                 out.append(QChar(high * 16 + low));
                 i += 2;

@@ -37,6 +37,8 @@
 #include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
+#include "gui/print/PrintModule.h"
+#include "gui/print/dPrint.h"
 #include "gui/resources/ResourcePictures.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 
@@ -117,7 +119,7 @@ void wMainWin::CreateControls() {
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
     // The commands of subsystems that are not part of the program yet.
-    for (QAction *absent : {toolbar_->tbWebForm, toolbar_->tbPrint, toolbar_->tbPrefs})
+    for (QAction *absent : {toolbar_->tbWebForm, toolbar_->tbPrefs})
         absent->setEnabled(false);
 
     // The download's status line and progress bar.
@@ -154,6 +156,11 @@ void wMainWin::AddMenuHandlers() {
     });
     bind("FileSaveAs", [this] {
         SaveFileAs();
+        return true;
+    });
+    bind("FilePrint", [this] { return MenuAction_FilePrint(); });
+    bind("FilePageSetup", [] {
+        PrintModule::CallPageSetup();
         return true;
     });
     bind("HelpCheckForLatestRelease", [this] { return openLink(QString()); });
@@ -283,6 +290,8 @@ void wMainWin::loadBracketPictures() {
 }
 
 void wMainWin::SuperWindowOnOpen() {
+    // Every pool starts bracket printing from the platform's page setup.
+    PrintModule::ResetPageSetup();
     // Page 0 is the bracket editor, which then shows The Results.
     ccBracket_ = ccBracketControl::attachTo(*this);
     importPage_->setSplitterPosition(
@@ -404,6 +413,8 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
             App()->MenuAction_FileOpen();
     } else if (is("tbSave")) {
         MenuAction_SaveFile();
+    } else if (is("tbPrint")) {
+        MenuCommands::dispatch(QStringLiteral("FilePrint"));
     } else if (is("tbBrackets")) {
         GotoBracket();
     } else if (is("tbReports")) {
@@ -417,6 +428,21 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
     } else if (is("tbFTP")) {
         GoToPanel(5);
     }
+}
+
+bool wMainWin::MenuAction_FilePrint() {
+    if (ppWindow_->currentIndex() != 0 || !ccBracket_)
+        return false;
+    dPrint dialog(this);
+    const QList<int> selected = ccBracket_->selectedEntries();
+    dialog.prepare(QStringLiteral("Select a Print option..."), !selected.isEmpty());
+    dialog.exec();
+    if (!dialog.OKed || dialog.result < 1 || dialog.result > 3)
+        return true;
+    if (PrintModule::PrintBracket(dialog.result, *doc_, selected, this) == PrintModule::Result::Failed)
+        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The brackets could not be printed."),
+                                    QStringLiteral("The printer could not be started."));
+    return true;
 }
 
 void wMainWin::ReportsButton() {

@@ -87,6 +87,9 @@ public:
     void SetMyWindowTitle();
     // Asks before a deletion of the selected items of a kind ("Item(s)").
     bool ConfirmDelete(const QString &kind);
+    // File > Print: on the bracket page the print options dialog, then the
+    // brackets chosen; false on the other pages (their panels print).
+    bool MenuAction_FilePrint();
     // The FTP transfer's Abort button; the transfer stops itself.
     void AbortTransfer() {}
     // The FTP page (page 5) and the automatic updates' toggle.

@@ -8,9 +8,13 @@
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <climits>
 #include <cmath>
+
+#include "gui/print/ThPrintEditField.h"
+#include "gui/styles/StyledTextQt.h"
 
 namespace {
 QColor qcolor(RgbColor c) {
@@ -174,63 +178,19 @@ QString QtPrintSurface::todayText() const {
 }
 
 void QtPrintSurface::printCustomReport(const CustomReportPrint &job) {
-    const double scale = horizontalResolution() / 72.0;
-    const int width = printableWidth();
-    const int height = printableHeight();
-    const int top = int(std::lround(job.headerMargin * 72 * scale));
-    const int bottomMargin = int(std::lround(job.footerMargin * 72 * scale));
-
-    QTextDocument body;
-    body.documentLayout()->setPaintDevice(&printer_);
-    QFont bodyFont = makeFont(QStringLiteral("Arial"), 10 * scale, false, false);
-    body.setDefaultFont(bodyFont);
+    // The custom report's text area prints itself, with the report's header
+    // and footer in areas of their own.
+    ThPrintEditField area;
+    area.setFont(QFont(QStringLiteral("Arial"), 11));
     if (Qt::mightBeRichText(job.text))
-        body.setHtml(job.text);
+        area.setHtml(job.text);
     else
-        body.setPlainText(QString(job.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    body.setTextWidth(width);
-
-    QString title = job.title;
-    if (!title.isEmpty() && job.showDate)
-        title += QLatin1Char('\n') + QStringLiteral("(as of ") + todayText() + QLatin1Char(')');
-    const QFont titleFont = makeFont(QStringLiteral("Arial"), 12 * scale, true, false);
-    const int titleHeight = title.isEmpty() ? 0
-                                            : QFontMetrics(titleFont, &printer_).height() *
-                                                  int(title.count(QLatin1Char('\n')) + 2);
-    const int bodyTop = top + titleHeight;
-    const int bodyHeight = std::max(1, height - bodyTop - bottomMargin);
-    const int pages = std::max(1, int(std::ceil(body.size().height() / bodyHeight)));
-
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            printer_.newPage();
-        if (!job.header.isEmpty()) {
-            const StyledRun &first = job.header.runs.first();
-            painter_.setFont(makeFont(first.font, std::lround(first.size) * scale, false, false));
-            painter_.setPen(qcolor(first.color));
-            painter_.drawText(QRect(0, 0, width, top), Qt::AlignHCenter | Qt::AlignTop,
-                              job.header.plainText());
-        }
-        painter_.setFont(titleFont);
-        painter_.setPen(Qt::black);
-        if (!title.isEmpty())
-            painter_.drawText(QRect(0, top, width, titleHeight), Qt::AlignHCenter | Qt::AlignTop, title);
-        if (job.showPageNumbers)
-            painter_.drawText(QRect(0, top, width, titleHeight), Qt::AlignRight | Qt::AlignTop,
-                              QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
-        painter_.save();
-        painter_.translate(0, bodyTop - page * bodyHeight);
-        body.drawContents(&painter_, QRectF(0, page * bodyHeight, width, bodyHeight));
-        painter_.restore();
-        if (!job.footer.isEmpty()) {
-            QTextDocument footer;
-            footer.documentLayout()->setPaintDevice(&printer_);
-            fillDocument(footer, job.footer, std::lround(job.footer.runs.first().size) * scale);
-            footer.setTextWidth(width);
-            painter_.save();
-            painter_.translate(0, height - bottomMargin);
-            footer.drawContents(&painter_, QRectF(0, 0, width, bottomMargin));
-            painter_.restore();
-        }
-    }
+        area.setPlainText(QString(job.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    QTextEdit header;
+    QTextEdit footer;
+    StyledTextQt::setStyledText(&header, job.header);
+    StyledTextQt::setStyledText(&footer, job.footer);
+    area.SetMargins(job.headerMargin, job.footerMargin);
+    area.SetHeaderAndFooter(&header, &footer, job.title, job.showDate, job.showPageNumbers);
+    area.Print(&painter_, &printer_, 0);
 }

@@ -1,0 +1,6 @@
+# Tests of src/gui/styles: styled text in text areas, the HTML-subset area, the
+# style sheet editor and the template editor, offscreen.
+th_add_gtest(test_styles_gui GUI SOURCES
+    gui/styles/StyledAreasTest.cpp
+    gui/styles/StyleEditorWindowsTest.cpp
+)
