@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gui/app/AppClass.h"
+#include "gui/dialogs/wAbout.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/DisplayCheck.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(true);
 
     AppClass *application = AppClass::Startup();
+    application->hooks().showAbout = [] { wAbout::ShowAbout(); };
     // Every document opens in a pool window.
     wMainWin::installAsMainWindow();
 

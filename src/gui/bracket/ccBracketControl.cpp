@@ -36,6 +36,7 @@
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
 
 namespace {
@@ -57,15 +58,15 @@ QAction *menuItem(const char *name) {
 
 bool defaultAskWithCheckBox(QWidget *parent, const QString &message, const QString &checkCaption,
                             bool &checked) {
-    QMessageBox box(QMessageBox::Question, QString(), message, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setWindowModality(Qt::WindowModal);
-    auto *check = new QCheckBox(checkCaption, &box);
-    check->setChecked(checked);
-    box.setCheckBox(check);
-    const int answer = box.exec();
-    checked = check->isChecked();
-    return answer == QMessageBox::Yes;
+    PromptRequest request;
+    request.message = message;
+    request.actionCaption = QStringLiteral("Yes");
+    request.cancelCaption = QStringLiteral("No");
+    request.checkCaption = checkCaption;
+    request.checked = checked;
+    const Prompter::Answer answer = QtPrompter(parent).askWithCheckBox(request);
+    checked = answer.checked;
+    return answer.button == Prompter::kAction;
 }
 
 // A control that lies on the canvas, placed by its panel coordinates.
@@ -1217,6 +1218,7 @@ bool ccBracketControl::EditClearAll_Action() {
     PromptRequest request;
     request.message = QStringLiteral("Are you sure you want to clear ALL the picks?");
     request.icon = PromptRequest::Icon::Caution;
+    request.sheet = true;
     request.actionCaption = QStringLiteral("Yes");
     request.cancelCaption = QStringLiteral("No");
     if (doc_->prompter().ask(request) == Prompter::kAction)
@@ -1322,6 +1324,7 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
             ? QStringLiteral("Are you sure you want to delete all duplicate brackets based ONLY on emails?")
             : QStringLiteral("Are you sure you want to delete all duplicate brackets?");
     request.icon = PromptRequest::Icon::Caution;
+    request.sheet = true;
     request.actionCaption = QStringLiteral("Yes");
     request.cancelCaption = QStringLiteral("No");
     if (doc_->prompter().ask(request) == Prompter::kAction) {

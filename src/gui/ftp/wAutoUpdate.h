@@ -24,8 +24,8 @@ public:
         // The question before Begin Auto-Update: true for "Yes"; dontShow
         // holds the check box "Do not display message anymore".
         std::function<bool(QWidget *parent, bool &dontShow)> askWarning;
-        // Shows the FTP manager tips.
-        std::function<void(QWidget *parent, const QString &tips)> showTips;
+        // Shows the FTP manager tips over the pool's store.
+        std::function<void(QWidget *parent, PoolDocument &document, const QString &tips)> showTips;
     };
     static Hooks &hooks();
 

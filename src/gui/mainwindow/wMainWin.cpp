@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/AppPreferences.h"
+#include "core/dialogs/TipsText.h"
 #include "core/platform/Keyring.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
@@ -29,8 +29,12 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/bracket/ccBracketControl.h"
+#include "gui/dialogs/wBrowser.h"
+#include "gui/dialogs/wMessage.h"
+#include "gui/dialogs/wTips.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/ccFTP.h"
+#include "gui/platform/DesktopLinks.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
@@ -152,6 +156,15 @@ void wMainWin::AddMenuHandlers() {
         SaveFileAs();
         return true;
     });
+    bind("HelpDocumentation", [] {
+        wBrowser::OpenDocumentation();
+        return true;
+    });
+    bind("HelpShowTips", [this] {
+        wTips::ShowTips(*doc_, Resources::_x_TallyhouseTips::TallyhouseTips(), this);
+        doc_->SetSaved(false);
+        return true;
+    });
     bind("HelpCheckForLatestRelease", [this] { return openLink(QString()); });
     bind("HelpContactUs", [this] { return openLink(QStringLiteral("mail/contactus.php")); });
     bind("HelpSubmitBugReport", [this] { return openLink(QStringLiteral("mail/bugreport.php")); });
@@ -201,6 +214,8 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
     RecentFilesMgr::Add(QFileInfo(file).absoluteFilePath());
     window->CheckFillToResultsBug();
     window->doc_->SetSaved(true);
+    if (window->doc_->store().GetBoolean(TipsText::kShowAtStartupKey, false))
+        wTips::ShowTips(*window->doc_, Resources::_x_TallyhouseTips::TallyhouseTips(), window);
     return window;
 }
 
@@ -562,8 +577,14 @@ bool wMainWin::ConfirmDelete(const QString &kind) {
 }
 
 bool wMainWin::openLink(const QString &path) {
-    QDesktopServices::openUrl(QUrl(MakerServer::url(path)));
+    DesktopLinks::open(QUrl(MakerServer::url(path)), *prompter_);
     return true;
+}
+
+void wMainWin::MenuAction_CreateWebForm() {
+    wMessage::BeforeWebForm(*doc_, this);
+    // The web entry form page prepares itself here once it is part of the program.
+    GoToPanel(4);
 }
 
 void wMainWin::EnableMenuItems() {

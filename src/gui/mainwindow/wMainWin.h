@@ -74,6 +74,9 @@ public:
     void ToggleHelpTags(bool on);
     void DrawBracketBackdrop();
     void SetMyWindowTitle();
+    // Create Web Entry Form: the notice while the pool's teams are not the
+    // current year's, then the web entry form page (page 4).
+    void MenuAction_CreateWebForm();
     // Asks before a deletion of the selected items of a kind ("Item(s)").
     bool ConfirmDelete(const QString &kind);
     // The FTP transfer's Abort button; the transfer stops itself.
