@@ -14,6 +14,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
         return 2;
     }
+    // The HTML viewers' engine shares the window system's drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyhouse 2014"));
     QApplication::setOrganizationName(QStringLiteral("Tallyhouse"));
