@@ -1,5 +1,6 @@
 #include "core/dialogs/TipsText.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <limits>
@@ -54,6 +55,12 @@ QList<Run> runs(const QString &tip) {
     if (xml.hasError())
         return {};
     return out;
+}
+
+QString plainText(const QString &tip) {
+    QString text = tip;
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n')).trimmed();
 }
 
 int firstTip(int storedCounter, int count) {

@@ -34,6 +34,9 @@ QStringList split(const QString &data);
 // The runs of one tip; empty when the tip is not such XML or holds no run.
 QList<Run> runs(const QString &tip);
 
+// A tip that is no styled text as it reads without its markup.
+QString plainText(const QString &tip);
+
 // The tip a window opens on: the stored counter modulo the number of tips,
 // never negative (a damaged store may hold a negative counter); 0 without tips.
 int firstTip(int storedCounter, int count);

@@ -92,6 +92,8 @@ void FontEditField::ShowTheFontPanel() {
         panel->move(topRight.x() + 20, topRight.y() - 50);
         panel->show();
         panel->raise();
+        // The field's window stays the active one, where the keys go.
+        window()->activateWindow();
         return;
     }
     if (FontPanel *panel = FontPanel::openPanel())

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextCursor>
@@ -19,7 +20,7 @@ void showStyled(QTextEdit *edit, const QString &tip) {
     edit->clear();
     const QList<TipsText::Run> runs = TipsText::runs(tip);
     if (runs.isEmpty()) {
-        edit->setPlainText(tip.trimmed());
+        edit->setPlainText(TipsText::plainText(tip));
         return;
     }
     QTextCursor cursor(edit->document());
@@ -137,6 +138,14 @@ void wTips::showTip(int tip) {
 void wTips::closeEvent(QCloseEvent *event) {
     finish();
     QDialog::closeEvent(event);
+}
+
+void wTips::hideEvent(QHideEvent *event) {
+    // Close hides the window and its caller then closes it: a hidden window
+    // gets no close event, so the showing ends here.
+    if (!event->spontaneous())
+        finish();
+    QDialog::hideEvent(event);
 }
 
 void wTips::finish() {
