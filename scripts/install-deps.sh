@@ -17,6 +17,8 @@ packages=(
     php-cli php-sqlite3 python3-aiosmtpd python3-pyftpdlib python3-openssl
     # the libFuzzer targets (fuzz/)
     clang libclang-rt-14-dev
+    # reading printed reports back from PDF files
+    poppler-utils
 )
 
 missing=()

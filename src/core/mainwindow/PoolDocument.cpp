@@ -598,3 +598,34 @@ void PoolDocument::removeSetting(const QString &key) {
     fc.DeletePref(key);
     SetSaved(false);
 }
+
+// ---------------------------------------------------------------- report set, report texts and templates
+
+void PoolDocument::setReports(const QList<ReportClass> &reports) {
+    Reports = reports;
+    reportsLoaded_ = true;
+    SetSaved(false);
+}
+
+void PoolDocument::keepReports(const QList<ReportClass> &reports) {
+    Reports = reports;
+}
+
+void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) {
+    fc.SetString(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'),
+                 text);
+    SetSaved(false);
+}
+
+void PoolDocument::deleteCustomReportText(qint32 reportIndex) {
+    removeSetting(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'));
+}
+
+void PoolDocument::setTemplateText(const QString &templateName, const QString &text) {
+    fc.SetString(templateName, text);
+    SetSaved(false);
+}
+
+void PoolDocument::setLastSelectedReport(qint32 row) {
+    fc.SetInteger(QStringLiteral("Last Selected Report"), row);
+}

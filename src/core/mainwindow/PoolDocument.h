@@ -163,6 +163,26 @@ public:
     void setSetting(const QString &key, const QString &value);
     void removeSetting(const QString &key);
 
+    // ---- report set, report texts and templates ----
+    // The report set after a change the user made (a report added, copied,
+    // deleted or renamed, a column shown or moved, a sort chosen): the pool
+    // is marked modified. The report tables are kept current by the report
+    // manager, so the reports are not marked stale.
+    void setReports(const QList<ReportClass> &reports);
+    // The report set after the report manager's own bookkeeping (the upgrade
+    // of a set read from an older version, the rows of the report list, the
+    // chosen sub-report): kept for the next save without marking the pool
+    // modified.
+    void keepReports(const QList<ReportClass> &reports);
+    // The content of a custom report ("Editfield Report (n)"); marks the pool modified.
+    void setCustomReportText(qint32 reportIndex, const QString &text);
+    void deleteCustomReportText(qint32 reportIndex);
+    // A template kept in the pool under its name; marks the pool modified.
+    void setTemplateText(const QString &templateName, const QString &text);
+    // The report list row to select when the Reports page is entered again
+    // ("Last Selected Report"); a choice of view, not a modification.
+    void setLastSelectedReport(qint32 row);
+
 signals:
     void savedChanged(bool saved);
     void entriesChanged();

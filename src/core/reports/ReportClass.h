@@ -5,11 +5,21 @@
 
 #include "core/reports/FieldClass.h"
 
+class CheckListModel;
+
 // One report definition of a pool's report set, with its columns.
+//
+// Kinds (subreport): 0 or more, a report with sub-reports (the value is the
+// sub-report chosen last); -1 a table report; -2 a custom report whose
+// content the user types; -3 a report without a table.
 class ReportClass {
 public:
+    static constexpr qint32 kTable = -1;
+    static constexpr qint32 kCustom = -2;
+    static constexpr qint32 kNoTable = -3;
+
     qint32 index = 0;  // number in the report set
-    QString name;      // name in the report list
+    QString name;      // name in the report list; base of the web file names
     bool show = false; // the report is output
     qint32 sortcolumn = 0;
     qint32 sortdirection = 0;
@@ -24,4 +34,12 @@ public:
     QString footer;                // styled text as XML
     qint32 copiedSourceIndex = -1; // sourceIndex of the report this one was duplicated from
     QList<FieldClass> fields;      // columns in index order
+
+    // Fills the field list (six columns: name with the shown tick, web name,
+    // index, alignment, width, source column): one row per column whose type
+    // is not 3, on the row of its order.
+    void AddFields(CheckListModel &listbox) const;
+    // Writes the report into a row of the report list: name with the shown
+    // tick, web name, index, source index.
+    void AddReportRow(int row, CheckListModel &listbox) const;
 };

@@ -11,7 +11,6 @@ namespace {
 // Files written with the subsystems that read them; until they land they may
 // be missing, but never empty.
 const QStringList kAuthoredByTheirReaders = {
-    "ReportTemplate.htm",
     "BracketTemplate_horz.htm",
     "BracketTemplate_vert.htm",
     "BracketJavaTemplate_horz.htm",
@@ -20,11 +19,9 @@ const QStringList kAuthoredByTheirReaders = {
     "TH_WebEntryForm_Template_2014_Vert.html",
     "TH_WebEntryForm_Template_2014_Vert_no_submit.html",
     "BracketJavaScript.htm",
-    "SortTable.js",
     "TH_SendMail_WebEntry_Template.asp",
     "PHP_SendMail_WebEntry_Template.php",
     "css themes",
-    "ReportsList.txt",
     "SampleReport.html",
     "SampleBracket.html",
     "EmailHelp.htm",

@@ -1,0 +1,19 @@
+# Files of src/core/reports (tallyhouse_core), relative to src/core/.
+list(APPEND TH_CORE_SOURCES
+    reports/CheckListModel.cpp
+    reports/DataSourceClass.cpp
+    reports/HTMLDataSource.cpp
+    reports/HtmlText.cpp
+    reports/PageTemplate.cpp
+    reports/ReportCell.cpp
+    reports/ReportClass.cpp
+    reports/ReportGlobals.cpp
+    reports/ReportManager.cpp
+    reports/ReportManagerEdit.cpp
+    reports/ReportManagerList.cpp
+    reports/ReportManagerPrint.cpp
+    reports/ReportManagerWeb.cpp
+    reports/ReportStyledText.cpp
+    reports/ReportTableModel.cpp
+    reports/WebPagePlan.cpp
+)

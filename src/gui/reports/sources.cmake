@@ -1,0 +1,6 @@
+# Files of src/gui/reports (tallyhouse_gui), relative to src/gui/.
+list(APPEND TH_GUI_SOURCES
+    reports/QtPrintSurface.cpp
+    reports/ReportPrinting.cpp
+    reports/wEditReport.cpp
+)
