@@ -142,23 +142,17 @@ bool wViewer::Open(QWidget *parent, PoolDocument &document, const QString &html)
     QTemporaryDir folder;
     const QString page =
         folder.isValid() ? folder.filePath(QStringLiteral("Tallyhouse Temp.htm")) : QString();
-    bool written = false;
     if (!page.isEmpty()) {
         QSaveFile file(page);
-        written = file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0 && file.commit();
+        if (file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0)
+            file.commit();
     }
-    if (!written || !QFileInfo::exists(page)) {
-        document.prompter().ask(PromptRequest::fromCode(kCannotLaunch, 48, QString()));
-        return false;
-    }
-    wViewer viewer(parent);
-    viewer.showPage(page);
-    run(viewer, document);
-    return true;
+    // The folder and the page go with the window.
+    return OpenFile(parent, document, page);
 }
 
 bool wViewer::OpenFile(QWidget *parent, PoolDocument &document, const QString &pageFile) {
-    if (!QFileInfo(pageFile).isFile()) {
+    if (pageFile.isEmpty() || !QFileInfo(pageFile).isFile()) {
         document.prompter().ask(PromptRequest::fromCode(kCannotLaunch, 48, QString()));
         return false;
     }

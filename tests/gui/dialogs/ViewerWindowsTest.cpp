@@ -137,6 +137,9 @@ TEST_F(ViewerWindows, PreviewRefusesFilesOutsideItsFolderAndKeepsItsBoundsInTheP
     EXPECT_TRUE(wViewer::Open(nullptr, doc, "<p>help</p>"));
     EXPECT_EQ(doc.store().GetString(wViewer::kBoundsKey, QString()), "60,70,640,520");
     EXPECT_TRUE(prompter.shown().isEmpty());
+    // A page that is not there: the viewer cannot be launched, and says so.
+    EXPECT_FALSE(wViewer::OpenFile(nullptr, doc, outer.filePath("site/missing.htm")));
+    EXPECT_EQ(prompter.lastMessage(), wViewer::kCannotLaunch);
 }
 
 TEST_F(ViewerWindows, DocumentationBrowserKeepsToOurServerWithBackAndForward) {
