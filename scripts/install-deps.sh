@@ -7,6 +7,8 @@ packages=(
     # build
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-base-dev-tools
+    # the HTML viewer and the documentation browser
+    qt6-webengine-dev
     libcurl4-openssl-dev qtkeychain-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # run the application without a desktop, and its fonts

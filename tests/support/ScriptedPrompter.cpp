@@ -5,6 +5,11 @@ int ScriptedPrompter::ask(const PromptRequest &request) {
     return answers_.isEmpty() ? kAction : answers_.takeFirst();
 }
 
+Prompter::Answer ScriptedPrompter::askWithCheckBox(const PromptRequest &request) {
+    const int button = ask(request);
+    return {button, checks_.isEmpty() ? request.checked : checks_.takeFirst()};
+}
+
 QString ScriptedPrompter::lastMessage() const {
     return shown_.isEmpty() ? QString() : shown_.last().message;
 }

@@ -5,12 +5,15 @@
 #include "core/platform/Prompter.h"
 
 // A Prompter for tests: records every box it is asked to show and answers
-// with the queued answers in turn (kAction once the queue is empty).
+// with the queued answers in turn (kAction once the queue is empty). A box
+// with a check box leaves it as it opened unless a value was queued.
 class ScriptedPrompter : public Prompter {
 public:
     int ask(const PromptRequest &request) override;
+    Answer askWithCheckBox(const PromptRequest &request) override;
 
     void queueAnswer(int answer) { answers_.append(answer); }
+    void queueChecked(bool checked) { checks_.append(checked); }
     const QList<PromptRequest> &shown() const { return shown_; }
     // The message of the last box, empty when none was shown.
     QString lastMessage() const;
@@ -18,5 +21,6 @@ public:
 
 private:
     QList<int> answers_;
+    QList<bool> checks_;
     QList<PromptRequest> shown_;
 };

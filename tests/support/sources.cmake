@@ -6,6 +6,7 @@ list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/ScriptedPrompter.cpp support/Rec
 
 # Local servers for network tests: raw sockets and our web server under php -S.
 list(APPEND TH_TEST_SUPPORT_SOURCES support/LocalSockets.cpp support/PhpServer.cpp)
+list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/LocalSockets.cpp support/PhpServer.cpp)
 
 # The FTP server of the FTP tests (pyftpdlib).
 list(APPEND TH_TEST_SUPPORT_SOURCES support/FtpServer.cpp)

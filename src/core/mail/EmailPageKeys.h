@@ -15,6 +15,5 @@ inline constexpr char kAddresses[] = "Manage Email Addreses";
 inline constexpr char kStandingsTop[] = "Manage Email Standings Top";
 inline constexpr char kSubject[] = "Manage Email Subject";
 inline constexpr char kDelimiter[] = "Email Delimiter Character";
-inline constexpr char kViewerBounds[] = "HTML Viewer Window";
 inline constexpr char kDefaultSubject[] = "Message From Tallyhouse 2014";
 } // namespace EmailPageKeys

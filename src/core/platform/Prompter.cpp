@@ -66,3 +66,7 @@ PromptRequest PromptRequest::fromCode(const QString &message, int code, const QS
     }
     return r;
 }
+
+Prompter::Answer Prompter::askWithCheckBox(const PromptRequest &request) {
+    return {ask(request), request.checked};
+}

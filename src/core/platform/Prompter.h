@@ -19,6 +19,13 @@ struct PromptRequest {
     QString cancelCaption;                        // result 0
     QString alternateCaption;                     // result 2
 
+    // The prompt sheet instead of a message box: the application logo beside
+    // the question in bold, and a check box ("Don't show again") when
+    // checkCaption is not empty, opening with the value checked.
+    bool sheet = false;
+    QString checkCaption;
+    bool checked = false;
+
     // Builds the request for a message box code: a button set 0-6 plus an icon
     // part of 0 (note), 16 (stop), 32 (question), 48 (caution) or 64 (no icon).
     static PromptRequest fromCode(const QString &message, int code, const QString &explanation);
@@ -36,4 +43,14 @@ public:
     // Shows the box, waits for the answer and returns kAction, kAlternate or
     // kCancel (also kCancel when the box is closed any other way).
     virtual int ask(const PromptRequest &request) = 0;
+
+    // The answer of a box with a check box: the button and the box's value,
+    // whichever button closed it.
+    struct Answer {
+        int button = kCancel;
+        bool checked = false;
+    };
+    // Shows the box with its check box (checkCaption). A Prompter that shows
+    // no check box answers with the box's opening value.
+    virtual Answer askWithCheckBox(const PromptRequest &request);
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gui/app/AppClass.h"
+#include "gui/dialogs/wAbout.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/DisplayCheck.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
         return 2;
     }
+    // The HTML viewers' engine shares the window system's drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyhouse 2014"));
     QApplication::setOrganizationName(QStringLiteral("Tallyhouse"));
@@ -21,6 +24,7 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(true);
 
     AppClass *application = AppClass::Startup();
+    application->hooks().showAbout = [] { wAbout::ShowAbout(); };
     // Every document opens in a pool window.
     wMainWin::installAsMainWindow();
 

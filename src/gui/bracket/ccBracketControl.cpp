@@ -37,6 +37,7 @@
 #include "gui/bracket/CanvasClass.h"
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
+#include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
 
 namespace {
@@ -54,15 +55,15 @@ const QString kHelpTag = QStringLiteral(
 
 bool defaultAskWithCheckBox(QWidget *parent, const QString &message, const QString &checkCaption,
                             bool &checked) {
-    QMessageBox box(QMessageBox::Question, QString(), message, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setWindowModality(Qt::WindowModal);
-    auto *check = new QCheckBox(checkCaption, &box);
-    check->setChecked(checked);
-    box.setCheckBox(check);
-    const int answer = box.exec();
-    checked = check->isChecked();
-    return answer == QMessageBox::Yes;
+    PromptRequest request;
+    request.message = message;
+    request.actionCaption = QStringLiteral("Yes");
+    request.cancelCaption = QStringLiteral("No");
+    request.checkCaption = checkCaption;
+    request.checked = checked;
+    const Prompter::Answer answer = QtPrompter(parent).askWithCheckBox(request);
+    checked = answer.checked;
+    return answer.button == Prompter::kAction;
 }
 
 // A control that lies on the canvas, placed by its panel coordinates.
@@ -1208,6 +1209,7 @@ bool ccBracketControl::EditClearAll_Action() {
     PromptRequest request;
     request.message = QStringLiteral("Are you sure you want to clear ALL the picks?");
     request.icon = PromptRequest::Icon::Caution;
+    request.sheet = true;
     request.actionCaption = QStringLiteral("Yes");
     request.cancelCaption = QStringLiteral("No");
     if (doc_->prompter().ask(request) == Prompter::kAction)
@@ -1315,6 +1317,7 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
             ? QStringLiteral("Are you sure you want to delete all duplicate brackets based ONLY on emails?")
             : QStringLiteral("Are you sure you want to delete all duplicate brackets?");
     request.icon = PromptRequest::Icon::Caution;
+    request.sheet = true;
     request.actionCaption = QStringLiteral("Yes");
     request.cancelCaption = QStringLiteral("No");
     if (doc_->prompter().ask(request) == Prompter::kAction) {

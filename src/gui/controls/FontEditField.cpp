@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFocusEvent>
 
+#include "gui/app/MenuCommands.h"
 #include "gui/controls/FontPanel.h"
 
 FontEditField::FontEditField(QWidget *parent) : QTextEdit(parent) {
@@ -25,8 +26,16 @@ void FontEditField::showEvent(QShowEvent *event) {
         if (mWatchedWindow)
             mWatchedWindow->removeEventFilter(this);
         mWatchedWindow = w;
-        if (w && w != this)
+        if (w && w != this) {
             w->installEventFilter(this);
+            // Edit > Show Fonts acts on the focused field of the window.
+            MenuCommands::addHandler(w, this, QStringLiteral("EditShowFonts"),
+                                     [this] { return hasFocus() && EditShowFontsAction(); });
+            MenuCommands::addEnabler(w, this, [this] {
+                if (hasFocus())
+                    EnableMenuItems();
+            });
+        }
     }
     QTextEdit::showEvent(event);
 }
@@ -83,6 +92,8 @@ void FontEditField::ShowTheFontPanel() {
         panel->move(topRight.x() + 20, topRight.y() - 50);
         panel->show();
         panel->raise();
+        // The field's window stays the active one, where the keys go.
+        window()->activateWindow();
         return;
     }
     if (FontPanel *panel = FontPanel::openPanel())

@@ -4,13 +4,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
+#include "core/platform/BackgroundTask.h"
+#include "gui/app/Menu.h"
 #include "gui/controls/FontEditField.h"
 
 namespace {
@@ -31,38 +36,75 @@ std::function<QColor(const QColor &)> &colorPicker() {
     return pick;
 }
 
-const int kSizes[] = {9, 10, 11, 12, 14, 18, 21, 24, 36, 48};
-} // namespace
+const char *const kSizes[] = {"9", "10", "11", "12", "14", "18", "21", "24", "36", "48"};
 
-namespace {
-// Choosing the item while a styled text field has the focus opens or closes
-// the panel for that field.
-void routeToFocusedField(QAction *action) {
-    QObject::connect(action, &QAction::triggered, action, [] {
-        if (auto *field = qobject_cast<FontEditField *>(QApplication::focusWidget()))
-            field->EditShowFontsAction();
-    });
+QString selectionFamily(const FontEditField *field) {
+    const QString family = field->fontFamily();
+    return family.isEmpty() ? field->font().family() : family;
+}
+
+qreal selectionSize(const FontEditField *field) {
+    const qreal size = field->fontPointSize();
+    return size > 0 ? size : field->font().pointSizeF();
 }
 } // namespace
 
-QAction *FontPanel::EditShowFonts() {
-    if (!registeredAction()) {
-        // A stand-alone item until the application registers its menu's own.
-        static QPointer<QAction> standAlone;
-        if (!standAlone) {
-            standAlone = new QAction(QStringLiteral("Show Fonts"), QCoreApplication::instance());
-            standAlone->setObjectName(QStringLiteral("EditShowFonts"));
-            routeToFocusedField(standAlone);
-        }
-        return standAlone;
+// The colour swatch: a black frame filled with the selection's colour while
+// the panel has a field; blank without one. A click opens the colour picker.
+class FontPanel::Swatch : public QWidget {
+public:
+    explicit Swatch(FontPanel *owner) : QWidget(owner), owner_(owner) {}
+
+    QColor shown; // invalid: blank
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (!owner_->TextField)
+            return;
+        QPainter p(this);
+        p.setPen(QColor(0, 0, 0));
+        p.drawRect(0, 0, width() - 1, height() - 1);
+        p.fillRect(1, 1, width() - 2, height() - 2, shown.isValid() ? shown : owner_->TextField->textColor());
     }
-    return registeredAction().data();
+    void mousePressEvent(QMouseEvent *event) override {
+        // Taken only with a field, so that the release follows.
+        if (owner_->TextField && isEnabled())
+            event->accept();
+        else
+            event->ignore();
+    }
+    void mouseReleaseEvent(QMouseEvent *) override {
+        if (owner_->TextField && isEnabled())
+            owner_->chooseColor();
+    }
+
+private:
+    FontPanel *owner_;
+};
+
+QAction *FontPanel::EditShowFonts() {
+    if (registeredAction())
+        return registeredAction().data();
+    if (const Menu *menu = Menu::instanceIfBuilt()) {
+        if (QAction *item = menu->item(QStringLiteral("EditShowFonts")))
+            return item;
+    }
+    // A stand-alone item while there is no application menu: choosing it
+    // opens or closes the panel for the focused field.
+    static QPointer<QAction> standAlone;
+    if (!standAlone) {
+        standAlone = new QAction(QStringLiteral("Show Fonts"), QCoreApplication::instance());
+        standAlone->setObjectName(QStringLiteral("EditShowFonts"));
+        QObject::connect(standAlone, &QAction::triggered, standAlone, [] {
+            if (auto *field = qobject_cast<FontEditField *>(QApplication::focusWidget()))
+                field->EditShowFontsAction();
+        });
+    }
+    return standAlone;
 }
 
 void FontPanel::setEditShowFontsAction(QAction *action) {
     registeredAction() = action;
-    if (action)
-        routeToFocusedField(action);
 }
 
 void FontPanel::setColorPicker(std::function<QColor(const QColor &)> picker) {
@@ -77,87 +119,138 @@ FontPanel *FontPanel::openPanel() {
 FontPanel *FontPanel::wTextEdit() {
     if (!panel()) {
         panel() = new FontPanel;
-        panel()->show();
+        panel()->TextField = nullptr;
         EditShowFonts()->setText(QStringLiteral("Hide Fonts"));
+        panel()->show();
     }
     return panel().data();
 }
 
 FontPanel::FontPanel(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("wTextEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Fonts"));
-    FontMenu = new QFontComboBox(this);
-    FontMenu->setObjectName(QStringLiteral("FontMenu"));
-    SizeMenu = new QComboBox(this);
-    SizeMenu->setObjectName(QStringLiteral("SizeMenu"));
-    for (int size : kSizes)
-        SizeMenu->addItem(QString::number(size));
-    auto toggle = [this](const QString &name, const QString &text) {
+
+    const char *const captions[3] = {"Size", "Font", "Color"};
+    for (int i = 0; i < 3; ++i) {
+        StaticText1[i] = new QLabel(QLatin1String(captions[i]), this);
+        StaticText1[i]->setObjectName(QStringLiteral("StaticText1_%1").arg(i));
+        QFont bold = StaticText1[i]->font();
+        bold.setBold(true);
+        StaticText1[i]->setFont(bold);
+        StaticText1[i]->setMinimumWidth(40);
+    }
+    const auto bevel = [this](const char *name) {
         auto *b = new QToolButton(this);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setCheckable(true);
+        b->setObjectName(QLatin1String(name));
+        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    BoldButton = toggle(QStringLiteral("BoldButton"), QStringLiteral("B"));
-    italicButton = toggle(QStringLiteral("italicButton"), QStringLiteral("I"));
-    UnderlineButton = toggle(QStringLiteral("UnderlineButton"), QStringLiteral("U"));
-    ColorButton = new QToolButton(this);
-    ColorButton->setObjectName(QStringLiteral("ColorButton"));
+    FontMenu = bevel("FontMenu");
+    FontMenu->setPopupMode(QToolButton::InstantPopup);
+    FontMenu->setMinimumSize(135, 20);
+    FontMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *fonts = new QMenu(FontMenu);
+    fonts->setObjectName(QStringLiteral("FontMenuItems"));
+    for (const QString &family : QFontDatabase::families()) {
+        fonts->addAction(family);
+        BackgroundTask::yield();
+    }
+    FontMenu->setMenu(fonts);
+    connect(fonts, &QMenu::triggered, this, [this](QAction *item) { chooseFont(item->text()); });
 
-    auto *rows = new QVBoxLayout(this);
-    rows->addWidget(FontMenu);
-    auto *line = new QHBoxLayout;
-    line->addWidget(SizeMenu);
-    line->addWidget(BoldButton);
-    line->addWidget(italicButton);
-    line->addWidget(UnderlineButton);
-    line->addWidget(ColorButton);
-    rows->addLayout(line);
-    setFixedSize(219, 111);
+    SizeMenu = bevel("SizeMenu");
+    SizeMenu->setPopupMode(QToolButton::InstantPopup);
+    SizeMenu->setMinimumSize(43, 20);
+    auto *sizes = new QMenu(SizeMenu);
+    sizes->setObjectName(QStringLiteral("SizeMenuItems"));
+    for (const char *size : kSizes)
+        sizes->addAction(QLatin1String(size));
+    SizeMenu->setMenu(sizes);
+    connect(sizes, &QMenu::triggered, this, [this](QAction *item) { chooseSize(item->text()); });
 
-    connect(FontMenu, &QFontComboBox::textActivated, this, [this](const QString &family) {
-        if (!TextField)
-            return;
-        TextField->setFontFamily(family);
-        applied();
-    });
-    connect(SizeMenu, &QComboBox::textActivated, this, [this](const QString &size) {
-        if (!TextField)
-            return;
-        TextField->setFontPointSize(size.toDouble());
-        applied();
-    });
-    connect(BoldButton, &QToolButton::clicked, this, [this](bool on) {
-        if (!TextField)
-            return BoldButton->setChecked(false);
-        TextField->setFontWeight(on ? QFont::Bold : QFont::Normal);
-        applied();
-    });
-    connect(italicButton, &QToolButton::clicked, this, [this](bool on) {
-        if (!TextField)
-            return italicButton->setChecked(false);
-        TextField->setFontItalic(on);
-        applied();
-    });
-    connect(UnderlineButton, &QToolButton::clicked, this, [this](bool on) {
-        if (!TextField)
-            return UnderlineButton->setChecked(false);
-        TextField->setFontUnderline(on);
-        applied();
-    });
-    connect(ColorButton, &QToolButton::clicked, this, [this] {
-        if (!TextField)
-            return;
-        const QColor chosen = colorPicker()(TextField->textColor());
-        if (!chosen.isValid())
-            return;
-        paintSwatch(chosen);
-        TextField->setTextColor(chosen);
-        applied();
-    });
+    const auto toggle = [&bevel](const char *name, const QString &text, void (QFont::*style)(bool)) {
+        QToolButton *b = bevel(name);
+        b->setText(text);
+        b->setCheckable(true);
+        b->setFixedSize(20, 20);
+        QFont f = b->font();
+        (f.*style)(true);
+        b->setFont(f);
+        return b;
+    };
+    BoldButton = toggle("BoldButton", QStringLiteral("B"), &QFont::setBold);
+    italicButton = toggle("italicButton", QStringLiteral("I"), &QFont::setItalic);
+    UnderlineButton = toggle("UnderlineButton", QStringLiteral("U"), &QFont::setUnderline);
+    const auto styleButton = [this](QToolButton *button,
+                                    const std::function<void(FontEditField *, bool)> &set) {
+        connect(button, &QToolButton::clicked, this, [this, button, set](bool on) {
+            if (!TextField) {
+                button->setChecked(false);
+                return;
+            }
+            set(TextField, on);
+            applied();
+        });
+    };
+    styleButton(BoldButton,
+                [](FontEditField *f, bool on) { f->setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    styleButton(italicButton, [](FontEditField *f, bool on) { f->setFontItalic(on); });
+    styleButton(UnderlineButton, [](FontEditField *f, bool on) { f->setFontUnderline(on); });
+
+    auto *swatch = new Swatch(this);
+    swatch->setObjectName(QStringLiteral("ColorButton"));
+    swatch->setFixedSize(57, 16);
+    ColorButton = swatch;
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 16, 20, 16);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(StaticText1[1], 0, 0);
+    grid->addWidget(FontMenu, 0, 1);
+    grid->addWidget(StaticText1[0], 1, 0);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->setSpacing(10);
+    sizeRow->addWidget(SizeMenu);
+    sizeRow->addWidget(BoldButton);
+    sizeRow->addWidget(italicButton);
+    sizeRow->addWidget(UnderlineButton);
+    sizeRow->addStretch(1);
+    grid->addLayout(sizeRow, 1, 1);
+    grid->addWidget(StaticText1[2], 2, 0);
+    grid->addWidget(ColorButton, 2, 1, Qt::AlignLeft);
+    setMinimumSize(219, 111);
+    setFixedSize(sizeHint().expandedTo(QSize(219, 111)));
+}
+
+void FontPanel::chooseFont(const QString &family) {
+    if (!TextField)
+        return;
+    FontMenu->setText(family);
+    TextField->setFontFamily(family);
+    applied();
+}
+
+void FontPanel::chooseSize(const QString &size) {
+    if (!TextField)
+        return;
+    SizeMenu->setText(size);
+    TextField->setFontPointSize(size.toDouble());
+    applied();
+}
+
+void FontPanel::chooseColor() {
+    const QColor chosen = colorPicker()(TextField->textColor());
+    if (!chosen.isValid() || !TextField)
+        return;
+    static_cast<Swatch *>(ColorButton)->shown = chosen;
+    ColorButton->repaint();
+    TextField->setTextColor(chosen);
+    applied();
 }
 
 void FontPanel::applied() {
@@ -165,22 +258,31 @@ void FontPanel::applied() {
         TextField->TriggerStyleChangeEvent();
 }
 
-void FontPanel::paintSwatch(const QColor &color) {
-    ColorButton->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
-}
-
 void FontPanel::ResetMenus() {
     if (!TextField)
         return;
-    const QTextCharFormat format = TextField->currentCharFormat();
-    const QFont font = format.font();
-    FontMenu->setCurrentFont(font);
-    SizeMenu->setCurrentText(
-        QString::number(font.pointSizeF() > 0 ? font.pointSizeF() : TextField->font().pointSizeF()));
-    BoldButton->setChecked(font.bold());
-    italicButton->setChecked(font.italic());
-    UnderlineButton->setChecked(font.underline());
-    paintSwatch(TextField->textColor());
+    FontMenu->setText(selectionFamily(TextField));
+    SizeMenu->setText(QString::number(selectionSize(TextField)));
+    BoldButton->setChecked(TextField->fontWeight() >= QFont::Bold);
+    italicButton->setChecked(TextField->fontItalic());
+    UnderlineButton->setChecked(TextField->fontUnderline());
+    static_cast<Swatch *>(ColorButton)->shown = QColor();
+    ColorButton->update();
+}
+
+void FontPanel::Enable() {
+    setEnabledControls(true);
+}
+
+void FontPanel::Disable() {
+    setEnabledControls(false);
+}
+
+void FontPanel::setEnabledControls(bool on) {
+    for (QWidget *control : {static_cast<QWidget *>(FontMenu), static_cast<QWidget *>(SizeMenu),
+                             static_cast<QWidget *>(BoldButton), static_cast<QWidget *>(italicButton),
+                             static_cast<QWidget *>(UnderlineButton), ColorButton})
+        control->setEnabled(on);
 }
 
 void FontPanel::closeEvent(QCloseEvent *event) {

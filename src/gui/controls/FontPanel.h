@@ -6,15 +6,17 @@
 #include <functional>
 
 class QAction;
-class QComboBox;
-class QFontComboBox;
+class QLabel;
 class QToolButton;
 class FontEditField;
 
-// The application's single floating font panel: font, size, bold, italic,
-// underline and colour of the selection of the styled text field it is bound
-// to (TextField). Opening it sets the text of the "Show Fonts" menu item to
-// "Hide Fonts", closing it sets it back.
+// The application's single floating font panel "Fonts": font, size, bold,
+// italic, underline and colour of the selection of the styled text field it
+// is bound to (TextField). It floats above the document windows and never
+// takes the keyboard focus, so the field keeps it while the panel is used.
+// Opening it sets the text of the "Show Fonts" menu item to "Hide Fonts",
+// closing it sets it back; closing destroys it. Every change it applies is
+// followed by the field's StyleChanged.
 class FontPanel : public QWidget {
     Q_OBJECT
 public:
@@ -23,23 +25,26 @@ public:
     // The open panel or none.
     static FontPanel *openPanel();
 
-    // The Edit menu item "EditShowFonts" (the application registers its own;
-    // until then a stand-alone item holds the text). Choosing it while a
-    // FontEditField has the focus opens or closes the panel for that field. Choosing it while a
-    // FontEditField has the focus opens or closes the panel for that field.
+    // The Edit menu item "EditShowFonts": the application menu's once it is
+    // built (its font fields answer the command), else a stand-alone item
+    // that opens or closes the panel for the focused FontEditField.
     static QAction *EditShowFonts();
     static void setEditShowFontsAction(QAction *action);
 
     QPointer<FontEditField> TextField;
     // Shows the style of the bound field's selection.
     void ResetMenus();
+    // Switch the six style controls on or off together.
+    void Enable();
+    void Disable();
 
-    QFontComboBox *FontMenu = nullptr;
-    QComboBox *SizeMenu = nullptr;
+    QLabel *StaticText1[3] = {nullptr, nullptr, nullptr}; // "Size", "Font", "Color"
+    QToolButton *FontMenu = nullptr;
+    QToolButton *SizeMenu = nullptr;
     QToolButton *BoldButton = nullptr;
     QToolButton *italicButton = nullptr;
     QToolButton *UnderlineButton = nullptr;
-    QToolButton *ColorButton = nullptr;
+    QWidget *ColorButton = nullptr;
 
     // Test seam: the colour the colour picker answers (an invalid colour
     // means cancelled).
@@ -49,7 +54,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    class Swatch;
     explicit FontPanel(QWidget *parent = nullptr);
+    void setEnabledControls(bool on);
+    void chooseFont(const QString &family);
+    void chooseSize(const QString &size);
+    void chooseColor();
     void applied();
-    void paintSwatch(const QColor &color);
 };

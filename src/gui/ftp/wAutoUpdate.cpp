@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,33 +17,27 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "gui/dialogs/wTips.h"
+#include "gui/platform/FileDialogs.h"
+#include "gui/platform/QtPrompter.h"
 
 wAutoUpdate::Hooks &wAutoUpdate::hooks() {
     static Hooks h{
-        [](QWidget *parent, const QString &start) {
-            return QFileDialog::getExistingDirectory(
-                parent, QStringLiteral("Choose a Folder to Save the Web Reports"), start);
-        },
         [](QWidget *parent, bool &dontShow) {
-            QMessageBox box(QMessageBox::Question, QString(),
-                            QStringLiteral("Are all prompt dialogs disabled (Connection settings, Baselines, "
-                                           "Possible Outcomes, Select folder dialogs, etc)?"),
-                            QMessageBox::NoButton, parent);
-            QPushButton *yes = box.addButton(QStringLiteral("Yes"), QMessageBox::AcceptRole);
-            box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
-            auto *check = new QCheckBox(QStringLiteral("Do not display message anymore"), &box);
-            check->setChecked(dontShow);
-            box.setCheckBox(check);
-            box.setWindowModality(Qt::WindowModal);
-            box.exec();
-            dontShow = check->isChecked();
-            return box.clickedButton() == yes;
+            PromptRequest request;
+            request.message =
+                QStringLiteral("Are all prompt dialogs disabled (Connection settings, Baselines, "
+                               "Possible Outcomes, Select folder dialogs, etc)?");
+            request.actionCaption = QStringLiteral("Yes");
+            request.cancelCaption = QStringLiteral("No");
+            request.checkCaption = QStringLiteral("Do not display message anymore");
+            request.checked = dontShow;
+            const Prompter::Answer answer = QtPrompter(parent).askWithCheckBox(request);
+            dontShow = answer.checked;
+            return answer.button == Prompter::kAction;
         },
-        [](QWidget *parent, const QString &tips) {
-            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("FTP Manager Tips"), tips,
-                                        QMessageBox::Ok, parent);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->show();
+        [](QWidget *parent, PoolDocument &document, const QString &tips) {
+            wTips::ShowTips(document, tips, parent, QStringLiteral("FTP Manager Tips"), false);
         },
     };
     return h;
@@ -128,7 +121,7 @@ wAutoUpdate::wAutoUpdate(PoolDocument &document, QWidget *parent) : QDialog(pare
     });
     connect(begin, &QPushButton::clicked, this, &wAutoUpdate::bStartScript_Action);
     connect(help, &QPushButton::clicked, this,
-            [this] { hooks().showTips(this, Resources::_x_FTPManagerTips::FTPManagerTips()); });
+            [this] { hooks().showTips(this, doc_, Resources::_x_FTPManagerTips::FTPManagerTips()); });
 }
 
 QString wAutoUpdate::startText() const {
@@ -149,7 +142,12 @@ void wAutoUpdate::rbType_Action(int type) {
                                                       TallyhouseGlobals::DefaultFileDirectory(), false);
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return;
-    const QString chosen = hooks().chooseFolder(this, TallyhouseGlobals::DefaultFileDirectory());
+    FileDialogs::Request request;
+    request.kind = FileDialogs::Request::Kind::Folder;
+    request.parent = this;
+    request.title = kFolderDialogTitle;
+    request.folder = TallyhouseGlobals::DefaultFileDirectory();
+    const QString chosen = FileDialogs::choose(request);
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) {
         rbType[0]->setChecked(true);
         doc_.setSetting(AutoUpdater::kType, QStringLiteral("0"));

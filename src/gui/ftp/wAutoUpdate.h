@@ -19,13 +19,11 @@ class wAutoUpdate : public QDialog {
 
 public:
     struct Hooks {
-        // The folder for "Save to Folder" (empty: cancelled).
-        std::function<QString(QWidget *parent, const QString &start)> chooseFolder;
         // The question before Begin Auto-Update: true for "Yes"; dontShow
         // holds the check box "Do not display message anymore".
         std::function<bool(QWidget *parent, bool &dontShow)> askWarning;
-        // Shows the FTP manager tips.
-        std::function<void(QWidget *parent, const QString &tips)> showTips;
+        // Shows the FTP manager tips over the pool's store.
+        std::function<void(QWidget *parent, PoolDocument &document, const QString &tips)> showTips;
     };
     static Hooks &hooks();
 
@@ -33,6 +31,9 @@ public:
     static inline const QString kInterval = QStringLiteral("FTP Interval Script");
     static inline const QString kStop = QStringLiteral("FTP Stop Auto Script");
     static inline const QString kDontAskWarning = QStringLiteral("Dont Ask for FTP Warning");
+    // The folder dialog of "Save to Folder" (asked through FileDialogs).
+    static inline const QString kFolderDialogTitle =
+        QStringLiteral("Choose a Folder to Save the Web Reports");
 
     wAutoUpdate(PoolDocument &document, QWidget *parent);
     int UserAction = 0;

@@ -524,20 +524,8 @@ bool ccEmailManager::PrefsButtonAction() {
 void ccEmailManager::bHelp_Action() {
     if (!pool_)
         return;
-    wViewer viewer(this);
-    viewer.setWindowTitle(QStringLiteral("Email Help"));
-    StoreWidgets::GetWindow(pool_->store(), key(EmailPageKeys::kViewerBounds), &viewer);
-    viewer.loadHtml(Resources::_x_EmailHelp::EmailHelp());
-    viewer.setWindowModality(Qt::WindowModal);
-    viewer.exec();
-    const QRect bounds = viewer.geometry();
-    store(EmailPageKeys::kViewerBounds,
-          QStringLiteral("%1,%2,%3,%4")
-              .arg(bounds.left())
-              .arg(bounds.top())
-              .arg(bounds.width())
-              .arg(bounds.height()),
-          false);
+    // The help page in the preview window, which keeps its bounds with the pool.
+    wViewer::Open(this, *pool_, Resources::_x_EmailHelp::EmailHelp(), QStringLiteral("Email Help"));
     markModified(); // the bounds belong to the pool
 }
 

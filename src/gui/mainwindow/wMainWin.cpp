@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/AppPreferences.h"
+#include "core/dialogs/TipsText.h"
 #include "core/platform/Keyring.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
@@ -29,11 +29,15 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/bracket/ccBracketControl.h"
+#include "gui/dialogs/wBrowser.h"
+#include "gui/dialogs/wMessage.h"
+#include "gui/dialogs/wTips.h"
 #include "gui/exchange/ExchangeCommands.h"
 #include "gui/exchange/ccImportPage.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/ccFTP.h"
 #include "gui/mail/ccEmailManager.h"
+#include "gui/platform/DesktopLinks.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
@@ -163,6 +167,16 @@ void wMainWin::AddMenuHandlers() {
         PrintModule::CallPageSetup();
         return true;
     });
+    bind("HelpDocumentation", [] {
+        wBrowser::OpenDocumentation();
+        return true;
+    });
+    bind("HelpShowTips", [this] {
+        wTips::ShowTips(*doc_, Resources::_x_TallyhouseTips::TallyhouseTips(), this);
+        // Showing the tips counts as a change of the pool.
+        doc_->markModified();
+        return true;
+    });
     bind("HelpCheckForLatestRelease", [this] { return openLink(QString()); });
     bind("HelpContactUs", [this] { return openLink(QStringLiteral("mail/contactus.php")); });
     bind("HelpSubmitBugReport", [this] { return openLink(QStringLiteral("mail/bugreport.php")); });
@@ -222,6 +236,8 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
     RecentFilesMgr::Add(QFileInfo(file).absoluteFilePath());
     window->CheckFillToResultsBug();
     window->doc_->SetSaved(true);
+    if (window->doc_->store().GetBoolean(TipsText::kShowAtStartupKey, false))
+        wTips::ShowTips(*window->doc_, Resources::_x_TallyhouseTips::TallyhouseTips(), window);
     return window;
 }
 
@@ -655,8 +671,14 @@ bool wMainWin::ConfirmDelete(const QString &kind) {
 }
 
 bool wMainWin::openLink(const QString &path) {
-    QDesktopServices::openUrl(QUrl(MakerServer::url(path)));
+    DesktopLinks::open(QUrl(MakerServer::url(path)), *prompter_);
     return true;
+}
+
+void wMainWin::MenuAction_CreateWebForm() {
+    wMessage::BeforeWebForm(*doc_, this);
+    // The web entry form page prepares itself here once it is part of the program.
+    GoToPanel(4);
 }
 
 void wMainWin::EnableMenuItems() {

@@ -85,6 +85,9 @@ public:
     void DrawBracketBackdrop();
     // The title from the pool's file, and the file for Open Recent.
     void SetMyWindowTitle();
+    // Create Web Entry Form: the notice while the pool's teams are not the
+    // current year's, then the web entry form page (page 4).
+    void MenuAction_CreateWebForm();
     // Asks before a deletion of the selected items of a kind ("Item(s)").
     bool ConfirmDelete(const QString &kind);
     // File > Print: on the bracket page the print options dialog, then the

@@ -1,11 +1,8 @@
 #include "gui/platform/QtProgress.h"
 
-#include <QProgressDialog>
+#include <QLabel>
 
-namespace {
-constexpr int kWidth = 352;
-constexpr int kHeight = 77;
-} // namespace
+#include "gui/platform/wProgressBar.h"
 
 QtProgress::QtProgress(QWidget *window) : window_(window) {}
 
@@ -15,55 +12,41 @@ QtProgress::~QtProgress() {
 
 void QtProgress::begin(const QString &label, int maximum, bool show) {
     end();
-    QWidget *parent = window_ ? window_->window() : nullptr;
-    dialog_ = new QProgressDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint);
-    dialog_->setObjectName(QStringLiteral("wProgressBar"));
-    dialog_->setCancelButton(nullptr);
-    dialog_->setAutoReset(false);
-    dialog_->setAutoClose(false);
-    dialog_->setMinimumDuration(0);
-    dialog_->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog_->setFixedSize(kWidth, kHeight);
-    if (parent) {
-        const QRect p = parent->geometry();
-        dialog_->move(p.left() + (p.width() - kWidth) / 2, dialog_->y());
-    }
+    bar_ = new wProgressBar(window_.data());
     value_ = 0;
-    setMaximum(maximum);
-    dialog_->setLabelText(label);
-    dialog_->setValue(0);
+    bar_->setMaximum(maximum);
+    bar_->action()->setText(label);
     if (show) {
-        dialog_->show();
-        dialog_->raise();
+        bar_->show();
+        bar_->raise();
+        bar_->UpdateNow();
     }
 }
 
 void QtProgress::setLabel(const QString &label) {
-    if (dialog_)
-        dialog_->setLabelText(label);
+    if (!bar_)
+        return;
+    bar_->action()->setText(label);
+    bar_->UpdateNow();
 }
 
 void QtProgress::setMaximum(int maximum) {
-    maximum_ = qMax(0, maximum);
-    if (dialog_)
-        dialog_->setRange(0, maximum_);
+    if (bar_)
+        bar_->setMaximum(maximum);
 }
 
 void QtProgress::setValue(int value) {
     value_ = value;
-    // A value past the maximum shows a full bar.
-    if (dialog_)
-        dialog_->setValue(qBound(0, value, maximum_));
-}
-
-bool QtProgress::wasCanceled() const {
-    return dialog_ && dialog_->wasCanceled();
+    if (!bar_)
+        return;
+    bar_->setValue(value);
+    bar_->UpdateNow();
 }
 
 void QtProgress::end() {
-    if (!dialog_)
+    if (!bar_)
         return;
-    dialog_->close();
-    delete dialog_;
-    dialog_ = nullptr;
+    bar_->close();
+    delete bar_;
+    bar_ = nullptr;
 }

@@ -5,11 +5,11 @@
 
 #include "core/platform/Progress.h"
 
-class QProgressDialog;
+class wProgressBar;
 
-// The progress window of the application ("wProgressBar"): 352 by 77, no
-// title and no close box, centred over the given window. It is window-modal,
-// so it repaints while the work that drives it runs.
+// The Progress of the application: a progress window (wProgressBar) over the
+// given window, made at begin() and closed at end(). The window cannot be
+// cancelled.
 class QtProgress : public Progress {
 public:
     explicit QtProgress(QWidget *window = nullptr);
@@ -20,15 +20,13 @@ public:
     void setMaximum(int maximum) override;
     void setValue(int value) override;
     int value() const override { return value_; }
-    bool wasCanceled() const override;
     void end() override;
 
-    // The dialog while it is open (for tests), else null.
-    QProgressDialog *dialog() const { return dialog_; }
+    // The window while it is open (for tests), else null.
+    wProgressBar *window() const { return bar_; }
 
 private:
     QPointer<QWidget> window_;
-    QProgressDialog *dialog_ = nullptr;
+    wProgressBar *bar_ = nullptr;
     int value_ = 0;
-    int maximum_ = 0;
 };

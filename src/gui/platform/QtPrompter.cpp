@@ -1,12 +1,53 @@
 #include "gui/platform/QtPrompter.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "gui/platform/dPromptUserSheet.h"
+
 QtPrompter::QtPrompter(QWidget *window) : window_(window) {}
 
+Prompter::Answer QtPrompter::askWithCheckBox(const PromptRequest &request) {
+    dPromptUserSheet sheet(window_.data());
+    sheet.setWindowTitle(request.title);
+    QString message = request.message;
+    if (!request.explanation.isEmpty())
+        message += QStringLiteral("\n\n") + request.explanation;
+    sheet.stMessage()->setText(message);
+    const auto setUp = [](QPushButton *button, const QString &caption) {
+        button->setText(caption);
+        button->setVisible(!caption.isEmpty());
+    };
+    setUp(sheet.bAction(), request.actionCaption);
+    setUp(sheet.bCancel(), request.cancelCaption);
+    setUp(sheet.bAlternate(), request.alternateCaption);
+    if (!request.checkCaption.isEmpty()) {
+        sheet.cbDontShowAgain()->setText(request.checkCaption);
+        sheet.cbDontShowAgain()->setChecked(request.checked);
+        sheet.cbDontShowAgain()->show();
+    }
+    Answer answer;
+    switch (sheet.ShowModalWithin()) {
+    case dPromptUserSheet::kAction:
+        answer.button = kAction;
+        break;
+    case dPromptUserSheet::kAlternate:
+        answer.button = kAlternate;
+        break;
+    default:
+        answer.button = kCancel;
+        break;
+    }
+    answer.checked = request.checkCaption.isEmpty() ? request.checked : sheet.cbDontShowAgain()->isChecked();
+    return answer;
+}
+
 int QtPrompter::ask(const PromptRequest &request) {
+    if (request.sheet || !request.checkCaption.isEmpty())
+        return askWithCheckBox(request).button;
     QMessageBox box(window_ ? window_->window() : nullptr);
     box.setObjectName(QStringLiteral("MsgBoxTh"));
     box.setWindowTitle(request.title);

@@ -13,8 +13,8 @@
 #include <climits>
 #include <cmath>
 
+#include "gui/platform/StyledTextQt.h"
 #include "gui/print/ThPrintEditField.h"
-#include "gui/styles/StyledTextQt.h"
 
 namespace {
 QColor qcolor(RgbColor c) {

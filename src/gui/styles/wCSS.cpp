@@ -4,8 +4,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,9 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyledItemDelegate>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,16 +24,15 @@
 #include "core/styles/StyleSheetEditorModel.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/controls/cButton.h"
+#include "gui/dialogs/wViewer.h"
 #include "gui/resources/ResourcePictures.h"
 #include "gui/store/StoreWidgets.h"
-#include "gui/styles/StylePreview.h"
 
 namespace {
 
 const QString kSplitterKey = QStringLiteral("Splitter CSS position");
 const QString kColorPickerKey = QStringLiteral("CSS Use Color Picker");
 const QString kWindowKey = QStringLiteral("CSS Styles Window");
-const QString kViewerKey = QStringLiteral("HTML Viewer Window");
 const QString kHint =
     QStringLiteral("To modify a property value, first select a style and then double-click on a Property's "
                    "Value cell.");
@@ -555,24 +550,9 @@ void wCSS::bReset_Action() {
 }
 
 void wCSS::bPreview_Action() {
-    QTemporaryDir folder;
-    const QString path =
-        folder.isValid() ? QDir(folder.path()).filePath(QStringLiteral("Tallyhouse Temp.htm")) : QString();
-    QSaveFile file(path);
-    bool written = !path.isEmpty() && file.open(QIODevice::WriteOnly);
-    if (written) {
-        file.write(model_->previewPage().toUtf8());
-        written = file.commit();
-    }
-    StylePreview viewer(this);
-    if (!written || !viewer.loadPage(path)) {
-        TallyhouseGlobals::MsgBoxTh(doc_.prompter(),
-                                    QStringLiteral("The HTML Viewer could not be launched. "), 48, QString());
-        return;
-    }
-    StoreWidgets::GetWindow(doc_.store(), kViewerKey, &viewer);
-    viewer.exec();
-    doc_.rememberSettings([&viewer](FileClass &store) { store.SetWindow(kViewerKey, viewer.geometry()); });
+    // The sample page in the preview window, from a private temporary folder;
+    // the window's bounds are kept with the pool.
+    wViewer::Open(this, doc_, model_->previewPage());
 }
 
 // ---------------------------------------------------------------- opening and closing

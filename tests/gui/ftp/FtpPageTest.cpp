@@ -25,6 +25,7 @@
 #include "gui/ftp/RemoteFileModel.h"
 #include "gui/ftp/ccFTP.h"
 #include "gui/ftp/wAutoUpdate.h"
+#include "gui/platform/FileDialogs.h"
 #include "support/FtpServer.h"
 #include "support/ScriptedPrompter.h"
 
@@ -276,11 +277,17 @@ TEST(AutoUpdateWindow, StoresItsChoicesAndAsksBeforeBeginning) {
     // "Save to Folder" with a folder that no longer exists asks; cancelling goes back to FTP.
     QTemporaryDir parent;
     doc.setSetting(AutoUpdater::kWebSiteFolder, parent.filePath(QStringLiteral("deleted")));
-    hooks.chooseFolder = [](QWidget *, const QString &) { return QString(); };
+    QStringList folderDialogs;
+    const FileDialogs::ScopedAnswerer dialogs([&folderDialogs](const FileDialogs::Request &request) {
+        if (request.kind == FileDialogs::Request::Kind::Folder)
+            folderDialogs << request.title;
+        return QString();
+    });
     wAutoUpdate again(doc, nullptr);
     EXPECT_EQ(again.stopText(), "17:30:00");
     auto *toFolder = child<QRadioButton>(&again, "rbType1");
     QTest::mouseClick(toFolder, Qt::LeftButton);
+    EXPECT_EQ(folderDialogs, QStringList{wAutoUpdate::kFolderDialogTitle});
     EXPECT_TRUE(child<QRadioButton>(&again, "rbType0")->isChecked());
     EXPECT_EQ(doc.store().GetInteger(AutoUpdater::kType, -1), 0);
     hooks = saved;

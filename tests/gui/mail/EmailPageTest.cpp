@@ -30,6 +30,7 @@
 #include "support/LocalSockets.h"
 #include "support/MailPools.h"
 #include "support/SmtpServerSuite.h"
+#include "support/ViewerPage.h"
 #include "support/WhenShown.h"
 
 namespace {
@@ -394,15 +395,18 @@ TEST_F(EmailPageTest, TheMailApplicationGetsALinkAndTheClipboardTheText) {
 
 TEST_F(EmailPageTest, HelpShowsThePageAndKeepsTheViewersBounds) {
     open({});
-    QString shownText;
-    whenShown(QStringLiteral("wViewer"), [&shownText](QWidget *w) {
+    QString shownText, title;
+    whenShown(QStringLiteral("wViewer"), [&shownText, &title](QWidget *w) {
         auto *viewer = static_cast<wViewer *>(w);
-        shownText = viewer->htmlPreview()->toPlainText();
+        EXPECT_TRUE(ViewerPage::waitForPage(*viewer));
+        shownText = ViewerPage::text(*viewer);
+        title = viewer->windowTitle();
         viewer->resize(500, 420);
         QTest::mouseClick(viewer->bDone(), Qt::LeftButton);
     });
     QTest::mouseClick(page->bHelp(), Qt::LeftButton);
-    EXPECT_TRUE(shownText.contains("Sending email to your entrants"));
+    EXPECT_TRUE(shownText.contains("Sending email to your entrants")) << shownText.toStdString();
+    EXPECT_EQ(title, "Email Help");
     EXPECT_TRUE(stored("HTML Viewer Window").endsWith(",500,420"))
         << stored("HTML Viewer Window").toStdString();
     EXPECT_FALSE(doc.isSaved());

@@ -1,16 +1,19 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
+#include "gui/platform/dPromptUserSheet.h"
+#include "gui/platform/wProgressBar.h"
 
 namespace {
 
@@ -94,18 +97,136 @@ TEST(QtProgress, ShowsLabelAndFullBarPastItsMaximum) {
     window.show();
     QtProgress progress(&window);
     progress.begin("Saving File...", 3, true);
-    QProgressDialog *dialog = progress.dialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->objectName(), "wProgressBar");
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->labelText(), "Saving File...");
-    EXPECT_EQ(dialog->size(), QSize(352, 77));
+    wProgressBar *bar = progress.window();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->objectName(), "wProgressBar");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->action()->text(), "Saving File...");
+    EXPECT_EQ(bar->size(), QSize(352, 77));
+    // Centred over the window: its left edge + half its width - 176.
+    const QRect over = window.frameGeometry();
+    EXPECT_EQ(bar->frameGeometry().left(), over.left() + over.width() / 2 - 176);
     for (int i = 1; i <= 5; ++i)
         progress.setValue(progress.value() + 1);
     EXPECT_EQ(progress.value(), 5);
-    EXPECT_EQ(dialog->value(), 3);
+    EXPECT_EQ(bar->ProgressBar1()->value(), 3);
     progress.end();
-    EXPECT_EQ(progress.dialog(), nullptr);
+    EXPECT_EQ(progress.window(), nullptr);
+}
+
+TEST(wProgressBarWindow, BusyAndDeterminateModes) {
+    wProgressBar bar;
+    // Built: a busy bar and "Saving...".
+    EXPECT_TRUE(bar.isBusy());
+    EXPECT_EQ(bar.action()->text(), "Saving...");
+    EXPECT_EQ(bar.ProgressBar1()->maximum(), 0);
+    const struct {
+        int maximum, value;
+        bool busy;
+        int barMaximum, barValue;
+    } steps[] = {
+        {50, 0, false, 50, 0},  {50, 25, false, 50, 25}, {50, 99, false, 50, 50}, // 99 steps against 50
+        {50, -1, false, 50, 0}, {0, 3, true, 0, 0},      {8, 8, false, 8, 8}, // busy for a phase, then full
+        {-5, 2, true, 0, 0},    {20, 7, false, 20, 7},
+    };
+    for (const auto &s : steps) {
+        bar.setMaximum(s.maximum);
+        bar.setValue(s.value);
+        EXPECT_EQ(bar.isBusy(), s.busy) << s.maximum << "/" << s.value;
+        EXPECT_EQ(bar.ProgressBar1()->maximum(), s.barMaximum) << s.maximum << "/" << s.value;
+        EXPECT_EQ(bar.value(), s.value);
+        if (!s.busy) {
+            EXPECT_EQ(bar.ProgressBar1()->value(), s.barValue) << s.maximum << "/" << s.value;
+        }
+    }
+}
+
+// Presses a key in the next prompt sheet that appears, after setting its box.
+void keyInSheet(int key, bool check, QStringList *seen = nullptr) {
+    QTimer::singleShot(0, [key, check, seen] {
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            auto *s = qobject_cast<dPromptUserSheet *>(QApplication::activeModalWidget());
+            return s && s->isVisible();
+        }));
+        auto *sheet = qobject_cast<dPromptUserSheet *>(QApplication::activeModalWidget());
+        if (seen) {
+            for (QAbstractButton *b : {static_cast<QAbstractButton *>(sheet->bAction()),
+                                       static_cast<QAbstractButton *>(sheet->bCancel()),
+                                       static_cast<QAbstractButton *>(sheet->bAlternate()),
+                                       static_cast<QAbstractButton *>(sheet->cbDontShowAgain())})
+                if (b->isVisible())
+                    seen->append(b->objectName() + "=" + b->text());
+            seen->append(sheet->stMessage()->text());
+        }
+        if (check)
+            sheet->cbDontShowAgain()->click();
+        QTest::keyClick(sheet, Qt::Key(key));
+    });
+}
+
+TEST(dPromptUserSheetWindow, ReturnAndEscapePressTheDefaultAndCancelButtons) {
+    QMainWindow window;
+    window.show();
+    const struct {
+        int key;
+        int action;
+    } cases[] = {{Qt::Key_Return, 1}, {Qt::Key_Enter, 1}, {Qt::Key_Escape, 2}};
+    for (const auto &c : cases) {
+        dPromptUserSheet sheet(&window, false);
+        EXPECT_EQ(sheet.myAction, 0);
+        EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+        keyInSheet(c.key, false);
+        EXPECT_EQ(sheet.ShowModalWithin(), c.action) << c.key;
+        EXPECT_FALSE(sheet.isVisible());
+        sheet.close();
+    }
+    // Return goes to the default button even while another button has the focus.
+    dPromptUserSheet sheet(&window, false);
+    QTimer::singleShot(0, [&sheet] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isVisible(); }));
+        sheet.bAlternate()->setFocus();
+        QTest::keyClick(&sheet, Qt::Key_Return);
+    });
+    EXPECT_EQ(sheet.ShowModalWithin(), 1);
+    // The alternate button answers 3; the box is read after the sheet hid.
+    dPromptUserSheet third(&window, true);
+    third.cbDontShowAgain()->show();
+    QTimer::singleShot(0, [&third] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return third.isVisible(); }));
+        third.cbDontShowAgain()->click();
+        third.bAlternate()->click();
+    });
+    EXPECT_EQ(third.ShowModalWithin(), 3);
+    EXPECT_TRUE(third.cbDontShowAgain()->isChecked());
+}
+
+TEST(QtPrompter, SheetWithCheckBoxAnswersButtonAndBox) {
+    QMainWindow window;
+    window.show();
+    QtPrompter prompter(&window);
+    PromptRequest request;
+    request.message = "This Bracket is not complete. Would you like to complete it?";
+    request.actionCaption = "Yes";
+    request.cancelCaption = "No";
+    request.checkCaption = "Don't check brackets anymore";
+    QStringList seen;
+    keyInSheet(Qt::Key_Escape, true, &seen);
+    const Prompter::Answer answer = prompter.askWithCheckBox(request);
+    EXPECT_EQ(answer.button, Prompter::kCancel);
+    EXPECT_TRUE(answer.checked);
+    EXPECT_EQ(seen, QStringList({"bAction=Yes", "bCancel=No", "cbDontShowAgain=Don't check brackets anymore",
+                                 request.message}));
+
+    // A sheet request without a box, as the bracket page asks.
+    PromptRequest sheet;
+    sheet.sheet = true;
+    sheet.message = "Are you sure you want to clear ALL the picks?";
+    sheet.actionCaption = "Yes";
+    sheet.cancelCaption = "No";
+    seen.clear();
+    keyInSheet(Qt::Key_Return, false, &seen);
+    EXPECT_EQ(prompter.ask(sheet), Prompter::kAction);
+    EXPECT_EQ(seen, QStringList({"bAction=Yes", "bCancel=No", sheet.message}));
 }
 
 } // namespace

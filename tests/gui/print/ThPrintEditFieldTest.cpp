@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "core/styles/XMLStyledText.h"
+#include "gui/platform/StyledTextQt.h"
 #include "gui/print/ThPrintEditField.h"
 #include "gui/styles/HTMLField.h"
-#include "gui/styles/StyledTextQt.h"
 #include "support/PdfText.h"
 
 namespace {

@@ -21,10 +21,11 @@
 #include "core/styles/TemplateEditorModel.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/controls/cButton.h"
-#include "gui/styles/StylePreview.h"
 #include "gui/styles/wCSS.h"
 #include "gui/styles/wTemplateEdit.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ViewerPage.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -294,16 +295,16 @@ TEST_F(wCSSTest, ResetThemesAndPreview) {
     // The preview shows the sample page from a private temporary file, removed afterwards.
     QString shownFrom;
     QString shownText;
-    onNextDialog([&](QDialog *viewer) {
-        auto *html = viewer->findChild<QTextBrowser *>(QStringLiteral("htmlPreview"));
-        ASSERT_NE(html, nullptr);
-        shownFrom = html->source().toLocalFile();
-        shownText = html->toPlainText();
+    whenShown(QStringLiteral("wViewer"), [&](QWidget *w) {
+        auto *viewer = static_cast<wViewer *>(w);
+        EXPECT_TRUE(ViewerPage::waitForPage(*viewer));
+        shownFrom = viewer->htmlPreview()->url().toLocalFile();
+        shownText = ViewerPage::text(*viewer);
         EXPECT_TRUE(QFileInfo::exists(shownFrom));
         EXPECT_EQ(QFileInfo(QFileInfo(shownFrom).path()).permissions() &
                       (QFile::ReadOther | QFile::ReadGroup),
                   QFile::Permissions());
-        viewer->accept();
+        QTest::mouseClick(viewer->bDone(), Qt::LeftButton);
     });
     QTest::mouseClick(window->bPreview(), Qt::LeftButton);
     EXPECT_TRUE(shownFrom.endsWith(QStringLiteral("/Tallyhouse Temp.htm")));

@@ -7,8 +7,8 @@
 #include <QTextCursor>
 
 #include "core/styles/XMLStyledText.h"
+#include "gui/platform/StyledTextQt.h"
 #include "gui/styles/HTMLField.h"
-#include "gui/styles/StyledTextQt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/styles/StyledTextQt.h"
+#include "gui/platform/StyledTextQt.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,0 +1,143 @@
+#include "gui/dialogs/wBrowser.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+
+#include "core/dialogs/DocumentationSite.h"
+#include "gui/app/Menu.h"
+#include "gui/app/MenuCommands.h"
+#include "gui/platform/HtmlViewer.h"
+
+wBrowser::wBrowser(QWidget *parent) : WindowMenuWindow(parent) {
+    setObjectName(QStringLiteral("wBrowser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    setWindowTitle(QStringLiteral("Browser"));
+    setMenuBar(Menu::instance()->createMenuBar(this));
+
+    auto *central = new QWidget(this);
+    const auto navButton = [central](const char *name, const QString &tip, const QString &icon,
+                                     Qt::ArrowType arrow) {
+        auto *b = new QToolButton(central);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(28, 24);
+        const QIcon themed = QIcon::fromTheme(icon);
+        if (!themed.isNull())
+            b->setIcon(themed);
+        else if (arrow != Qt::NoArrow)
+            b->setArrowType(arrow);
+        else
+            b->setText(QStringLiteral("\u2302"));
+        return b;
+    };
+    bBack_ = navButton("bBack", QStringLiteral("Back"), QStringLiteral("go-previous"), Qt::LeftArrow);
+    bForward_ = navButton("bForward", QStringLiteral("Forward"), QStringLiteral("go-next"), Qt::RightArrow);
+    bHome_ = navButton("bHome", QStringLiteral("Documentation Home"), QStringLiteral("go-home"), Qt::NoArrow);
+    // Nothing to go back or forward to until the first page is followed.
+    bBack_->setEnabled(false);
+    bForward_->setEnabled(false);
+
+    efUrl_ = new QLineEdit(central);
+    efUrl_->setObjectName(QStringLiteral("efUrl"));
+    efUrl_->setMinimumWidth(200);
+    bGo_ = new QPushButton(QStringLiteral("Go"), central);
+    bGo_->setObjectName(QStringLiteral("bGo"));
+    QFont small = efUrl_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    efUrl_->setFont(small);
+    bGo_->setFont(small);
+    hViewer_ = new HtmlViewer(central);
+    hViewer_->setObjectName(QStringLiteral("hViewer"));
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(3);
+    top->addWidget(bBack_);
+    top->addWidget(bForward_);
+    top->addWidget(bHome_);
+    top->addSpacing(70);
+    top->addWidget(efUrl_, 1);
+    top->addSpacing(12);
+    top->addWidget(bGo_);
+    auto *layout = new QGridLayout(central);
+    layout->setContentsMargins(20, 12, 20, 20);
+    layout->addLayout(top, 0, 0);
+    layout->addWidget(hViewer_, 1, 0);
+    layout->setRowStretch(1, 1);
+    setCentralWidget(central);
+    resize(900, 640);
+    setMinimumSize(64, 64);
+
+    hViewer_->setRequestFilter(
+        [](const QUrl &url) { return DocumentationSite::isOnSite(url) || DocumentationSite::isInert(url); });
+    hViewer_->setCancelLoad([this](const HtmlViewer::Navigation &n) {
+        return hViewer_CancelLoad(n.url, n.mainFrame, n.historyOrRedirect);
+    });
+
+    connect(bGo_, &QPushButton::clicked, this, [this] { load(efUrl_->text()); });
+    connect(efUrl_, &QLineEdit::returnPressed, this, [this] {
+        if (!efUrl_->text().isEmpty())
+            load(efUrl_->text());
+    });
+    connect(bBack_, &QToolButton::clicked, this, [this] {
+        if (URLhistory.entries().isEmpty())
+            return;
+        load(URLhistory.Back());
+        followHistory();
+    });
+    connect(bForward_, &QToolButton::clicked, this, [this] {
+        if (URLhistory.entries().isEmpty())
+            return;
+        load(URLhistory.Fwd());
+        followHistory();
+    });
+    connect(bHome_, &QToolButton::clicked, this, [this] { load(homepage); });
+
+    for (const char *item : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+        const QString name = QLatin1String(item);
+        MenuCommands::addHandler(this, this, name, [this, name] { return hViewer_->editCommand(name); });
+    }
+}
+
+wBrowser::~wBrowser() = default;
+
+wBrowser *wBrowser::OpenDocumentation() {
+    auto *browser = new wBrowser;
+    browser->efUrl_->setText(DocumentationSite::startPage());
+    browser->homepage = DocumentationSite::startPage();
+    browser->setWindowTitle(QStringLiteral("Documentation Browser"));
+    browser->bGo_->hide();
+    browser->efUrl_->hide();
+    browser->show();
+    browser->bGo_->click();
+    return browser;
+}
+
+void wBrowser::load(const QString &address) {
+    hViewer_->LoadURL(QUrl(address.trimmed(), QUrl::StrictMode));
+}
+
+void wBrowser::followHistory() {
+    bBack_->setEnabled(URLhistory.validBack());
+    bForward_->setEnabled(URLhistory.validFwd());
+}
+
+bool wBrowser::hViewer_CancelLoad(const QUrl &url, bool mainFrame, bool historyOrRedirect) {
+    // A frame may hold an empty or generated document; a page is always one
+    // of the server's.
+    if (!DocumentationSite::isOnSite(url))
+        return mainFrame || !DocumentationSite::isInert(url);
+    // Frames and redirects of a followed page are no address of their own.
+    if (mainFrame && !historyOrRedirect) {
+        URLhistory.Add(url.toString());
+        followHistory();
+    }
+    return false;
+}

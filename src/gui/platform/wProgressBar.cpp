@@ -1,0 +1,66 @@
+#include "gui/platform/wProgressBar.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kWidth = 352;
+constexpr int kHeight = 77;
+} // namespace
+
+wProgressBar::wProgressBar(QWidget *parent)
+    : QWidget(parent ? parent->window() : nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) {
+    setObjectName(QStringLiteral("wProgressBar"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(QString());
+
+    action_ = new QLabel(QStringLiteral("Saving..."), this);
+    action_->setObjectName(QStringLiteral("action"));
+    action_->setTextFormat(Qt::PlainText);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("ProgressBar1"));
+    bar_->setTextVisible(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 14, 20, 14);
+    layout->addWidget(action_);
+    layout->addWidget(bar_);
+    setMinimumSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
+    setMaximum(0); // busy until the caller sets a maximum
+
+    if (QWidget *over = parentWidget()) {
+        const QRect p = over->frameGeometry();
+        // The halves are taken in whole pixels: half of 352 is 176.
+        const int left = p.left() + p.width() / 2 - kWidth / 2;
+        const int top = p.top() + (p.height() - kHeight) / 3;
+        move(left, top);
+    }
+}
+
+void wProgressBar::setMaximum(int maximum) {
+    maximum_ = qMax(0, maximum);
+    bar_->setRange(0, maximum_);
+    showValue();
+}
+
+void wProgressBar::setValue(int value) {
+    value_ = value;
+    showValue();
+}
+
+void wProgressBar::showValue() {
+    if (maximum_ > 0)
+        bar_->setValue(qBound(0, value_, maximum_));
+}
+
+void wProgressBar::UpdateNow() {
+    if (!isVisible())
+        return;
+    repaint();
+    // The work keeps the GUI thread: let the window system draw the window,
+    // taking no input that could start other work meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
