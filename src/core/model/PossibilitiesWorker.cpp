@@ -1,54 +1,38 @@
 #include "core/model/PossibilitiesWorker.h"
 
-#include <QMetaObject>
-#include <QPointer>
-
-PossibilitiesWorker::PossibilitiesWorker(QObject *parent) : QObject(parent) {}
+PossibilitiesWorker::PossibilitiesWorker(QObject *parent) : QObject(parent), worker_(new WorkerThread(this)) {
+    connect(worker_, &WorkerThread::finished, this, [this] {
+        const std::shared_ptr<Possibilities::Result> result = std::move(result_);
+        emit finished(result ? *result : Possibilities::Result());
+    });
+}
 
 PossibilitiesWorker::~PossibilitiesWorker() {
-    cancel();
-    join();
+    // The run may still post progress to this object: stop it first.
+    worker_->cancel();
+    worker_->wait();
 }
 
 bool PossibilitiesWorker::start(const Possibilities::Input &input, int threads) {
-    if (m_running)
+    if (worker_->isRunning())
         return false;
     if (!Possibilities::TryLockRun())
         return false;
-    join();
-    m_cancel = false;
-    m_running = true;
-    QPointer<PossibilitiesWorker> self(this);
-    m_thread = std::thread([this, self, input, threads] {
-        auto onProgress = [this, self](qint64 done, qint64 total) {
-            QMetaObject::invokeMethod(
-                this,
-                [self, done, total] {
-                    if (self)
-                        emit self->progress(done, total);
-                },
-                Qt::QueuedConnection);
+    auto result = std::make_shared<Possibilities::Result>();
+    const bool started = worker_->start([this, input, threads, result](const std::atomic<bool> &cancel) {
+        auto onProgress = [this](qint64 done, qint64 total) {
+            worker_->post([this, done, total] { emit progress(done, total); });
         };
-        const Possibilities::Result result = Possibilities::RunLocked(input, &m_cancel, onProgress, threads);
+        *result = Possibilities::RunLocked(input, &cancel, onProgress, threads);
         Possibilities::UnlockRun();
-        QMetaObject::invokeMethod(
-            this,
-            [self, result] {
-                if (!self)
-                    return;
-                self->m_running = false;
-                emit self->finished(result);
-            },
-            Qt::QueuedConnection);
     });
-    return true;
+    if (started)
+        result_ = result;
+    else
+        Possibilities::UnlockRun();
+    return started;
 }
 
 void PossibilitiesWorker::cancel() {
-    m_cancel = true;
-}
-
-void PossibilitiesWorker::join() {
-    if (m_thread.joinable())
-        m_thread.join();
+    worker_->cancel();
 }

@@ -2,17 +2,16 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "core/model/Possibilities.h"
+#include "core/platform/WorkerThread.h"
 
-// Runs the possibilities analysis off the GUI thread: one run at a time, a
-// cancel flag polled after every outcome, progress and the result delivered to
-// the worker's thread by queued signals. The caller applies a completed result
-// (Possibilities::Apply); a cancelled or failed run leaves the pool's figures
-// as they were.
+// Runs the possibilities analysis off the GUI thread (a WorkerThread): one run
+// at a time, a cancel flag polled after every outcome, progress and the result
+// delivered to the worker's thread by queued signals. The caller applies a
+// completed result (Possibilities::Apply); a cancelled or failed run leaves
+// the pool's figures as they were.
 class PossibilitiesWorker : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PossibilitiesWorker)
@@ -23,7 +22,7 @@ public:
 
     // False when a run (of this or any other worker) is in progress.
     bool start(const Possibilities::Input &input, int threads = 0);
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return worker_->isRunning(); }
 
 public slots:
     void cancel();
@@ -33,9 +32,7 @@ signals:
     void finished(const Possibilities::Result &result);
 
 private:
-    void join();
-
-    std::atomic<bool> m_cancel{false};
-    std::thread m_thread;
-    bool m_running = false;
+    WorkerThread *worker_;
+    // What the running analysis found; sent with finished once its thread is done.
+    std::shared_ptr<Possibilities::Result> result_;
 };

@@ -1,7 +1,6 @@
 #include "core/platform/Smtp.h"
 
 #include <QRegularExpression>
-#include <QThread>
 
 #include <curl/curl.h>
 
@@ -305,54 +304,40 @@ BatchResult sendBatch(const Account &account, const QList<Envelope> &messages,
 
 } // namespace Smtp
 
-SmtpClient::SmtpClient(QObject *parent) : QObject(parent) {
+SmtpClient::SmtpClient(QObject *parent) : QObject(parent), worker_(new WorkerThread(this)) {
     qRegisterMetaType<Smtp::MessageResult>();
     qRegisterMetaType<Smtp::BatchResult>();
+    connect(worker_, &WorkerThread::finished, this, [this] {
+        const std::shared_ptr<Smtp::BatchResult> result = std::move(result_);
+        emit finished(result ? *result : Smtp::BatchResult());
+    });
 }
 
 SmtpClient::~SmtpClient() {
-    if (thread_) {
-        cancel_->store(true);
-        thread_->wait();
-        delete thread_;
-    }
+    // The batch may still post to this client: stop it first.
+    worker_->cancel();
+    worker_->wait();
 }
 
 bool SmtpClient::start(const Smtp::Account &account, const QList<Smtp::Envelope> &messages) {
-    if (thread_)
+    if (worker_->isRunning())
         return false;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    const auto cancel = cancel_;
+    auto result = std::make_shared<Smtp::BatchResult>();
     const int count = int(messages.size());
-    thread_ = QThread::create([this, account, messages, cancel, count] {
-        Smtp::Callbacks callbacks;
-        callbacks.connected = [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { emit connected(); }, Qt::QueuedConnection);
-        };
-        callbacks.messageDone = [this, count](int index, const Smtp::MessageResult &result) {
-            QMetaObject::invokeMethod(
-                this, [this, index, count, result] { emit messageDone(index, count, result); },
-                Qt::QueuedConnection);
-        };
-        const Smtp::BatchResult result = Smtp::sendBatch(account, messages, cancel.get(), callbacks);
-        QMetaObject::invokeMethod(
-            this, [this, result] { batchDone(result); }, Qt::QueuedConnection);
-    });
-    thread_->start();
-    return true;
+    const bool started =
+        worker_->start([this, account, messages, count, result](const std::atomic<bool> &cancel) {
+            Smtp::Callbacks callbacks;
+            callbacks.connected = [this] { worker_->post([this] { emit connected(); }); };
+            callbacks.messageDone = [this, count](int index, const Smtp::MessageResult &message) {
+                worker_->post([this, index, count, message] { emit messageDone(index, count, message); });
+            };
+            *result = Smtp::sendBatch(account, messages, &cancel, callbacks);
+        });
+    if (started)
+        result_ = result;
+    return started;
 }
 
 void SmtpClient::cancel() {
-    if (cancel_)
-        cancel_->store(true);
-}
-
-void SmtpClient::batchDone(const Smtp::BatchResult &result) {
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
-        thread_ = nullptr;
-    }
-    emit finished(result);
+    worker_->cancel();
 }

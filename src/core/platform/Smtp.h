@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/platform/WorkerThread.h"
+
 // Mail delivery on libcurl: a batch of finished messages goes to one SMTP
 // server over one connection, each message to its own envelope recipients.
 // `Smtp::sendBatch` runs a batch on the calling thread; `SmtpClient` runs one
@@ -94,10 +96,8 @@ BatchResult sendBatch(const Account &account, const QList<Envelope> &messages,
 Q_DECLARE_METATYPE(Smtp::MessageResult)
 Q_DECLARE_METATYPE(Smtp::BatchResult)
 
-class QThread;
-
-// One batch at a time on a worker thread of its own. Destroying the client
-// cancels a running batch and waits for its thread.
+// One batch at a time on a worker thread of its own (WorkerThread).
+// Destroying the client cancels a running batch and waits for its thread.
 class SmtpClient : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SmtpClient)
@@ -110,7 +110,7 @@ public:
     bool start(const Smtp::Account &account, const QList<Smtp::Envelope> &messages);
     // Stops the running batch; `finished` still reports it (cancelled).
     void cancel();
-    bool isBusy() const { return thread_ != nullptr; }
+    bool isBusy() const { return worker_->isRunning(); }
 
 signals:
     void connected();
@@ -118,8 +118,7 @@ signals:
     void finished(const Smtp::BatchResult &result);
 
 private:
-    void batchDone(const Smtp::BatchResult &result);
-
-    QThread *thread_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> cancel_;
+    WorkerThread *worker_;
+    // What the running batch reports; sent with finished once its thread is done.
+    std::shared_ptr<Smtp::BatchResult> result_;
 };

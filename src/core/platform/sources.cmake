@@ -13,6 +13,7 @@ list(APPEND TH_CORE_SOURCES
     platform/Progress.cpp
     platform/Prompter.cpp
     platform/Smtp.cpp
+    platform/WorkerThread.cpp
 )
 
 # The desktop's secret service when QtKeychain was found.
