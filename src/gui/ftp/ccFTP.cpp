@@ -220,7 +220,7 @@ void ccFTP::CreateControls() {
     connect(ServerField, &QLineEdit::textChanged, this, [this] {
         updateConnectButton();
         if (doc_ && !initializing_)
-            doc_->SetSaved(false);
+            doc_->markModified();
     });
     connect(PortField, &QLineEdit::textChanged, this, &ccFTP::updateConnectButton);
     connect(AnonymousBox, &QCheckBox::toggled, this, [this](bool on) {
@@ -243,7 +243,7 @@ void ccFTP::CreateControls() {
         if (connected())
             PathField->setText(session_.myPath());
         if (doc_)
-            doc_->SetSaved(false);
+            doc_->markModified();
     });
     connect(UpLevelButton, &QToolButton::clicked, this, [this] {
         if (connected())
