@@ -2,5 +2,6 @@
 list(APPEND TH_GUI_SOURCES
     reports/QtPrintSurface.cpp
     reports/ReportPrinting.cpp
+    reports/ccReports.cpp
     reports/wEditReport.cpp
 )
