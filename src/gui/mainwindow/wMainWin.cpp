@@ -43,6 +43,7 @@
 #include "gui/platform/QtPrompter.h"
 #include "gui/print/PrintModule.h"
 #include "gui/print/dPrint.h"
+#include "gui/reports/ccReports.h"
 #include "gui/resources/ResourcePictures.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 
@@ -312,6 +313,7 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_ = ccBracketControl::attachTo(*this);
     importPage_->setSplitterPosition(
         doc_->store().GetInteger(QStringLiteral("Splitter Database Position"), 407));
+    attachReportsPage();
     attachMailPage();
     attachFtpPage();
     ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
@@ -334,6 +336,15 @@ void wMainWin::SuperWindowOnOpen() {
     }
     DrawBracketBackdrop();
     show();
+}
+
+void wMainWin::attachReportsPage() {
+    QWidget *pane = ppWindow_->widget(1);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ccReports_ = new ccReports(pane);
+    layout->addWidget(ccReports_);
+    ccReports_->Initialize(*doc_, *prompter_, this, [this] { return ppWindow_->currentIndex() == 1; });
 }
 
 void wMainWin::attachMailPage() {
@@ -388,7 +399,11 @@ void wMainWin::ppWindow_Change(int page) {
     if (page == 1) {
         doc_->UpdateTeamsLeft();
         CheckReportStatus();
+        if (ccReports_)
+            ccReports_->selectReportRow(doc_->store().GetInteger(QStringLiteral("Last Selected Report"), -1));
     }
+    if (page == 2 && ccReports_)
+        ccReports_->Inactivate();
     if (page == 2 && ccEmail_)
         ccEmail_->DisplayChanged();
     lastPage_ = page;
@@ -413,7 +428,8 @@ void wMainWin::GoToPanel(int page) {
 void wMainWin::CheckReportStatus() {
     if (doc_->scoresStale())
         doc_->CalculateAllScores();
-    // The report data is rebuilt by the reports page, which is not part of the program yet.
+    if (doc_->reportsStale() && ccReports_)
+        ccReports_->CreateDataSources();
 }
 
 void wMainWin::MainToolbar1_Action(QAction *item) {
@@ -447,6 +463,10 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
 }
 
 bool wMainWin::MenuAction_FilePrint() {
+    if (ppWindow_->currentIndex() == 1 && ccReports_) {
+        ccReports_->PrintSelectedReport();
+        return true;
+    }
     if (ppWindow_->currentIndex() != 0 || !ccBracket_)
         return false;
     dPrint dialog(this);

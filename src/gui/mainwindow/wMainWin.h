@@ -14,6 +14,7 @@ class AutoUpdateControl;
 class ExchangeCommands;
 class MainToolbar;
 class ccFTP;
+class ccReports;
 class Prompter;
 class ccImportPage;
 class QLabel;
@@ -68,6 +69,8 @@ public:
     ccBracketControl *ccBracket() const { return ccBracket_; }
     // The e-mail manager on page 2 (set once the window has opened).
     ccEmailManager *cclEmailManager() const { return ccEmail_; }
+    // The Reports page (page 1; set once the window has opened).
+    ccReports *cclReports() const { return ccReports_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
     // The import page (page 3) and the import and export commands.
     ccImportPage *importPage() const { return importPage_; }
@@ -110,6 +113,7 @@ private:
     void AddMenuHandlers();
     void SuperWindowOnOpen();
     void attachMailPage();
+    void attachReportsPage();
     void attachFtpPage();
     static void loadBracketPictures();
     void CheckFillToResultsBug();
@@ -129,6 +133,7 @@ private:
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
     ccEmailManager *ccEmail_ = nullptr;
+    ccReports *ccReports_ = nullptr;
     ccFTP *ccFTP_ = nullptr;
     AutoUpdateControl *autoUpdate_ = nullptr;
     ExchangeCommands *exchange_ = nullptr;

@@ -205,10 +205,9 @@ void ccReports::CreateControls() {
     htmlRectbox_->setStyleSheet(
         QStringLiteral("#htmlRectbox { background: #FFFFFF; border: 1px solid #CCCCCC; }"));
     auto *frameLayout = new QVBoxLayout(htmlRectbox_);
+    frameLayout->setObjectName(QStringLiteral("htmlRectboxLayout"));
     frameLayout->setContentsMargins(1, 1, 1, 1);
-    htmlPreview_ = new HtmlViewer(htmlRectbox_);
-    htmlPreview_->setObjectName(QStringLiteral("htmlPreview"));
-    frameLayout->addWidget(htmlPreview_);
+    // The viewer itself is made when a preview is first asked for.
     auto *empty = new QWidget(cReportParent_);
     cReportParent_->addWidget(empty);
     cReportParent_->addWidget(reportView_);
@@ -302,11 +301,6 @@ void ccReports::Initialize(PoolDocument &doc, Prompter &prompter, QWidget *windo
     connect(pmSubReport_, &QComboBox::activated, this, [this](int entry) { rc_->chooseSubReport(entry); });
     connect(efReport_, &QTextEdit::textChanged, this, &ccReports::efReport_TextChange);
     connect(cbHtmlPreview_, &QCheckBox::clicked, this, &ccReports::cbHtmlPreview_Action);
-    connect(htmlPreview_, &HtmlViewer::DocumentComplete, this, [this](const QUrl &, bool ok) {
-        // The arrow keys keep moving through the reports while previews load.
-        QTimer::singleShot(20, this, [this] { lbReportList_->setFocus(); });
-        emit previewLoaded(ok);
-    });
     connect(bDuplicate_, &QPushButton::clicked, this, &ccReports::DuplicateReport);
     connect(bCompare_, &QPushButton::clicked, this, &ccReports::bCompare_Action);
     connect(bSumSeeds_, &QPushButton::clicked, this, &ccReports::SumSeeds);
@@ -323,16 +317,6 @@ void ccReports::Initialize(PoolDocument &doc, Prompter &prompter, QWidget *windo
             [] { MenuCommands::dispatch(QStringLiteral("ReportsAutoUpdate")); });
     connect(bPrintOptions_, &QPushButton::clicked, this,
             [] { MenuCommands::dispatch(QStringLiteral("EditPreferences")); });
-
-    // The sanctioned preview: the page itself and nothing from elsewhere;
-    // once shown, links in it go nowhere.
-    htmlPreview_->setRequestFilter([](const QUrl &url) {
-        return url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("about") ||
-               url.isLocalFile();
-    });
-    htmlPreview_->setCancelLoad([](const HtmlViewer::Navigation &navigation) {
-        return navigation.url.scheme() != QLatin1String("data");
-    });
 
     AddMenuHandlers();
     syncView();
@@ -589,6 +573,27 @@ void ccReports::cbHtmlPreview_Action() {
     syncView();
 }
 
+HtmlViewer *ccReports::ensurePreview() {
+    if (htmlPreview_)
+        return htmlPreview_;
+    htmlPreview_ = new HtmlViewer(htmlRectbox_);
+    htmlPreview_->setObjectName(QStringLiteral("htmlPreview"));
+    htmlRectbox_->layout()->addWidget(htmlPreview_);
+    // The page itself and nothing from elsewhere; once shown, links in it go nowhere.
+    htmlPreview_->setRequestFilter([](const QUrl &url) {
+        return url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("about");
+    });
+    htmlPreview_->setCancelLoad([](const HtmlViewer::Navigation &navigation) {
+        return navigation.url.scheme() != QLatin1String("data");
+    });
+    connect(htmlPreview_, &HtmlViewer::DocumentComplete, this, [this](const QUrl &, bool ok) {
+        // The arrow keys keep moving through the reports while previews load.
+        QTimer::singleShot(20, this, [this] { lbReportList_->setFocus(); });
+        emit previewLoaded(ok);
+    });
+    return htmlPreview_;
+}
+
 void ccReports::PreviewHTMLaction() {
     const qint32 r = selectedReportIndex();
     if (r < 0 || isLink(doc_->reports().value(r).name))
@@ -597,7 +602,7 @@ void ccReports::PreviewHTMLaction() {
     const QString html = rc_->CreateWebReportOnePage(r, 0, -1, sub);
     // A data address: the page shows without touching the disk, and nothing
     // it refers to elsewhere is fetched.
-    htmlPreview_->LoadPage(html, QUrl(QStringLiteral("data:text/html")));
+    ensurePreview()->LoadPage(html, QUrl(QStringLiteral("data:text/html")));
     cReportParent_->setCurrentWidget(htmlRectbox_);
 }
 

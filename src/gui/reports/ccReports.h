@@ -74,6 +74,7 @@ public:
     QTableView *lbFields() const { return lbFields_; }
     QTableView *reportView() const { return reportView_; }
     QTextEdit *efReport() const { return efReport_; }
+    // The preview viewer (nullptr until a preview was first shown).
     HtmlViewer *htmlPreview() const { return htmlPreview_; }
     QCheckBox *cbHtmlPreview() const { return cbHtmlPreview_; }
     QLabel *stReportName() const { return stReportName_; }
@@ -101,6 +102,7 @@ private:
     void efReport_TextChange();
     void cbHtmlPreview_Action();
     void PreviewHTMLaction();
+    HtmlViewer *ensurePreview();
     void bCompare_Action();
     void ReportsPrintSelected();
     void ShowTournamentResults();
