@@ -32,9 +32,9 @@
 #include "core/platform/WorkerThread.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportBuilders.h"
+#include "core/reports/ReportGlobals.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
-#include "core/resources/ResourceText.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/styles/XMLStyledText.h"
@@ -393,11 +393,20 @@ void ccReports::refreshDone(const std::shared_ptr<ReportTables> &tables, bool ca
         emit refreshFinished(false);
         return;
     }
+    // The report shown before is shown again from the new tables when the
+    // page is on screen (the rebuild started as the page was entered).
+    const bool shown = !pageShown_ || pageShown_();
+    const int last = doc_->store().GetInteger(QStringLiteral("Last Selected Report"), -1);
     shownRow_ = -2;
     ReportRefresh::apply(*doc_, *rc_, *tables);
+    lbReportList_->selectionModel()->blockSignals(true);
     lbReportList_->clearSelection();
     lbReportList_->setCurrentIndex(QModelIndex());
-    lbReportList_Change();
+    lbReportList_->selectionModel()->blockSignals(false);
+    if (shown && last >= 0 && last < rc_->reportList().ListCount())
+        lbReportList_->selectRow(last);
+    else
+        lbReportList_Change();
     if (!tables->linkWarnings.isEmpty()) {
         TallyhouseGlobals::MsgBoxTh(
             *prompter_, QStringLiteral("The following brackets produced some warnings:"),
@@ -863,19 +872,11 @@ void ccReports::RestoreDefaultTemplates() {
     request.cancelCaption = QStringLiteral("Cancel");
     if (prompter_->ask(request) != Prompter::kAction)
         return;
-    static const char *const templates[][2] = {
-        {"MasterStyles.css", "MasterStyles1.css"},
-        {"BracketStyles.css", "BracketStyles1.css"},
-        {"ReportTemplate.htm", "ReportTemplate.htm"},
-        {"BracketTemplate_horz.htm", "BracketTemplate_horz.htm"},
-        {"BracketTemplate_vert.htm", "BracketTemplate_vert.htm"},
-        {"BracketJavaTemplate_horz.htm", "BracketJavaTemplate_horz.htm"},
-        {"BracketJavaTemplate_vert.htm", "BracketJavaTemplate_vert.htm"},
-        {"TH_WebEntryForm_Template_2014_Horz.html", "TH_WebEntryForm_Template_2014_Horz.html"},
-        {"TH_WebEntryForm_Template_2014_Vert.html", "TH_WebEntryForm_Template_2014_Vert.html"},
-    };
-    for (const auto &t : templates)
-        doc_->setTemplateText(QLatin1String(t[0]), Resources::text(QLatin1String(t[1])));
+    // Every stored template but the entry form without a submit button.
+    for (const QString &name : ReportGlobals::storedTemplateNames()) {
+        if (name != QLatin1String("TH_WebEntryForm_Template_2014_No_Submit.html"))
+            doc_->setTemplateText(name, ReportGlobals::GetTemplate(name, doc_->store()));
+    }
 }
 
 // ---------------------------------------------------------------- menus

@@ -106,6 +106,21 @@ TEST_F(ReportsPageTest, RefreshAndSelectReports) {
     w->GoToPanel(1);
     waitForRefresh();
     EXPECT_EQ(page->selectedReportRow(), rowOfReport(2));
+
+    // Entering the page with stale reports rebuilds them and shows the same report again.
+    page->selectReportRow(rowOfReport(0));
+    w->document().SetEntryName(1, QStringLiteral("Zed"));
+    w->GoToPanel(0);
+    w->GoToPanel(1);
+    EXPECT_TRUE(page->isRefreshing());
+    waitForRefresh();
+    EXPECT_FALSE(w->document().reportsStale());
+    EXPECT_EQ(page->selectedReportRow(), rowOfReport(0));
+    bool found = false;
+    for (int row = 0; row < page->reportView()->model()->rowCount(); ++row)
+        found =
+            found || page->reportView()->model()->index(row, 2).data().toString() == QStringLiteral("Zed");
+    EXPECT_TRUE(found);
 }
 
 TEST_F(ReportsPageTest, CancelledRefreshKeepsThePreviousTables) {
@@ -217,4 +232,38 @@ TEST_F(ReportsPageTest, CustomReportInThePreview) {
     // Unchecking shows the text area again.
     QTest::mouseClick(page->cbHtmlPreview(), Qt::LeftButton);
     EXPECT_TRUE(page->efReport()->isVisible());
+}
+
+TEST_F(ReportsPageTest, ResetReportsAndTemplates) {
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ReportsAddReport")));
+    ASSERT_EQ(w->document().reports().size(), 10);
+    const QString key = QStringLiteral("Editfield Report (9)");
+    ASSERT_FALSE(w->document().store().GetString(key, QString()).isEmpty());
+
+    prompter.queueAnswer(Prompter::kCancel);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ReportsResetReports")));
+    EXPECT_EQ(w->document().reports().size(), 10);
+
+    // The question says what happens to the user's own reports; they go,
+    // and so do their contents.
+    w->document().SetSaved(true);
+    prompter.queueAnswer(Prompter::kAction);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ReportsResetReports")));
+    EXPECT_TRUE(prompter.shown().last().explanation.contains(QStringLiteral("Custom reports")));
+    waitForRefresh();
+    EXPECT_EQ(w->document().reports().size(), 9);
+    EXPECT_EQ(w->document().store().GetString(key, QStringLiteral("gone")), QStringLiteral("gone"));
+    EXPECT_FALSE(w->document().isSaved());
+    EXPECT_EQ(page->selectedReportRow(), -1);
+
+    // Restoring the templates leaves the entry form without a submit button alone.
+    const QString noSubmit = QStringLiteral("TH_WebEntryForm_Template_2014_No_Submit.html");
+    w->document().setTemplateText(noSubmit, QStringLiteral("mine"));
+    w->document().setTemplateText(QStringLiteral("ReportTemplate.htm"), QStringLiteral("mine"));
+    prompter.queueAnswer(Prompter::kAction);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ReportsRestoreDefaultTemplates")));
+    EXPECT_EQ(w->document().store().GetString(noSubmit, QString()), QStringLiteral("mine"));
+    EXPECT_NE(w->document().store().GetString(QStringLiteral("ReportTemplate.htm"), QString()),
+              QStringLiteral("mine"));
+    EXPECT_FALSE(w->document().store().GetString(QStringLiteral("ReportTemplate.htm"), QString()).isEmpty());
 }
