@@ -47,6 +47,7 @@
 #include "gui/platform/StyledTextQt.h"
 #include "gui/print/PrintModule.h"
 #include "gui/reports/ReportPrinting.h"
+#include "gui/reports/RowMoveView.h"
 #include "gui/reports/wEditReport.h"
 #include "gui/styles/wCSS.h"
 #include "gui/styles/wTemplateEdit.h"
@@ -104,7 +105,7 @@ const QString kDefaultFooterXml = QStringLiteral(
     "Footer]]></SectionText></StyledQuestion>");
 
 QTableView *listView(QWidget *parent, const QString &name) {
-    auto *view = new QTableView(parent);
+    auto *view = new RowMoveView(parent);
     view->setObjectName(name);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->verticalHeader()->hide();
@@ -301,6 +302,9 @@ void ccReports::Initialize(PoolDocument &doc, Prompter &prompter, QWidget *windo
     connect(pmSubReport_, &QComboBox::activated, this, [this](int entry) { rc_->chooseSubReport(entry); });
     connect(efReport_, &QTextEdit::textChanged, this, &ccReports::efReport_TextChange);
     connect(cbHtmlPreview_, &QCheckBox::clicked, this, &ccReports::cbHtmlPreview_Action);
+    connect(static_cast<RowMoveView *>(lbReportList_), &RowMoveView::rowDropped, this,
+            &ccReports::moveReportRow);
+    connect(static_cast<RowMoveView *>(lbFields_), &RowMoveView::rowDropped, this, &ccReports::moveFieldRow);
     connect(bDuplicate_, &QPushButton::clicked, this, &ccReports::DuplicateReport);
     connect(bCompare_, &QPushButton::clicked, this, &ccReports::bCompare_Action);
     connect(bSumSeeds_, &QPushButton::clicked, this, &ccReports::SumSeeds);
@@ -690,6 +694,27 @@ void ccReports::EditField(qint32 reportIndex, qint32 fieldIndex) {
     }
     // The table takes the new heading, width and alignment at once.
     rc_->Refresh();
+    applyColumnWidths();
+}
+
+void ccReports::moveReportRow(int from, int to) {
+    const int count = rc_->reportList().ListCount();
+    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+        return;
+    rc_->SetReportOrder(to, from);
+    shownRow_ = -2;
+    selectReportRow(to);
+}
+
+void ccReports::moveFieldRow(int from, int to) {
+    CheckListModel &fields = rc_->fieldList();
+    if (from < 0 || to < 0 || from >= fields.ListCount() || to >= fields.ListCount() || from == to)
+        return;
+    fields.moveRow(from, to);
+    // The table takes the new column order at once.
+    rc_->ReorderReportFields();
+    rc_->reordered = false;
+    lbFields_->selectRow(to);
     applyColumnWidths();
 }
 

@@ -67,6 +67,9 @@ public:
     void RestoreDefaultTemplates();
     void FieldsSetAll(bool checked);
     void FieldsToggleSelected();
+    // A row of the report list or of the field list dragged to row to.
+    void moveReportRow(int from, int to);
+    void moveFieldRow(int from, int to);
     void ShowPreviewWindow();
 
     // ---- controls (tests find them by object name too) ----

@@ -267,3 +267,20 @@ TEST_F(ReportsPageTest, ResetReportsAndTemplates) {
               QStringLiteral("mine"));
     EXPECT_FALSE(w->document().store().GetString(QStringLiteral("ReportTemplate.htm"), QString()).isEmpty());
 }
+
+TEST_F(ReportsPageTest, DraggedReportsAndColumnsKeepTheirNewPlaces) {
+    const qint32 first = rc().GetReportIndex(0);
+    page->moveReportRow(0, 2);
+    EXPECT_EQ(rc().GetReportIndex(2), first);
+    EXPECT_EQ(page->selectedReportRow(), 2);
+    EXPECT_EQ(w->document().reports().at(first).lbOrder, 2);
+    EXPECT_FALSE(w->document().isSaved());
+
+    page->selectReportRow(rowOfReport(0));
+    ASSERT_EQ(rc().fieldList().Cell(2, 0), QStringLiteral("Name"));
+    page->moveFieldRow(2, 0);
+    EXPECT_EQ(rc().fieldList().Cell(0, 0), QStringLiteral("Name"));
+    EXPECT_EQ(w->document().reports().at(0).fields.at(2).order, 0);
+    EXPECT_EQ(page->reportView()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Name"));
+}
