@@ -304,6 +304,8 @@ void wMainWin::ShowNewPool() {
 }
 
 void wMainWin::installAsMainWindow() {
+    // The settings panels that the new-pool wizard hosts are lent to it here,
+    // one WizardPanels registration each, by the parts that own them.
     if (AppClass *app = App())
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
             return file.isEmpty() ? Constructor(hooks().prompter) : Constructor(file, hooks().prompter);
