@@ -169,14 +169,20 @@ TEST_F(WizardWindowTest, CancelEscapeAndTheCloseBoxMakeNoPool) {
              w.reject();
          }},
     };
+    const auto mainWindows = [] {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += qobject_cast<wMainWin *>(w) != nullptr;
+        return count;
+    };
     for (const auto &[name, way] : ways) {
-        const int before = int(QApplication::topLevelWidgets().size());
+        const int before = mainWindows();
         fileNew(way);
         EXPECT_TRUE(windows.isEmpty()) << name;
         EXPECT_TRUE(messages.isEmpty()) << name;
         // The hidden main window is gone with the wizard.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_LE(int(QApplication::topLevelWidgets().size()), before) << name;
+        EXPECT_EQ(mainWindows(), before) << name;
     }
 }
 
