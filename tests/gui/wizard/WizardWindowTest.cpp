@@ -15,6 +15,7 @@
 #include "core/wizard/NewPoolWizard.h"
 #include "gui/app/Menu.h"
 #include "gui/app/ShellFixture.h"
+#include "gui/mail/ccEmailSettings.h"
 #include "gui/mail/dSMTP_Server.h"
 #include "gui/wizard/WizardPanels.h"
 #include "gui/wizard/wWizard.h"
@@ -253,11 +254,26 @@ TEST_F(WizardWindowTest, TheConnectionButtonsOpenTheirDialogsOverTheNewPool) {
     bool smtpShown = false;
     fileNew([&](wWizard &w) {
         next(w, 4);
+        // Cancelled first, then saved: the saved account is the new pool's.
         QTimer::singleShot(0, [&smtpShown] {
             dSMTP_Server *dialog = shown<dSMTP_Server>();
             ASSERT_NE(dialog, nullptr);
             smtpShown = true;
+            dialog->ccSettings()->efServer()->setText(QStringLiteral("smtp.cancelled.example"));
             QTest::mouseClick(dialog->bCancel(), Qt::LeftButton);
+        });
+        QTest::mouseClick(w.bEmail_Settings(), Qt::LeftButton);
+        QTimer::singleShot(0, [] {
+            dSMTP_Server *dialog = shown<dSMTP_Server>();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->ccSettings()->efServer()->text().isEmpty());
+            dialog->ccSettings()->efServer()->setText(QStringLiteral("smtp.example.org"));
+            dialog->ccSettings()->efEmailAddress()->setText(QStringLiteral("pool@example.org"));
+            QTest::mouseClick(dialog->bSave(), Qt::LeftButton);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the SMTP dialog refused the account";
+                dialog->reject();
+            }
         });
         QTest::mouseClick(w.bEmail_Settings(), Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());
@@ -268,6 +284,8 @@ TEST_F(WizardWindowTest, TheConnectionButtonsOpenTheirDialogsOverTheNewPool) {
     EXPECT_TRUE(internetRan);
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(stored(lastWindow(), QStringLiteral("Proxy Connection Type")), QStringLiteral("0"));
+    EXPECT_EQ(stored(lastWindow(), QStringLiteral("SMTP Server")), QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(stored(lastWindow(), QStringLiteral("SMTP Email Address")), QStringLiteral("pool@example.org"));
 }
 
 } // namespace
