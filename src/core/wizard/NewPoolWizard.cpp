@@ -112,13 +112,15 @@ void NewPoolWizard::chooseFile(const QString &path) {
     completed_ = true;
 }
 
-void NewPoolWizard::SaveSettings() {
+void NewPoolWizard::SaveSettings(const std::function<void()> &storePanels) {
     doc_.changeSettings(
         [this](FileClass &store) {
             for (int i = 0; i < kFields; ++i)
                 store.SetBoolean(multilineKey(i), multiline_[i]);
         },
         PoolDocument::Stale::Reports);
+    if (storePanels)
+        storePanels();
     completed_ = true;
 }
 

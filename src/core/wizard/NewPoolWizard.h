@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class PoolDocument;
 
@@ -73,8 +74,10 @@ public:
     // ---- the end of the run ----
     // A pool file chosen to open instead of a new pool.
     void chooseFile(const QString &path);
-    // Finish: the multi-line flags into the pool; the run is complete.
-    void SaveSettings();
+    // Finish: the multi-line flags into the pool, then what the hosted
+    // panels store (storePanels); the run is complete only when nothing
+    // threw on the way.
+    void SaveSettings(const std::function<void()> &storePanels = {});
     void Cancel();
     // A request to close the window: true when it may close; otherwise the
     // run ends as cancelled and the window should only hide.

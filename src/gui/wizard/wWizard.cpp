@@ -375,9 +375,7 @@ void wWizard::rbFile_Action(int index) {
 
 void wWizard::bFinish_Action() {
     try {
-        state_.SaveSettings();
-        if (scoring_.apply)
-            scoring_.apply();
+        state_.SaveSettings(scoring_.apply);
     } catch (const std::exception &) {
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("ERROR: problem in saving file from Wizard"),
                                     QString());

@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/exchange/PoolTeamsText.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/resources/ResourceText.h"
@@ -164,6 +166,18 @@ TEST_F(NewPoolWizardTest, OutcomesOfTheRun) {
             EXPECT_TRUE(pool.entries().isEmpty()) << c.name;
         }
     }
+}
+
+TEST_F(NewPoolWizardTest, AFailureOfAPanelAtFinishLeavesTheRunOpen) {
+    NewPoolWizard wizard(doc);
+    EXPECT_THROW(wizard.SaveSettings([] { throw std::runtime_error("panel"); }), std::runtime_error);
+    EXPECT_FALSE(wizard.WizardCompleted());
+    EXPECT_EQ(wizard.outcome(), Outcome::Running);
+    // Finish again, once the panel stores.
+    bool stored = false;
+    wizard.SaveSettings([&stored] { stored = true; });
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(wizard.outcome(), Outcome::NewPool);
 }
 
 TEST_F(NewPoolWizardTest, AMissingTeamListIsRefusedByTheNewPoolWithItsMessage) {

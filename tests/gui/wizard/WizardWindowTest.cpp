@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "core/platform/Keyring.h"
 #include "core/resources/ResourceText.h"
 #include "core/wizard/NewPoolWizard.h"
@@ -238,6 +240,20 @@ TEST_F(WizardWindowTest, PagesButtonsAndThePlainPagesOfPanelsNotLent) {
         EXPECT_TRUE(w.bNext()->isEnabled());
         EXPECT_TRUE(w.bFinish()->isEnabled());
         EXPECT_TRUE(w.bCancel()->isEnabled());
+        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(windows.isEmpty());
+}
+
+TEST_F(WizardWindowTest, APanelThatCannotStoreKeepsTheWizardOpen) {
+    WizardPanels::setScoringPanel([](PoolDocument &, QWidget *parent) {
+        return WizardPanels::Panel{new QWidget(parent), [] { throw std::runtime_error("cannot store"); }};
+    });
+    fileNew([this](wWizard &w) {
+        QTest::mouseClick(w.bFinish(), Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(messages, QStringList{QStringLiteral("ERROR: problem in saving file from Wizard")});
+        EXPECT_FALSE(w.state().WizardCompleted());
         QTest::mouseClick(w.bCancel(), Qt::LeftButton);
     });
     EXPECT_TRUE(windows.isEmpty());
