@@ -210,6 +210,8 @@ void wMainWin::AddMenuHandlers() {
             ccBracket_->setSplitterPosition(150);
         if (ccEmail_)
             ccEmail_->setSplitterPosition(ccEmailManager::kSplitterResetPosition);
+        if (ccReports_)
+            ccReports_->setSplitterPosition(190);
         // Resetting the splitters counts as a change of the pool.
         doc_->markModified();
         return true;
@@ -546,6 +548,8 @@ PoolDocument::WindowState wMainWin::windowState() const {
 void wMainWin::MenuAction_SaveFile() {
     if (ccFTP_)
         ccFTP_->SavePrefs();
+    if (ccReports_)
+        ccReports_->SaveReportPrefs();
     if (doc_->canSaveInPlace()) {
         QtProgress progress(this);
         doc_->setProgress(&progress);
@@ -568,6 +572,8 @@ bool wMainWin::SaveFileAs() {
             return false;
         if (ccFTP_)
             ccFTP_->SavePrefs();
+        if (ccReports_)
+            ccReports_->SaveReportPrefs();
         QtProgress progress(this);
         doc_->setProgress(&progress);
         const PoolDocument::SaveStatus status = doc_->SaveFile(chosen, windowState());

@@ -141,6 +141,7 @@ void ccReports::CreateControls() {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
     auto *ssReportsVert = new QSplitter(Qt::Horizontal, this);
+    ssReportsVert_ = ssReportsVert;
     ssReportsVert->setObjectName(QStringLiteral("ssReportsVert"));
     outer->addWidget(ssReportsVert, 1);
 
@@ -152,6 +153,7 @@ void ccReports::CreateControls() {
     bDuplicate_->setEnabled(false);
     leftLayout->addWidget(bDuplicate_, 0, Qt::AlignLeft);
     auto *ssReportsHorz = new QSplitter(Qt::Vertical, left);
+    ssReportsHorz_ = ssReportsHorz;
     ssReportsHorz->setObjectName(QStringLiteral("ssReportsHorz"));
     lbReportList_ = listView(ssReportsHorz, QStringLiteral("lbReportList"));
     lbReportList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -253,6 +255,26 @@ void ccReports::CreateControls() {
     ssReportsVert->setSizes({200, 780});
 }
 
+void ccReports::setSplitterPosition(int position) {
+    const int total = std::max(ssReportsVert_->width(), position + 400);
+    ssReportsVert_->setSizes({position, total - position});
+}
+
+int ccReports::splitterPosition() const {
+    return ssReportsVert_->sizes().value(0);
+}
+
+void ccReports::SaveReportPrefs() {
+    if (!doc_)
+        return;
+    const int vert = splitterPosition();
+    const int horz = ssReportsHorz_->sizes().value(0);
+    doc_->rememberSettings([vert, horz](FileClass &store) {
+        store.SetInteger(QStringLiteral("ssReportsVert"), vert);
+        store.SetInteger(QStringLiteral("ssReportsHorz"), horz);
+    });
+}
+
 void ccReports::setBusy(bool busy, const QString &status) {
     progress_->setVisible(busy);
     progressLabel_->setVisible(busy);
@@ -270,6 +292,12 @@ void ccReports::Initialize(PoolDocument &doc, Prompter &prompter, QWidget *windo
     pageShown_ = std::move(pageShown);
     pool_ = std::make_unique<PoolReportPool>(doc);
     rc_ = new ReportManager(*pool_, prompter, this);
+    // The report list keeps the height the pool remembers; the report area
+    // always starts 200 pixels from the left.
+    const int horz = doc.store().GetInteger(QStringLiteral("ssReportsHorz"), -1);
+    if (horz > 0)
+        ssReportsHorz_->setSizes({horz, std::max(100, ssReportsHorz_->height() - horz)});
+    setSplitterPosition(200);
     rc_->SetReports();
     rc_->LoadReportList();
 

@@ -17,6 +17,7 @@ class QLabel;
 class QTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTableView;
 class ReportManager;
@@ -55,6 +56,12 @@ public:
     // The index of the selected report (-1: none).
     qint32 selectedReportIndex() const;
     void PrintSelectedReport();
+    // Keeps the splitters' positions with the pool ("ssReportsVert",
+    // "ssReportsHorz") while it is being saved; marks nothing.
+    void SaveReportPrefs();
+    // The left edge of the report area (View > Reset Splitter Views: 190).
+    void setSplitterPosition(int position);
+    int splitterPosition() const;
 
     // ---- commands ----
     void EditReport(qint32 reportIndex);
@@ -127,6 +134,8 @@ private:
     int sortDirection_ = 1;
     QString previewFolder_;
 
+    QSplitter *ssReportsVert_ = nullptr;
+    QSplitter *ssReportsHorz_ = nullptr;
     QTableView *lbReportList_ = nullptr;
     QTableView *lbFields_ = nullptr;
     QStackedWidget *cReportParent_ = nullptr;

@@ -284,3 +284,13 @@ TEST_F(ReportsPageTest, DraggedReportsAndColumnsKeepTheirNewPlaces) {
     EXPECT_EQ(page->reportView()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Name"));
 }
+
+TEST_F(ReportsPageTest, SplitterPositionsAreKeptWithThePool) {
+    w->resize(1200, 800);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ViewResetSplitterViews")));
+    EXPECT_EQ(page->splitterPosition(), 190);
+    page->SaveReportPrefs();
+    EXPECT_EQ(w->document().store().GetInteger(QStringLiteral("ssReportsVert"), -1), 190);
+    EXPECT_GT(w->document().store().GetInteger(QStringLiteral("ssReportsHorz"), -1), 0);
+}
