@@ -308,8 +308,9 @@ void ExchangeCommands::File_Import_Teams() {
         show(kTeamsFailedMessage);
         return;
     }
-    if (!pool_.ImportTeams(text)) {
-        show(PoolTeamsText::kNotValidMessage);
+    QString problem;
+    if (!pool_.ImportTeams(text, &problem)) {
+        show(PoolTeamsText::kNotValidMessage, problem);
         return;
     }
     emit teamsImported();
