@@ -44,6 +44,7 @@
 #include "gui/print/PrintModule.h"
 #include "gui/print/dPrint.h"
 #include "gui/resources/ResourcePictures.h"
+#include "gui/scoringui/wBaselines.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 
 namespace {
@@ -93,6 +94,9 @@ wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr) {
         socketProgress_->setVisible(busy);
     });
     connect(doc_.get(), &PoolDocument::downloadFinished, this, &wMainWin::downloadFinished);
+    // Offered after a click or a download: opened once that work has ended.
+    connect(doc_.get(), &PoolDocument::baselinesOffered, this, &wMainWin::openBaselines,
+            Qt::QueuedConnection);
 }
 
 wMainWin::~wMainWin() = default;
@@ -197,6 +201,10 @@ void wMainWin::AddMenuHandlers() {
     });
     bind("ShowReports", [this] {
         ppWindow_->setCurrentIndex(1);
+        return true;
+    });
+    bind("ToolsBaselines", [this] {
+        openBaselines();
         return true;
     });
     bind("ShowPoolManager", [this] {
@@ -459,6 +467,26 @@ bool wMainWin::MenuAction_FilePrint() {
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The brackets could not be printed."),
                                     QStringLiteral("The printer could not be started."));
     return true;
+}
+
+void wMainWin::openBaselines() {
+    if (doc_->entries().size() < 2)
+        return;
+    doc_->CalculateAllScores();
+    bool goToReports = false;
+    {
+        wBaselines window(*doc_, *prompter_, this);
+        window.run();
+        goToReports = window.goToReports();
+    }
+    doc_->markModified();
+    if (goToReports) {
+        if (ccBracket_) {
+            ccBracket_->selectEntries({});
+            ccBracket_->selectEntries({0});
+        }
+        ReportsButton();
+    }
 }
 
 void wMainWin::ReportsButton() {

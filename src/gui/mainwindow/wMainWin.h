@@ -120,6 +120,8 @@ private:
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
     void entriesImported(const QList<int> &select, bool showBracketPage);
     void teamsImported();
+    // Rescores and shows the baselines window; afterwards the pool counts as modified.
+    void openBaselines();
     PoolDocument::WindowState windowState() const;
     bool openLink(const QString &path);
 
