@@ -328,7 +328,10 @@ void ExchangeCommands::GetTournamentTeams() {
         if (prompter_.ask(question) != Prompter::kAction)
             return;
     }
-    hooks().openImportTeams(*this);
+    if (importTeamsWindow_)
+        importTeamsWindow_();
+    else
+        hooks().openImportTeams(*this);
     // The command counts as a change of the pool, whatever the window did.
     pool_.markModified();
 }

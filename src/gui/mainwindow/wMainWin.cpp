@@ -46,6 +46,7 @@
 #include "gui/resources/ResourcePictures.h"
 #include "gui/scoringui/wBaselines.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
+#include "gui/teams/wImportTeams.h"
 
 namespace {
 constexpr int kPages = 6;
@@ -121,6 +122,21 @@ void wMainWin::CreateControls() {
     importLayout->addWidget(importPage_);
     connect(exchange_, &ExchangeCommands::poolEntriesChanged, this, &wMainWin::entriesImported);
     connect(exchange_, &ExchangeCommands::teamsImported, this, &wMainWin::teamsImported);
+    exchange_->setImportTeamsWindow([this] {
+        bool imported = false;
+        bool fromFile = false;
+        {
+            wImportTeams window(
+                *doc_, [this] { return CheckHTTPSettings(); }, this);
+            window.run();
+            imported = window.imported();
+            fromFile = window.importFromFile();
+        }
+        if (imported)
+            teamsImported();
+        else if (fromFile)
+            exchange_->File_Import_Teams();
+    });
 
     toolbar_ = new MainToolbar(this);
     toolbar_->setObjectName(QStringLiteral("MainToolbar1"));

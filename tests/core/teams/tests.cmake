@@ -2,4 +2,5 @@
 th_add_gtest(test_teams_core SOURCES
     core/teams/TeamsTextTest.cpp
     core/teams/TeamsLayoutTest.cpp
+    core/teams/TeamFilesTest.cpp
 )
