@@ -46,6 +46,8 @@
 #include "gui/resources/ResourcePictures.h"
 #include "gui/scoringui/wBaselines.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
+#include "gui/teams/ccTeamsPage.h"
+#include "gui/teams/dTeamsSettings.h"
 #include "gui/teams/wImportTeams.h"
 
 namespace {
@@ -217,6 +219,11 @@ void wMainWin::AddMenuHandlers() {
     });
     bind("ShowReports", [this] {
         ppWindow_->setCurrentIndex(1);
+        return true;
+    });
+    // Until the preferences window hosts the Teams page, Preferences... shows it alone.
+    bind("EditPreferences", [this] {
+        openTeamsSettings();
         return true;
     });
     bind("ToolsBaselines", [this] {
@@ -502,6 +509,29 @@ void wMainWin::openBaselines() {
             ccBracket_->selectEntries({0});
         }
         ReportsButton();
+    }
+}
+
+void wMainWin::openTeamsSettings() {
+    dTeamsSettings dialog(*doc_, *prompter_, this);
+    if (!dialog.run())
+        return;
+    ccTeamsPage *page = dialog.page();
+    QList<int> selected = ccBracket_ ? ccBracket_->selectedEntries() : QList<int>();
+    if (page->teamsDidChange()) {
+        GoToPanel(0);
+        // Play-in games moved: their picks were cleared, so no entry stays selected.
+        if (page->SavePreferences())
+            selected.clear();
+        if (ccBracket_)
+            ccBracket_->DrawTeamNames();
+    }
+    doc_->markModified();
+    doc_->rescore();
+    if (ccBracket_) {
+        ccBracket_->selectEntries({});
+        ccBracket_->selectEntries(selected);
+        ccBracket_->bUploadResults()->setVisible(page->updateResults());
     }
 }
 
