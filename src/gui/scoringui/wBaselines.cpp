@@ -321,6 +321,8 @@ void wBaselines::bAdd_Action() {
             return;
     }
     QStringList names = rows();
+    if (Baselines::check(doc_.entries(), int(names.size())) == Baselines::Agreement::Padding)
+        doc_.SetBaselines(Baselines::padded(doc_.entries(), int(names.size())), names);
     names.append(Baselines::rowText(teamsLeft_));
     // The new places are worked out for every entry first and stored in one
     // step, so a baseline is either taken whole or not at all.

@@ -247,24 +247,31 @@ void ccTeamsPage::SetFFOpponentPreference(int row) {
     teamsDidChange_ = true;
 }
 
+// A First Four change rewrites the picks of every entry on OK: with entries
+// in the pool it is asked first. True to go on.
+bool ccTeamsPage::proceedWithEntries(const QString &message, const QString &explanation) {
+    if (doc_.entries().size() < 2)
+        return true;
+    PromptRequest request;
+    request.icon = PromptRequest::Icon::Caution;
+    request.message = message;
+    request.explanation = explanation;
+    request.actionCaption = QStringLiteral("Proceed");
+    request.cancelCaption = QStringLiteral("Cancel");
+    return prompter_.ask(request) == Prompter::kAction;
+}
+
 // A new opponent rewrites the picks of every entry on OK: asked first when
 // the pool holds entries.
 void ccTeamsPage::pmOpponentsForFF_Activated(int row) {
     if (row == popupRow_)
         return;
-    if (doc_.entries().size() > 1) {
-        PromptRequest request;
-        request.icon = PromptRequest::Icon::Caution;
-        request.message = QStringLiteral("The picks of this First Four game will be changed in ALL entries");
-        request.explanation =
-            QStringLiteral("Every pick of this team becomes a pick of the team it played, and "
-                           "the picks of its play-in game are cleared when you press OK.");
-        request.actionCaption = QStringLiteral("Proceed");
-        request.cancelCaption = QStringLiteral("Cancel");
-        if (prompter_.ask(request) != Prompter::kAction) {
-            pmOpponentsForFF->setCurrentIndex(popupRow_);
-            return;
-        }
+    if (!proceedWithEntries(
+            QStringLiteral("The picks of this First Four game will be changed in ALL entries"),
+            QStringLiteral("Every pick of this team becomes a pick of the team it played, and the "
+                           "picks of its play-in game are cleared when you press OK."))) {
+        pmOpponentsForFF->setCurrentIndex(popupRow_);
+        return;
     }
     SetFFOpponentPreference(row);
 }
@@ -282,19 +289,9 @@ void ccTeamsPage::cbFirstFour_Action(bool on) {
         return;
     }
     if (!startup_) {
-        bool proceed = true;
-        if (doc_.entries().size() > 1) {
-            PromptRequest request;
-            request.icon = PromptRequest::Icon::Caution;
-            request.message = QStringLiteral("The First Four games will be removed from ALL entries");
-            request.explanation =
-                QStringLiteral("This change is permanent so be sure this is really what you "
-                               "want to do.");
-            request.actionCaption = QStringLiteral("Proceed");
-            request.cancelCaption = QStringLiteral("Cancel");
-            proceed = prompter_.ask(request) == Prompter::kAction;
-        }
-        if (!proceed) {
+        if (!proceedWithEntries(
+                QStringLiteral("The First Four games will be removed from ALL entries"),
+                QStringLiteral("This change is permanent so be sure this is really what you want to do."))) {
             const QSignalBlocker block(cbFirstFour);
             cbFirstFour->setChecked(true);
         } else {

@@ -57,6 +57,7 @@ private:
     void SetFFOpponentPreference(int row);
     void pmOpponentsForFF_Activated(int row);
     void cbFirstFour_Action(bool on);
+    bool proceedWithEntries(const QString &message, const QString &explanation);
     int regionRow() const;
     int teamRow() const;
 

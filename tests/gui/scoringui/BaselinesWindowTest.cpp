@@ -17,6 +17,7 @@
 #include "core/scoringui/Baselines.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/scoringui/wBaselines.h"
 #include "support/ScriptedPrompter.h"
@@ -186,12 +187,7 @@ TEST_F(BaselinesWindowTest, ANewEntryIsPaddedAndDisagreeingHistoriesAskBeforeARe
 
 TEST(BaselinesWindowRoads, TheMenuCommandAndTheBaselinesCheckOpenTheWindow) {
     ScriptedPrompter prompter;
-    const wMainWin::Hooks saved = wMainWin::hooks();
-    wMainWin::hooks().newPoolTeams = [] {
-        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
-    };
-    wMainWin *window = wMainWin::Constructor(&prompter);
-    wMainWin::hooks() = saved;
+    wMainWin *window = MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2014_Men"));
     ASSERT_NE(window, nullptr);
     PoolDocument &doc = window->document();
     doc.AddEntry(QStringLiteral("Ann"));

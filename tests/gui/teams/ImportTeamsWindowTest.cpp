@@ -16,6 +16,7 @@
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/teams/TeamFiles.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/teams/wImportTeams.h"
@@ -175,15 +176,9 @@ namespace {
 // Import From File closes it and goes on with the file import.
 TEST(ImportTeamsWindowRoad, TheMenuCommandOpensTheWindow) {
     ScriptedPrompter prompter;
-    const wMainWin::Hooks saved = wMainWin::hooks();
-    wMainWin::hooks().newPoolTeams = [] {
-        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2013_Men")));
-    };
-    wMainWin *window = wMainWin::Constructor(&prompter);
-    wMainWin::hooks() = saved;
+    wMainWin *window = MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2013_Men"));
     ASSERT_NE(window, nullptr);
     PoolDocument &doc = window->document();
-    doc.SetSaved(true);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("field.tms"));

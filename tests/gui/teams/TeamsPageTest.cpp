@@ -17,6 +17,7 @@
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/model/ModelGlobals.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/teams/TeamEditors.h"
 #include "gui/teams/ccTeamsPage.h"
@@ -259,15 +260,9 @@ TEST_F(TeamsPageTest, TurningTheFirstFourOffAsksFirst) {
 
 TEST(TeamsPageRoad, PreferencesShowsTheTeamsPage) {
     ScriptedPrompter prompter;
-    const wMainWin::Hooks saved = wMainWin::hooks();
-    wMainWin::hooks().newPoolTeams = [] {
-        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
-    };
-    wMainWin *window = wMainWin::Constructor(&prompter);
-    wMainWin::hooks() = saved;
+    wMainWin *window = MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2014_Men"));
     ASSERT_NE(window, nullptr);
     PoolDocument &doc = window->document();
-    doc.SetSaved(true);
     TeamEditors::showHook() = [](QDialog &d) {
         static_cast<wRegion &>(d).efRegion->setText(QStringLiteral("Northeast"));
         static_cast<wRegion &>(d).bOK->click();
