@@ -37,6 +37,7 @@
 #include "gui/bracket/CanvasClass.h"
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
+#include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
 
@@ -1122,8 +1123,9 @@ void ccBracketControl::AddMenuHandlers(QWidget *window) {
     bind("BracketsRemoveDuplicatesbyEmail", [this] { return RemoveDuplicates(true); });
     bind("BracketsGenerateZiviRazs", [this] {
         GoToPanel(0);
+        QtProgress progress(this->window());
         const QuickPicks::Outcome made = BracketToolCommands::GenerateZiviRazs(
-            this->window(), *doc_, doc_->prompter(), entryRows(), nullptr);
+            this->window(), *doc_, doc_->prompter(), entryRows(), &progress);
         if (made.made > 0) {
             PopulateListbox();
             selectEntries({made.firstNew});
@@ -1148,7 +1150,8 @@ void ccBracketControl::AddMenuHandlers(QWidget *window) {
         return true;
     });
     bind("FileExportSelectedBrackets", [this] {
-        BracketToolCommands::ExportBrackets(this->window(), *doc_, doc_->prompter(), entryRows(), nullptr);
+        QtProgress progress(this->window());
+        BracketToolCommands::ExportBrackets(this->window(), *doc_, doc_->prompter(), entryRows(), &progress);
         return true;
     });
     MenuCommands::addEnabler(window, this, [this] { Event_EnableMenuItems(); });
