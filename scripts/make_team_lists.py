@@ -8,8 +8,10 @@ Writes, relative to the repository root:
   server/TournamentResults/<results name>.txt      official results, one per results name
 
 Usage: scripts/make_team_lists.py [DATA_DIR] [--base-url URL]
-DATA_DIR defaults to ../shared/data/ncaa beside the repository root; URL (the web
-server's root address, ending in "/") defaults to the local server of scripts/run.sh.
+DATA_DIR defaults to ../shared/data/ncaa beside the repository root. The index names
+each file beside itself (a relative address, which the application resolves against
+the index's own address), so it serves from wherever the server runs; with URL (the
+web server's root address) it gives full addresses instead.
 
 Bracket numbering: region r (0-3) holds first-round positions 16r+1 .. 16r+16, in
 the seed order 1,16,8,9,5,12,4,13,6,11,3,14,7,10,2,15; a team's ID is its position.
@@ -318,10 +320,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("data_dir", nargs="?",
                     default=os.path.join(REPO, "..", "shared", "data", "ncaa"))
-    ap.add_argument("--base-url", default="http://127.0.0.1:8014/")
+    ap.add_argument("--base-url", default="")
     ap.add_argument("--out", default=REPO, help="root to write into (the repository)")
     args = ap.parse_args()
-    base = args.base_url if args.base_url.endswith("/") else args.base_url + "/"
+    base = args.base_url if not args.base_url or args.base_url.endswith("/") else args.base_url + "/"
     data = Data(args.data_dir)
 
     lists = []      # (file stem, caption, text)
@@ -366,7 +368,7 @@ def main():
     for stem, caption, text in lists:
         write(os.path.join(args.out, "src", "core", "resources", "teams", stem + ".tms"), text)
         write(os.path.join(args.out, "server", "TournamentTeams", stem + ".tms"), text)
-        index.append(f"{caption},{base}TournamentTeams/{stem}.tms")
+        index.append(f"{caption},{base}TournamentTeams/{stem}.tms" if base else f"{caption},{stem}.tms")
     write(os.path.join(args.out, "server", "TournamentTeams", "Pool_Team_Files.txt"),
           ",\n".join(index) + "\n")
     for name, text in results.items():

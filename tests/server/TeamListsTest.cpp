@@ -88,10 +88,9 @@ TEST(TeamListsTest, IndexListsEveryServedListUnderBothMarkers) {
     QSet<QString> listed;
     for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
         EXPECT_FALSE(fields[i].isEmpty());
-        const QString url = fields[i + 1];
-        EXPECT_TRUE(url.startsWith(QStringLiteral("http://"))) << url.toStdString();
-        const QString name = url.section(u'/', -1);
-        EXPECT_TRUE(url.endsWith(QStringLiteral("/TournamentTeams/") + name)) << url.toStdString();
+        // Each file beside the list, so the list serves from wherever the server runs.
+        const QString name = fields[i + 1];
+        EXPECT_FALSE(name.contains(u'/')) << name.toStdString();
         EXPECT_EQ(fields[i].contains(QStringLiteral("First Four")), name.contains(QStringLiteral("_FF")));
         listed.insert(name);
     }

@@ -13,7 +13,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-PhpServer::PhpServer(const QMap<QString, QString> &environment) {
+PhpServer::PhpServer(const QMap<QString, QString> &environment, const QString &documentRoot) {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
@@ -48,12 +48,12 @@ PhpServer::PhpServer(const QMap<QString, QString> &environment) {
 
     for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
         m_port = LocalSockets::freePort();
-        m_process.start(QStringLiteral("/bin/sh"),
-                        {QStringLiteral("-c"), keeper, QStringLiteral("php-server"), QStringLiteral("php"),
-                         QStringLiteral("-d"),
-                         QStringLiteral("sendmail_path=%1 %2/mail").arg(capture, m_dir.path()),
-                         QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port),
-                         QStringLiteral("-t"), source + QStringLiteral("/server")});
+        m_process.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), keeper, QStringLiteral("php-server"), QStringLiteral("php"),
+             QStringLiteral("-d"), QStringLiteral("sendmail_path=%1 %2/mail").arg(capture, m_dir.path()),
+             QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"),
+             documentRoot.isEmpty() ? source + QStringLiteral("/server") : documentRoot});
         if (!m_process.waitForStarted(5000)) {
             m_error = QStringLiteral("php could not be started: ") + m_process.errorString();
             return;

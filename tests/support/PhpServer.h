@@ -12,7 +12,9 @@ class PhpServer {
 public:
     // Extra environment for the server (TH_ADMIN_TOKEN, TH_POST_LIMIT, ...;
     // PHP_CLI_SERVER_WORKERS=n answers requests in n processes at once).
-    explicit PhpServer(const QMap<QString, QString> &environment = {});
+    // documentRoot: the folder served instead of server/ (a test's own files).
+    explicit PhpServer(const QMap<QString, QString> &environment = {},
+                       const QString &documentRoot = QString());
     ~PhpServer();
     PhpServer(const PhpServer &) = delete;
     PhpServer &operator=(const PhpServer &) = delete;

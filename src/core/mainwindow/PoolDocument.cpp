@@ -21,9 +21,11 @@
 #include "core/platform/Prompter.h"
 #include "core/reports/ReportRecords.h"
 #include "core/resources/ResourceText.h"
+#include "core/scoringui/Baselines.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
+#include "core/teams/TeamsLayout.h"
 #include "core/webdb/MakerServer.h"
 #include "core/webdb/ServerRequest.h"
 
@@ -251,9 +253,10 @@ bool PoolDocument::InitializeAndLoadControls() {
 
 void PoolDocument::OpenNewFile(const QString &teamsText) {
     teams_ = {TeamClass()};
+    QString problem;
     if (!PoolTeamsText::importPoolTeams(teamsText, store_, teams_, regionNames_,
-                                        MakerServer::url(QStringLiteral("TournamentResults/"))))
-        TallyhouseGlobals::MsgBoxTh(prompter_, PoolTeamsText::kNotValidMessage, QString());
+                                        MakerServer::url(QStringLiteral("TournamentResults/")), &problem))
+        TallyhouseGlobals::MsgBoxTh(prompter_, PoolTeamsText::kNotValidMessage, problem);
 
     EntryClass results(kCurrentGames);
     results.ID = getNextID(store_);
@@ -518,16 +521,52 @@ void PoolDocument::SetTeams(const QList<TeamClass> &teams, const QStringList &re
     changed(Stale::Scores);
 }
 
-bool PoolDocument::ImportTeams(const QString &teamsText) {
-    // An invalid text changes nothing.
-    if (!PoolTeamsText::importPoolTeams(teamsText, store_, teams_, regionNames_,
-                                        MakerServer::url(QStringLiteral("TournamentResults/"))))
+bool PoolDocument::ImportTeams(const QString &teamsText, QString *problem) {
+    // The whole text is read and checked first: an invalid text changes nothing.
+    const std::optional<PoolTeamsText::Staged> staged = PoolTeamsText::parse(teamsText, problem);
+    if (!staged)
         return false;
+    PoolTeamsText::apply(*staged, store_, teams_, regionNames_,
+                         MakerServer::url(QStringLiteral("TournamentResults/")));
     // A new field starts without results.
     if (!entries_.isEmpty())
         entries_[0].ZeroPicksArray();
     emit resultsChanged();
     entryListChanged();
+    return true;
+}
+
+bool PoolDocument::ApplyTeamsChange(const TeamsChange &change) {
+    teams_ = change.teams;
+    regionNames_ = change.regionNames;
+    while (regionNames_.size() < 5)
+        regionNames_.append(QString());
+    PoolRecords::Set_TH_Array_Team(store_, kPoolTeams, teams_);
+    store_.SetArrayString(QStringLiteral("Region Names"), regionNames_);
+    const QString stored = store_.GetString(kFirstFour, TeamsLayout::kDefaultTargets);
+    const bool moved =
+        TeamsLayout::EliminateFirstFourFromPicks(entries_, stored, change.firstFour, change.firstFourOn);
+    store_.SetString(kFirstFour, change.firstFour);
+    store_.SetBoolean(QStringLiteral("Display First Four on Top"), change.displayFirstFourOnTop);
+    Possibilities::poss_calculated = false;
+    changed(Stale::Scores);
+    reportsStale_ = true;
+    emit resultsChanged();
+    emit entriesChanged();
+    return moved;
+}
+
+bool PoolDocument::SetBaselines(const QList<QStringList> &histories, const QStringList &rows) {
+    if (histories.size() != entries_.size() - 1)
+        return false;
+    for (qsizetype i = 0; i < histories.size(); ++i) {
+        QStringList base = histories.at(i);
+        if (base.isEmpty())
+            base.append(QString());
+        entries_[i + 1].base = base;
+    }
+    Baselines::storeRows(store_, rows);
+    changed(Stale::Reports);
     return true;
 }
 
@@ -679,9 +718,10 @@ bool PoolDocument::Check_Baselines() {
     UpdateTeamsLeft();
     const QString baselines =
         store_.GetString(QStringLiteral("Movement Baseline"), QStringLiteral(",48,32,24,16,12,8,6,4,2,1,"));
-    if (!baselines.contains(u',' + QString::number(teamsLeft_) + u','))
+    if (!Baselines::offeredAt(baselines, teamsLeft_))
         return false;
     CalculateAllScores();
+    emit baselinesOffered();
     return true;
 }
 

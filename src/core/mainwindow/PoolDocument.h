@@ -194,10 +194,30 @@ public:
     // Reads a teams text into the pool (PoolTeamsText::importPoolTeams: the
     // field, the regions and the settings that come with it); The Results
     // loses every pick, since a new field starts without results. An invalid
-    // text changes nothing and returns false.
-    bool ImportTeams(const QString &teamsText);
+    // text changes nothing and returns false, with the reason in problem.
+    bool ImportTeams(const QString &teamsText, QString *problem = nullptr);
+    // What the Teams page changed, applied at once: the field and its region
+    // names, the First Four targets (entry picks of a removed or moved
+    // play-in game rewritten, TeamsLayout::EliminateFirstFourFromPicks) and
+    // "Display First Four on Top". Returns true when play-in games were
+    // removed or moved while the First Four stays on.
+    struct TeamsChange {
+        QList<TeamClass> teams;
+        QStringList regionNames;
+        QString firstFour; // "First Four Next Team Indexes"
+        bool firstFourOn = false;
+        bool displayFirstFourOnTop = true;
+    };
+    bool ApplyTeamsChange(const TeamsChange &change);
     // The report definitions (reports stale).
     void SetReports(const QList<ReportClass> &reports);
+
+    // ---- baselines ----
+    // Replaces the rank histories of entries 1 to the last (one per entry, in
+    // order) and the list of baselines ("Baseline Listbox Contents") in one
+    // step (reports stale). False, and nothing changed, when the number of
+    // histories is not the number of entries.
+    bool SetBaselines(const QList<QStringList> &histories, const QStringList &rows);
     // The reports have been rebuilt from the current scores.
     void reportsRebuilt() { reportsStale_ = false; }
 
@@ -220,7 +240,8 @@ public:
     // Counts the teams not eliminated, keeps and returns the count.
     qint32 UpdateTeamsLeft();
     // Whether the baselines window should now be offered (after a result was
-    // entered while The Results is shown); rescored when it should.
+    // entered while The Results is shown); rescored and baselinesOffered
+    // emitted when it should.
     bool Check_Baselines();
     BracketTopology topology() const;
     ScoringSettings scoringSettings() const;
@@ -299,6 +320,9 @@ signals:
     // One entry changed (not The Results, which emits resultsChanged).
     void entryChanged(int index);
     void resultsChanged();
+    // The teams left reached a count listed in "Movement Baseline" while The
+    // Results was being entered: the main window offers the baselines window.
+    void baselinesOffered();
     void socketStatusChanged(const QString &status, bool busy);
     // The outcome of an asynchronous download: accepted, or the message and
     // explanation to show (empty message: only the status line changes).

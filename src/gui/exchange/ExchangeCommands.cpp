@@ -308,8 +308,9 @@ void ExchangeCommands::File_Import_Teams() {
         show(kTeamsFailedMessage);
         return;
     }
-    if (!pool_.ImportTeams(text)) {
-        show(PoolTeamsText::kNotValidMessage);
+    QString problem;
+    if (!pool_.ImportTeams(text, &problem)) {
+        show(PoolTeamsText::kNotValidMessage, problem);
         return;
     }
     emit teamsImported();
@@ -327,7 +328,10 @@ void ExchangeCommands::GetTournamentTeams() {
         if (prompter_.ask(question) != Prompter::kAction)
             return;
     }
-    hooks().openImportTeams(*this);
+    if (importTeamsWindow_)
+        importTeamsWindow_();
+    else
+        hooks().openImportTeams(*this);
     // The command counts as a change of the pool, whatever the window did.
     pool_.markModified();
 }

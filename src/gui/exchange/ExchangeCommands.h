@@ -54,6 +54,9 @@ public:
 
     // Registers the File and Brackets menu commands on the window.
     void AddMenuHandlers();
+    // The team import window of this window's pool, shown by GetTournamentTeams
+    // in place of hooks().openImportTeams.
+    void setImportTeamsWindow(std::function<void()> open) { importTeamsWindow_ = std::move(open); }
 
     // ---- exports ----
     void ExportFileToText();
@@ -119,4 +122,5 @@ private:
     Prompter &prompter_;
     ExchangeJob *job_;
     QPointer<QProgressDialog> progress_;
+    std::function<void()> importTeamsWindow_;
 };

@@ -46,7 +46,11 @@
 #include "gui/print/dPrint.h"
 #include "gui/reports/ccReports.h"
 #include "gui/resources/ResourcePictures.h"
+#include "gui/scoringui/wBaselines.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
+#include "gui/teams/ccTeamsPage.h"
+#include "gui/teams/dTeamsSettings.h"
+#include "gui/teams/wImportTeams.h"
 #include "gui/wizard/wWizard.h"
 
 namespace {
@@ -94,6 +98,9 @@ wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr) {
         socketProgress_->setVisible(busy);
     });
     connect(doc_.get(), &PoolDocument::downloadFinished, this, &wMainWin::downloadFinished);
+    // Offered after a click or a download: opened once that work has ended.
+    connect(doc_.get(), &PoolDocument::baselinesOffered, this, &wMainWin::openBaselines,
+            Qt::QueuedConnection);
 }
 
 wMainWin::~wMainWin() = default;
@@ -118,6 +125,21 @@ void wMainWin::CreateControls() {
     importLayout->addWidget(importPage_);
     connect(exchange_, &ExchangeCommands::poolEntriesChanged, this, &wMainWin::entriesImported);
     connect(exchange_, &ExchangeCommands::teamsImported, this, &wMainWin::teamsImported);
+    exchange_->setImportTeamsWindow([this] {
+        bool imported = false;
+        bool fromFile = false;
+        {
+            wImportTeams window(
+                *doc_, [this] { return CheckHTTPSettings(); }, this);
+            window.run();
+            imported = window.imported();
+            fromFile = window.importFromFile();
+        }
+        if (imported)
+            teamsImported();
+        else if (fromFile)
+            exchange_->File_Import_Teams();
+    });
 
     toolbar_ = new MainToolbar(this);
     toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
@@ -198,6 +220,15 @@ void wMainWin::AddMenuHandlers() {
     });
     bind("ShowReports", [this] {
         ppWindow_->setCurrentIndex(1);
+        return true;
+    });
+    // Until the preferences window hosts the Teams page, Preferences... shows it alone.
+    bind("EditPreferences", [this] {
+        openTeamsSettings();
+        return true;
+    });
+    bind("ToolsBaselines", [this] {
+        openBaselines();
         return true;
     });
     bind("ShowPoolManager", [this] {
@@ -524,6 +555,49 @@ bool wMainWin::MenuAction_FilePrint() {
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The brackets could not be printed."),
                                     QStringLiteral("The printer could not be started."));
     return true;
+}
+
+void wMainWin::openBaselines() {
+    if (doc_->entries().size() < 2)
+        return;
+    doc_->CalculateAllScores();
+    bool goToReports = false;
+    {
+        wBaselines window(*doc_, *prompter_, this);
+        window.run();
+        goToReports = window.goToReports();
+    }
+    doc_->markModified();
+    if (goToReports) {
+        if (ccBracket_) {
+            ccBracket_->selectEntries({});
+            ccBracket_->selectEntries({0});
+        }
+        ReportsButton();
+    }
+}
+
+void wMainWin::openTeamsSettings() {
+    dTeamsSettings dialog(*doc_, *prompter_, this);
+    if (!dialog.run())
+        return;
+    ccTeamsPage *page = dialog.page();
+    QList<int> selected = ccBracket_ ? ccBracket_->selectedEntries() : QList<int>();
+    if (page->teamsDidChange()) {
+        GoToPanel(0);
+        // Play-in games moved: their picks were cleared, so no entry stays selected.
+        if (page->SavePreferences())
+            selected.clear();
+        if (ccBracket_)
+            ccBracket_->DrawTeamNames();
+    }
+    doc_->markModified();
+    doc_->rescore();
+    if (ccBracket_) {
+        ccBracket_->selectEntries({});
+        ccBracket_->selectEntries(selected);
+        ccBracket_->bUploadResults()->setVisible(page->updateResults());
+    }
 }
 
 void wMainWin::ReportsButton() {

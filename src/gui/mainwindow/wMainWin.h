@@ -130,6 +130,10 @@ private:
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
     void entriesImported(const QList<int> &select, bool showBracketPage);
     void teamsImported();
+    // Rescores and shows the baselines window; afterwards the pool counts as modified.
+    void openBaselines();
+    // The Teams page in a dialog of its own; OK applies it and rescores.
+    void openTeamsSettings();
     PoolDocument::WindowState windowState() const;
     bool openLink(const QString &path);
 

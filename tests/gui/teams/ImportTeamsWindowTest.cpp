@@ -1,0 +1,201 @@
+// The team import window against our web server: the list of team files, a
+// chosen file imported, refused lists and files, and an unreachable server.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolFixtures.h"
+#include "core/teams/TeamFiles.h"
+#include "gui/app/MenuCommands.h"
+#include "gui/mainwindow/MainWindowFixtures.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "gui/platform/FileDialogs.h"
+#include "gui/teams/wImportTeams.h"
+#include "support/LocalSockets.h"
+#include "support/OurServerSuite.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+template <typename T> T *child(QWidget &window, const char *name) {
+    T *found = window.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+bool writeFile(const QString &path, const QString &text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0;
+}
+
+class ImportTeamsWindowTest : public OurServerSuite {
+protected:
+    // A second server of files of the test's own: a list without " Women's
+    // Bracket" and a list naming a team file of 76 lines.
+    static void SetUpTestSuite() {
+        OurServerSuite::SetUpTestSuite();
+        other = std::make_unique<QTemporaryDir>();
+        const QString root = other->path();
+        QString text = PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men"));
+        writeFile(root + "/bad/TournamentTeams/Teams_76.tms", text + "\nextra");
+        writeFile(root + "/bad/TournamentTeams/Pool_Team_Files.txt",
+                  "2014 Men's Bracket,Teams_76.tms,\n2014 Women's Bracket,Teams_76.tms\n");
+        writeFile(root + "/menonly/TournamentTeams/Pool_Team_Files.txt",
+                  "2014 Men's Bracket,Teams_2014_Men.tms\n");
+        otherServer = std::make_unique<PhpServer>(QMap<QString, QString>{}, root);
+    }
+    static void TearDownTestSuite() {
+        otherServer.reset();
+        other.reset();
+        OurServerSuite::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        OurServerSuite::SetUp();
+        doc = std::make_unique<PoolDocument>(prompter);
+        doc->OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2013_Men")));
+        doc->AddEntry(QStringLiteral("Ann"));
+        doc->SetPick(0, 1, 1);
+        doc->SetPick(1, 1, 2);
+        doc->changeSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
+        doc->SetSaved(true);
+        window = std::make_unique<wImportTeams>(*doc, [] { return true; });
+        window->show();
+    }
+
+    // Presses a request button and waits for the reply.
+    void press(const char *button) {
+        child<QPushButton>(*window, button)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->requestRunning(), 20000);
+    }
+    QString status() { return child<QLabel>(*window, "stStatus")->text(); }
+    QTreeWidget *list() { return child<QTreeWidget>(*window, "lbFilesAvailable"); }
+    void expectPoolUnchanged() {
+        EXPECT_TRUE(doc->isSaved());
+        EXPECT_EQ(doc->entries().at(0).picks(1), 1);
+        EXPECT_EQ(doc->store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2013");
+        EXPECT_FALSE(window->imported());
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> other;
+    static inline std::unique_ptr<PhpServer> otherServer;
+    ScriptedPrompter prompter;
+    std::unique_ptr<PoolDocument> doc;
+    std::unique_ptr<wImportTeams> window;
+};
+
+TEST_F(ImportTeamsWindowTest, TheListAndAChosenFileImported) {
+    EXPECT_EQ(status(), TeamFiles::kWelcome);
+    EXPECT_FALSE(child<QPushButton>(*window, "bDownload")->isEnabled());
+    press("bCheckForFiles");
+    EXPECT_EQ(status(), TeamFiles::kListReceived);
+    EXPECT_FALSE(child<QProgressBar>(*window, "ProgressBar1")->isVisible());
+    ASSERT_EQ(list()->topLevelItemCount(), 21);
+    QTreeWidgetItem *chosen = nullptr;
+    for (int i = 0; i < list()->topLevelItemCount(); ++i)
+        if (list()->topLevelItem(i)->text(0) == QStringLiteral("2014 Men's Bracket (with First Four)"))
+            chosen = list()->topLevelItem(i);
+    ASSERT_NE(chosen, nullptr);
+    chosen->setSelected(true);
+    EXPECT_TRUE(child<QPushButton>(*window, "bDownload")->isEnabled());
+    press("bDownload");
+    EXPECT_TRUE(window->imported());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(doc->store().GetString(QStringLiteral("First Four Next Team Indexes"), QString()),
+              "18,34,38,42");
+    EXPECT_EQ(doc->teams().at(68).name, "Tennessee");
+    EXPECT_EQ(doc->entries().at(0).picks(1), 0); // The Results starts anew
+    EXPECT_EQ(doc->entries().at(1).picks(1), 2);
+    EXPECT_FALSE(doc->isSaved());
+
+    // Check For Files empties the list again.
+    window->show();
+    chosen = nullptr;
+    press("bCheckForFiles");
+    EXPECT_EQ(list()->selectedItems().size(), 0);
+    EXPECT_FALSE(child<QPushButton>(*window, "bDownload")->isEnabled());
+}
+
+TEST_F(ImportTeamsWindowTest, RefusedListsAndFilesLeaveThePoolAlone) {
+    // A list without " Women's Bracket".
+    ASSERT_TRUE(MakerServer::setBaseUrl(otherServer->baseUrl() + "menonly/"));
+    press("bCheckForFiles");
+    EXPECT_EQ(status(), TeamFiles::kListRefused);
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_FALSE(child<QProgressBar>(*window, "ProgressBar1")->isVisible());
+
+    // An error page (404) is no list either.
+    ASSERT_TRUE(MakerServer::setBaseUrl(otherServer->baseUrl() + "nothing/"));
+    press("bCheckForFiles");
+    EXPECT_EQ(status(), TeamFiles::kListRefused);
+
+    // A team file of 76 lines: refused, the window stays open with its list.
+    ASSERT_TRUE(MakerServer::setBaseUrl(otherServer->baseUrl() + "bad/"));
+    press("bCheckForFiles");
+    ASSERT_EQ(list()->topLevelItemCount(), 2);
+    list()->topLevelItem(0)->setSelected(true);
+    press("bDownload");
+    EXPECT_EQ(status(), TeamFiles::kFileRefused);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    expectPoolUnchanged();
+}
+
+TEST_F(ImportTeamsWindowTest, AnUnreachableServer) {
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    press("bCheckForFiles");
+    EXPECT_EQ(status(), TeamFiles::kNoConnection);
+    EXPECT_FALSE(child<QProgressBar>(*window, "ProgressBar1")->isVisible());
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    expectPoolUnchanged();
+}
+
+TEST_F(ImportTeamsWindowTest, ImportFromFileAndCloseStoreTheBounds) {
+    child<QPushButton>(*window, "bImportFromFile")->click();
+    EXPECT_TRUE(window->importFromFile());
+    EXPECT_FALSE(window->imported());
+    EXPECT_FALSE(doc->store().GetString(QStringLiteral("Import Teams Window"), QString()).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// File > Get Tournament Teams... opens the window for the main window's pool;
+// Import From File closes it and goes on with the file import.
+TEST(ImportTeamsWindowRoad, TheMenuCommandOpensTheWindow) {
+    ScriptedPrompter prompter;
+    wMainWin *window = MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2013_Men"));
+    ASSERT_NE(window, nullptr);
+    PoolDocument &doc = window->document();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("field.tms"));
+    ASSERT_TRUE(writeFile(file, PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men"))));
+    FileDialogs::ScopedAnswerer answers([&file](const FileDialogs::Request &) { return file; });
+    int shown = 0;
+    wImportTeams::showHook() = [&shown](wImportTeams &w) {
+        ++shown;
+        child<QPushButton>(w, "bImportFromFile")->click();
+    };
+    EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("FileGetTournamentTeams")));
+    wImportTeams::showHook() = [](wImportTeams &w) { w.exec(); };
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2014");
+    EXPECT_FALSE(doc.isSaved());
+    doc.SetSaved(true);
+    delete window;
+}
+
+} // namespace
