@@ -16,13 +16,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketTools.h"
 #include "core/bracket/EntryCommands.h"
-#include "core/bracket/EntryListRows.h"
+#include "core/bracket/EntryListModel.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
@@ -80,6 +81,27 @@ QFont sized(QFont font, int points, bool bold = false) {
 } // namespace
 
 // ---------------------------------------------------------------- inner controls
+
+// Draws the entry list's rows: The Results' name bold in dark red, a bogus
+// entry's name in italics; a name too long for the column is elided.
+class EntryListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != EntryListModel::NameColumn)
+            return;
+        if (index.data(EntryListModel::IsResultsRole).toBool()) {
+            option->font.setBold(true);
+            option->palette.setColor(QPalette::Text, QColor(0xCC, 0x00, 0x00));
+            option->palette.setColor(QPalette::HighlightedText, QColor(0xCC, 0x00, 0x00));
+        }
+        option->font.setItalic(index.data(EntryListModel::BogusRole).toBool());
+        option->textElideMode = Qt::ElideRight;
+    }
+};
 
 // The bracket canvas: paints the background picture at the scroll offset.
 class ccBracketControl::Background : public QWidget {
@@ -298,16 +320,20 @@ void ccBracketControl::CreateControls() {
     splitter_->model().MinLimit = kSplitterMin;
     splitter_->model().MaxLimit = splitterMax();
 
-    eLb_ = new QTreeWidget(this);
+    eLb_ = new QTreeView(this);
     eLb_->setObjectName(QStringLiteral("eLb"));
-    eLb_->setColumnCount(3);
     eLb_->setHeaderHidden(true);
     eLb_->setRootIsDecorated(false);
+    eLb_->setItemsExpandable(false);
+    // Every row has one height: the view then lays out thousands of rows at once.
+    eLb_->setUniformRowHeights(true);
     eLb_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    eLb_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    eLb_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     eLb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    eLb_->setTextElideMode(Qt::ElideRight);
     eLb_->setFont(QFont(QStringLiteral("Arial"), 11));
-    eLb_->setColumnWidth(0, 12);
-    eLb_->setColumnHidden(1, true);
+    eLb_->setItemDelegate(new EntryListDelegate(eLb_));
     eLb_->header()->setStretchLastSection(true);
     eLb_->viewport()->installEventFilter(this);
 
@@ -368,7 +394,6 @@ void ccBracketControl::CreateControls() {
     connect(bbMoreInfo_, &QPushButton::clicked, this, &ccBracketControl::bbMoreInfo_Action);
     connect(bbUpdate_, &QPushButton::clicked, this, &ccBracketControl::bbUpdate_Action);
     connect(bUploadResults_, &QPushButton::clicked, this, &ccBracketControl::bUploadResults_Action);
-    connect(eLb_, &QTreeWidget::itemSelectionChanged, this, &ccBracketControl::eLb_Change);
     connect(bAddEntry_, &QToolButton::clicked, this, [this] { AddEntryToPool(false); });
     connect(bDeleteEntry_, &QToolButton::clicked, this, [this] { Delete_Entry_Action(); });
     connect(splitter_, &SmartSplitter::Open, this, &ccBracketControl::attachSplitterControls);
@@ -483,6 +508,12 @@ ccBracketControl *ccBracketControl::attachTo(BracketHost &host) {
 void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     doc_ = &doc;
     model_ = std::make_unique<BracketEditorModel>(doc);
+    entryList_ = new EntryListModel(doc, this);
+    eLb_->setModel(entryList_);
+    eLb_->setColumnWidth(EntryListModel::MarkerColumn, 12);
+    eLb_->setColumnHidden(EntryListModel::IndexColumn, true);
+    connect(eLb_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ccBracketControl::eLb_Change);
     connect(model_.get(), &BracketEditorModel::slotChanged, this, [this](int n) {
         if (CanvasClass *slot = slots_.value(n)) {
             // A slot under the shown info panel stays hidden.
@@ -665,45 +696,55 @@ const QList<qint32> &ccBracketControl::kGameIndexMap() const {
 
 // ---------------------------------------------------------------- entry list
 
+QList<int> ccBracketControl::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex &index : eLb_->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 int ccBracketControl::firstSelectedRow() const {
     int first = -1;
-    for (QTreeWidgetItem *item : eLb_->selectedItems()) {
-        const int row = eLb_->indexOfTopLevelItem(item);
-        if (first < 0 || row < first)
-            first = row;
-    }
+    for (const QItemSelectionRange &range : eLb_->selectionModel()->selection())
+        if (first < 0 || range.top() < first)
+            first = range.top();
     return first;
 }
 
 int ccBracketControl::rowOfEntry(int index) const {
-    for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
-        if (eLb_->topLevelItem(row)->text(1).toInt() == index)
-            return row;
-    return -1;
+    return entryList_->rowOf(index);
 }
 
 QList<int> ccBracketControl::selectedEntries() const {
-    QList<int> rows;
-    for (QTreeWidgetItem *item : eLb_->selectedItems())
-        rows.append(eLb_->indexOfTopLevelItem(item));
-    std::sort(rows.begin(), rows.end());
     QList<int> indexes;
-    for (int row : rows)
-        indexes.append(eLb_->topLevelItem(row)->text(1).toInt());
+    for (int row : selectedRows())
+        indexes.append(entryList_->entryAt(row));
     return indexes;
 }
 
-void ccBracketControl::setSelectedRows(const QList<int> &rows) {
-    {
-        const QSignalBlocker block(eLb_);
-        eLb_->clearSelection();
-        for (int row : rows)
-            if (QTreeWidgetItem *item = eLb_->topLevelItem(row))
-                item->setSelected(true);
-        if (!rows.isEmpty())
-            if (QTreeWidgetItem *item = eLb_->topLevelItem(rows.first()))
-                eLb_->setCurrentItem(item, 2, QItemSelectionModel::NoUpdate);
+void ccBracketControl::clearSelectionQuietly() {
+    const QSignalBlocker block(eLb_->selectionModel());
+    eLb_->selectionModel()->clearSelection();
+}
+
+void ccBracketControl::selectRowsQuietly(const QList<int> &rows) {
+    const QSignalBlocker block(eLb_->selectionModel());
+    QItemSelection selection;
+    const int last = EntryListModel::ColumnCount - 1;
+    for (int row : rows)
+        if (row >= 0 && row < entryList_->rowCount())
+            selection.select(entryList_->index(row, 0), entryList_->index(row, last));
+    eLb_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty() && rows.first() >= 0 && rows.first() < entryList_->rowCount()) {
+        const QModelIndex current = entryList_->index(rows.first(), EntryListModel::NameColumn);
+        eLb_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        eLb_->scrollTo(current);
     }
+}
+
+void ccBracketControl::setSelectedRows(const QList<int> &rows) {
+    selectRowsQuietly(rows);
     eLb_->viewport()->update();
     eLb_Change();
 }
@@ -716,49 +757,24 @@ void ccBracketControl::selectEntries(const QList<int> &indexes) {
     setSelectedRows(rows);
 }
 
-void ccBracketControl::appendRow(int index) {
-    const EntryListRow row = EntryListRows::rowFor(doc_->entries(), index);
-    auto *item = new QTreeWidgetItem(eLb_, QStringList{row.marker, QString::number(row.index), row.name});
-    QFont font = eLb_->font();
-    font.setItalic(row.bogus);
-    if (index == 0) {
-        font.setBold(true);
-        item->setForeground(2, QColor(0xCC, 0x00, 0x00));
-    }
-    item->setFont(2, font);
-}
-
 void ccBracketControl::PopulateListbox() {
     const int remembered = firstSelectedRow();
-    {
-        const QSignalBlocker block(eLb_);
-        eLb_->clear();
-        QList<EntryListRow> rows =
-            EntryListRows::build(doc_->entries(), cbShowMains_->isChecked(), cbShowQPs_->isChecked());
-        EntryListRows::sort(rows, doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
-        for (const EntryListRow &row : rows)
-            appendRow(row.index);
-    }
-    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
-    setSelectedRows(remembered >= 0 && remembered < eLb_->topLevelItemCount() ? QList<int>{remembered}
-                                                                              : QList<int>{});
+    clearSelectionQuietly();
+    entryList_->rebuild(cbShowMains_->isChecked(), cbShowQPs_->isChecked(),
+                        doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+    bbSortBrackets_->setText(entryList_->caption());
+    setSelectedRows(remembered >= 0 && remembered < entryList_->rowCount() ? QList<int>{remembered}
+                                                                           : QList<int>{});
 }
 
 void ccBracketControl::Sort_Listbox() {
     const QList<int> selected = selectedEntries();
-    QList<EntryListRow> rows;
-    for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
-        rows.append(EntryListRows::rowFor(doc_->entries(), eLb_->topLevelItem(row)->text(1).toInt()));
-    EntryListRows::sort(rows, doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
-    {
-        const QSignalBlocker block(eLb_);
-        eLb_->clear();
-        for (const EntryListRow &row : rows)
-            appendRow(row.index);
-        for (int index : selected)
-            if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index)))
-                item->setSelected(true);
-    }
+    clearSelectionQuietly();
+    entryList_->sortByMode(doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+    QList<int> rows;
+    for (int index : selected)
+        rows.append(rowOfEntry(index));
+    selectRowsQuietly(rows);
 }
 
 void ccBracketControl::bbSortBrackets_Action(int item) {
@@ -780,20 +796,15 @@ void ccBracketControl::cbShow_Action(QCheckBox *box, const QString &key) {
 }
 
 void ccBracketControl::eLb_Change() {
-    if (listChanging_ || !model_)
+    if (!model_)
         return;
     const int row = firstSelectedRow();
-    const int target = row < 0 ? -1 : eLb_->topLevelItem(row)->text(1).toInt();
+    const int target = row < 0 ? -1 : entryList_->entryAt(row);
     if (target == model_->currentIndex())
         return;
     if (!Verify_Bracket()) {
         // The manager completes the entry still shown: the list follows it.
-        listChanging_ = true;
-        const int shownRow = rowOfEntry(model_->currentIndex());
-        eLb_->clearSelection();
-        if (QTreeWidgetItem *item = eLb_->topLevelItem(shownRow))
-            item->setSelected(true);
-        listChanging_ = false;
+        selectRowsQuietly({rowOfEntry(model_->currentIndex())});
         return;
     }
     if (row < 0) {
@@ -821,7 +832,7 @@ bool ccBracketControl::Verify_Bracket() {
         return true;
     const int shown = model_->currentIndex();
     const int row = firstSelectedRow();
-    const int target = row < 0 ? 0 : eLb_->topLevelItem(row)->text(1).toInt();
+    const int target = row < 0 ? 0 : entryList_->entryAt(row);
     const EntryClass *entry = model_->shownEntry();
     if (shown <= 0 || !entry || target == shown)
         return true;
@@ -869,12 +880,7 @@ void ccBracketControl::ResetEntry() {
 }
 
 void ccBracketControl::reloadShownEntry() {
-    const QList<int> rows = [this] {
-        QList<int> r;
-        for (QTreeWidgetItem *item : eLb_->selectedItems())
-            r.append(eLb_->indexOfTopLevelItem(item));
-        return r;
-    }();
+    const QList<int> rows = selectedRows();
     setSelectedRows({});
     setSelectedRows(rows);
 }
@@ -932,9 +938,8 @@ void ccBracketControl::efName_TextChange() {
     const int index = editedEntry();
     if (index < 0)
         return;
+    // The row shows the new name as the document reports the change.
     doc_->SetEntryName(index, efName_->text());
-    if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index)))
-        item->setText(2, efName_->text());
 }
 
 void ccBracketControl::efEmail_TextChange() {
@@ -952,18 +957,8 @@ void ccBracketControl::efTiebreaker_TextChange() {
 void ccBracketControl::cbZiviRaz_Action() {
     if (!model_ || model_->entryIsLoading())
         return;
-    const bool value = cbZiviRaz_->isChecked();
-    QList<int> indexes;
-    for (int row = 0; row < eLb_->topLevelItemCount(); ++row) {
-        QTreeWidgetItem *item = eLb_->topLevelItem(row);
-        const int index = item->text(1).toInt();
-        if (!item->isSelected() || index < 0 || index >= doc_->entries().size())
-            continue;
-        indexes.append(index);
-        item->setText(0, value ? QStringLiteral("*") : QString());
-        BackgroundTask::yield();
-    }
-    doc_->SetFlag(indexes, PoolDocument::Flag::ZiviRaz, value);
+    // The rows show the new marker as the document reports each change.
+    doc_->SetFlag(selectedEntries(), PoolDocument::Flag::ZiviRaz, cbZiviRaz_->isChecked());
 }
 
 bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
@@ -972,7 +967,8 @@ bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
     if (watched == eLb_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->modifiers().testFlags(Qt::ShiftModifier | Qt::ControlModifier))
-            eLb_->setColumnHidden(1, !eLb_->isColumnHidden(1));
+            eLb_->setColumnHidden(EntryListModel::IndexColumn,
+                                  !eLb_->isColumnHidden(EntryListModel::IndexColumn));
     }
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
@@ -1058,10 +1054,7 @@ void ccBracketControl::Delete_Entry_Action() {
         ResetEntry();
         bDeleteEntry_->setEnabled(false);
         bbUpdate_->hide();
-        {
-            const QSignalBlocker block(eLb_);
-            eLb_->clearSelection();
-        }
+        clearSelectionQuietly();
         EntryCommands::DeleteEntries(*doc_, indexes);
         PopulateListbox();
     } else {
@@ -1173,8 +1166,8 @@ void ccBracketControl::Event_EnableMenuItems() {
         if (item)
             item->setEnabled(any && item->isEnabled());
     if (entry) {
-        const int index = eLb_->topLevelItem(row)->text(1).toInt();
-        const bool bogus = index < doc_->entries().size() && doc_->entries().at(index).bogus;
+        const EntryClass *shown = doc_->entry(entryList_->entryAt(row));
+        const bool bogus = shown && shown->bogus;
         BracketsMarkasBogus()->setText(bogus ? QStringLiteral("Mark as Not Bogus")
                                              : QStringLiteral("Mark as Bogus"));
     }
@@ -1237,13 +1230,8 @@ bool ccBracketControl::BracketsMarkasBogus_Action() {
     indexes.removeAll(0);
     if (indexes.isEmpty())
         return true;
-    const bool bogus = EntryCommands::MarkBogus(*doc_, indexes);
-    for (int index : indexes)
-        if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index))) {
-            QFont font = item->font(2);
-            font.setItalic(bogus);
-            item->setFont(2, font);
-        }
+    // The rows turn italic as the document reports each change.
+    EntryCommands::MarkBogus(*doc_, indexes);
     return true;
 }
 
@@ -1273,11 +1261,10 @@ bool ccBracketControl::BracketsShowIncorrects_Action() {
 
 BracketToolCommands::EntryRows ccBracketControl::entryRows() const {
     BracketToolCommands::EntryRows rows;
-    for (int row = 0; row < eLb_->topLevelItemCount(); ++row) {
-        rows.rowEntries.append(eLb_->topLevelItem(row)->text(1).toInt());
-        if (eLb_->topLevelItem(row)->isSelected())
-            rows.selectedRows.append(row);
-    }
+    rows.rowEntries.reserve(entryList_->rowCount());
+    for (int row = 0; row < entryList_->rowCount(); ++row)
+        rows.rowEntries.append(entryList_->entryAt(row));
+    rows.selectedRows = selectedRows();
     return rows;
 }
 
@@ -1290,13 +1277,10 @@ void ccBracketControl::redrawShownEntry() {
 void ccBracketControl::showNewEntry(int index) {
     if (index < 0 || index >= doc_->entries().size())
         return;
-    {
-        const QSignalBlocker block(eLb_);
-        appendRow(index);
-    }
-    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
+    // The document's new entry is already appended to the list, unsorted.
+    bbSortBrackets_->setText(entryList_->caption());
     cBackground_->setEnabled(true);
-    setSelectedRows({eLb_->topLevelItemCount() - 1});
+    setSelectedRows({entryList_->rowOf(index)});
 }
 
 bool ccBracketControl::PickTheFavorites(int lastGame) {
@@ -1324,10 +1308,7 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
         // The entries move: the editor lets go of the one it showed first.
         TallyhouseGlobals::theKey = false;
         ResetEntry();
-        {
-            const QSignalBlocker block(eLb_);
-            eLb_->clearSelection();
-        }
+        clearSelectionQuietly();
         const int removed = BracketTools::RemoveDuplicateEntries(*doc_, byEmail);
         PopulateListbox();
         TallyhouseGlobals::MsgBoxTh(

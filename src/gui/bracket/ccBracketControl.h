@@ -26,7 +26,8 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
+class EntryListModel;
 class ResultsUploadCommand;
 class SmartSplitter;
 
@@ -95,7 +96,8 @@ public:
     const QImage &TransparentPict() const { return transparentPict_; }
 
     // ---- controls ----
-    QTreeWidget *eLb() const { return eLb_; }
+    QTreeView *eLb() const { return eLb_; }
+    EntryListModel *entryList() const { return entryList_; }
     QLineEdit *efName() const { return efName_; }
     QLineEdit *efEmail() const { return efEmail_; }
     QLineEdit *efTiebreaker() const { return efTiebreaker_; }
@@ -153,10 +155,14 @@ private:
     void PositionBracketButtons();
     void CreateTransparentPict();
     void AddMenuHandlers(QWidget *window);
-    void appendRow(int index);
     void reloadShownEntry();
     bool bracketsLocked() const;
     int firstSelectedRow() const;
+    // The selected rows, ascending.
+    QList<int> selectedRows() const;
+    // Changes the selection without the selection change running.
+    void clearSelectionQuietly();
+    void selectRowsQuietly(const QList<int> &rows);
     int rowOfEntry(int index) const;
     void setSelectedRows(const QList<int> &rows);
     void applyScroll(QScrollBar *bar, int &last, bool horizontal);
@@ -189,7 +195,6 @@ private:
     int splitterPos_ = 140;
     int lastX_ = 0;
     int lastY_ = 0;
-    bool listChanging_ = false;
     bool helpTags_ = false;
 
     QCheckBox *cbShowQPs_ = nullptr;
@@ -216,7 +221,8 @@ private:
     QLabel *stBest_ = nullptr;
     QLabel *stScore_ = nullptr;
     SmartSplitter *splitter_ = nullptr;
-    QTreeWidget *eLb_ = nullptr;
+    QTreeView *eLb_ = nullptr;
+    EntryListModel *entryList_ = nullptr;
     QToolButton *bbSortBrackets_ = nullptr;
     QToolButton *bAddEntry_ = nullptr;
     QToolButton *bDeleteEntry_ = nullptr;

@@ -13,10 +13,11 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketLayout.h"
+#include "core/bracket/EntryListModel.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/model/EntryClass.h"
@@ -56,16 +57,19 @@ protected:
         panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     }
-    QTreeWidget *list() const { return panel->eLb(); }
+    QTreeView *list() const { return panel->eLb(); }
+    int rowCount() const { return list()->model()->rowCount(); }
+    QString cell(int row, int column) const { return list()->model()->index(row, column).data().toString(); }
+    QPoint rowCentre(int row) const {
+        return list()->visualRect(list()->model()->index(row, EntryListModel::NameColumn)).center();
+    }
     void clickRow(int row) {
-        QTreeWidgetItem *item = list()->topLevelItem(row);
-        ASSERT_NE(item, nullptr);
-        const QRect rect = list()->visualItemRect(item);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_TRUE(row >= 0 && row < rowCount()) << row;
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(row));
     }
     int rowNamed(const QString &name) const {
-        for (int row = 0; row < list()->topLevelItemCount(); ++row)
-            if (list()->topLevelItem(row)->text(2) == name)
+        for (int row = 0; row < rowCount(); ++row)
+            if (cell(row, 2) == name)
                 return row;
         return -1;
     }
@@ -143,7 +147,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     ASSERT_EQ(doc.entries().size(), 4);
     EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Ann"));
     EXPECT_EQ(doc.entries().at(3).name, QStringLiteral("Cy"));
-    EXPECT_EQ(list()->topLevelItem(rowNamed(QStringLiteral("Bob")))->text(1), QStringLiteral("2"));
+    EXPECT_EQ(cell(rowNamed(QStringLiteral("Bob")), 1), QStringLiteral("2"));
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (3)"));
 
     // Select Ann's and Cy's rows and delete them.
@@ -152,7 +156,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     clickRow(rowNamed(QStringLiteral("Ann")));
     EXPECT_EQ(panel->currentIndex(), 1);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      list()->visualItemRect(list()->topLevelItem(rowNamed(QStringLiteral("Cy")))).center());
+                      rowCentre(rowNamed(QStringLiteral("Cy"))));
     prompter.queueAnswer(Prompter::kAction);
     QTest::mouseClick(panel->bDeleteEntry(), Qt::LeftButton);
     EXPECT_EQ(prompter.lastMessage(),
@@ -161,7 +165,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Bob"));
     EXPECT_EQ(panel->currentIndex(), -1);
     EXPECT_FALSE(panel->cBackground()->isEnabled());
-    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(), 2);
 
     // Nothing typed or clicked now reaches an entry.
     panel->efName()->setText(QStringLiteral("Ghost"));
@@ -178,7 +182,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     panel->efName()->selectAll();
     QTest::keyClicks(panel->efName(), QStringLiteral("Bobby"));
     EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Bobby"));
-    EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("Bobby"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Bobby"));
     QTest::mouseClick(panel->bTeam(1), Qt::LeftButton);
     EXPECT_EQ(doc.entries().at(1).picks(1), 1);
     EXPECT_EQ(panel->bTeam(65)->text(), doc.teams().at(1).name);
@@ -408,25 +412,90 @@ TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
     for (int item : {1, 2, 3}) {
         menu->actions().at(item)->trigger();
         EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Listbox Sort Index"), -1), item - 1);
-        EXPECT_EQ(list()->topLevelItem(0)->text(1), QStringLiteral("0"));
+        EXPECT_EQ(cell(0, 1), QStringLiteral("0"));
         EXPECT_EQ((QList<qint32>{doc.entries().at(1).ID, doc.entries().at(2).ID, doc.entries().at(3).ID}),
                   ids);
     }
     EXPECT_FALSE(doc.isSaved());
     menu->actions().at(1)->trigger();
-    EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("alpha"));
-    EXPECT_EQ(list()->topLevelItem(3)->text(2), QStringLiteral("delta"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("alpha"));
+    EXPECT_EQ(cell(3, 2), QStringLiteral("delta"));
 
     // Filters.
     panel->cbShowQPs()->setChecked(false);
-    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(), 2);
     EXPECT_FALSE(doc.store().GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), true));
     panel->cbShowMains()->setChecked(false);
-    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(), 1);
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (0)"));
     panel->cbShowQPs()->setChecked(true);
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (2)"));
-    EXPECT_EQ(list()->topLevelItem(1)->text(0), QStringLiteral("*"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("*"));
+}
+
+TEST_F(BracketPageTest, TenThousandEntriesShowAndSortByEachColumnWithTheResultsFirst) {
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    QList<EntryClass> added;
+    constexpr int kEntries = 10000;
+    for (int i = 0; i < kEntries; ++i) {
+        // Names run against pool order; every seventh entry is a quick pick.
+        EntryClass entry =
+            doc.blankEntry(QStringLiteral("Entry %1").arg(kEntries - i, 5, 10, QLatin1Char('0')), i % 7 == 0);
+        added.append(entry);
+    }
+    ASSERT_EQ(doc.AddEntries(added), 1);
+    QList<qint32> ids;
+    for (const EntryClass &entry : doc.entries())
+        ids.append(entry.ID);
+    panel = std::make_unique<ccBracketControl>();
+    panel->resize(967, 724);
+    panel->Initialize(doc, panel.get());
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_EQ(rowCount(), kEntries + 1);
+    EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (10000)"));
+    EXPECT_FALSE(panel->grab().isNull());
+
+    const auto entryAt = [this](int row) {
+        return list()->model()->index(row, 0).data(EntryListModel::EntryIndexRole).toInt();
+    };
+    struct Case {
+        int column;
+        Qt::SortOrder order;
+    };
+    for (const Case c :
+         {Case{0, Qt::AscendingOrder}, Case{0, Qt::DescendingOrder}, Case{1, Qt::AscendingOrder},
+          Case{1, Qt::DescendingOrder}, Case{2, Qt::AscendingOrder}, Case{2, Qt::DescendingOrder}}) {
+        list()->sortByColumn(c.column, c.order);
+        ASSERT_EQ(rowCount(), kEntries + 1);
+        EXPECT_EQ(entryAt(0), 0) << c.column << c.order;
+        EXPECT_EQ(cell(0, 2), QStringLiteral("The Results"));
+        for (int row = 2; row <= kEntries; ++row) {
+            const QString a = cell(row - 1, c.column), b = cell(row, c.column);
+            const int cmp = c.column == 1 ? (a.toInt() > b.toInt()) - (a.toInt() < b.toInt()) : a.compare(b);
+            ASSERT_TRUE(c.order == Qt::AscendingOrder ? cmp <= 0 : cmp >= 0)
+                << "column " << c.column << " row " << row << ": " << a.toStdString() << " / "
+                << b.toStdString();
+        }
+        // A row is its entry wherever it lands: the index column is the entry's own index.
+        EXPECT_EQ(cell(kEntries / 2, 1).toInt(), entryAt(kEntries / 2));
+        QList<qint32> after;
+        for (const EntryClass &entry : doc.entries())
+            after.append(entry.ID);
+        EXPECT_EQ(after, ids);
+    }
+
+    // Sorted by name, the first entry row is the last entry added; clicking it shows it.
+    list()->sortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Entry 00001"));
+    clickRow(1);
+    EXPECT_EQ(panel->currentIndex(), kEntries);
+    EXPECT_EQ(panel->efName()->text(), QStringLiteral("Entry 00001"));
+    // A name typed in the editor shows in its row without moving it.
+    panel->efName()->selectAll();
+    QTest::keyClicks(panel->efName(), QStringLiteral("Zed"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Zed"));
+    EXPECT_EQ(entryAt(1), kEntries);
 }
 
 TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
@@ -493,7 +562,7 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     prompter.queueAnswer(Prompter::kAction);
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsRemoveDuplicates")));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("1 Brackets were removed from the file."));
-    EXPECT_EQ(page->eLb()->topLevelItemCount(), int(w->document().entries().size()));
+    EXPECT_EQ(page->eLb()->model()->rowCount(), int(w->document().entries().size()));
     w->document().SetSaved(true);
     delete w.data();
     wMainWin::hooks() = saved;
