@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketTools.h"
@@ -38,6 +40,7 @@
 #include "gui/bracket/CanvasClass.h"
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
+#include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
 
@@ -162,7 +165,9 @@ private:
 // ---------------------------------------------------------------- construction
 
 ccBracketControl::Hooks &ccBracketControl::hooks() {
-    static Hooks h{&defaultAskWithCheckBox};
+    static Hooks h{&defaultAskWithCheckBox, [](QWidget *window) -> std::unique_ptr<Progress> {
+                       return std::make_unique<QtProgress>(window, true);
+                   }};
     return h;
 }
 
@@ -202,6 +207,7 @@ void ccBracketControl::CreateControls() {
     cBackground_ = new Background(this);
     cBackground_->setObjectName(QStringLiteral("cBackground"));
     cBackground_->setFocusPolicy(Qt::NoFocus);
+    cBackground_->installEventFilter(this);
 
     efName_ = new QLineEdit(cBackground_);
     efName_->setObjectName(QStringLiteral("efName"));
@@ -219,8 +225,11 @@ void ccBracketControl::CreateControls() {
     stFld1_ = new QLabel(QStringLiteral("Display Name"), cBackground_);
     stFld1_->setObjectName(QStringLiteral("stFld1"));
     place(stFld1_, 373, 13, 105, 16);
-    for (QLabel *label : {stFld1_, stFld2_})
+    for (QLabel *label : {stFld1_, stFld2_}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The field names are the pool's own text: never markup.
+        label->setTextFormat(Qt::PlainText);
+    }
 
     stTiebreaker_ = new QLabel(QStringLiteral("Tiebreaker"), cBackground_);
     stTiebreaker_->setObjectName(QStringLiteral("stTiebreaker"));
@@ -252,6 +261,7 @@ void ccBracketControl::CreateControls() {
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(QStringLiteral("Region1"), cBackground_);
         label->setObjectName(QStringLiteral("stRegion%1").arg(i));
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(sized(small, 0, true));
         place(label, regionLefts[i], regionTops[i], 81, 20);
@@ -266,6 +276,7 @@ void ccBracketControl::CreateControls() {
 
     socketStatus_ = new QLabel(QStringLiteral("Status"), cBackground_);
     socketStatus_->setObjectName(QStringLiteral("socket_status"));
+    socketStatus_->setTextFormat(Qt::PlainText);
     socketStatus_->setWordWrap(true);
     socketStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     socketStatus_->setStyleSheet(QStringLiteral("color: #0000FF"));
@@ -288,6 +299,14 @@ void ccBracketControl::CreateControls() {
     cbZiviRaz_->setObjectName(QStringLiteral("cbZiviRaz"));
     cbZiviRaz_->setFont(sized(small, 10));
     place(cbZiviRaz_, 568, 70, 65, 16);
+    // The paid flag of the entry shown, under the ZiviRaz box (Mark as Paid sets it).
+    stPaid_ = new QLabel(QStringLiteral("Paid"), cBackground_);
+    stPaid_->setObjectName(QStringLiteral("stPaid"));
+    stPaid_->setTextFormat(Qt::PlainText);
+    stPaid_->setFont(sized(small, 0, true));
+    stPaid_->setStyleSheet(QStringLiteral("color: #007A00"));
+    place(stPaid_, 568, 86, 65, 12);
+    stPaid_->hide();
     bUploadResults_ = new QPushButton(QStringLiteral("Upload Results"), cBackground_);
     bUploadResults_->setObjectName(QStringLiteral("bUploadResults"));
     place(bUploadResults_, 646, 68, 91, 22);
@@ -309,9 +328,11 @@ void ccBracketControl::CreateControls() {
                           cScoreboard_->y() + cScoreboard_->height() + 5);
     stBest_ = new QLabel(QStringLiteral("00"), cScoreboard_);
     stBest_->setObjectName(QStringLiteral("stBest"));
+    stBest_->setTextFormat(Qt::PlainText);
     stBest_->hide();
     stScore_ = new QLabel(QStringLiteral("00"), cScoreboard_);
     stScore_->setObjectName(QStringLiteral("stScore"));
+    stScore_->setTextFormat(Qt::PlainText);
     stScore_->hide();
 
     splitter_ = new SmartSplitter(this);
@@ -442,6 +463,15 @@ void ccBracketControl::layoutPanel() {
     bDeleteEntry_->setGeometry(37, 637 + dh, 23, 20);
 }
 
+int ccBracketControl::defaultSplitterPosition() const {
+    // The list spans from 14 to the splitter: the marker column, a long name
+    // and the vertical scroll bar, with the frame around them.
+    const QFontMetrics metrics(eLb_->font());
+    const int name = metrics.horizontalAdvance(QStringLiteral("Christopher Abernathy-12"));
+    const int scrollBar = eLb_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, eLb_);
+    return qMax(140, 14 + 12 + name + scrollBar + 2 * eLb_->frameWidth() + 8);
+}
+
 int ccBracketControl::splitterMax() const {
     return qMax(kSplitterMin, width() - kCanvasMinWidth);
 }
@@ -456,6 +486,33 @@ void ccBracketControl::resizeEvent(QResizeEvent *event) {
     splitter_->model().MaxLimit = splitterMax();
     layoutPanel();
     ResizeWindow();
+}
+
+void ccBracketControl::wheelEvent(QWheelEvent *event) {
+    if (!scrollByWheel(event))
+        QWidget::wheelEvent(event);
+}
+
+bool ccBracketControl::scrollByWheel(QWheelEvent *event) {
+    // The wheel scrolls the bracket when it does not fit; over the canvas and
+    // its slots as much as over the panel.
+    const QPoint steps = event->angleDelta() / 120;
+    const QPoint pixels = event->pixelDelta();
+    const auto scroll = [](QScrollBar *bar, int notches, int pixelDelta) {
+        if (bar->maximum() <= bar->minimum() || (notches == 0 && pixelDelta == 0))
+            return false;
+        bar->setValue(bar->value() - (pixelDelta != 0 ? pixelDelta : notches * 3 * bar->singleStep()));
+        return true;
+    };
+    const bool horizontal = event->modifiers().testFlag(Qt::ShiftModifier) && steps.x() == 0;
+    bool used = false;
+    if (horizontal)
+        used = scroll(xScroller_, steps.y(), pixels.y());
+    else
+        used = scroll(yScroller_, steps.y(), pixels.y()) | scroll(xScroller_, steps.x(), pixels.x());
+    if (used)
+        event->accept();
+    return used;
 }
 
 void ccBracketControl::ResizeWindow() {
@@ -524,8 +581,13 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     });
     connect(model_.get(), &BracketEditorModel::scoreChanged, this, &ccBracketControl::updateScoreboard);
     connect(&doc, &PoolDocument::downloadFinished, this, [this](bool accepted) {
-        if (accepted && model_->currentIndex() == 0)
-            reloadShownEntry();
+        if (accepted)
+            ShowTheResults();
+    });
+    // The paid flag shows as soon as Mark as Paid changes it.
+    connect(&doc, &PoolDocument::entryChanged, this, [this](int index) {
+        if (index == model_->currentIndex())
+            showPaidState();
     });
     connect(&doc, &PoolDocument::socketStatusChanged, this, [this](const QString &status, bool busy) {
         socketStatus_->setText(status);
@@ -563,6 +625,7 @@ void ccBracketControl::CreateBracketControls() {
     for (int n = 1; n < BracketEditorModel::kSlotCount; ++n) {
         auto *slot = new CanvasClass(n, *model_, cBackground_);
         slot->setVisible(true);
+        slot->installEventFilter(this);
         connect(slot, &CanvasClass::clicked, this, &ccBracketControl::cTeam_MouseUp);
         connect(slot, &CanvasClass::contextMenuRequested, this, [this](int number, const QPoint &at) {
             QMenu menu(this);
@@ -584,7 +647,10 @@ void ccBracketControl::DrawTeamNames() {
     // Slots are placed at fixed positions: the canvas starts unscrolled.
     xScroller_->setValue(0);
     yScroller_->setValue(0);
-    const int stored = doc_->store().GetInteger(QStringLiteral("Splitter Bracket Position"), splitterPos_);
+    // A pool that has not stored the splitter's place opens with a readable list.
+    const int stored = doc_->store().GetInteger(QStringLiteral("Splitter Bracket Position"),
+                                                splitterStored_ ? splitterPos_ : defaultSplitterPosition());
+    splitterStored_ = true;
     setSplitterPosition(140);
     const QString refused = model_->DrawTeamNames();
     PositionBracketButtons();
@@ -866,6 +932,7 @@ void ccBracketControl::GotoEntry(int index) {
     ccInfo_->SetInfoFields(&entry, true);
     cbZiviRaz_->setChecked(entry.ziviRaz);
     efTiebreaker_->setText(entry.tie);
+    stPaid_->setVisible(index > 0 && entry.paid);
     model_->GotoEntry(index, doc_->store().GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
 }
 
@@ -875,6 +942,7 @@ void ccBracketControl::ResetEntry() {
     efName_->clear();
     efEmail_->clear();
     ccInfo_->ResetInfoFields();
+    stPaid_->hide();
     model_->ResetEntry();
     cBackground_->setEnabled(false);
 }
@@ -883,6 +951,23 @@ void ccBracketControl::reloadShownEntry() {
     const QList<int> rows = selectedRows();
     setSelectedRows({});
     setSelectedRows(rows);
+}
+
+void ccBracketControl::showPaidState() {
+    const int shown = model_->currentIndex();
+    const EntryClass *entry = doc_->entry(shown);
+    stPaid_->setVisible(shown > 0 && entry && entry->paid);
+}
+
+void ccBracketControl::ShowTheResults() {
+    // The Results, afresh, whatever entry was shown: the downloaded results
+    // are what the manager looks at next.
+    selectRowsQuietly({rowOfEntry(0)});
+    TallyhouseGlobals::theKey = true;
+    GotoEntry(0);
+    bDeleteEntry_->setEnabled(false);
+    bbUpdate_->show();
+    MenuCommands::requestUpdate();
 }
 
 void ccBracketControl::updateScoreboard() {
@@ -962,6 +1047,13 @@ void ccBracketControl::cbZiviRaz_Action() {
 }
 
 bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
+    // Controls are still being made: nothing to watch yet.
+    if (!eLb_)
+        return QWidget::eventFilter(watched, event);
+    // The canvas and its slots take no wheel of their own: it scrolls the bracket.
+    if (event->type() == QEvent::Wheel && watched != eLb_->viewport() &&
+        scrollByWheel(static_cast<QWheelEvent *>(event)))
+        return true;
     if (event->type() == QEvent::FocusIn && (watched == efName_ || watched == efEmail_))
         fieldGotFocus(static_cast<QWidget *>(watched));
     if (watched == eLb_->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -1115,9 +1207,13 @@ void ccBracketControl::AddMenuHandlers(QWidget *window) {
     bind("BracketsRemoveDuplicatesbyEmail", [this] { return RemoveDuplicates(true); });
     bind("BracketsGenerateZiviRazs", [this] {
         GoToPanel(0);
+        const std::unique_ptr<Progress> progress = hooks().progressFor(this->window());
         const QuickPicks::Outcome made = BracketToolCommands::GenerateZiviRazs(
-            this->window(), *doc_, doc_->prompter(), entryRows(), nullptr);
+            this->window(), *doc_, doc_->prompter(), entryRows(), progress.get());
         if (made.made > 0) {
+            // The new brackets are quick picks: the list shows them whatever the filter said.
+            if (!cbShowQPs_->isChecked())
+                cbShowQPs_->setChecked(true);
             PopulateListbox();
             selectEntries({made.firstNew});
         }

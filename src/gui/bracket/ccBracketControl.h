@@ -18,6 +18,7 @@ class CanvasClass;
 class ccBracketInfo;
 class EntryClass;
 class PoolDocument;
+class Progress;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
+class QWheelEvent;
 class QTreeView;
 class EntryListModel;
 class ResultsUploadCommand;
@@ -46,6 +48,8 @@ public:
         std::function<bool(QWidget *parent, const QString &message, const QString &checkCaption,
                            bool &checked)>
             askWithCheckBox;
+        // The progress window of long work started from the page (with Cancel).
+        std::function<std::unique_ptr<Progress>(QWidget *window)> progressFor;
     };
     static Hooks &hooks();
 
@@ -81,6 +85,11 @@ public:
     void ClearPicks();
     void ResizeWindow();
     void ToggleHelpTags(bool on);
+    // Shows The Results afresh, as after a results download, whatever entry was shown.
+    void ShowTheResults();
+    // Where the splitter stands in a pool that has not stored its place: far
+    // enough right for the entry list to show a long name in the list's font.
+    int defaultSplitterPosition() const;
     void SavePrefs();
     void GoToPanel(int page);
     bool IsControlWithinInfoArea(const QWidget *control) const;
@@ -112,6 +121,8 @@ public:
     QLabel *stGameLabel(int i) const { return gameLabels_.value(i); }
     QLabel *stRegion(int i) const { return regionLabels_.value(i); }
     QLabel *stTiebreaker() const { return stTiebreaker_; }
+    QLabel *stPaid() const { return stPaid_; }
+    QLabel *stFld(int i) const { return i == 0 ? stFld1_ : stFld2_; }
     QLabel *socket_status() const { return socketStatus_; }
     QProgressBar *socket_pb() const { return socketPb_; }
     QToolButton *bbSortBrackets() const { return bbSortBrackets_; }
@@ -140,6 +151,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -185,6 +197,9 @@ private:
     void cTeam_MouseUp(int slot, bool clear);
     void fieldGotFocus(QWidget *field);
     void updateScoreboard();
+    void showPaidState();
+    // Scrolls the bracket by a wheel event; false when there was nothing to scroll.
+    bool scrollByWheel(QWheelEvent *event);
 
     BracketHost *host_ = nullptr;
     PoolDocument *doc_ = nullptr;
@@ -193,6 +208,7 @@ private:
     BracketLayout::Table layout_;
     QImage transparentPict_;
     int splitterPos_ = 140;
+    bool splitterStored_ = false;
     int lastX_ = 0;
     int lastY_ = 0;
     bool helpTags_ = false;
@@ -207,6 +223,7 @@ private:
     QLabel *stFld2_ = nullptr;
     QLabel *stFld1_ = nullptr;
     QLabel *stTiebreaker_ = nullptr;
+    QLabel *stPaid_ = nullptr;
     QList<QLabel *> gameLabels_;
     QList<QLabel *> regionLabels_;
     QLineEdit *efTiebreaker_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketLayout.h"
@@ -21,6 +22,7 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/model/EntryClass.h"
+#include "core/model/TeamClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
@@ -29,11 +31,29 @@
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WhenShown.h"
 
 namespace {
 
 const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
+
+// Hands what the page shows to a recording the test keeps.
+class ForwardingProgress : public Progress {
+public:
+    explicit ForwardingProgress(RecordingProgress &to) : to_(to) {}
+    void begin(const QString &label, int maximum, bool show) override { to_.begin(label, maximum, show); }
+    void setLabel(const QString &label) override { to_.setLabel(label); }
+    void setMaximum(int maximum) override { to_.setMaximum(maximum); }
+    void setValue(int value) override { to_.setValue(value); }
+    int value() const override { return to_.value(); }
+    bool wasCanceled() const override { return to_.wasCanceled(); }
+    void end() override { to_.end(); }
+
+private:
+    RecordingProgress &to_;
+};
 
 class BracketPageTest : public ::testing::Test {
 protected:
@@ -115,8 +135,9 @@ TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay) {
             ASSERT_NE(slot, nullptr);
             EXPECT_EQ(slot->parentWidget(), panel->cBackground());
             EXPECT_EQ(slot->pos(), expected.at(n)) << c.firstFour << " slot " << n;
-            // In the panel the canvas starts at x 150.
-            EXPECT_EQ(slot->mapTo(panel.get(), QPoint(0, 0)), expected.at(n) + QPoint(150, 0));
+            // In the panel the canvas starts 10 right of the splitter (at x 150 with the splitter at 140).
+            EXPECT_EQ(slot->mapTo(panel.get(), QPoint(0, 0)),
+                      expected.at(n) + QPoint(panel->splitterPosition() + 10, 0));
             EXPECT_EQ(slot->size(), QSize(95, 16));
             EXPECT_EQ(slot->isVisible(), n <= 127 || ff) << n;
         }
@@ -295,7 +316,11 @@ TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange) {
 TEST_F(BracketPageTest, DraggingTheSplitterWidensTheListMovesTheCanvasAndIsKept) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     SmartSplitter *bar = panel->SplitterBracket();
-    ASSERT_EQ(panel->splitterPosition(), 140);
+    // A pool that has not stored the place opens with a list wide enough to read a long name.
+    ASSERT_EQ(panel->splitterPosition(), panel->defaultSplitterPosition());
+    EXPECT_GE(panel->eLb()->columnWidth(EntryListModel::NameColumn),
+              QFontMetrics(panel->eLb()->font()).horizontalAdvance(QStringLiteral("Christopher Abernathy")));
+    panel->setSplitterPosition(140);
     const int listWidth = panel->eLb()->width();
     const int canvasLeft = panel->cBackground()->x();
     const int canvasWidth = panel->cBackground()->width();
@@ -498,6 +523,113 @@ TEST_F(BracketPageTest, TenThousandEntriesShowAndSortByEachColumnWithTheResultsF
     EXPECT_EQ(entryAt(1), kEntries);
 }
 
+TEST_F(BracketPageTest, TheWheelScrollsTheBracketFromAnySlot) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    panel->resize(600, 400);
+    ASSERT_GT(panel->yScroller()->maximum(), 0);
+    const QPoint slot = panel->bTeam(1)->pos();
+    const auto wheel = [&](QWidget *over, QPoint angle, Qt::KeyboardModifiers keys) {
+        QWheelEvent e(QPointF(5, 5), QPointF(over->mapToGlobal(QPoint(5, 5))), QPoint(), angle, Qt::NoButton,
+                      keys, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    };
+    wheel(panel->bTeam(1), QPoint(0, -120), {}); // one notch down
+    EXPECT_EQ(panel->yScroller()->value(), 3 * panel->yScroller()->singleStep());
+    EXPECT_EQ(panel->bTeam(1)->pos(), slot - QPoint(0, panel->yScroller()->value()));
+    wheel(panel->cBackground(), QPoint(0, 120), {});
+    EXPECT_EQ(panel->yScroller()->value(), 0);
+    wheel(panel->cBackground(), QPoint(0, -120), Qt::ShiftModifier); // sideways with Shift
+    EXPECT_EQ(panel->xScroller()->value(), 3 * panel->xScroller()->singleStep());
+    EXPECT_EQ(panel->yScroller()->value(), 0);
+}
+
+TEST_F(BracketPageTest, LongNamesAreElidedInTheirSlot) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    addEntryNamed(QStringLiteral("Ann"));
+    QList<TeamClass> teams = doc.teams();
+    teams[1].name = QStringLiteral("North Carolina Agricultural and Technical State");
+    doc.SetTeams(teams, doc.regionNames());
+    panel->DrawTeamNames();
+    panel->selectEntries({1});
+    CanvasClass *slot = panel->bTeam(1);
+    EXPECT_EQ(slot->text(), teams.at(1).name);
+    EXPECT_TRUE(slot->shownText().endsWith(QChar(0x2026))) << slot->shownText().toStdString();
+    EXPECT_LE(QFontMetrics(slot->nameFont()).horizontalAdvance(slot->shownText()), slot->textRoom());
+    // A short name is shown whole.
+    EXPECT_EQ(panel->bTeam(2)->shownText(), panel->bTeam(2)->text());
+    // Bold (a correct pick) is measured in bold.
+    QTest::mouseClick(slot, Qt::LeftButton);
+    CanvasClass *next = panel->bTeam(panel->model().slot(1).nextTeamIdx);
+    EXPECT_LE(QFontMetrics(next->nameFont()).horizontalAdvance(next->shownText()), next->textRoom());
+}
+
+TEST_F(BracketPageTest, MarksFollowAClickIntoTheNextRound) {
+    doc.rememberSettings(
+        [](FileClass &store) { store.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), true); });
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
+    const TeamSlot &one = panel->model().slot(1);
+    const TeamSlot &three = panel->model().slot(3);
+    ASSERT_NE(one.nextTeamIdx, three.nextTeamIdx);
+    const int gameA = panel->model().slot(one.nextTeamIdx).pickIndex;
+    const int gameB = panel->model().slot(three.nextTeamIdx).pickIndex;
+    doc.SetPick(0, gameA, panel->bTeam(1)->GetTeamID()); // slot 1's team won game A
+    doc.SetPick(0, gameB, panel->bTeam(3)->GetTeamID()); // slot 3's team won game B
+    doc.SetEliminatedForTeams();
+    addEntryNamed(QStringLiteral("Ann"));
+    QTest::mouseClick(panel->bTeam(4), Qt::LeftButton); // wrong
+    QTest::mouseClick(panel->bTeam(1), Qt::LeftButton); // right
+    EXPECT_EQ(panel->bTeam(one.nextTeamIdx)->pickState(), 1);
+    EXPECT_EQ(panel->bTeam(three.nextTeamIdx)->pickState(), 2);
+    // Changing the pick changes its mark; the other game's mark stays.
+    QTest::mouseClick(panel->bTeam(2), Qt::LeftButton);
+    EXPECT_EQ(panel->bTeam(one.nextTeamIdx)->pickState(), 2);
+    EXPECT_EQ(panel->bTeam(three.nextTeamIdx)->pickState(), 2);
+    // The same marks as when the entry is shown afresh.
+    const int shown = panel->currentIndex();
+    panel->selectEntries({0});
+    panel->selectEntries({shown});
+    EXPECT_EQ(panel->bTeam(one.nextTeamIdx)->pickState(), 2);
+    EXPECT_EQ(panel->bTeam(three.nextTeamIdx)->pickState(), 2);
+}
+
+TEST_F(BracketPageTest, ThePaidStateShowsForTheEntryShown) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
+    addEntryNamed(QStringLiteral("Ann"));
+    addEntryNamed(QStringLiteral("Bob"));
+    EXPECT_FALSE(panel->stPaid()->isVisible());
+    panel->selectEntries({1});
+    panel->BracketsMarkAsPaid_Action();
+    EXPECT_TRUE(doc.entries().at(1).paid);
+    EXPECT_TRUE(panel->stPaid()->isVisible());
+    EXPECT_EQ(panel->stPaid()->text(), QStringLiteral("Paid"));
+    panel->selectEntries({2});
+    EXPECT_FALSE(panel->stPaid()->isVisible());
+    panel->selectEntries({1});
+    EXPECT_TRUE(panel->stPaid()->isVisible());
+    panel->selectEntries({0});
+    EXPECT_FALSE(panel->stPaid()->isVisible());
+}
+
+TEST_F(BracketPageTest, PoolTextOnLabelsIsPlainText) {
+    doc.rememberSettings([](FileClass &store) {
+        store.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("<b>Name</b>"));
+    });
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    QStringList regions = doc.regionNames();
+    regions[0] = QStringLiteral("<img src=x>East");
+    doc.SetTeams(doc.teams(), regions);
+    panel->DrawTeamNames();
+    EXPECT_EQ(panel->stRegion(0)->text(), QStringLiteral("<img src=x>East"));
+    EXPECT_EQ(panel->stFld(0)->text(), QStringLiteral("<b>Name</b>"));
+    for (QLabel *label : {panel->stRegion(0), panel->stFld(0), panel->stFld(1), panel->socket_status(),
+                          panel->stScore(), panel->stBest()})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
 TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     MenuCommands::clearApplicationHandlers();
     const auto saved = wMainWin::hooks();
@@ -566,6 +698,58 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     w->document().SetSaved(true);
     delete w.data();
     wMainWin::hooks() = saved;
+}
+
+TEST_F(BracketPageTest, QuickPicksShowProgressWithCancelAndTheNewBracketsWhateverTheFilter) {
+    MenuCommands::clearApplicationHandlers();
+    const auto savedWindow = wMainWin::hooks();
+    const auto savedPage = ccBracketControl::hooks();
+    wMainWin::hooks().newPoolTeams = [] {
+        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    };
+    RecordingProgress recorded;
+    ccBracketControl::hooks().progressFor = [&recorded](QWidget *) {
+        return std::unique_ptr<Progress>(std::make_unique<ForwardingProgress>(recorded));
+    };
+    QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
+    ASSERT_TRUE(w);
+    ccBracketControl *page = w->ccBracket();
+    w->activateWindow();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
+    page->cbShowQPs()->setChecked(false);
+    ASSERT_EQ(page->selectedEntries(), QList<int>{1});
+
+    whenShown(QStringLiteral("wZiviRaz"), [](QWidget *sheet) {
+        sheet->findChild<QLineEdit *>(QStringLiteral("efNumber"))->setText(QStringLiteral("3"));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("bCreate")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsGenerateZiviRazs")));
+    ASSERT_EQ(w->document().entries().size(), 5);
+    // The work ran under the page's progress window, opened and closed once.
+    EXPECT_EQ(recorded.begun, 1);
+    EXPECT_EQ(recorded.ended, 1);
+    EXPECT_TRUE(recorded.shown);
+    // The new brackets are listed and the first is shown.
+    EXPECT_TRUE(page->cbShowQPs()->isChecked());
+    EXPECT_TRUE(w->document().store().GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), false));
+    EXPECT_EQ(page->eLb()->model()->rowCount(), 5);
+    EXPECT_EQ(page->currentIndex(), 2);
+    EXPECT_EQ(page->efName()->text(), w->document().entries().at(2).name);
+
+    // Cancel stops the work: nothing more is made.
+    recorded.cancel = true;
+    page->selectEntries({1});
+    whenShown(QStringLiteral("wZiviRaz"), [](QWidget *sheet) {
+        sheet->findChild<QLineEdit *>(QStringLiteral("efNumber"))->setText(QStringLiteral("3"));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("bCreate")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsGenerateZiviRazs")));
+    EXPECT_EQ(w->document().entries().size(), 5);
+    EXPECT_EQ(recorded.begun, 2);
+    w->document().SetSaved(true);
+    delete w.data();
+    wMainWin::hooks() = savedWindow;
+    ccBracketControl::hooks() = savedPage;
 }
 
 TEST_F(BracketPageTest, AnsweringNoToTheUploadQuestionSendsNothing) {
