@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "core/bracket/BracketEditorModel.h"
@@ -183,11 +185,15 @@ void ccBracketControl::CreateControls() {
     const QFont base = font();
     const QFont small = sized(base, qMax(8, base.pointSize() - 2));
 
-    cbShowQPs_ = new QCheckBox(QStringLiteral("ZiviRazs"), this);
+    // The column beside the bracket: sort button, entry list, add and remove
+    // buttons and the two filters, laid out top to bottom (see layoutPanel).
+    leftColumn_ = new QWidget(this);
+    leftColumn_->setObjectName(QStringLiteral("leftColumn"));
+    cbShowQPs_ = new QCheckBox(QStringLiteral("ZiviRazs"), leftColumn_);
     cbShowQPs_->setObjectName(QStringLiteral("cbShowQPs"));
     cbShowQPs_->setFont(small);
     cbShowQPs_->setChecked(true);
-    cbShowMains_ = new QCheckBox(QStringLiteral("Main Picks"), this);
+    cbShowMains_ = new QCheckBox(QStringLiteral("Main Picks"), leftColumn_);
     cbShowMains_->setObjectName(QStringLiteral("cbShowMains"));
     cbShowMains_->setFont(small);
     cbShowMains_->setChecked(true);
@@ -341,7 +347,7 @@ void ccBracketControl::CreateControls() {
     splitter_->model().MinLimit = kSplitterMin;
     splitter_->model().MaxLimit = splitterMax();
 
-    eLb_ = new QTreeView(this);
+    eLb_ = new QTreeView(leftColumn_);
     eLb_->setObjectName(QStringLiteral("eLb"));
     eLb_->setHeaderHidden(true);
     eLb_->setRootIsDecorated(false);
@@ -358,7 +364,7 @@ void ccBracketControl::CreateControls() {
     eLb_->header()->setStretchLastSection(true);
     eLb_->viewport()->installEventFilter(this);
 
-    bbSortBrackets_ = new QToolButton(this);
+    bbSortBrackets_ = new QToolButton(leftColumn_);
     bbSortBrackets_->setObjectName(QStringLiteral("bbSortBrackets"));
     bbSortBrackets_->setText(QStringLiteral("Brackets"));
     bbSortBrackets_->setFont(QFont(QStringLiteral("Arial"), 10));
@@ -375,10 +381,10 @@ void ccBracketControl::CreateControls() {
     }
     bbSortBrackets_->setMenu(sortMenu);
 
-    bAddEntry_ = new QToolButton(this);
+    bAddEntry_ = new QToolButton(leftColumn_);
     bAddEntry_->setObjectName(QStringLiteral("bAddEntry"));
     bAddEntry_->setToolTip(QStringLiteral("Add Blank Bracket"));
-    bDeleteEntry_ = new QToolButton(this);
+    bDeleteEntry_ = new QToolButton(leftColumn_);
     bDeleteEntry_->setObjectName(QStringLiteral("bDeleteEntry"));
     bDeleteEntry_->setToolTip(QStringLiteral("Remove Bracket"));
     bDeleteEntry_->setEnabled(false);
@@ -399,6 +405,30 @@ void ccBracketControl::CreateControls() {
         bAddEntry_->setText(QStringLiteral("+"));
     if (bDeleteEntry_->icon().isNull())
         bDeleteEntry_->setText(QStringLiteral("-"));
+
+    // The column keeps the design's gaps; the list takes what height is left.
+    bbSortBrackets_->setMinimumHeight(20);
+    bbSortBrackets_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (QToolButton *button : {bAddEntry_, bDeleteEntry_})
+        button->setMinimumSize(23, 20);
+    for (QCheckBox *box : {cbShowMains_, cbShowQPs_})
+        box->setMinimumHeight(20);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    buttons->addWidget(bAddEntry_);
+    buttons->addWidget(bDeleteEntry_);
+    buttons->addStretch(1);
+    auto *column = new QVBoxLayout(leftColumn_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bbSortBrackets_);
+    column->addWidget(eLb_, 1);
+    column->addSpacing(5);
+    column->addLayout(buttons);
+    column->addSpacing(12);
+    column->addWidget(cbShowMains_);
+    column->addSpacing(1);
+    column->addWidget(cbShowQPs_);
 
     layoutPanel();
 
@@ -426,17 +456,17 @@ void ccBracketControl::CreateControls() {
     });
 }
 
-// Dragging the bar widens the entry list and moves the canvas's left edge;
-// everything else beside them follows through layoutPanel.
+// Dragging the bar widens the column of the entry list and moves the canvas's
+// left edge; everything else beside them follows through layoutPanel.
 void ccBracketControl::attachSplitterControls() {
     splitter_->model().doNotAttachEmbeddedControls = true;
-    splitter_->attach(eLb_);
+    splitter_->attach(leftColumn_);
     splitter_->attach(cBackground_);
-    splitter_->setAttachedControlShouldMove(eLb_, false);
-    splitter_->setAttachedControlShouldResize(eLb_, true);
+    splitter_->setAttachedControlShouldMove(leftColumn_, false);
+    splitter_->setAttachedControlShouldResize(leftColumn_, true);
     splitter_->setAttachedControlShouldMove(cBackground_, true);
     splitter_->setAttachedControlShouldResize(cBackground_, true);
-    for (QWidget *control : {static_cast<QWidget *>(eLb_), cBackground_})
+    for (QWidget *control : {leftColumn_, cBackground_})
         splitter_->setAttachedControlMinSizeVisible(control, 0);
     splitter_->setMinLimitOffset(0);
     splitter_->setMaxLimitOffset(0);
@@ -451,16 +481,12 @@ void ccBracketControl::layoutPanel() {
     const int w = width(), h = height();
     const int p = splitterPos_;
     const int dw = w - kDesignWidth, dh = h - kDesignHeight, dp = p - 140;
-    cbShowQPs_->setGeometry(14, 690 + dh, 75 + dp, 20);
-    cbShowMains_->setGeometry(14, 669 + dh, 75 + dp, 20);
     yScroller_->setGeometry(952 + dw, 0, 16, 710 + dh);
     xScroller_->setGeometry(150 + dp, 710 + dh, 801 + dw - dp, 16);
     cBackground_->setGeometry(150 + dp, 0, 801 + dw - dp, 710 + dh);
     splitter_->setGeometry(p, 0, 12, 716 + dh);
-    eLb_->setGeometry(14, 29, 126 + dp, 603 + dh);
-    bbSortBrackets_->setGeometry(14, 10, 126 + dp, 20);
-    bAddEntry_->setGeometry(14, 637 + dh, 23, 20);
-    bDeleteEntry_->setGeometry(37, 637 + dh, 23, 20);
+    // From the sort button's top at 10 to the filters' bottom 14 above the panel's.
+    leftColumn_->setGeometry(14, 10, qMax(0, 126 + dp), qMax(0, 700 + dh));
 }
 
 int ccBracketControl::defaultSplitterPosition() const {
@@ -1151,7 +1177,7 @@ void ccBracketControl::Delete_Entry_Action() {
         PopulateListbox();
     } else {
         // As ever, the command counts as a change of the pool even when declined.
-        doc_->SetEntries({}, {}, PoolDocument::Stale::Nothing);
+        doc_->markModified();
     }
 }
 
@@ -1412,7 +1438,7 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
             QString::number(removed) + QLatin1String(BracketTools::kDuplicatesRemovedSuffix), QString());
     } else {
         // As ever, the command counts as a change of the pool even when declined.
-        doc_->SetEntries({}, {}, PoolDocument::Stale::Nothing);
+        doc_->markModified();
     }
     return true;
 }

@@ -213,6 +213,7 @@ private:
     int lastY_ = 0;
     bool helpTags_ = false;
 
+    QWidget *leftColumn_ = nullptr;
     QCheckBox *cbShowQPs_ = nullptr;
     QCheckBox *cbShowMains_ = nullptr;
     QScrollBar *yScroller_ = nullptr;

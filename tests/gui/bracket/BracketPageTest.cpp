@@ -31,6 +31,7 @@
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "support/LayoutChecks.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WhenShown.h"
@@ -612,6 +613,24 @@ TEST_F(BracketPageTest, ThePaidStateShowsForTheEntryShown) {
     EXPECT_TRUE(panel->stPaid()->isVisible());
     panel->selectEntries({0});
     EXPECT_FALSE(panel->stPaid()->isVisible());
+}
+
+TEST_F(BracketPageTest, TheListColumnIsLaidOutSoNoTextIsClippedUnderALargerFont) {
+    const LargerApplicationFont font(1.8);
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    QWidget *column = panel->eLb()->parentWidget();
+    ASSERT_NE(column, panel.get());
+    EXPECT_TRUE(clippedControls(column).isEmpty())
+        << clippedControls(column).join(QStringLiteral("; ")).toStdString();
+    // Top to bottom as designed: sort button, list, add and remove, the two filters.
+    const auto top = [column](QWidget *w) { return w->mapTo(column, QPoint(0, 0)).y(); };
+    EXPECT_LT(top(panel->bbSortBrackets()), top(panel->eLb()));
+    EXPECT_LT(top(panel->eLb()), top(panel->bAddEntry()));
+    EXPECT_EQ(top(panel->bAddEntry()), top(panel->bDeleteEntry()));
+    EXPECT_LT(top(panel->bAddEntry()), top(panel->cbShowMains()));
+    EXPECT_LT(top(panel->cbShowMains()), top(panel->cbShowQPs()));
+    EXPECT_LE(panel->cbShowQPs()->mapTo(panel.get(), QPoint(0, panel->cbShowQPs()->height())).y(),
+              panel->height());
 }
 
 TEST_F(BracketPageTest, PoolTextOnLabelsIsPlainText) {
