@@ -1263,7 +1263,8 @@ void ccBracketControl::AddMenuHandlers(QWidget *window) {
         return true;
     });
     bind("FileExportSelectedBrackets", [this] {
-        BracketToolCommands::ExportBrackets(this->window(), *doc_, doc_->prompter(), entryRows(), nullptr);
+        QtProgress progress(this->window());
+        BracketToolCommands::ExportBrackets(this->window(), *doc_, doc_->prompter(), entryRows(), &progress);
         return true;
     });
     MenuCommands::addEnabler(window, this, [this] { Event_EnableMenuItems(); });

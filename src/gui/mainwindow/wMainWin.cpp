@@ -22,6 +22,7 @@
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/MakerServer.h"
+#include "core/wizard/NewPoolWizard.h"
 #include "gui/app/AppClass.h"
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"
@@ -45,6 +46,7 @@
 #include "gui/print/dPrint.h"
 #include "gui/resources/ResourcePictures.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
+#include "gui/wizard/wWizard.h"
 
 namespace {
 constexpr int kPages = 6;
@@ -61,9 +63,7 @@ SiteBuilder siteBuilder() {
 } // namespace
 
 wMainWin::Hooks &wMainWin::hooks() {
-    static Hooks h{
-        [] { return std::optional<QString>(Resources::text(QStringLiteral("Teams_2014_Men.tms"))); },
-        nullptr};
+    static Hooks h{{}, nullptr};
     return h;
 }
 
@@ -244,27 +244,70 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
 }
 
 wMainWin *wMainWin::Constructor(Prompter *prompter) {
-    const std::optional<QString> teams = hooks().newPoolTeams ? hooks().newPoolTeams() : std::nullopt;
-    if (!teams)
-        return nullptr;
+    if (hooks().newPoolTeams) {
+        const std::optional<QString> teams = hooks().newPoolTeams();
+        if (!teams)
+            return nullptr;
+        auto *window = new wMainWin(prompter);
+        window->doc_->OpenNewFile(*teams);
+        window->ShowNewPool();
+        return window;
+    }
+    return OpenNewStartupWizard(prompter);
+}
+
+wMainWin *wMainWin::OpenNewStartupWizard(Prompter *prompter) {
+    // The window is made hidden with a new, empty pool that the wizard writes into.
     auto *window = new wMainWin(prompter);
-    window->doc_->OpenNewFile(*teams);
+    try {
+        NewPoolWizard::Outcome outcome = NewPoolWizard::Outcome::Cancelled;
+        QString file;
+        {
+            wWizard wizard(*window->doc_, Keyrings::applicationKeyring(), nullptr, prompter);
+            wizard.exec();
+            outcome = wizard.state().outcome();
+            file = wizard.state().file();
+            if (outcome == NewPoolWizard::Outcome::NewPool)
+                wizard.state().createPool();
+        }
+        switch (outcome) {
+        case NewPoolWizard::Outcome::NewPool:
+            window->ShowNewPool();
+            return window;
+        case NewPoolWizard::Outcome::OpenFile:
+            // The chosen file replaces the new pool whole, in a window of its own.
+            delete window;
+            return Constructor(file, prompter);
+        case NewPoolWizard::Outcome::Running:
+        case NewPoolWizard::Outcome::Cancelled:
+            break;
+        }
+    } catch (const std::exception &) {
+        TallyhouseGlobals::MsgBoxTh(*window->prompter_, QStringLiteral("ERROR: Problem occured in Wizard"),
+                                    QString());
+    }
+    delete window;
+    return nullptr;
+}
+
+void wMainWin::ShowNewPool() {
     loadBracketPictures();
-    window->SetMyWindowTitle();
-    if (const QScreen *screen = window->screen()) {
+    SetMyWindowTitle();
+    if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
-        QRect bounds = window->geometry();
+        QRect bounds = geometry();
         if (area.width() < bounds.width())
             bounds.setLeft(area.left()), bounds.setWidth(area.width());
         if (area.height() < bounds.height())
             bounds.setHeight(area.height() - 50), bounds.moveTop(area.top() + 50);
-        window->setGeometry(bounds);
+        setGeometry(bounds);
     }
-    window->SuperWindowOnOpen();
-    return window;
+    SuperWindowOnOpen();
 }
 
 void wMainWin::installAsMainWindow() {
+    // The settings panels that the new-pool wizard hosts are lent to it here,
+    // one WizardPanels registration each, by the parts that own them.
     if (AppClass *app = App())
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
             return file.isEmpty() ? Constructor(hooks().prompter) : Constructor(file, hooks().prompter);

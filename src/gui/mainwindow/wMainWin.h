@@ -39,8 +39,8 @@ public:
     // Seams for what the window asks of its surroundings (the file dialogs
     // are answered through FileDialogs).
     struct Hooks {
-        // The team list a new pool starts from (the wizard's choice), or
-        // nothing when the manager cancelled.
+        // Tests: when set, replaces the new-pool wizard with the team list a
+        // new pool starts from (nothing: cancelled). Empty runs the wizard.
         std::function<std::optional<QString>()> newPoolTeams;
         // The message boxes of the windows the application opens (nullptr:
         // window-modal boxes of each window).
@@ -52,8 +52,12 @@ public:
     // nullptr after the refusal was shown. prompter: the message boxes
     // (nullptr: window-modal boxes of the window).
     static wMainWin *Constructor(const QString &file, Prompter *prompter = nullptr);
-    // A window for a new pool from the wizard's team list; nullptr when cancelled.
+    // A window for a new pool set up by the new-pool wizard, or for the pool
+    // file chosen in it instead; nullptr when the wizard was cancelled or the
+    // chosen pool was refused.
     static wMainWin *Constructor(Prompter *prompter = nullptr);
+    // Runs the new-pool wizard over a new hidden window and acts on how it ended.
+    static wMainWin *OpenNewStartupWizard(Prompter *prompter);
     // Makes the application open its main windows as this class.
     static void installAsMainWindow();
 
@@ -113,6 +117,8 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void SuperWindowOnOpen();
+    // The steps after a new pool is in the window.
+    void ShowNewPool();
     void attachMailPage();
     void attachFtpPage();
     static void loadBracketPictures();

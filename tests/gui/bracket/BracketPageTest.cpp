@@ -31,6 +31,7 @@
 #include "gui/bracket/ccBracketInfo.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "gui/platform/wProgressBar.h"
 #include "support/LayoutChecks.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
@@ -714,6 +715,28 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsRemoveDuplicates")));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("1 Brackets were removed from the file."));
     EXPECT_EQ(page->eLb()->model()->rowCount(), int(w->document().entries().size()));
+
+    // Quick picks made from the page show the progress window while they are made.
+    struct ProgressWatch : QObject {
+        QStringList shown;
+        bool eventFilter(QObject *object, QEvent *event) override {
+            if (event->type() == QEvent::Show)
+                if (auto *bar = qobject_cast<wProgressBar *>(object))
+                    shown << bar->action()->text();
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    const qsizetype before = w->document().entries().size();
+    whenShown(QStringLiteral("wZiviRaz"), [](QWidget *sheet) {
+        sheet->findChild<QLineEdit *>(QStringLiteral("efNumber"))->setText(QStringLiteral("3"));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("bCreate")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsGenerateZiviRazs")));
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(w->document().entries().size(), before + 3);
+    EXPECT_EQ(watch.shown, QStringList{QStringLiteral("Creating 3 ZiviRazs...")});
+
     w->document().SetSaved(true);
     delete w.data();
     wMainWin::hooks() = saved;
