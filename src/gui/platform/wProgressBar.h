@@ -8,9 +8,10 @@ class QPushButton;
 
 // The progress window that long work puts up: one line saying what is being
 // done ("Saving..." until the caller says otherwise) over a bar. No close
-// box, and no button unless the work can be cancelled (setCancellable). A maximum of 0 shows a busy bar
-// without a fraction; a value outside 0 to the maximum is accepted and drawn
-// clamped (a full bar past the maximum, an empty one below 0).
+// box, and no button unless the work can be cancelled (setCancellable). A
+// maximum of 0 shows a busy bar without a fraction; a value outside 0 to the
+// maximum is accepted and drawn clamped (a full bar past the maximum, an
+// empty one below 0).
 class wProgressBar : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wProgressBar)
