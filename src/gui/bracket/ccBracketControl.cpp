@@ -675,8 +675,8 @@ void ccBracketControl::DrawTeamNames() {
     yScroller_->setValue(0);
     // A pool that has not stored the splitter's place opens with a readable list.
     const int stored = doc_->store().GetInteger(QStringLiteral("Splitter Bracket Position"),
-                                                splitterStored_ ? splitterPos_ : defaultSplitterPosition());
-    splitterStored_ = true;
+                                                splitterPlaced_ ? splitterPos_ : defaultSplitterPosition());
+    splitterPlaced_ = true;
     setSplitterPosition(140);
     const QString refused = model_->DrawTeamNames();
     PositionBracketButtons();

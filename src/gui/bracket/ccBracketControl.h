@@ -208,7 +208,7 @@ private:
     BracketLayout::Table layout_;
     QImage transparentPict_;
     int splitterPos_ = 140;
-    bool splitterStored_ = false;
+    bool splitterPlaced_ = false; // the splitter stands where the pool (or its default) put it
     int lastX_ = 0;
     int lastY_ = 0;
     bool helpTags_ = false;
