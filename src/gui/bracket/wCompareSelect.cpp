@@ -11,6 +11,10 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/platform/DesignMinimum.h"
 
+namespace {
+constexpr int kEntryIndexRole = Qt::UserRole + 1;
+} // namespace
+
 wCompareSelect::wCompareSelect(const PoolDocument &pool, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("wCompareSelect"));
     setWindowTitle(QStringLiteral("Select Entries to Compare"));
@@ -80,6 +84,8 @@ void wCompareSelect::lbEntries_Open(const PoolDocument &pool) {
         const EntryClass &entry = pool.entries().at(i);
         lbEntries->AddRow({QString::number(i), entry.ziviRaz ? QStringLiteral("*") : QString(), entry.name,
                            QString::number(entry.score)});
+        // Each row carries its entry's index, whatever the order it is shown in.
+        lbEntries->topLevelItem(lbEntries->topLevelItemCount() - 1)->setData(0, kEntryIndexRole, i);
     }
     lbEntries->SortRows(3, Qt::DescendingOrder);
     connect(lbEntries, &SortableListbox::sorted, this, &wCompareSelect::paintRows);
@@ -106,7 +112,7 @@ QList<int> wCompareSelect::selectedEntries() const {
     QList<int> entries;
     for (int row = 0; row < lbEntries->ListCount(); ++row)
         if (lbEntries->topLevelItem(row)->isSelected())
-            entries.append(lbEntries->Cell(row, 0).toInt());
+            entries.append(lbEntries->topLevelItem(row)->data(0, kEntryIndexRole).toInt());
     return entries;
 }
 
