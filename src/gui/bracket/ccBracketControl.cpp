@@ -577,8 +577,13 @@ ccBracketControl *ccBracketControl::attachTo(BracketHost &host) {
     auto *panel = new ccBracketControl(page);
     panel->host_ = &host;
     panel->Initialize(host.document(), host.commandWindow());
-    panel->setGeometry(page->rect());
-    page->installEventFilter(panel);
+    // The page holds the panel in a layout: the panel always fills it.
+    QLayout *fill = page->layout();
+    if (!fill) {
+        fill = new QVBoxLayout(page);
+        fill->setContentsMargins(0, 0, 0, 0);
+    }
+    fill->addWidget(panel);
     panel->show();
     // The help tags follow the window's Help Tags item.
     QAction *helpTags = HelpHelpTags();
@@ -1088,8 +1093,6 @@ bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
             eLb_->setColumnHidden(EntryListModel::IndexColumn,
                                   !eLb_->isColumnHidden(EntryListModel::IndexColumn));
     }
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
 

@@ -380,6 +380,8 @@ TEST_F(MainWindowTest, PageTwoIsTheEmailManagerAndListsTheEntrantsWhenShown) {
     EXPECT_FALSE(w->document().isSaved());
 
     w->resize(1100, 800);
+    // The bracket page fills its page of the window, as the mail page does.
+    EXPECT_EQ(w->ccBracket()->size(), w->ppWindow()->widget(0)->size());
     mail->setSplitterPosition(300);
     w->document().SetSaved(true);
     w->activateWindow();
