@@ -243,10 +243,37 @@ void BracketEditorModel::click(int slotNumber, bool clear) {
         SetTeamID(next, qAbs(slots_.at(slotNumber).teamID));
         ChangeNextButtonTeam(next, oldText);
     }
+    refreshMarksAfter(slotNumber);
     doc_.Check_Baselines();
     UpdateScore();
     markClicked();
     emit slotChanged(slotNumber);
+}
+
+int BracketEditorModel::markFor(int slotNumber) const {
+    const TeamSlot &s = slot(slotNumber);
+    const EntryClass *results = doc_.entry(0);
+    const qint32 team = qAbs(s.teamID);
+    if (!showMarks_ || currentIndex_ <= 0 || !results || team == 0)
+        return 0;
+    const int g = s.pickIndex;
+    if (g >= 1 && g <= results->UBoundPicks() && results->picks(g) != 0)
+        return results->picks(g) == team ? 1 : 2;
+    const QList<TeamClass> &teams = doc_.teams();
+    return team < teams.size() && teams.at(team).eliminated ? 2 : 0;
+}
+
+void BracketEditorModel::refreshMarksAfter(int slotNumber) {
+    // The slots a click filled keep showing whether their new pick is right.
+    if (!showMarks_ || currentIndex_ <= 0)
+        return;
+    int n = slot(slotNumber).nextTeamIdx;
+    for (int step = 0; step < kSlotCount && n > 0 && n < kSlotCount; ++step) {
+        const int mark = markFor(n);
+        if (slots_.at(n).pickState != mark)
+            SetText(n, slots_.at(n).text, mark);
+        n = slots_.at(n).nextTeamIdx;
+    }
 }
 
 void BracketEditorModel::markClicked() {
@@ -297,6 +324,7 @@ void BracketEditorModel::GotoEntry(int index, bool showMarks) {
     if (currentIndex_ == 0 && doc_.scoresStale())
         doc_.CalculateAllScores();
     currentIndex_ = index;
+    showMarks_ = showMarks;
     shownId_ = doc_.entry(index)->ID;
     UpdateScore();
     const EntryClass &entry = doc_.entries().at(index);

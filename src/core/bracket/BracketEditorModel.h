@@ -118,6 +118,10 @@ signals:
 private:
     void TeamIDhasChanged(int slot);
     void markClicked();
+    // The correct or wrong mark of the pick a slot now shows (0 without marks).
+    int markFor(int slot) const;
+    // Marks the picks a click moved along the path from the clicked slot.
+    void refreshMarksAfter(int slot);
     void placeTeam(int slot, qint32 teamId);
     void applyTopology(const BracketTopology &topology);
     TeamSlot &at(int n);
@@ -130,6 +134,7 @@ private:
     qint32 shownId_ = 0; // the ID of the entry shown, to notice when it is gone
     bool entryIsLoading_ = false;
     bool rebuilding_ = false;
+    bool showMarks_ = false; // the entry shown shows correct and wrong marks
     QString scoreText_;
     QString bestText_;
 };

@@ -117,7 +117,8 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
         const EntryClass *templateEntry = pool.entry(templateIndex);
         if (!templateEntry)
             continue;
-        const EntryClass &model = *templateEntry;
+        // A copy: the progress window lets events run meanwhile, which may change the pool's list.
+        const EntryClass model = *templateEntry;
         for (qint64 k = 1; k <= n; ++k) {
             if (progress && progress->wasCanceled())
                 break;

@@ -5,6 +5,7 @@ list(APPEND TH_CORE_SOURCES
     bracket/BracketLayout.cpp
     bracket/BracketTools.cpp
     bracket/EntryCommands.cpp
+    bracket/EntryListModel.cpp
     bracket/EntryListRows.cpp
     bracket/FindBracket.cpp
     bracket/QuickPicks.cpp

@@ -169,6 +169,24 @@ QList<int> SmartSplitterModel::gripOffsets() const {
     return offsets;
 }
 
+double SmartSplitterModel::dimplePixelValue(int column, int row, bool normalLook) const {
+    // Rows top to bottom, columns left to right, in hundredths.
+    static constexpr int kNormal[5][5] = {{-1, 49, 9, 48, -1},
+                                          {48, 2, 22, 29, 56},
+                                          {11, 37, 64, 75, 65},
+                                          {57, 64, 100, 100, 83},
+                                          {-1, 75, 96, 84, -1}};
+    static constexpr int kDisabled[5][5] = {{-1, 62, 42, 62, -1},
+                                            {61, 38, 48, 51, 65},
+                                            {44, 57, 71, 76, 72},
+                                            {67, 70, 88, 89, 80},
+                                            {-1, 77, 87, 81, -1}};
+    if (column < 1 || column > 5 || row < 1 || row > 5)
+        return -1.0;
+    const int value = (normalLook ? kNormal : kDisabled)[row - 1][column - 1];
+    return value / 100.0 * (backgroundDark ? 1.0 : 1.1);
+}
+
 void SmartSplitterModel::setDebug(bool value) {
     Debug = false;
     if (value)

@@ -82,6 +82,13 @@ public:
     // Offsets of the grip marks from the bar's centre, along the bar for
     // dimples and across it for bars.
     QList<int> gripOffsets() const;
+    // The grey value of pixel (column, row), each 1 to 5, of the large dimple
+    // sprite in the normal or disabled look; negative where no pixel is drawn.
+    // Values above 1 stay as they are: the drawing clips them to white.
+    double dimplePixelValue(int column, int row, bool normalLook) const;
+    // Whether the bar lies on a dark window background (never on this
+    // platform's windows; the small dimples and the sprite are then darker).
+    bool backgroundDark = false;
 
     // Mouse, in the bar's own coordinates.
     bool mouseDown(int x, int y);

@@ -734,6 +734,11 @@ QString PoolDocument::resultsRequestName() const {
     return name;
 }
 
+namespace {
+// What the status line says when the server could not be reached at all.
+constexpr char kNoConnection[] = "Could not download. No Internet Connection";
+} // namespace
+
 bool PoolDocument::downloadRunning() const {
     return download_ && download_->running();
 }
@@ -757,7 +762,9 @@ bool PoolDocument::Download_Results_Action(bool asynchronous) {
     if (!asynchronous) {
         const Http::Result reply = ServerRequest::runHere(request);
         const bool accepted = Save_Results_From_Download(reply);
-        setSocketStatus(QString(), false);
+        setSocketStatus(reply.errorCode == Http::kErrorNoConnection ? QString::fromLatin1(kNoConnection)
+                                                                    : QString(),
+                        false);
         if (accepted)
             afterResultsStored();
         return accepted;
@@ -774,6 +781,8 @@ void PoolDocument::replyArrived(const Http::Result &result) {
         // No reply at all: the connection or the time-out failed.
         const QString status = result.errorCode == Http::kErrorHostNotFound
                                    ? QStringLiteral("File was not found.")
+                               : result.errorCode == Http::kErrorNoConnection
+                                   ? QString::fromLatin1(kNoConnection)
                                    : QStringLiteral("Error code ") + QString::number(result.errorCode) +
                                          QStringLiteral(" has occurred.");
         setSocketStatus(status, false);

@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+static_assert(Http::kErrorNoConnection == CURLE_COULDNT_CONNECT);
+
 namespace Http {
 
 namespace {

@@ -20,6 +20,9 @@ inline constexpr int kDefaultTimeoutSeconds = 15;
 
 // Error code of a request whose server or proxy name could not be resolved.
 inline constexpr int kErrorHostNotFound = 103;
+// Error code of a request that reached no server or proxy at that address
+// (nothing listening, no route): libcurl's "could not connect".
+inline constexpr int kErrorNoConnection = 7;
 
 struct Proxy {
     QString host; // empty: no proxy (the environment's proxy variables are ignored too)

@@ -49,11 +49,25 @@ bool CanvasClass::locked() const {
     return model_.slot(number_).locked;
 }
 
+QFont CanvasClass::nameFont() const {
+    const TeamSlot &s = model_.slot(number_);
+    QFont font(TallyhouseGlobals::font_sans.isEmpty() ? this->font().family() : TallyhouseGlobals::font_sans);
+    font.setPointSize(10);
+    font.setBold(!pressed_ && s.pickState == 1 && s.teamID > 0);
+    return font;
+}
+
+QString CanvasClass::shownText() const {
+    return QFontMetrics(nameFont()).elidedText(model_.slot(number_).text, Qt::ElideRight, textRoom());
+}
+
 void CanvasClass::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const TeamSlot &s = model_.slot(number_);
-    QFont font(TallyhouseGlobals::font_sans.isEmpty() ? p.font().family() : TallyhouseGlobals::font_sans);
-    font.setPointSize(10);
+    // Names longer than the slot are elided, in the font they are drawn in.
+    const QFont font = nameFont();
+    const QString name = shownText();
+    p.setClipRect(rect());
     if (pressed_) {
         // The pressed look swaps the two pictures and shows no mark.
         if (s.text.isEmpty()) {
@@ -63,7 +77,7 @@ void CanvasClass::paintEvent(QPaintEvent *) {
         drawBackground(p, TallyhouseGlobals::bkt_pic1(), rect(), false);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(5, 12, s.text);
+        p.drawText(5, 12, name);
         return;
     }
     if (s.text.isEmpty()) {
@@ -75,18 +89,17 @@ void CanvasClass::paintEvent(QPaintEvent *) {
     if (s.pickState == 2 && s.teamID > 0) {
         p.setFont(font);
         p.setPen(colour);
-        p.drawText(5, 12, s.text);
+        p.drawText(5, 12, name);
         p.setPen(QPen(QColor(0xFF, 0, 0), 2));
         p.drawLine(3, height() / 2, width() - 12, height() / 2);
         return;
     }
     if (s.pickState == 1 && s.teamID > 0) {
         colour = toColor(TallyhouseGlobals::kCorrectPickColor);
-        font.setBold(true);
     }
     p.setFont(font);
     p.setPen(colour);
-    p.drawText(5, 12, s.text);
+    p.drawText(5, 12, name);
 }
 
 void CanvasClass::mousePressEvent(QMouseEvent *event) {

@@ -20,6 +20,12 @@ public:
     int pickState() const;
     bool locked() const;
     bool pressed() const { return pressed_; }
+    // The font the name is drawn in now (bold for a correct pick), and the
+    // name as drawn: elided to the room the slot leaves it.
+    QFont nameFont() const;
+    QString shownText() const;
+    // The width the name may take, from its left edge at x 5.
+    int textRoom() const { return width() - 8; }
 
 signals:
     // A press released inside the slot; clear when Alt or Ctrl was down at release.

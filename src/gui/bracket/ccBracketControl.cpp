@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +17,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketTools.h"
 #include "core/bracket/EntryCommands.h"
-#include "core/bracket/EntryListRows.h"
+#include "core/bracket/EntryListModel.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
@@ -81,6 +86,27 @@ QFont sized(QFont font, int points, bool bold = false) {
 } // namespace
 
 // ---------------------------------------------------------------- inner controls
+
+// Draws the entry list's rows: The Results' name bold in dark red, a bogus
+// entry's name in italics; a name too long for the column is elided.
+class EntryListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != EntryListModel::NameColumn)
+            return;
+        if (index.data(EntryListModel::IsResultsRole).toBool()) {
+            option->font.setBold(true);
+            option->palette.setColor(QPalette::Text, QColor(0xCC, 0x00, 0x00));
+            option->palette.setColor(QPalette::HighlightedText, QColor(0xCC, 0x00, 0x00));
+        }
+        option->font.setItalic(index.data(EntryListModel::BogusRole).toBool());
+        option->textElideMode = Qt::ElideRight;
+    }
+};
 
 // The bracket canvas: paints the background picture at the scroll offset.
 class ccBracketControl::Background : public QWidget {
@@ -141,7 +167,9 @@ private:
 // ---------------------------------------------------------------- construction
 
 ccBracketControl::Hooks &ccBracketControl::hooks() {
-    static Hooks h{&defaultAskWithCheckBox};
+    static Hooks h{&defaultAskWithCheckBox, [](QWidget *window) -> std::unique_ptr<Progress> {
+                       return std::make_unique<QtProgress>(window, true);
+                   }};
     return h;
 }
 
@@ -157,11 +185,15 @@ void ccBracketControl::CreateControls() {
     const QFont base = font();
     const QFont small = sized(base, qMax(8, base.pointSize() - 2));
 
-    cbShowQPs_ = new QCheckBox(QStringLiteral("ZiviRazs"), this);
+    // The column beside the bracket: sort button, entry list, add and remove
+    // buttons and the two filters, laid out top to bottom (see layoutPanel).
+    leftColumn_ = new QWidget(this);
+    leftColumn_->setObjectName(QStringLiteral("leftColumn"));
+    cbShowQPs_ = new QCheckBox(QStringLiteral("ZiviRazs"), leftColumn_);
     cbShowQPs_->setObjectName(QStringLiteral("cbShowQPs"));
     cbShowQPs_->setFont(small);
     cbShowQPs_->setChecked(true);
-    cbShowMains_ = new QCheckBox(QStringLiteral("Main Picks"), this);
+    cbShowMains_ = new QCheckBox(QStringLiteral("Main Picks"), leftColumn_);
     cbShowMains_->setObjectName(QStringLiteral("cbShowMains"));
     cbShowMains_->setFont(small);
     cbShowMains_->setChecked(true);
@@ -181,6 +213,7 @@ void ccBracketControl::CreateControls() {
     cBackground_ = new Background(this);
     cBackground_->setObjectName(QStringLiteral("cBackground"));
     cBackground_->setFocusPolicy(Qt::NoFocus);
+    cBackground_->installEventFilter(this);
 
     efName_ = new QLineEdit(cBackground_);
     efName_->setObjectName(QStringLiteral("efName"));
@@ -198,8 +231,11 @@ void ccBracketControl::CreateControls() {
     stFld1_ = new QLabel(QStringLiteral("Display Name"), cBackground_);
     stFld1_->setObjectName(QStringLiteral("stFld1"));
     place(stFld1_, 373, 13, 105, 16);
-    for (QLabel *label : {stFld1_, stFld2_})
+    for (QLabel *label : {stFld1_, stFld2_}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The field names are the pool's own text: never markup.
+        label->setTextFormat(Qt::PlainText);
+    }
 
     stTiebreaker_ = new QLabel(QStringLiteral("Tiebreaker"), cBackground_);
     stTiebreaker_->setObjectName(QStringLiteral("stTiebreaker"));
@@ -231,6 +267,7 @@ void ccBracketControl::CreateControls() {
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(QStringLiteral("Region1"), cBackground_);
         label->setObjectName(QStringLiteral("stRegion%1").arg(i));
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(sized(small, 0, true));
         place(label, regionLefts[i], regionTops[i], 81, 20);
@@ -245,6 +282,7 @@ void ccBracketControl::CreateControls() {
 
     socketStatus_ = new QLabel(QStringLiteral("Status"), cBackground_);
     socketStatus_->setObjectName(QStringLiteral("socket_status"));
+    socketStatus_->setTextFormat(Qt::PlainText);
     socketStatus_->setWordWrap(true);
     socketStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     socketStatus_->setStyleSheet(QStringLiteral("color: #0000FF"));
@@ -267,6 +305,14 @@ void ccBracketControl::CreateControls() {
     cbZiviRaz_->setObjectName(QStringLiteral("cbZiviRaz"));
     cbZiviRaz_->setFont(sized(small, 10));
     place(cbZiviRaz_, 568, 70, 65, 16);
+    // The paid flag of the entry shown, under the ZiviRaz box (Mark as Paid sets it).
+    stPaid_ = new QLabel(QStringLiteral("Paid"), cBackground_);
+    stPaid_->setObjectName(QStringLiteral("stPaid"));
+    stPaid_->setTextFormat(Qt::PlainText);
+    stPaid_->setFont(sized(small, 0, true));
+    stPaid_->setStyleSheet(QStringLiteral("color: #007A00"));
+    place(stPaid_, 568, 86, 65, 12);
+    stPaid_->hide();
     bUploadResults_ = new QPushButton(QStringLiteral("Upload Results"), cBackground_);
     bUploadResults_->setObjectName(QStringLiteral("bUploadResults"));
     place(bUploadResults_, 646, 68, 91, 22);
@@ -288,9 +334,11 @@ void ccBracketControl::CreateControls() {
                           cScoreboard_->y() + cScoreboard_->height() + 5);
     stBest_ = new QLabel(QStringLiteral("00"), cScoreboard_);
     stBest_->setObjectName(QStringLiteral("stBest"));
+    stBest_->setTextFormat(Qt::PlainText);
     stBest_->hide();
     stScore_ = new QLabel(QStringLiteral("00"), cScoreboard_);
     stScore_->setObjectName(QStringLiteral("stScore"));
+    stScore_->setTextFormat(Qt::PlainText);
     stScore_->hide();
 
     splitter_ = new SmartSplitter(this);
@@ -299,20 +347,24 @@ void ccBracketControl::CreateControls() {
     splitter_->model().MinLimit = kSplitterMin;
     splitter_->model().MaxLimit = splitterMax();
 
-    eLb_ = new QTreeWidget(this);
+    eLb_ = new QTreeView(leftColumn_);
     eLb_->setObjectName(QStringLiteral("eLb"));
-    eLb_->setColumnCount(3);
     eLb_->setHeaderHidden(true);
     eLb_->setRootIsDecorated(false);
+    eLb_->setItemsExpandable(false);
+    // Every row has one height: the view then lays out thousands of rows at once.
+    eLb_->setUniformRowHeights(true);
     eLb_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    eLb_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    eLb_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     eLb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    eLb_->setTextElideMode(Qt::ElideRight);
     eLb_->setFont(QFont(QStringLiteral("Arial"), 11));
-    eLb_->setColumnWidth(0, 12);
-    eLb_->setColumnHidden(1, true);
+    eLb_->setItemDelegate(new EntryListDelegate(eLb_));
     eLb_->header()->setStretchLastSection(true);
     eLb_->viewport()->installEventFilter(this);
 
-    bbSortBrackets_ = new QToolButton(this);
+    bbSortBrackets_ = new QToolButton(leftColumn_);
     bbSortBrackets_->setObjectName(QStringLiteral("bbSortBrackets"));
     bbSortBrackets_->setText(QStringLiteral("Brackets"));
     bbSortBrackets_->setFont(QFont(QStringLiteral("Arial"), 10));
@@ -329,10 +381,10 @@ void ccBracketControl::CreateControls() {
     }
     bbSortBrackets_->setMenu(sortMenu);
 
-    bAddEntry_ = new QToolButton(this);
+    bAddEntry_ = new QToolButton(leftColumn_);
     bAddEntry_->setObjectName(QStringLiteral("bAddEntry"));
     bAddEntry_->setToolTip(QStringLiteral("Add Blank Bracket"));
-    bDeleteEntry_ = new QToolButton(this);
+    bDeleteEntry_ = new QToolButton(leftColumn_);
     bDeleteEntry_->setObjectName(QStringLiteral("bDeleteEntry"));
     bDeleteEntry_->setToolTip(QStringLiteral("Remove Bracket"));
     bDeleteEntry_->setEnabled(false);
@@ -354,6 +406,30 @@ void ccBracketControl::CreateControls() {
     if (bDeleteEntry_->icon().isNull())
         bDeleteEntry_->setText(QStringLiteral("-"));
 
+    // The column keeps the design's gaps; the list takes what height is left.
+    bbSortBrackets_->setMinimumHeight(20);
+    bbSortBrackets_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (QToolButton *button : {bAddEntry_, bDeleteEntry_})
+        button->setMinimumSize(23, 20);
+    for (QCheckBox *box : {cbShowMains_, cbShowQPs_})
+        box->setMinimumHeight(20);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    buttons->addWidget(bAddEntry_);
+    buttons->addWidget(bDeleteEntry_);
+    buttons->addStretch(1);
+    auto *column = new QVBoxLayout(leftColumn_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bbSortBrackets_);
+    column->addWidget(eLb_, 1);
+    column->addSpacing(5);
+    column->addLayout(buttons);
+    column->addSpacing(12);
+    column->addWidget(cbShowMains_);
+    column->addSpacing(1);
+    column->addWidget(cbShowQPs_);
+
     layoutPanel();
 
     connect(cbShowQPs_, &QCheckBox::toggled, this,
@@ -369,7 +445,6 @@ void ccBracketControl::CreateControls() {
     connect(bbMoreInfo_, &QPushButton::clicked, this, &ccBracketControl::bbMoreInfo_Action);
     connect(bbUpdate_, &QPushButton::clicked, this, &ccBracketControl::bbUpdate_Action);
     connect(bUploadResults_, &QPushButton::clicked, this, &ccBracketControl::bUploadResults_Action);
-    connect(eLb_, &QTreeWidget::itemSelectionChanged, this, &ccBracketControl::eLb_Change);
     connect(bAddEntry_, &QToolButton::clicked, this, [this] { AddEntryToPool(false); });
     connect(bDeleteEntry_, &QToolButton::clicked, this, [this] { Delete_Entry_Action(); });
     connect(splitter_, &SmartSplitter::Open, this, &ccBracketControl::attachSplitterControls);
@@ -381,17 +456,17 @@ void ccBracketControl::CreateControls() {
     });
 }
 
-// Dragging the bar widens the entry list and moves the canvas's left edge;
-// everything else beside them follows through layoutPanel.
+// Dragging the bar widens the column of the entry list and moves the canvas's
+// left edge; everything else beside them follows through layoutPanel.
 void ccBracketControl::attachSplitterControls() {
     splitter_->model().doNotAttachEmbeddedControls = true;
-    splitter_->attach(eLb_);
+    splitter_->attach(leftColumn_);
     splitter_->attach(cBackground_);
-    splitter_->setAttachedControlShouldMove(eLb_, false);
-    splitter_->setAttachedControlShouldResize(eLb_, true);
+    splitter_->setAttachedControlShouldMove(leftColumn_, false);
+    splitter_->setAttachedControlShouldResize(leftColumn_, true);
     splitter_->setAttachedControlShouldMove(cBackground_, true);
     splitter_->setAttachedControlShouldResize(cBackground_, true);
-    for (QWidget *control : {static_cast<QWidget *>(eLb_), cBackground_})
+    for (QWidget *control : {leftColumn_, cBackground_})
         splitter_->setAttachedControlMinSizeVisible(control, 0);
     splitter_->setMinLimitOffset(0);
     splitter_->setMaxLimitOffset(0);
@@ -406,16 +481,21 @@ void ccBracketControl::layoutPanel() {
     const int w = width(), h = height();
     const int p = splitterPos_;
     const int dw = w - kDesignWidth, dh = h - kDesignHeight, dp = p - 140;
-    cbShowQPs_->setGeometry(14, 690 + dh, 75 + dp, 20);
-    cbShowMains_->setGeometry(14, 669 + dh, 75 + dp, 20);
     yScroller_->setGeometry(952 + dw, 0, 16, 710 + dh);
     xScroller_->setGeometry(150 + dp, 710 + dh, 801 + dw - dp, 16);
     cBackground_->setGeometry(150 + dp, 0, 801 + dw - dp, 710 + dh);
     splitter_->setGeometry(p, 0, 12, 716 + dh);
-    eLb_->setGeometry(14, 29, 126 + dp, 603 + dh);
-    bbSortBrackets_->setGeometry(14, 10, 126 + dp, 20);
-    bAddEntry_->setGeometry(14, 637 + dh, 23, 20);
-    bDeleteEntry_->setGeometry(37, 637 + dh, 23, 20);
+    // From the sort button's top at 10 to the filters' bottom 14 above the panel's.
+    leftColumn_->setGeometry(14, 10, qMax(0, 126 + dp), qMax(0, 700 + dh));
+}
+
+int ccBracketControl::defaultSplitterPosition() const {
+    // The list spans from 14 to the splitter: the marker column, a long name
+    // and the vertical scroll bar, with the frame around them.
+    const QFontMetrics metrics(eLb_->font());
+    const int name = metrics.horizontalAdvance(QStringLiteral("Christopher Abernathy-12"));
+    const int scrollBar = eLb_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, eLb_);
+    return qMax(140, 14 + 12 + name + scrollBar + 2 * eLb_->frameWidth() + 8);
 }
 
 int ccBracketControl::splitterMax() const {
@@ -432,6 +512,33 @@ void ccBracketControl::resizeEvent(QResizeEvent *event) {
     splitter_->model().MaxLimit = splitterMax();
     layoutPanel();
     ResizeWindow();
+}
+
+void ccBracketControl::wheelEvent(QWheelEvent *event) {
+    if (!scrollByWheel(event))
+        QWidget::wheelEvent(event);
+}
+
+bool ccBracketControl::scrollByWheel(QWheelEvent *event) {
+    // The wheel scrolls the bracket when it does not fit; over the canvas and
+    // its slots as much as over the panel.
+    const QPoint steps = event->angleDelta() / 120;
+    const QPoint pixels = event->pixelDelta();
+    const auto scroll = [](QScrollBar *bar, int notches, int pixelDelta) {
+        if (bar->maximum() <= bar->minimum() || (notches == 0 && pixelDelta == 0))
+            return false;
+        bar->setValue(bar->value() - (pixelDelta != 0 ? pixelDelta : notches * 3 * bar->singleStep()));
+        return true;
+    };
+    const bool horizontal = event->modifiers().testFlag(Qt::ShiftModifier) && steps.x() == 0;
+    bool used = false;
+    if (horizontal)
+        used = scroll(xScroller_, steps.y(), pixels.y());
+    else
+        used = scroll(yScroller_, steps.y(), pixels.y()) | scroll(xScroller_, steps.x(), pixels.x());
+    if (used)
+        event->accept();
+    return used;
 }
 
 void ccBracketControl::ResizeWindow() {
@@ -470,8 +577,13 @@ ccBracketControl *ccBracketControl::attachTo(BracketHost &host) {
     auto *panel = new ccBracketControl(page);
     panel->host_ = &host;
     panel->Initialize(host.document(), host.commandWindow());
-    panel->setGeometry(page->rect());
-    page->installEventFilter(panel);
+    // The page holds the panel in a layout: the panel always fills it.
+    QLayout *fill = page->layout();
+    if (!fill) {
+        fill = new QVBoxLayout(page);
+        fill->setContentsMargins(0, 0, 0, 0);
+    }
+    fill->addWidget(panel);
     panel->show();
     // The help tags follow the window's Help Tags item.
     QAction *helpTags = HelpHelpTags();
@@ -484,6 +596,12 @@ ccBracketControl *ccBracketControl::attachTo(BracketHost &host) {
 void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     doc_ = &doc;
     model_ = std::make_unique<BracketEditorModel>(doc);
+    entryList_ = new EntryListModel(doc, this);
+    eLb_->setModel(entryList_);
+    eLb_->setColumnWidth(EntryListModel::MarkerColumn, 12);
+    eLb_->setColumnHidden(EntryListModel::IndexColumn, true);
+    connect(eLb_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ccBracketControl::eLb_Change);
     connect(model_.get(), &BracketEditorModel::slotChanged, this, [this](int n) {
         if (CanvasClass *slot = slots_.value(n)) {
             // A slot under the shown info panel stays hidden.
@@ -494,8 +612,13 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     });
     connect(model_.get(), &BracketEditorModel::scoreChanged, this, &ccBracketControl::updateScoreboard);
     connect(&doc, &PoolDocument::downloadFinished, this, [this](bool accepted) {
-        if (accepted && model_->currentIndex() == 0)
-            reloadShownEntry();
+        if (accepted)
+            ShowTheResults();
+    });
+    // The paid flag shows as soon as Mark as Paid changes it.
+    connect(&doc, &PoolDocument::entryChanged, this, [this](int index) {
+        if (index == model_->currentIndex())
+            showPaidState();
     });
     connect(&doc, &PoolDocument::socketStatusChanged, this, [this](const QString &status, bool busy) {
         socketStatus_->setText(status);
@@ -533,6 +656,7 @@ void ccBracketControl::CreateBracketControls() {
     for (int n = 1; n < BracketEditorModel::kSlotCount; ++n) {
         auto *slot = new CanvasClass(n, *model_, cBackground_);
         slot->setVisible(true);
+        slot->installEventFilter(this);
         connect(slot, &CanvasClass::clicked, this, &ccBracketControl::cTeam_MouseUp);
         connect(slot, &CanvasClass::contextMenuRequested, this, [this](int number, const QPoint &at) {
             QMenu menu(this);
@@ -554,7 +678,10 @@ void ccBracketControl::DrawTeamNames() {
     // Slots are placed at fixed positions: the canvas starts unscrolled.
     xScroller_->setValue(0);
     yScroller_->setValue(0);
-    const int stored = doc_->store().GetInteger(QStringLiteral("Splitter Bracket Position"), splitterPos_);
+    // A pool that has not stored the splitter's place opens with a readable list.
+    const int stored = doc_->store().GetInteger(QStringLiteral("Splitter Bracket Position"),
+                                                splitterPlaced_ ? splitterPos_ : defaultSplitterPosition());
+    splitterPlaced_ = true;
     setSplitterPosition(140);
     const QString refused = model_->DrawTeamNames();
     PositionBracketButtons();
@@ -666,45 +793,55 @@ const QList<qint32> &ccBracketControl::kGameIndexMap() const {
 
 // ---------------------------------------------------------------- entry list
 
+QList<int> ccBracketControl::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex &index : eLb_->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 int ccBracketControl::firstSelectedRow() const {
     int first = -1;
-    for (QTreeWidgetItem *item : eLb_->selectedItems()) {
-        const int row = eLb_->indexOfTopLevelItem(item);
-        if (first < 0 || row < first)
-            first = row;
-    }
+    for (const QItemSelectionRange &range : eLb_->selectionModel()->selection())
+        if (first < 0 || range.top() < first)
+            first = range.top();
     return first;
 }
 
 int ccBracketControl::rowOfEntry(int index) const {
-    for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
-        if (eLb_->topLevelItem(row)->text(1).toInt() == index)
-            return row;
-    return -1;
+    return entryList_->rowOf(index);
 }
 
 QList<int> ccBracketControl::selectedEntries() const {
-    QList<int> rows;
-    for (QTreeWidgetItem *item : eLb_->selectedItems())
-        rows.append(eLb_->indexOfTopLevelItem(item));
-    std::sort(rows.begin(), rows.end());
     QList<int> indexes;
-    for (int row : rows)
-        indexes.append(eLb_->topLevelItem(row)->text(1).toInt());
+    for (int row : selectedRows())
+        indexes.append(entryList_->entryAt(row));
     return indexes;
 }
 
-void ccBracketControl::setSelectedRows(const QList<int> &rows) {
-    {
-        const QSignalBlocker block(eLb_);
-        eLb_->clearSelection();
-        for (int row : rows)
-            if (QTreeWidgetItem *item = eLb_->topLevelItem(row))
-                item->setSelected(true);
-        if (!rows.isEmpty())
-            if (QTreeWidgetItem *item = eLb_->topLevelItem(rows.first()))
-                eLb_->setCurrentItem(item, 2, QItemSelectionModel::NoUpdate);
+void ccBracketControl::clearSelectionQuietly() {
+    const QSignalBlocker block(eLb_->selectionModel());
+    eLb_->selectionModel()->clearSelection();
+}
+
+void ccBracketControl::selectRowsQuietly(const QList<int> &rows) {
+    const QSignalBlocker block(eLb_->selectionModel());
+    QItemSelection selection;
+    const int last = EntryListModel::ColumnCount - 1;
+    for (int row : rows)
+        if (row >= 0 && row < entryList_->rowCount())
+            selection.select(entryList_->index(row, 0), entryList_->index(row, last));
+    eLb_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty() && rows.first() >= 0 && rows.first() < entryList_->rowCount()) {
+        const QModelIndex current = entryList_->index(rows.first(), EntryListModel::NameColumn);
+        eLb_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        eLb_->scrollTo(current);
     }
+}
+
+void ccBracketControl::setSelectedRows(const QList<int> &rows) {
+    selectRowsQuietly(rows);
     eLb_->viewport()->update();
     eLb_Change();
 }
@@ -717,49 +854,24 @@ void ccBracketControl::selectEntries(const QList<int> &indexes) {
     setSelectedRows(rows);
 }
 
-void ccBracketControl::appendRow(int index) {
-    const EntryListRow row = EntryListRows::rowFor(doc_->entries(), index);
-    auto *item = new QTreeWidgetItem(eLb_, QStringList{row.marker, QString::number(row.index), row.name});
-    QFont font = eLb_->font();
-    font.setItalic(row.bogus);
-    if (index == 0) {
-        font.setBold(true);
-        item->setForeground(2, QColor(0xCC, 0x00, 0x00));
-    }
-    item->setFont(2, font);
-}
-
 void ccBracketControl::PopulateListbox() {
     const int remembered = firstSelectedRow();
-    {
-        const QSignalBlocker block(eLb_);
-        eLb_->clear();
-        QList<EntryListRow> rows =
-            EntryListRows::build(doc_->entries(), cbShowMains_->isChecked(), cbShowQPs_->isChecked());
-        EntryListRows::sort(rows, doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
-        for (const EntryListRow &row : rows)
-            appendRow(row.index);
-    }
-    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
-    setSelectedRows(remembered >= 0 && remembered < eLb_->topLevelItemCount() ? QList<int>{remembered}
-                                                                              : QList<int>{});
+    clearSelectionQuietly();
+    entryList_->rebuild(cbShowMains_->isChecked(), cbShowQPs_->isChecked(),
+                        doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+    bbSortBrackets_->setText(entryList_->caption());
+    setSelectedRows(remembered >= 0 && remembered < entryList_->rowCount() ? QList<int>{remembered}
+                                                                           : QList<int>{});
 }
 
 void ccBracketControl::Sort_Listbox() {
     const QList<int> selected = selectedEntries();
-    QList<EntryListRow> rows;
-    for (int row = 0; row < eLb_->topLevelItemCount(); ++row)
-        rows.append(EntryListRows::rowFor(doc_->entries(), eLb_->topLevelItem(row)->text(1).toInt()));
-    EntryListRows::sort(rows, doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
-    {
-        const QSignalBlocker block(eLb_);
-        eLb_->clear();
-        for (const EntryListRow &row : rows)
-            appendRow(row.index);
-        for (int index : selected)
-            if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index)))
-                item->setSelected(true);
-    }
+    clearSelectionQuietly();
+    entryList_->sortByMode(doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+    QList<int> rows;
+    for (int index : selected)
+        rows.append(rowOfEntry(index));
+    selectRowsQuietly(rows);
 }
 
 void ccBracketControl::bbSortBrackets_Action(int item) {
@@ -781,20 +893,15 @@ void ccBracketControl::cbShow_Action(QCheckBox *box, const QString &key) {
 }
 
 void ccBracketControl::eLb_Change() {
-    if (listChanging_ || !model_)
+    if (!model_)
         return;
     const int row = firstSelectedRow();
-    const int target = row < 0 ? -1 : eLb_->topLevelItem(row)->text(1).toInt();
+    const int target = row < 0 ? -1 : entryList_->entryAt(row);
     if (target == model_->currentIndex())
         return;
     if (!Verify_Bracket()) {
         // The manager completes the entry still shown: the list follows it.
-        listChanging_ = true;
-        const int shownRow = rowOfEntry(model_->currentIndex());
-        eLb_->clearSelection();
-        if (QTreeWidgetItem *item = eLb_->topLevelItem(shownRow))
-            item->setSelected(true);
-        listChanging_ = false;
+        selectRowsQuietly({rowOfEntry(model_->currentIndex())});
         return;
     }
     if (row < 0) {
@@ -822,7 +929,7 @@ bool ccBracketControl::Verify_Bracket() {
         return true;
     const int shown = model_->currentIndex();
     const int row = firstSelectedRow();
-    const int target = row < 0 ? 0 : eLb_->topLevelItem(row)->text(1).toInt();
+    const int target = row < 0 ? 0 : entryList_->entryAt(row);
     const EntryClass *entry = model_->shownEntry();
     if (shown <= 0 || !entry || target == shown)
         return true;
@@ -856,6 +963,7 @@ void ccBracketControl::GotoEntry(int index) {
     ccInfo_->SetInfoFields(&entry, true);
     cbZiviRaz_->setChecked(entry.ziviRaz);
     efTiebreaker_->setText(entry.tie);
+    stPaid_->setVisible(index > 0 && entry.paid);
     model_->GotoEntry(index, doc_->store().GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
 }
 
@@ -865,19 +973,32 @@ void ccBracketControl::ResetEntry() {
     efName_->clear();
     efEmail_->clear();
     ccInfo_->ResetInfoFields();
+    stPaid_->hide();
     model_->ResetEntry();
     cBackground_->setEnabled(false);
 }
 
 void ccBracketControl::reloadShownEntry() {
-    const QList<int> rows = [this] {
-        QList<int> r;
-        for (QTreeWidgetItem *item : eLb_->selectedItems())
-            r.append(eLb_->indexOfTopLevelItem(item));
-        return r;
-    }();
+    const QList<int> rows = selectedRows();
     setSelectedRows({});
     setSelectedRows(rows);
+}
+
+void ccBracketControl::showPaidState() {
+    const int shown = model_->currentIndex();
+    const EntryClass *entry = doc_->entry(shown);
+    stPaid_->setVisible(shown > 0 && entry && entry->paid);
+}
+
+void ccBracketControl::ShowTheResults() {
+    // The Results, afresh, whatever entry was shown: the downloaded results
+    // are what the manager looks at next.
+    selectRowsQuietly({rowOfEntry(0)});
+    TallyhouseGlobals::theKey = true;
+    GotoEntry(0);
+    bDeleteEntry_->setEnabled(false);
+    bbUpdate_->show();
+    MenuCommands::requestUpdate();
 }
 
 void ccBracketControl::updateScoreboard() {
@@ -933,9 +1054,8 @@ void ccBracketControl::efName_TextChange() {
     const int index = editedEntry();
     if (index < 0)
         return;
+    // The row shows the new name as the document reports the change.
     doc_->SetEntryName(index, efName_->text());
-    if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index)))
-        item->setText(2, efName_->text());
 }
 
 void ccBracketControl::efEmail_TextChange() {
@@ -953,30 +1073,26 @@ void ccBracketControl::efTiebreaker_TextChange() {
 void ccBracketControl::cbZiviRaz_Action() {
     if (!model_ || model_->entryIsLoading())
         return;
-    const bool value = cbZiviRaz_->isChecked();
-    QList<int> indexes;
-    for (int row = 0; row < eLb_->topLevelItemCount(); ++row) {
-        QTreeWidgetItem *item = eLb_->topLevelItem(row);
-        const int index = item->text(1).toInt();
-        if (!item->isSelected() || index < 0 || index >= doc_->entries().size())
-            continue;
-        indexes.append(index);
-        item->setText(0, value ? QStringLiteral("*") : QString());
-        BackgroundTask::yield();
-    }
-    doc_->SetFlag(indexes, PoolDocument::Flag::ZiviRaz, value);
+    // The rows show the new marker as the document reports each change.
+    doc_->SetFlag(selectedEntries(), PoolDocument::Flag::ZiviRaz, cbZiviRaz_->isChecked());
 }
 
 bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
+    // Controls are still being made: nothing to watch yet.
+    if (!eLb_)
+        return QWidget::eventFilter(watched, event);
+    // The canvas and its slots take no wheel of their own: it scrolls the bracket.
+    if (event->type() == QEvent::Wheel && watched != eLb_->viewport() &&
+        scrollByWheel(static_cast<QWheelEvent *>(event)))
+        return true;
     if (event->type() == QEvent::FocusIn && (watched == efName_ || watched == efEmail_))
         fieldGotFocus(static_cast<QWidget *>(watched));
     if (watched == eLb_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->modifiers().testFlags(Qt::ShiftModifier | Qt::ControlModifier))
-            eLb_->setColumnHidden(1, !eLb_->isColumnHidden(1));
+            eLb_->setColumnHidden(EntryListModel::IndexColumn,
+                                  !eLb_->isColumnHidden(EntryListModel::IndexColumn));
     }
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -1059,15 +1175,12 @@ void ccBracketControl::Delete_Entry_Action() {
         ResetEntry();
         bDeleteEntry_->setEnabled(false);
         bbUpdate_->hide();
-        {
-            const QSignalBlocker block(eLb_);
-            eLb_->clearSelection();
-        }
+        clearSelectionQuietly();
         EntryCommands::DeleteEntries(*doc_, indexes);
         PopulateListbox();
     } else {
         // As ever, the command counts as a change of the pool even when declined.
-        doc_->SetEntries({}, {}, PoolDocument::Stale::Nothing);
+        doc_->markModified();
     }
 }
 
@@ -1123,10 +1236,13 @@ void ccBracketControl::AddMenuHandlers(QWidget *window) {
     bind("BracketsRemoveDuplicatesbyEmail", [this] { return RemoveDuplicates(true); });
     bind("BracketsGenerateZiviRazs", [this] {
         GoToPanel(0);
-        QtProgress progress(this->window());
+        const std::unique_ptr<Progress> progress = hooks().progressFor(this->window());
         const QuickPicks::Outcome made = BracketToolCommands::GenerateZiviRazs(
-            this->window(), *doc_, doc_->prompter(), entryRows(), &progress);
+            this->window(), *doc_, doc_->prompter(), entryRows(), progress.get());
         if (made.made > 0) {
+            // The new brackets are quick picks: the list shows them whatever the filter said.
+            if (!cbShowQPs_->isChecked())
+                cbShowQPs_->setChecked(true);
             PopulateListbox();
             selectEntries({made.firstNew});
         }
@@ -1176,8 +1292,8 @@ void ccBracketControl::Event_EnableMenuItems() {
         if (item)
             item->setEnabled(any && item->isEnabled());
     if (entry) {
-        const int index = eLb_->topLevelItem(row)->text(1).toInt();
-        const bool bogus = index < doc_->entries().size() && doc_->entries().at(index).bogus;
+        const EntryClass *shown = doc_->entry(entryList_->entryAt(row));
+        const bool bogus = shown && shown->bogus;
         BracketsMarkasBogus()->setText(bogus ? QStringLiteral("Mark as Not Bogus")
                                              : QStringLiteral("Mark as Bogus"));
     }
@@ -1240,13 +1356,8 @@ bool ccBracketControl::BracketsMarkasBogus_Action() {
     indexes.removeAll(0);
     if (indexes.isEmpty())
         return true;
-    const bool bogus = EntryCommands::MarkBogus(*doc_, indexes);
-    for (int index : indexes)
-        if (QTreeWidgetItem *item = eLb_->topLevelItem(rowOfEntry(index))) {
-            QFont font = item->font(2);
-            font.setItalic(bogus);
-            item->setFont(2, font);
-        }
+    // The rows turn italic as the document reports each change.
+    EntryCommands::MarkBogus(*doc_, indexes);
     return true;
 }
 
@@ -1276,11 +1387,10 @@ bool ccBracketControl::BracketsShowIncorrects_Action() {
 
 BracketToolCommands::EntryRows ccBracketControl::entryRows() const {
     BracketToolCommands::EntryRows rows;
-    for (int row = 0; row < eLb_->topLevelItemCount(); ++row) {
-        rows.rowEntries.append(eLb_->topLevelItem(row)->text(1).toInt());
-        if (eLb_->topLevelItem(row)->isSelected())
-            rows.selectedRows.append(row);
-    }
+    rows.rowEntries.reserve(entryList_->rowCount());
+    for (int row = 0; row < entryList_->rowCount(); ++row)
+        rows.rowEntries.append(entryList_->entryAt(row));
+    rows.selectedRows = selectedRows();
     return rows;
 }
 
@@ -1293,13 +1403,10 @@ void ccBracketControl::redrawShownEntry() {
 void ccBracketControl::showNewEntry(int index) {
     if (index < 0 || index >= doc_->entries().size())
         return;
-    {
-        const QSignalBlocker block(eLb_);
-        appendRow(index);
-    }
-    bbSortBrackets_->setText(EntryListRows::caption(eLb_->topLevelItemCount()));
+    // The document's new entry is already appended to the list, unsorted.
+    bbSortBrackets_->setText(entryList_->caption());
     cBackground_->setEnabled(true);
-    setSelectedRows({eLb_->topLevelItemCount() - 1});
+    setSelectedRows({entryList_->rowOf(index)});
 }
 
 bool ccBracketControl::PickTheFavorites(int lastGame) {
@@ -1327,10 +1434,7 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
         // The entries move: the editor lets go of the one it showed first.
         TallyhouseGlobals::theKey = false;
         ResetEntry();
-        {
-            const QSignalBlocker block(eLb_);
-            eLb_->clearSelection();
-        }
+        clearSelectionQuietly();
         const int removed = BracketTools::RemoveDuplicateEntries(*doc_, byEmail);
         PopulateListbox();
         TallyhouseGlobals::MsgBoxTh(
@@ -1338,7 +1442,7 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
             QString::number(removed) + QLatin1String(BracketTools::kDuplicatesRemovedSuffix), QString());
     } else {
         // As ever, the command counts as a change of the pool even when declined.
-        doc_->SetEntries({}, {}, PoolDocument::Stale::Nothing);
+        doc_->markModified();
     }
     return true;
 }

@@ -18,6 +18,7 @@ class CanvasClass;
 class ccBracketInfo;
 class EntryClass;
 class PoolDocument;
+class Progress;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -26,7 +27,9 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
-class QTreeWidget;
+class QWheelEvent;
+class QTreeView;
+class EntryListModel;
 class ResultsUploadCommand;
 class SmartSplitter;
 
@@ -45,6 +48,8 @@ public:
         std::function<bool(QWidget *parent, const QString &message, const QString &checkCaption,
                            bool &checked)>
             askWithCheckBox;
+        // The progress window of long work started from the page (with Cancel).
+        std::function<std::unique_ptr<Progress>(QWidget *window)> progressFor;
     };
     static Hooks &hooks();
 
@@ -80,6 +85,11 @@ public:
     void ClearPicks();
     void ResizeWindow();
     void ToggleHelpTags(bool on);
+    // Shows The Results afresh, as after a results download, whatever entry was shown.
+    void ShowTheResults();
+    // Where the splitter stands in a pool that has not stored its place: far
+    // enough right for the entry list to show a long name in the list's font.
+    int defaultSplitterPosition() const;
     void SavePrefs();
     void GoToPanel(int page);
     bool IsControlWithinInfoArea(const QWidget *control) const;
@@ -95,7 +105,8 @@ public:
     const QImage &TransparentPict() const { return transparentPict_; }
 
     // ---- controls ----
-    QTreeWidget *eLb() const { return eLb_; }
+    QTreeView *eLb() const { return eLb_; }
+    EntryListModel *entryList() const { return entryList_; }
     QLineEdit *efName() const { return efName_; }
     QLineEdit *efEmail() const { return efEmail_; }
     QLineEdit *efTiebreaker() const { return efTiebreaker_; }
@@ -110,6 +121,8 @@ public:
     QLabel *stGameLabel(int i) const { return gameLabels_.value(i); }
     QLabel *stRegion(int i) const { return regionLabels_.value(i); }
     QLabel *stTiebreaker() const { return stTiebreaker_; }
+    QLabel *stPaid() const { return stPaid_; }
+    QLabel *stFld(int i) const { return i == 0 ? stFld1_ : stFld2_; }
     QLabel *socket_status() const { return socketStatus_; }
     QProgressBar *socket_pb() const { return socketPb_; }
     QToolButton *bbSortBrackets() const { return bbSortBrackets_; }
@@ -138,6 +151,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -153,10 +167,14 @@ private:
     void PositionBracketButtons();
     void CreateTransparentPict();
     void AddMenuHandlers(QWidget *window);
-    void appendRow(int index);
     void reloadShownEntry();
     bool bracketsLocked() const;
     int firstSelectedRow() const;
+    // The selected rows, ascending.
+    QList<int> selectedRows() const;
+    // Changes the selection without the selection change running.
+    void clearSelectionQuietly();
+    void selectRowsQuietly(const QList<int> &rows);
     int rowOfEntry(int index) const;
     void setSelectedRows(const QList<int> &rows);
     void applyScroll(QScrollBar *bar, int &last, bool horizontal);
@@ -179,6 +197,9 @@ private:
     void cTeam_MouseUp(int slot, bool clear);
     void fieldGotFocus(QWidget *field);
     void updateScoreboard();
+    void showPaidState();
+    // Scrolls the bracket by a wheel event; false when there was nothing to scroll.
+    bool scrollByWheel(QWheelEvent *event);
 
     BracketHost *host_ = nullptr;
     PoolDocument *doc_ = nullptr;
@@ -187,11 +208,12 @@ private:
     BracketLayout::Table layout_;
     QImage transparentPict_;
     int splitterPos_ = 140;
+    bool splitterPlaced_ = false; // the splitter stands where the pool (or its default) put it
     int lastX_ = 0;
     int lastY_ = 0;
-    bool listChanging_ = false;
     bool helpTags_ = false;
 
+    QWidget *leftColumn_ = nullptr;
     QCheckBox *cbShowQPs_ = nullptr;
     QCheckBox *cbShowMains_ = nullptr;
     QScrollBar *yScroller_ = nullptr;
@@ -202,6 +224,7 @@ private:
     QLabel *stFld2_ = nullptr;
     QLabel *stFld1_ = nullptr;
     QLabel *stTiebreaker_ = nullptr;
+    QLabel *stPaid_ = nullptr;
     QList<QLabel *> gameLabels_;
     QList<QLabel *> regionLabels_;
     QLineEdit *efTiebreaker_ = nullptr;
@@ -216,7 +239,8 @@ private:
     QLabel *stBest_ = nullptr;
     QLabel *stScore_ = nullptr;
     SmartSplitter *splitter_ = nullptr;
-    QTreeWidget *eLb_ = nullptr;
+    QTreeView *eLb_ = nullptr;
+    EntryListModel *entryList_ = nullptr;
     QToolButton *bbSortBrackets_ = nullptr;
     QToolButton *bAddEntry_ = nullptr;
     QToolButton *bDeleteEntry_ = nullptr;

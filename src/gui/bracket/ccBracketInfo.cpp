@@ -1,5 +1,6 @@
 #include "gui/bracket/ccBracketInfo.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -10,33 +11,54 @@
 #include "core/platform/BackgroundTask.h"
 
 namespace {
-const int kTops[5] = {15, 63, 112, 161, 210};
-const int kLabelTops[5] = {15, 60, 111, 156, 209};
+// The panel's design width: a 110-pixel label column and 200-pixel fields.
+constexpr int kDesignWidth = 344;
 } // namespace
 
 ccBracketInfo::ccBracketInfo(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ccInfo"));
-    resize(344, 270);
     QFont small = font();
     small.setPointSize(qMax(8, small.pointSize() - 2));
+    // Label and field side by side, one row per field, 10 apart.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 15, 20, 20);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
+    // The label column is 110 wide, wider when a field name needs it.
+    grid->setColumnMinimumWidth(0, 110);
     for (int i = 0; i < 5; ++i) {
         auto *label = new QLabel(QStringLiteral("Info-%1").arg(i + 1), this);
         label->setObjectName(QStringLiteral("stInfo%1").arg(i));
-        label->setGeometry(8, kLabelTops[i], 110, 20);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        // The field names are the pool's own text: never markup.
+        label->setTextFormat(Qt::PlainText);
         label->setFont(small);
         labels_.append(label);
         auto *field = new QPlainTextEdit(this);
         field->setObjectName(QStringLiteral("info%1").arg(i));
-        field->setGeometry(124, kTops[i], 200, 40);
+        field->setMinimumWidth(200);
+        field->setFixedHeight(20);
         field->setFont(small);
         field->setTabChangesFocus(true);
         field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(field, &QPlainTextEdit::textChanged, this, [this, i] { info_TextChange(i); });
         fields_.append(field);
+        grid->addWidget(label, i, 0, Qt::AlignTop);
+        grid->addWidget(field, i, 1, Qt::AlignTop);
     }
+    fitToFields();
     hide();
+}
+
+void ccBracketInfo::fitToFields() {
+    // The panel lies on the bracket canvas at a fixed place: it takes the size
+    // its rows need, never narrower than its design.
+    const QSize needed = layout()->minimumSize();
+    resize(qMax(kDesignWidth, needed.width()), needed.height());
+    // Laid out at once, also while hidden: the page measures what the panel covers.
+    layout()->setGeometry(rect());
 }
 
 void ccBracketInfo::Initialize(BracketEditorModel &model) {
@@ -45,23 +67,17 @@ void ccBracketInfo::Initialize(BracketEditorModel &model) {
 }
 
 void ccBracketInfo::UpdateAttributes() {
-    if (!model_)
-        return;
-    const FileClass &fc = model_->document().store();
-    const int left = fields_.at(0)->x();
-    int top = fields_.at(0)->y();
-    for (int i = 0; i < 5; ++i) {
-        const QString n = QString::number(i + 2);
-        const bool multi = fc.GetBoolean(QStringLiteral("Entry Field Mult Lines ") + n, false);
-        QPlainTextEdit *field = fields_.at(i);
-        field->setGeometry(left, top, 200, multi ? 50 : 20);
-        QLabel *label = labels_.at(i);
-        label->setGeometry(left - 10 - label->width(), top, label->width(), 20);
-        label->setText(fc.GetString(QStringLiteral("Entry Field Name ") + n, QString()));
-        BackgroundTask::yield();
-        top += field->height() + 10;
+    if (model_) {
+        const FileClass &fc = model_->document().store();
+        for (int i = 0; i < 5; ++i) {
+            const QString n = QString::number(i + 2);
+            const bool multi = fc.GetBoolean(QStringLiteral("Entry Field Mult Lines ") + n, false);
+            fields_.at(i)->setFixedHeight(multi ? 50 : 20);
+            labels_.at(i)->setText(fc.GetString(QStringLiteral("Entry Field Name ") + n, QString()));
+            BackgroundTask::yield();
+        }
     }
-    resize(width(), top + 10);
+    fitToFields();
 }
 
 void ccBracketInfo::SetInfoFields(const EntryClass *entry, bool displayOnly) {

@@ -21,7 +21,8 @@ public:
     // Takes the bracket page's editor model (its pool and the entry shown) and
     // lays the fields out.
     void Initialize(BracketEditorModel &model);
-    // Labels and heights from "Entry Field Name N" and "Entry Field Mult Lines N" (N = 2-6).
+    // Labels and heights from "Entry Field Name N" and "Entry Field Mult Lines N"
+    // (N = 2-6); the panel then takes the size its rows need.
     void UpdateAttributes();
     // The entry's five texts into the fields; displayOnly false also stores
     // them into the entry shown. A null entry empties the fields.
@@ -36,6 +37,7 @@ protected:
 
 private:
     void info_TextChange(int i);
+    void fitToFields();
 
     BracketEditorModel *model_ = nullptr;
     bool loading_ = false;

@@ -1,22 +1,27 @@
 #include "gui/bracket/wCompareSelect.h"
 
 #include "gui/controls/ThListbox.h"
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "gui/platform/DesignMinimum.h"
+
+namespace {
+constexpr int kEntryIndexRole = Qt::UserRole + 1;
+} // namespace
 
 wCompareSelect::wCompareSelect(const PoolDocument &pool, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("wCompareSelect"));
     setWindowTitle(QStringLiteral("Select Entries to Compare"));
-    resize(350, 425);
-    setMinimumSize(200, 64);
     setWindowModality(Qt::WindowModal);
 
     StaticText1 = new QLabel(QStringLiteral("Select Multiple Brackets to Compare..."), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(20, 16, 239, 20);
     QFont ten = StaticText1->font();
     ten.setPointSize(10);
     StaticText1->setFont(ten);
@@ -35,7 +40,23 @@ wCompareSelect::wCompareSelect(const PoolDocument &pool, QWidget *parent) : QDia
     bCompare->setDefault(true);
     bCompare->setEnabled(false);
 
+    // The heading, the list, then the count of selected entries beside the buttons.
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(bCancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(bCompare, QDialogButtonBox::AcceptRole);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(stSelected, 1);
+    bottom->addWidget(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 23, 20);
+    layout->setSpacing(9);
+    layout->addWidget(StaticText1);
+    layout->addWidget(lbEntries, 1);
+    layout->addLayout(bottom);
+
     lbEntries_Open(pool);
+    resize(350, 425);
+    keepDesignMinimum(this, QSize(200, 64));
     connect(lbEntries, &QTreeWidget::itemSelectionChanged, this, &wCompareSelect::lbEntries_Change);
     connect(bCompare, &QPushButton::clicked, this, &wCompareSelect::bCompare_Action);
     connect(bCancel, &QPushButton::clicked, this, &wCompareSelect::bCancel_Action);
@@ -63,6 +84,8 @@ void wCompareSelect::lbEntries_Open(const PoolDocument &pool) {
         const EntryClass &entry = pool.entries().at(i);
         lbEntries->AddRow({QString::number(i), entry.ziviRaz ? QStringLiteral("*") : QString(), entry.name,
                            QString::number(entry.score)});
+        // Each row carries its entry's index, whatever the order it is shown in.
+        lbEntries->topLevelItem(lbEntries->topLevelItemCount() - 1)->setData(0, kEntryIndexRole, i);
     }
     lbEntries->SortRows(3, Qt::DescendingOrder);
     connect(lbEntries, &SortableListbox::sorted, this, &wCompareSelect::paintRows);
@@ -89,7 +112,7 @@ QList<int> wCompareSelect::selectedEntries() const {
     QList<int> entries;
     for (int row = 0; row < lbEntries->ListCount(); ++row)
         if (lbEntries->topLevelItem(row)->isSelected())
-            entries.append(lbEntries->Cell(row, 0).toInt());
+            entries.append(lbEntries->topLevelItem(row)->data(0, kEntryIndexRole).toInt());
     return entries;
 }
 
@@ -104,14 +127,4 @@ void wCompareSelect::bCancel_Action() {
 void wCompareSelect::reject() {
     user_canceled = true;
     QDialog::reject();
-}
-
-void wCompareSelect::resizeEvent(QResizeEvent *event) {
-    QDialog::resizeEvent(event);
-    const int w = width();
-    const int h = height();
-    lbEntries->setGeometry(20, 45, qMax(w - 43, 10), qMax(h - 97, 10));
-    stSelected->setGeometry(20, h - 40, 123, 20);
-    bCancel->setGeometry(w - 195, h - 40, 80, 20);
-    bCompare->setGeometry(w - 103, h - 40, 80, 20);
 }

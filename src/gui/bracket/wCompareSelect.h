@@ -33,9 +33,6 @@ public:
     // Escape and the window's close leave the sheet as Cancel does.
     void reject() override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void lbEntries_Open(const PoolDocument &pool);
     void lbEntries_Change();

@@ -1,24 +1,26 @@
 #include "gui/bracket/wFind.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/platform/DesignMinimum.h"
 
 wFind::wFind(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("wFind"));
     setWindowTitle(QStringLiteral("Find Bracket"));
-    setFixedSize(348, 197);
     setWindowModality(Qt::WindowModal);
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
 
     auto *find = new QLabel(QStringLiteral("Find:"), this);
     find->setObjectName(QStringLiteral("StaticText1"));
-    find->setGeometry(20, 16, 40, 20);
     auto *in = new QLabel(QStringLiteral("In:"), this);
     in->setObjectName(QStringLiteral("StaticText2"));
-    in->setGeometry(20, 43, 40, 20);
     for (QLabel *l : {find, in}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFont(small);
@@ -26,26 +28,45 @@ wFind::wFind(QWidget *parent) : QDialog(parent) {
 
     efFind = new QLineEdit(this);
     efFind->setObjectName(QStringLiteral("efFind"));
-    efFind->setGeometry(72, 14, 237, 22);
+    efFind->setMinimumWidth(237);
 
-    const QPoint places[FindBracket::kFieldCount] = {{72, 43},  {72, 69},  {72, 96}, {72, 123},
-                                                     {209, 43}, {209, 69}, {209, 96}};
+    // The boxes in two columns: fields 0 to 3 on the left, 4 to 6 on the right.
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(find, 0, 0);
+    grid->addWidget(efFind, 0, 1, 1, 2);
+    grid->addWidget(in, 1, 0);
     for (int n = 0; n < FindBracket::kFieldCount; ++n) {
         cbInfo[n] = new QCheckBox(this);
         cbInfo[n]->setObjectName(QStringLiteral("cbInfo%1").arg(n));
-        cbInfo[n]->setGeometry(places[n].x(), places[n].y(), 125, 20);
         cbInfo[n]->setFont(small);
         cbInfo[n]->setChecked(FindBracket::kDefaultFields[n]);
+        grid->addWidget(cbInfo[n], 1 + n % 4, 1 + n / 4);
+    }
+    // Each column of boxes is 125 wide, wider when a field name needs it.
+    for (int column : {1, 2}) {
+        grid->setColumnStretch(column, 1);
+        grid->setColumnMinimumWidth(column, 125);
     }
 
     bCancel = new QPushButton(QStringLiteral("Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setGeometry(156, 157, 80, 20);
     bFind = new QPushButton(QStringLiteral("Find"), this);
     bFind->setObjectName(QStringLiteral("bFind"));
-    bFind->setGeometry(248, 157, 80, 20);
     bFind->setDefault(true);
     bFind->setAutoDefault(true);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(bCancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(bFind, QDialogButtonBox::AcceptRole);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 14, 20, 20);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    resize(348, 197);
+    keepDesignMinimum(this, QSize(348, 197));
     efFind->setFocus();
 
     connect(bFind, &QPushButton::clicked, this, &wFind::bFind_Action);
@@ -54,10 +75,8 @@ wFind::wFind(QWidget *parent) : QDialog(parent) {
 
 void wFind::setFields(const QList<QString> &names, const FindBracket::Fields &checked) {
     for (int n = 0; n < FindBracket::kFieldCount; ++n) {
-        const QString caption = names.value(n);
-        cbInfo[n]->setText(caption);
-        // As wide as its caption; a long caption may reach into the next column.
-        cbInfo[n]->resize(cbInfo[n]->fontMetrics().horizontalAdvance(caption) + 25, cbInfo[n]->height());
+        // The pool's own name for the field, shown as it is.
+        cbInfo[n]->setText(names.value(n));
         cbInfo[n]->setChecked(checked[n]);
     }
 }

@@ -1,23 +1,37 @@
 #include "gui/bracket/wZiviRaz.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "core/bracket/QuickPicks.h"
 #include "core/platform/Prompter.h"
 #include "gui/controls/numberTextField.h"
+#include "gui/platform/DesignMinimum.h"
 
 namespace {
-QLabel *label(const QString &text, QWidget *parent, int top) {
+QLabel *label(const QString &text, const char *name, QWidget *parent) {
     auto *l = new QLabel(text, parent);
-    l->setGeometry(20, top, 60, 16);
+    l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
+}
+
+// A field at least minimumWidth wide that keeps to the left of its row.
+QHBoxLayout *leftAligned(QWidget *field, int minimumWidth) {
+    field->setMinimumWidth(qMax(minimumWidth, field->minimumSizeHint().width()));
+    auto *row = new QHBoxLayout;
+    row->addWidget(field);
+    row->addStretch(1);
+    return row;
 }
 } // namespace
 
@@ -25,37 +39,27 @@ wZiviRaz::wZiviRaz(Prompter &prompter, int templateCount, QWidget *parent)
     : QDialog(parent), prompter_(prompter), templateCount_(qMax(templateCount, 1)) {
     setObjectName(QStringLiteral("wZiviRaz"));
     setWindowTitle(QStringLiteral("Generate ZiviRazs"));
-    setFixedSize(326, 247);
     setWindowModality(Qt::WindowModal);
-
-    label(QStringLiteral("Name:"), this, 17)->setObjectName(QStringLiteral("StaticText1"));
-    label(QStringLiteral("E-mail:"), this, 49)->setObjectName(QStringLiteral("StaticText2"));
-    label(QStringLiteral("Number:"), this, 80)->setObjectName(QStringLiteral("StaticText3"));
-    label(QStringLiteral("Format:"), this, 171)->setObjectName(QStringLiteral("StaticText4"));
 
     efName = new QLineEdit(this);
     efName->setObjectName(QStringLiteral("efName"));
-    efName->setGeometry(92, 14, 214, 22);
+    efName->setMinimumWidth(214);
     efEmail = new QLineEdit(this);
     efEmail->setObjectName(QStringLiteral("efEmail"));
-    efEmail->setGeometry(92, 46, 214, 22);
     efNumber = new numberTextField(this);
     efNumber->setText(QStringLiteral("1"));
     efNumber->setObjectName(QStringLiteral("efNumber"));
-    efNumber->setGeometry(92, 77, 50, 22);
 
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     rbRandom[0] = new QRadioButton(QStringLiteral("Randomize All Picks"), this);
     rbRandom[0]->setObjectName(QStringLiteral("rbRandom0"));
-    rbRandom[0]->setGeometry(92, 111, 214, 20);
     rbRandom[0]->setChecked(true);
     rbRandom[0]->setToolTip(QStringLiteral("If the Selected brackets have picks filled in than selecting "
                                            "\"Blank Picks Only\" will randomize only the "
                                            "picks which have not been entered."));
     rbRandom[1] = new QRadioButton(QStringLiteral("Randomize Blank Picks Only"), this);
     rbRandom[1]->setObjectName(QStringLiteral("rbRandom1"));
-    rbRandom[1]->setGeometry(92, 136, 214, 20);
     for (QRadioButton *rb : rbRandom)
         rb->setFont(small);
 
@@ -64,16 +68,36 @@ wZiviRaz::wZiviRaz(Prompter &prompter, int templateCount, QWidget *parent)
     cbFormat->setEditable(true);
     cbFormat->setInsertPolicy(QComboBox::NoInsert);
     cbFormat->addItems({QString::fromLatin1(QuickPicks::kDefaultFormat), QStringLiteral("-nn")});
-    cbFormat->setGeometry(92, 168, 122, 20);
 
     bCancel = new QPushButton(QStringLiteral("Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setGeometry(134, 207, 80, 20);
     bCreate = new QPushButton(QStringLiteral("Create"), this);
     bCreate->setObjectName(QStringLiteral("bCreate"));
-    bCreate->setGeometry(226, 207, 80, 20);
     bCreate->setDefault(true);
     bCreate->setAutoDefault(true);
+
+    // Name, e-mail and number, the two ways to draw picks, the format; the buttons below.
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(label(QStringLiteral("Name:"), "StaticText1", this), efName);
+    form->addRow(label(QStringLiteral("E-mail:"), "StaticText2", this), efEmail);
+    form->addRow(label(QStringLiteral("Number:"), "StaticText3", this), leftAligned(efNumber, 50));
+    auto *draws = new QVBoxLayout;
+    draws->setSpacing(4);
+    draws->addWidget(rbRandom[0]);
+    draws->addWidget(rbRandom[1]);
+    form->addRow(QString(), draws);
+    form->addRow(label(QStringLiteral("Format:"), "StaticText4", this), leftAligned(cbFormat, 122));
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(bCancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(bCreate, QDialogButtonBox::AcceptRole);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 14, 20, 20);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    resize(326, 247);
+    keepDesignMinimum(this, QSize(326, 247));
 
     setTabOrder(efName, efEmail);
     setTabOrder(efEmail, efNumber);

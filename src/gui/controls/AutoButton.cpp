@@ -1,27 +1,34 @@
 #include "gui/controls/AutoButton.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+
+#include "gui/resources/ResourcePictures.h"
 
 namespace {
 const QRgb kWhite = qRgb(255, 255, 255);
 
-QImage themePicture(int buttonType) {
-    static const char *const kNames[] = {"list-add",     "list-remove",  "preferences-system",
-                                         "help-browser", "edit-delete",  "view-list-details",
-                                         "dialog-ok",    "dialog-cancel"};
+// The eight stock pictures the application ships, by button type.
+QImage stockPicture(int buttonType) {
+    using Accessor = QPixmap *(*)();
+    static const Accessor kPictures[] = {&Pictures::_x_AddButton::AddButton,
+                                         &Pictures::_x_RemoveButton::RemoveButton,
+                                         &Pictures::_x_ActionMenuButton::ActionMenuButton,
+                                         &Pictures::_x_HelpButton::HelpButton,
+                                         &Pictures::_x_DeleteButton::DeleteButton,
+                                         &Pictures::_x_column2_16x16::column2_16x16,
+                                         &Pictures::_x_ok::ok,
+                                         &Pictures::_x_xcancel::xcancel};
     if (buttonType < 1 || buttonType > 8)
         return {};
-    const QIcon icon = QIcon::fromTheme(QLatin1String(kNames[buttonType - 1]));
-    if (icon.isNull())
-        return {};
-    return icon.pixmap(16, 16).toImage();
+    const QPixmap *picture = kPictures[buttonType - 1]();
+    return picture && !picture->isNull() ? picture->toImage() : QImage();
 }
 
 std::function<QImage(int)> &provider() {
-    static std::function<QImage(int)> p = themePicture;
+    static std::function<QImage(int)> p = stockPicture;
     return p;
 }
 
@@ -38,7 +45,7 @@ QImage onWhite(const QImage &source, QSize size) {
 AutoButton::AutoButton(QWidget *parent) : QWidget(parent) {}
 
 void AutoButton::setStockPictureProvider(std::function<QImage(int)> p) {
-    provider() = p ? std::move(p) : themePicture;
+    provider() = p ? std::move(p) : stockPicture;
 }
 
 QImage AutoButton::makeDisabledIcon(const QImage &source) const {

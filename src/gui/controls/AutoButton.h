@@ -47,7 +47,7 @@ public:
     QImage makeDisabledIcon(const QImage &source) const;
     QImage makePressedIcon(const QImage &source) const;
 
-    // Where stock pictures come from (the desktop's icon theme by default).
+    // Where stock pictures come from (the pictures the application ships by default).
     static void setStockPictureProvider(std::function<QImage(int buttonType)> provider);
 
 signals:

@@ -362,6 +362,7 @@ void SmartSplitter::assignCursor() {
 void SmartSplitter::enterEvent(QEnterEvent *event) {
     assignCursor();
     QWidget::enterEvent(event);
+    emit MouseEnter();
 }
 
 void SmartSplitter::mousePressEvent(QMouseEvent *event) {
@@ -390,6 +391,33 @@ void SmartSplitter::mouseReleaseEvent(QMouseEvent *event) {
     emit MouseUpAt(p.x(), p.y());
 }
 
+void SmartSplitter::drawDimple(QPainter &p, int x, int y, bool normal) {
+    const auto grey = [](double v) { return QColor::fromHsvF(0, 0, float(std::clamp(v, 0.0, 1.0))); };
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (mModel->handleLarge()) {
+        // A 5 x 5 sprite around (x, y) with its corners left out.
+        for (int row = 1; row <= 5; ++row)
+            for (int column = 1; column <= 5; ++column) {
+                const double value = mModel->dimplePixelValue(column, row, normal);
+                if (value < 0)
+                    continue;
+                p.setPen(grey(value));
+                p.drawPoint(x - 3 + column, y - 3 + row);
+            }
+        return;
+    }
+    // Small dimples are lighter on an enabled bar of an inactive window, and until set up.
+    const bool lighter = (isEnabled() && !isActiveWindow()) || !mModel->initialized();
+    const double e = lighter ? 0.2 : 0.0;
+    p.fillRect(x - 1, y - 1, 3, 3, grey(e + (mModel->backgroundDark ? 0.68 : 0.80)));
+    p.setPen(grey(e + 0.44));
+    p.drawLine(x - 1, y, x, y - 1);
+    p.setPen(grey(e + 0.60));
+    p.drawLine(x, y + 1, x + 1, y);
+    p.setPen(grey(e + 0.30));
+    p.drawPoint(x, y);
+}
+
 void SmartSplitter::paintEvent(QPaintEvent *) {
     if (mModel->concealed())
         return;
@@ -410,21 +438,7 @@ void SmartSplitter::paintEvent(QPaintEvent *) {
     const bool large = mModel->handleLarge();
     for (int k : mModel->gripOffsets()) {
         if (mModel->handleDimple()) {
-            const int x = vertical ? cx : cx - k;
-            const int y = vertical ? cy - k : cy;
-            if (large) {
-                p.fillRect(x - 2, y - 2, 5, 5, grey(normal ? 0.45 : 0.65));
-                p.fillRect(x - 1, y - 1, 3, 3, grey(normal ? 0.75 : 0.85));
-            } else {
-                const double e = normal ? 0.0 : 0.2;
-                p.fillRect(x - 1, y - 1, 3, 3, grey(e + 0.80));
-                p.setPen(grey(e + 0.44));
-                p.drawLine(x - 1, y, x, y - 1);
-                p.setPen(grey(e + 0.60));
-                p.drawLine(x, y + 1, x + 1, y);
-                p.setPen(grey(e + 0.30));
-                p.drawPoint(x, y);
-            }
+            drawDimple(p, vertical ? cx : cx - k, vertical ? cy - k : cy, normal);
             continue;
         }
         const int x = vertical ? cx + k : cx;
@@ -451,4 +465,5 @@ void SmartSplitter::paintEvent(QPaintEvent *) {
             p.drawLine(x + 9, y - 1, x + 9, y);
         }
     }
+    emit Paint(&p);
 }

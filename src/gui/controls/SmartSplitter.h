@@ -9,6 +9,7 @@
 
 #include "core/controls/SmartSplitterModel.h"
 
+class QPainter;
 class SplitterWidgetItem;
 class SplitterWidgetHost;
 
@@ -73,6 +74,10 @@ signals:
     void MouseDragAt(int x, int y);
     void MouseUpAt(int x, int y);
     void CloseMe();
+    // The pointer entered the bar (after the cursor was chosen).
+    void MouseEnter();
+    // The bar has drawn its grip marks; the owner may draw more with painter.
+    void Paint(QPainter *painter);
 
 protected:
     bool event(QEvent *event) override;
@@ -86,6 +91,7 @@ protected:
 
 private:
     void assignCursor();
+    void drawDimple(QPainter &p, int x, int y, bool normal);
     void forget(QObject *widget);
 
     std::unique_ptr<SplitterWidgetHost> mHost;

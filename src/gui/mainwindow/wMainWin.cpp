@@ -152,6 +152,8 @@ void wMainWin::CreateControls() {
     // The download's status line and progress bar.
     socketStatus_ = new QLabel(QStringLiteral("Status"), this);
     socketStatus_->setObjectName(QStringLiteral("socket_status"));
+    // The status comes from the server: never markup.
+    socketStatus_->setTextFormat(Qt::PlainText);
     socketProgress_ = new QProgressBar(this);
     socketProgress_->setObjectName(QStringLiteral("socket_pb"));
     socketProgress_->setRange(0, 0);
@@ -382,6 +384,35 @@ void wMainWin::loadBracketPictures() {
     TallyhouseGlobals::bkt_pic2() = slotPicture(chosen("Bracket Bkgd With Text", 2));
 }
 
+QRect wMainWin::placeOnScreen(QRect bounds, const QRect &area, int minimumHeight) {
+    // Clear of the top of the screen, where the menu bar and title sit.
+    constexpr int margin = 78;
+    if (bounds.top() < area.top() + margin)
+        bounds.moveTop(area.top() + margin);
+    if (area.width() < bounds.left() + bounds.width()) {
+        bounds.setWidth(area.width());
+        bounds.moveLeft(area.left());
+    }
+    if (area.height() < bounds.height()) {
+        bounds.setHeight(area.height() - margin);
+        bounds.moveTop(area.top() + margin);
+    }
+    // Whatever was stored or adjusted, the window lies on the screen's free area.
+    bounds.setWidth(qMin(bounds.width(), area.width()));
+    if (bounds.right() > area.right())
+        bounds.moveRight(area.right());
+    if (bounds.left() < area.left())
+        bounds.moveLeft(area.left());
+    if (bounds.bottom() > area.bottom())
+        bounds.setBottom(area.bottom());
+    if (bounds.height() < minimumHeight) {
+        // Too short after the margin: the margin gives way first.
+        bounds.setTop(qMax(area.top(), area.bottom() - minimumHeight + 1));
+        bounds.setBottom(area.bottom());
+    }
+    return bounds;
+}
+
 void wMainWin::SuperWindowOnOpen() {
     // Every pool starts bracket printing from the platform's page setup.
     PrintModule::ResetPageSetup();
@@ -396,18 +427,11 @@ void wMainWin::SuperWindowOnOpen() {
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         QRect bounds = geometry();
+        if (!doc_->store().HasKey(QStringLiteral("Bracket_Window")))
+            // The entry list opens wider than the bracket page's design: so does the window.
+            bounds.setWidth(bounds.width() + qMax(0, ccBracket_->splitterPosition() - 140));
         doc_->store().GetWindow(QStringLiteral("Bracket_Window"), bounds, area);
-        constexpr int margin = 78;
-        if (bounds.top() < area.top() + margin)
-            bounds.moveTop(area.top() + margin);
-        if (area.width() < bounds.left() + bounds.width()) {
-            bounds.setWidth(area.width());
-            bounds.moveLeft(area.left());
-        }
-        if (area.height() < bounds.height()) {
-            bounds.setHeight(area.height() - margin);
-            bounds.moveTop(area.top() + margin);
-        }
+        bounds = placeOnScreen(bounds, area, minimumHeight());
         setGeometry(bounds);
     }
     DrawBracketBackdrop();
@@ -739,7 +763,12 @@ bool wMainWin::Download_Results_Action(bool asynchronous) {
     GotoBracket();
     if (!CheckHTTPSettings())
         return false;
-    return doc_->Download_Results_Action(asynchronous);
+    const bool done = doc_->Download_Results_Action(asynchronous);
+    // Results stored at once: the bracket page shows them (an asynchronous
+    // download shows them when they arrive).
+    if (!asynchronous && done && ccBracket_)
+        ccBracket_->ShowTheResults();
+    return done;
 }
 
 void wMainWin::downloadFinished(bool, const QString &message, const QString &explanation) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,9 @@ class wMainWin : public WindowMenuWindow, public BracketHost {
     Q_DISABLE_COPY_MOVE(wMainWin)
 
 public:
+    // Where the window goes on a screen's free area: clear of its top by a
+    // margin, never wider or taller than the area, never past its edges.
+    static QRect placeOnScreen(QRect bounds, const QRect &area, int minimumHeight);
     // Seams for what the window asks of its surroundings (the file dialogs
     // are answered through FileDialogs).
     struct Hooks {

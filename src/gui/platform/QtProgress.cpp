@@ -4,7 +4,11 @@
 
 #include "gui/platform/wProgressBar.h"
 
-QtProgress::QtProgress(QWidget *window) : window_(window) {}
+QtProgress::QtProgress(QWidget *window, bool cancellable) : window_(window), cancellable_(cancellable) {}
+
+bool QtProgress::wasCanceled() const {
+    return canceled_ || (bar_ && bar_->wasCanceled());
+}
 
 QtProgress::~QtProgress() {
     end();
@@ -13,7 +17,9 @@ QtProgress::~QtProgress() {
 void QtProgress::begin(const QString &label, int maximum, bool show) {
     end();
     bar_ = new wProgressBar(window_.data());
+    bar_->setCancellable(cancellable_);
     value_ = 0;
+    canceled_ = false;
     bar_->setMaximum(maximum);
     bar_->action()->setText(label);
     if (show) {
@@ -46,6 +52,7 @@ void QtProgress::setValue(int value) {
 void QtProgress::end() {
     if (!bar_)
         return;
+    canceled_ = canceled_ || bar_->wasCanceled();
     bar_->close();
     delete bar_;
     bar_ = nullptr;

@@ -1,5 +1,6 @@
 # Files of src/gui/platform (tallyhouse_gui), relative to src/gui/.
 list(APPEND TH_GUI_SOURCES
+    platform/DesignMinimum.cpp
     platform/DesktopLinks.cpp
     platform/DisplayCheck.cpp
     platform/FileDialogs.cpp

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +62,21 @@ void wProgressBar::UpdateNow() {
         return;
     repaint();
     // The work keeps the GUI thread: let the window system draw the window,
-    // taking no input that could start other work meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // taking no input that could start other work meanwhile. A cancellable
+    // window is application-modal, so the only input it lets through is its own.
+    QCoreApplication::processEvents(cancel_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+void wProgressBar::setCancellable(bool cancellable) {
+    if (!cancellable || cancel_)
+        return;
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("bCancel"));
+    static_cast<QVBoxLayout *>(layout())->addWidget(cancel_, 0, Qt::AlignRight);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        canceled_ = true;
+        cancel_->setEnabled(false);
+    });
+    resize(width(), qMax(height(), sizeHint().height()));
+    setWindowModality(Qt::ApplicationModal);
 }

@@ -5,6 +5,7 @@
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/EntryCommands.h"
+#include "core/bracket/EntryListModel.h"
 #include "core/bracket/EntryListRows.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
@@ -432,6 +433,46 @@ TEST(EntryListRowsTest, SortingKeepsTheResultsFirstAndNeverRenumbers) {
     EXPECT_EQ(EntryListRows::build(entries, true, false).size(), 4);
     EXPECT_EQ(EntryListRows::build(entries, false, true).at(1).marker, QStringLiteral("*"));
     EXPECT_EQ(EntryListRows::caption(1), QStringLiteral("Brackets (0)"));
+}
+
+TEST_F(BracketModelTest, TheEntryListFollowsThePoolAsTheListRulesSay) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    for (const char *name : {"delta", "alpha", "Charlie"})
+        doc.AddEntry(QLatin1String(name));
+    doc.SetFlag({3}, PoolDocument::Flag::ZiviRaz, true);
+    EntryListModel list(doc);
+    const auto names = [&list] {
+        QStringList out;
+        for (int row = 0; row < list.rowCount(); ++row)
+            out << list.index(row, EntryListModel::NameColumn).data().toString();
+        return out;
+    };
+    list.rebuild(true, true, EntryListRows::ByName);
+    EXPECT_EQ(names(), (QStringList{"The Results", "alpha", "Charlie", "delta"}));
+    EXPECT_EQ(list.caption(), QStringLiteral("Brackets (3)"));
+    EXPECT_EQ(list.index(2, EntryListModel::MarkerColumn).data().toString(), QStringLiteral("*"));
+    EXPECT_EQ(list.index(2, 0).data(EntryListModel::EntryIndexRole).toInt(), 3);
+    EXPECT_EQ(list.rowOf(1), 3);
+    EXPECT_EQ(list.entryAt(99), -1);
+
+    // A new entry is appended unsorted; a new name shows in its row without moving it.
+    doc.AddEntry(QStringLiteral("Aaron"));
+    EXPECT_EQ(names().last(), QStringLiteral("Aaron"));
+    doc.SetEntryName(2, QStringLiteral("zulu"));
+    EXPECT_EQ(names(), (QStringList{"The Results", "zulu", "Charlie", "delta", "Aaron"}));
+
+    // Removing entries makes the rows again, filtered and sorted as before; no index is stale.
+    doc.DeleteEntries({1});
+    EXPECT_EQ(names(), (QStringList{"The Results", "Aaron", "Charlie", "zulu"}));
+    for (int row = 0; row < list.rowCount(); ++row)
+        EXPECT_EQ(doc.entries().at(list.entryAt(row)).name, names().at(row));
+
+    // The filters: quick picks only, then neither (The Results always).
+    list.rebuild(false, true, EntryListRows::ByName);
+    EXPECT_EQ(names(), (QStringList{"The Results", "Charlie"}));
+    list.rebuild(false, false, EntryListRows::ByPoolId);
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.caption(), QStringLiteral("Brackets (0)"));
 }
 
 } // namespace

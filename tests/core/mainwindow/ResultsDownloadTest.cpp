@@ -162,7 +162,8 @@ TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode) {
         int port;
         const char *status;
     };
-    const Case cases[] = {{LocalSockets::freePort(), "Error code 7 has occurred."},
+    // Nothing listening: no connection could be made, which the manager is told plainly.
+    const Case cases[] = {{LocalSockets::freePort(), "Could not download. No Internet Connection"},
                           {silent.port(), "Error code 28 has occurred."}};
     for (const Case &c : cases) {
         ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(c.port)));
@@ -176,6 +177,18 @@ TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode) {
         EXPECT_EQ(doc->socketStatus(), QString::fromLatin1(c.status));
         EXPECT_EQ(doc->entries()[0].picksArray, before);
     }
+}
+
+TEST_F(ResultsDownloadTest, NoConnectionIsSaidAlsoForTheSynchronousDownload) {
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    auto doc = pool(QStringLiteral("Teams_2014_Men"));
+    doc->setDownloadTimeout(1);
+    const QList<qint32> before = doc->entries()[0].picksArray;
+    EXPECT_FALSE(doc->Download_Results_Action(false));
+    EXPECT_EQ(doc->socketStatus(), QStringLiteral("Could not download. No Internet Connection"));
+    EXPECT_EQ(doc->entries()[0].picksArray, before);
+    EXPECT_FALSE(doc->isSaved());
 }
 
 TEST_F(ResultsDownloadTest, OneDownloadAtATime) {

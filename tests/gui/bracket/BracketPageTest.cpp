@@ -13,13 +13,16 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <QWheelEvent>
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketLayout.h"
+#include "core/bracket/EntryListModel.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/model/EntryClass.h"
+#include "core/model/TeamClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
@@ -29,12 +32,30 @@
 #include "gui/controls/SmartSplitter.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/wProgressBar.h"
+#include "support/LayoutChecks.h"
+#include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WhenShown.h"
 
 namespace {
 
 const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
+
+// Hands what the page shows to a recording the test keeps.
+class ForwardingProgress : public Progress {
+public:
+    explicit ForwardingProgress(RecordingProgress &to) : to_(to) {}
+    void begin(const QString &label, int maximum, bool show) override { to_.begin(label, maximum, show); }
+    void setLabel(const QString &label) override { to_.setLabel(label); }
+    void setMaximum(int maximum) override { to_.setMaximum(maximum); }
+    void setValue(int value) override { to_.setValue(value); }
+    int value() const override { return to_.value(); }
+    bool wasCanceled() const override { return to_.wasCanceled(); }
+    void end() override { to_.end(); }
+
+private:
+    RecordingProgress &to_;
+};
 
 class BracketPageTest : public ::testing::Test {
 protected:
@@ -58,16 +79,19 @@ protected:
         panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     }
-    QTreeWidget *list() const { return panel->eLb(); }
+    QTreeView *list() const { return panel->eLb(); }
+    int rowCount() const { return list()->model()->rowCount(); }
+    QString cell(int row, int column) const { return list()->model()->index(row, column).data().toString(); }
+    QPoint rowCentre(int row) const {
+        return list()->visualRect(list()->model()->index(row, EntryListModel::NameColumn)).center();
+    }
     void clickRow(int row) {
-        QTreeWidgetItem *item = list()->topLevelItem(row);
-        ASSERT_NE(item, nullptr);
-        const QRect rect = list()->visualItemRect(item);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_TRUE(row >= 0 && row < rowCount()) << row;
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(row));
     }
     int rowNamed(const QString &name) const {
-        for (int row = 0; row < list()->topLevelItemCount(); ++row)
-            if (list()->topLevelItem(row)->text(2) == name)
+        for (int row = 0; row < rowCount(); ++row)
+            if (cell(row, 2) == name)
                 return row;
         return -1;
     }
@@ -113,8 +137,9 @@ TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay) {
             ASSERT_NE(slot, nullptr);
             EXPECT_EQ(slot->parentWidget(), panel->cBackground());
             EXPECT_EQ(slot->pos(), expected.at(n)) << c.firstFour << " slot " << n;
-            // In the panel the canvas starts at x 150.
-            EXPECT_EQ(slot->mapTo(panel.get(), QPoint(0, 0)), expected.at(n) + QPoint(150, 0));
+            // In the panel the canvas starts 10 right of the splitter (at x 150 with the splitter at 140).
+            EXPECT_EQ(slot->mapTo(panel.get(), QPoint(0, 0)),
+                      expected.at(n) + QPoint(panel->splitterPosition() + 10, 0));
             EXPECT_EQ(slot->size(), QSize(95, 16));
             EXPECT_EQ(slot->isVisible(), n <= 127 || ff) << n;
         }
@@ -145,7 +170,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     ASSERT_EQ(doc.entries().size(), 4);
     EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Ann"));
     EXPECT_EQ(doc.entries().at(3).name, QStringLiteral("Cy"));
-    EXPECT_EQ(list()->topLevelItem(rowNamed(QStringLiteral("Bob")))->text(1), QStringLiteral("2"));
+    EXPECT_EQ(cell(rowNamed(QStringLiteral("Bob")), 1), QStringLiteral("2"));
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (3)"));
 
     // Select Ann's and Cy's rows and delete them.
@@ -154,7 +179,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     clickRow(rowNamed(QStringLiteral("Ann")));
     EXPECT_EQ(panel->currentIndex(), 1);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      list()->visualItemRect(list()->topLevelItem(rowNamed(QStringLiteral("Cy")))).center());
+                      rowCentre(rowNamed(QStringLiteral("Cy"))));
     prompter.queueAnswer(Prompter::kAction);
     QTest::mouseClick(panel->bDeleteEntry(), Qt::LeftButton);
     EXPECT_EQ(prompter.lastMessage(),
@@ -163,7 +188,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Bob"));
     EXPECT_EQ(panel->currentIndex(), -1);
     EXPECT_FALSE(panel->cBackground()->isEnabled());
-    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(), 2);
 
     // Nothing typed or clicked now reaches an entry.
     panel->efName()->setText(QStringLiteral("Ghost"));
@@ -180,7 +205,7 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     panel->efName()->selectAll();
     QTest::keyClicks(panel->efName(), QStringLiteral("Bobby"));
     EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Bobby"));
-    EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("Bobby"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Bobby"));
     QTest::mouseClick(panel->bTeam(1), Qt::LeftButton);
     EXPECT_EQ(doc.entries().at(1).picks(1), 1);
     EXPECT_EQ(panel->bTeam(65)->text(), doc.teams().at(1).name);
@@ -293,7 +318,11 @@ TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange) {
 TEST_F(BracketPageTest, DraggingTheSplitterWidensTheListMovesTheCanvasAndIsKept) {
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
     SmartSplitter *bar = panel->SplitterBracket();
-    ASSERT_EQ(panel->splitterPosition(), 140);
+    // A pool that has not stored the place opens with a list wide enough to read a long name.
+    ASSERT_EQ(panel->splitterPosition(), panel->defaultSplitterPosition());
+    EXPECT_GE(panel->eLb()->columnWidth(EntryListModel::NameColumn),
+              QFontMetrics(panel->eLb()->font()).horizontalAdvance(QStringLiteral("Christopher Abernathy")));
+    panel->setSplitterPosition(140);
     const int listWidth = panel->eLb()->width();
     const int canvasLeft = panel->cBackground()->x();
     const int canvasWidth = panel->cBackground()->width();
@@ -410,25 +439,215 @@ TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
     for (int item : {1, 2, 3}) {
         menu->actions().at(item)->trigger();
         EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Listbox Sort Index"), -1), item - 1);
-        EXPECT_EQ(list()->topLevelItem(0)->text(1), QStringLiteral("0"));
+        EXPECT_EQ(cell(0, 1), QStringLiteral("0"));
         EXPECT_EQ((QList<qint32>{doc.entries().at(1).ID, doc.entries().at(2).ID, doc.entries().at(3).ID}),
                   ids);
     }
     EXPECT_FALSE(doc.isSaved());
     menu->actions().at(1)->trigger();
-    EXPECT_EQ(list()->topLevelItem(1)->text(2), QStringLiteral("alpha"));
-    EXPECT_EQ(list()->topLevelItem(3)->text(2), QStringLiteral("delta"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("alpha"));
+    EXPECT_EQ(cell(3, 2), QStringLiteral("delta"));
 
     // Filters.
     panel->cbShowQPs()->setChecked(false);
-    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(), 2);
     EXPECT_FALSE(doc.store().GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), true));
     panel->cbShowMains()->setChecked(false);
-    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(), 1);
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (0)"));
     panel->cbShowQPs()->setChecked(true);
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (2)"));
-    EXPECT_EQ(list()->topLevelItem(1)->text(0), QStringLiteral("*"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("*"));
+}
+
+TEST_F(BracketPageTest, TenThousandEntriesShowAndSortByEachColumnWithTheResultsFirst) {
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    QList<EntryClass> added;
+    constexpr int kEntries = 10000;
+    for (int i = 0; i < kEntries; ++i) {
+        // Names run against pool order; every seventh entry is a quick pick.
+        EntryClass entry =
+            doc.blankEntry(QStringLiteral("Entry %1").arg(kEntries - i, 5, 10, QLatin1Char('0')), i % 7 == 0);
+        added.append(entry);
+    }
+    ASSERT_EQ(doc.AddEntries(added), 1);
+    QList<qint32> ids;
+    for (const EntryClass &entry : doc.entries())
+        ids.append(entry.ID);
+    panel = std::make_unique<ccBracketControl>();
+    panel->resize(967, 724);
+    panel->Initialize(doc, panel.get());
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_EQ(rowCount(), kEntries + 1);
+    EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (10000)"));
+    EXPECT_FALSE(panel->grab().isNull());
+
+    const auto entryAt = [this](int row) {
+        return list()->model()->index(row, 0).data(EntryListModel::EntryIndexRole).toInt();
+    };
+    struct Case {
+        int column;
+        Qt::SortOrder order;
+    };
+    for (const Case c :
+         {Case{0, Qt::AscendingOrder}, Case{0, Qt::DescendingOrder}, Case{1, Qt::AscendingOrder},
+          Case{1, Qt::DescendingOrder}, Case{2, Qt::AscendingOrder}, Case{2, Qt::DescendingOrder}}) {
+        list()->sortByColumn(c.column, c.order);
+        ASSERT_EQ(rowCount(), kEntries + 1);
+        EXPECT_EQ(entryAt(0), 0) << c.column << c.order;
+        EXPECT_EQ(cell(0, 2), QStringLiteral("The Results"));
+        for (int row = 2; row <= kEntries; ++row) {
+            const QString a = cell(row - 1, c.column), b = cell(row, c.column);
+            const int cmp = c.column == 1 ? (a.toInt() > b.toInt()) - (a.toInt() < b.toInt()) : a.compare(b);
+            ASSERT_TRUE(c.order == Qt::AscendingOrder ? cmp <= 0 : cmp >= 0)
+                << "column " << c.column << " row " << row << ": " << a.toStdString() << " / "
+                << b.toStdString();
+        }
+        // A row is its entry wherever it lands: the index column is the entry's own index.
+        EXPECT_EQ(cell(kEntries / 2, 1).toInt(), entryAt(kEntries / 2));
+        QList<qint32> after;
+        for (const EntryClass &entry : doc.entries())
+            after.append(entry.ID);
+        EXPECT_EQ(after, ids);
+    }
+
+    // Sorted by name, the first entry row is the last entry added; clicking it shows it.
+    list()->sortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Entry 00001"));
+    clickRow(1);
+    EXPECT_EQ(panel->currentIndex(), kEntries);
+    EXPECT_EQ(panel->efName()->text(), QStringLiteral("Entry 00001"));
+    // A name typed in the editor shows in its row without moving it.
+    panel->efName()->selectAll();
+    QTest::keyClicks(panel->efName(), QStringLiteral("Zed"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Zed"));
+    EXPECT_EQ(entryAt(1), kEntries);
+}
+
+TEST_F(BracketPageTest, TheWheelScrollsTheBracketFromAnySlot) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    panel->resize(600, 400);
+    ASSERT_GT(panel->yScroller()->maximum(), 0);
+    const QPoint slot = panel->bTeam(1)->pos();
+    const auto wheel = [&](QWidget *over, QPoint angle, Qt::KeyboardModifiers keys) {
+        QWheelEvent e(QPointF(5, 5), QPointF(over->mapToGlobal(QPoint(5, 5))), QPoint(), angle, Qt::NoButton,
+                      keys, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    };
+    wheel(panel->bTeam(1), QPoint(0, -120), {}); // one notch down
+    EXPECT_EQ(panel->yScroller()->value(), 3 * panel->yScroller()->singleStep());
+    EXPECT_EQ(panel->bTeam(1)->pos(), slot - QPoint(0, panel->yScroller()->value()));
+    wheel(panel->cBackground(), QPoint(0, 120), {});
+    EXPECT_EQ(panel->yScroller()->value(), 0);
+    wheel(panel->cBackground(), QPoint(0, -120), Qt::ShiftModifier); // sideways with Shift
+    EXPECT_EQ(panel->xScroller()->value(), 3 * panel->xScroller()->singleStep());
+    EXPECT_EQ(panel->yScroller()->value(), 0);
+}
+
+TEST_F(BracketPageTest, LongNamesAreElidedInTheirSlot) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    addEntryNamed(QStringLiteral("Ann"));
+    QList<TeamClass> teams = doc.teams();
+    teams[1].name = QStringLiteral("North Carolina Agricultural and Technical State");
+    doc.SetTeams(teams, doc.regionNames());
+    panel->DrawTeamNames();
+    panel->selectEntries({1});
+    CanvasClass *slot = panel->bTeam(1);
+    EXPECT_EQ(slot->text(), teams.at(1).name);
+    EXPECT_TRUE(slot->shownText().endsWith(QChar(0x2026))) << slot->shownText().toStdString();
+    EXPECT_LE(QFontMetrics(slot->nameFont()).horizontalAdvance(slot->shownText()), slot->textRoom());
+    // A short name is shown whole.
+    EXPECT_EQ(panel->bTeam(2)->shownText(), panel->bTeam(2)->text());
+    // Bold (a correct pick) is measured in bold.
+    QTest::mouseClick(slot, Qt::LeftButton);
+    CanvasClass *next = panel->bTeam(panel->model().slot(1).nextTeamIdx);
+    EXPECT_LE(QFontMetrics(next->nameFont()).horizontalAdvance(next->shownText()), next->textRoom());
+}
+
+TEST_F(BracketPageTest, MarksFollowAClickIntoTheNextRound) {
+    doc.rememberSettings(
+        [](FileClass &store) { store.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), true); });
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
+    const TeamSlot &one = panel->model().slot(1);
+    const TeamSlot &three = panel->model().slot(3);
+    ASSERT_NE(one.nextTeamIdx, three.nextTeamIdx);
+    const int gameA = panel->model().slot(one.nextTeamIdx).pickIndex;
+    const int gameB = panel->model().slot(three.nextTeamIdx).pickIndex;
+    doc.SetPick(0, gameA, panel->bTeam(1)->GetTeamID()); // slot 1's team won game A
+    doc.SetPick(0, gameB, panel->bTeam(3)->GetTeamID()); // slot 3's team won game B
+    doc.SetEliminatedForTeams();
+    addEntryNamed(QStringLiteral("Ann"));
+    QTest::mouseClick(panel->bTeam(4), Qt::LeftButton); // wrong
+    QTest::mouseClick(panel->bTeam(1), Qt::LeftButton); // right
+    EXPECT_EQ(panel->bTeam(one.nextTeamIdx)->pickState(), 1);
+    EXPECT_EQ(panel->bTeam(three.nextTeamIdx)->pickState(), 2);
+    // Changing the pick changes its mark; the other game's mark stays.
+    QTest::mouseClick(panel->bTeam(2), Qt::LeftButton);
+    EXPECT_EQ(panel->bTeam(one.nextTeamIdx)->pickState(), 2);
+    EXPECT_EQ(panel->bTeam(three.nextTeamIdx)->pickState(), 2);
+    // The same marks as when the entry is shown afresh.
+    const int shown = panel->currentIndex();
+    panel->selectEntries({0});
+    panel->selectEntries({shown});
+    EXPECT_EQ(panel->bTeam(one.nextTeamIdx)->pickState(), 2);
+    EXPECT_EQ(panel->bTeam(three.nextTeamIdx)->pickState(), 2);
+}
+
+TEST_F(BracketPageTest, ThePaidStateShowsForTheEntryShown) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
+    addEntryNamed(QStringLiteral("Ann"));
+    addEntryNamed(QStringLiteral("Bob"));
+    EXPECT_FALSE(panel->stPaid()->isVisible());
+    panel->selectEntries({1});
+    panel->BracketsMarkAsPaid_Action();
+    EXPECT_TRUE(doc.entries().at(1).paid);
+    EXPECT_TRUE(panel->stPaid()->isVisible());
+    EXPECT_EQ(panel->stPaid()->text(), QStringLiteral("Paid"));
+    panel->selectEntries({2});
+    EXPECT_FALSE(panel->stPaid()->isVisible());
+    panel->selectEntries({1});
+    EXPECT_TRUE(panel->stPaid()->isVisible());
+    panel->selectEntries({0});
+    EXPECT_FALSE(panel->stPaid()->isVisible());
+}
+
+TEST_F(BracketPageTest, TheListColumnIsLaidOutSoNoTextIsClippedUnderALargerFont) {
+    const LargerApplicationFont font(1.8);
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    QWidget *column = panel->eLb()->parentWidget();
+    ASSERT_NE(column, panel.get());
+    EXPECT_TRUE(clippedControls(column).isEmpty())
+        << clippedControls(column).join(QStringLiteral("; ")).toStdString();
+    // Top to bottom as designed: sort button, list, add and remove, the two filters.
+    const auto top = [column](QWidget *w) { return w->mapTo(column, QPoint(0, 0)).y(); };
+    EXPECT_LT(top(panel->bbSortBrackets()), top(panel->eLb()));
+    EXPECT_LT(top(panel->eLb()), top(panel->bAddEntry()));
+    EXPECT_EQ(top(panel->bAddEntry()), top(panel->bDeleteEntry()));
+    EXPECT_LT(top(panel->bAddEntry()), top(panel->cbShowMains()));
+    EXPECT_LT(top(panel->cbShowMains()), top(panel->cbShowQPs()));
+    EXPECT_LE(panel->cbShowQPs()->mapTo(panel.get(), QPoint(0, panel->cbShowQPs()->height())).y(),
+              panel->height());
+}
+
+TEST_F(BracketPageTest, PoolTextOnLabelsIsPlainText) {
+    doc.rememberSettings([](FileClass &store) {
+        store.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("<b>Name</b>"));
+    });
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    QStringList regions = doc.regionNames();
+    regions[0] = QStringLiteral("<img src=x>East");
+    doc.SetTeams(doc.teams(), regions);
+    panel->DrawTeamNames();
+    EXPECT_EQ(panel->stRegion(0)->text(), QStringLiteral("<img src=x>East"));
+    EXPECT_EQ(panel->stFld(0)->text(), QStringLiteral("<b>Name</b>"));
+    for (QLabel *label : {panel->stRegion(0), panel->stFld(0), panel->stFld(1), panel->socket_status(),
+                          panel->stScore(), panel->stBest()})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
 TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
@@ -495,7 +714,7 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     prompter.queueAnswer(Prompter::kAction);
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsRemoveDuplicates")));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("1 Brackets were removed from the file."));
-    EXPECT_EQ(page->eLb()->topLevelItemCount(), int(w->document().entries().size()));
+    EXPECT_EQ(page->eLb()->model()->rowCount(), int(w->document().entries().size()));
 
     // Quick picks made from the page show the progress window while they are made.
     struct ProgressWatch : QObject {
@@ -521,6 +740,58 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     w->document().SetSaved(true);
     delete w.data();
     wMainWin::hooks() = saved;
+}
+
+TEST_F(BracketPageTest, QuickPicksShowProgressWithCancelAndTheNewBracketsWhateverTheFilter) {
+    MenuCommands::clearApplicationHandlers();
+    const auto savedWindow = wMainWin::hooks();
+    const auto savedPage = ccBracketControl::hooks();
+    wMainWin::hooks().newPoolTeams = [] {
+        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    };
+    RecordingProgress recorded;
+    ccBracketControl::hooks().progressFor = [&recorded](QWidget *) {
+        return std::unique_ptr<Progress>(std::make_unique<ForwardingProgress>(recorded));
+    };
+    QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
+    ASSERT_TRUE(w);
+    ccBracketControl *page = w->ccBracket();
+    w->activateWindow();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
+    page->cbShowQPs()->setChecked(false);
+    ASSERT_EQ(page->selectedEntries(), QList<int>{1});
+
+    whenShown(QStringLiteral("wZiviRaz"), [](QWidget *sheet) {
+        sheet->findChild<QLineEdit *>(QStringLiteral("efNumber"))->setText(QStringLiteral("3"));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("bCreate")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsGenerateZiviRazs")));
+    ASSERT_EQ(w->document().entries().size(), 5);
+    // The work ran under the page's progress window, opened and closed once.
+    EXPECT_EQ(recorded.begun, 1);
+    EXPECT_EQ(recorded.ended, 1);
+    EXPECT_TRUE(recorded.shown);
+    // The new brackets are listed and the first is shown.
+    EXPECT_TRUE(page->cbShowQPs()->isChecked());
+    EXPECT_TRUE(w->document().store().GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), false));
+    EXPECT_EQ(page->eLb()->model()->rowCount(), 5);
+    EXPECT_EQ(page->currentIndex(), 2);
+    EXPECT_EQ(page->efName()->text(), w->document().entries().at(2).name);
+
+    // Cancel stops the work: nothing more is made.
+    recorded.cancel = true;
+    page->selectEntries({1});
+    whenShown(QStringLiteral("wZiviRaz"), [](QWidget *sheet) {
+        sheet->findChild<QLineEdit *>(QStringLiteral("efNumber"))->setText(QStringLiteral("3"));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("bCreate")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsGenerateZiviRazs")));
+    EXPECT_EQ(w->document().entries().size(), 5);
+    EXPECT_EQ(recorded.begun, 2);
+    w->document().SetSaved(true);
+    delete w.data();
+    wMainWin::hooks() = savedWindow;
+    ccBracketControl::hooks() = savedPage;
 }
 
 TEST_F(BracketPageTest, AnsweringNoToTheUploadQuestionSendsNothing) {

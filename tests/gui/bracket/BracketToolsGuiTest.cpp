@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -25,12 +27,14 @@
 #include "core/store/ThCrypt.h"
 #include "core/webdb/MakerServer.h"
 #include "gui/bracket/BracketToolCommands.h"
+#include "gui/bracket/ccBracketInfo.h"
 #include "gui/bracket/wCompareSelect.h"
 #include "gui/bracket/wFind.h"
 #include "gui/bracket/wZiviRaz.h"
 #include "gui/controls/ThListbox.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/platform/FileDialogs.h"
+#include "support/LayoutChecks.h"
 #include "support/LocalSockets.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
@@ -163,6 +167,57 @@ TEST_F(BracketToolsGuiTest, FindSelectsTheMatchingRowsAndRemembersTheBoxes) {
     });
     EXPECT_FALSE(BracketToolCommands::FindBracket(nullptr, *doc, rows).has_value());
     EXPECT_FALSE(doc->store().GetBoolean(QStringLiteral("Find CB Value 1"), true));
+}
+
+TEST_F(BracketToolsGuiTest, SheetsAreLaidOutSoNoTextIsClippedUnderALargerFont) {
+    for (const qreal factor : {1.0, 1.8}) {
+        const LargerApplicationFont font(factor);
+        wZiviRaz quickPicks(prompter, 1);
+        wFind find;
+        find.setFields({QStringLiteral("Display Name"), QStringLiteral("E-mail"),
+                        QStringLiteral("A rather long field name"), QStringLiteral("Info 2"),
+                        QStringLiteral("Info 3"), QStringLiteral("Info 4"), QStringLiteral("Info 5")},
+                       FindBracket::kDefaultFields);
+        wCompareSelect compare(*doc);
+        struct Sheet {
+            QDialog *dialog;
+            QSize design;
+        };
+        for (const Sheet &sheet : {Sheet{&quickPicks, QSize(326, 247)}, Sheet{&find, QSize(348, 197)},
+                                   Sheet{&compare, QSize(200, 64)}}) {
+            sheet.dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.dialog));
+            const std::string name = sheet.dialog->objectName().toStdString();
+            EXPECT_TRUE(clippedControls(sheet.dialog).isEmpty())
+                << name << " x" << factor << ": "
+                << clippedControls(sheet.dialog).join(QStringLiteral("; ")).toStdString();
+            // The design size is the least the sheet takes.
+            EXPECT_GE(sheet.dialog->minimumWidth(), sheet.design.width()) << name;
+            EXPECT_GE(sheet.dialog->minimumHeight(), sheet.design.height()) << name;
+            EXPECT_GE(sheet.dialog->width(), sheet.design.width()) << name;
+            // Cancel and the action sit in a button box, in the sheet's bottom right.
+            auto *cancel = sheet.dialog->findChild<QPushButton *>(QStringLiteral("bCancel"));
+            ASSERT_NE(cancel, nullptr) << name;
+            EXPECT_NE(qobject_cast<QDialogButtonBox *>(cancel->parentWidget()), nullptr) << name;
+            sheet.dialog->hide();
+        }
+        // The info panel on the bracket canvas: labels and fields side by side, as wide as needed.
+        ccBracketInfo info;
+        info.stInfo(2)->setText(QStringLiteral("Favourite tournament memory"));
+        info.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+        info.UpdateAttributes(); // no pool yet: keeps the texts, fits the rows
+        EXPECT_TRUE(clippedControls(&info).isEmpty())
+            << clippedControls(&info).join(QStringLiteral("; ")).toStdString();
+        EXPECT_GE(info.width(), 344);
+        EXPECT_GT(info.info(0)->x(), info.stInfo(0)->x() + info.stInfo(2)->width() - 1);
+
+        // The find boxes keep their two columns: fields 0-3 left, 4-6 right, in order.
+        EXPECT_LT(find.cbInfo[0]->x(), find.cbInfo[4]->x());
+        EXPECT_EQ(find.cbInfo[0]->x(), find.cbInfo[3]->x());
+        EXPECT_LT(find.cbInfo[0]->y(), find.cbInfo[1]->y());
+        EXPECT_EQ(find.cbInfo[0]->y(), find.cbInfo[4]->y());
+    }
 }
 
 TEST_F(BracketToolsGuiTest, CompareSheetListsEveryEntryBestFirstAndCountsTheChoice) {

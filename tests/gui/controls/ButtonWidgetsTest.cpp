@@ -132,6 +132,26 @@ TEST(AutoButtonWidget, ToggleCycleAndDerivedPictures) {
     EXPECT_FALSE(label->font().bold());
 }
 
+TEST(AutoButtonWidget, StockPicturesAreTheShippedButtonPictures) {
+    // Each stock type shows the application's own picture, on any desktop.
+    const QStringList files{"AddButton.png",  "RemoveButton.png", "ActionMenuButton.png",
+                            "HelpButton.png", "DeleteButton.png", "column2_16x16.png",
+                            "ok.bmp",         "xcancel.bmp"};
+    QWidget window;
+    window.show();
+    for (int type = 1; type <= 8; ++type) {
+        auto *b = new AutoButton(&window);
+        b->ButtonType = type;
+        b->resize(20, 20);
+        b->show();
+        EXPECT_EQ(b->look(), AutoButton::Look::Normal) << type;
+        const QImage shipped(QStringLiteral(":/Resources/") + files.at(type - 1));
+        ASSERT_FALSE(shipped.isNull()) << files.at(type - 1).toStdString();
+        EXPECT_EQ(b->enabledIcon.size(), shipped.size()) << type;
+        EXPECT_FALSE(b->pressedIcon.isNull()) << type;
+    }
+}
+
 TEST(AutoButtonWidget, DisabledAtOpenAndMissingStockPicture) {
     AutoButton::setStockPictureProvider([](int) { return QImage(); });
     QWidget window;

@@ -63,6 +63,58 @@ TEST(SmartSplitterWidget, DragMovesAndResizesTheNeighbours) {
     EXPECT_NEAR(bar->proportion(), p, 0.01);
 }
 
+TEST(SmartSplitterWidget, DimplesAreDrawnFromTheirTablesAndEnterAndPaintAreRaised) {
+    QWidget window;
+    window.resize(200, 200);
+    auto *bar = new SmartSplitter(&window);
+    bar->setGeometry(100, 0, 12, 200);
+    QSignalSpy entered(bar, &SmartSplitter::MouseEnter);
+    QSignalSpy painted(bar, &SmartSplitter::Paint);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // One large dimple: a 5 x 5 sprite at the centre, corners untouched.
+    bar->setHandleType(4);
+    ASSERT_TRUE(bar->model().handleDimple() && bar->model().handleLarge());
+    const auto drawn = [bar](bool active) {
+        QImage image(bar->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        if (active)
+            bar->activateWindow();
+        bar->render(&image, {}, {}, QWidget::RenderFlags());
+        return image;
+    };
+    const QImage image = drawn(true);
+    EXPECT_GT(painted.count(), 0);
+    const int cx = bar->width() / 2, cy = bar->height() / 2;
+    const bool normal = bar->isActiveWindow();
+    for (int row = 1; row <= 5; ++row)
+        for (int column = 1; column <= 5; ++column) {
+            const QColor pixel = image.pixelColor(cx - 3 + column, cy - 3 + row);
+            const double value = bar->model().dimplePixelValue(column, row, normal);
+            if (value < 0) {
+                EXPECT_EQ(pixel.alpha(), 0) << column << "," << row;
+                continue;
+            }
+            EXPECT_EQ(pixel.alpha(), 255);
+            EXPECT_NEAR(pixel.value(), std::min(value, 1.0) * 255, 1.0) << column << "," << row;
+        }
+    EXPECT_NEAR(bar->model().dimplePixelValue(3, 4, true), 1.1, 1e-9);
+    EXPECT_NEAR(bar->model().dimplePixelValue(1, 3, false), 0.484, 1e-9);
+
+    // Three small dimples six pixels apart down the middle.
+    bar->setHandleType(3);
+    const QImage small = drawn(true);
+    for (int k : {-6, 0, 6})
+        EXPECT_EQ(small.pixelColor(cx, cy - k).alpha(), 255) << k;
+    EXPECT_EQ(small.pixelColor(cx, cy - 3).alpha(), 0);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(bar->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(bar, &enter);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(bar->cursor().shape(), Qt::SplitHCursor);
+}
+
 TEST(SmartSplitterWidget, ConcealedBarIgnoresPresses) {
     QWidget window;
     window.resize(400, 300);

@@ -14,6 +14,7 @@
 #include "gui/dialogs/wAbout.h"
 #include "gui/dialogs/wMessage.h"
 #include "gui/platform/DesktopLinks.h"
+#include "support/LayoutChecks.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -83,6 +84,25 @@ TEST(TeamsNoticeWindow, TheLastValueOfTheBoxStaysAndTheCloseBoxKeepsIt) {
     ScriptedPrompter other;
     PoolDocument second(other);
     EXPECT_TRUE(TeamsNotice::shownForPool(second.store()));
+}
+
+TEST(AboutBox, IsLaidOutSoNoTextIsClippedUnderALargerFont) {
+    for (const qreal factor : {1.0, 1.8}) {
+        const LargerApplicationFont font(factor);
+        wAbout box;
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_TRUE(clippedControls(&box).isEmpty())
+            << clippedControls(&box).join(QStringLiteral("; ")).toStdString();
+        EXPECT_GE(box.minimumWidth(), 475);
+        EXPECT_GE(box.minimumHeight(), 300);
+        EXPECT_EQ(box.stAppName(1)->pos() - box.stAppName(0)->pos(), QPoint(2, 2));
+        // The name, the notice and the version lie inside the white box, in that order.
+        EXPECT_LT(box.stAppName(0)->y(), box.stCopyright()->y());
+        EXPECT_LT(box.stCopyright()->y(), box.stVersion()->y());
+        EXPECT_LT(box.stVersion()->geometry().bottom(), box.stWeb()->mapTo(&box, QPoint(0, 0)).y());
+        EXPECT_LT(box.stWeb()->mapTo(&box, QPoint(0, 0)).y(), box.bClose()->mapTo(&box, QPoint(0, 0)).y());
+    }
 }
 
 TEST(AboutBox, ShowsNameVersionAndOpensItsLinkOnce) {

@@ -348,7 +348,7 @@ TEST(MainWindowImportPage, ImportedEntriesAreListedSelectedAndShown) {
                                                         record("Bo", "bo@example.org"));
     QTest::mouseClick(w->importPage()->bImportContents(), Qt::LeftButton);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
-    EXPECT_EQ(w->ccBracket()->eLb()->topLevelItemCount(), 3);
+    EXPECT_EQ(w->ccBracket()->eLb()->model()->rowCount(), 3);
     EXPECT_EQ(w->ccBracket()->selectedEntries(), QList<int>({1, 2}));
     EXPECT_EQ(w->ccBracket()->efName()->text(), "Ann");
 

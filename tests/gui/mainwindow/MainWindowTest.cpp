@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -17,6 +20,8 @@
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/bracket/CanvasClass.h"
+#include "gui/bracket/ccBracketControl.h"
 #include "gui/mail/EntrantListModel.h"
 #include "gui/mail/ccEmailManager.h"
 #include "gui/mainwindow/wMainWin.h"
@@ -285,21 +290,64 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     w->activateWindow();
     auto *status = w->findChild<QLabel *>(QStringLiteral("socket_status"));
     ASSERT_NE(status, nullptr);
+    // The outcome arrives as the document's signal: wait for it, not for a time-out.
+    QSignalSpy finished(&w->document(), &PoolDocument::downloadFinished);
+    const auto download = [&] {
+        finished.clear();
+        EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
+        return finished.count() > 0 || finished.wait(20000);
+    };
 
-    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
-    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Results are up-to-date"), 20000);
+    // An entrant is shown when the results arrive: the page moves to The Results.
+    w->document().rememberSettings(
+        [](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
+    ASSERT_EQ(w->ccBracket()->currentIndex(), 1);
+    TallyhouseGlobals::theKey = false;
+    ASSERT_TRUE(download());
+    EXPECT_EQ(status->text(), QStringLiteral("Results are up-to-date"));
     EXPECT_EQ(w->document().entries()[0].picksArray[63], 13);
     EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(w->ccBracket()->currentIndex(), 0);
+    EXPECT_EQ(w->ccBracket()->selectedEntries(), QList<int>{0});
+    EXPECT_TRUE(TallyhouseGlobals::theKey);
+    EXPECT_EQ(w->ccBracket()->bTeam(127)->GetTeamID(), 13);
+    EXPECT_EQ(w->ccBracket()->socket_status()->text(), QStringLiteral("Results are up-to-date"));
 
     // A results name the server does not know: refused with its message, The Results kept.
     w->document().rememberSettings([&](FileClass &store) {
         store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_1900_Men"));
     });
-    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
-    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Could not download results file"), 20000);
+    ASSERT_TRUE(download());
+    EXPECT_EQ(status->text(), QStringLiteral("Could not download results file"));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Invalid File Format."));
     EXPECT_EQ(w->document().entries()[0].picksArray[63], 13);
     MakerServer::setBaseUrl(QString());
+}
+
+TEST_F(MainWindowTest, ANewPoolsWindowLiesOnTheScreensFreeArea) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    ASSERT_TRUE(w);
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w->geometry()));
+
+    // Short and narrow screens: the design's 976 x 725 (a new pool's window
+    // is first made 50 below the top and 50 shorter than the screen), and a
+    // stored place larger than the screen.
+    const QList<QRect> areas{QRect(0, 0, 1024, 600), QRect(0, 24, 1366, 744), QRect(100, 0, 800, 480)};
+    for (const QRect &area : areas) {
+        const QList<QRect> bounds{QRect(area.left(), area.top() + 50, 976, area.height() - 50),
+                                  QRect(0, 0, 976, 725), QRect(-40, 900, 3000, 2000)};
+        for (const QRect &b : bounds) {
+            const QRect placed = wMainWin::placeOnScreen(b, area, 400);
+            EXPECT_TRUE(area.contains(placed))
+                << area.height() << ": " << placed.top() << "+" << placed.height();
+            EXPECT_GE(placed.height(), qMin(400, area.height()));
+        }
+    }
+    // Where the window fits, it keeps its size, 78 below the top.
+    EXPECT_EQ(wMainWin::placeOnScreen(QRect(10, 0, 976, 725), QRect(0, 0, 1920, 1080), 400),
+              QRect(10, 78, 976, 725));
 }
 
 TEST_F(MainWindowTest, SlotPicturesFollowTheApplicationPreferences) {
@@ -332,11 +380,15 @@ TEST_F(MainWindowTest, PageTwoIsTheEmailManagerAndListsTheEntrantsWhenShown) {
     EXPECT_FALSE(w->document().isSaved());
 
     w->resize(1100, 800);
+    // The bracket page fills its page of the window, as the mail page does.
+    EXPECT_EQ(w->ccBracket()->size(), w->ppWindow()->widget(0)->size());
     mail->setSplitterPosition(300);
     w->document().SetSaved(true);
     w->activateWindow();
+    w->ccBracket()->setSplitterPosition(300);
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ViewResetSplitterViews")));
     EXPECT_EQ(mail->splitterPosition(), ccEmailManager::kSplitterResetPosition);
+    EXPECT_EQ(w->ccBracket()->splitterPosition(), 150);
     EXPECT_FALSE(w->document().isSaved());
 }
 

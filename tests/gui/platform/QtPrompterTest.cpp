@@ -114,6 +114,31 @@ TEST(QtProgress, ShowsLabelAndFullBarPastItsMaximum) {
     EXPECT_EQ(progress.window(), nullptr);
 }
 
+TEST(QtProgress, ACancellableWindowHasCancelAndReportsTheClick) {
+    QMainWindow window;
+    window.show();
+    QtProgress plain(&window);
+    plain.begin("Saving File...", 3, true);
+    EXPECT_EQ(plain.window()->bCancel(), nullptr);
+    plain.end();
+
+    QtProgress progress(&window, true);
+    progress.begin("Creating 10 ZiviRazs...", 10, true);
+    wProgressBar *bar = progress.window();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->bCancel(), nullptr);
+    EXPECT_EQ(bar->bCancel()->text(), "Cancel");
+    EXPECT_EQ(bar->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(progress.wasCanceled());
+    QTest::mouseClick(bar->bCancel(), Qt::LeftButton);
+    EXPECT_TRUE(progress.wasCanceled());
+    progress.end();
+    EXPECT_TRUE(progress.wasCanceled()); // the work reads it after the window is gone
+    progress.begin("Again", 1, true);
+    EXPECT_FALSE(progress.wasCanceled());
+    progress.end();
+}
+
 TEST(wProgressBarWindow, BusyAndDeterminateModes) {
     wProgressBar bar;
     // Built: a busy bar and "Saving...".
