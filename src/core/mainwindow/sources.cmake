@@ -4,5 +4,6 @@ list(APPEND TH_CORE_SOURCES
     mainwindow/PoolConversion.cpp
     mainwindow/PoolDocument.cpp
     mainwindow/PoolFileImport.cpp
+    mainwindow/ReportRefresh.cpp
     mainwindow/ResultsReply.cpp
 )

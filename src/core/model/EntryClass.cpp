@@ -274,11 +274,18 @@ qint32 EntryClass::GetMoneyPoss() const {
     return sum;
 }
 
-QString EntryClass::GetMovement() const {
+std::optional<double> EntryClass::rankMovement() const {
     const int k = int(base.size()) - 1;
     if (k < 2)
+        return std::nullopt;
+    return Globals::Val(base.at(k - 1)) - Globals::Val(base.at(k));
+}
+
+QString EntryClass::GetMovement() const {
+    const std::optional<double> movement = rankMovement();
+    if (!movement)
         return QStringLiteral("--");
-    const double m = Globals::Val(base.at(k - 1)) - Globals::Val(base.at(k));
+    const double m = *movement;
     if (m == 0)
         return QStringLiteral("n/c");
     const QString amount = ModelText::formatNumber(m, QString());
@@ -300,10 +307,15 @@ QString EntryClass::pickCell(const QList<TeamClass> &teams, int game, qint32 tea
     return cell + kTab;
 }
 
-QString EntryClass::GetNewFinalFourFormat(const QList<TeamClass> &teams, bool markPicks) const {
-    QString cells;
+QList<QPair<int, qint32>> EntryClass::finalFourPicks(bool compact) const {
+    QList<QPair<int, qint32>> cells;
+    if (!compact) {
+        for (int g = 63; g >= 57; --g)
+            cells.append({g, picks(g)});
+        return cells;
+    }
     for (int g : {67, 66, 65})
-        cells += pickCell(teams, g, picks(g), markPicks);
+        cells.append({g, picks(g)});
     const qint32 c = picks(63);
     int rGame = picks(62) == c ? 61 : 62;
     const qint32 r = picks(rGame);
@@ -318,10 +330,17 @@ QString EntryClass::GetNewFinalFourFormat(const QList<TeamClass> &teams, bool ma
         ++uGame;
         BackgroundTask::yield();
     }
-    cells += pickCell(teams, 63, c, markPicks);
-    cells += pickCell(teams, rGame, r, markPicks);
-    cells += pickCell(teams, tGame, t, markPicks);
-    cells += pickCell(teams, uGame, picks(uGame), markPicks);
+    cells.append({63, c});
+    cells.append({rGame, r});
+    cells.append({tGame, t});
+    cells.append({uGame, picks(uGame)});
+    return cells;
+}
+
+QString EntryClass::GetNewFinalFourFormat(const QList<TeamClass> &teams, bool markPicks) const {
+    QString cells;
+    for (const auto &[game, team] : finalFourPicks(true))
+        cells += pickCell(teams, game, team, markPicks);
     return cells;
 }
 
@@ -346,8 +365,8 @@ QString EntryClass::GetDataSourceStandings(const QList<TeamClass> &teams, qint32
     if (compactFinalFour) {
         row += GetNewFinalFourFormat(teams, markPicks);
     } else {
-        for (int g = 63; g >= 57; --g) {
-            row += pickCell(teams, g, picks(g), markPicks);
+        for (const auto &[game, team] : finalFourPicks(false)) {
+            row += pickCell(teams, game, team, markPicks);
             BackgroundTask::yield();
         }
     }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class ScoringSystemClass;
 class TeamClass;
@@ -54,6 +57,14 @@ public:
     // Seven pick cells: First Four games 67, 66, 65, then champion, runner-up and
     // the two other Final Four teams; each followed by a TAB.
     QString GetNewFinalFourFormat(const QList<TeamClass> &teams, bool markPicks) const;
+    // The seven picks of the standings' final-four block as (game, team) pairs:
+    // compact, the First Four games 67, 66, 65, then champion, runner-up and the
+    // two other Final Four teams, each with the game it was taken from; else the
+    // picks of games 63 down to 57.
+    QList<QPair<int, qint32>> finalFourPicks(bool compact) const;
+    // The rank change between the last two baselines (positive: a climb);
+    // nothing with fewer than two baselines.
+    std::optional<double> rankMovement() const;
     // The team shown for game g (absolute value of the stored pick).
     qint32 picks(int game) const;
     // Stores the pick for game g unchanged, sign included.

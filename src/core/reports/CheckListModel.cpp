@@ -39,7 +39,8 @@ QVariant CheckListModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags CheckListModel::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsSelectable;
+    // Rows can be dragged to another place of the list.
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (enabled_)
         f |= Qt::ItemIsEnabled;
     if (index.column() == 0)

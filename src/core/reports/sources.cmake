@@ -6,6 +6,7 @@ list(APPEND TH_CORE_SOURCES
     reports/HtmlText.cpp
     reports/PageTemplate.cpp
     reports/ReportCell.cpp
+    reports/ReportBuilders.cpp
     reports/ReportClass.cpp
     reports/ReportGlobals.cpp
     reports/ReportManager.cpp

@@ -44,6 +44,7 @@
 #include "gui/platform/QtPrompter.h"
 #include "gui/print/PrintModule.h"
 #include "gui/print/dPrint.h"
+#include "gui/reports/ccReports.h"
 #include "gui/resources/ResourcePictures.h"
 #include "gui/scoringui/wBaselines.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
@@ -242,6 +243,8 @@ void wMainWin::AddMenuHandlers() {
             ccBracket_->setSplitterPosition(150);
         if (ccEmail_)
             ccEmail_->setSplitterPosition(ccEmailManager::kSplitterResetPosition);
+        if (ccReports_)
+            ccReports_->setSplitterPosition(190);
         // Resetting the splitters counts as a change of the pool.
         doc_->markModified();
         return true;
@@ -417,6 +420,7 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_ = ccBracketControl::attachTo(*this);
     importPage_->setSplitterPosition(
         doc_->store().GetInteger(QStringLiteral("Splitter Database Position"), 407));
+    attachReportsPage();
     attachMailPage();
     attachFtpPage();
     ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
@@ -432,6 +436,15 @@ void wMainWin::SuperWindowOnOpen() {
     }
     DrawBracketBackdrop();
     show();
+}
+
+void wMainWin::attachReportsPage() {
+    QWidget *pane = ppWindow_->widget(1);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ccReports_ = new ccReports(pane);
+    layout->addWidget(ccReports_);
+    ccReports_->Initialize(*doc_, *prompter_, this, [this] { return ppWindow_->currentIndex() == 1; });
 }
 
 void wMainWin::attachMailPage() {
@@ -486,7 +499,11 @@ void wMainWin::ppWindow_Change(int page) {
     if (page == 1) {
         doc_->UpdateTeamsLeft();
         CheckReportStatus();
+        if (ccReports_)
+            ccReports_->selectReportRow(doc_->store().GetInteger(QStringLiteral("Last Selected Report"), -1));
     }
+    if (page == 2 && ccReports_)
+        ccReports_->Inactivate();
     if (page == 2 && ccEmail_)
         ccEmail_->DisplayChanged();
     lastPage_ = page;
@@ -511,7 +528,8 @@ void wMainWin::GoToPanel(int page) {
 void wMainWin::CheckReportStatus() {
     if (doc_->scoresStale())
         doc_->CalculateAllScores();
-    // The report data is rebuilt by the reports page, which is not part of the program yet.
+    if (doc_->reportsStale() && ccReports_)
+        ccReports_->CreateDataSources();
 }
 
 void wMainWin::MainToolbar1_Action(QAction *item) {
@@ -545,6 +563,10 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
 }
 
 bool wMainWin::MenuAction_FilePrint() {
+    if (ppWindow_->currentIndex() == 1 && ccReports_) {
+        ccReports_->PrintSelectedReport();
+        return true;
+    }
     if (ppWindow_->currentIndex() != 0 || !ccBracket_)
         return false;
     dPrint dialog(this);
@@ -624,6 +646,8 @@ PoolDocument::WindowState wMainWin::windowState() const {
 void wMainWin::MenuAction_SaveFile() {
     if (ccFTP_)
         ccFTP_->SavePrefs();
+    if (ccReports_)
+        ccReports_->SaveReportPrefs();
     if (doc_->canSaveInPlace()) {
         QtProgress progress(this);
         doc_->setProgress(&progress);
@@ -646,6 +670,8 @@ bool wMainWin::SaveFileAs() {
             return false;
         if (ccFTP_)
             ccFTP_->SavePrefs();
+        if (ccReports_)
+            ccReports_->SaveReportPrefs();
         QtProgress progress(this);
         doc_->setProgress(&progress);
         const PoolDocument::SaveStatus status = doc_->SaveFile(chosen, windowState());

@@ -15,6 +15,7 @@ class AutoUpdateControl;
 class ExchangeCommands;
 class MainToolbar;
 class ccFTP;
+class ccReports;
 class Prompter;
 class ccImportPage;
 class QLabel;
@@ -76,6 +77,8 @@ public:
     ccBracketControl *ccBracket() const { return ccBracket_; }
     // The e-mail manager on page 2 (set once the window has opened).
     ccEmailManager *cclEmailManager() const { return ccEmail_; }
+    // The Reports page (page 1; set once the window has opened).
+    ccReports *cclReports() const { return ccReports_; }
     MainToolbar *MainToolbar1() const { return toolbar_; }
     // The import page (page 3) and the import and export commands.
     ccImportPage *importPage() const { return importPage_; }
@@ -120,6 +123,7 @@ private:
     // The steps after a new pool is in the window.
     void ShowNewPool();
     void attachMailPage();
+    void attachReportsPage();
     void attachFtpPage();
     static void loadBracketPictures();
     void CheckFillToResultsBug();
@@ -143,6 +147,7 @@ private:
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
     ccEmailManager *ccEmail_ = nullptr;
+    ccReports *ccReports_ = nullptr;
     ccFTP *ccFTP_ = nullptr;
     AutoUpdateControl *autoUpdate_ = nullptr;
     ExchangeCommands *exchange_ = nullptr;

@@ -2,5 +2,7 @@
 list(APPEND TH_GUI_SOURCES
     reports/QtPrintSurface.cpp
     reports/ReportPrinting.cpp
+    reports/RowMoveView.cpp
+    reports/ccReports.cpp
     reports/wEditReport.cpp
 )

@@ -4,6 +4,7 @@ th_add_gtest(test_reports SOURCES
     core/reports/HTMLDataSourceTest.cpp
     core/reports/PoolPagesTest.cpp
     core/reports/PrintLayoutTest.cpp
+    core/reports/ReportBuildersTest.cpp
     core/reports/ReportListTest.cpp
     core/reports/ReportSetTest.cpp
     core/reports/WebPagesTest.cpp

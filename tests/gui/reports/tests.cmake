@@ -1,2 +1,4 @@
 # Tests of src/gui/reports.
 th_add_gtest(test_reports_gui GUI SOURCES gui/reports/ReportGuiTest.cpp)
+# The Reports page of the main window (its preview runs on Qt WebEngine).
+th_add_gtest(test_reports_page_gui GUI SOURCES gui/reports/ReportsPageTest.cpp support/WebEngineSanitizerOptions.cpp)

@@ -1,0 +1,995 @@
+#include "gui/reports/ccReports.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolReportPool.h"
+#include "core/mainwindow/ReportRefresh.h"
+#include "core/platform/Prompter.h"
+#include "core/platform/WorkerThread.h"
+#include "core/reports/HTMLDataSource.h"
+#include "core/reports/ReportBuilders.h"
+#include "core/reports/ReportGlobals.h"
+#include "core/reports/ReportManager.h"
+#include "core/reports/ReportTableModel.h"
+#include "core/store/Globals.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "core/styles/XMLStyledText.h"
+#include "gui/app/MenuAccessors.h"
+#include "gui/app/MenuCommands.h"
+#include "gui/bracket/wCompareSelect.h"
+#include "gui/controls/numberTextField.h"
+#include "gui/dialogs/wViewer.h"
+#include "gui/platform/HtmlViewer.h"
+#include "gui/platform/StyledTextQt.h"
+#include "gui/print/PrintModule.h"
+#include "gui/reports/ReportPrinting.h"
+#include "gui/reports/RowMoveView.h"
+#include "gui/reports/wEditReport.h"
+#include "gui/styles/wCSS.h"
+#include "gui/styles/wTemplateEdit.h"
+
+namespace {
+
+constexpr qint32 kResultsBracketReport = 8;
+constexpr qint32 kCompareSource = 4;
+
+const QString kDontAsk = QStringLiteral("Dont Ask for Possible Outcomes");
+
+bool isLink(const QString &name) {
+    return name.contains(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// The notice shown for the results bracket report.
+QString tournamentResultsXml() {
+    struct Run {
+        const char *text;
+        const char *color;
+        bool bold;
+    };
+    static const Run runs[] = {
+        {"The report simply allows you to view the actual tournament results (", "000000", false},
+        {"The Results", "800000", true},
+        {" from the Brackets page). \r\rSelect the ", "000000", false},
+        {"Save As...", "000080", true},
+        {" button to save this report as a Web Page. This report can not be saved in Text or Excel "
+         "format.\r\rSelect the ",
+         "000000", false},
+        {"Preview", "000080", true},
+        {" button to visualize what the this report Web Output will look like. \r\rSelect the ", "000000",
+         false},
+        {"Print...", "000080", true},
+        {" button to make a print of the Tournament Results bracket.\r", "000000", false},
+    };
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><StyledQuestion>");
+    for (const Run &r : runs) {
+        xml += QStringLiteral("<SectionText Size=\"12\" Color=\"") + QLatin1String(r.color) +
+               QStringLiteral("\" Bold=\"") + (r.bold ? QStringLiteral("true") : QStringLiteral("false")) +
+               QStringLiteral("\" Italic=\"false\" Underline=\"false\"><![CDATA[") + QLatin1String(r.text) +
+               QStringLiteral("]]></SectionText>");
+    }
+    return xml + QStringLiteral("</StyledQuestion>");
+}
+
+const QString kDefaultHeaderXml = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><StyledQuestion><SectionText Font=\"Arial\" Size=\"18\" "
+    "Color=\"000080\" Bold=\"true\" Italic=\"false\" Underline=\"false\"><![CDATA[Report "
+    "Title]]></SectionText></StyledQuestion>");
+const QString kDefaultFooterXml = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><StyledQuestion><SectionText Font=\"Arial\" Size=\"10\" "
+    "Color=\"000000\" Bold=\"false\" Italic=\"false\" Underline=\"false\"><![CDATA[Report "
+    "Footer]]></SectionText></StyledQuestion>");
+
+QTableView *listView(QWidget *parent, const QString &name) {
+    auto *view = new RowMoveView(parent);
+    view->setObjectName(name);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setSectionsClickable(false);
+    view->setShowGrid(false);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return view;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+ccReports::ccReports(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ccReports"));
+    worker_ = new WorkerThread(this);
+    CreateControls();
+}
+
+ccReports::~ccReports() {
+    cancelRefresh();
+}
+
+// ---------------------------------------------------------------- layout
+
+void ccReports::CreateControls() {
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    auto *ssReportsVert = new QSplitter(Qt::Horizontal, this);
+    ssReportsVert_ = ssReportsVert;
+    ssReportsVert->setObjectName(QStringLiteral("ssReportsVert"));
+    outer->addWidget(ssReportsVert, 1);
+
+    // Left: Duplicate, the report list above the field list.
+    auto *left = new QWidget(ssReportsVert);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    bDuplicate_ = button(left, QStringLiteral("bDuplicate"), QStringLiteral("Duplicate"));
+    bDuplicate_->setEnabled(false);
+    leftLayout->addWidget(bDuplicate_, 0, Qt::AlignLeft);
+    auto *ssReportsHorz = new QSplitter(Qt::Vertical, left);
+    ssReportsHorz_ = ssReportsHorz;
+    ssReportsHorz->setObjectName(QStringLiteral("ssReportsHorz"));
+    lbReportList_ = listView(ssReportsHorz, QStringLiteral("lbReportList"));
+    lbReportList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbFields_ = listView(ssReportsHorz, QStringLiteral("lbFields"));
+    lbFields_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ssReportsHorz->addWidget(lbReportList_);
+    ssReportsHorz->addWidget(lbFields_);
+    leftLayout->addWidget(ssReportsHorz, 1);
+    left->setMinimumWidth(165);
+
+    // Right: the title row, the report area, the command row.
+    auto *right = new QWidget(ssReportsVert);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    pmSubReport_ = new QComboBox(right);
+    pmSubReport_->setObjectName(QStringLiteral("pmSubReport"));
+    pmSubReport_->setMinimumWidth(200);
+    pmSubReport_->hide();
+    bCompare_ = button(right, QStringLiteral("bCompare"), QStringLiteral("Compare Brackets..."));
+    bCompare_->hide();
+    stReportName_ = new QLabel(QStringLiteral("Reports"), right);
+    stReportName_->setObjectName(QStringLiteral("stReportName"));
+    stReportName_->setAlignment(Qt::AlignCenter);
+    bSumSeeds_ = button(right, QStringLiteral("bSumSeeds"), QStringLiteral("Sum Seeds"));
+    top->addWidget(pmSubReport_);
+    top->addWidget(bCompare_);
+    top->addWidget(stReportName_, 1);
+    top->addWidget(bSumSeeds_);
+    rightLayout->addLayout(top);
+
+    cReportParent_ = new QStackedWidget(right);
+    cReportParent_->setObjectName(QStringLiteral("cReportParent"));
+    reportView_ = new QTableView(cReportParent_);
+    reportView_->setObjectName(QStringLiteral("ReportsClone"));
+    reportView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    reportView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    reportView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    reportView_->verticalHeader()->hide();
+    reportView_->verticalHeader()->setDefaultSectionSize(18);
+    reportView_->horizontalHeader()->setSectionsClickable(true);
+    reportView_->horizontalHeader()->setSortIndicatorShown(true);
+    QFont reportFont(QStringLiteral("Arial"));
+    reportFont.setPointSize(10);
+    reportView_->setFont(reportFont);
+    efReport_ = new QTextEdit(cReportParent_);
+    efReport_->setObjectName(QStringLiteral("efReport"));
+    efReport_->setAcceptRichText(false);
+    efReport_->setFont(QFont(QStringLiteral("Arial"), 11));
+    htmlRectbox_ = new QFrame(cReportParent_);
+    htmlRectbox_->setObjectName(QStringLiteral("htmlRectbox"));
+    htmlRectbox_->setStyleSheet(
+        QStringLiteral("#htmlRectbox { background: #FFFFFF; border: 1px solid #CCCCCC; }"));
+    auto *frameLayout = new QVBoxLayout(htmlRectbox_);
+    frameLayout->setObjectName(QStringLiteral("htmlRectboxLayout"));
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    // The viewer itself is made when a preview is first asked for.
+    auto *empty = new QWidget(cReportParent_);
+    cReportParent_->addWidget(empty);
+    cReportParent_->addWidget(reportView_);
+    cReportParent_->addWidget(efReport_);
+    cReportParent_->addWidget(htmlRectbox_);
+    rightLayout->addWidget(cReportParent_, 1);
+
+    auto *bottom = new QHBoxLayout;
+    cbHtmlPreview_ = new QCheckBox(QStringLiteral("HTML Preview"), right);
+    cbHtmlPreview_->setObjectName(QStringLiteral("cbHtmlPreview"));
+    bReportCreateWeb_ = button(right, QStringLiteral("bReportCreateWeb"), QStringLiteral("Build Website..."));
+    bReportSaveAs_ = button(right, QStringLiteral("bReportSaveAs"), QStringLiteral("Save As..."));
+    bReportPrint_ = button(right, QStringLiteral("bReportPrint"), QStringLiteral("Print..."));
+    bModifyStyles_ = button(right, QStringLiteral("bModifyStyles"), QStringLiteral("Styles..."));
+    bPrintOptions_ = button(right, QStringLiteral("bPrintOptions"), QStringLiteral("Options..."));
+    bAutoUpdate_ = button(right, QStringLiteral("bAutoUpdate"), QStringLiteral("Auto Update..."));
+    bReportSaveAs_->setEnabled(false);
+    bReportPrint_->setEnabled(false);
+    progress_ = new QProgressBar(right);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setMaximumWidth(160);
+    progressLabel_ = new QLabel(right);
+    progressLabel_->setObjectName(QStringLiteral("action"));
+    bCancelRefresh_ = button(right, QStringLiteral("bCancelRefresh"), QStringLiteral("Cancel"));
+    bottom->addWidget(bAutoUpdate_);
+    bottom->addWidget(cbHtmlPreview_);
+    bottom->addWidget(bReportCreateWeb_);
+    bottom->addWidget(bReportSaveAs_);
+    bottom->addWidget(bReportPrint_);
+    bottom->addStretch(1);
+    bottom->addWidget(progressLabel_);
+    bottom->addWidget(progress_);
+    bottom->addWidget(bCancelRefresh_);
+    bottom->addWidget(bModifyStyles_);
+    bottom->addWidget(bPrintOptions_);
+    rightLayout->addLayout(bottom);
+    setBusy(false, QString());
+
+    ssReportsVert->addWidget(left);
+    ssReportsVert->addWidget(right);
+    ssReportsVert->setStretchFactor(1, 1);
+    ssReportsVert->setSizes({200, 780});
+}
+
+void ccReports::setSplitterPosition(int position) {
+    const int total = std::max(ssReportsVert_->width(), position + 400);
+    ssReportsVert_->setSizes({position, total - position});
+}
+
+int ccReports::splitterPosition() const {
+    return ssReportsVert_->sizes().value(0);
+}
+
+void ccReports::SaveReportPrefs() {
+    if (!doc_)
+        return;
+    const int vert = splitterPosition();
+    const int horz = ssReportsHorz_->sizes().value(0);
+    doc_->rememberSettings([vert, horz](FileClass &store) {
+        store.SetInteger(QStringLiteral("ssReportsVert"), vert);
+        store.SetInteger(QStringLiteral("ssReportsHorz"), horz);
+    });
+}
+
+void ccReports::setBusy(bool busy, const QString &status) {
+    progress_->setVisible(busy);
+    progressLabel_->setVisible(busy);
+    progressLabel_->setText(status);
+    bCancelRefresh_->setVisible(busy);
+}
+
+// ---------------------------------------------------------------- binding
+
+void ccReports::Initialize(PoolDocument &doc, Prompter &prompter, QWidget *window,
+                           std::function<bool()> pageShown) {
+    doc_ = &doc;
+    prompter_ = &prompter;
+    window_ = window;
+    pageShown_ = std::move(pageShown);
+    pool_ = std::make_unique<PoolReportPool>(doc);
+    rc_ = new ReportManager(*pool_, prompter, this);
+    // The report list keeps the height the pool remembers; the report area
+    // always starts 200 pixels from the left.
+    const int horz = doc.store().GetInteger(QStringLiteral("ssReportsHorz"), -1);
+    if (horz > 0)
+        ssReportsHorz_->setSizes({horz, std::max(100, ssReportsHorz_->height() - horz)});
+    setSplitterPosition(200);
+    rc_->SetReports();
+    rc_->LoadReportList();
+
+    lbReportList_->setModel(&rc_->reportList());
+    for (int c = 1; c < rc_->reportList().ColumnCount(); ++c)
+        lbReportList_->setColumnHidden(c, true);
+    lbFields_->setModel(&rc_->fieldList());
+    for (int c = 1; c < rc_->fieldList().ColumnCount(); ++c)
+        lbFields_->setColumnHidden(c, true);
+    connect(lbReportList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ccReports::lbReportList_Change);
+    connect(&rc_->reportList(), &CheckListModel::checkToggled, this,
+            [this](int row, bool) { rc_->ChangeReportProperties(row, 0); });
+    connect(&rc_->fieldList(), &CheckListModel::checkToggled, this, [this](int row, bool) {
+        rc_->ChangeReportColumnWidth(row, 0);
+        applyColumnWidths();
+    });
+    connect(&rc_->fieldList(), &CheckListModel::enabledChanged, lbFields_, &QWidget::setEnabled);
+    connect(rc_, &ReportManager::viewChanged, this, &ccReports::syncView);
+    connect(lbReportList_, &QAbstractItemView::doubleClicked, this, [this] {
+        if (selectedReportIndex() >= 0)
+            EditReport(selectedReportIndex());
+    });
+    connect(lbFields_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (selectedReportIndex() >= 0 && index.isValid())
+            EditField(selectedReportIndex(), Globals::ValInt(rc_->fieldList().Cell(index.row(), 2)));
+    });
+    connect(reportView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ccReports::reportHeaderClicked);
+    connect(pmSubReport_, &QComboBox::activated, this, [this](int entry) { rc_->chooseSubReport(entry); });
+    connect(efReport_, &QTextEdit::textChanged, this, &ccReports::efReport_TextChange);
+    connect(cbHtmlPreview_, &QCheckBox::clicked, this, &ccReports::cbHtmlPreview_Action);
+    connect(static_cast<RowMoveView *>(lbReportList_), &RowMoveView::rowDropped, this,
+            &ccReports::moveReportRow);
+    connect(static_cast<RowMoveView *>(lbFields_), &RowMoveView::rowDropped, this, &ccReports::moveFieldRow);
+    connect(bDuplicate_, &QPushButton::clicked, this, &ccReports::DuplicateReport);
+    connect(bCompare_, &QPushButton::clicked, this, &ccReports::bCompare_Action);
+    connect(bSumSeeds_, &QPushButton::clicked, this, &ccReports::SumSeeds);
+    connect(bReportPrint_, &QPushButton::clicked, this, &ccReports::ReportsPrintSelected);
+    connect(bModifyStyles_, &QPushButton::clicked, this,
+            [this] { wCSS::ModifyStylesAction(*doc_, window_); });
+    connect(bCancelRefresh_, &QPushButton::clicked, this, &ccReports::cancelRefresh);
+    // The web site, Save As and preferences commands are the menu's.
+    connect(bReportCreateWeb_, &QPushButton::clicked, this,
+            [] { MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll")); });
+    connect(bReportSaveAs_, &QPushButton::clicked, this,
+            [] { MenuCommands::dispatch(QStringLiteral("WebReportsSaveAs")); });
+    connect(bAutoUpdate_, &QPushButton::clicked, this,
+            [] { MenuCommands::dispatch(QStringLiteral("ReportsAutoUpdate")); });
+    connect(bPrintOptions_, &QPushButton::clicked, this,
+            [] { MenuCommands::dispatch(QStringLiteral("EditPreferences")); });
+
+    AddMenuHandlers();
+    syncView();
+}
+
+// ---------------------------------------------------------------- the refresh
+
+bool ccReports::isRefreshing() const {
+    return worker_->isRunning();
+}
+
+void ccReports::cancelRefresh() {
+    if (worker_->isRunning()) {
+        worker_->cancel();
+        worker_->wait();
+    }
+}
+
+bool ccReports::askPossibilities() {
+    PromptRequest request;
+    request.sheet = true;
+    request.message =
+        QStringLiteral("Possible Outcomes have not been computed. Would you like to run these now?");
+    request.actionCaption = QStringLiteral("Yes");
+    request.cancelCaption = QStringLiteral("No");
+    request.checkCaption = QStringLiteral("Always Yes. Don't ask again.");
+    request.checked = doc_->store().GetBoolean(kDontAsk, false);
+    const Prompter::Answer answer = prompter_->askWithCheckBox(request);
+    // Kept with the pool whichever button closed the box; a choice, not a change.
+    doc_->rememberSettings([&answer](FileClass &store) { store.SetBoolean(kDontAsk, answer.checked); });
+    return answer.button == Prompter::kAction;
+}
+
+bool ccReports::CreateDataSources() {
+    if (!doc_ || worker_->isRunning())
+        return false;
+    const qint32 n = doc_->teamsLeft();
+    bool run = true;
+    if (n >= 2 && n <= 16 && !doc_->store().GetBoolean(kDontAsk, false) && isVisible() &&
+        (!pageShown_ || pageShown_()))
+        run = askPossibilities();
+    ReportBuilders::Callbacks callbacks;
+    callbacks.askPossibilities = [run] { return run; };
+    auto tables = std::make_shared<ReportTables>();
+    const ReportSnapshot snapshot = ReportRefresh::snapshot(*doc_);
+    setBusy(true, QStringLiteral("Gathering Data..."));
+    progress_->setRange(0, 8);
+    progress_->setValue(0);
+    connect(
+        worker_, &WorkerThread::finished, this,
+        [this, tables](bool canceled) { refreshDone(tables, canceled); }, Qt::SingleShotConnection);
+    WorkerThread *worker = worker_;
+    QProgressBar *bar = progress_;
+    QLabel *label = progressLabel_;
+    worker_->start(
+        [snapshot, callbacks, tables, worker, bar, label](const std::atomic<bool> &cancel) mutable {
+            callbacks.cancel = &cancel;
+            callbacks.progress = [worker, bar, label](int value, int maximum, const QString &status) {
+                worker->post([bar, label, value, maximum, status] {
+                    bar->setRange(0, maximum);
+                    bar->setValue(value);
+                    label->setText(status);
+                });
+            };
+            *tables = ReportBuilders::CreateDataSources(snapshot, callbacks);
+        });
+    return true;
+}
+
+void ccReports::refreshDone(const std::shared_ptr<ReportTables> &tables, bool cancelled) {
+    setBusy(false, QString());
+    if (cancelled || tables->cancelled) {
+        // The tables shown before stay.
+        emit refreshFinished(false);
+        return;
+    }
+    // The report shown before is shown again from the new tables when the
+    // page is on screen (the rebuild started as the page was entered).
+    const bool shown = !pageShown_ || pageShown_();
+    const int last = doc_->store().GetInteger(QStringLiteral("Last Selected Report"), -1);
+    shownRow_ = -2;
+    ReportRefresh::apply(*doc_, *rc_, *tables);
+    lbReportList_->selectionModel()->blockSignals(true);
+    lbReportList_->clearSelection();
+    lbReportList_->setCurrentIndex(QModelIndex());
+    lbReportList_->selectionModel()->blockSignals(false);
+    if (shown && last >= 0 && last < rc_->reportList().ListCount())
+        lbReportList_->selectRow(last);
+    else
+        lbReportList_Change();
+    if (!tables->linkWarnings.isEmpty()) {
+        TallyhouseGlobals::MsgBoxTh(
+            *prompter_, QStringLiteral("The following brackets produced some warnings:"),
+            tables->linkWarnings.join(QStringLiteral(", ")) +
+                QStringLiteral(
+                    "\r\rMost likely cause is the brackets are not filled out completely. "
+                    "If you do not want to see this message, go to PREFERENCES, "
+                    "Reports tab and uncheck the 'Use Javascript for Creating Brackets' check box."));
+    }
+    for (const QString &error : tables->errors)
+        TallyhouseGlobals::MsgBoxTh(*prompter_, error, QString());
+    MenuCommands::requestUpdate();
+    emit refreshFinished(true);
+}
+
+// ---------------------------------------------------------------- selection
+
+void ccReports::selectReportRow(int row) {
+    if (row < 0 || row >= rc_->reportList().ListCount()) {
+        lbReportList_->clearSelection();
+        lbReportList_->setCurrentIndex(QModelIndex());
+        lbReportList_Change();
+        return;
+    }
+    lbReportList_->selectRow(row);
+}
+
+int ccReports::selectedReportRow() const {
+    if (!lbReportList_->selectionModel())
+        return -1;
+    const QModelIndexList rows = lbReportList_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+qint32 ccReports::selectedReportIndex() const {
+    const int row = selectedReportRow();
+    return row < 0 ? -1 : rc_->GetReportIndex(row);
+}
+
+void ccReports::Inactivate() {
+    selectReportRow(-1);
+}
+
+void ccReports::lbReportList_Change() {
+    const int row = selectedReportRow();
+    if (row != shownRow_) {
+        shownRow_ = row;
+        rc_->lbReportListChangeEvent(row);
+    }
+    const qint32 r = selectedReportIndex();
+    const QList<ReportClass> &reports = doc_->reports();
+    const bool selected = r >= 0 && r < reports.size();
+    if (selected && !isLink(reports.at(r).name)) {
+        bReportPrint_->setEnabled(true);
+        bReportSaveAs_->setEnabled(true);
+        stReportName_->setText(rc_->reportList().Cell(row, 0));
+        bCompare_->setVisible(reports.at(r).sourceIndex == kCompareSource);
+        if (r == kResultsBracketReport) {
+            ShowTournamentResults();
+            pmSubReport_->hide();
+        }
+        bDuplicate_->setEnabled(reports.at(r).subreport == ReportClass::kCustom || r <= 1);
+        if (cbHtmlPreview_->isChecked())
+            PreviewHTMLaction();
+    } else {
+        bReportPrint_->setEnabled(false);
+        bReportSaveAs_->setEnabled(false);
+        stReportName_->setText(QStringLiteral("Select a Report to View"));
+        bDuplicate_->setEnabled(false);
+        bCompare_->hide();
+    }
+    if (!pageShown_ || pageShown_())
+        doc_->setLastSelectedReport(row);
+    syncView();
+    MenuCommands::requestUpdate();
+}
+
+void ccReports::syncView() {
+    if (!rc_)
+        return;
+    const ReportManager::PageView &view = rc_->view();
+    pmSubReport_->blockSignals(true);
+    pmSubReport_->clear();
+    pmSubReport_->addItems(view.subReportMenu.items);
+    pmSubReport_->setCurrentIndex(view.subReportMenu.selectedIndex);
+    pmSubReport_->blockSignals(false);
+    const qint32 r = selectedReportIndex();
+    pmSubReport_->setVisible(view.subReportMenuVisible && r != kResultsBracketReport);
+    if (cbHtmlPreview_->isChecked() && r >= 0) {
+        cReportParent_->setCurrentWidget(htmlRectbox_);
+        return;
+    }
+    if (r == kResultsBracketReport) {
+        cReportParent_->setCurrentWidget(efReport_);
+        return;
+    }
+    if (view.textArea != ReportManager::PageView::TextArea::Hidden && r >= 0) {
+        const bool custom = view.textArea == ReportManager::PageView::TextArea::CustomReport;
+        showingCustomText_ = false; // the text set here is no typing
+        efReport_->blockSignals(true);
+        if (custom)
+            efReport_->setPlainText(view.textAreaText);
+        else
+            StyledTextQt::setStyledText(efReport_, XMLStyledText::LoadStyleFromString(view.textAreaText));
+        efReport_->blockSignals(false);
+        efReport_->setReadOnly(!view.textAreaEnabled);
+        showingCustomText_ = custom;
+        cReportParent_->setCurrentWidget(efReport_);
+        return;
+    }
+    showingCustomText_ = false;
+    const qint32 current = rc_->currentReport();
+    if (r >= 0 && current >= 0 && rc_->tableModel(current)->isVisible()) {
+        ReportTableModel *model = rc_->tableModel(current);
+        if (reportView_->model() != model) {
+            reportView_->setModel(model);
+            connect(model, &ReportTableModel::columnWidthsChanged, this, &ccReports::applyColumnWidths,
+                    Qt::UniqueConnection);
+            connect(model, &QAbstractItemModel::modelReset, this, &ccReports::applyColumnWidths,
+                    Qt::UniqueConnection);
+        }
+        applyColumnWidths();
+        cReportParent_->setCurrentWidget(reportView_);
+        return;
+    }
+    cReportParent_->setCurrentIndex(0);
+}
+
+void ccReports::applyColumnWidths() {
+    auto *model = qobject_cast<ReportTableModel *>(reportView_->model());
+    if (!model)
+        return;
+    for (int c = 0; c < model->columnCount(); ++c)
+        reportView_->setColumnHidden(c, model->columnHidden(c));
+}
+
+void ccReports::reportHeaderClicked(int column) {
+    sortDirection_ = column == sortColumn_ ? -sortDirection_ : 1;
+    sortColumn_ = column;
+    reportView_->horizontalHeader()->setSortIndicator(column, sortDirection_ > 0 ? Qt::AscendingOrder
+                                                                                 : Qt::DescendingOrder);
+    rc_->UpdateSortColumn(column, sortDirection_);
+}
+
+void ccReports::ShowTournamentResults() {
+    efReport_->blockSignals(true);
+    StyledTextQt::setStyledText(efReport_, XMLStyledText::LoadStyleFromString(tournamentResultsXml()));
+    efReport_->blockSignals(false);
+    efReport_->setReadOnly(true);
+    showingCustomText_ = false;
+    cReportParent_->setCurrentWidget(efReport_);
+}
+
+// ---------------------------------------------------------------- custom reports and the preview
+
+void ccReports::efReport_TextChange() {
+    const qint32 r = selectedReportIndex();
+    if (!showingCustomText_ || r < 0 || r >= doc_->reports().size() ||
+        doc_->reports().at(r).subreport != ReportClass::kCustom)
+        return;
+    const QString text = efReport_->toPlainText();
+    if (text != rc_->customReportText(r))
+        doc_->setCustomReportText(r, text);
+}
+
+void ccReports::cbHtmlPreview_Action() {
+    if (selectedReportIndex() < 0)
+        return;
+    if (cbHtmlPreview_->isChecked())
+        PreviewHTMLaction();
+    else
+        rc_->MakeReportVisible();
+    syncView();
+}
+
+HtmlViewer *ccReports::ensurePreview() {
+    if (htmlPreview_)
+        return htmlPreview_;
+    htmlPreview_ = new HtmlViewer(htmlRectbox_);
+    htmlPreview_->setObjectName(QStringLiteral("htmlPreview"));
+    htmlRectbox_->layout()->addWidget(htmlPreview_);
+    // The page itself and nothing from elsewhere; once shown, links in it go nowhere.
+    htmlPreview_->setRequestFilter([](const QUrl &url) {
+        return url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("about");
+    });
+    htmlPreview_->setCancelLoad([](const HtmlViewer::Navigation &navigation) {
+        return navigation.url.scheme() != QLatin1String("data");
+    });
+    connect(htmlPreview_, &HtmlViewer::DocumentComplete, this, [this](const QUrl &, bool ok) {
+        // The arrow keys keep moving through the reports while previews load.
+        QTimer::singleShot(20, this, [this] { lbReportList_->setFocus(); });
+        emit previewLoaded(ok);
+    });
+    return htmlPreview_;
+}
+
+void ccReports::PreviewHTMLaction() {
+    const qint32 r = selectedReportIndex();
+    if (r < 0 || isLink(doc_->reports().value(r).name))
+        return;
+    const qint32 sub = rc_->ReportHasSubreports(r) ? std::max(0, pmSubReport_->currentIndex()) : -1;
+    const QString html = rc_->CreateWebReportOnePage(r, 0, -1, sub);
+    // A data address: the page shows without touching the disk, and nothing
+    // it refers to elsewhere is fetched.
+    ensurePreview()->LoadPage(html, QUrl(QStringLiteral("data:text/html")));
+    cReportParent_->setCurrentWidget(htmlRectbox_);
+}
+
+void ccReports::ShowPreviewWindow() {
+    const qint32 r = selectedReportIndex();
+    if (r < 0 || isLink(doc_->reports().value(r).name))
+        return;
+    const qint32 sub = rc_->ReportHasSubreports(r) ? std::max(0, pmSubReport_->currentIndex()) : -1;
+    wViewer::Open(window_, *doc_, rc_->CreateWebReportOnePage(r, 0, -1, sub));
+}
+
+// ---------------------------------------------------------------- editing
+
+void ccReports::EditReport(qint32 reportIndex) {
+    QList<ReportClass> reports = doc_->reports();
+    if (reportIndex < 0 || reportIndex >= reports.size())
+        return;
+    wEditReport dialog(window_);
+    dialog.setObjectName(QStringLiteral("wEditReport"));
+    const QString tag = QStringLiteral(
+        "Entering 'http://' or 'https://' will make this report a link. No Web Report will be created");
+    dialog.stLabel(0)->setText(QStringLiteral("Name or Link:"));
+    dialog.stLabel(0)->setToolTip(tag);
+    dialog.efName()->setToolTip(tag);
+    dialog.stLabel(1)->setText(QStringLiteral("Web/Print Title:"));
+    dialog.efName()->setText(reports.at(reportIndex).name);
+    dialog.efWebName()->setText(reports.at(reportIndex).webName);
+    dialog.efName()->selectAll();
+    dialog.showAsSheet();
+    if (dialog.action != 1)
+        return;
+    reports[reportIndex].name = dialog.efName()->text();
+    reports[reportIndex].webName = dialog.efWebName()->text();
+    doc_->setReports(reports);
+    const int row = selectedReportRow();
+    if (row >= 0) {
+        rc_->reportList().setCell(row, 0, dialog.efName()->text());
+        rc_->reportList().setCell(row, 1, dialog.efWebName()->text());
+    }
+    lbReportList_Change();
+}
+
+void ccReports::EditField(qint32 reportIndex, qint32 fieldIndex) {
+    QList<ReportClass> reports = doc_->reports();
+    if (reportIndex < 0 || reportIndex >= reports.size() || fieldIndex < 0 ||
+        fieldIndex >= reports.at(reportIndex).fields.size())
+        return;
+    FieldClass &f = reports[reportIndex].fields[fieldIndex];
+    wEditReport dialog(window_);
+    dialog.setObjectName(QStringLiteral("wEditReport"));
+    dialog.stLabel(1)->setText(QStringLiteral("Column Title:"));
+    for (QWidget *w :
+         {static_cast<QWidget *>(dialog.stLabel(2)), static_cast<QWidget *>(dialog.stLabel(3)),
+          static_cast<QWidget *>(dialog.efColumnWidth()), static_cast<QWidget *>(dialog.pmAlign())})
+        w->setVisible(true);
+    dialog.efName()->setText(f.name);
+    dialog.efWebName()->setText(f.webName);
+    dialog.efColumnWidth()->setText(wEditReport::widthForField(f.width));
+    dialog.pmAlign()->setCurrentIndex(f.align);
+    dialog.alignmentChanged = false;
+    dialog.showAsSheet();
+    if (dialog.action != 1)
+        return;
+    f.name = dialog.efName()->text();
+    f.webName = dialog.efWebName()->text();
+    f.width = wEditReport::widthFromField(dialog.efColumnWidth()->text());
+    f.align = dialog.pmAlign()->currentIndex();
+    doc_->setReports(reports);
+    const QModelIndexList rows = lbFields_->selectionModel()->selectedRows();
+    for (const QModelIndex &index : rows) {
+        if (Globals::ValInt(rc_->fieldList().Cell(index.row(), 2)) == fieldIndex) {
+            rc_->fieldList().setCell(index.row(), 0, f.name);
+            rc_->fieldList().setCell(index.row(), 1, f.webName);
+            rc_->fieldList().setCell(index.row(), 4, f.width);
+        }
+    }
+    // The table takes the new heading, width and alignment at once.
+    rc_->Refresh();
+    applyColumnWidths();
+}
+
+void ccReports::moveReportRow(int from, int to) {
+    const int count = rc_->reportList().ListCount();
+    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+        return;
+    rc_->SetReportOrder(to, from);
+    shownRow_ = -2;
+    selectReportRow(to);
+}
+
+void ccReports::moveFieldRow(int from, int to) {
+    CheckListModel &fields = rc_->fieldList();
+    if (from < 0 || to < 0 || from >= fields.ListCount() || to >= fields.ListCount() || from == to)
+        return;
+    fields.moveRow(from, to);
+    // The table takes the new column order at once.
+    rc_->ReorderReportFields();
+    rc_->reordered = false;
+    lbFields_->selectRow(to);
+    applyColumnWidths();
+}
+
+void ccReports::DuplicateReport() {
+    const qint32 r = selectedReportIndex();
+    if (r < 0)
+        return;
+    const ReportClass &report = doc_->reports().at(r);
+    if (report.subreport == ReportClass::kCustom)
+        rc_->AddCustomReport(doc_->store().GetString(ReportManager::customReportKey(r), QString()));
+    else if (r <= 1)
+        rc_->DuplicateReport(r);
+    else
+        return;
+    shownRow_ = -2;
+    selectReportRow(rc_->reportList().ListCount() - 1);
+}
+
+void ccReports::AddCustomReport() {
+    rc_->AddCustomReport(QString());
+    shownRow_ = -2;
+    selectReportRow(rc_->reportList().ListCount() - 1);
+}
+
+void ccReports::DeleteSelectedReport() {
+    const qint32 r = selectedReportIndex();
+    if (r < ReportManager::kFirstUserReport)
+        return;
+    PromptRequest request;
+    request.message = QStringLiteral("Are you sure you want to delete the selected Report(s)?");
+    request.explanation = QStringLiteral("This action cannot be undone.");
+    request.actionCaption = QStringLiteral("Delete");
+    request.cancelCaption = QStringLiteral("Cancel");
+    if (prompter_->ask(request) != Prompter::kAction)
+        return;
+    rc_->DeleteReport(-1);
+    rc_->LoadReportList();
+    shownRow_ = -2;
+    selectReportRow(-1);
+}
+
+void ccReports::FieldsSetAll(bool checked) {
+    CheckListModel &fields = rc_->fieldList();
+    for (int row = 0; row < fields.ListCount(); ++row) {
+        fields.setCellCheck(row, checked);
+        rc_->ChangeReportColumnWidth(row, 0);
+    }
+    doc_->markModified();
+    applyColumnWidths();
+}
+
+void ccReports::FieldsToggleSelected() {
+    CheckListModel &fields = rc_->fieldList();
+    for (const QModelIndex &index : lbFields_->selectionModel()->selectedRows()) {
+        fields.setCellCheck(index.row(), !fields.CellCheck(index.row()));
+        rc_->ChangeReportColumnWidth(index.row(), 0);
+    }
+    doc_->markModified();
+    applyColumnWidths();
+}
+
+// ---------------------------------------------------------------- comparison and seed sums
+
+void ccReports::bCompare_Action() {
+    wCompareSelect dialog(*doc_, window_);
+    dialog.exec();
+    if (dialog.user_canceled)
+        return;
+    QList<int> chosen = dialog.selectedEntries().mid(0, 61);
+    const QList<qint32> ids = ReportBuilders::compareIds(doc_->entries(), chosen);
+    doc_->changeSettings(
+        [&ids](FileClass &store) { store.SetArrayInteger(ReportBuilders::kCompareIdKey, ids); },
+        PoolDocument::Stale::Nothing);
+    const ReportSnapshot snapshot = ReportRefresh::snapshot(*doc_);
+    QList<ReportClass> reports = doc_->reports();
+    if (reports.size() <= kCompareSource)
+        return;
+    ReportBuilders::setCompareColumns(reports[kCompareSource], snapshot.entries, chosen);
+    doc_->keepReports(reports);
+    rc_->ChangeDataSource(ReportBuilders::CompareReportCreateDS(snapshot, chosen), kCompareSource);
+    rc_->UpdateSortColumn(0, 1);
+    syncView();
+}
+
+void ccReports::SumSeeds() {
+    auto *dialog = new QDialog(window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("dSeedSums"));
+    dialog->setWindowTitle(QStringLiteral("Sum Seeds"));
+    auto *model = new QStandardItemModel(dialog);
+    model->setHorizontalHeaderLabels(ReportBuilders::seedSumHeadings());
+    for (const ReportRow &row : ReportBuilders::SeedSums(doc_->entries(), doc_->teams())) {
+        QList<QStandardItem *> items;
+        for (const ReportCell &cell : row)
+            items << new QStandardItem(cell.text);
+        model->appendRow(items);
+    }
+    auto *view = new QTableView(dialog);
+    view->setObjectName(QStringLiteral("seedSums"));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(view);
+    layout->addWidget(buttons);
+    dialog->resize(640, 480);
+    dialog->show();
+}
+
+// ---------------------------------------------------------------- printing
+
+void ccReports::PrintSelectedReport() {
+    if (selectedReportIndex() < 0) {
+        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("No report is selected."),
+                                    QStringLiteral("Please select a report to print."));
+        return;
+    }
+    ReportsPrintSelected();
+}
+
+void ccReports::ReportsPrintSelected() {
+    const qint32 r = selectedReportIndex();
+    if (r < 0)
+        return;
+    if (r == kResultsBracketReport) {
+        PrintModule::PrintBracket(2, *doc_, {0}, window_);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPageSetupDialog setup(&printer, window_);
+    if (setup.exec() != QDialog::Accepted)
+        return;
+    QPrintDialog dialog(&printer, window_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const FileClass &fc = doc_->store();
+    rc_->SetHeadersAndFooters(fc.GetString(QStringLiteral("Reports Header Styled Text"), kDefaultHeaderXml),
+                              fc.GetString(QStringLiteral("Reports Footer Styled Text"), kDefaultFooterXml));
+    const qint32 sub = rc_->ReportHasSubreports(r) ? std::max(0, pmSubReport_->currentIndex()) : 0;
+    const ReportManager::PrintResult result = ReportPrinting::printReport(*rc_, r, sub, printer);
+    if (!result.message.isEmpty())
+        TallyhouseGlobals::MsgBoxTh(*prompter_, result.message, QString());
+}
+
+// ---------------------------------------------------------------- reset
+
+void ccReports::ResetReports() {
+    PromptRequest request;
+    request.message =
+        QStringLiteral("Are you sure you want to reset the built-in reports to the Tallyhouse defaults?");
+    request.explanation = QStringLiteral(
+        "This will alter any changes made to report and field names, selections, order and column widths. "
+        "Custom reports, links and report copies you added are removed, with their contents.");
+    request.actionCaption = QStringLiteral("Reset");
+    request.cancelCaption = QStringLiteral("Cancel");
+    if (prompter_->ask(request) != Prompter::kAction)
+        return;
+    selectReportRow(-1);
+    const qsizetype before = doc_->reports().size();
+    doc_->GetDefaultPreferences();
+    // The contents of the user reports go with them: no key is left for an
+    // index that no report holds.
+    for (qsizetype i = doc_->reports().size(); i < before; ++i)
+        doc_->deleteCustomReportText(qint32(i));
+    doc_->markModified();
+    rc_->SetReports();
+    rc_->LoadReportList();
+    shownRow_ = -2;
+    CreateDataSources();
+}
+
+void ccReports::RestoreDefaultTemplates() {
+    PromptRequest request;
+    request.message =
+        QStringLiteral("Are you sure you want to reset the templates to the Tallyhouse defaults?");
+    request.explanation = QStringLiteral("This can not be un-done once you save your file.");
+    request.actionCaption = QStringLiteral("Reset");
+    request.cancelCaption = QStringLiteral("Cancel");
+    if (prompter_->ask(request) != Prompter::kAction)
+        return;
+    // Every stored template but the entry form without a submit button.
+    for (const QString &name : ReportGlobals::storedTemplateNames()) {
+        if (name != QLatin1String("TH_WebEntryForm_Template_2014_No_Submit.html"))
+            doc_->setTemplateText(name, ReportGlobals::GetTemplate(name, doc_->store()));
+    }
+}
+
+// ---------------------------------------------------------------- menus
+
+void ccReports::AddMenuHandlers() {
+    if (!window_)
+        return;
+    auto add = [this](const char *name, std::function<void()> action) {
+        MenuCommands::addHandler(window_, this, QLatin1String(name), [action] {
+            action();
+            return true;
+        });
+    };
+    add("FieldsCheckAll", [this] { FieldsSetAll(true); });
+    add("FieldsToggleSelected", [this] { FieldsToggleSelected(); });
+    add("FieldsUncheckAll", [this] { FieldsSetAll(false); });
+    add("ModifyReportStyles", [this] { wCSS::ModifyStylesAction(*doc_, window_); });
+    add("ReportsAddReport", [this] { AddCustomReport(); });
+    add("ReportsDeleteReport", [this] { DeleteSelectedReport(); });
+    add("ReportsDuplicateReport", [this] { DuplicateReport(); });
+    add("ReportsEditField", [this] {
+        const QModelIndexList rows = lbFields_->selectionModel()->selectedRows();
+        if (!rows.isEmpty())
+            EditField(selectedReportIndex(), Globals::ValInt(rc_->fieldList().Cell(rows.first().row(), 2)));
+    });
+    add("ReportsEditReport", [this] { EditReport(selectedReportIndex()); });
+    add("ReportsEditTemplates", [this] { wTemplateEdit::openFor(*doc_); });
+    add("ReportsResetReports", [this] { ResetReports(); });
+    add("ReportsRestoreDefaultTemplates", [this] { RestoreDefaultTemplates(); });
+    add("WebReportsPreview", [this] { ShowPreviewWindow(); });
+    MenuCommands::addEnabler(window_, this, [this] { Event_EnableMenuItems(); });
+}
+
+void ccReports::Event_EnableMenuItems() {
+    for (QAction *item : {ModifyReportStyles(), ReportsAutoUpdate(), ReportsResetReports(),
+                          ReportsRestoreDefaultTemplates(), ReportsEditTemplates()})
+        item->setEnabled(true);
+    const bool shown = !pageShown_ || pageShown_();
+    ReportsAddReport()->setEnabled(shown);
+    const bool hasEntries = doc_->entries().size() > 1;
+    const bool createAll =
+        (shown || hasEntries) && MenuCommands::hasHandler(window_, QStringLiteral("WebReportsCreateAll"));
+    WebReportsCreateAll()->setEnabled(createAll);
+    WebReportsReBuildWebsite()->setEnabled(
+        createAll && MenuCommands::hasHandler(window_, QStringLiteral("WebReportsReBuildWebsite")) &&
+        !doc_->store().GetString(QStringLiteral("Web Site Folder"), QString()).isEmpty());
+    const qint32 r = selectedReportIndex();
+    const bool selected = shown && r >= 0 && r < doc_->reports().size();
+    const bool link = selected && isLink(doc_->reports().at(r).name);
+    ReportsEditReport()->setEnabled(selected);
+    WebReportsSaveAs()->setEnabled(selected && !link &&
+                                   MenuCommands::hasHandler(window_, QStringLiteral("WebReportsSaveAs")));
+    WebReportsPreview()->setEnabled(selected && !link);
+    FieldsCheckAll()->setEnabled(selected && !link);
+    FieldsUncheckAll()->setEnabled(selected && !link);
+    ReportsDeleteReport()->setEnabled(selected && r >= ReportManager::kFirstUserReport);
+    if (selected)
+        ReportsDuplicateReport()->setEnabled(doc_->reports().at(r).subreport == ReportClass::kCustom ||
+                                             r <= 1);
+    const bool field = shown && lbFields_->selectionModel() && lbFields_->selectionModel()->hasSelection();
+    ReportsEditField()->setEnabled(field);
+    ::FieldsToggleSelected()->setEnabled(field);
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class HtmlViewer;
+class PoolDocument;
+class PoolReportPool;
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class ReportManager;
+class WorkerThread;
+struct ReportTables;
+
+// The Reports page of the main window: the pool's report list and the
+// columns of the selected report on the left, the selected report's table,
+// its custom text or its HTML preview on the right, and the report commands.
+// The report data is rebuilt off the GUI thread; the page stays usable and
+// the rebuild can be cancelled, which keeps the tables shown before.
+class ccReports : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ccReports)
+
+public:
+    explicit ccReports(QWidget *parent = nullptr);
+    ~ccReports() override;
+
+    // Binds the page to its pool. window: the main window (menus, sheets);
+    // pageShown: whether the Reports page is the page on screen.
+    void Initialize(PoolDocument &doc, Prompter &prompter, QWidget *window, std::function<bool()> pageShown);
+
+    ReportManager &reportManager() const { return *rc_; }
+
+    // Rebuilds every report table (asking first about the possible outcomes
+    // when the page is shown). False when a rebuild is already running.
+    bool CreateDataSources();
+    bool isRefreshing() const;
+    void cancelRefresh();
+    // Clears the report selection (the e-mail page is entered).
+    void Inactivate();
+    // Selects a row of the report list (-1: none).
+    void selectReportRow(int row);
+    int selectedReportRow() const;
+    // The index of the selected report (-1: none).
+    qint32 selectedReportIndex() const;
+    void PrintSelectedReport();
+    // Keeps the splitters' positions with the pool ("ssReportsVert",
+    // "ssReportsHorz") while it is being saved; marks nothing.
+    void SaveReportPrefs();
+    // The left edge of the report area (View > Reset Splitter Views: 190).
+    void setSplitterPosition(int position);
+    int splitterPosition() const;
+
+    // ---- commands ----
+    void EditReport(qint32 reportIndex);
+    void EditField(qint32 reportIndex, qint32 fieldIndex);
+    void DuplicateReport();
+    void AddCustomReport();
+    void DeleteSelectedReport();
+    void SumSeeds();
+    void ResetReports();
+    void RestoreDefaultTemplates();
+    void FieldsSetAll(bool checked);
+    void FieldsToggleSelected();
+    // A row of the report list or of the field list dragged to row to.
+    void moveReportRow(int from, int to);
+    void moveFieldRow(int from, int to);
+    void ShowPreviewWindow();
+
+    // ---- controls (tests find them by object name too) ----
+    QTableView *lbReportList() const { return lbReportList_; }
+    QTableView *lbFields() const { return lbFields_; }
+    QTableView *reportView() const { return reportView_; }
+    QTextEdit *efReport() const { return efReport_; }
+    // The preview viewer (nullptr until a preview was first shown).
+    HtmlViewer *htmlPreview() const { return htmlPreview_; }
+    QCheckBox *cbHtmlPreview() const { return cbHtmlPreview_; }
+    QLabel *stReportName() const { return stReportName_; }
+    QComboBox *pmSubReport() const { return pmSubReport_; }
+    QPushButton *bDuplicate() const { return bDuplicate_; }
+    QPushButton *bCompare() const { return bCompare_; }
+    QPushButton *bReportPrint() const { return bReportPrint_; }
+    QPushButton *bReportSaveAs() const { return bReportSaveAs_; }
+    QPushButton *bSumSeeds() const { return bSumSeeds_; }
+    QPushButton *bCancelRefresh() const { return bCancelRefresh_; }
+
+signals:
+    // A rebuild ended: applied (false: cancelled or refused).
+    void refreshFinished(bool applied);
+    // The preview viewer finished loading a page.
+    void previewLoaded(bool ok);
+
+private:
+    void CreateControls();
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    void lbReportList_Change();
+    void syncView();
+    void applyColumnWidths();
+    void efReport_TextChange();
+    void cbHtmlPreview_Action();
+    void PreviewHTMLaction();
+    HtmlViewer *ensurePreview();
+    void bCompare_Action();
+    void ReportsPrintSelected();
+    void ShowTournamentResults();
+    void refreshDone(const std::shared_ptr<ReportTables> &tables, bool cancelled);
+    void reportHeaderClicked(int column);
+    bool askPossibilities();
+    void setBusy(bool busy, const QString &status);
+
+    PoolDocument *doc_ = nullptr;
+    Prompter *prompter_ = nullptr;
+    QWidget *window_ = nullptr;
+    std::function<bool()> pageShown_;
+    std::unique_ptr<PoolReportPool> pool_;
+    ReportManager *rc_ = nullptr;
+    WorkerThread *worker_ = nullptr;
+    bool showingCustomText_ = false;
+    int shownRow_ = -2;
+    int sortColumn_ = -1;
+    int sortDirection_ = 1;
+    QString previewFolder_;
+
+    QSplitter *ssReportsVert_ = nullptr;
+    QSplitter *ssReportsHorz_ = nullptr;
+    QTableView *lbReportList_ = nullptr;
+    QTableView *lbFields_ = nullptr;
+    QStackedWidget *cReportParent_ = nullptr;
+    QTableView *reportView_ = nullptr;
+    QTextEdit *efReport_ = nullptr;
+    QFrame *htmlRectbox_ = nullptr;
+    HtmlViewer *htmlPreview_ = nullptr;
+    QCheckBox *cbHtmlPreview_ = nullptr;
+    QLabel *stReportName_ = nullptr;
+    QComboBox *pmSubReport_ = nullptr;
+    QPushButton *bDuplicate_ = nullptr;
+    QPushButton *bCompare_ = nullptr;
+    QPushButton *bSumSeeds_ = nullptr;
+    QPushButton *bReportCreateWeb_ = nullptr;
+    QPushButton *bReportSaveAs_ = nullptr;
+    QPushButton *bReportPrint_ = nullptr;
+    QPushButton *bPrintOptions_ = nullptr;
+    QPushButton *bModifyStyles_ = nullptr;
+    QPushButton *bAutoUpdate_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QLabel *progressLabel_ = nullptr;
+    QPushButton *bCancelRefresh_ = nullptr;
+};
