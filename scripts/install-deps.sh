@@ -21,6 +21,8 @@ packages=(
     clang libclang-rt-14-dev
     # printed pages read back with the positions of their words (pdftotext, pdftoppm)
     poppler-utils
+    # the generated web pages and the web entry form checked in a real browser
+    chromium chromium-driver python3-selenium
 )
 
 missing=()
