@@ -395,6 +395,18 @@ TEST_F(LaunchTest, EveryEnabledMenuItemHasAHandler) {
             EXPECT_FALSE(Menu::instance()->item(QLatin1String(unbuilt))->isEnabled()) << unbuilt;
         }
     }
+    // With no window open, only the application's own commands are enabled.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(windows.first().isNull());
+    MenuCommands::enableMenuItems();
+    for (QAction *action : Menu::instance()->tableActions()) {
+        if (action->isSeparator() || action->menu() || !action->isEnabled())
+            continue;
+        EXPECT_TRUE(action->objectName() == QLatin1String("FileQuit") ||
+                    MenuCommands::hasHandler(nullptr, action->objectName()))
+            << "no window: " << qPrintable(action->objectName()) << " is enabled and nothing handles it";
+    }
 }
 
 TEST_F(LaunchTest, QuitWithAnIncompleteBracketShownGoesOnWhenTheAnswerIsNo) {
