@@ -816,6 +816,8 @@ void wMainWin::teamsImported() {
 
 void wMainWin::ToggleHelpTags(bool on) {
     HelpHelpTags()->setChecked(on);
+    if (ccReports_)
+        ccReports_->ToggleHelpTags(on);
     doc_->rememberSettings(
         [on](FileClass &store) { store.SetBoolean(QStringLiteral("Display Help Tags"), on); });
 }
