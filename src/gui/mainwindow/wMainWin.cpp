@@ -145,7 +145,8 @@ void wMainWin::CreateControls() {
     toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
-    // The commands of subsystems that are not part of the program yet.
+    // Preferences has no window of its own yet; Web Form waits for its page
+    // (SuperWindowOnOpen).
     for (QAction *absent : {toolbar_->tbWebForm, toolbar_->tbPrefs})
         absent->setEnabled(false);
 
@@ -267,11 +268,13 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
     }
     loadBracketPictures();
     window->SetMyWindowTitle();
-    window->ppWindow_->setCurrentIndex(window->doc_->storedPage());
     window->SuperWindowOnOpen();
+    // A page this program does not have opens as the bracket page.
+    window->GoToPanel(window->doc_->storedPage());
     RecentFilesMgr::Add(QFileInfo(file).absoluteFilePath());
-    window->CheckFillToResultsBug();
     window->doc_->SetSaved(true);
+    // The repair changes picks: the pool is then modified.
+    window->CheckFillToResultsBug();
     if (window->doc_->store().GetBoolean(TipsText::kShowAtStartupKey, false))
         wTips::ShowTips(*window->doc_, Resources::_x_TallyhouseTips::TallyhouseTips(), window);
     return window;
@@ -342,10 +345,16 @@ void wMainWin::ShowNewPool() {
 void wMainWin::installAsMainWindow() {
     // The settings panels that the new-pool wizard hosts are lent to it here,
     // one WizardPanels registration each, by the parts that own them.
-    if (AppClass *app = App())
+    if (AppClass *app = App()) {
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
             return file.isEmpty() ? Constructor(hooks().prompter) : Constructor(file, hooks().prompter);
         };
+        // A pool of an earlier edition gets consecutive IDs in list order.
+        app->hooks().reassignIDs = [](WindowMenuWindow *window) {
+            if (auto *main = qobject_cast<wMainWin *>(window))
+                main->document().ReAssignIDs();
+        };
+    }
 }
 
 void wMainWin::loadBracketPictures() {
@@ -423,6 +432,7 @@ void wMainWin::SuperWindowOnOpen() {
     attachReportsPage();
     attachMailPage();
     attachFtpPage();
+    toolbar_->tbWebForm->setEnabled(pageAvailable(4));
     ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -519,8 +529,13 @@ QWidget *wMainWin::bracketPage() const {
     return ppWindow_->widget(0);
 }
 
+bool wMainWin::pageAvailable(int page) const {
+    const QWidget *pane = page >= 0 && page < kPages ? ppWindow_->widget(page) : nullptr;
+    return pane && pane->layout() && pane->layout()->count() > 0;
+}
+
 void wMainWin::GoToPanel(int page) {
-    if (page < 0 || page >= kPages || page == ppWindow_->currentIndex())
+    if (!pageAvailable(page) || page == ppWindow_->currentIndex())
         return;
     ppWindow_->setCurrentIndex(page);
 }
@@ -663,9 +678,10 @@ void wMainWin::MenuAction_SaveFile() {
 
 bool wMainWin::SaveFileAs() {
     for (;;) {
-        const QString chosen = FileDialogs::chooseSaveFile(
+        // A name typed without the extension gets it, so that Save can write in place later.
+        const QString chosen = PoolDocument::withPoolExtension(FileDialogs::chooseSaveFile(
             this, QStringLiteral("Save Tallyhouse File As..."), AppPreferences::defaultFileDirectory(),
-            doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")});
+            doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")}));
         if (chosen.isEmpty())
             return false;
         if (ccFTP_)

@@ -83,7 +83,9 @@ public:
     // The import page (page 3) and the import and export commands.
     ccImportPage *importPage() const { return importPage_; }
     ExchangeCommands *exchange() const { return exchange_; }
+    // Shows a page; a page whose panel is not part of the program stays hidden.
     void GoToPanel(int page) override;
+    bool pageAvailable(int page) const;
     void GotoBracket() { GoToPanel(0); }
 
     // Commands.
