@@ -51,6 +51,8 @@
 #include "gui/teams/ccTeamsPage.h"
 #include "gui/teams/dTeamsSettings.h"
 #include "gui/teams/wImportTeams.h"
+#include "gui/webdb/ccDatabase.h"
+#include "gui/webdb/wDatabaseSettings.h"
 #include "gui/wizard/wWizard.h"
 
 namespace {
@@ -124,6 +126,14 @@ void wMainWin::CreateControls() {
     importPage_ = new ccImportPage(*exchange_, ppWindow_->widget(3));
     importLayout->addWidget(importPage_);
     connect(exchange_, &ExchangeCommands::poolEntriesChanged, this, &wMainWin::entriesImported);
+    auto *databaseLayout = new QVBoxLayout(importPage_->databaseArea());
+    databaseLayout->setContentsMargins(0, 0, 0, 0);
+    cclDatabase_ = new ccDatabase(importPage_->databaseArea());
+    databaseLayout->addWidget(cclDatabase_);
+    cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
+                                {[this] { return CheckHTTPSettings(); },
+                                 [this] { return SetDatabaseSettings(); },
+                                 [this](const QList<int> &select) { entriesImported(select, true); }});
     connect(exchange_, &ExchangeCommands::teamsImported, this, &wMainWin::teamsImported);
     exchange_->setImportTeamsWindow([this] {
         bool imported = false;
@@ -756,6 +766,16 @@ void wMainWin::resizeEvent(QResizeEvent *event) {
 bool wMainWin::CheckHTTPSettings() {
     // The internet settings dialog is not part of the program yet: requests go
     // out directly until a connection type is stored.
+    return true;
+}
+
+bool wMainWin::SetDatabaseSettings() {
+    if (!CheckHTTPSettings())
+        return false;
+    wDatabaseSettings window(*doc_, Keyrings::applicationKeyring(), this);
+    if (!window.run())
+        return false;
+    doc_->markModified();
     return true;
 }
 
