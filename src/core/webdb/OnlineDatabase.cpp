@@ -4,9 +4,6 @@
 
 #include <limits>
 
-#include "core/exchange/WebEntryText.h"
-#include "core/mainwindow/EntryImports.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -69,22 +66,19 @@ Account Account::load(const FileClass &store, Keyring &keyring) {
     return a;
 }
 
-bool Account::save(PoolDocument &pool, Keyring &keyring, QString *error) const {
+bool Account::saveCode(Keyring &keyring, QString *error) const {
     const QString key = keyringKey(mgrKey);
-    if (!(password.isEmpty() ? keyring.remove(key, error) : keyring.write(key, password, error)))
-        return false;
-    pool.changeSettings(
-        [this](FileClass &store) {
-            store.SetString(kMgrIdKey, mgrId);
-            store.SetString(kMgrKeyKey, mgrKey);
-            // The code never stays in the pool file.
-            store.DeletePref(kPasswordKey);
-            store.SetString(kFileIdKey, fileId);
-            store.SetString(kServerPathKey, serverPath);
-            store.SetBoolean(kOwnServerKey, ownServer);
-        },
-        PoolDocument::Stale::Nothing);
-    return true;
+    return password.isEmpty() ? keyring.remove(key, error) : keyring.write(key, password, error);
+}
+
+void Account::writeTo(FileClass &store) const {
+    store.SetString(kMgrIdKey, mgrId);
+    store.SetString(kMgrKeyKey, mgrKey);
+    // The code never stays in the pool file.
+    store.DeletePref(kPasswordKey);
+    store.SetString(kFileIdKey, fileId);
+    store.SetString(kServerPathKey, serverPath);
+    store.SetBoolean(kOwnServerKey, ownServer);
 }
 
 Form Account::fields() const {
@@ -220,40 +214,6 @@ qint32 rowId(const QString &cell) {
     bool ok = false;
     const qlonglong n = m.captured(1).toLongLong(&ok);
     return ok && n <= std::numeric_limits<qint32>::max() ? qint32(n) : std::numeric_limits<qint32>::max();
-}
-
-ImportResult importRows(PoolDocument &pool, const QList<QStringList> &rows, bool newOnly) {
-    ImportResult r;
-    const qint32 last = pool.store().GetInteger(kLastRowKey, 0);
-    WebEntryText::Reader reader(int(pool.teams().size()));
-    qint32 highest = 0;
-    for (const QStringList &row : rows) {
-        const QString data = row.value(kDataColumn);
-        if (!WebEntryText::Valid_Pool_File(data)) {
-            ++r.invalid;
-            continue;
-        }
-        const qint32 id = rowId(row.value(0));
-        if (newOnly && id <= last)
-            continue;
-        reader.Import_Java_File(data);
-        ++r.added;
-        highest = qMax(highest, id);
-    }
-    if (r.added > 0) {
-        const EntryImports::Report report = EntryImports::commitWebEntries(pool, reader.take());
-        r.select = report.added;
-        r.explanation = report.message;
-        if (pool.store().GetInteger(kLastRowKey, 0) < highest)
-            pool.rememberSettings([highest](FileClass &store) { store.SetInteger(kLastRowKey, highest); });
-        r.message = QString::number(r.added) + QStringLiteral(" Brackets were added to this file. ");
-    } else {
-        r.message = QStringLiteral("No Brackets were added to this file. ");
-    }
-    if (r.invalid > 0)
-        r.message += QString::number(r.invalid) +
-                     QStringLiteral(" Brackets could not be added because they were not valid entries.");
-    return r;
 }
 
 } // namespace OnlineDatabase

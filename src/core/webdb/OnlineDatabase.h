@@ -9,7 +9,6 @@
 
 class FileClass;
 class Keyring;
-class PoolDocument;
 
 // The online bracket database: the pool's account on the web server, the
 // query and delete requests of the database panel, how their replies read,
@@ -55,10 +54,11 @@ struct Account {
 
     static QString keyringKey(const QString &mgrKey);
     static Account load(const FileClass &store, Keyring &keyring);
-    // Writes the account keys into the pool (marking it modified) and the
-    // code into the keyring. False, with the keyring's message, when the
-    // code could not be kept; the pool is then unchanged.
-    bool save(PoolDocument &pool, Keyring &keyring, QString *error = nullptr) const;
+    // Keeps the code in the keyring (an empty one is removed). False, with
+    // the keyring's message, when it could not be kept.
+    bool saveCode(Keyring &keyring, QString *error = nullptr) const;
+    // Writes the account keys into the store and removes a code left there.
+    void writeTo(FileClass &store) const;
     // The four fields of a query or delete: poolMgrID, poolFileID, password, poolMgrKey.
     Form fields() const;
 };
@@ -109,18 +109,5 @@ bool deleteConfirmed(const Http::Result &result);
 
 // The leading decimal number of a row ID cell, 0 when it has none.
 qint32 rowId(const QString &cell);
-
-struct ImportResult {
-    int added = 0;     // rows imported
-    int invalid = 0;   // rows that held no web-entry record
-    QList<int> select; // indexes of the new entries
-    QString message;   // the summary
-    QString explanation;
-};
-// Imports the chosen rows (seven cells each, in display order): rows without a
-// web-entry record are counted as invalid; with newOnly, rows not newer than
-// "lastRowIDImported2014" are skipped. Raises "lastRowIDImported2014" to the
-// highest ID imported.
-ImportResult importRows(PoolDocument &pool, const QList<QStringList> &rows, bool newOnly);
 
 } // namespace OnlineDatabase

@@ -14,6 +14,7 @@
 
 #include <exception>
 
+#include "core/mainwindow/DatabaseImport.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
@@ -232,9 +233,9 @@ void ccDatabase::bImportData_Action() {
             cells << model_->index(r, c).data().toString();
         chosen << cells;
     }
-    OnlineDatabase::ImportResult result;
+    DatabaseImport::ImportResult result;
     try {
-        result = OnlineDatabase::importRows(*pool_, chosen, cbImportNew_->isChecked());
+        result = DatabaseImport::importRows(*pool_, chosen, cbImportNew_->isChecked());
     } catch (const std::exception &) {
         TallyhouseGlobals::MsgBoxTh(
             *prompter_, QStringLiteral("ERROR: Tallyhouse encountered a problem during the database import."),

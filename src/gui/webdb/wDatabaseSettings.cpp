@@ -13,6 +13,7 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
+#include "core/store/FileClass.h"
 #include "core/webdb/MakerServer.h"
 #include "core/webdb/OnlineDatabase.h"
 #include "core/webdb/ServerRequest.h"
@@ -193,11 +194,13 @@ void wDatabaseSettings::store(const QString &mgrId) {
     account.serverPath = efPath_->text();
     account.ownServer = cbMyServer_->isChecked();
     QString error;
-    if (!account.save(pool_, keyring_, &error)) {
+    if (!account.saveCode(keyring_, &error)) {
         stStatusMessage_->setText(QStringLiteral("The security code could not be kept in the keyring: ") +
                                   error);
         return;
     }
+    pool_.changeSettings([&account](FileClass &store) { account.writeTo(store); },
+                         PoolDocument::Stale::Nothing);
     userAction_ = kSaved;
     accept();
 }
