@@ -130,10 +130,6 @@ void wMainWin::CreateControls() {
     databaseLayout->setContentsMargins(0, 0, 0, 0);
     cclDatabase_ = new ccDatabase(importPage_->databaseArea());
     databaseLayout->addWidget(cclDatabase_);
-    cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
-                                {[this] { return CheckHTTPSettings(); },
-                                 [this] { return SetDatabaseSettings(); },
-                                 [this](const QList<int> &select) { entriesImported(select, true); }});
     connect(exchange_, &ExchangeCommands::teamsImported, this, &wMainWin::teamsImported);
     exchange_->setImportTeamsWindow([this] {
         bool imported = false;
@@ -430,6 +426,11 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_ = ccBracketControl::attachTo(*this);
     importPage_->setSplitterPosition(
         doc_->store().GetInteger(QStringLiteral("Splitter Database Position"), 407));
+    // The database panel reads "Import New Only" from the pool now in the window.
+    cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
+                                {[this] { return CheckHTTPSettings(); },
+                                 [this] { return SetDatabaseSettings(); },
+                                 [this](const QList<int> &select) { entriesImported(select, true); }});
     attachReportsPage();
     attachMailPage();
     attachFtpPage();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -231,6 +232,19 @@ TEST_F(DatabasePanelTest, WithoutAnAccountTheDownloadOpensTheAccountWindowFirst)
                         QStringLiteral("4"));
     download();
     EXPECT_EQ(status(), "No records were found for File ID: 4");
+}
+
+TEST_F(DatabasePanelTest, ImportNewOnlyIsKeptWithThePool) {
+    EXPECT_FALSE(panel->cbImportNew()->isChecked());
+    QTest::mouseClick(panel->cbImportNew(), Qt::LeftButton);
+    EXPECT_TRUE(window->document().isSaved()); // a toggle alone is no change
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pool.thl"));
+    ASSERT_EQ(window->document().SaveFile(path, {}), PoolDocument::SaveStatus::Saved);
+    std::unique_ptr<wMainWin> reopened(wMainWin::Constructor(path, &prompter));
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->cclDatabase()->cbImportNew()->isChecked());
+    EXPECT_EQ(reopened->cclDatabase()->bImportData()->text(), "Import Selected");
 }
 
 TEST_F(DatabasePanelTest, AWrongCodeIsRefusedAndTheListKept) {
