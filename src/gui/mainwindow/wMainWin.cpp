@@ -51,6 +51,8 @@
 #include "gui/teams/ccTeamsPage.h"
 #include "gui/teams/dTeamsSettings.h"
 #include "gui/teams/wImportTeams.h"
+#include "gui/webdb/ccDatabase.h"
+#include "gui/webdb/wDatabaseSettings.h"
 #include "gui/wizard/wWizard.h"
 
 namespace {
@@ -124,6 +126,10 @@ void wMainWin::CreateControls() {
     importPage_ = new ccImportPage(*exchange_, ppWindow_->widget(3));
     importLayout->addWidget(importPage_);
     connect(exchange_, &ExchangeCommands::poolEntriesChanged, this, &wMainWin::entriesImported);
+    auto *databaseLayout = new QVBoxLayout(importPage_->databaseArea());
+    databaseLayout->setContentsMargins(0, 0, 0, 0);
+    cclDatabase_ = new ccDatabase(importPage_->databaseArea());
+    databaseLayout->addWidget(cclDatabase_);
     connect(exchange_, &ExchangeCommands::teamsImported, this, &wMainWin::teamsImported);
     exchange_->setImportTeamsWindow([this] {
         bool imported = false;
@@ -429,6 +435,11 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_ = ccBracketControl::attachTo(*this);
     importPage_->setSplitterPosition(
         doc_->store().GetInteger(QStringLiteral("Splitter Database Position"), 407));
+    // The database panel reads "Import New Only" from the pool now in the window.
+    cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
+                                {[this] { return CheckHTTPSettings(); },
+                                 [this] { return SetDatabaseSettings(); },
+                                 [this](const QList<int> &select) { entriesImported(select, true); }});
     attachReportsPage();
     attachMailPage();
     attachFtpPage();
@@ -772,6 +783,16 @@ void wMainWin::resizeEvent(QResizeEvent *event) {
 bool wMainWin::CheckHTTPSettings() {
     // The internet settings dialog is not part of the program yet: requests go
     // out directly until a connection type is stored.
+    return true;
+}
+
+bool wMainWin::SetDatabaseSettings() {
+    if (!CheckHTTPSettings())
+        return false;
+    wDatabaseSettings window(*doc_, Keyrings::applicationKeyring(), this);
+    if (!window.run())
+        return false;
+    doc_->markModified();
     return true;
 }
 

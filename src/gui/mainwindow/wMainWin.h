@@ -18,6 +18,7 @@ class ccFTP;
 class ccReports;
 class Prompter;
 class ccImportPage;
+class ccDatabase;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -82,6 +83,8 @@ public:
     MainToolbar *MainToolbar1() const { return toolbar_; }
     // The import page (page 3) and the import and export commands.
     ccImportPage *importPage() const { return importPage_; }
+    // The online bracket database panel of the import page.
+    ccDatabase *cclDatabase() const { return cclDatabase_; }
     ExchangeCommands *exchange() const { return exchange_; }
     // Shows a page; a page whose panel is not part of the program stays hidden.
     void GoToPanel(int page) override;
@@ -93,6 +96,9 @@ public:
     bool SaveFileAs();
     bool Download_Results_Action(bool asynchronous) override;
     bool CheckHTTPSettings();
+    // The database account window over this window, after the connection
+    // question; true when the account was saved.
+    bool SetDatabaseSettings();
     void CheckReportStatus();
     void ToggleHelpTags(bool on);
     void DrawBracketBackdrop();
@@ -154,6 +160,7 @@ private:
     AutoUpdateControl *autoUpdate_ = nullptr;
     ExchangeCommands *exchange_ = nullptr;
     ccImportPage *importPage_ = nullptr;
+    ccDatabase *cclDatabase_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;
