@@ -51,6 +51,7 @@
 #include "gui/teams/ccTeamsPage.h"
 #include "gui/teams/dTeamsSettings.h"
 #include "gui/teams/wImportTeams.h"
+#include "gui/webform/ccWebEntryForm.h"
 #include "gui/wizard/wWizard.h"
 
 namespace {
@@ -146,7 +147,7 @@ void wMainWin::CreateControls() {
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
     // The commands of subsystems that are not part of the program yet.
-    for (QAction *absent : {toolbar_->tbWebForm, toolbar_->tbPrefs})
+    for (QAction *absent : {toolbar_->tbPrefs})
         absent->setEnabled(false);
 
     // The download's status line and progress bar.
@@ -173,6 +174,10 @@ void wMainWin::AddMenuHandlers() {
     });
     bind("BracketsImport", [this] {
         ppWindow_->setCurrentIndex(3);
+        return true;
+    });
+    bind("FileCreateWebEntryForm", [this] {
+        MenuAction_CreateWebForm();
         return true;
     });
     bind("FileClose", [this] {
@@ -423,6 +428,7 @@ void wMainWin::SuperWindowOnOpen() {
     attachReportsPage();
     attachMailPage();
     attachFtpPage();
+    attachWebFormPage();
     ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -455,6 +461,18 @@ void wMainWin::attachMailPage() {
     layout->addWidget(ccEmail_);
     // The report pages of the attachments plug in here (setAttachmentProvider).
     ccEmail_->Initialize(*doc_, Keyrings::applicationKeyring());
+}
+
+void wMainWin::attachWebFormPage() {
+    QWidget *pane = ppWindow_->widget(4);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ccWebForm_ = new ccWebEntryForm(pane);
+    layout->addWidget(ccWebForm_);
+    // The online database account window plugs in here; without it a
+    // database option falls back to none, as after a cancelled account window.
+    ccWebForm_->setDatabaseSettings([this] { return CheckHTTPSettings() && databaseAccount_ && databaseAccount_(); });
+    ccWebForm_->Initialize(*doc_, *prompter_);
 }
 
 void wMainWin::attachFtpPage() {
@@ -559,6 +577,8 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
         GoToPanel(3);
     } else if (is("tbFTP")) {
         GoToPanel(5);
+    } else if (is("tbWebForm")) {
+        MenuAction_CreateWebForm();
     }
 }
 
@@ -849,7 +869,8 @@ bool wMainWin::openLink(const QString &path) {
 
 void wMainWin::MenuAction_CreateWebForm() {
     wMessage::BeforeWebForm(*doc_, this);
-    // The web entry form page prepares itself here once it is part of the program.
+    if (ccWebForm_)
+        ccWebForm_->Initialize(*doc_, *prompter_);
     GoToPanel(4);
 }
 
