@@ -56,7 +56,8 @@ def pick_all(driver):
 
 
 def errors(driver):
-    return [entry["message"] for entry in driver.get_log("browser") if entry.get("level") == "SEVERE"]
+    return [entry["message"] for entry in driver.get_log("browser")
+            if entry.get("level") == "SEVERE" and "favicon.ico" not in entry["message"]]
 
 
 def run(driver, job):

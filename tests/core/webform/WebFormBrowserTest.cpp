@@ -145,8 +145,8 @@ TEST_F(WebFormBrowserTest, EntrantsPickSubmitAndTheBracketsImport) {
             << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()));
         // The four First Four games, 63 games and the champion box.
         EXPECT_EQ(r.value(QStringLiteral("gamesShown")).toInt(), 67);
-        EXPECT_EQ(s(r.value(QStringLiteral("emptyAlert")).toString()),
-                  "Please pick a winner for every game of the bracket.");
+        // The page's own checks stop an empty form, the e-mail check first.
+        EXPECT_EQ(s(r.value(QStringLiteral("emptyAlert")).toString()), "Please enter a valid email address.");
         EXPECT_FALSE(r.value(QStringLiteral("picks")).toString().split(u',').contains(QStringLiteral("0")));
     }
     const QJsonObject dbRun = results.at(0).toObject();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -59,10 +60,10 @@ TEST_F(WebFormPageTest, ModeratePathWritesTheFormWhereTheManagerSays) {
     EXPECT_EQ(stack->currentIndex(), 4);
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(find<QPushButton>("bBack")->isEnabled());
-    QTest::mouseClick(find<QRadioButton>("rbDatabase_0"), Qt::LeftButton);
+    find<QRadioButton>("rbDatabase_0")->click();
     next();
     EXPECT_EQ(page(), 1);
-    QTest::mouseClick(find<QRadioButton>("rbWebType_1"), Qt::LeftButton);
+    find<QRadioButton>("rbWebType_1")->click();
     next();
     EXPECT_EQ(page(), 4);
     EXPECT_EQ(s(find<QLabel>("stScriptType")->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")),
@@ -95,9 +96,9 @@ TEST_F(WebFormPageTest, SimplePathShowsTheShareLinkAndSavesTheLinkPage) {
     window->document().changeSettings([](FileClass &fc) {
         fc.SetString(QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("WebEntryForm_2014_Men.php"));
     });
-    QTest::mouseClick(find<QRadioButton>("rbDatabase_0"), Qt::LeftButton);
+    find<QRadioButton>("rbDatabase_0")->click();
     next();
-    QTest::mouseClick(find<QRadioButton>("rbWebType_0"), Qt::LeftButton);
+    find<QRadioButton>("rbWebType_0")->click();
     next();
     EXPECT_EQ(page(), 2);
     QTest::keyClicks(find<QLineEdit>("simple_email"), QStringLiteral("boss@example.org"));
