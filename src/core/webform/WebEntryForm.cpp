@@ -9,12 +9,14 @@
 #include "core/webdb/MakerServer.h"
 #include "core/webform/WebFormBuilder.h"
 
-const QString WebEntryForm::kRulesText = QStringLiteral(
-    "<p><b>Important Rules to follow</b></p><ol><li>Enter in your <b>name</b> and <b>e-mail "
-    "address</b></li><li>Fill out the bracket by <b>picking the teams</b> you think will "
-    "win.</li><li><b>Print</b> the Bracket for future reference.</li><li>Send your pool manager your picks by "
-    "<b>hitting the Submit Entry button below.</b></li><li>An email will be sent to the Pool Manager and also "
-    "to the address specified below.</li></ol>");
+const QString WebEntryForm::kRulesText =
+    QStringLiteral("<p><b>Important Rules to follow</b></p><ol><li>Enter in your <b>name</b> and <b>e-mail "
+                   "address</b></li><li>Fill out the bracket by <b>picking the teams</b> you think will "
+                   "win.</li><li><b>Print</b> the Bracket for future reference.</li><li>Send your pool "
+                   "manager your picks by "
+                   "<b>hitting the Submit Entry button below.</b></li><li>An email will be sent to the Pool "
+                   "Manager and also "
+                   "to the address specified below.</li></ol>");
 const QString WebEntryForm::kRulesNoSubmit = QStringLiteral(
     "<p><b>Important Rules to follow</b></p><ol><li>Enter in your <b>name</b> and <b>e-mail "
     "address</b></li><li>Fill out the bracket by <b>picking the teams</b> you think will "
@@ -28,7 +30,8 @@ const QString WebEntryForm::kRulesNoSubmit = QStringLiteral(
     "</ol>\r");
 const QString WebEntryForm::kWarningText = QStringLiteral(
     "WARNING: 2014 POOL TEAMS HAVE NOT BEEN LOADED. THIS LINK WILL NOT BE VALID EXCEPT FOR TESTING PURPOSES");
-const QString WebEntryForm::kNeedEmailTitle = QStringLiteral("Email and Title must be filled in before continuing");
+const QString WebEntryForm::kNeedEmailTitle =
+    QStringLiteral("Email and Title must be filled in before continuing");
 const QString WebEntryForm::kNeedSubmit =
     QStringLiteral("At least one submit button must be checked for the form to work");
 const QString WebEntryForm::kNeedMailServer =
@@ -287,8 +290,8 @@ void WebEntryForm::Initialize(PoolDocument &doc) {
     for (int n = 2; n <= 6; ++n) {
         box(Box::Include, c_.include[size_t(n)], n);
         box(Box::Required, c_.required[size_t(n)], n);
-        c_.infoLabels[size_t(n)] = doc_->store().GetString(QStringLiteral("Entry Field Name ") + QString::number(n),
-                                                           c_.infoLabels[size_t(n)]);
+        c_.infoLabels[size_t(n)] = doc_->store().GetString(
+            QStringLiteral("Entry Field Name ") + QString::number(n), c_.infoLabels[size_t(n)]);
     }
     box(Box::ConfirmEmail, c_.confirmEmail);
     box(Box::ValidateEmail, c_.validateEmail);
@@ -303,7 +306,8 @@ void WebEntryForm::Initialize(PoolDocument &doc) {
 void WebEntryForm::showPage(int page) {
     c_.page = page;
     c_.backEnabled = page != 0;
-    const bool create = page == 3 || page == 7 || page == 8 || (page == 6 && (c_.method == 1 || c_.method == 3));
+    const bool create =
+        page == 3 || page == 7 || page == 8 || (page == 6 && (c_.method == 1 || c_.method == 3));
     c_.nextCaption = create ? QStringLiteral("Create") : QStringLiteral("Next");
 }
 
@@ -355,7 +359,8 @@ void WebEntryForm::Next(Prompter &prompter, const Host &host) {
             setInt("WebEntry Method", 3);
             c_.scriptTypeVisible = false;
             c_.panelTitle = QStringLiteral("No Script Method");
-            setText(Text::Rules, doc_->store().GetString(QStringLiteral("WebEntry Rules No Submit"), kRulesNoSubmit));
+            setText(Text::Rules,
+                    doc_->store().GetString(QStringLiteral("WebEntry Rules No Submit"), kRulesNoSubmit));
         } else {
             setInt("WebEntry Method", 2);
             c_.scriptTypeVisible = true;
@@ -365,8 +370,8 @@ void WebEntryForm::Next(Prompter &prompter, const Host &host) {
     case 2:
         if (c_.simpleEmail.isEmpty() || c_.simpleTitle.isEmpty())
             return fail(kNeedEmailTitle);
-        c_.simpleUrl = WebFormBuilder::Get_Simple_URL(c_, doc_->store(), firstFourGameFlag_, doc_->tiebreaker(),
-                                                      prompter);
+        c_.simpleUrl = WebFormBuilder::Get_Simple_URL(c_, doc_->store(), firstFourGameFlag_,
+                                                      doc_->tiebreaker(), prompter);
         showPage(3);
         return;
     case 3:

@@ -34,12 +34,15 @@ QString phpInputTypes() {
             .arg(QLatin1String(name), phpQueryAttribute(parameter));
     };
     const Block blocks[] = {
-        {"email", QStringLiteral("echo \"Send Picks to (Email Address): <input type='text' name='recipient' size='30'>\";"),
+        {"email",
+         QStringLiteral(
+             "echo \"Send Picks to (Email Address): <input type='text' name='recipient' size='30'>\";"),
          hidden("recipient", "email")},
         {"title", QStringLiteral("echo \"<input type='hidden' name='pool_title' value='Tallyhouse'>\";"),
          hidden("pool_title", "title")},
-        {"url", QStringLiteral("echo \"<input type='hidden' name='redirect' value='") + HtmlText::attribute(root) +
-                    QStringLiteral("'>\";"),
+        {"url",
+         QStringLiteral("echo \"<input type='hidden' name='redirect' value='") + HtmlText::attribute(root) +
+             QStringLiteral("'>\";"),
          hidden("redirect", "url")},
         {"key", QStringLiteral("echo \"<input type='hidden' name='poolMgrKey' value=''>\";"),
          hidden("poolMgrKey", "key")},
@@ -60,28 +63,37 @@ QString phpInputTypes() {
 
 const QString FORM_INPUT_TYPES_PHP = phpInputTypes();
 const QString FORM_TIEBREAKER_PHP =
-    QStringList{QStringLiteral("<?php"),
-                QString(),
-                QStringLiteral("\t$tie = $_GET['tie'] ?? '0';"),
-                QStringLiteral("\tif($tie == 0 or $tie == 3)"),
-                QStringLiteral("\t\t{"),
-                QStringLiteral("\t\techo \"<!-- no tiebreaker -->\";"),
-                QStringLiteral("\t\t}"),
-                QStringLiteral("\telse"),
-                QStringLiteral("\t\t{"),
-                QStringLiteral("\t\techo \"<p><input name='tiebreaker' type='text' value='' size=4></p><p>(Total "
-                               "Points, final game)</p>\";"),
-                QStringLiteral("\t\t}"),
-                QString(),
-                QStringLiteral("?>")}
+    QStringList{
+        QStringLiteral("<?php"),
+        QString(),
+        QStringLiteral("\t$tie = $_GET['tie'] ?? '0';"),
+        QStringLiteral("\tif($tie == 0 or $tie == 3)"),
+        QStringLiteral("\t\t{"),
+        QStringLiteral("\t\techo \"<!-- no tiebreaker -->\";"),
+        QStringLiteral("\t\t}"),
+        QStringLiteral("\telse"),
+        QStringLiteral("\t\t{"),
+        QStringLiteral("\t\techo \"<p><input name='tiebreaker' type='text' value='' size=4></p><p>(Total "
+                       "Points, final game)</p>\";"),
+        QStringLiteral("\t\t}"),
+        QString(),
+        QStringLiteral("?>")}
         .join(QChar(u'\r')) +
     QStringLiteral("\r\r");
 const QString FORM_TITLE_PHPSCRIPT =
-    QStringList{QStringLiteral("<?php"), QString(), QStringLiteral("if(($_GET['title'] ?? '') == \"\")"),
-                QStringLiteral("{"), QStringLiteral("    // no username entered"),
-                QStringLiteral("    echo \"Tallyhouse\";"), QStringLiteral("}"), QStringLiteral("else"),
-                QStringLiteral("{"), QStringLiteral("    echo htmlspecialchars($_GET['title'], ENT_QUOTES, 'UTF-8');"),
-                QStringLiteral("}"), QString(), QStringLiteral("?>")}
+    QStringList{QStringLiteral("<?php"),
+                QString(),
+                QStringLiteral("if(($_GET['title'] ?? '') == \"\")"),
+                QStringLiteral("{"),
+                QStringLiteral("    // no username entered"),
+                QStringLiteral("    echo \"Tallyhouse\";"),
+                QStringLiteral("}"),
+                QStringLiteral("else"),
+                QStringLiteral("{"),
+                QStringLiteral("    echo htmlspecialchars($_GET['title'], ENT_QUOTES, 'UTF-8');"),
+                QStringLiteral("}"),
+                QString(),
+                QStringLiteral("?>")}
         .join(QChar(u'\r')) +
     QStringLiteral("\r");
 
@@ -156,7 +168,8 @@ QString Get_Script_URL(const WebFormControls &c, const FileClass &fc) {
     if (c.method == 1)
         return MakerServer::url(c.database == 0 ? kMailScriptPath : kDatabaseScriptPath);
     if (c.scriptType == 0)
-        return fc.GetString(QStringLiteral("Web Entry Advanced ASP Script URL"), QStringLiteral("SendMail_WebEntry.asp"));
+        return fc.GetString(QStringLiteral("Web Entry Advanced ASP Script URL"),
+                            QStringLiteral("SendMail_WebEntry.asp"));
     return c.actionPath;
 }
 
@@ -191,8 +204,9 @@ QString Get_Simple_URL(const WebFormControls &c, const FileClass &fc, bool first
 QString linkPage(const QString &title, const QString &url) {
     const QString t = HtmlText::escape(title);
     return QStringLiteral("<html><head><title>") + t +
-           QStringLiteral("</title></head><body><div align=\"center\">\rClick on the following link to fill out a "
-                          "bracket: <a href=\"") +
+           QStringLiteral(
+               "</title></head><body><div align=\"center\">\rClick on the following link to fill out a "
+               "bracket: <a href=\"") +
            HtmlText::href(url) + QStringLiteral("\">") + t + QStringLiteral("</a></div></body></html>");
 }
 
@@ -204,8 +218,9 @@ QString Get_Teams_Records_Arrays(const PoolDocument &doc, const WebFormControls 
         const TeamClass team = id < teams.size() ? teams.at(id) : TeamClass();
         const QString n = QString::number(id);
         if (!team.name.isEmpty())
-            out += QStringLiteral("team[%1]=\"%2\"; rec[%1]=\"(%3)\"; seed[%1]=\"(%4)\";")
-                       .arg(n, scriptString(team.name), scriptString(team.record), QString::number(team.seed));
+            out +=
+                QStringLiteral("team[%1]=\"%2\"; rec[%1]=\"(%3)\"; seed[%1]=\"(%4)\";")
+                    .arg(n, scriptString(team.name), scriptString(team.record), QString::number(team.seed));
         else
             out += QStringLiteral("team[%1]=\"&nbsp;\"; rec[%1]=\"\"; seed[%1]=\"(%2)\";")
                        .arg(n, QString::number(team.seed));
@@ -213,7 +228,8 @@ QString Get_Teams_Records_Arrays(const PoolDocument &doc, const WebFormControls 
     }
     const QStringList &regions = doc.regionNames();
     for (int i = 0; i < 4; ++i)
-        out += QStringLiteral("regions[%1]=\"%2\";").arg(i).arg(scriptString(regions.value(i).toUpper())) + eol;
+        out +=
+            QStringLiteral("regions[%1]=\"%2\";").arg(i).arg(scriptString(regions.value(i).toUpper())) + eol;
     const int games = TallyhouseGlobals::kAppNumberOfGames;
     auto line = [&](int game, qint32 value) {
         out += QStringLiteral("userpick[%1]=%2;").arg(game).arg(value) + eol;
@@ -256,8 +272,9 @@ QString fieldName(const FileClass &fc, int i) {
 }
 
 QString textRow(const QString &style, const QString &label, const QString &name, bool required) {
-    return QStringLiteral("<tr class=\"%1\"><td nowrap>%2<span class=\"required\">%3</span> </td><td nowrap ><input "
-                          "name=\"%4\" type=\"text\" id=\"%4\" value=\"\" size=25></td></tr>")
+    return QStringLiteral(
+               "<tr class=\"%1\"><td nowrap>%2<span class=\"required\">%3</span> </td><td nowrap ><input "
+               "name=\"%4\" type=\"text\" id=\"%4\" value=\"\" size=25></td></tr>")
         .arg(style, HtmlText::escape(label), required ? QStringLiteral(" **") : QString(), name);
 }
 } // namespace
@@ -272,8 +289,9 @@ QString Get_Input_Fields(const WebFormControls &c, const FileClass &fc) {
             const QString name = QStringLiteral("field") + QString::number(i);
             const bool required = c.required[size_t(i)];
             if (fc.GetBoolean(QStringLiteral("Entry Field Mult Lines ") + QString::number(i), false))
-                out += QStringLiteral("<tr class=\"%1\"><td>%2<span class=\"required\">%3</span> <td nowrap><textarea "
-                                      "name=\"%4\" id=\"%4\" cols=\"40\" rows=\"5\"></textarea></td></tr>")
+                out += QStringLiteral(
+                           "<tr class=\"%1\"><td>%2<span class=\"required\">%3</span> <td nowrap><textarea "
+                           "name=\"%4\" id=\"%4\" cols=\"40\" rows=\"5\"></textarea></td></tr>")
                            .arg(style, HtmlText::escape(fieldName(fc, i)),
                                 required ? QStringLiteral(" **") : QString(), name);
             else
@@ -289,21 +307,24 @@ QString Get_Input_Fields(const WebFormControls &c, const FileClass &fc) {
 QString Get_Error_Message(const WebFormControls &c, const FileClass &fc) {
     QString out;
     if (c.validateEmail)
-        out = QStringLiteral("if (!validEmail()) {error=true;}\rif (error) {alert(\"Please enter a valid email "
-                             "address.\"); return false;};\r\r");
+        out =
+            QStringLiteral("if (!validEmail()) {error=true;}\rif (error) {alert(\"Please enter a valid email "
+                           "address.\"); return false;};\r\r");
     for (int i = 0; i <= 6; ++i) {
         if (!c.include[size_t(i)] || !c.required[size_t(i)])
             continue;
         const QString name = QStringLiteral("field") + QString::number(i);
-        out += QStringLiteral("if (document.Web_Entry.%1.value==''){error=true;}\rif (error) {alert(\"%2 is a "
-                              "required field\"); return false;};")
-                   .arg(name, scriptString(fieldName(fc, i)));
+        out +=
+            QStringLiteral("if (document.Web_Entry.%1.value==''){error=true;}\rif (error) {alert(\"%2 is a "
+                           "required field\"); return false;};")
+                .arg(name, scriptString(fieldName(fc, i)));
     }
     return out;
 }
 
 QString GetFirstFourAttributes(const FileClass &fc, bool firstFour, bool onTop) {
-    const QString indexes = fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+    const QString indexes =
+        fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
     // Only digits and commas reach the script.
     QString safe;
     for (QChar ch : indexes)
@@ -334,27 +355,31 @@ QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, 
         return QString();
     const bool database = c.database != 0;
     auto a = [](const QString &text) { return HtmlText::attribute(text); };
-    const QString title = variant == 2 ? FORM_TITLE_PHPSCRIPT
-                                       : a(fc.GetString(QStringLiteral("WebEntry Title"), QStringLiteral("Tallyhouse 2014")));
+    const QString title =
+        variant == 2 ? FORM_TITLE_PHPSCRIPT
+                     : a(fc.GetString(QStringLiteral("WebEntry Title"), QStringLiteral("Tallyhouse 2014")));
     const QString email = a(Globals::Strip_All(c.email));
-    const QString redirect =
-        a(fc.GetString(QStringLiteral("WebEntry Redirect URL"), MakerServer::url(QStringLiteral("sent_picks.html"))));
+    const QString redirect = a(fc.GetString(QStringLiteral("WebEntry Redirect URL"),
+                                            MakerServer::url(QStringLiteral("sent_picks.html"))));
     const QString key = database ? a(fc.GetString(QStringLiteral("DB poolMgrKey"), QString())) : QString();
     const QString id = database ? a(fc.GetString(QStringLiteral("DB poolMgrID"), QString())) : QString();
-    const QString file = database ? a(fc.GetString(QStringLiteral("DB poolFileID"), QStringLiteral("1"))) : QString();
+    const QString file =
+        database ? a(fc.GetString(QStringLiteral("DB poolFileID"), QStringLiteral("1"))) : QString();
     const QString dbScript = a(Get_DB_Script_URL(c, fc));
     QString hidden;
     if (variant == 2) {
         hidden = FORM_INPUT_TYPES_PHP;
     } else {
-        hidden = QStringList{QStringLiteral("<input type=\"hidden\" name=\"recipient\" value=\"%1\">").arg(email),
-                             QStringLiteral("    <input type=\"hidden\" name=\"pool_title\" value=\"%1\">").arg(title),
-                             QStringLiteral("    <input type=\"hidden\" name=\"redirect\" value=\"%1\">").arg(redirect),
-                             QStringLiteral("    <input type=\"hidden\" name=\"poolMgrKey\" value=\"%1\">").arg(key),
-                             QStringLiteral("    <input type=\"hidden\" name=\"poolMgrID\" value=\"%1\">").arg(id),
-                             QStringLiteral("    <input type=\"hidden\" name=\"poolFileID\" value=\"%1\">").arg(file),
-                             QStringLiteral("    <input type=\"hidden\" name=\"scriptURL\" value=\"%1\">").arg(dbScript)}
-                     .join(CR);
+        hidden =
+            QStringList{
+                QStringLiteral("<input type=\"hidden\" name=\"recipient\" value=\"%1\">").arg(email),
+                QStringLiteral("    <input type=\"hidden\" name=\"pool_title\" value=\"%1\">").arg(title),
+                QStringLiteral("    <input type=\"hidden\" name=\"redirect\" value=\"%1\">").arg(redirect),
+                QStringLiteral("    <input type=\"hidden\" name=\"poolMgrKey\" value=\"%1\">").arg(key),
+                QStringLiteral("    <input type=\"hidden\" name=\"poolMgrID\" value=\"%1\">").arg(id),
+                QStringLiteral("    <input type=\"hidden\" name=\"poolFileID\" value=\"%1\">").arg(file),
+                QStringLiteral("    <input type=\"hidden\" name=\"scriptURL\" value=\"%1\">").arg(dbScript)}
+                .join(CR);
     }
     const QHash<QString, QString> values{
         {QStringLiteral("#rules#"), c.rules},
@@ -362,11 +387,13 @@ QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, 
         {QStringLiteral("#tiebreaker#"),
          variant == 2 ? FORM_TIEBREAKER_PHP : Get_Tiebreaker(c, form.TiebreakerValue())},
         {QStringLiteral("#favtype#"), c.showFavorites ? QStringLiteral("button") : QStringLiteral("hidden")},
-        {QStringLiteral("#submit1type#"), c.showSubmit1 ? QStringLiteral("submit") : QStringLiteral("hidden")},
+        {QStringLiteral("#submit1type#"),
+         c.showSubmit1 ? QStringLiteral("submit") : QStringLiteral("hidden")},
         {QStringLiteral("#submit1text#"),
          c.showSubmit1 ? QStringLiteral("Hit this button only once as it may take up to a minute to process.")
                        : QString()},
-        {QStringLiteral("#submit2type#"), c.showSubmit2 ? QStringLiteral("submit") : QStringLiteral("hidden")},
+        {QStringLiteral("#submit2type#"),
+         c.showSubmit2 ? QStringLiteral("submit") : QStringLiteral("hidden")},
         {QStringLiteral("#teams_and_records#"), Get_Teams_Records_Arrays(doc, c)},
         {QStringLiteral("#input_fields#"), Get_Input_Fields(c, fc)},
         {QStringLiteral("#error_message#"), Get_Error_Message(c, fc)},

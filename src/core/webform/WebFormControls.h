@@ -17,10 +17,10 @@ struct WebFormControls {
     QString email, title, redirect;                              // page 4
     QString rules;                                               // page 6
     QString tieText = QStringLiteral("(Total Points, final game)");
-    QString mailServer;                                // page 7
-    QString aspScriptUrl;                              // page 7, "Form Action:"
-    QString actionPath;                                // page 8, "Form Action:"
-    std::array<QString, 7> infoLabels{QStringLiteral("Display Name"), QStringLiteral("Email Address"),
+    QString mailServer;   // page 7
+    QString aspScriptUrl; // page 7, "Form Action:"
+    QString actionPath;   // page 8, "Form Action:"
+    std::array<QString, 7> infoLabels{QStringLiteral("Display Name"),  QStringLiteral("Email Address"),
                                       QStringLiteral("Info Field #1"), QStringLiteral("Info Field #2"),
                                       QStringLiteral("Info Field #3"), QStringLiteral("Info Field #4"),
                                       QStringLiteral("Info Field #5")};

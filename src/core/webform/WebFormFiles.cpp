@@ -17,7 +17,8 @@ QString suggestedName(const QString &address) {
 }
 
 QString managerAddress(const QString &typed) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.!#$%&*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    static const QRegularExpression plain(
+        QStringLiteral("^[A-Za-z0-9.!#$%&*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
     const QString stripped = Globals::Strip_All(typed);
     const QStringList parts = stripped.split(u',');
     for (const QString &part : parts)
@@ -33,9 +34,10 @@ QString ASPscript(const QString &mailServer, const QString &managerEmail) {
         text.remove(u'\n');
         return text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     };
-    return WebFormBuilder::fillTemplate(Resources::text(kAspTemplate),
-                                        {{QStringLiteral("#MailServer#"), vb(mailServer)},
-                                         {QStringLiteral("#ManagerEmail#"), vb(managerAddress(managerEmail))}});
+    return WebFormBuilder::fillTemplate(
+        Resources::text(kAspTemplate),
+        {{QStringLiteral("#MailServer#"), vb(mailServer)},
+         {QStringLiteral("#ManagerEmail#"), vb(managerAddress(managerEmail))}});
 }
 
 QString PHPscript(const QString &managerEmail) {
@@ -62,11 +64,11 @@ QString writeText(const QString &path, const QString &text) {
     return result.ok() ? QString() : result.message(path);
 }
 
-SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryForm &form, const QString &folder,
-                                      const std::function<bool()> &askFirstFour) {
+SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryForm &form,
+                                      const QString &folder, const std::function<bool()> &askFirstFour) {
     SharedResult out;
-    const QStringList names = sharedFormNames(
-        doc.store().GetString(QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("WebEntryForm.php")));
+    const QStringList names = sharedFormNames(doc.store().GetString(
+        QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("WebEntryForm.php")));
     if (names.isEmpty()) {
         out.error = QStringLiteral("The shared form's name in the pool is not a plain file name.");
         return out;
@@ -83,8 +85,8 @@ SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryFor
     auto write = [&](const QString &name, bool firstFour) {
         shared.setFirstFourGameFlag(firstFour);
         const QString path = QDir(folder).filePath(name);
-        const AtomicFile::Result result =
-            AtomicFile::write(path, WebFormBuilder::toWindows1252(WebFormBuilder::WebEntryFormContents(doc, shared, 2)));
+        const AtomicFile::Result result = AtomicFile::write(
+            path, WebFormBuilder::toWindows1252(WebFormBuilder::WebEntryFormContents(doc, shared, 2)));
         if (!result.ok()) {
             out.error = result.message(path);
             return false;

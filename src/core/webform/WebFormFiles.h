@@ -44,7 +44,7 @@ struct SharedResult {
 // Writes the shared PHP forms into the folder from a copy of the wizard's
 // choices (the manager's own settings stay as they are); askFirstFour
 // answers "Create Form for First Four?".
-SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryForm &form, const QString &folder,
-                                      const std::function<bool()> &askFirstFour);
+SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryForm &form,
+                                      const QString &folder, const std::function<bool()> &askFirstFour);
 
 } // namespace WebFormFiles

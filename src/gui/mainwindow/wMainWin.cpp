@@ -471,7 +471,8 @@ void wMainWin::attachWebFormPage() {
     layout->addWidget(ccWebForm_);
     // The online database account window plugs in here; without it a
     // database option falls back to none, as after a cancelled account window.
-    ccWebForm_->setDatabaseSettings([this] { return CheckHTTPSettings() && databaseAccount_ && databaseAccount_(); });
+    ccWebForm_->setDatabaseSettings(
+        [this] { return CheckHTTPSettings() && databaseAccount_ && databaseAccount_(); });
     ccWebForm_->Initialize(*doc_, *prompter_);
 }
 

@@ -78,7 +78,8 @@ QLineEdit *ccWebEntryForm::textField(QWidget *parent, const char *name, Text fie
     return edit;
 }
 
-QCheckBox *ccWebEntryForm::box(QWidget *parent, const char *name, const QString &caption, Box which, int index) {
+QCheckBox *ccWebEntryForm::box(QWidget *parent, const char *name, const QString &caption, Box which,
+                               int index) {
     auto *check = new QCheckBox(caption, parent);
     check->setObjectName(QLatin1String(name));
     boxes_.append({check, which, index});
@@ -101,7 +102,8 @@ void ccWebEntryForm::CreateControls() {
         pages_->addWidget(w);
     }
     outer->addWidget(pages_, 1);
-    auto radios = [this](QWidget *parent, QVBoxLayout *layout, const char *name, const QStringList &captions) {
+    auto radios = [this](QWidget *parent, QVBoxLayout *layout, const char *name,
+                         const QStringList &captions) {
         auto *group = new QButtonGroup(this);
         for (int i = 0; i < captions.size(); ++i) {
             auto *rb = new QRadioButton(captions.at(i), parent);
@@ -115,21 +117,24 @@ void ccWebEntryForm::CreateControls() {
     // Page 0: welcome and database option.
     auto *l0 = new QVBoxLayout(page(0));
     l0->addWidget(title(page(0), QStringLiteral("Welcome to the Web Form Setup Wizard")));
-    l0->addWidget(help(page(0), QStringLiteral(
-                                    "This wizard will guide you through the options to create a Web Entry Form. This "
-                                    "form creates a Web Page to allow your users to fill out their brackets and, when "
-                                    "submitted, can then be imported directly into Tallyhouse.")));
+    l0->addWidget(help(
+        page(0),
+        QStringLiteral("This wizard will guide you through the options to create a Web Entry Form. This "
+                       "form creates a Web Page to allow your users to fill out their brackets and, when "
+                       "submitted, can then be imported directly into Tallyhouse.")));
     auto *dbTitle = new QLabel(QStringLiteral("Database Option"), page(0));
     QFont bold = dbTitle->font();
     bold.setBold(true);
     dbTitle->setFont(bold);
     l0->addWidget(dbTitle);
-    l0->addWidget(help(page(0), QStringLiteral("Takes the contents of a Web Form and stores it into a database on our "
-                                               "servers. You can then import the bracket directly from within "
-                                               "Tallyhouse via Import.")));
-    rbDatabase_ = radios(page(0), l0, "rbDatabase",
-                         {QStringLiteral("Will not be using this option"), QStringLiteral("Use database only"),
-                          QStringLiteral("Use database and email options")});
+    l0->addWidget(
+        help(page(0), QStringLiteral("Takes the contents of a Web Form and stores it into a database on our "
+                                     "servers. You can then import the bracket directly from within "
+                                     "Tallyhouse via Import.")));
+    rbDatabase_ =
+        radios(page(0), l0, "rbDatabase",
+               {QStringLiteral("Will not be using this option"), QStringLiteral("Use database only"),
+                QStringLiteral("Use database and email options")});
     auto *bbSettings = new QPushButton(QStringLiteral("Database Settings..."), page(0));
     bbSettings->setObjectName(QStringLiteral("bbSettings"));
     l0->addWidget(bbSettings, 0, Qt::AlignLeft);
@@ -162,7 +167,8 @@ void ccWebEntryForm::CreateControls() {
     l2->addRow(title(page(2), QStringLiteral("Simple Method")));
     l2->addRow(QStringLiteral("Send to Email:"), textField(page(2), "simple_email", Text::SimpleEmail));
     l2->addRow(QStringLiteral("Title:"), textField(page(2), "simple_title", Text::SimpleTitle));
-    l2->addRow(QStringLiteral("Redirect URL:"), textField(page(2), "efSimpleRedirectURL", Text::SimpleRedirect));
+    l2->addRow(QStringLiteral("Redirect URL:"),
+               textField(page(2), "efSimpleRedirectURL", Text::SimpleRedirect));
 
     // Page 3: share link.
     auto *l3 = new QVBoxLayout(page(3));
@@ -229,7 +235,8 @@ void ccWebEntryForm::CreateControls() {
                         i + 1, 2);
     }
     grid->addWidget(box(page(5), "cbConfirmEmail", QStringLiteral("Confirm Email"), Box::ConfirmEmail), 8, 0);
-    grid->addWidget(box(page(5), "cbValidateEmail", QStringLiteral("Validate Email"), Box::ValidateEmail), 8, 1, 1, 2);
+    grid->addWidget(box(page(5), "cbValidateEmail", QStringLiteral("Validate Email"), Box::ValidateEmail), 8,
+                    1, 1, 2);
     auto *fields = new QHBoxLayout;
     fields->addLayout(grid);
     auto *group = new QGroupBox(QStringLiteral("Additional Form Settings"), page(5));
@@ -249,10 +256,10 @@ void ccWebEntryForm::CreateControls() {
     comboLimitGames_->setObjectName(QStringLiteral("comboLimitGames"));
     comboLimitGames_->setEditable(true);
     comboLimitGames_->setCompleter(nullptr);
-    comboLimitGames_->addItems({QStringLiteral("32 (first round only)"), QStringLiteral("48 (first and second round)"),
-                                QStringLiteral("56 (up to Elight Eight)"), QStringLiteral("60 (Final Four)"),
-                                QStringLiteral("62 (Championship Game)"),
-                                QStringLiteral("63 (All games. No limitation)")});
+    comboLimitGames_->addItems(
+        {QStringLiteral("32 (first round only)"), QStringLiteral("48 (first and second round)"),
+         QStringLiteral("56 (up to Elight Eight)"), QStringLiteral("60 (Final Four)"),
+         QStringLiteral("62 (Championship Game)"), QStringLiteral("63 (All games. No limitation)")});
     comboLimitGames_->setMinimumWidth(103);
     limitRow->addWidget(stLimitGames_);
     limitRow->addWidget(comboLimitGames_);
@@ -277,8 +284,9 @@ void ccWebEntryForm::CreateControls() {
     bShowTemplate->setObjectName(QStringLiteral("bShowTemplate"));
     top6->addWidget(bShowTemplate);
     l6->addLayout(top6);
-    l6->addWidget(help(page(6), QStringLiteral("Enter any rules or comments you would like to include on the Web Entry "
-                                               "Form (TIP: For better formatting, be sure to use HTML tags):")));
+    l6->addWidget(
+        help(page(6), QStringLiteral("Enter any rules or comments you would like to include on the Web Entry "
+                                     "Form (TIP: For better formatting, be sure to use HTML tags):")));
     efRules_ = new QPlainTextEdit(page(6));
     efRules_->setObjectName(QStringLiteral("efRules"));
     efRules_->setMinimumSize(464, 158);
@@ -288,8 +296,9 @@ void ccWebEntryForm::CreateControls() {
     tieRow->addWidget(stTie0_);
     tieRow->addWidget(textField(page(6), "efTiebreaker", Text::TieText), 1);
     l6->addLayout(tieRow);
-    stTie1_ =
-        help(page(6), QStringLiteral("This text will show up on the form to help identify what the Tiebreaker rules are."));
+    stTie1_ = help(
+        page(6),
+        QStringLiteral("This text will show up on the form to help identify what the Tiebreaker rules are."));
     l6->addWidget(stTie1_);
     connect(efRules_, &QPlainTextEdit::textChanged, this, [this] {
         if (refreshing_)
@@ -302,23 +311,27 @@ void ccWebEntryForm::CreateControls() {
     // Page 7: ASP script.
     auto *l7 = new QFormLayout(page(7));
     l7->addRow(title(page(7), QStringLiteral("Advanced Method - ASP Script Setup")));
-    l7->addRow(help(page(7), QStringLiteral("This ASP Script requires your Web Server to have JMail 4.4 installed. ")));
+    l7->addRow(help(
+        page(7), QStringLiteral("This ASP Script requires your Web Server to have JMail 4.4 installed. ")));
     l7->addRow(QStringLiteral("Mail Server:"), textField(page(7), "efMailServer", Text::MailServer));
-    l7->addRow(help(page(7), QStringLiteral("(e.g. mail.yourhost.example) This is the mail server of your hosting "
-                                            "provider.")));
+    l7->addRow(
+        help(page(7), QStringLiteral("(e.g. mail.yourhost.example) This is the mail server of your hosting "
+                                     "provider.")));
     l7->addRow(QStringLiteral("Form Action:"), textField(page(7), "efSriptURL", Text::AspScriptUrl));
 
     // Page 8: PHP script.
     auto *l8 = new QFormLayout(page(8));
     l8->addRow(title(page(8), QStringLiteral("Advanced Method - PHP Script Setup")));
-    l8->addRow(help(page(8), QStringLiteral("This PHP Script requires your Web Server to have the mail() function "
-                                            "available (PHP 4.0 or higher).")));
+    l8->addRow(
+        help(page(8), QStringLiteral("This PHP Script requires your Web Server to have the mail() function "
+                                     "available (PHP 4.0 or higher).")));
     l8->addRow(QStringLiteral("Form Action:"), textField(page(8), "efActionPath", Text::ActionPath));
-    l8->addRow(help(page(8), QStringLiteral("Specify the path to the script that will process the form. This is the "
-                                            "location of the script on your server. (e.g. "
-                                            "http://www.yourserver.example/cgi-bin/SendMail_WebEntry.php)\n\nOr, if it's "
-                                            "in the same folder as your Web Entry form, you could use a relative path "
-                                            "(e.g. SendMail_WebEntry.php)")));
+    l8->addRow(help(
+        page(8), QStringLiteral("Specify the path to the script that will process the form. This is the "
+                                "location of the script on your server. (e.g. "
+                                "http://www.yourserver.example/cgi-bin/SendMail_WebEntry.php)\n\nOr, if it's "
+                                "in the same folder as your Web Entry form, you could use a relative path "
+                                "(e.g. SendMail_WebEntry.php)")));
 
     // The button row.
     auto *rowButtons = new QHBoxLayout;
@@ -486,7 +499,8 @@ void ccWebEntryForm::refresh() {
 }
 
 WebEntryForm::Host ccWebEntryForm::host() {
-    return {[this] { return databaseSettings_ && databaseSettings_(); }, [this] { Create_Web_Entry_Files(); }};
+    return {[this] { return databaseSettings_ && databaseSettings_(); },
+            [this] { Create_Web_Entry_Files(); }};
 }
 
 void ccWebEntryForm::Create_Web_Entry_Files() {
@@ -496,13 +510,16 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
     if (c.method == 2) {
         const bool asp = c.scriptType == 0;
         const QString name = WebFormFiles::suggestedName(
-            asp ? fc.GetString(QStringLiteral("Web Entry Advanced ASP Script URL"), QStringLiteral("SendMail_WebEntry.asp"))
-                : fc.GetString(QStringLiteral("WebEntry PHP Action URL"), QStringLiteral("SendMail_WebEntry.php")));
-        const QString path =
-            FileDialogs::chooseSaveFile(window(), QStringLiteral("Save your file"), folder, name,
-                                        {asp ? QStringLiteral("ASP File (*.asp)") : QStringLiteral("PHP File (*.php)")});
+            asp ? fc.GetString(QStringLiteral("Web Entry Advanced ASP Script URL"),
+                               QStringLiteral("SendMail_WebEntry.asp"))
+                : fc.GetString(QStringLiteral("WebEntry PHP Action URL"),
+                               QStringLiteral("SendMail_WebEntry.php")));
+        const QString path = FileDialogs::chooseSaveFile(
+            window(), QStringLiteral("Save your file"), folder, name,
+            {asp ? QStringLiteral("ASP File (*.asp)") : QStringLiteral("PHP File (*.php)")});
         if (!path.isEmpty()) {
-            const QString script = asp ? WebFormFiles::ASPscript(c.mailServer, c.email) : WebFormFiles::PHPscript(c.email);
+            const QString script =
+                asp ? WebFormFiles::ASPscript(c.mailServer, c.email) : WebFormFiles::PHPscript(c.email);
             const QString problem = WebFormFiles::writeText(path, script);
             if (!problem.isEmpty()) {
                 TallyhouseGlobals::MsgBoxTh(*prompter_, problem, QString());
@@ -551,13 +568,13 @@ void ccWebEntryForm::GeneratePHPWebEntryFiles() {
 }
 
 void ccWebEntryForm::bCreateSmpleFile_Action() {
-    const QString path =
-        FileDialogs::chooseSaveFile(window(), QStringLiteral("Save File As..."), TallyhouseGlobals::DefaultFileDirectory(),
-                                    QStringLiteral("SimpleLink.htm"), kWebPage);
+    const QString path = FileDialogs::chooseSaveFile(window(), QStringLiteral("Save File As..."),
+                                                     TallyhouseGlobals::DefaultFileDirectory(),
+                                                     QStringLiteral("SimpleLink.htm"), kWebPage);
     if (path.isEmpty())
         return;
-    const QString problem =
-        WebFormFiles::writeText(path, WebFormBuilder::linkPage(form_.controls().simpleTitle, form_.controls().simpleUrl));
+    const QString problem = WebFormFiles::writeText(
+        path, WebFormBuilder::linkPage(form_.controls().simpleTitle, form_.controls().simpleUrl));
     if (!problem.isEmpty()) {
         TallyhouseGlobals::MsgBoxTh(*prompter_, problem, QString());
         return;

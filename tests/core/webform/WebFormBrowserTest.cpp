@@ -61,9 +61,10 @@ QString storedBracket(const QString &dataDir) {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
-                  QStringLiteral("import sqlite3, sys\n"
-                                 "rows = sqlite3.connect(sys.argv[1]).execute('SELECT data FROM brackets').fetchall()\n"
-                                 "print(rows[0][0] if len(rows) == 1 else '', end='')\n"),
+                  QStringLiteral(
+                      "import sqlite3, sys\n"
+                      "rows = sqlite3.connect(sys.argv[1]).execute('SELECT data FROM brackets').fetchall()\n"
+                      "print(rows[0][0] if len(rows) == 1 else '', end='')\n"),
                   dataDir + QStringLiteral("/tallyhouse.sqlite")});
     python.waitForFinished(30000);
     return QString::fromUtf8(python.readAllStandardOutput());
@@ -111,7 +112,8 @@ TEST_F(WebFormBrowserTest, EntrantsPickSubmitAndTheBracketsImport) {
     form.selectScriptType(1);
     form.setChecked(WebEntryForm::Box::ConfirmEmail, true);
     form.setChecked(WebEntryForm::Box::Horizontal, true);
-    writeFile(site.filePath(QStringLiteral("WebEntry_Form.htm")), WebFormBuilder::WebEntryFormContents(doc, form, 0));
+    writeFile(site.filePath(QStringLiteral("WebEntry_Form.htm")),
+              WebFormBuilder::WebEntryFormContents(doc, form, 0));
     writeFile(site.filePath(QStringLiteral("SendMail_WebEntry.php")), WebFormFiles::PHPscript(key));
     PhpServer own({}, site.path());
     ASSERT_TRUE(own.isRunning()) << s(own.error());
@@ -140,7 +142,8 @@ TEST_F(WebFormBrowserTest, EntrantsPickSubmitAndTheBracketsImport) {
     ASSERT_EQ(results.size(), 2) << s(problem);
     for (const QJsonValue &value : results) {
         const QJsonObject r = value.toObject();
-        ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(r.value(QStringLiteral("failure")).toString());
+        ASSERT_FALSE(r.contains(QStringLiteral("failure")))
+            << s(r.value(QStringLiteral("failure")).toString());
         EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty())
             << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()));
         // The four First Four games, 63 games and the champion box.
@@ -176,7 +179,8 @@ TEST_F(WebFormBrowserTest, EntrantsPickSubmitAndTheBracketsImport) {
     EntryImports::commitWebEntries(doc, mailReader.take());
     ASSERT_EQ(doc.entries().size(), before + 2);
     EXPECT_EQ(s(doc.entries().last().name), s(hostile));
-    EXPECT_EQ(s(picksOf(doc.entries().last())), s(results.at(1).toObject().value(QStringLiteral("picks")).toString()));
+    EXPECT_EQ(s(picksOf(doc.entries().last())),
+              s(results.at(1).toObject().value(QStringLiteral("picks")).toString()));
 }
 
 } // namespace

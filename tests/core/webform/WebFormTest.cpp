@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolFixtures.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/MakerServer.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormBuilder.h"
 #include "core/webform/WebFormFiles.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -106,7 +106,8 @@ TEST_F(WebFormTest, WizardWalksEachMethodsPathAndChecksItsPages) {
     doc->changeSettings([](FileClass &fc) {
         fc.SetString(QStringLiteral("DB poolMgrKey"), QStringLiteral("boss@example.org"));
         fc.SetString(QStringLiteral("DB poolMgrID"), QStringLiteral("7"));
-        fc.SetString(QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("WebEntryForm_2014_Men.php"));
+        fc.SetString(QStringLiteral("Web Entry Form Shared URL"),
+                     QStringLiteral("WebEntryForm_2014_Men.php"));
     });
     int created = 0;
     WebEntryForm::Host host{[] { return true; }, [&] { ++created; }};
@@ -116,10 +117,8 @@ TEST_F(WebFormTest, WizardWalksEachMethodsPathAndChecksItsPages) {
         int creates; // each Next on the last page writes the files again
     };
     const Path paths[] = {
-        {0, 0, 1, {0, 1, 2, 3, 3}, 0},
-        {1, 1, 1, {0, 1, 4, 5, 6, 6}, 2},
-        {0, 3, 1, {0, 1, 4, 5, 6, 6}, 2},
-        {0, 2, 0, {0, 1, 4, 5, 6, 7, 7}, 2},
+        {0, 0, 1, {0, 1, 2, 3, 3}, 0},       {1, 1, 1, {0, 1, 4, 5, 6, 6}, 2},
+        {0, 3, 1, {0, 1, 4, 5, 6, 6}, 2},    {0, 2, 0, {0, 1, 4, 5, 6, 7, 7}, 2},
         {0, 2, 1, {0, 1, 4, 5, 6, 8, 8}, 2},
     };
     for (const Path &path : paths) {
@@ -216,9 +215,10 @@ TEST_F(WebFormTest, ShareLinkEncodesTheTitleAndNamesTheFirstFourForm) {
     EXPECT_EQ(s(prompter.lastMessage()), s(WebFormBuilder::kNoSharedForm));
     fc.SetString(QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("Form.php.php"));
     fc.SetString(QStringLiteral("WebEntry Redirect URL"), QStringLiteral("http://x.org/a?b=1&c=2"));
-    EXPECT_EQ(s(WebFormBuilder::Get_Simple_URL(c, fc, true, 2, prompter)),
-              "http://maker.test/TournamentTeams/WebFormFiles/Form_ff.php.php?title=Mom%20%26%20Pop%27s%205%25"
-              "&email=a@x.org,b@y.org&tie=2&url=http://x.org/a?b=1&c=2");
+    EXPECT_EQ(
+        s(WebFormBuilder::Get_Simple_URL(c, fc, true, 2, prompter)),
+        "http://maker.test/TournamentTeams/WebFormFiles/Form_ff.php.php?title=Mom%20%26%20Pop%27s%205%25"
+        "&email=a@x.org,b@y.org&tie=2&url=http://x.org/a?b=1&c=2");
     EXPECT_EQ(s(WebFormBuilder::linkPage(QStringLiteral("A<b>&"), QStringLiteral("javascript:alert(1)"))),
               "<html><head><title>A&lt;b&gt;&amp;</title></head><body><div align=\"center\">\rClick on the "
               "following link to fill out a bracket: <a href=\"\">A&lt;b&gt;&amp;</a></div></body></html>");
@@ -253,7 +253,8 @@ TEST_F(WebFormTest, HostileTextsArriveAsPlainData) {
     teams[3].name = QStringLiteral("Bad\"</script><script>alert(1)</script>");
     doc->SetTeams(teams, doc->regionNames());
     doc->changeSettings([](FileClass &fc) {
-        fc.SetString(QStringLiteral("WebEntry Title"), QStringLiteral("\"><img src=x onerror=alert(1)> #rules#"));
+        fc.SetString(QStringLiteral("WebEntry Title"),
+                     QStringLiteral("\"><img src=x onerror=alert(1)> #rules#"));
         fc.SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Name\"); alert(2); (\""));
     });
     WebEntryForm form;
@@ -273,7 +274,8 @@ TEST_F(WebFormTest, HostileTextsArriveAsPlainData) {
 TEST_F(WebFormTest, InputRowsAndChecksFollowTheBoxes) {
     FileClass fc;
     for (int i = 0; i <= 6; ++i)
-        fc.SetString(QStringLiteral("Entry Field Name ") + QString::number(i), QStringLiteral("F") + QString::number(i));
+        fc.SetString(QStringLiteral("Entry Field Name ") + QString::number(i),
+                     QStringLiteral("F") + QString::number(i));
     WebFormControls c;
     c.include = {true, true, false, true, false, false, false};
     c.required = {true, true, false, false, false, true, false};
@@ -312,7 +314,8 @@ TEST_F(WebFormTest, ScriptFilesAndSharedFormsKeepToTheirFolderAndAddresses) {
     EXPECT_TRUE(WebFormFiles::managerAddress(QStringLiteral("a'@x.org")).isEmpty());
     const QString php = WebFormFiles::PHPscript(QStringLiteral("boss@example.org"));
     EXPECT_TRUE(php.contains(QStringLiteral("$manager = 'boss@example.org';")));
-    const QString asp = WebFormFiles::ASPscript(QStringLiteral("mail \"x\"\r\n.org"), QStringLiteral("boss@example.org"));
+    const QString asp =
+        WebFormFiles::ASPscript(QStringLiteral("mail \"x\"\r\n.org"), QStringLiteral("boss@example.org"));
     EXPECT_TRUE(asp.contains(QStringLiteral("Const MailServer = \"mail \"\"x\"\".org\"")));
     EXPECT_TRUE(asp.contains(QStringLiteral("Const ManagerEmail = \"boss@example.org\"")));
     EXPECT_FALSE(asp.contains(QStringLiteral("#MailServer#")));
@@ -324,7 +327,8 @@ TEST_F(WebFormTest, ScriptFilesAndSharedFormsKeepToTheirFolderAndAddresses) {
 
     auto doc = pool();
     doc->changeSettings([](FileClass &fc) {
-        fc.SetString(QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("WebEntryForm_2014_Men.php"));
+        fc.SetString(QStringLiteral("Web Entry Form Shared URL"),
+                     QStringLiteral("WebEntryForm_2014_Men.php"));
         fc.SetBoolean(QStringLiteral("Web Entry Form Template Horizontal"), true);
         fc.SetBoolean(QStringLiteral("WebEntry Include Field 3"), true);
     });

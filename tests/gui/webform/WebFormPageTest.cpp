@@ -31,8 +31,9 @@ protected:
         window = MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2014_Men_FF"));
         ASSERT_NE(window, nullptr);
         window->show();
-        window->document().changeSettings(
-            [](FileClass &fc) { fc.SetString(QStringLiteral("Pool Teams File Year"), QStringLiteral("2014")); });
+        window->document().changeSettings([](FileClass &fc) {
+            fc.SetString(QStringLiteral("Pool Teams File Year"), QStringLiteral("2014"));
+        });
         ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileCreateWebEntryForm")));
         panel = window->findChild<ccWebEntryForm *>(QStringLiteral("cclWebEntryForm"));
         ASSERT_NE(panel, nullptr);
@@ -66,8 +67,9 @@ TEST_F(WebFormPageTest, ModeratePathWritesTheFormWhereTheManagerSays) {
     find<QRadioButton>("rbWebType_1")->click();
     next();
     EXPECT_EQ(page(), 4);
-    EXPECT_EQ(s(find<QLabel>("stScriptType")->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")),
-              "hidden");
+    EXPECT_EQ(
+        s(find<QLabel>("stScriptType")->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")),
+        "hidden");
     next(); // no e-mail yet
     EXPECT_EQ(s(prompter.lastMessage()), s(WebEntryForm::kNeedEmailTitle));
     EXPECT_EQ(page(), 4);
@@ -94,7 +96,8 @@ TEST_F(WebFormPageTest, ModeratePathWritesTheFormWhereTheManagerSays) {
 
 TEST_F(WebFormPageTest, SimplePathShowsTheShareLinkAndSavesTheLinkPage) {
     window->document().changeSettings([](FileClass &fc) {
-        fc.SetString(QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("WebEntryForm_2014_Men.php"));
+        fc.SetString(QStringLiteral("Web Entry Form Shared URL"),
+                     QStringLiteral("WebEntryForm_2014_Men.php"));
     });
     find<QRadioButton>("rbDatabase_0")->click();
     next();
@@ -106,7 +109,8 @@ TEST_F(WebFormPageTest, SimplePathShowsTheShareLinkAndSavesTheLinkPage) {
     next();
     EXPECT_EQ(page(), 3);
     const QString link = find<QLineEdit>("simple_URL")->text();
-    EXPECT_TRUE(link.contains(QStringLiteral("WebEntryForm_2014_Men_ff.php?title=Mom%20%26%20Pop&email=boss@example.org")))
+    EXPECT_TRUE(link.contains(
+        QStringLiteral("WebEntryForm_2014_Men_ff.php?title=Mom%20%26%20Pop&email=boss@example.org")))
         << s(link);
     EXPECT_FALSE(find<QLabel>("stWarning")->isVisible());
     QTest::mouseClick(find<QPushButton>("bCopyURL"), Qt::LeftButton);
