@@ -2,10 +2,12 @@
 """Fills generated web entry forms in headless Chromium, as an entrant would.
 
 Reads a JSON list of jobs on stdin; each job:
-  {"url": ..., "fields": {"field0": "..."}, "changeEarlyPick": true, "submit": true}
+  {"url": ..., "fields": {"field0": "..."}, "changeEarlyPick": true, "submit": true,
+   "generate": true}
 Opens the form, types the fields, picks every game by clicking the upper team
 (First Four first, then round by round), optionally changes game 1's pick and
-checks that the later picks of the old winner were cleared, then submits.
+checks that the later picks of the old winner were cleared, then submits (or,
+on a form without a submit button, generates the bracket code).
 Prints a JSON list of results: the picks clicked (67 team IDs, 0 for none),
 script errors, what the checks found and the page reached after submitting.
 """
@@ -90,6 +92,9 @@ def run(driver, job):
         out["clearedLater"] = [after[g - 1] for g in (33, 49, 57, 61, 63)]
         pick_all(driver)
     out["picks"] = ",".join(picks(driver))
+    if job.get("generate"):
+        driver.find_element(By.ID, "generate").click()
+        out["code"] = driver.find_element(By.ID, "bracketCode").get_attribute("value")
     out["errors"] = errors(driver)
     if job.get("submit"):
         driver.find_element(By.ID, "submit1").click()

@@ -122,7 +122,7 @@ QString scriptString(const QString &text) {
             out += QStringLiteral("\\u0026");
             break;
         default:
-            if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0x7f)
+            if (u < 0x20 || u >= 0x7f)
                 out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar(u'0'));
             else
                 out += ch;
@@ -413,24 +413,15 @@ QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, 
 }
 
 QByteArray toWindows1252(const QString &text) {
-    static const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    // Plain ASCII is Windows-1252 and reads the same whatever character set
+    // the server names for the page; every other character becomes a
+    // character reference (script strings carry theirs as \u escapes).
     QByteArray out;
     out.reserve(text.size());
     const QList<uint> codes = text.toUcs4();
     for (uint u : codes) {
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        if (u < 0x80)
             out += char(u);
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32; ++i)
-            if (kHigh[i] != 0 && kHigh[i] == u)
-                found = i;
-        if (found >= 0)
-            out += char(0x80 + found);
         else
             out += "&#" + QByteArray::number(u) + ';';
     }

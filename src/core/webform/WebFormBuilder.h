@@ -33,7 +33,7 @@ extern const QString FORM_TIEBREAKER_PHP;
 extern const QString FORM_TITLE_PHPSCRIPT;
 
 // Text inside a double-quoted script string (no quote, backslash, line end or
-// "</script" can end it).
+// "</script" can end it); characters beyond ASCII as \u escapes.
 QString scriptString(const QString &text);
 
 // Fills the tags ("#word#") of a template in one pass over the template; a
@@ -63,7 +63,8 @@ QString templateName(const WebFormControls &c, const FileClass &fc);
 // titleOverride: the shared form's title code (variant 2).
 QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, int variant);
 
-// The text in Windows-1252; characters it lacks become HTML character references.
+// The text as Windows-1252 bytes that are plain ASCII: every other character
+// becomes an HTML character reference.
 QByteArray toWindows1252(const QString &text);
 
 } // namespace WebFormBuilder

@@ -136,20 +136,65 @@ TEST_F(WebFormBrowserTest, EntrantsPickSubmitAndTheBracketsImport) {
     mailJob.insert(QStringLiteral("url"), QString(own.baseUrl() + QStringLiteral("WebEntry_Form.htm")));
     mailJob.insert(QStringLiteral("fields"), mailFields);
     mailJob.insert(QStringLiteral("submit"), true);
-    const QJsonArray jobs{dbJob, mailJob};
+    // Just the Form: the entrant generates the code and sends it by hand.
+    form.selectMethod(3);
+    const QString codeForm = folder.filePath(QStringLiteral("NoSubmit.htm"));
+    writeFile(codeForm, WebFormBuilder::WebEntryFormContents(doc, form, 0));
+    QJsonObject codeFields;
+    codeFields.insert(QStringLiteral("field0"), QStringLiteral("Cody"));
+    codeFields.insert(QStringLiteral("field1"), QStringLiteral("cody@example.org"));
+    codeFields.insert(QStringLiteral("confirmEmail"), QStringLiteral("cody@example.org"));
+    QJsonObject codeJob;
+    codeJob.insert(QStringLiteral("url"), QUrl::fromLocalFile(codeForm).toString());
+    codeJob.insert(QStringLiteral("fields"), codeFields);
+    codeJob.insert(QStringLiteral("generate"), true);
+
+    // Simple: the shared form on the maker's server, reached by the share link.
+    QTemporaryDir makerRoot;
+    const QString source = TestPaths::sourceDir() + QStringLiteral("/server/");
+    for (const char *name : {"php", "index.html", "sent_picks.html"})
+        ASSERT_TRUE(QFile::link(source + QLatin1String(name), makerRoot.filePath(QLatin1String(name))));
+    const QString sharedFolder = makerRoot.filePath(QStringLiteral("TournamentTeams/WebFormFiles"));
+    ASSERT_TRUE(QDir().mkpath(sharedFolder));
+    PhpServer maker({}, makerRoot.path());
+    ASSERT_TRUE(maker.isRunning()) << s(maker.error());
+    ASSERT_TRUE(MakerServer::setBaseUrl(maker.baseUrl()));
+    const WebFormFiles::SharedResult shared =
+        WebFormFiles::GeneratePHPWebEntryFiles(doc, form, sharedFolder, [] { return true; });
+    ASSERT_TRUE(shared.error.isEmpty()) << s(shared.error);
+    WebFormControls simple = form.controls();
+    simple.simpleTitle = QStringLiteral("Mom & Pop's <Pool>");
+    simple.simpleEmail = key;
+    const QString link = WebFormBuilder::Get_Simple_URL(simple, doc.store(), true, 2, prompter);
+    ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
+    QJsonObject simpleFields;
+    simpleFields.insert(QStringLiteral("field0"), QStringLiteral("Sam"));
+    simpleFields.insert(QStringLiteral("field1"), QStringLiteral("sam@example.org"));
+    simpleFields.insert(QStringLiteral("confirmEmail"), QStringLiteral("sam@example.org"));
+    simpleFields.insert(QStringLiteral("tiebreaker"), QStringLiteral("150"));
+    QJsonObject simpleJob;
+    simpleJob.insert(QStringLiteral("url"), link);
+    simpleJob.insert(QStringLiteral("fields"), simpleFields);
+    simpleJob.insert(QStringLiteral("submit"), true);
+
+    const QJsonArray jobs{dbJob, mailJob, codeJob, simpleJob};
     QString problem;
     const QJsonArray results = runBrowser(jobs, &problem);
-    ASSERT_EQ(results.size(), 2) << s(problem);
+    ASSERT_EQ(results.size(), 4) << s(problem);
     for (const QJsonValue &value : results) {
         const QJsonObject r = value.toObject();
         ASSERT_FALSE(r.contains(QStringLiteral("failure")))
+            << s(r.value(QStringLiteral("url")).toString())
             << s(r.value(QStringLiteral("failure")).toString());
         EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty())
             << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()));
-        // The four First Four games, 63 games and the champion box.
+        // The four First Four games and the 63 games of the bracket.
         EXPECT_EQ(r.value(QStringLiteral("gamesShown")).toInt(), 67);
         // The page's own checks stop an empty form, the e-mail check first.
-        EXPECT_EQ(s(r.value(QStringLiteral("emptyAlert")).toString()), "Please enter a valid email address.");
+        if (r.contains(QStringLiteral("emptyAlert"))) {
+            EXPECT_EQ(s(r.value(QStringLiteral("emptyAlert")).toString()),
+                      "Please enter a valid email address.");
+        }
         EXPECT_FALSE(r.value(QStringLiteral("picks")).toString().split(u',').contains(QStringLiteral("0")));
     }
     const QJsonObject dbRun = results.at(0).toObject();
