@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -27,9 +28,11 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webform/WebFormBuilder.h"
 #include "core/webform/WebFormFiles.h"
+#include "gui/controls/cButton.h"
 #include "gui/dialogs/wTips.h"
 #include "gui/platform/DesktopLinks.h"
 #include "gui/platform/FileDialogs.h"
+#include "gui/resources/ResourcePictures.h"
 #include "gui/styles/wTemplateEdit.h"
 
 namespace {
@@ -337,8 +340,13 @@ void ccWebEntryForm::CreateControls() {
     auto *rowButtons = new QHBoxLayout;
     auto *bCreateFiles = new QPushButton(QStringLiteral("Create PHP Files"), this);
     bCreateFiles->setObjectName(QStringLiteral("bCreateFiles"));
-    auto *cHelp = new QPushButton(QStringLiteral("?"), this);
+    auto *cHelp = new cButton(this);
     cHelp->setObjectName(QStringLiteral("cHelp"));
+    cHelp->setFixedSize(32, 32);
+    cHelp->PicUp = *Pictures::_x_Help::Help();
+    cHelp->PicDisabled = cHelp->PicUp;
+    cHelp->PicDown = *Pictures::_x_Help_down::Help_down();
+    cHelp->setToolTip(QStringLiteral("Entry Form Help"));
     bBack_ = new QPushButton(QStringLiteral("Back"), this);
     bBack_->setObjectName(QStringLiteral("bBack"));
     bNext_ = new QPushButton(QStringLiteral("Next"), this);
@@ -362,7 +370,7 @@ void ccWebEntryForm::CreateControls() {
         refresh();
     });
     connect(bCreateFiles, &QPushButton::clicked, this, &ccWebEntryForm::GeneratePHPWebEntryFiles);
-    connect(cHelp, &QPushButton::clicked, this, [this] {
+    connect(cHelp, &cButton::Action, this, [this] {
         if (doc_)
             wTips::ShowTips(*doc_, Resources::text(QStringLiteral("WebFormHelp.txt")), this,
                             QStringLiteral("Entry Form Help"), false);
@@ -509,11 +517,20 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
     QString folder = TallyhouseGlobals::DefaultFileDirectory();
     if (c.method == 2) {
         const bool asp = c.scriptType == 0;
+        // The script mails only to the manager's address, fixed in it.
+        if (WebFormFiles::managerAddress(c.email).isEmpty()) {
+            TallyhouseGlobals::MsgBoxTh(
+                *prompter_, QStringLiteral("The Send to Email address is not a valid e-mail address."),
+                QStringLiteral("The mail script sends the brackets to this address only."));
+            return;
+        }
         const QString name = WebFormFiles::suggestedName(
             asp ? fc.GetString(QStringLiteral("Web Entry Advanced ASP Script URL"),
                                QStringLiteral("SendMail_WebEntry.asp"))
                 : fc.GetString(QStringLiteral("WebEntry PHP Action URL"),
                                QStringLiteral("SendMail_WebEntry.php")));
+        if (!asp)
+            folder = QCoreApplication::applicationDirPath();
         const QString path = FileDialogs::chooseSaveFile(
             window(), QStringLiteral("Save your file"), folder, name,
             {asp ? QStringLiteral("ASP File (*.asp)") : QStringLiteral("PHP File (*.php)")});

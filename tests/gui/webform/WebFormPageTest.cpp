@@ -126,6 +126,42 @@ TEST_F(WebFormPageTest, SimplePathShowsTheShareLinkAndSavesTheLinkPage) {
     EXPECT_EQ(page(), 2);
 }
 
+TEST_F(WebFormPageTest, AdvancedPhpPathWritesTheScriptThenTheFormBesideIt) {
+    find<QRadioButton>("rbDatabase_0")->click();
+    next();
+    find<QRadioButton>("rbWebType_2")->click();
+    next();
+    EXPECT_TRUE(find<QRadioButton>("rbScriptType_1")->isVisibleTo(panel));
+    find<QRadioButton>("rbScriptType_1")->click();
+    QTest::keyClicks(find<QLineEdit>("efEmail"), QStringLiteral("not an address"));
+    next();
+    next();
+    next();
+    EXPECT_EQ(page(), 8);
+    EXPECT_EQ(s(find<QPushButton>("bNext")->text()), "Create");
+
+    QTemporaryDir dir;
+    QStringList asked;
+    FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &request) {
+        asked << request.suggestedName;
+        return dir.filePath(request.suggestedName);
+    });
+    next(); // the address is refused before any dialog
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(s(prompter.lastMessage()), "The Send to Email address is not a valid e-mail address.");
+    find<QLineEdit>("efEmail")->setText(QStringLiteral("boss@example.org"));
+    next();
+    EXPECT_EQ(asked,
+              (QStringList{QStringLiteral("SendMail_WebEntry.php"), QStringLiteral("WebEntry_Form.htm")}));
+    QFile script(dir.filePath(QStringLiteral("SendMail_WebEntry.php")));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(script.readAll().contains("$manager = 'boss@example.org';"));
+    QFile form(dir.filePath(QStringLiteral("WebEntry_Form.htm")));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(form.readAll().contains("action=\"SendMail_WebEntry.php\""));
+    EXPECT_EQ(page(), 8);
+}
+
 TEST_F(WebFormPageTest, IncludeBoxesDriveTheRequiredBoxes) {
     auto *include = find<QCheckBox>("cbInclude_3");
     auto *required = find<QCheckBox>("cbRequired_3");
