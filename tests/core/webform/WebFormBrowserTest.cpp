@@ -177,12 +177,24 @@ TEST_F(WebFormBrowserTest, EntrantsPickSubmitAndTheBracketsImport) {
     simpleJob.insert(QStringLiteral("fields"), simpleFields);
     simpleJob.insert(QStringLiteral("submit"), true);
 
-    const QJsonArray jobs{dbJob, mailJob, codeJob, simpleJob};
+    // A pool that starts late: the form opens with The Results' games filled
+    // in and fixed, and nothing after game 48 can be picked.
+    doc.SetPick(0, 1, 1);
+    form.selectMethod(1);
+    form.setChecked(WebEntryForm::Box::FillForm, true);
+    form.setText(WebEntryForm::Text::LimitGames, QStringLiteral("48 (first and second round)"));
+    const QString limitedForm = folder.filePath(QStringLiteral("Limited.htm"));
+    writeFile(limitedForm, WebFormBuilder::WebEntryFormContents(doc, form, 0));
+    QJsonObject limitedJob;
+    limitedJob.insert(QStringLiteral("url"), QUrl::fromLocalFile(limitedForm).toString());
+    limitedJob.insert(QStringLiteral("changeEarlyPick"), true);
+
+    const QJsonArray jobs{dbJob, mailJob, codeJob, simpleJob, limitedJob};
     QString problem;
     const QJsonArray results = runBrowser(jobs, &problem);
-    ASSERT_EQ(results.size(), 4) << s(problem);
-    for (const QJsonValue &value : results) {
-        const QJsonObject r = value.toObject();
+    ASSERT_EQ(results.size(), 5) << s(problem);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject r = results.at(i).toObject();
         ASSERT_FALSE(r.contains(QStringLiteral("failure")))
             << s(r.value(QStringLiteral("url")).toString())
             << s(r.value(QStringLiteral("failure")).toString());
@@ -202,6 +214,15 @@ TEST_F(WebFormBrowserTest, EntrantsPickSubmitAndTheBracketsImport) {
     for (const QJsonValue &cleared : dbRun.value(QStringLiteral("clearedLater")).toArray())
         EXPECT_EQ(s(cleared.toString()), "0");
     EXPECT_TRUE(dbRun.value(QStringLiteral("after")).toString().startsWith(server->baseUrl()));
+
+    const QJsonObject limited = results.at(4).toObject();
+    ASSERT_FALSE(limited.contains(QStringLiteral("failure")))
+        << s(limited.value(QStringLiteral("failure")).toString());
+    const QStringList limitedPicks = limited.value(QStringLiteral("picks")).toString().split(u',');
+    ASSERT_EQ(limitedPicks.size(), 67);
+    EXPECT_EQ(s(limited.value(QStringLiteral("changedTo")).toString()), "1"); // game 1 is fixed
+    for (int g = 1; g <= 67; ++g)
+        EXPECT_EQ(limitedPicks.at(g - 1) == QStringLiteral("0"), g > 48 && g < 64) << "game " << g;
 
     // The database road: the stored bracket imports with exactly the clicked picks.
     const QString stored = storedBracket(server->dataDir());
