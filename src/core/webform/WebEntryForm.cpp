@@ -420,11 +420,3 @@ void WebEntryForm::Back(Prompter &prompter) {
     }
     showPage(kBack[c_.page]);
 }
-
-QString WebEntryForm::templateToEdit() const {
-    if (c_.method == 3)
-        return QStringLiteral("TH_WebEntryForm_Template_2014_No_Submit.html");
-    if (doc_ && doc_->store().GetBoolean(QStringLiteral("Web Entry Form Template Horizontal"), false))
-        return QStringLiteral("TH_WebEntryForm_Template_2014_Horz.html");
-    return QStringLiteral("TH_WebEntryForm_Template_2014_Vert.html");
-}

@@ -88,9 +88,6 @@ public:
     // Shows a page (runs the page-change rules).
     void showPage(int page);
 
-    // The template that "Edit Template..." opens.
-    QString templateToEdit() const;
-
 private:
     void store(const std::function<void(class FileClass &)> &edit);
     void markModified();

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -16,6 +18,7 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/platform/FileDialogs.h"
+#include "gui/styles/wTemplateEdit.h"
 #include "gui/webform/ccWebEntryForm.h"
 #include "support/ScriptedPrompter.h"
 
@@ -160,6 +163,18 @@ TEST_F(WebFormPageTest, AdvancedPhpPathWritesTheScriptThenTheFormBesideIt) {
     ASSERT_TRUE(form.open(QIODevice::ReadOnly));
     EXPECT_TRUE(form.readAll().contains("action=\"SendMail_WebEntry.php\""));
     EXPECT_EQ(page(), 8);
+}
+
+TEST_F(WebFormPageTest, EditTemplateOpensTheEntryFormTemplateOfTheMethod) {
+    find<QPushButton>("bShowTemplate")->click();
+    wTemplateEdit *editor = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<wTemplateEdit *>(top))
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(s(editor->pmTemplate()->currentText()), "Web Entry Form (Vertical)");
+    EXPECT_TRUE(editor->efContents()->toPlainText().contains(QStringLiteral("#teams_and_records#")));
+    delete editor;
 }
 
 TEST_F(WebFormPageTest, IncludeBoxesDriveTheRequiredBoxes) {
