@@ -15,6 +15,7 @@ class AutoUpdateControl;
 class ExchangeCommands;
 class MainToolbar;
 class ccFTP;
+class ccWebEntryForm;
 class ccReports;
 class Prompter;
 class ccImportPage;
@@ -107,6 +108,7 @@ public:
     // Create Web Entry Form: the notice while the pool's teams are not the
     // current year's, then the web entry form page (page 4).
     void MenuAction_CreateWebForm();
+    // The online database account window (true when its settings were saved).
     // Asks before a deletion of the selected items of a kind ("Item(s)").
     bool ConfirmDelete(const QString &kind);
     // File > Print: on the bracket page the print options dialog, then the
@@ -133,6 +135,7 @@ private:
     void attachMailPage();
     void attachReportsPage();
     void attachFtpPage();
+    void attachWebFormPage();
     static void loadBracketPictures();
     void CheckFillToResultsBug();
     void ppWindow_Change(int page);
@@ -157,6 +160,7 @@ private:
     ccEmailManager *ccEmail_ = nullptr;
     ccReports *ccReports_ = nullptr;
     ccFTP *ccFTP_ = nullptr;
+    ccWebEntryForm *ccWebForm_ = nullptr;
     AutoUpdateControl *autoUpdate_ = nullptr;
     ExchangeCommands *exchange_ = nullptr;
     ccImportPage *importPage_ = nullptr;
