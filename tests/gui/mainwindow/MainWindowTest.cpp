@@ -472,16 +472,16 @@ TEST_F(MainWindowTest, TheFillToResultsRepairMarksThePoolModified) {
 
 TEST_F(MainWindowTest, AStoredPageThatIsNotPartOfTheProgramOpensTheBracketPage) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
-    ASSERT_FALSE(w->pageAvailable(4)); // the web entry form has no page yet
-    EXPECT_FALSE(w->MainToolbar1()->tbWebForm->isEnabled());
-    w->GoToPanel(4);
+    ASSERT_FALSE(w->pageAvailable(9)); // no such page
+    w->GoToPanel(9);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+    EXPECT_TRUE(w->MainToolbar1()->tbWebForm->isEnabled());
     saveAnswers << dir.filePath(QStringLiteral("Page.thl"));
     ASSERT_TRUE(w->SaveFileAs());
     closeAndSettle(w);
-    // Stored on the web entry form page, which this program lacks, and on the
-    // FTP page, which it has.
-    for (int page : {4, 5}) {
+    // Stored on a page this program lacks, and on the web entry form and FTP
+    // pages, which it has.
+    for (int page : {9, 4, 5}) {
         {
             ScriptedPrompter quiet;
             PoolDocument doc(quiet);
@@ -494,7 +494,7 @@ TEST_F(MainWindowTest, AStoredPageThatIsNotPartOfTheProgramOpensTheBracketPage) 
         QPointer<wMainWin> again =
             track(wMainWin::Constructor(dir.filePath(QStringLiteral("Page.thl")), &prompter));
         ASSERT_TRUE(again);
-        EXPECT_EQ(again->ppWindow()->currentIndex(), page == 4 ? 0 : 5) << page;
+        EXPECT_EQ(again->ppWindow()->currentIndex(), page == 9 ? 0 : page) << page;
         EXPECT_TRUE(again->document().isSaved()) << page;
         closeAndSettle(again);
     }
