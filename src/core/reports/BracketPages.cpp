@@ -166,6 +166,21 @@ QString GetBracketWebLink(const BracketPool &pool, const EntryClass &entry, cons
     return QStringLiteral("bracket") + QString::number(entry.ID) + ext;
 }
 
+QString windowFeatures(const FileClass &store) {
+    if (!store.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false))
+        return QString();
+    const QStringList size =
+        store.GetString(QStringLiteral("BracketLink Window Popup Dimensions"), QStringLiteral("1000,750"))
+            .split(QLatin1Char(','));
+    // Only numbers reach the page.
+    const int width = size.value(0).trimmed().toInt();
+    const int height = size.value(1).trimmed().toInt();
+    return QStringLiteral("width=") + QString::number(width > 0 ? width : 1000) + QStringLiteral(",height=") +
+           QString::number(height > 0 ? height : 750) +
+           QStringLiteral(
+               ",toolbar=no,menubar=yes,scrollbars=yes,resizable=no,location=no,directories=no,status=no");
+}
+
 } // namespace BracketLinks
 
 // ---------------------------------------------------------------- pages

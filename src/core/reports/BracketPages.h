@@ -45,6 +45,12 @@ QString GetBracketJavaLink(const BracketPool &pool, const EntryClass &entry, con
 QString GetBracketWebLink(const BracketPool &pool, const EntryClass &entry, const QString &ext,
                           QStringList &warnings);
 
+// The features of the window a bracket link opens when "BracketLink Opens in
+// new Window" is on: the size from "BracketLink Window Popup Dimensions"
+// (default "1000,750", width then height), without toolbar, address bar or
+// status bar. Empty when the setting is off.
+QString windowFeatures(const FileClass &store);
+
 } // namespace BracketLinks
 
 // Builds bracket pages: an entry's own page and the script-driven page. The

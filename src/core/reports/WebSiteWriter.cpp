@@ -1,6 +1,12 @@
 #include "core/reports/WebSiteWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "core/model/EntryClass.h"
 #include "core/platform/AtomicFile.h"
@@ -168,12 +174,22 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
     const int n = int(pool_.entries.size()) - 1;
     if (n <= 0)
         return result;
+    // The pages are written into a folder of their own beside the site and
+    // each is then moved into place whole: no page is ever left half written,
+    // and thousands of pages need no flush to the disk each.
+    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".tallyhouse-brackets-XXXXXX")));
+    if (!staging.isValid()) {
+        result.ok = false;
+        result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + staging.errorString();
+        return result;
+    }
     const int maximum = n < 20 ? n : 20;
     const int step = n < 20 ? 1 : n / 20;
     if (progress) {
         progress->begin(QString(), maximum, true);
         progress->setValue(-1);
     }
+    QStringList staged;
     int counter = 0;
     int value = -1;
     for (int j = 1; j <= n; ++j) {
@@ -199,11 +215,31 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
             result.message = failed;
             continue;
         }
-        if (!writeFile(folder, QStringLiteral("bracket") + QString::number(entry.ID) + ext, page, result)) {
-            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + result.message;
+        const QString name = QStringLiteral("bracket") + QString::number(entry.ID) + ext;
+        const QString problem = WebPagePlan::checkFileName(name, name);
+        QFile file(staging.filePath(name));
+        const QByteArray bytes = page.toUtf8();
+        if (!problem.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size() || !file.flush()) {
+            result.ok = false;
+            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') +
+                             (problem.isEmpty() ? file.errorString() : problem);
             break;
         }
+        file.close();
+        staged.append(name);
         BackgroundTask::yield();
+    }
+    for (const QString &name : std::as_const(staged)) {
+        const QByteArray from = QFile::encodeName(staging.filePath(name));
+        const QByteArray to = QFile::encodeName(QDir(folder).filePath(name));
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            result.ok = false;
+            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') +
+                             QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        result.files.append(name);
     }
     if (progress)
         progress->end();

@@ -1219,7 +1219,7 @@ void ccReports::Event_EnableMenuItems() {
     WebReportsCreateAll()->setEnabled(createAll);
     WebReportsReBuildWebsite()->setEnabled(
         createAll && MenuCommands::hasHandler(window_, QStringLiteral("WebReportsReBuildWebsite")) &&
-        !doc_->store().GetString(QStringLiteral("Web Site Folder"), QString()).isEmpty());
+        !doc_->store().GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true).isEmpty());
     const qint32 r = selectedReportIndex();
     const bool selected = shown && r >= 0 && r < doc_->reports().size();
     const bool link = selected && isLink(doc_->reports().at(r).name);

@@ -302,6 +302,22 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
     EXPECT_FALSE(hostile.contains(QStringLiteral("#team_")));
     EXPECT_FALSE(hostile.contains(QStringLiteral("#pk")));
 
+    // Bracket links that open a window of their own, sized by the setting.
+    p.doc.changeSettings(
+        [](FileClass &fc) {
+            fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
+            fc.SetString(QStringLiteral("BracketLink Window Popup Dimensions"),
+                         QStringLiteral("800,x');alert(1)"));
+        },
+        PoolDocument::Stale::Reports);
+    QTemporaryDir third;
+    ASSERT_TRUE(WebSite::build(p.doc, *p.rc, third.path(), nullptr).ok);
+    const QString popup = readFile(third.filePath(QStringLiteral("PoolStandings.htm")));
+    EXPECT_TRUE(
+        popup.contains(QStringLiteral("onclick=\"window.open(this.href,this.target,'width=800,height=750,")))
+        << popup.toStdString();
+    EXPECT_FALSE(popup.contains(QStringLiteral("');alert(1)")));
+
     // A folder that cannot be written: a message, no success.
     result = WebSite::build(p.doc, *p.rc, dir.filePath(QStringLiteral("missing/folder")), nullptr);
     EXPECT_FALSE(result.ok);

@@ -25,12 +25,12 @@ const QString kHostile = QStringLiteral("<img src=x onerror=\"window.__hostile=t
 
 QJsonObject expectedSlots(const PoolDocument &doc, int index) {
     const EntryClass &e = doc.entries().at(index);
-    QJsonObject slots;
+    QJsonObject seats;
     for (int g = 1; g <= 32; ++g)
-        slots.insert(QString::number(64 + g), doc.teams().at(e.picks(g)).abbr);
+        seats.insert(QString::number(64 + g), doc.teams().at(e.picks(g)).abbr);
     for (int n = 1; n <= 4; ++n)
-        slots.insert(QString::number(n), doc.teams().at(n).abbr);
-    return QJsonObject{{QStringLiteral("name"), e.name}, {QStringLiteral("slots"), slots}};
+        seats.insert(QString::number(n), doc.teams().at(n).abbr);
+    return QJsonObject{{QStringLiteral("name"), e.name}, {QStringLiteral("slots"), seats}};
 }
 } // namespace
 

@@ -83,7 +83,7 @@ TEST_F(WebSiteCommandsTest, BuildWebsiteAsksForTheFolderAndWritesTheSite) {
         asked << request;
         return answer;
     });
-    MenuCommands::requestUpdate();
+    MenuCommands::enableMenuItems();
     EXPECT_TRUE(WebReportsCreateAll()->isEnabled());
 
     // Cancelled: nothing written, nothing stored.
@@ -109,7 +109,7 @@ TEST_F(WebSiteCommandsTest, BuildWebsiteAsksForTheFolderAndWritesTheSite) {
 
     // Re-Build writes into the stored folder without asking.
     QFile::remove(QDir(site.path()).filePath(QStringLiteral("Bracket.htm")));
-    MenuCommands::requestUpdate();
+    MenuCommands::enableMenuItems();
     ASSERT_TRUE(WebReportsReBuildWebsite()->isEnabled());
     MenuCommands::dispatch(QStringLiteral("WebReportsReBuildWebsite"));
     EXPECT_EQ(asked.size(), 2);
@@ -121,7 +121,7 @@ TEST_F(WebSiteCommandsTest, SaveAsRefusesUnknownEndingsAndWritesText) {
     QString answer;
     FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return answer; });
     page->selectReportRow(rowOfReport(0));
-    MenuCommands::requestUpdate();
+    MenuCommands::enableMenuItems();
     ASSERT_TRUE(WebReportsSaveAs()->isEnabled());
 
     answer = dir.filePath(QStringLiteral("Standings"));
@@ -152,7 +152,7 @@ TEST_F(WebSiteCommandsTest, SaveBracketsOffersEachSelectedEntryUntilCancel) {
     });
     const QList<EntryClass> &entries = w->document().entries();
     w->ccBracket()->selectEntries({1, 2, 3});
-    MenuCommands::requestUpdate();
+    MenuCommands::enableMenuItems();
     ASSERT_TRUE(FileSaveEntries()->isEnabled());
     MenuCommands::dispatch(QStringLiteral("FileSaveEntries"));
     ASSERT_EQ(suggested.size(), 3);
