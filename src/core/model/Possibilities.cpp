@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/model/ScoringSystemClass.h"
+#include "core/model/VectorClones.h"
 
 namespace Possibilities {
 
@@ -123,14 +124,6 @@ qint64 countOutcomes(const Plan &plan, std::vector<qint32> &winner, size_t level
     }
     return count;
 }
-
-// The two loops over all entries, built for wide vector registers too where the
-// processor has them (the choice is made once, when the program starts).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define TH_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TH_VECTOR_CLONES
-#endif
 
 // out = run plus the points for the entries whose pick is the winner.
 template <typename S> inline void addColumnBody(S *out, const S *run, const S *pick, S code, S pts, int n) {
