@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -196,6 +197,9 @@ template <typename S> struct Field {
     int regular = 0;
     std::vector<S> base;
     std::vector<std::vector<S>> picks; // per level, per entry
+    // When entries may be dropped: per level, per entry, the most its picks
+    // can still add from that level's game to the final (empty otherwise).
+    std::vector<std::vector<S>> rest;
 };
 
 // Points as the walk adds them. With every score and every point a whole
@@ -237,19 +241,150 @@ public:
         m_run.assign(levels + 1, std::vector<S>(size_t(field.n)));
         m_winner.assign(levels, 0);
         m_final.resize(size_t(field.n));
+        m_root.n = field.n;
+        m_root.regular = field.regular;
+        m_root.picks.resize(levels);
+        for (size_t l = 0; l < levels; ++l)
+            m_root.picks[l] = field.picks[l].data();
+        if (!field.rest.empty()) {
+            m_root.rest.resize(levels);
+            for (size_t l = 0; l < levels; ++l)
+                m_root.rest[l] = field.rest[l].data();
+            chooseLeaders(m_root, field.base.data());
+            m_frame.resize(levels);
+        }
     }
 
     // Walks the outcomes whose first `prefix.size()` choices are given.
     bool walk(const std::vector<int> &prefix) {
         if (m_plan.levels.empty()) {
-            leaf(m_field.base.data(), -1, S(0), 0);
+            leaf(m_root, m_field.base.data(), -1, S(0), 0);
             return !m_stop;
         }
-        return step(0, m_field.base.data(), prefix);
+        return step(0, m_root, m_field.base.data(), prefix);
     }
 
 private:
     static constexpr int kBlock = 32;
+
+    // The entries still walked below a node: all of them at the root; after
+    // a drop, the survivors with their own copies of the columns they still
+    // need. Columns are per level; position k of a column is entry id[k] of
+    // the field (k itself at the root).
+    struct Frame {
+        int n = 0;
+        int regular = 0; // the first `regular` are regular entries, then the quick picks
+        const int *id = nullptr;
+        std::vector<const S *> picks;
+        std::vector<const S *> rest;
+        std::vector<int> leaders[2]; // positions of the leading entries of each group
+        std::vector<int> ids;
+        std::vector<S> base;
+        std::vector<std::vector<S>> columns;
+
+        int fieldIndex(int k) const { return id ? id[k] : k; }
+    };
+
+    // Notes the best-placed entries of each group (by the scores `run`); any
+    // set of entries of a group gives a lower bound of its paid scores.
+    void chooseLeaders(Frame &fr, const S *run) const {
+        const int kLeaders = 4 * m_payout + 16;
+        for (int group = 0; group < 2; ++group) {
+            const int begin = group == 0 ? 0 : fr.regular;
+            const int end = group == 0 ? fr.regular : fr.n;
+            std::vector<int> &lead = fr.leaders[group];
+            lead.resize(size_t(end - begin));
+            std::iota(lead.begin(), lead.end(), begin);
+            if (int(lead.size()) > kLeaders) {
+                std::nth_element(lead.begin(), lead.begin() + (kLeaders - 1), lead.end(),
+                                 [run](int a, int b) { return run[a] > run[b]; });
+                lead.resize(size_t(kLeaders));
+            }
+        }
+    }
+
+    // Drops the entries of `fr` that can no longer reach a paid place below
+    // this node (level `level` next, scores `run`): in every outcome at least
+    // `payout` others of its group then score more, as all points ahead are
+    // at least 0. Returns the frame of the survivors, or `fr` when too few
+    // would go to be worth the copy.
+    const Frame &prune(int level, const Frame &fr, const S *run) {
+        S bound[2] = {lowest<S>(), lowest<S>()};
+        for (int group = 0; group < 2; ++group) {
+            const std::vector<int> &lead = fr.leaders[group];
+            const int size = group == 0 ? fr.regular : fr.n - fr.regular;
+            if (size <= m_payout || int(lead.size()) < m_payout)
+                continue; // every entry of the group may place
+            m_scratch.clear();
+            for (int k : lead)
+                m_scratch.push_back(run[k]);
+            std::nth_element(m_scratch.begin(), m_scratch.begin() + (m_payout - 1), m_scratch.end(),
+                             std::greater<S>());
+            bound[group] = m_scratch[size_t(m_payout - 1)];
+        }
+        const S *rest = fr.rest[size_t(level)];
+        m_keep.resize(size_t(fr.n));
+        int kept = keepReachable(m_keep.data(), run, rest, bound[0], fr.regular) +
+                   keepReachable(m_keep.data() + fr.regular, run + fr.regular, rest + fr.regular, bound[1],
+                                 fr.n - fr.regular);
+        if (kept * 4 > fr.n * 3)
+            return fr;
+        Frame &next = m_frame[size_t(level)];
+        const int levels = int(m_plan.levels.size());
+        next.n = kept;
+        next.ids.resize(size_t(kept));
+        next.base.resize(size_t(kept));
+        m_from.resize(size_t(kept));
+        m_newPosition.resize(size_t(fr.n));
+        next.regular = 0;
+        for (int k = 0, j = 0; k < fr.n; ++k) {
+            m_newPosition[size_t(k)] = j;
+            if (!m_keep[size_t(k)])
+                continue;
+            m_from[size_t(j)] = k;
+            next.ids[size_t(j)] = fr.fieldIndex(k);
+            next.base[size_t(j)] = run[k];
+            next.regular += k < fr.regular ? 1 : 0;
+            ++j;
+        }
+        next.id = next.ids.data();
+        next.columns.resize(2 * size_t(levels));
+        next.picks.assign(size_t(levels), nullptr);
+        next.rest.assign(size_t(levels), nullptr);
+        for (int l = level; l < levels; ++l) {
+            std::vector<S> &p = next.columns[2 * size_t(l)];
+            std::vector<S> &r = next.columns[2 * size_t(l) + 1];
+            p.resize(size_t(kept));
+            r.resize(size_t(kept));
+            const S *fromPicks = fr.picks[size_t(l)];
+            const S *fromRest = fr.rest[size_t(l)];
+            for (int j = 0; j < kept; ++j) {
+                p[size_t(j)] = fromPicks[m_from[size_t(j)]];
+                r[size_t(j)] = fromRest[m_from[size_t(j)]];
+            }
+            next.picks[size_t(l)] = p.data();
+            next.rest[size_t(l)] = r.data();
+        }
+        // The leaders that are kept lead on: those at or above the bound
+        // always are.
+        for (int group = 0; group < 2; ++group) {
+            next.leaders[group].clear();
+            for (int k : fr.leaders[group])
+                if (m_keep[size_t(k)])
+                    next.leaders[group].push_back(m_newPosition[size_t(k)]);
+        }
+        return next;
+    }
+
+    static int keepReachable(char *keep, const S *run, const S *rest, S bound, int n) {
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            const bool k = run[i] + rest[i] >= bound;
+            keep[i] = k;
+            kept += k;
+        }
+        return kept;
+    }
 
     qint32 candidate(const Level &l, int choice) const {
         if (l.feederLevel[0] < 0)
@@ -274,9 +409,16 @@ private:
             return S(std::ldexp(pts, m_scale.shift));
     }
 
-    bool step(int level, const S *run, const std::vector<int> &prefix) {
+    bool step(int level, const Frame &parent, const S *run, const std::vector<int> &prefix) {
         const int levels = int(m_plan.levels.size());
         const Level &l = m_plan.levels[size_t(level)];
+        // Dropping pays while many outcomes lie below; the last levels walk on.
+        const Frame *fr = &parent;
+        if (!parent.rest.empty() && level > 0 && level + 4 <= levels) {
+            fr = &prune(level, parent, run);
+            if (fr != &parent)
+                run = fr->base.data();
+        }
         for (int choice = 0; choice < l.candidateCount; ++choice) {
             if (level < int(prefix.size()) && prefix[size_t(level)] != choice)
                 continue;
@@ -287,7 +429,7 @@ private:
             const S pts = l.alreadyScored ? S(0) : points(l, c);
             const S code = codeOf(c);
             if (level + 1 == levels) {
-                leaf(run, l.alreadyScored ? -1 : level, pts, code);
+                leaf(*fr, run, l.alreadyScored ? -1 : level, pts, code);
                 if (m_stop)
                     return false;
                 continue;
@@ -295,12 +437,12 @@ private:
             const S *next = run;
             if (!l.alreadyScored) {
                 S *nr = m_run[size_t(level) + 1].data();
-                add(nr, run, m_field.picks[size_t(level)].data(), code, pts, m_field.n);
+                add(nr, run, fr->picks[size_t(level)], code, pts, fr->n);
                 next = nr;
             }
             if (m_trackEveryGame)
-                raise(m_counts.best.data(), next, m_field.n);
-            if (!step(level + 1, next, prefix))
+                raise(m_counts.best.data(), next, fr->n);
+            if (!step(level + 1, *fr, next, prefix))
                 return false;
         }
         return true;
@@ -326,10 +468,10 @@ private:
 
     // One outcome: the last game's points (level < 0: none), the best scores,
     // then the places of each group.
-    void leaf(const S *run, int level, S pts, S code) {
-        const S *pick = level >= 0 ? m_field.picks[size_t(level)].data() : nullptr;
-        place(run, pick, code, pts, 0, m_field.regular);
-        place(run, pick, code, pts, m_field.regular, m_field.n);
+    void leaf(const Frame &fr, const S *run, int level, S pts, S code) {
+        const S *pick = level >= 0 ? fr.picks[size_t(level)] : nullptr;
+        place(fr, run, pick, code, pts, 0, fr.regular);
+        place(fr, run, pick, code, pts, fr.regular, fr.n);
         m_done.fetch_add(1, std::memory_order_relaxed);
         if (m_cancel && m_cancel->load(std::memory_order_relaxed))
             m_stop = true;
@@ -341,16 +483,17 @@ private:
     // places-th highest of those block highs bounds every paid score from
     // below, so the second pass looks only into the few blocks that reach it,
     // and the entries found are placed from a short sorted list.
-    void place(const S *run, const S *pick, S code, S pts, int begin, int end) {
+    void place(const Frame &fr, const S *run, const S *pick, S code, S pts, int begin, int end) {
         const int places = m_payout;
         S *best = m_counts.best.data();
         S *f = m_final.data();
         const int blocks = (end - begin + kBlock - 1) / kBlock;
         m_blockTop.resize(size_t(blocks));
         // With no game left to walk the scores are ranked as they stand, and
-        // no best possible score is found.
+        // no best possible score is found; when entries are dropped it is
+        // found apart.
         finalScores(f + begin, best + begin, m_blockTop.data(), run + begin, pick ? pick + begin : nullptr,
-                    code, pts, end - begin, kBlock, !m_plan.levels.empty());
+                    code, pts, end - begin, kBlock, !m_plan.levels.empty() && fr.rest.empty());
         if (places <= 0 || begin >= end)
             return;
         S bound = lowest<S>();
@@ -381,7 +524,8 @@ private:
                 placeOf = int(k) + 1;
             if (placeOf > places)
                 break;
-            ++m_counts.finish[size_t(m_candidates[k].second) * size_t(stride) + size_t(placeOf)];
+            ++m_counts
+                  .finish[size_t(fr.fieldIndex(m_candidates[k].second)) * size_t(stride) + size_t(placeOf)];
         }
     }
 
@@ -416,6 +560,11 @@ private:
     std::vector<S> m_blockTop;
     std::vector<S> m_scratch;
     std::vector<std::pair<S, int>> m_candidates;
+    Frame m_root;
+    std::vector<Frame> m_frame; // per level: the survivors of the last drop there
+    std::vector<char> m_keep;
+    std::vector<int> m_from;
+    std::vector<int> m_newPosition;
 };
 
 } // namespace
@@ -522,6 +671,136 @@ template <typename S> S toSteps(double v, const Scale &scale) {
         return S(std::ldexp(v, scale.shift));
 }
 
+// Per walked game, the candidates that can win it in an outcome that agrees
+// with every decided game (none when there is no such outcome), and for each
+// of them the side it comes from (0: the first feeder) and its position there.
+struct Bracket {
+    struct Candidate {
+        qint32 team = 0;
+        int side = 0;
+        int at = 0;    // position in the side's feeder list; the choice for a first game
+        int first = 0; // its first element of `points`
+    };
+    std::vector<std::vector<Candidate>> winners; // per level
+    // Per level, the points of candidate w beating the candidate o of the
+    // other side: element w.first + o. First games: element w.
+    std::vector<std::vector<qint32>> points;
+};
+
+Bracket makeBracket(const Setup &s) {
+    const Plan &plan = s.plan;
+    const size_t levels = plan.levels.size();
+    Bracket b;
+    b.winners.resize(levels);
+    b.points.resize(levels);
+    auto steps = [&](int game, qint32 w, qint32 a, qint32 c) {
+        return toSteps<qint32>(s.engine->valuesForGame(game, w, a, c).total, s.scale);
+    };
+    for (size_t l = 0; l < levels; ++l) {
+        const Level &lv = plan.levels[l];
+        std::vector<Bracket::Candidate> &w = b.winners[l];
+        const int g = lv.game;
+        if (lv.feederLevel[0] < 0) {
+            auto key = [&plan](int game) { return game >= 0 && game <= 67 ? plan.key[game] : 0; };
+            const qint32 a = key(2 * g - 65);
+            const qint32 c = key(2 * g - 64);
+            for (int k = 0; k < lv.candidateCount; ++k) {
+                w.push_back({lv.fixed[k], 0, k, k});
+                b.points[l].push_back(lv.alreadyScored ? 0 : steps(g, lv.fixed[k], a, c));
+            }
+            continue;
+        }
+        const auto &side0 = b.winners[size_t(lv.feederLevel[0])];
+        const auto &side1 = b.winners[size_t(lv.feederLevel[1])];
+        if (side0.empty() || side1.empty())
+            continue; // no outcome reaches this game
+        for (int f = 0; f < 2; ++f) {
+            const auto &mine = f == 0 ? side0 : side1;
+            const auto &other = f == 0 ? side1 : side0;
+            for (size_t k = 0; k < mine.size(); ++k) {
+                if (lv.alreadyScored && mine[k].team != lv.fixed[0])
+                    continue;
+                w.push_back({mine[k].team, f, int(k), int(b.points[l].size())});
+                for (const Bracket::Candidate &o : other) {
+                    const qint32 a = f == 0 ? mine[k].team : o.team;
+                    const qint32 c = f == 0 ? o.team : mine[k].team;
+                    b.points[l].push_back(lv.alreadyScored ? 0 : steps(g, mine[k].team, a, c));
+                }
+            }
+        }
+    }
+    return b;
+}
+
+// For dropping entries during the walk: per level, per entry, the most its
+// picks can add from that level's game to the final, in steps.
+std::vector<std::vector<qint32>> mostStillToGain(const Setup &s, const Bracket &b,
+                                                 const std::vector<std::vector<qint32>> &codes) {
+    const size_t levels = s.plan.levels.size();
+    const size_t n = s.poolPosition.size();
+    std::vector<std::vector<qint32>> rest(levels + 1, std::vector<qint32>(n, 0));
+    for (size_t l = levels; l-- > 0;) {
+        // The most each team code can earn in this game.
+        std::vector<qint32> most(s.teams.size() + 1, 0);
+        const auto &w = b.winners[l];
+        for (size_t k = 0; k < w.size(); ++k) {
+            const auto code =
+                size_t(std::find(s.teams.begin(), s.teams.end(), w[k].team) - s.teams.begin()) + 1;
+            const size_t end = k + 1 < w.size() ? size_t(w[k + 1].first) : b.points[l].size();
+            for (size_t at = size_t(w[k].first); at < end; ++at)
+                most[code] = qMax(most[code], b.points[l][at]);
+        }
+        for (size_t i = 0; i < n; ++i)
+            rest[l][i] = rest[l + 1][i] + most[size_t(codes[l][i])];
+    }
+    rest.pop_back();
+    return rest;
+}
+
+// The best final score of every entry over every outcome, in steps (lowest
+// when no outcome agrees with the decided games): per game and per team
+// that can win it, the most the entry can have gained in the games up to it.
+// Steps are whole numbers, so the sums are those of the walk exactly.
+std::vector<qint32> bestFinals(const Setup &s, const Bracket &b, const Field<qint32> &field) {
+    const size_t levels = s.plan.levels.size();
+    std::vector<std::vector<qint32>> winnerCode(levels);
+    for (size_t l = 0; l < levels; ++l)
+        for (const Bracket::Candidate &c : b.winners[l])
+            winnerCode[l].push_back(
+                qint32(std::find(s.teams.begin(), s.teams.end(), c.team) - s.teams.begin()) + 1);
+    std::vector<qint32> best(size_t(field.n), lowest<qint32>());
+    std::vector<std::vector<qint32>> gained(levels);
+    for (int i = 0; i < field.n; ++i) {
+        for (size_t l = 0; l < levels; ++l) {
+            const Level &lv = s.plan.levels[l];
+            const auto &w = b.winners[l];
+            const qint32 pick = field.picks[l][size_t(i)];
+            std::vector<qint32> &g = gained[l];
+            g.assign(w.size(), 0);
+            if (lv.feederLevel[0] < 0) {
+                for (size_t k = 0; k < w.size(); ++k)
+                    g[k] = pick == winnerCode[l][k] ? b.points[l][k] : 0;
+                continue;
+            }
+            for (size_t k = 0; k < w.size(); ++k) {
+                const int f = w[k].side;
+                const std::vector<qint32> &mine = gained[size_t(lv.feederLevel[f])];
+                const std::vector<qint32> &other = gained[size_t(lv.feederLevel[1 - f])];
+                const bool right = pick == winnerCode[l][k];
+                const qint32 *points = b.points[l].data() + w[k].first;
+                qint32 most = lowest<qint32>();
+                for (size_t o = 0; o < other.size(); ++o)
+                    most = qMax(most, other[o] + (right ? points[o] : 0));
+                g[k] = mine[size_t(w[k].at)] + most;
+            }
+        }
+        const std::vector<qint32> &last = gained[levels - 1];
+        if (!last.empty())
+            best[size_t(i)] = field.base[size_t(i)] + *std::max_element(last.begin(), last.end());
+    }
+    return best;
+}
+
 template <typename S>
 Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn &progress, int threads) {
     Result result;
@@ -548,6 +827,17 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
                     field.picks[size_t(l)][size_t(i)] = S(int(k) + 1);
         }
 
+    // With whole steps and no negative point, entries that can no longer
+    // reach a paid place are dropped during the walk, and the best possible
+    // scores are found apart.
+    std::vector<S> bestApart;
+    if constexpr (std::is_same_v<S, qint32>) {
+        if (!s.trackEveryGame && payout > 0 && levels >= 4) {
+            const Bracket bracket = makeBracket(s);
+            field.rest = mostStillToGain(s, bracket, field.picks);
+            bestApart = bestFinals(s, bracket, field);
+        }
+    }
     const int maxGroup = qMax(field.regular, n - field.regular);
     const int countedPlaces = qMin(payout, maxGroup);
     std::vector<qint32> winners(size_t(levels), 0);
@@ -579,6 +869,8 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
         c.finish.assign(size_t(n) * size_t(countedPlaces + 1), 0);
         c.best.assign(size_t(n), lowest<S>());
     }
+    if (!bestApart.empty())
+        counts[0].best = bestApart;
     std::atomic<qint64> done{0};
     std::atomic<size_t> nextPrefix{0};
     std::atomic<bool> stop{false};
