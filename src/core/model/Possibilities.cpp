@@ -140,6 +140,20 @@ TH_VECTOR_CLONES void addColumn(double *out, const double *run, const double *pi
     addColumnBody(out, run, pick, code, pts, n);
 }
 
+// The number of entries that can still reach the bound.
+template <typename S> inline int countReachingBody(const S *upper, S bound, int n) {
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        count += upper[i] >= bound ? 1 : 0;
+    return count;
+}
+TH_VECTOR_CLONES int countReaching(const qint32 *upper, qint32 bound, int n) {
+    return countReachingBody(upper, bound, n);
+}
+TH_VECTOR_CLONES int countReaching(const double *upper, double bound, int n) {
+    return countReachingBody(upper, bound, n);
+}
+
 // The final scores of one outcome (pick null: no game added), the best running
 // scores raised to them (when raise is set) and the highest score of every
 // block of `block` entries.
@@ -197,9 +211,9 @@ template <typename S> struct Field {
     int regular = 0;
     std::vector<S> base;
     std::vector<std::vector<S>> picks; // per level, per entry
-    // When entries may be dropped: per level, per entry, the most its picks
-    // can still add from that level's game to the final (empty otherwise).
-    std::vector<std::vector<S>> rest;
+    // When entries may be dropped: per level, per team code, the most that
+    // team can earn by winning that level's game (empty otherwise).
+    std::vector<std::vector<S>> most;
 };
 
 // Points as the walk adds them. With every score and every point a whole
@@ -246,12 +260,21 @@ public:
         m_root.picks.resize(levels);
         for (size_t l = 0; l < levels; ++l)
             m_root.picks[l] = field.picks[l].data();
-        if (!field.rest.empty()) {
-            m_root.rest.resize(levels);
-            for (size_t l = 0; l < levels; ++l)
-                m_root.rest[l] = field.rest[l].data();
+        m_drop = !field.most.empty();
+        if (m_drop) {
             chooseLeaders(m_root, field.base.data());
             m_frame.resize(levels);
+            // The most every entry can reach: all its picks right.
+            m_root.upperBase = field.base;
+            for (size_t l = 0; l < levels; ++l)
+                for (int i = 0; i < field.n; ++i)
+                    m_root.upperBase[size_t(i)] += field.most[l][size_t(field.picks[l][size_t(i)])];
+            m_upper.assign(levels + 1, std::vector<S>(size_t(field.n)));
+            m_levelsOf.resize(teams.size() + 1);
+            for (size_t l = 0; l < levels; ++l)
+                for (size_t c = 0; c < field.most[l].size(); ++c)
+                    if (field.most[l][c] != 0)
+                        m_levelsOf[c].push_back(int(l));
         }
     }
 
@@ -261,11 +284,12 @@ public:
             leaf(m_root, m_field.base.data(), -1, S(0), 0);
             return !m_stop;
         }
-        return step(0, m_root, m_field.base.data(), prefix);
+        return step(0, m_root, m_field.base.data(), m_root.upperBase.data(), prefix);
     }
 
 private:
     static constexpr int kBlock = 32;
+    static constexpr int kDropLevelsLeft = 4;
 
     // The entries still walked below a node: all of them at the root; after
     // a drop, the survivors with their own copies of the columns they still
@@ -276,10 +300,10 @@ private:
         int regular = 0; // the first `regular` are regular entries, then the quick picks
         const int *id = nullptr;
         std::vector<const S *> picks;
-        std::vector<const S *> rest;
         std::vector<int> leaders[2]; // positions of the leading entries of each group
         std::vector<int> ids;
         std::vector<S> base;
+        std::vector<S> upperBase; // the most each entry can still reach
         std::vector<std::vector<S>> columns;
 
         int fieldIndex(int k) const { return id ? id[k] : k; }
@@ -304,11 +328,11 @@ private:
     }
 
     // Drops the entries of `fr` that can no longer reach a paid place below
-    // this node (level `level` next, scores `run`): in every outcome at least
-    // `payout` others of its group then score more, as all points ahead are
-    // at least 0. Returns the frame of the survivors, or `fr` when too few
-    // would go to be worth the copy.
-    const Frame &prune(int level, const Frame &fr, const S *run) {
+    // this node (level `level` next, scores `run`, the most each can still
+    // reach `upper`): at least `payout` others of its group then score more in
+    // every outcome, as no point ahead is below 0. Returns the frame of the
+    // survivors, or `fr` when too few would go to be worth the copy.
+    const Frame &prune(int level, const Frame &fr, const S *run, const S *upper) {
         S bound[2] = {lowest<S>(), lowest<S>()};
         for (int group = 0; group < 2; ++group) {
             const std::vector<int> &lead = fr.leaders[group];
@@ -322,68 +346,83 @@ private:
                              std::greater<S>());
             bound[group] = m_scratch[size_t(m_payout - 1)];
         }
-        const S *rest = fr.rest[size_t(level)];
-        m_keep.resize(size_t(fr.n));
-        int kept = keepReachable(m_keep.data(), run, rest, bound[0], fr.regular) +
-                   keepReachable(m_keep.data() + fr.regular, run + fr.regular, rest + fr.regular, bound[1],
-                                 fr.n - fr.regular);
-        if (kept * 4 > fr.n * 3)
+        const int levels = int(m_plan.levels.size());
+        const int kept = countReaching(upper, bound[0], fr.regular) +
+                         countReaching(upper + fr.regular, bound[1], fr.n - fr.regular);
+        // The copy costs about four instructions per entry and per kept entry
+        // and column; vector passes cost about one per entry and outcome
+        // below, which the copy saves for each entry dropped.
+        const qint64 left = levels - level;
+        const qint64 saved = qint64(fr.n - kept) << qMin<qint64>(left, 20);
+        if (saved <= 4 * (fr.n + qint64(kept) * (left + 2)))
             return fr;
         Frame &next = m_frame[size_t(level)];
-        const int levels = int(m_plan.levels.size());
         next.n = kept;
+        // The kept positions, without branches: each is written at the next
+        // free place, which moves on only past a kept one.
+        m_from.resize(size_t(fr.n) + 1);
+        int j = 0;
+        for (int k = 0; k < fr.regular; ++k) {
+            m_from[size_t(j)] = k;
+            j += upper[k] >= bound[0] ? 1 : 0;
+        }
+        next.regular = j;
+        for (int k = fr.regular; k < fr.n; ++k) {
+            m_from[size_t(j)] = k;
+            j += upper[k] >= bound[1] ? 1 : 0;
+        }
+        m_from.resize(size_t(kept));
         next.ids.resize(size_t(kept));
         next.base.resize(size_t(kept));
-        m_from.resize(size_t(kept));
-        m_newPosition.resize(size_t(fr.n));
-        next.regular = 0;
-        for (int k = 0, j = 0; k < fr.n; ++k) {
-            m_newPosition[size_t(k)] = j;
-            if (!m_keep[size_t(k)])
-                continue;
-            m_from[size_t(j)] = k;
-            next.ids[size_t(j)] = fr.fieldIndex(k);
-            next.base[size_t(j)] = run[k];
-            next.regular += k < fr.regular ? 1 : 0;
-            ++j;
+        next.upperBase.resize(size_t(kept));
+        for (int i = 0; i < kept; ++i) {
+            const int k = m_from[size_t(i)];
+            next.ids[size_t(i)] = fr.fieldIndex(k);
+            next.base[size_t(i)] = run[k];
+            next.upperBase[size_t(i)] = upper[k];
         }
         next.id = next.ids.data();
-        next.columns.resize(2 * size_t(levels));
+        next.columns.resize(size_t(levels));
         next.picks.assign(size_t(levels), nullptr);
-        next.rest.assign(size_t(levels), nullptr);
         for (int l = level; l < levels; ++l) {
-            std::vector<S> &p = next.columns[2 * size_t(l)];
-            std::vector<S> &r = next.columns[2 * size_t(l) + 1];
+            std::vector<S> &p = next.columns[size_t(l)];
             p.resize(size_t(kept));
-            r.resize(size_t(kept));
             const S *fromPicks = fr.picks[size_t(l)];
-            const S *fromRest = fr.rest[size_t(l)];
-            for (int j = 0; j < kept; ++j) {
+            for (int j = 0; j < kept; ++j)
                 p[size_t(j)] = fromPicks[m_from[size_t(j)]];
-                r[size_t(j)] = fromRest[m_from[size_t(j)]];
-            }
             next.picks[size_t(l)] = p.data();
-            next.rest[size_t(l)] = r.data();
         }
         // The leaders that are kept lead on: those at or above the bound
         // always are.
         for (int group = 0; group < 2; ++group) {
             next.leaders[group].clear();
-            for (int k : fr.leaders[group])
-                if (m_keep[size_t(k)])
-                    next.leaders[group].push_back(m_newPosition[size_t(k)]);
+            for (int k : fr.leaders[group]) {
+                const auto at = std::lower_bound(m_from.begin(), m_from.end(), k);
+                if (at != m_from.end() && *at == k)
+                    next.leaders[group].push_back(int(at - m_from.begin()));
+            }
         }
         return next;
     }
 
-    static int keepReachable(char *keep, const S *run, const S *rest, S bound, int n) {
-        int kept = 0;
-        for (int i = 0; i < n; ++i) {
-            const bool k = run[i] + rest[i] >= bound;
-            keep[i] = k;
-            kept += k;
+    // The most each entry can still reach once `winner` has won the level's
+    // game for `pts`: a pick of the winner there is worth just that, and the
+    // loser's picks, there and later, nothing.
+    const S *lowerUpper(int level, const S *upper, const Frame &fr, qint32 winner, S pts, qint32 loser) {
+        S *out = m_upper[size_t(level) + 1].data();
+        const size_t w = size_t(codeOf(winner));
+        add(out, upper, fr.picks[size_t(level)], S(w), pts - m_field.most[size_t(level)][w], fr.n);
+        if (loser != winner) {
+            const size_t d = size_t(codeOf(loser));
+            for (int l : m_levelsOf[d])
+                if (l >= level)
+                    add(out, out, fr.picks[size_t(l)], S(d), -m_field.most[size_t(l)][d], fr.n);
         }
-        return kept;
+        return out;
+    }
+
+    bool dropsAt(int level) const {
+        return m_drop && level > 0 && level + kDropLevelsLeft <= int(m_plan.levels.size());
     }
 
     qint32 candidate(const Level &l, int choice) const {
@@ -409,15 +448,17 @@ private:
             return S(std::ldexp(pts, m_scale.shift));
     }
 
-    bool step(int level, const Frame &parent, const S *run, const std::vector<int> &prefix) {
+    bool step(int level, const Frame &parent, const S *run, const S *upper, const std::vector<int> &prefix) {
         const int levels = int(m_plan.levels.size());
         const Level &l = m_plan.levels[size_t(level)];
-        // Dropping pays while many outcomes lie below; the last levels walk on.
+        // Dropping pays only with a few games still to walk below.
         const Frame *fr = &parent;
-        if (!parent.rest.empty() && level > 0 && level + 4 <= levels) {
-            fr = &prune(level, parent, run);
-            if (fr != &parent)
+        if (dropsAt(level)) {
+            fr = &prune(level, parent, run, upper);
+            if (fr != &parent) {
                 run = fr->base.data();
+                upper = fr->upperBase.data();
+            }
         }
         for (int choice = 0; choice < l.candidateCount; ++choice) {
             if (level < int(prefix.size()) && prefix[size_t(level)] != choice)
@@ -428,6 +469,7 @@ private:
             m_winner[size_t(level)] = c;
             const S pts = l.alreadyScored ? S(0) : points(l, c);
             const S code = codeOf(c);
+            const qint32 loser = l.candidateCount == 2 ? candidate(l, 1 - choice) : c;
             if (level + 1 == levels) {
                 leaf(*fr, run, l.alreadyScored ? -1 : level, pts, code);
                 if (m_stop)
@@ -442,7 +484,8 @@ private:
             }
             if (m_trackEveryGame)
                 raise(m_counts.best.data(), next, fr->n);
-            if (!step(level + 1, *fr, next, prefix))
+            const S *nextUpper = dropsAt(level + 1) ? lowerUpper(level, upper, *fr, c, pts, loser) : nullptr;
+            if (!step(level + 1, *fr, next, nextUpper, prefix))
                 return false;
         }
         return true;
@@ -493,7 +536,7 @@ private:
         // no best possible score is found; when entries are dropped it is
         // found apart.
         finalScores(f + begin, best + begin, m_blockTop.data(), run + begin, pick ? pick + begin : nullptr,
-                    code, pts, end - begin, kBlock, !m_plan.levels.empty() && fr.rest.empty());
+                    code, pts, end - begin, kBlock, !m_plan.levels.empty() && !m_drop);
         if (places <= 0 || begin >= end)
             return;
         S bound = lowest<S>();
@@ -562,9 +605,10 @@ private:
     std::vector<std::pair<S, int>> m_candidates;
     Frame m_root;
     std::vector<Frame> m_frame; // per level: the survivors of the last drop there
-    std::vector<char> m_keep;
+    bool m_drop = false;
+    std::vector<std::vector<S>> m_upper;      // per level, like m_run: the most each entry can reach
+    std::vector<std::vector<int>> m_levelsOf; // per team code: the levels where it can earn points
     std::vector<int> m_from;
-    std::vector<int> m_newPosition;
 };
 
 } // namespace
@@ -732,29 +776,22 @@ Bracket makeBracket(const Setup &s) {
     return b;
 }
 
-// For dropping entries during the walk: per level, per entry, the most its
-// picks can add from that level's game to the final, in steps.
-std::vector<std::vector<qint32>> mostStillToGain(const Setup &s, const Bracket &b,
-                                                 const std::vector<std::vector<qint32>> &codes) {
+// For dropping entries during the walk: per level, per team code, the most
+// that team can earn by winning the level's game, in steps.
+std::vector<std::vector<qint32>> mostPerWin(const Setup &s, const Bracket &b) {
     const size_t levels = s.plan.levels.size();
-    const size_t n = s.poolPosition.size();
-    std::vector<std::vector<qint32>> rest(levels + 1, std::vector<qint32>(n, 0));
-    for (size_t l = levels; l-- > 0;) {
-        // The most each team code can earn in this game.
-        std::vector<qint32> most(s.teams.size() + 1, 0);
+    std::vector<std::vector<qint32>> most(levels, std::vector<qint32>(s.teams.size() + 1, 0));
+    for (size_t l = 0; l < levels; ++l) {
         const auto &w = b.winners[l];
         for (size_t k = 0; k < w.size(); ++k) {
             const auto code =
                 size_t(std::find(s.teams.begin(), s.teams.end(), w[k].team) - s.teams.begin()) + 1;
             const size_t end = k + 1 < w.size() ? size_t(w[k + 1].first) : b.points[l].size();
             for (size_t at = size_t(w[k].first); at < end; ++at)
-                most[code] = qMax(most[code], b.points[l][at]);
+                most[l][code] = qMax(most[l][code], b.points[l][at]);
         }
-        for (size_t i = 0; i < n; ++i)
-            rest[l][i] = rest[l + 1][i] + most[size_t(codes[l][i])];
     }
-    rest.pop_back();
-    return rest;
+    return most;
 }
 
 // The best final score of every entry over every outcome, in steps (lowest
@@ -834,7 +871,7 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
     if constexpr (std::is_same_v<S, qint32>) {
         if (!s.trackEveryGame && payout > 0 && levels >= 4) {
             const Bracket bracket = makeBracket(s);
-            field.rest = mostStillToGain(s, bracket, field.picks);
+            field.most = mostPerWin(s, bracket);
             bestApart = bestFinals(s, bracket, field);
         }
     }
