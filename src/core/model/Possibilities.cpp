@@ -235,6 +235,24 @@ template <typename S> struct Counts {
     std::vector<S> best;
 };
 
+// The k-th highest of the m values (counted with repeats; 1 <= k <= m), kept
+// in a short sorted list: quicker than a selection for the few paid places.
+template <typename S> S kthHighest(const S *v, size_t m, int k, std::vector<S> &top) {
+    top.assign(v, v + k);
+    std::sort(top.begin(), top.end(), std::greater<S>());
+    S *t = top.data();
+    for (size_t i = size_t(k); i < m; ++i) {
+        const S x = v[i];
+        if (!(x > t[k - 1]))
+            continue;
+        int j = k - 1;
+        for (; j > 0 && t[j - 1] < x; --j)
+            t[j] = t[j - 1];
+        t[j] = x;
+    }
+    return t[k - 1];
+}
+
 template <typename S> S lowest() {
     return std::numeric_limits<S>::has_infinity ? -std::numeric_limits<S>::infinity()
                                                 : std::numeric_limits<S>::lowest();
@@ -339,12 +357,10 @@ private:
             const int size = group == 0 ? fr.regular : fr.n - fr.regular;
             if (size <= m_payout || int(lead.size()) < m_payout)
                 continue; // every entry of the group may place
-            m_scratch.clear();
+            m_values.clear();
             for (int k : lead)
-                m_scratch.push_back(run[k]);
-            std::nth_element(m_scratch.begin(), m_scratch.begin() + (m_payout - 1), m_scratch.end(),
-                             std::greater<S>());
-            bound[group] = m_scratch[size_t(m_payout - 1)];
+                m_values.push_back(run[k]);
+            bound[group] = kthHighest(m_values.data(), m_values.size(), m_payout, m_scratch);
         }
         const int levels = int(m_plan.levels.size());
         const int kept = countReaching(upper, bound[0], fr.regular) +
@@ -541,10 +557,7 @@ private:
             return;
         S bound = lowest<S>();
         if (int(m_blockTop.size()) > places) {
-            m_scratch.assign(m_blockTop.begin(), m_blockTop.end());
-            std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
-                             std::greater<S>());
-            bound = m_scratch[size_t(places - 1)];
+            bound = kthHighest(m_blockTop.data(), m_blockTop.size(), places, m_scratch);
         }
         m_candidates.clear();
         for (size_t k = 0; k < m_blockTop.size(); ++k) {
@@ -574,12 +587,10 @@ private:
 
     // Keeps the candidates at or above the places-th highest and returns it.
     S tighten(int places) {
-        m_scratch.clear();
+        m_values.clear();
         for (const auto &c : m_candidates)
-            m_scratch.push_back(c.first);
-        std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
-                         std::greater<S>());
-        const S cut = m_scratch[size_t(places - 1)];
+            m_values.push_back(c.first);
+        const S cut = kthHighest(m_values.data(), m_values.size(), places, m_scratch);
         m_candidates.erase(std::remove_if(m_candidates.begin(), m_candidates.end(),
                                           [cut](const auto &c) { return c.first < cut; }),
                            m_candidates.end());
@@ -602,6 +613,7 @@ private:
     std::vector<S> m_final;
     std::vector<S> m_blockTop;
     std::vector<S> m_scratch;
+    std::vector<S> m_values;
     std::vector<std::pair<S, int>> m_candidates;
     Frame m_root;
     std::vector<Frame> m_frame; // per level: the survivors of the last drop there
@@ -856,13 +868,15 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
     for (int i = 0; i < n; ++i)
         field.base[size_t(i)] = toSteps<S>(s.base[size_t(i)], s.scale);
     field.picks.assign(size_t(levels), std::vector<S>(size_t(n), S(0)));
-    for (int l = 0; l < levels; ++l)
-        for (int i = 0; i < n; ++i) {
-            const qint32 pick = s.picks[size_t(l)][size_t(i)];
-            for (size_t k = 0; k < s.teams.size(); ++k)
-                if (s.teams[k] == pick)
-                    field.picks[size_t(l)][size_t(i)] = S(int(k) + 1);
+    for (int l = 0; l < levels; ++l) {
+        const qint32 *pick = s.picks[size_t(l)].data();
+        S *code = field.picks[size_t(l)].data();
+        for (size_t k = 0; k < s.teams.size(); ++k) {
+            const qint32 team = s.teams[k];
+            for (int i = 0; i < n; ++i)
+                code[i] = pick[i] == team ? S(int(k) + 1) : code[i];
         }
+    }
 
     // With whole steps and no negative point, entries that can no longer
     // reach a paid place are dropped during the walk, and the best possible
