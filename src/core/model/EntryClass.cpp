@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -308,6 +310,25 @@ TH_VECTOR_CLONES bool scoreInSteps(const StepTable &s, const qint32 *pick, bool 
     return true;
 }
 
+// Every correct-pick percentage text for `games` games, element
+// counted * (games + 1) + correct as in the table's own list; made once per
+// program and then only read, from any thread.
+const std::vector<QString> &allPercentTexts(int games) {
+    static std::mutex lock;
+    static std::map<int, std::vector<QString>> made;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::vector<QString> &texts = made[games];
+    if (texts.empty()) {
+        texts.resize(size_t(games + 1) * size_t(games + 1));
+        texts[0] = QStringLiteral("--");
+        for (int counted = 1; counted <= games; ++counted)
+            for (int correct = 0; correct <= counted; ++correct)
+                texts[size_t(counted) * size_t(games + 1) + size_t(correct)] =
+                    ModelText::formatNumber(double(correct) / double(counted), kPercentPattern);
+    }
+    return texts;
+}
+
 void setText(QString &field, const QString &text) {
     if (field != text)
         field = text; // an equal text is left alone: comparing is cheaper than sharing
@@ -320,9 +341,10 @@ bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int
         const int games = steps.games;
         const double unit = std::ldexp(1.0, -steps.shift);
         const qsizetype n = entries.size();
-        // Per entry: its correct and counted picks, or -1 for one scored alone
-        // afterwards (too few picks, or a pick outside the team list).
-        std::vector<std::pair<int, int>> tally(size_t(n), {-1, 0});
+        // Entries scored alone afterwards: too few picks, or a pick outside
+        // the team list.
+        std::vector<char> alone(size_t(n), 1);
+        const std::vector<QString> &texts = allPercentTexts(games);
         EntryClass *all = entries.data();
         auto scoreRange = [&](qsizetype from, qsizetype to) {
             for (qsizetype i = from; i < to; ++i) {
@@ -342,7 +364,10 @@ bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int
                 double *rounds = e.scores.data();
                 for (int r = 0; r < 7; ++r)
                     rounds[r] = double(sums.rounds[r]) * unit;
-                tally[size_t(i)] = {sums.correct, sums.counted};
+                // correct <= counted <= games; no counted pick reads "--".
+                setText(e.correctPicksPct,
+                        texts[size_t(sums.counted) * size_t(games + 1) + size_t(sums.correct)]);
+                alone[size_t(i)] = 0;
             }
         };
         // Entries are independent: large pools are split among threads, each
@@ -373,15 +398,11 @@ bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int
                 if (error)
                     std::rethrow_exception(error);
         }
-        // The percentage texts are shared through the table: made here, on
-        // this thread, as is the scoring of the entries that need it alone.
+        // The entries that need it are scored alone here, on this thread.
         bool allWhole = true;
         for (qsizetype i = 0; i < n; ++i) {
-            const auto [correct, counted] = tally[size_t(i)];
-            if (correct < 0)
+            if (alone[size_t(i)])
                 allWhole = all[i].UpdateScores(table) && allWhole;
-            else
-                setText(all[i].correctPicksPct, percentText(table, correct, counted));
             BackgroundTask::yield();
         }
         return allWhole;
