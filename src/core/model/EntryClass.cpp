@@ -175,9 +175,8 @@ struct StepTable {
     qint32 total[kColumns] = {};
     qint32 scores[kColumns] = {};
     qint32 upsets[kColumns] = {};
-    // What a pick of team t adds to the best score in game g: element
-    // liveRow[g] + t of live, in rows of teamCount + 1 (the last for a team
-    // outside the list). Decided games share the first row, all zeros.
+    // The open games, and what a pick of team t adds to the best score in
+    // open game g: element liveRow[g] + t of live.
     std::vector<int> open;
     qint32 liveRow[kColumns] = {};
     std::vector<qint32> live;
@@ -226,7 +225,6 @@ bool makeSteps(const ScoreTable &table, StepTable &steps) {
     steps.games = games;
     steps.dontCounts = table.dontCountsInPct ? 1 : 0;
     steps.teamCount = quint32(table.teamCount);
-    steps.live.assign(size_t(table.teamCount) + 1, 0);
     for (int g = 1; g <= games; ++g) {
         const ScoreTable::Game &row = table.game[size_t(g)];
         steps.winner[g] = row.winner;
@@ -236,7 +234,6 @@ bool makeSteps(const ScoreTable &table, StepTable &steps) {
             for (qint64 t = 0; t < table.teamCount; ++t)
                 steps.live.push_back(toSteps(table.live[size_t(row.live + 2 * t)]) +
                                      toSteps(table.live[size_t(row.live + 2 * t + 1)]));
-            steps.live.push_back(0);
             continue;
         }
         steps.decided[g] = 1;
