@@ -14,21 +14,10 @@ script errors, what the checks found and the page reached after submitting.
 import json
 import sys
 
-from selenium import webdriver
+from browser import Browser
 from selenium.common.exceptions import NoAlertPresentException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
-
-
-def start():
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                "--window-size=1280,1000"):
-        options.add_argument(arg)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 def picks(driver):
@@ -57,12 +46,12 @@ def pick_all(driver):
             click_team(driver, game, 0)
 
 
-def errors(driver):
-    return [entry["message"] for entry in driver.get_log("browser")
-            if entry.get("level") == "SEVERE" and "favicon.ico" not in entry["message"]]
+def errors(browser):
+    return [message for message in browser.errors() if "favicon.ico" not in message]
 
 
-def run(driver, job):
+def run(browser, job):
+    driver = browser.driver
     out = {"url": job["url"]}
     driver.get(job["url"])
     WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, "button.team"))
@@ -95,7 +84,7 @@ def run(driver, job):
     if job.get("generate"):
         driver.find_element(By.ID, "generate").click()
         out["code"] = driver.find_element(By.ID, "bracketCode").get_attribute("value")
-    out["errors"] = errors(driver)
+    out["errors"] = errors(browser)
     if job.get("submit"):
         driver.find_element(By.ID, "submit1").click()
         WebDriverWait(driver, 15).until(lambda d: not d.find_elements(By.ID, "Web_Entry"))
@@ -106,17 +95,14 @@ def run(driver, job):
 
 def main():
     jobs = json.load(sys.stdin)
-    driver = start()
-    try:
+    with Browser(1280, 1000) as browser:
         results = []
         for job in jobs:
             try:
-                results.append(run(driver, job))
+                results.append(run(browser, job))
             except Exception as error:  # reported to the test, which fails on it
                 results.append({"url": job.get("url"), "failure": "%s: %s" % (type(error).__name__, error)})
         print(json.dumps(results))
-    finally:
-        driver.quit()
 
 
 if __name__ == "__main__":
