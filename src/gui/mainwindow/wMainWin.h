@@ -10,6 +10,7 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
 #include "gui/bracket/BracketHost.h"
+#include "gui/prefs/PrefsHost.h"
 
 class AutoUpdateControl;
 class ExchangeCommands;
@@ -29,7 +30,7 @@ class QStackedWidget;
 // when the pool was accepted.
 class ccBracketControl;
 class ccEmailManager;
-class wMainWin : public WindowMenuWindow, public BracketHost {
+class wMainWin : public WindowMenuWindow, public BracketHost, public PrefsHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wMainWin)
 
@@ -136,8 +137,11 @@ private:
     void teamsImported();
     // Rescores and shows the baselines window; afterwards the pool counts as modified.
     void openBaselines();
-    // The Teams page in a dialog of its own; OK applies it and rescores.
-    void openTeamsSettings();
+    // The preferences of this pool (on the page of a toolbar button when one is
+    // named); OK applies them and rescores.
+    void openPreferences(const QString &page = QString());
+    int prefsTakeSelectedEntry() override;
+    void prefsApplied(const PrefsApplied &applied) override;
     PoolDocument::WindowState windowState() const;
     bool openLink(const QString &path);
 
