@@ -92,6 +92,11 @@ public:
     bool SaveFileAs();
     bool Download_Results_Action(bool asynchronous) override;
     bool CheckHTTPSettings();
+    // The preferences of this pool (on the page of a toolbar button when one is
+    // named); OK applies them and rescores.
+    void openPreferences(const QString &page = QString());
+    int prefsTakeSelectedEntry() override;
+    void prefsApplied(const PrefsApplied &applied) override;
     void CheckReportStatus();
     void ToggleHelpTags(bool on);
     void DrawBracketBackdrop();
@@ -137,11 +142,6 @@ private:
     void teamsImported();
     // Rescores and shows the baselines window; afterwards the pool counts as modified.
     void openBaselines();
-    // The preferences of this pool (on the page of a toolbar button when one is
-    // named); OK applies them and rescores.
-    void openPreferences(const QString &page = QString());
-    int prefsTakeSelectedEntry() override;
-    void prefsApplied(const PrefsApplied &applied) override;
     PoolDocument::WindowState windowState() const;
     bool openLink(const QString &path);
 

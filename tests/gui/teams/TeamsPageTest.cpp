@@ -19,9 +19,9 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "gui/prefs/wPrefsWin.h"
 #include "gui/teams/TeamEditors.h"
 #include "gui/teams/ccTeamsPage.h"
-#include "gui/prefs/wPrefsWin.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -274,6 +274,7 @@ TEST(TeamsPageRoad, PreferencesShowsTheTeamsPage) {
         emit regions->itemDoubleClicked(regions->item(0));
         window.findChild<QPushButton *>(QStringLiteral("bOK"))->click();
     };
+    prompter.queueAnswer(Prompter::kCancel); // "Ignore" the new pool's empty mail account
     EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("EditPreferences")));
     wPrefsWin::showHook() = shown;
     TeamEditors::showHook() = [](QDialog &d) { d.exec(); };
