@@ -151,8 +151,7 @@ void wMainWin::CreateControls() {
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
     // The commands of subsystems that are not part of the program yet.
-    for (QAction *absent : {toolbar_->tbWebForm, toolbar_->tbPrefs})
-        absent->setEnabled(false);
+    toolbar_->tbWebForm->setEnabled(false);
 
     // The download's status line and progress bar.
     socketStatus_ = new QLabel(QStringLiteral("Status"), this);
@@ -577,6 +576,8 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
         GoToPanel(3);
     } else if (is("tbFTP")) {
         GoToPanel(5);
+    } else if (is("tbPrefs")) {
+        openPreferences();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "core/prefs/PayoutListModel.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "gui/app/PrefsToolbar.h"
 #include "gui/controls/AKWidgetAnimation.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/mail/ccEmailSettings.h"
@@ -46,8 +47,6 @@ const QString kFooterXml = QStringLiteral("Reports Footer Styled Text");
 const char *const kPictureKeys[] = {"Bracket Bkgd Empty", "Bracket Bkgd With Text"};
 const int kPictureDefaults[] = {8, 2};
 
-const char *const kCaptions[] = {"Teams",   "Scoring",  "Appearance", "Field Names", "Payouts",
-                                 "Reports", "Printing", "Email",      "Internet"};
 const int kPageHeights[] = {355, 368, 360, 297, 297, 430, 400, 290, 290};
 constexpr int kButtonBand = 80;
 
@@ -72,16 +71,13 @@ int ccPrefs::pageHeight(int page) {
 ccPrefs::ccPrefs(PoolDocument &pool, Prompter &prompter, Keyring &keyring, QWidget *parent)
     : QWidget(parent), pool_(pool), prompter_(prompter), keyring_(keyring) {
     setObjectName(QStringLiteral("cclPrefs"));
-    toolbar_ = new QToolBar(this);
+    toolbar_ = new PrefsToolbar(this);
     toolbar_->setObjectName(QStringLiteral("PrefsToolbar1"));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ppPrefs_ = new QStackedWidget(this);
     ppPrefs_->setObjectName(QStringLiteral("ppPrefs"));
-    for (int i = 0; i < 9; ++i) {
-        QAction *action = toolbar_->addAction(QLatin1String(kCaptions[i]));
-        action->setObjectName(pageNames().at(i));
-        connect(action, &QAction::triggered, this, [this, i] { GoToPanel(pageNames().at(i)); });
-    }
+    // The buttons do not stay pressed: the toolbar does not mark the page shown.
+    connect(toolbar_, &QToolBar::actionTriggered, this,
+            [this](QAction *button) { GoToPanel(button->objectName()); });
 
     teams_ = new ccTeamsPage(pool_, prompter_, this);
     scoring_ = new ccScoring(this);

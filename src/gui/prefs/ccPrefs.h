@@ -16,7 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
-class QToolBar;
+class PrefsToolbar;
 class ccEmailSettings;
 class ccHTTPSettings;
 class ccScoring;
@@ -64,7 +64,7 @@ public:
     ccEmailSettings *emailPanel() const { return email_; }
     ccHTTPSettings *internetPanel() const { return internet_; }
     PayoutLB *payoutList() const { return lbPayoutPct_; }
-    QToolBar *toolbar() const { return toolbar_; }
+    PrefsToolbar *toolbar() const { return toolbar_; }
 
 private:
     QWidget *buildAppearancePage();
@@ -88,7 +88,7 @@ private:
     QWidget *cw_ = nullptr;
     int userSelectedEntry = -1;
 
-    QToolBar *toolbar_ = nullptr;
+    PrefsToolbar *toolbar_ = nullptr;
     QStackedWidget *ppPrefs_ = nullptr;
     ccTeamsPage *teams_ = nullptr;
     ccScoring *scoring_ = nullptr;

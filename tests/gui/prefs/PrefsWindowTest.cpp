@@ -20,6 +20,7 @@
 #include "core/prefs/PayoutListModel.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/store/FileClass.h"
+#include "gui/app/PrefsToolbar.h"
 #include "gui/bracket/ccBracketControl.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
@@ -285,17 +286,44 @@ TEST_F(PrefsWindowTest, InternetSettingsRefuseAMissingPortAndStoreTheProxy) {
     EXPECT_EQ(store().GetInteger(ProxySettings::kPortKey, 0), 8080);
 }
 
-TEST_F(PrefsWindowTest, ThePageShownIsKeptWithThePool) {
+TEST_F(PrefsWindowTest, ThePageShownAndTheHeightAreKeptWithThePool) {
     open([](wPrefsWin &w) {
-        w.findChild<QToolBar *>(QStringLiteral("PrefsToolbar1"))
-            ->findChild<QAction *>(QStringLiteral("tbReports"))
-            ->trigger();
+        w.cclPrefs()->toolbar()->tbReports->trigger();
         EXPECT_EQ(w.cclPrefs()->currentPage(), 5);
+        // The window grows to the Reports page's height over a short animation.
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 510; }, 3000)) << w.height();
+        w.cclPrefs()->GoToPanel(QStringLiteral("TBEMAIL"));
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 7);
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 370; }, 3000)) << w.height();
+        w.cclPrefs()->toolbar()->tbReports->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 510; }, 3000)) << w.height();
         w.bCancel()->click();
     });
     EXPECT_EQ(store().GetInteger(QStringLiteral("Prefs Panel Index"), 0), 5);
+    EXPECT_EQ(store().GetInteger(QStringLiteral("Prefs Window Height"), 0), 510);
     EXPECT_TRUE(doc->isSaved());
-    open([](wPrefsWin &w) { EXPECT_EQ(w.cclPrefs()->currentPage(), 5); });
+    open([](wPrefsWin &w) {
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 5);
+        EXPECT_EQ(w.height(), 510);
+    });
+}
+
+TEST_F(PrefsWindowTest, TheReportsPrintOptionsOpenTheReportsPage) {
+    int page = -1;
+    wPrefsWin::showHook() = [&page](wPrefsWin &w) {
+        page = w.cclPrefs()->currentPage();
+        w.close();
+    };
+    window->activateWindow();
+    child<QPushButton>(*window, QStringLiteral("bPrintOptions"))->click();
+    EXPECT_EQ(page, 5);
+    // The main toolbar's button opens on the page stored when it last closed.
+    page = -1;
+    window->findChild<QToolBar *>(QStringLiteral("MainToolbar1"))
+        ->findChild<QAction *>(QStringLiteral("tbPrefs"))
+        ->trigger();
+    EXPECT_EQ(page, 5);
+    EXPECT_TRUE(doc->isSaved());
 }
 
 TEST_F(PrefsWindowTest, TheFirstRequestAsksForTheConnection) {
