@@ -18,10 +18,13 @@
 #include "core/prefs/PayoutListModel.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "core/styles/XMLStyledText.h"
 #include "gui/app/PrefsToolbar.h"
 #include "gui/controls/AKWidgetAnimation.h"
+#include "gui/controls/FontEditField.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/mail/ccEmailSettings.h"
+#include "gui/platform/StyledTextQt.h"
 #include "gui/prefs/PayoutLB.h"
 #include "gui/prefs/PrefsHost.h"
 #include "gui/prefs/ccHTTPSettings.h"
@@ -44,6 +47,18 @@ const QString kEntryFee = QStringLiteral("Entry Fee");
 const QString kZiviRazFee = QStringLiteral("ZiviRaz Entry Fee");
 const QString kHeaderXml = QStringLiteral("Reports Header Styled Text");
 const QString kFooterXml = QStringLiteral("Reports Footer Styled Text");
+const char *const kPictureNames[] = {"Ice Blue",       "Ice Dark Blue",  "Platinum",   "Platinum Dark",
+                                     "Blue Lite (sq)", "Blue Dark (sq)", "Light Lime", "Dark Lime",
+                                     "Silver Red",     "Silver Dark Red"};
+struct Theme {
+    const char *name;
+    int empty, withTeam, background;
+};
+const Theme kThemes[] = {{"Select ...", -1, -1, -1},
+                         {"MacOS X", 0, 1, 2},
+                         {"Classic MacOS", 2, 3, 1},
+                         {"Court", 8, 2, 0},
+                         {"Default", 8, 2, 2}};
 const char *const kPictureKeys[] = {"Bracket Bkgd Empty", "Bracket Bkgd With Text"};
 const int kPictureDefaults[] = {8, 2};
 
@@ -148,8 +163,8 @@ QWidget *ccPrefs::buildAppearancePage() {
     for (int i = 0; i < 2; ++i) {
         popup_[i] = new QComboBox(page);
         popup_[i]->setObjectName(QStringLiteral("Popup%1").arg(i));
-        for (int p = 0; p < 10; ++p)
-            popup_[i]->addItem(QStringLiteral("Picture %1").arg(p + 1));
+        for (const char *name : kPictureNames)
+            popup_[i]->addItem(QLatin1String(name));
         connect(popup_[i], &QComboBox::currentIndexChanged, this, [this] { AppearanceChanged = true; });
     }
     form->addRow(QStringLiteral("Blank State"), popup_[0]);
@@ -160,6 +175,22 @@ QWidget *ccPrefs::buildAppearancePage() {
         {QStringLiteral("Picture"), QStringLiteral("Color"), QStringLiteral("Transparent")});
     connect(puBackground_State_, &QComboBox::currentIndexChanged, this, [this] { AppearanceChanged = true; });
     form->addRow(QStringLiteral("Background"), puBackground_State_);
+    pmThemes_ = new QComboBox(page);
+    pmThemes_->setObjectName(QStringLiteral("pmThemes"));
+    for (const Theme &theme : kThemes)
+        pmThemes_->addItem(QLatin1String(theme.name));
+    // A theme sets the two slot pictures and the kind of background at once;
+    // it is not stored itself.
+    connect(pmThemes_, &QComboBox::activated, this, [this](int index) {
+        AppearanceChanged = true;
+        if (index <= 0)
+            return;
+        const Theme &theme = kThemes[index];
+        popup_[0]->setCurrentIndex(theme.empty);
+        popup_[1]->setCurrentIndex(theme.withTeam);
+        puBackground_State_->setCurrentIndex(theme.background);
+    });
+    form->addRow(QStringLiteral("Themes"), pmThemes_);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addLayout(form);
@@ -280,6 +311,14 @@ QWidget *ccPrefs::buildPrintingPage() {
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Header Margin (inches)"), addField(page, "Print Header Margin", true));
     form->addRow(QStringLiteral("Footer Margin (inches)"), addField(page, "Print Footer Margin", true));
+    efHeaderST_ = new FontEditField(page);
+    efHeaderST_->setObjectName(QStringLiteral("efHeaderST"));
+    efFooterST_ = new FontEditField(page);
+    efFooterST_->setObjectName(QStringLiteral("efFooterST"));
+    for (FontEditField *f : {efHeaderST_, efFooterST_})
+        f->setMaximumHeight(60);
+    form->addRow(QStringLiteral("Header"), efHeaderST_);
+    form->addRow(QStringLiteral("Footer"), efFooterST_);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(boxes);
     layout->addLayout(form);
@@ -349,8 +388,12 @@ void ccPrefs::loadPlainSettings() {
         PoolSettings::splitDimensions(fc.GetString(kPopupDimensions, QStringLiteral("1000,750")));
     efBktWinPopupWidth_->setText(dims.first);
     efBktWinPopupHeight_->setText(dims.second);
-    headerXml_ = fc.GetString(kHeaderXml, PoolSettings::defaultText(*PoolSettings::find(kHeaderXml)));
-    footerXml_ = fc.GetString(kFooterXml, PoolSettings::defaultText(*PoolSettings::find(kFooterXml)));
+    StyledTextQt::setStyledText(efHeaderST_,
+                                XMLStyledText::LoadStyleFromString(fc.GetString(
+                                    kHeaderXml, PoolSettings::defaultText(*PoolSettings::find(kHeaderXml)))));
+    StyledTextQt::setStyledText(efFooterST_,
+                                XMLStyledText::LoadStyleFromString(fc.GetString(
+                                    kFooterXml, PoolSettings::defaultText(*PoolSettings::find(kFooterXml)))));
 }
 
 void ccPrefs::loadPayouts() {
@@ -479,8 +522,11 @@ void ccPrefs::SavePreferences() {
     staged.SetString(QStringLiteral("Scoring Number Format"), cBoxScoreFormat_->currentText());
     staged.SetString(kPopupDimensions, PoolSettings::joinDimensions(efBktWinPopupWidth_->text().trimmed(),
                                                                     efBktWinPopupHeight_->text().trimmed()));
-    staged.SetString(kHeaderXml, headerXml_);
-    staged.SetString(kFooterXml, footerXml_);
+    const QString arial = QStringLiteral("Arial");
+    staged.SetString(kHeaderXml,
+                     XMLStyledText::ToString(StyledTextQt::styledText(efHeaderST_->document()), arial));
+    staged.SetString(kFooterXml,
+                     XMLStyledText::ToString(StyledTextQt::styledText(efFooterST_->document()), arial));
 
     if (AppearanceChanged)
         for (int i = 0; i < 2; ++i)

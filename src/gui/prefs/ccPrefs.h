@@ -6,6 +6,7 @@
 
 #include "core/prefs/PrefsOk.h"
 
+class FontEditField;
 class Keyring;
 class PayoutLB;
 class PoolDocument;
@@ -110,6 +111,7 @@ private:
     QLineEdit *efZiviRazFee_ = nullptr;
     PayoutLB *lbPayoutPct_ = nullptr;
     QLabel *stTotal_ = nullptr;
-    QString headerXml_;
-    QString footerXml_;
+    QComboBox *pmThemes_ = nullptr;
+    FontEditField *efHeaderST_ = nullptr;
+    FontEditField *efFooterST_ = nullptr;
 };

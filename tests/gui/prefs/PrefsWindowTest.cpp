@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -150,7 +151,14 @@ TEST_F(PrefsWindowTest, AppearanceAndPrintingValuesAreStored) {
     storeMailAccount();
     open([](wPrefsWin &w) {
         child<QCheckBox>(w, QStringLiteral("cbVerifyBrackets"))->click();
+        QComboBox *themes = child<QComboBox>(w, QStringLiteral("pmThemes"));
+        themes->setCurrentIndex(3);
+        emit themes->activated(3); // "Court"
+        EXPECT_EQ(child<QComboBox>(w, QStringLiteral("Popup0"))->currentText(), "Silver Red");
+        EXPECT_EQ(child<QComboBox>(w, QStringLiteral("Popup1"))->currentText(), "Platinum");
+        EXPECT_EQ(child<QComboBox>(w, QStringLiteral("puBackground_State"))->currentIndex(), 0);
         child<QComboBox>(w, QStringLiteral("puBackground_State"))->setCurrentIndex(1);
+        child<QTextEdit>(w, QStringLiteral("efHeaderST"))->setPlainText(QStringLiteral("Spring <Pool>"));
         setText(w, "efReportsHeaderMargin", QStringLiteral("0.75"));
         child<QCheckBox>(w, QStringLiteral("cbDisplayPageNumbers"))->click();
         ok(w);
@@ -159,6 +167,12 @@ TEST_F(PrefsWindowTest, AppearanceAndPrintingValuesAreStored) {
     EXPECT_EQ(store().GetInteger(QStringLiteral("Background Appearance State"), 2), 1);
     EXPECT_DOUBLE_EQ(store().GetDouble(QStringLiteral("Print Header Margin"), 0), 0.75);
     EXPECT_TRUE(store().GetBoolean(QStringLiteral("Display Page Numbers"), false));
+    const QString header = store().GetString(QStringLiteral("Reports Header Styled Text"), QString());
+    EXPECT_TRUE(header.contains(QLatin1String("Spring <Pool>"))) << header.toStdString();
+    EXPECT_TRUE(header.startsWith(QLatin1String("<?xml"))) << header.toStdString();
+    EXPECT_TRUE(store()
+                    .GetString(QStringLiteral("Reports Footer Styled Text"), QString())
+                    .contains(QLatin1String("Report Footer")));
 }
 
 TEST_F(PrefsWindowTest, FieldNamesRelabelTheBracketPageAndTheReportsBoxes) {
