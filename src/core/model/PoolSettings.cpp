@@ -229,4 +229,11 @@ QString joinDimensions(const QString &width, const QString &height) {
     return width + u',' + height;
 }
 
+QString webReportsExtension(const QString &stored) {
+    if (stored.compare(QLatin1String(".htm"), Qt::CaseInsensitive) == 0 ||
+        stored.compare(QLatin1String(".html"), Qt::CaseInsensitive) == 0)
+        return stored;
+    return QStringLiteral(".htm");
+}
+
 } // namespace PoolSettings

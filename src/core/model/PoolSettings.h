@@ -66,4 +66,8 @@ QString numberText(double value);
 QPair<QString, QString> splitDimensions(const QString &stored);
 QString joinDimensions(const QString &width, const QString &height);
 
+// "Web Reports Extension" as the site may use it: ".htm" or ".html" (letter
+// case kept); anything else read from a file gives ".htm".
+QString webReportsExtension(const QString &stored);
+
 } // namespace PoolSettings

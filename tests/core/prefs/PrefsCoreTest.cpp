@@ -70,6 +70,11 @@ TEST(PoolSettingsTable, ConversionsOfTheFields) {
               Dims(QStringLiteral("1000"), QStringLiteral("750")));
     EXPECT_EQ(PoolSettings::splitDimensions(QStringLiteral("800")), Dims(QStringLiteral("800"), QString()));
     EXPECT_EQ(PoolSettings::joinDimensions(QStringLiteral("800"), QString()), "800,");
+    // The extension ends file names of the site: only the two plain ones pass.
+    const QPair<const char *, const char *> extensions[] = {
+        {".htm", ".htm"}, {".HTML", ".HTML"}, {"/../../x.htm", ".htm"}, {".php", ".htm"}, {"", ".htm"}};
+    for (const auto &[stored, used] : extensions)
+        EXPECT_EQ(PoolSettings::webReportsExtension(QLatin1String(stored)), QLatin1String(used)) << stored;
 }
 
 struct PlacesCase {
