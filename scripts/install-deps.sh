@@ -23,6 +23,9 @@ packages=(
     poppler-utils
     # the generated web pages and the web entry form checked in a real browser
     chromium chromium-driver python3-selenium
+    # the desktop integration checked after installing it (desktop-file-validate,
+    # xmllint, update-mime-database)
+    desktop-file-utils libxml2-utils shared-mime-info
 )
 
 missing=()

@@ -306,6 +306,27 @@ TEST_F(ServerTest, ManagerKeysAreNormalisedAndInvisibleCharactersRefused) {
     }
 }
 
+TEST_F(ServerTest, ANewCodeIsSetOnlyWithTheCurrentOne) {
+    const QString key = QStringLiteral("change@example.org");
+    const QString id = account(key, QStringLiteral("first-code"));
+    ASSERT_FALSE(id.isEmpty());
+    const auto change = [&](const QString &current, const QString &next) {
+        return post(QStringLiteral("setPoolMgrPassword.php"), {{QStringLiteral("poolMgrKey"), key},
+                                                               {QStringLiteral("password"), current},
+                                                               {QStringLiteral("newPassword"), next}});
+    };
+    EXPECT_EQ(change(QStringLiteral("wrong-code"), QStringLiteral("second-code")).status, 403);
+    EXPECT_EQ(change(QStringLiteral("first-code"), QStringLiteral("short")).status, 400);
+    const Http::Result done = change(QStringLiteral("first-code"), QStringLiteral("second-code"));
+    EXPECT_EQ(TallyhouseGlobals::GetTagValue(done.text(), QStringLiteral("Pool Manager ID"), 1), id);
+    const auto query = [&](const QString &code) {
+        return post(QStringLiteral("getTallyhouseBrackets.php"), dbFields(id, QStringLiteral("1"), code, key))
+            .text();
+    };
+    EXPECT_TRUE(query(QStringLiteral("first-code")).contains(QStringLiteral("Database Access denied")));
+    EXPECT_TRUE(query(QStringLiteral("second-code")).contains(QStringLiteral("Tallyhouse Brackets Query")));
+}
+
 TEST_F(ServerTest, QueryRefusesWrongCredentialsAndAnswersAnEmptyFile) {
     const QString key = QStringLiteral("query@example.org");
     const QString id = account(key, QStringLiteral("s3cret-code"));

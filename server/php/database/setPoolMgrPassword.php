@@ -1,6 +1,7 @@
 <?php
 // Sets up a pool manager's account for the online bracket database.
-// Post: poolMgrKey, password, and optionally redirectURLs (the pages, separated by
+// Post: poolMgrKey, password, optionally newPassword (a new security code: set only
+// when password is the account's current one), and optionally redirectURLs (the pages, separated by
 // spaces or line breaks, that the account's entry forms may send entrants to; the
 // field replaces the list, an empty field clears it).
 // Reply: "<Pool Manager ID>n</Pool Manager ID>".
@@ -15,6 +16,10 @@ const TH_MAX_REDIRECTS = 10;
 th_require_post();
 $key = th_normalise_key(th_field('poolMgrKey', TH_MAX_KEY));
 $password = th_field('password', TH_MAX_PASSWORD);
+$newPassword = isset($_POST['newPassword']) ? th_field('newPassword', TH_MAX_PASSWORD) : null;
+if ($newPassword !== null && th_char_count($newPassword) < TH_MIN_PASSWORD) {
+    th_fail(400, 'Invalid request: the security code must be at least eight characters.');
+}
 if ($key === null) {
     th_fail(400, 'Invalid request: a pool manager key is required, without invisible characters.');
 }
@@ -55,6 +60,11 @@ function th_existing_account(string $key, array $row, #[\SensitiveParameter] str
 
 $row = th_one('SELECT id, mgr_key, password_hash FROM managers WHERE mgr_key = ?', [$key]);
 if ($row === null) {
+    // A new account takes the new code when one is given.
+    if ($newPassword !== null) {
+        $password = $newPassword;
+        $newPassword = null;
+    }
     if (th_char_count($password) < TH_MIN_PASSWORD) {
         th_fail(400, 'Invalid request: the security code must be at least eight characters.');
     }
@@ -72,6 +82,10 @@ if ($row !== null) {
     $id = th_existing_account($key, $row, $password);
     if ($id === null) {
         th_fail(403, 'Database Access denied: this pool manager key already has another security code.');
+    }
+    if ($newPassword !== null) {
+        $hash = password_hash($newPassword, PASSWORD_DEFAULT);
+        th_transaction(fn() => th_exec('UPDATE managers SET password_hash = ? WHERE id = ?', [$hash, $id]));
     }
 }
 if ($redirects !== null) {

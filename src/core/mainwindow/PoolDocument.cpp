@@ -292,6 +292,12 @@ QString PoolDocument::suggestedSaveName() const {
     return base + kPoolExtension;
 }
 
+QString PoolDocument::withPoolExtension(const QString &path) {
+    if (path.isEmpty() || path.endsWith(kPoolExtension, Qt::CaseInsensitive))
+        return path;
+    return path + kPoolExtension;
+}
+
 bool PoolDocument::canSaveInPlace() const {
     return !store_.theFile.isEmpty() &&
            store_.theFile.right(4).compare(kPoolExtension, Qt::CaseInsensitive) == 0;
@@ -844,6 +850,10 @@ void PoolDocument::FixFillToResults() {
     PoolConversion::FixFillToResults(entries_);
     changed(Stale::Scores);
     rescore();
+}
+
+void PoolDocument::ReAssignIDs() {
+    TallyhouseGlobals::ReAssignIDs(entries_, store_);
 }
 
 // ---------------------------------------------------------------- page settings

@@ -266,7 +266,13 @@ public:
     bool HasFillToResultsFault() const;
     // Repairs them and rescores.
     void FixFillToResults();
+    // Gives the entries (not The Results) consecutive IDs from 0 in list order,
+    // after a pool of an earlier edition was opened. Marks nothing.
+    void ReAssignIDs();
 
+    // A file name chosen for the pool, with the pool extension ".thl" added
+    // when it has another one or none.
+    static QString withPoolExtension(const QString &path);
     static QString applicationVersion();
     static qint32 getNextID(FileClass &store);
     static QString defaultPreferencesText();

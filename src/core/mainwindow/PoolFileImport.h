@@ -11,7 +11,7 @@
 // opened in a window and nothing of it but its entries is used.
 namespace PoolFileImport {
 
-inline const QString kDialogTitle = QStringLiteral("Select an Tallyhouse file");
+inline const QString kDialogTitle = QStringLiteral("Select a Tallyhouse file");
 inline const QString kDialogFilter = QStringLiteral(
     "2011 Document;2009 Document;2008 Document;2007 Document;2006 Document;2005 Document;2004 Document");
 inline const QString kFailedMessage =

@@ -1,5 +1,6 @@
 # Files of src/core/mainwindow (tallyhouse_core), relative to src/core/.
 list(APPEND TH_CORE_SOURCES
+    mainwindow/DatabaseImport.cpp
     mainwindow/EntryImports.cpp
     mainwindow/PoolConversion.cpp
     mainwindow/PoolDocument.cpp

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace AtomicFile {
 
@@ -17,6 +18,41 @@ QString systemText(int error) {
 bool folderExists(const QString &path) {
     return QFileInfo(QFileInfo(path).absolutePath()).isDir();
 }
+
+qint64 &writeLimit() {
+    static qint64 limit = -1;
+    return limit;
+}
+
+// Passes writes on to the temporary file until the limit, then fails with the
+// system's words for a full disk.
+class LimitedDevice : public QIODevice {
+public:
+    LimitedDevice(QIODevice &target, qint64 limit) : target_(target), limit_(limit) {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override {
+        const qint64 room = qMax<qint64>(0, limit_ - written_);
+        if (len > room) {
+            // What fits reaches the file; then the disk is full.
+            written_ += qMax<qint64>(0, target_.write(data, room));
+            setErrorString(systemText(ENOSPC));
+            return -1;
+        }
+        const qint64 done = target_.write(data, len);
+        if (done > 0)
+            written_ += done;
+        return done;
+    }
+
+private:
+    QIODevice &target_;
+    qint64 limit_;
+    qint64 written_ = 0;
+};
 
 Result failed(const QString &path, const QString &reason) {
     return Result{causeOf(path, reason), reason};
@@ -74,19 +110,29 @@ Result write(const QString &path, const Writer &writer) {
     if (!file.open(QIODevice::WriteOnly))
         return failed(path, file.errorString());
     QString reason;
-    if (!writer(&file, &reason)) {
+    std::optional<LimitedDevice> limited;
+    if (writeLimit() >= 0)
+        limited.emplace(file, writeLimit());
+    QIODevice *device = limited ? static_cast<QIODevice *>(&*limited) : &file;
+    if (!writer(device, &reason)) {
         // The device's own error (a full disk) says more than a short count.
-        const QString device = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+        QString deviceError = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+        if (deviceError.isEmpty() && limited)
+            deviceError = limited->errorString();
         file.cancelWriting();
         if (reason.isEmpty())
-            reason = device;
-        Result result = failed(path, device.isEmpty() ? reason : device);
+            reason = deviceError;
+        Result result = failed(path, deviceError.isEmpty() ? reason : deviceError);
         result.reason = reason;
         return result;
     }
     if (!file.commit())
         return failed(path, file.errorString());
     return Result{};
+}
+
+void setWriteLimitForTests(qint64 bytes) {
+    writeLimit() = bytes;
 }
 
 Result write(const QString &path, const QByteArray &bytes) {

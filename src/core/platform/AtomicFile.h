@@ -42,4 +42,8 @@ Result write(const QString &path, const QByteArray &bytes);
 // target: what write() reports.
 Cause causeOf(const QString &path, const QString &systemReason);
 
+// Tests: every later write() fails as a full disk does once this many bytes
+// have gone into the temporary file (negative: writes are not limited).
+void setWriteLimitForTests(qint64 bytes);
+
 } // namespace AtomicFile

@@ -10,6 +10,7 @@ list(APPEND TH_CORE_SOURCES
     platform/HexDigits.cpp
     platform/Http.cpp
     platform/Keyring.cpp
+    platform/NetworkStatus.cpp
     platform/Progress.cpp
     platform/Prompter.cpp
     platform/Smtp.cpp

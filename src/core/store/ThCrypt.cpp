@@ -143,7 +143,10 @@ QString fileUnreadableMessage() {
     return QStringLiteral("File could not opened\n\nFile may be corrupted or is not the right format.");
 }
 
-QString fileNotCreatedMessage() {
+QString fileNotCreatedMessage(bool diskFull) {
+    if (diskFull)
+        return QStringLiteral("File could not be created.\n\nThe disk is full. Make room on it, or choose "
+                              "File --> Save As and select a folder on another disk.");
     return QStringLiteral("File could not be created.\n\nChoose File --> Save As and select a folder which "
                           "has read/write permissions.");
 }
@@ -226,7 +229,8 @@ bool EncryptFile(const QString &text, const QString &path, Prompter &prompter) {
         path, [&text](QIODevice *device, QString *error) { return WriteContainer(device, text, error); });
     if (!written.ok()) {
         PromptRequest r;
-        r.message = fileNotCreatedMessage();
+        r.message = fileNotCreatedMessage(written.cause == AtomicFile::Cause::DiskFull);
+        r.explanation = written.message(path);
         prompter.ask(r);
     }
     return written.ok();

@@ -88,6 +88,8 @@ ReadResult DecryptFile(const QString &path, Prompter &prompter);
 // The texts shown.
 QString fileMissingMessage();
 QString fileUnreadableMessage();
-QString fileNotCreatedMessage();
+// A write that failed for a full disk says so; any other cause asks for a
+// folder that can be written. The request's explanation names the cause.
+QString fileNotCreatedMessage(bool diskFull = false);
 
 } // namespace ThCrypt

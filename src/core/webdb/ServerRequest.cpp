@@ -10,7 +10,12 @@ ServerRequest::~ServerRequest() = default;
 
 Http::Request ServerRequest::formPost(const QString &script, const QList<QPair<QString, QString>> &form,
                                       const FileClass &pool, int timeoutSeconds, qint64 maxBodyBytes) {
-    Http::Request post = Http::Request::post(MakerServer::scriptUrl(script), form);
+    return formPostTo(MakerServer::scriptUrl(script), form, pool, timeoutSeconds, maxBodyBytes);
+}
+
+Http::Request ServerRequest::formPostTo(const QString &url, const QList<QPair<QString, QString>> &form,
+                                        const FileClass &pool, int timeoutSeconds, qint64 maxBodyBytes) {
+    Http::Request post = Http::Request::post(url, form);
     post.proxy = MakerServer::proxy(pool);
     post.timeoutSeconds = timeoutSeconds;
     post.maxBodyBytes = maxBodyBytes;

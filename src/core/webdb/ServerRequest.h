@@ -10,7 +10,8 @@
 class FileClass;
 
 // One request at a time to our web server, off the GUI thread: the form
-// posts of the results download and the results upload go through it. The
+// posts of the results download, the results upload and the online bracket
+// database go through it. The
 // result arrives as finished on the thread that owns the object.
 class ServerRequest : public QObject {
     Q_OBJECT
@@ -25,6 +26,10 @@ public:
     static Http::Request formPost(const QString &script, const QList<QPair<QString, QString>> &form,
                                   const FileClass &pool, int timeoutSeconds = Http::kDefaultTimeoutSeconds,
                                   qint64 maxBodyBytes = 64 * 1024);
+    // The same to a whole address (a script on the pool manager's own server).
+    static Http::Request formPostTo(const QString &url, const QList<QPair<QString, QString>> &form,
+                                    const FileClass &pool, int timeoutSeconds = Http::kDefaultTimeoutSeconds,
+                                    qint64 maxBodyBytes = 64 * 1024);
 
     // Starts the request; false while one is running (nothing is started).
     bool start(const Http::Request &request);

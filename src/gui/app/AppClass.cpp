@@ -88,8 +88,13 @@ void AppClass::launch(const QStringList &documents) {
         Event_NewDocument();
         return;
     }
+    bool opened = false;
     for (const QString &document : documents)
-        Event_OpenDocument(QFileInfo(document).absoluteFilePath());
+        opened = Event_OpenDocument(QFileInfo(document).absoluteFilePath()) || opened;
+    // Nothing named could be opened (the refusals have been shown): the launch
+    // goes on as one without a file, never leaving the program without a window.
+    if (!opened)
+        Event_NewDocument();
 }
 
 void AppClass::Event_Open() {
@@ -104,15 +109,24 @@ void AppClass::Event_NewDocument() {
     OpenApplication();
     const QString last = AppPreferences::lastFileOpened();
     const QFileInfo info(last);
-    if (!last.isEmpty() && QDir::isAbsolutePath(last) && info.exists() && !info.isDir())
-        newMainWindow(info.absoluteFilePath());
-    else
-        MenuAction_FileNew();
+    if (!last.isEmpty() && QDir::isAbsolutePath(last) && info.exists() && !info.isDir() &&
+        Event_OpenDocument(info.absoluteFilePath()))
+        return;
+    // No last pool, or it no longer opens (Event_OpenDocument forgot it): a new pool.
+    MenuAction_FileNew();
 }
 
-void AppClass::Event_OpenDocument(const QString &file) {
+bool AppClass::Event_OpenDocument(const QString &file) {
     OpenApplication();
-    newMainWindow(file);
+    if (newMainWindow(file))
+        return true;
+    // A last pool that cannot be opened would be refused again at every start.
+    const QString last = AppPreferences::lastFileOpened();
+    if (!last.isEmpty() && QFileInfo(last).absoluteFilePath() == QFileInfo(file).absoluteFilePath()) {
+        AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), QString());
+        AppPreferences::write();
+    }
+    return false;
 }
 
 void AppClass::openDocument(const QString &file) {
@@ -207,7 +221,7 @@ void AppClass::MenuAction_FileOpen() {
 
 void AppClass::MenuAction_FileOpenPrevVers() {
     WindowMenuWindow *opened = nullptr;
-    if (chooseAndOpen(QStringLiteral("Select an Tallyhouse file"),
+    if (chooseAndOpen(QStringLiteral("Select a Tallyhouse file"),
                       QString::fromLatin1(TallyhouseGlobals::DIALOG_FILTER_2005),
                       QStringLiteral("Problem occured opening a file. Be sure this is a 2005 through 2009 "
                                      "Tallyhouse file."),

@@ -35,13 +35,16 @@ public:
     static AppClass *Startup();
 
     // The first events of a run: Open, then NewDocument when documents is
-    // empty, else one OpenDocument per document.
+    // empty, else one OpenDocument per document (and NewDocument when none of
+    // them opened).
     void launch(const QStringList &documents);
 
     void Event_Open();
     void Event_Close();
     void Event_NewDocument();
-    void Event_OpenDocument(const QString &file);
+    // False when the pool was refused (the refusal has been shown); a refused
+    // last pool is forgotten, so the next start does not try it again.
+    bool Event_OpenDocument(const QString &file);
 
     bool AppleAbout_Action();
     bool FileNew_Action();

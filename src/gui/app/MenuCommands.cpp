@@ -191,6 +191,22 @@ void enableMenuItems() {
         for (const EnablerReg &reg : *list)
             if (!reg.owner.isNull())
                 reg.enabler();
+    // Whatever an enabler decided, an item that nothing would answer stays off.
+    for (MenuBarModel *bar : {static_cast<MenuBarModel *>(Menu::instanceIfBuilt())}) {
+        if (!bar)
+            continue;
+        for (QAction *action : bar->tableActions())
+            if (action->isEnabled() && !action->isSeparator() && !action->menu() &&
+                !answers(front, action->objectName()))
+                action->setEnabled(false);
+    }
+}
+
+bool answers(QWidget *window, const QString &itemName) {
+    if (itemName == QLatin1String("FileQuit") || hasHandler(window, itemName))
+        return true;
+    const char *slot = editSlot(itemName);
+    return slot && focusHasSlot(slot);
 }
 
 void requestUpdate() {

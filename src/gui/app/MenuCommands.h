@@ -18,7 +18,8 @@ class QWidget;
 // enabling are enabled exactly when the front window or the application has a
 // handler for them, the others are disabled; then the item enablers (entries
 // of Open Recent and Window) and the front window's enablers
-// (EnableMenuItems) run, and may enable, check or retitle any item.
+// (EnableMenuItems) run, and may enable, check or retitle any item; last,
+// an item that nothing answers (answers()) is disabled again.
 namespace MenuCommands {
 
 using Handler = std::function<bool()>;
@@ -32,6 +33,10 @@ void addEnabler(QWidget *window, QObject *owner, Enabler enabler);
 void addItemEnabler(QObject *owner, Enabler enabler);
 
 bool hasHandler(QWidget *window, const QString &itemName);
+// Whether choosing the item with window in front would run something: a
+// handler of the window or the application, or the focused control's editing
+// command. The enabling pass leaves every other item disabled.
+bool answers(QWidget *window, const QString &itemName);
 
 // Runs the command of an item name; false when nothing handled it.
 bool dispatch(const QString &itemName);

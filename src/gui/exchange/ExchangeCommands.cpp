@@ -28,7 +28,7 @@
 
 namespace {
 constexpr qint64 kMaxTeamsFileBytes = 1024 * 1024;
-const QString kTeamsDialogTitle = QStringLiteral("Select an Tallyhouse Pool Teams file");
+const QString kTeamsDialogTitle = QStringLiteral("Select a Tallyhouse Pool Teams file");
 const QString kTeamsFailedMessage =
     QStringLiteral("Problem occured with import. Be sure this is a 2014 Pool Teams file.");
 const QString kHasBracketsMessage =

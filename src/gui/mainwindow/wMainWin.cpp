@@ -55,6 +55,8 @@
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "gui/teams/ccTeamsPage.h"
 #include "gui/teams/wImportTeams.h"
+#include "gui/webdb/ccDatabase.h"
+#include "gui/webdb/wDatabaseSettings.h"
 #include "gui/wizard/WizardPanels.h"
 #include "gui/wizard/wWizard.h"
 
@@ -129,6 +131,10 @@ void wMainWin::CreateControls() {
     importPage_ = new ccImportPage(*exchange_, ppWindow_->widget(3));
     importLayout->addWidget(importPage_);
     connect(exchange_, &ExchangeCommands::poolEntriesChanged, this, &wMainWin::entriesImported);
+    auto *databaseLayout = new QVBoxLayout(importPage_->databaseArea());
+    databaseLayout->setContentsMargins(0, 0, 0, 0);
+    cclDatabase_ = new ccDatabase(importPage_->databaseArea());
+    databaseLayout->addWidget(cclDatabase_);
     connect(exchange_, &ExchangeCommands::teamsImported, this, &wMainWin::teamsImported);
     exchange_->setImportTeamsWindow([this] {
         bool imported = false;
@@ -150,7 +156,7 @@ void wMainWin::CreateControls() {
     toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
-    // The commands of subsystems that are not part of the program yet.
+    // Web Form waits for its page (SuperWindowOnOpen).
     toolbar_->tbWebForm->setEnabled(false);
 
     // The download's status line and progress bar.
@@ -275,11 +281,13 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
     }
     loadBracketPictures();
     window->SetMyWindowTitle();
-    window->ppWindow_->setCurrentIndex(window->doc_->storedPage());
     window->SuperWindowOnOpen();
+    // A page this program does not have opens as the bracket page.
+    window->GoToPanel(window->doc_->storedPage());
     RecentFilesMgr::Add(QFileInfo(file).absoluteFilePath());
-    window->CheckFillToResultsBug();
     window->doc_->SetSaved(true);
+    // The repair changes picks: the pool is then modified.
+    window->CheckFillToResultsBug();
     if (window->doc_->store().GetBoolean(TipsText::kShowAtStartupKey, false))
         wTips::ShowTips(*window->doc_, Resources::_x_TallyhouseTips::TallyhouseTips(), window);
     return window;
@@ -359,10 +367,16 @@ void wMainWin::installAsMainWindow() {
         dHTTP_Settings dialog(pool);
         dialog.run();
     });
-    if (AppClass *app = App())
+    if (AppClass *app = App()) {
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
             return file.isEmpty() ? Constructor(hooks().prompter) : Constructor(file, hooks().prompter);
         };
+        // A pool of an earlier edition gets consecutive IDs in list order.
+        app->hooks().reassignIDs = [](WindowMenuWindow *window) {
+            if (auto *main = qobject_cast<wMainWin *>(window))
+                main->document().ReAssignIDs();
+        };
+    }
 }
 
 void wMainWin::loadBracketPictures() {
@@ -437,9 +451,15 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_ = ccBracketControl::attachTo(*this);
     importPage_->setSplitterPosition(
         doc_->store().GetInteger(QStringLiteral("Splitter Database Position"), 407));
+    // The database panel reads "Import New Only" from the pool now in the window.
+    cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
+                                {[this] { return CheckHTTPSettings(); },
+                                 [this] { return SetDatabaseSettings(); },
+                                 [this](const QList<int> &select) { entriesImported(select, true); }});
     attachReportsPage();
     attachMailPage();
     attachFtpPage();
+    toolbar_->tbWebForm->setEnabled(pageAvailable(4));
     ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -536,8 +556,13 @@ QWidget *wMainWin::bracketPage() const {
     return ppWindow_->widget(0);
 }
 
+bool wMainWin::pageAvailable(int page) const {
+    const QWidget *pane = page >= 0 && page < kPages ? ppWindow_->widget(page) : nullptr;
+    return pane && pane->layout() && pane->layout()->count() > 0;
+}
+
 void wMainWin::GoToPanel(int page) {
-    if (page < 0 || page >= kPages || page == ppWindow_->currentIndex())
+    if (!pageAvailable(page) || page == ppWindow_->currentIndex())
         return;
     ppWindow_->setCurrentIndex(page);
 }
@@ -703,9 +728,10 @@ void wMainWin::MenuAction_SaveFile() {
 
 bool wMainWin::SaveFileAs() {
     for (;;) {
-        const QString chosen = FileDialogs::chooseSaveFile(
+        // A name typed without the extension gets it, so that Save can write in place later.
+        const QString chosen = PoolDocument::withPoolExtension(FileDialogs::chooseSaveFile(
             this, QStringLiteral("Save Tallyhouse File As..."), AppPreferences::defaultFileDirectory(),
-            doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")});
+            doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")}));
         if (chosen.isEmpty())
             return false;
         if (ccFTP_)
@@ -803,6 +829,16 @@ bool wMainWin::CheckHTTPSettings() {
     return true;
 }
 
+bool wMainWin::SetDatabaseSettings() {
+    if (!CheckHTTPSettings())
+        return false;
+    wDatabaseSettings window(*doc_, Keyrings::applicationKeyring(), this);
+    if (!window.run())
+        return false;
+    doc_->markModified();
+    return true;
+}
+
 bool wMainWin::Download_Results_Action(bool asynchronous) {
     GotoBracket();
     if (!CheckHTTPSettings())
@@ -844,6 +880,8 @@ void wMainWin::teamsImported() {
 
 void wMainWin::ToggleHelpTags(bool on) {
     HelpHelpTags()->setChecked(on);
+    if (ccReports_)
+        ccReports_->ToggleHelpTags(on);
     doc_->rememberSettings(
         [on](FileClass &store) { store.SetBoolean(QStringLiteral("Display Help Tags"), on); });
 }

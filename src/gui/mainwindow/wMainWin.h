@@ -19,6 +19,7 @@ class ccFTP;
 class ccReports;
 class Prompter;
 class ccImportPage;
+class ccDatabase;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -83,8 +84,12 @@ public:
     MainToolbar *MainToolbar1() const { return toolbar_; }
     // The import page (page 3) and the import and export commands.
     ccImportPage *importPage() const { return importPage_; }
+    // The online bracket database panel of the import page.
+    ccDatabase *cclDatabase() const { return cclDatabase_; }
     ExchangeCommands *exchange() const { return exchange_; }
+    // Shows a page; a page whose panel is not part of the program stays hidden.
     void GoToPanel(int page) override;
+    bool pageAvailable(int page) const;
     void GotoBracket() { GoToPanel(0); }
 
     // Commands.
@@ -97,6 +102,9 @@ public:
     void openPreferences(const QString &page = QString());
     int prefsTakeSelectedEntry() override;
     void prefsApplied(const PrefsApplied &applied) override;
+    // The database account window over this window, after the connection
+    // question; true when the account was saved.
+    bool SetDatabaseSettings();
     void CheckReportStatus();
     void ToggleHelpTags(bool on);
     void DrawBracketBackdrop();
@@ -156,6 +164,7 @@ private:
     AutoUpdateControl *autoUpdate_ = nullptr;
     ExchangeCommands *exchange_ = nullptr;
     ccImportPage *importPage_ = nullptr;
+    ccDatabase *cclDatabase_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;

@@ -255,6 +255,16 @@ void ccReports::CreateControls() {
     ssReportsVert->setSizes({200, 780});
 }
 
+void ccReports::ToggleHelpTags(bool on) {
+    lbReportList_->setToolTip(on ? QStringLiteral("To reorder reports select and drag the report to a new "
+                                                  "position. Checked reports will be built when selecting "
+                                                  "Build Website.")
+                                 : QString());
+    lbFields_->setToolTip(on ? QStringLiteral("To reorder fields select and drag a field to a new position. "
+                                              "Checked fields will be displayed on a report.")
+                             : QString());
+}
+
 void ccReports::setSplitterPosition(int position) {
     const int total = std::max(ssReportsVert_->width(), position + 400);
     ssReportsVert_->setSizes({position, total - position});

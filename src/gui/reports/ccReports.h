@@ -78,6 +78,8 @@ public:
     void moveReportRow(int from, int to);
     void moveFieldRow(int from, int to);
     void ShowPreviewWindow();
+    // Help tags on the report and field lists, on or cleared.
+    void ToggleHelpTags(bool on);
 
     // ---- controls (tests find them by object name too) ----
     QTableView *lbReportList() const { return lbReportList_; }

@@ -359,7 +359,7 @@ void wWizard::rbFile_Action(int index) {
     const bool older = index == 2;
     const QString chosen = FileDialogs::chooseOpenFile(
         this,
-        older ? QStringLiteral("Select an Tallyhouse 2005 or later file...")
+        older ? QStringLiteral("Select a Tallyhouse 2005 or later file...")
               : QStringLiteral("Select a File to Open"),
         AppPreferences::defaultFileDirectory(),
         FileTypeRegistry::nameFilters(QString::fromLatin1(older ? TallyhouseGlobals::DIALOG_FILTER_2005

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/platform/AtomicFile.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
 #include "support/FailingDevice.h"
@@ -210,6 +211,8 @@ TEST_F(ThCryptFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(prompter.lastMessage(),
               "File could not be created.\n\nChoose File --> Save As and select a folder "
               "which has read/write permissions.");
+    EXPECT_TRUE(prompter.shown().last().explanation.contains(QStringLiteral("does not exist")))
+        << prompter.shown().last().explanation.toStdString();
     // The target is a folder: the finished file cannot take its place.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.thl"));
     EXPECT_FALSE(ThCrypt::EncryptFile(QStringLiteral("v\t2\r"), path("taken.thl"), prompter));
@@ -235,6 +238,26 @@ TEST_F(ThCryptFiles, ReadOnlyFolderKeepsTheOldFile) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage());
     EXPECT_EQ(readAll(path("pool.thl")), before);
+}
+
+TEST_F(ThCryptFiles, AWriteFailingAtTheSamePathKeepsTheOldFileAndNamesTheCause) {
+    ASSERT_TRUE(ThCrypt::EncryptFile(QStringLiteral("v\t1\r"), path("pool.thl"), prompter));
+    const QByteArray before = readAll(path("pool.thl"));
+    // The disk fills up at the header, inside it, and in the middle of the text.
+    for (qint64 limit : {0, 5, 40}) {
+        AtomicFile::setWriteLimitForTests(limit);
+        const bool saved =
+            ThCrypt::EncryptFile(QStringLiteral("v\t2\r") + QString(200, u'x'), path("pool.thl"), prompter);
+        AtomicFile::setWriteLimitForTests(-1);
+        EXPECT_FALSE(saved) << limit;
+        EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage(true)) << limit;
+        EXPECT_EQ(prompter.shown().last().explanation,
+                  QStringLiteral("\"pool.thl\" could not be written: the disk is full."));
+        EXPECT_EQ(readAll(path("pool.thl")), before) << limit;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pool.thl"}) << limit;
+    }
+    EXPECT_TRUE(ThCrypt::EncryptFile(QStringLiteral("v\t3\r"), path("pool.thl"), prompter));
+    EXPECT_NE(readAll(path("pool.thl")), before);
 }
 
 TEST(ThCryptContainer, DeviceFailingMidWayIsReported) {

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStackedWidget>
 
 #include "core/app/RecentItemsFile.h"
 #include "gui/app/Menu.h"
@@ -8,6 +9,7 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentMenuItem.h"
 #include "gui/app/ShellFixture.h"
+#include "gui/bracket/ccBracketControl.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ TEST_F(LaunchTest, CancellingTheDialogChangesNothing) {
         EXPECT_EQ(windows.size(), 1) << item;
         EXPECT_TRUE(AppPreferences::value(QStringLiteral("Mac OpenSave Folder")).isEmpty()) << item;
     }
-    EXPECT_EQ(dialogTitles, QStringList({"Select a File to Open", "Select an Tallyhouse file"}));
+    EXPECT_EQ(dialogTitles, QStringList({"Select a File to Open", "Select a Tallyhouse file"}));
     EXPECT_EQ(dialogFilters.last().size(), 6);
 }
 
@@ -272,6 +274,159 @@ TEST_F(LaunchTest, ClearMenuEmptiesTheListAndQuitWritesAnEmptyFile) {
     EXPECT_EQ(openRecentCaptions(), QStringList({"-", "Clear Menu"}));
     app->Event_Close();
     EXPECT_EQ(QFile(RecentItemsFile::filePath()).size(), 0);
+}
+
+// A pool of an earlier edition whose entries carry the IDs 5, 9 and 7.
+QString earlierEditionPool(const QString &path) {
+    ScriptedPrompter quiet;
+    PoolDocument doc(quiet);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const QList<qint32> ids = {5, 9, 7};
+    for (int i = 0; i < ids.size(); ++i) {
+        const int index = doc.AddEntry(QStringLiteral("Entrant %1").arg(i + 1));
+        EntryClass entry = *doc.entry(index);
+        entry.ID = ids.at(i);
+        doc.SetEntry(index, entry);
+    }
+    doc.SaveFile(path, {});
+    return path;
+}
+
+TEST_F(LaunchTest, EarlierEditionsGetConsecutiveIDsInListOrder) {
+    const QString old =
+        earlierEditionPool(QDir(AppPaths::documentsFolder()).filePath(QStringLiteral("Old.th9")));
+    app->launch({});
+    answers << old;
+    choose("FileOpenPreviousVersions");
+    ASSERT_EQ(windows.size(), 2);
+    const QList<EntryClass> &entries = lastWindow()->document().entries();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries.at(1).ID, 0);
+    EXPECT_EQ(entries.at(2).ID, 1);
+    EXPECT_EQ(entries.at(3).ID, 2);
+    EXPECT_EQ(entries.at(1).name, QStringLiteral("Entrant 1"));
+    // The next new entry goes on from there.
+    const int added = lastWindow()->document().AddEntry(QStringLiteral("Late"));
+    EXPECT_EQ(lastWindow()->document().entry(added)->ID, 3);
+
+    // File > Open leaves the IDs as they are.
+    answers << old;
+    choose("FileOpen");
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_EQ(lastWindow()->document().entries().at(2).ID, 9);
+}
+
+TEST_F(LaunchTest, APoolThatDoesNotOpenAtLaunchGivesANewPoolAndIsForgotten) {
+    const QString damaged = QDir(AppPaths::documentsFolder()).filePath(QStringLiteral("Damaged.thl"));
+    QDir().mkpath(AppPaths::documentsFolder());
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Pool Title\tNo pool at all\r");
+    file.close();
+
+    // Named on the command line: the refusal, then a new pool.
+    app->launch({damaged});
+    EXPECT_EQ(messages.size(), 1);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(wizardRequested(lastWindow()));
+
+    // The last pool opened: refused once, forgotten, and a new pool instead.
+    resetShellMemoryOnly();
+    messages.clear();
+    ASSERT_TRUE(AppPreferences::open());
+    AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), damaged);
+    ASSERT_TRUE(AppPreferences::write());
+    app->launch({});
+    EXPECT_EQ(messages.size(), 1);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(wizardRequested(lastWindow()));
+    EXPECT_TRUE(AppPreferences::lastFileOpened().isEmpty());
+
+    // The next start asks nothing.
+    resetShellMemoryOnly();
+    messages.clear();
+    app->launch({});
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(wizardRequested(lastWindow()));
+}
+
+// Every item of the menu bar that is enabled runs something: a handler of the
+// window in front or of the application, or the focused field's edit command.
+// The walk reads the bar itself, on every page of a pool with entries, an
+// entrant shown.
+TEST_F(LaunchTest, EveryEnabledMenuItemHasAHandler) {
+    app->launch({makePool(QStringLiteral("Walk.thl"))});
+    wMainWin *w = lastWindow();
+    ASSERT_TRUE(w);
+    w->document().AddEntry(QStringLiteral("Alice"));
+    w->document().AddEntry(QStringLiteral("Bob"));
+    w->ccBracket()->PopulateListbox();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QStringList editItems = {QStringLiteral("EditCut"),   QStringLiteral("EditCopy"),
+                                   QStringLiteral("EditPaste"), QStringLiteral("EditSelectAll"),
+                                   QStringLiteral("EditUndo"),  QStringLiteral("EditClear")};
+    int walked = 0;
+    for (int page = 0; page < w->ppWindow()->count(); ++page) {
+        if (!w->pageAvailable(page))
+            continue;
+        w->GoToPanel(page);
+        if (page == 0)
+            w->ccBracket()->selectEntries({1});
+        QCoreApplication::processEvents();
+        MenuCommands::enableMenuItems();
+        for (QAction *action : Menu::instance()->tableActions()) {
+            if (action->isSeparator() || action->menu() || !action->isEnabled())
+                continue;
+            const QString name = action->objectName();
+            ++walked;
+            if (name == QLatin1String("FileQuit") || editItems.contains(name))
+                continue; // the application quits; the focused field edits
+            EXPECT_TRUE(MenuCommands::hasHandler(w, name))
+                << "page " << page << ": \"" << qPrintable(action->text()) << "\" (" << qPrintable(name)
+                << ") is enabled and nothing handles it";
+        }
+    }
+    EXPECT_GT(walked, 40);
+    // Items of commands that are not part of the program yet stay off.
+    for (const char *unbuilt : {"FileSaveEntries", "WebReportsCreateAll", "WebReportsSaveAs"}) {
+        if (!MenuCommands::hasHandler(w, QLatin1String(unbuilt))) {
+            EXPECT_FALSE(Menu::instance()->item(QLatin1String(unbuilt))->isEnabled()) << unbuilt;
+        }
+    }
+    // With no window open, only the application's own commands are enabled.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(windows.first().isNull());
+    MenuCommands::enableMenuItems();
+    for (QAction *action : Menu::instance()->tableActions()) {
+        if (action->isSeparator() || action->menu() || !action->isEnabled())
+            continue;
+        EXPECT_TRUE(action->objectName() == QLatin1String("FileQuit") ||
+                    MenuCommands::hasHandler(nullptr, action->objectName()))
+            << "no window: " << qPrintable(action->objectName()) << " is enabled and nothing handles it";
+    }
+}
+
+TEST_F(LaunchTest, QuitWithAnIncompleteBracketShownGoesOnWhenTheAnswerIsNo) {
+    app->launch({makePool(QStringLiteral("Quit.thl"))});
+    QPointer<wMainWin> w = lastWindow();
+    ASSERT_TRUE(w);
+    w->document().AddEntry(QStringLiteral("Alice"));
+    w->ccBracket()->PopulateListbox();
+    w->ccBracket()->selectEntries({1});
+    int asked = 0;
+    const auto saved = ccBracketControl::hooks().askWithCheckBox;
+    ccBracketControl::hooks().askWithCheckBox = [&asked](QWidget *, const QString &, const QString &,
+                                                         bool &) {
+        ++asked;
+        return false; // "No"
+    };
+    choose("FileQuit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ccBracketControl::hooks().askWithCheckBox = saved;
+    EXPECT_TRUE(w.isNull()) << "asked " << asked;
 }
 
 } // namespace

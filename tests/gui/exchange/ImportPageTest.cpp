@@ -295,7 +295,7 @@ TEST_F(ImportPageTest, UpdateAndPoolFileAndTeamsCommands) {
     prompter.clear();
     commands->FileImport2004orNewerFile();
     settle();
-    EXPECT_EQ(asked.last(), "Select an Tallyhouse file");
+    EXPECT_EQ(asked.last(), "Select a Tallyhouse file");
     EXPECT_EQ(doc->entries().size(), 5);
     EXPECT_TRUE(prompter.shown().isEmpty());
 
@@ -312,7 +312,7 @@ TEST_F(ImportPageTest, UpdateAndPoolFileAndTeamsCommands) {
     ASSERT_TRUE(writeFile(path("notes.tms"), "not a teams file"));
     answers << path("notes.tms") << path("field.tms");
     commands->GetTournamentTeams(); // Yes, then the import from a file
-    EXPECT_EQ(asked.last(), "Select an Tallyhouse Pool Teams file");
+    EXPECT_EQ(asked.last(), "Select a Tallyhouse Pool Teams file");
     EXPECT_EQ(prompter.lastMessage(), "Sorry, This is not a valid pool teams file");
     EXPECT_EQ(teams.size(), 0);
     commands->File_Import_Teams();

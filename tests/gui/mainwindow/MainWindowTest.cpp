@@ -14,6 +14,7 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
+#include "core/platform/AtomicFile.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
@@ -414,6 +415,101 @@ TEST_F(MainWindowTest, PageChangesMarkThePoolModified) {
     EXPECT_FALSE(w->document().isSaved());
     click(w, w->MainToolbar1()->tbBrackets);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, SaveAsAddsThePoolExtensionSoThatSaveWritesInPlace) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->document().AddEntry(QStringLiteral("Alice"));
+    saveAnswers << dir.filePath(QStringLiteral("Office Pool"));
+    ASSERT_TRUE(w->SaveFileAs());
+    EXPECT_EQ(w->documentPath(), dir.filePath(QStringLiteral("Office Pool.thl")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Office Pool.thl"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Office Pool"))));
+    // A later Save asks no more.
+    w->document().AddEntry(QStringLiteral("Bob"));
+    click(w, w->MainToolbar1()->tbSave);
+    EXPECT_EQ(dialogTitles.size(), 1);
+    EXPECT_TRUE(w->document().isSaved());
+}
+
+TEST_F(MainWindowTest, AFailedWriteOverThePoolKeepsItsFileAndNamesTheCause) {
+    const QString file = savedPool(QStringLiteral("Full.thl"));
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    QPointer<wMainWin> w = track(wMainWin::Constructor(file, &prompter));
+    ASSERT_TRUE(w);
+    w->document().AddEntry(QStringLiteral("Carol"));
+    AtomicFile::setWriteLimitForTests(100);
+    click(w, w->MainToolbar1()->tbSave);
+    AtomicFile::setWriteLimitForTests(-1);
+    EXPECT_FALSE(w->document().isSaved());
+    EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
+    ASSERT_FALSE(prompter.shown().isEmpty());
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage(true));
+    EXPECT_EQ(prompter.shown().last().explanation,
+              QStringLiteral("\"Full.thl\" could not be written: the disk is full."));
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_TRUE(dialogTitles.size() == 1); // only the first save asked for a file
+}
+
+TEST_F(MainWindowTest, TheFillToResultsRepairMarksThePoolModified) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->document().AddEntry(QStringLiteral("Alice"));
+    w->document().SetPick(0, 1, 1);
+    // A don't-count pick that names another team than the result.
+    w->document().SetPick(1, 1, -2);
+    ASSERT_TRUE(w->document().HasFillToResultsFault());
+    saveAnswers << dir.filePath(QStringLiteral("Faulty.thl"));
+    ASSERT_TRUE(w->SaveFileAs());
+    closeAndSettle(w);
+
+    prompter.clear();
+    prompter.queueAnswer(Prompter::kAction); // "Yes": fix it
+    QPointer<wMainWin> again =
+        track(wMainWin::Constructor(dir.filePath(QStringLiteral("Faulty.thl")), &prompter));
+    ASSERT_TRUE(again);
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(
+        prompter.lastMessage(),
+        QStringLiteral("Fill To Results Fix: Brackets do not match results, would you like to fix this?"));
+    EXPECT_FALSE(again->document().HasFillToResultsFault());
+    EXPECT_EQ(again->document().entry(1)->picksArray[1], -1);
+    EXPECT_FALSE(again->document().isSaved());
+    EXPECT_TRUE(again->MainToolbar1()->tbSave->isEnabled());
+}
+
+TEST_F(MainWindowTest, AStoredPageThatIsNotPartOfTheProgramOpensTheBracketPage) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    ASSERT_FALSE(w->pageAvailable(4)); // the web entry form has no page yet
+    EXPECT_FALSE(w->MainToolbar1()->tbWebForm->isEnabled());
+    w->GoToPanel(4);
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+    saveAnswers << dir.filePath(QStringLiteral("Page.thl"));
+    ASSERT_TRUE(w->SaveFileAs());
+    closeAndSettle(w);
+    // Stored on the web entry form page, which this program lacks, and on the
+    // FTP page, which it has.
+    for (int page : {4, 5}) {
+        {
+            ScriptedPrompter quiet;
+            PoolDocument doc(quiet);
+            ASSERT_TRUE(doc.OpenFileData(dir.filePath(QStringLiteral("Page.thl"))).opened());
+            PoolDocument::WindowState state;
+            state.page = page;
+            ASSERT_EQ(doc.SaveFile(dir.filePath(QStringLiteral("Page.thl")), state),
+                      PoolDocument::SaveStatus::Saved);
+        }
+        QPointer<wMainWin> again =
+            track(wMainWin::Constructor(dir.filePath(QStringLiteral("Page.thl")), &prompter));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->ppWindow()->currentIndex(), page == 4 ? 0 : 5) << page;
+        EXPECT_TRUE(again->document().isSaved()) << page;
+        closeAndSettle(again);
+    }
 }
 
 } // namespace

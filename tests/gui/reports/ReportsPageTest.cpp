@@ -1,6 +1,7 @@
 // The Reports page of the main window, offscreen: refreshing, choosing
 // reports, showing and hiding columns, adding, copying and deleting reports,
 // and a custom report in the HTML preview.
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
+#include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/HtmlViewer.h"
@@ -293,4 +295,17 @@ TEST_F(ReportsPageTest, SplitterPositionsAreKeptWithThePool) {
     page->SaveReportPrefs();
     EXPECT_EQ(w->document().store().GetInteger(QStringLiteral("ssReportsVert"), -1), 190);
     EXPECT_GT(w->document().store().GetInteger(QStringLiteral("ssReportsHorz"), -1), 0);
+}
+
+TEST_F(ReportsPageTest, HelpTagsFollowTheHelpMenu) {
+    QAction *helpTags = Menu::instance()->item(QStringLiteral("HelpHelpTags"));
+    ASSERT_NE(helpTags, nullptr);
+    if (!helpTags->isChecked())
+        helpTags->trigger();
+    EXPECT_TRUE(page->lbReportList()->toolTip().startsWith(QStringLiteral("To reorder reports")));
+    EXPECT_TRUE(page->lbFields()->toolTip().startsWith(QStringLiteral("To reorder fields")));
+    helpTags->trigger();
+    EXPECT_FALSE(helpTags->isChecked());
+    EXPECT_TRUE(page->lbReportList()->toolTip().isEmpty());
+    EXPECT_TRUE(page->lbFields()->toolTip().isEmpty());
 }

@@ -203,7 +203,7 @@ TEST_F(WizardWindowTest, AFileChosenOnTheFirstPageOpensInsteadOfANewPool) {
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(dialogTitles, QStringList({QStringLiteral("Select a File to Open"),
-                                         QStringLiteral("Select an Tallyhouse 2005 or later file...")}));
+                                         QStringLiteral("Select a Tallyhouse 2005 or later file...")}));
     EXPECT_EQ(dialogFilters.value(0), QStringList({QStringLiteral("2011 Document (*.thl)")}));
     EXPECT_EQ(dialogFilters.value(1).size(), 6);
     ASSERT_EQ(windows.size(), 1);

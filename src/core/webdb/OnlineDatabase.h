@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include "core/platform/Http.h"
+
+class FileClass;
+class Keyring;
+
+// The online bracket database: the pool's account on the web server, the
+// query and delete requests of the database panel, how their replies read,
+// and the import of the brackets they list.
+namespace OnlineDatabase {
+
+using Form = QList<QPair<QString, QString>>;
+
+// Pool keys of the account (written only by the account window) and of the panel.
+inline const QString kMgrIdKey = QStringLiteral("DB poolMgrID");
+inline const QString kMgrKeyKey = QStringLiteral("DB poolMgrKey");
+inline const QString kPasswordKey = QStringLiteral("DB password"); // read from pools of earlier editions only
+inline const QString kFileIdKey = QStringLiteral("DB poolFileID");
+inline const QString kServerPathKey = QStringLiteral("DB Server Path");
+inline const QString kOwnServerKey = QStringLiteral("DB Store Files on my Server");
+inline const QString kImportNewKey = QStringLiteral("cbImportNew Value");
+inline const QString kLastRowKey = QStringLiteral("lastRowIDImported2014");
+
+inline const QString kQueryScript = QStringLiteral("getTallyhouseBrackets.php");
+inline const QString kDeleteScript = QStringLiteral("deleteBrackets.php");
+inline const QString kPasswordScript = QStringLiteral("setPoolMgrPassword.php");
+
+inline const QString kNoNetworkMessage =
+    QStringLiteral("You must be connected to the internet for this feature to work.");
+
+// Text of a reply element as the server writes it: "&amp;", "&lt;", "&gt;",
+// "&#32;", "&#13;", "&#10;" and "&#9;" stand for their characters; nothing
+// else is decoded.
+QString decodeElementText(QStringView text);
+// The decoded text of the first element of that name (GetTagValue).
+QString elementValue(const QString &text, const QString &tag);
+
+// The pool's account. The security code is kept in the keyring under the
+// manager key, never in the pool; a pool of an earlier edition may still
+// hold "DB password", which is read and moved to the keyring at the next save.
+struct Account {
+    QString mgrId;
+    QString mgrKey;
+    QString password;
+    QString fileId;
+    QString serverPath;
+    bool ownServer = false;
+
+    static QString keyringKey(const QString &mgrKey);
+    static Account load(const FileClass &store, Keyring &keyring);
+    // Keeps the code in the keyring (an empty one is removed). False, with
+    // the keyring's message, when it could not be kept.
+    bool saveCode(Keyring &keyring, QString *error = nullptr) const;
+    // Writes the account keys into the store and removes a code left there.
+    void writeTo(FileClass &store) const;
+    // The four fields of a query or delete: poolMgrID, poolFileID, password, poolMgrKey.
+    Form fields() const;
+};
+
+// Where the query and delete scripts are: "DB Server Path" when the pool
+// keeps its database on its own server and the path is an http(s) folder,
+// else the web server's database folder.
+QString scriptBase(const FileClass &store);
+
+// ---- the account window ----
+
+// Why a Save of the account window cannot go on (its status text), or empty.
+// codeTooShort is set when the code is refused for its length.
+QString checkAccount(const QString &code, const QString &fileIndex, bool ownServer, const QString &path,
+                     bool *codeTooShort = nullptr);
+// The password request: the manager key and the code; when the account has a
+// code already and a new one is chosen, the current code as "password" and the
+// new one as "newPassword", so that the server can check the current one.
+Http::Request passwordRequest(const FileClass &store, const QString &mgrKey, const QString &currentCode,
+                              const QString &newCode);
+struct PasswordReply {
+    bool ok = false;
+    QString mgrId;   // the "Pool Manager ID" element, unchanged
+    QString message; // the status text when not ok
+};
+PasswordReply judgePasswordReply(const Http::Result &result);
+
+// ---- the panel ----
+
+inline constexpr int kColumns =
+    7; // rowID, poolMgrID, poolFileID, bracketName, bracketEmail, bracketData, time
+inline constexpr int kDataColumn = 5;
+
+struct QueryReply {
+    enum class Kind { Denied, Invalid, NoRows, Rows };
+    Kind kind = Kind::Invalid;
+    QString status;          // the status line
+    int columns = 0;         // Rows: the column count
+    QList<QStringList> rows; // Rows: seven decoded cells each
+};
+QueryReply judgeQueryReply(const QString &reply, const QString &fileId);
+
+// The "rowsToDelete" field: "ALL" without a chosen row, else the chosen IDs
+// (given top to bottom) from the bottom up, joined by ",".
+QString rowsToDelete(const QStringList &chosenIds);
+// True when the server answered a delete as done.
+bool deleteConfirmed(const Http::Result &result);
+
+// The leading decimal number of a row ID cell, 0 when it has none.
+qint32 rowId(const QString &cell);
+
+} // namespace OnlineDatabase

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "core/platform/Http.h"
+
+class Keyring;
+class PoolDocument;
+class Prompter;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class QTreeView;
+class ServerRequest;
+
+// The online bracket database panel of the import page: downloads the list of
+// brackets that entry forms stored for this pool file, imports the chosen
+// rows (or all, or only those newer than the last import) as entries, deletes
+// rows from the database (the chosen ones or all), and opens the account
+// window. The requests run off the GUI thread, one at a time; the panel's
+// commands wait while one runs. Server texts are shown as plain text.
+class ccDatabase : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ccDatabase)
+
+public:
+    // What the panel needs of its main window.
+    struct Interfaces {
+        // The first-use connection question; false abandons the request.
+        std::function<bool()> checkHttpSettings;
+        // The account window; true when the user saved there.
+        std::function<bool()> setDatabaseSettings;
+        // Entries were added: rebuild the entry list, select these, show the bracket page.
+        std::function<void(const QList<int> &select)> entriesAdded;
+    };
+
+    explicit ccDatabase(QWidget *parent = nullptr);
+    ~ccDatabase() override;
+
+    void SetInterfaces(PoolDocument &pool, Prompter &prompter, Keyring &keyring, Interfaces interfaces);
+
+    QPushButton *bLoad() const { return bLoad_; }
+    QPushButton *bImportData() const { return bImportData_; }
+    QCheckBox *cbImportNew() const { return cbImportNew_; }
+    QPushButton *bClear() const { return bClear_; }
+    QTreeView *lbDatabase() const { return lbDatabase_; }
+    QStandardItemModel *rows() const { return model_; }
+    QLabel *stStatus() const { return stStatus_; }
+    QPushButton *bbSettings() const { return bbSettings_; }
+    // True while a request runs.
+    bool waiting() const;
+
+    void bLoad_Action();
+    void bImportData_Action();
+    void bClear_Action();
+    void bbSettings_Action();
+    void cbImportNew_Action();
+    void lbDatabase_Change();
+
+private:
+    enum class Pending { None, Query, Delete };
+    void replyArrived(const Http::Result &result);
+    void queryAnswered(const Http::Result &result);
+    void deleteAnswered(const Http::Result &result);
+    void populateListbox(const QList<QStringList> &rows);
+    void clearList();
+    QList<int> selectedRows() const;
+    bool post(const QString &script, QList<QPair<QString, QString>> form);
+
+    PoolDocument *pool_ = nullptr;
+    Prompter *prompter_ = nullptr;
+    Keyring *keyring_ = nullptr;
+    Interfaces interfaces_;
+    ServerRequest *request_;
+    Pending pending_ = Pending::None;
+    bool deletingAll_ = false;
+    QString queriedFileId_;
+    bool sortChosen_ = false;
+
+    QPushButton *bLoad_ = nullptr;
+    QPushButton *bImportData_ = nullptr;
+    QCheckBox *cbImportNew_ = nullptr;
+    QPushButton *bClear_ = nullptr;
+    QTreeView *lbDatabase_ = nullptr;
+    QStandardItemModel *model_ = nullptr;
+    QLabel *stStatus_ = nullptr;
+    QPushButton *bbSettings_ = nullptr;
+};

@@ -1,0 +1,206 @@
+#include "gui/webdb/wDatabaseSettings.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Keyring.h"
+#include "core/platform/NetworkStatus.h"
+#include "core/store/FileClass.h"
+#include "core/webdb/MakerServer.h"
+#include "core/webdb/OnlineDatabase.h"
+#include "core/webdb/ServerRequest.h"
+
+std::function<void(wDatabaseSettings &window)> &wDatabaseSettings::showHook() {
+    static std::function<void(wDatabaseSettings &)> hook = [](wDatabaseSettings &window) { window.exec(); };
+    return hook;
+}
+
+wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidget *parent)
+    : QDialog(parent), pool_(pool), keyring_(keyring), request_(new ServerRequest(this)) {
+    setObjectName(QStringLiteral("wDatabaseSettings"));
+    setWindowTitle(QStringLiteral("Database Settings"));
+    setWindowModality(Qt::WindowModal);
+
+    const OnlineDatabase::Account account = OnlineDatabase::Account::load(pool.store(), keyring);
+    storedKey_ = account.mgrKey;
+    if (!account.mgrId.isEmpty())
+        currentCode_ = account.password;
+
+    const QString securityTip = QStringLiteral("Needed to access the database for displaying and deleting of "
+                                               "picks. Use something you can remember easily.");
+    const QString indexTip = QStringLiteral("Each file must have a unique ID");
+
+    efpoolMgrKey_ = new QLineEdit(account.mgrKey, this);
+    efpoolMgrKey_->setObjectName(QStringLiteral("efpoolMgrKey"));
+    efpoolMgrKey_->setMinimumWidth(255);
+    efpoolMgrKey_->setToolTip(QStringLiteral("The e-mail address that names your account in the database"));
+
+    efPassword_ = new QLineEdit(account.password, this);
+    efPassword_->setObjectName(QStringLiteral("efPassword"));
+    efPassword_->setMinimumWidth(200);
+    efPassword_->setToolTip(securityTip);
+    efPassword_->setEchoMode(QLineEdit::Password);
+    bbShow_ = new QPushButton(QStringLiteral("Show"), this);
+    bbShow_->setObjectName(QStringLiteral("bbShow"));
+    bbShow_->setFocusPolicy(Qt::NoFocus);
+    bbShow_->setAutoDefault(false);
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(efPassword_, 1);
+    codeRow->addWidget(bbShow_);
+
+    efFileIndex_ = new QLineEdit(account.fileId, this);
+    efFileIndex_->setObjectName(QStringLiteral("efFileIndex"));
+    efFileIndex_->setMaximumWidth(80);
+    efFileIndex_->setToolTip(indexTip);
+    efFileIndex_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), efFileIndex_));
+
+    stStatusMessage_ = new QLabel(QStringLiteral("Security Code and File Index are required."), this);
+    stStatusMessage_->setObjectName(QStringLiteral("stStatusMessage"));
+    stStatusMessage_->setTextFormat(Qt::PlainText);
+    stStatusMessage_->setWordWrap(true);
+    stStatusMessage_->setAlignment(Qt::AlignCenter);
+    stStatusMessage_->setStyleSheet(QStringLiteral("color: #800000;"));
+
+    // The own-server option is kept with the pool but not offered here: its
+    // values are written back as they were loaded.
+    cbMyServer_ = new QCheckBox(QStringLiteral("Store Database Files on my Server"), this);
+    cbMyServer_->setObjectName(QStringLiteral("cbMyServer"));
+    cbMyServer_->setChecked(account.ownServer);
+    cbMyServer_->hide();
+    stPath_ = new QLabel(QStringLiteral("Path to Files (Dir):"), this);
+    stPath_->hide();
+    efPath_ = new QLineEdit(account.serverPath, this);
+    efPath_->setObjectName(QStringLiteral("efPath"));
+    efPath_->setToolTip(
+        QStringLiteral("A folder on your web server, for example https://www.example.com/pool/"));
+    efPath_->hide();
+    cbMyServer_Action();
+
+    auto *stSecurity = new QLabel(QStringLiteral("Security Protection Code"), this);
+    stSecurity->setToolTip(securityTip);
+    auto *stIndex = new QLabel(QStringLiteral("File Index:"), this);
+    stIndex->setToolTip(indexTip);
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    form->addRow(QStringLiteral("Pool Manager E-mail:"), efpoolMgrKey_);
+    form->addRow(stSecurity, codeRow);
+    form->addRow(stIndex, efFileIndex_);
+
+    auto *buttons = new QDialogButtonBox(this);
+    bCancel_ = buttons->addButton(QDialogButtonBox::Cancel);
+    bCancel_->setObjectName(QStringLiteral("bCancel"));
+    bSave_ = buttons->addButton(QDialogButtonBox::Save);
+    bSave_->setObjectName(QStringLiteral("bSave"));
+    bSave_->setDefault(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(stStatusMessage_);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(bSave_, &QPushButton::clicked, this, &wDatabaseSettings::bSave_Action);
+    connect(bCancel_, &QPushButton::clicked, this, &wDatabaseSettings::bCancel_Action);
+    connect(bbShow_, &QPushButton::clicked, this, &wDatabaseSettings::bbShow_Action);
+    connect(cbMyServer_, &QCheckBox::toggled, this, &wDatabaseSettings::cbMyServer_Action);
+    connect(request_, &ServerRequest::finished, this, &wDatabaseSettings::replyArrived);
+}
+
+wDatabaseSettings::~wDatabaseSettings() = default;
+
+bool wDatabaseSettings::run() {
+    showHook()(*this);
+    return userAction_ == kSaved;
+}
+
+bool wDatabaseSettings::waiting() const {
+    return request_->running();
+}
+
+void wDatabaseSettings::bbShow_Action() {
+    const bool masked = efPassword_->echoMode() != QLineEdit::Normal;
+    efPassword_->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
+    bbShow_->setText(masked ? QStringLiteral("Hide") : QStringLiteral("Show"));
+}
+
+void wDatabaseSettings::cbMyServer_Action() {
+    stPath_->setEnabled(cbMyServer_->isChecked());
+    efPath_->setEnabled(cbMyServer_->isChecked());
+}
+
+void wDatabaseSettings::bCancel_Action() {
+    userAction_ = kCancelled;
+    reject();
+}
+
+void wDatabaseSettings::bSave_Action() {
+    if (waiting())
+        return;
+    if (!NetworkStatus::isConnected(MakerServer::scriptFolderUrl())) {
+        stStatusMessage_->setText(OnlineDatabase::kNoNetworkMessage);
+        return;
+    }
+    bool tooShort = false;
+    const QString problem = OnlineDatabase::checkAccount(
+        efPassword_->text(), efFileIndex_->text(), cbMyServer_->isChecked(), efPath_->text(), &tooShort);
+    if (!problem.isEmpty()) {
+        if (tooShort)
+            efPassword_->clear();
+        stStatusMessage_->setText(problem);
+        return;
+    }
+    const QString key = efpoolMgrKey_->text().trimmed();
+    if (key.isEmpty()) {
+        stStatusMessage_->setText(QStringLiteral("The pool manager's e-mail address is required."));
+        return;
+    }
+    if (cbMyServer_->isChecked()) {
+        store(QStringLiteral("0"));
+        return;
+    }
+    // The code of the stored account goes with a change, so the server can
+    // check it; another account's key starts from the code typed.
+    const QString current = key == storedKey_ ? currentCode_ : QString();
+    request_->start(OnlineDatabase::passwordRequest(pool_.store(), key, current, efPassword_->text()));
+    bSave_->setEnabled(false);
+    stStatusMessage_->setText(QStringLiteral("Contacting the database..."));
+}
+
+void wDatabaseSettings::replyArrived(const Http::Result &result) {
+    bSave_->setEnabled(true);
+    const OnlineDatabase::PasswordReply reply = OnlineDatabase::judgePasswordReply(result);
+    if (!reply.ok) {
+        stStatusMessage_->setText(reply.message);
+        return;
+    }
+    store(reply.mgrId);
+}
+
+void wDatabaseSettings::store(const QString &mgrId) {
+    OnlineDatabase::Account account;
+    account.mgrId = mgrId;
+    account.mgrKey = efpoolMgrKey_->text().trimmed();
+    account.password = efPassword_->text();
+    account.fileId = efFileIndex_->text();
+    account.serverPath = efPath_->text();
+    account.ownServer = cbMyServer_->isChecked();
+    QString error;
+    if (!account.saveCode(keyring_, &error)) {
+        stStatusMessage_->setText(QStringLiteral("The security code could not be kept in the keyring: ") +
+                                  error);
+        return;
+    }
+    pool_.changeSettings([&account](FileClass &store) { account.writeTo(store); },
+                         PoolDocument::Stale::Nothing);
+    userAction_ = kSaved;
+    accept();
+}

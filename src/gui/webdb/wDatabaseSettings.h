@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+#include "core/platform/Http.h"
+
+class Keyring;
+class PoolDocument;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ServerRequest;
+
+// The database account window: the pool manager's e-mail address that names
+// the account, the security code (masked, kept in the keyring) and the pool
+// file's index. Save checks them, sets the code on the web server (which
+// answers with the manager ID; changing the code sends the current one with
+// the new one, and the server checks it) and stores the account in the pool.
+// A pool that keeps its database on its own server stores the account
+// without a request. The request runs off the GUI thread; the window waits
+// for it with Save disabled.
+class wDatabaseSettings : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(wDatabaseSettings)
+
+public:
+    static constexpr int kSaved = 1;
+    static constexpr int kCancelled = 2;
+
+    // How the window is shown (exec by default); tests drive it instead.
+    static std::function<void(wDatabaseSettings &window)> &showHook();
+
+    wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidget *parent = nullptr);
+    ~wDatabaseSettings() override;
+
+    // Shows the window; true when the account was saved.
+    bool run();
+    // 0 while open, kSaved or kCancelled.
+    int UserAction() const { return userAction_; }
+
+    QLineEdit *efpoolMgrKey() const { return efpoolMgrKey_; }
+    QLineEdit *efPassword() const { return efPassword_; }
+    QPushButton *bbShow() const { return bbShow_; }
+    QLineEdit *efFileIndex() const { return efFileIndex_; }
+    QLabel *stStatusMessage() const { return stStatusMessage_; }
+    QPushButton *bSave() const { return bSave_; }
+    QPushButton *bCancel() const { return bCancel_; }
+    QCheckBox *cbMyServer() const { return cbMyServer_; }
+    QLineEdit *efPath() const { return efPath_; }
+    // True while the password request runs.
+    bool waiting() const;
+
+    void bSave_Action();
+    void bCancel_Action();
+    void bbShow_Action();
+    void cbMyServer_Action();
+
+private:
+    void replyArrived(const Http::Result &result);
+    void store(const QString &mgrId);
+
+    PoolDocument &pool_;
+    Keyring &keyring_;
+    ServerRequest *request_;
+    QString currentCode_; // the code of the stored account, for a change of code
+    QString storedKey_;
+    int userAction_ = 0;
+    QLineEdit *efpoolMgrKey_ = nullptr;
+    QLineEdit *efPassword_ = nullptr;
+    QPushButton *bbShow_ = nullptr;
+    QLineEdit *efFileIndex_ = nullptr;
+    QLabel *stStatusMessage_ = nullptr;
+    QPushButton *bSave_ = nullptr;
+    QPushButton *bCancel_ = nullptr;
+    QCheckBox *cbMyServer_ = nullptr;
+    QLabel *stPath_ = nullptr;
+    QLineEdit *efPath_ = nullptr;
+};

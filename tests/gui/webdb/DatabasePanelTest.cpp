@@ -1,0 +1,294 @@
+// The database account window and the online database panel of the import
+// page, offscreen, against our web server: an account is set up, brackets are
+// posted the way an entry form posts them, downloaded, imported and deleted.
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Keyring.h"
+#include "core/platform/NetworkStatus.h"
+#include "core/store/FileClass.h"
+#include "core/webdb/OnlineDatabase.h"
+#include "gui/mainwindow/MainWindowFixtures.h"
+#include "gui/webdb/ccDatabase.h"
+#include "gui/webdb/wDatabaseSettings.h"
+#include "server/ServerFixtures.h"
+#include "support/LocalSockets.h"
+#include "support/OurServerSuite.h"
+#include "support/ScriptedPrompter.h"
+
+using namespace OnlineDatabase;
+
+namespace {
+
+class DatabasePanelTest : public OurServerSuite {
+protected:
+    void SetUp() override {
+        OurServerSuite::SetUp();
+        Keyrings::setApplicationKeyring(&keyring);
+        window.reset(MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2014_Men_FF")));
+        ASSERT_TRUE(window);
+        window->show();
+        panel = window->cclDatabase();
+        ASSERT_TRUE(panel);
+    }
+    void TearDown() override {
+        window.reset();
+        wDatabaseSettings::showHook() = [](wDatabaseSettings &w) { w.exec(); };
+        NetworkStatus::setOverride({});
+        Keyrings::setApplicationKeyring(nullptr);
+        OurServerSuite::TearDown();
+    }
+
+    // Answers the account window with these values and presses Save; fills
+    // what the window said into `said`.
+    void answerAccountWindow(const QString &key, const QString &code, const QString &index) {
+        wDatabaseSettings::showHook() = [=, this](wDatabaseSettings &w) {
+            if (!key.isNull()) {
+                w.efpoolMgrKey()->setText(key);
+            }
+            w.efPassword()->setText(code);
+            w.efFileIndex()->setText(index);
+            QTest::mouseClick(w.bSave(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), 20000);
+            said = w.stStatusMessage()->text();
+            if (w.UserAction() == 0)
+                w.bCancel_Action();
+        };
+    }
+    bool setUpAccount(const QString &key, const QString &code) {
+        answerAccountWindow(key, code, QStringLiteral("1"));
+        return window->SetDatabaseSettings();
+    }
+    const FileClass &store() const { return window->document().store(); }
+    Account account() const { return Account::load(store(), keyring); }
+
+    void post(const QString &name, quint32 variant) {
+        const Account a = account();
+        const Http::Result r = ServerFixtures::post(
+            *server, QStringLiteral("insertBracketIntoDB.php"),
+            ServerFixtures::entryForm(a.mgrKey, a.mgrId, a.fileId, name, QStringLiteral("e@example.org"),
+                                      ServerFixtures::bracketPicks(variant)));
+        ASSERT_EQ(r.status, 200) << r.text().toStdString();
+    }
+    void download() {
+        QTest::mouseClick(panel->bLoad(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->waiting(), 20000);
+    }
+    void removeChosen() {
+        QTest::mouseClick(panel->bClear(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->waiting(), 20000);
+    }
+    QString cell(int row, int column) const { return panel->rows()->index(row, column).data().toString(); }
+    QString status() const { return panel->stStatus()->text(); }
+
+    mutable MemoryKeyring keyring;
+    ScriptedPrompter prompter;
+    std::unique_ptr<wMainWin> window;
+    ccDatabase *panel = nullptr;
+    QString said;
+};
+
+TEST_F(DatabasePanelTest, TheAccountWindowChecksSavesAndKeepsTheCodeInTheKeyring) {
+    wDatabaseSettings::showHook() = [this](wDatabaseSettings &w) {
+        EXPECT_EQ(w.efPassword()->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(w.bbShow()->text(), "Show");
+        QTest::mouseClick(w.bbShow(), Qt::LeftButton);
+        EXPECT_EQ(w.efPassword()->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(w.bbShow()->text(), "Hide");
+        EXPECT_EQ(w.stStatusMessage()->text(), "Security Code and File Index are required.");
+        w.efpoolMgrKey()->setText(QStringLiteral("window@example.org"));
+        QTest::keyClicks(w.efPassword(), QStringLiteral("abc"));
+        QTest::keyClicks(w.efFileIndex(), QStringLiteral("1x2"));
+        EXPECT_EQ(w.efFileIndex()->text(), "12"); // only digits and "."
+        QTest::mouseClick(w.bSave(), Qt::LeftButton);
+        EXPECT_EQ(w.stStatusMessage()->text(), "Security code must be at least four characters.");
+        EXPECT_TRUE(w.efPassword()->text().isEmpty());
+        // Four characters pass here; the server wants eight and says so.
+        QTest::keyClicks(w.efPassword(), QStringLiteral("abcd"));
+        QTest::mouseClick(w.bSave(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), 20000);
+        EXPECT_TRUE(w.stStatusMessage()->text().startsWith(
+            "Invalid response from database. Password could not be set. Invalid request"))
+            << w.stStatusMessage()->text().toStdString();
+        EXPECT_EQ(w.UserAction(), 0);
+        w.efPassword()->setText(QStringLiteral("good-code-1"));
+        QTest::mouseClick(w.bSave(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w.UserAction(), wDatabaseSettings::kSaved, 20000);
+    };
+    EXPECT_TRUE(window->SetDatabaseSettings());
+    EXPECT_FALSE(window->document().isSaved());
+    const Account a = account();
+    EXPECT_EQ(a.mgrKey, "window@example.org");
+    EXPECT_EQ(a.fileId, "12");
+    EXPECT_EQ(a.password, "good-code-1");
+    EXPECT_FALSE(a.mgrId.isEmpty());
+    EXPECT_FALSE(store().HasKey(kPasswordKey)); // never in the pool file
+
+    // A new code goes with the current one, which the server checks.
+    ASSERT_TRUE(setUpAccount(QString(), QStringLiteral("good-code-2")));
+    EXPECT_EQ(account().password, "good-code-2");
+    // Without the current code (another computer's keyring), a new code is refused.
+    ASSERT_TRUE(keyring.write(Account::keyringKey(a.mgrKey), QStringLiteral("not-the-code")));
+    EXPECT_FALSE(setUpAccount(QString(), QStringLiteral("good-code-3")));
+    EXPECT_TRUE(said.contains("Database Access denied")) << said.toStdString();
+    // Cancel stores nothing.
+    wDatabaseSettings::showHook() = [](wDatabaseSettings &w) {
+        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
+    };
+    EXPECT_FALSE(window->SetDatabaseSettings());
+    QTest::mouseClick(panel->bbSettings(), Qt::LeftButton);
+    EXPECT_EQ(status(), "No changes were made to database settings");
+}
+
+TEST_F(DatabasePanelTest, BracketsPostedByTheFormAreDownloadedImportedAndDeleted) {
+    ASSERT_TRUE(setUpAccount(QStringLiteral("pool@example.org"), QStringLiteral("secret-code")));
+    const QStringList names = {QStringLiteral("Ann O'Neil"), QStringLiteral("A & B <Co> \"x\""),
+                               QStringLiteral("Zo\u00eb")};
+    for (int i = 0; i < names.size(); ++i)
+        post(names[i], 0x1234567u * (i + 1));
+
+    download();
+    EXPECT_EQ(status(), "3 record(s) available for import");
+    ASSERT_EQ(panel->rows()->rowCount(), 3);
+    EXPECT_EQ(cell(0, 3), names[0]);
+    EXPECT_EQ(cell(1, 3), names[1]);
+    EXPECT_TRUE(panel->bImportData()->isEnabled());
+    EXPECT_EQ(panel->bImportData()->text(), "Import All");
+
+    // Nothing chosen: all rows are imported and stay chosen.
+    QTest::mouseClick(panel->bImportData(), Qt::LeftButton);
+    EXPECT_EQ(prompter.lastMessage(), "3 Brackets were added to this file. ");
+    EXPECT_EQ(panel->lbDatabase()->selectionModel()->selectedRows().size(), 3);
+    const QList<EntryClass> &entries = window->document().entries();
+    ASSERT_EQ(entries.size(), 4);
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(entries.at(i + 1).name, names[i]);
+        QStringList picks;
+        for (int g = 1; g <= 63; ++g)
+            picks << QString::number(entries.at(i + 1).picksArray.value(g));
+        EXPECT_EQ(picks.join(u','), ServerFixtures::bracketPicks(0x1234567u * (i + 1)).section(u',', 0, 62));
+    }
+    EXPECT_EQ(store().GetInteger(kLastRowKey, 0), cell(2, 0).toInt());
+    EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
+
+    // Only new rows: none are left.
+    QTest::mouseClick(panel->cbImportNew(), Qt::LeftButton);
+    EXPECT_TRUE(store().GetBoolean(kImportNewKey, false));
+    EXPECT_EQ(panel->bImportData()->text(), "Import Selected (New)");
+    QTest::mouseClick(panel->bImportData(), Qt::LeftButton);
+    EXPECT_EQ(prompter.lastMessage(), "No Brackets were added to this file. ");
+    EXPECT_EQ(window->document().entries().size(), 4);
+
+    // Delete the first row.
+    panel->lbDatabase()->clearSelection();
+    panel->lbDatabase()->selectionModel()->select(panel->rows()->index(0, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(panel->bClear()->text(), "Delete Selected...");
+    prompter.queueAnswer(Prompter::kCancel);
+    removeChosen();
+    EXPECT_EQ(panel->rows()->rowCount(), 3); // not confirmed: nothing sent
+    removeChosen();
+    EXPECT_EQ(prompter.lastMessage(), "Are you sure you want to delete the brackets in the database?");
+    EXPECT_EQ(status(), "1 bracket(s) were deleted from the database.");
+    EXPECT_EQ(panel->rows()->rowCount(), 0);
+    EXPECT_FALSE(panel->bImportData()->isEnabled());
+    EXPECT_FALSE(panel->bClear()->isEnabled());
+    download();
+    ASSERT_EQ(panel->rows()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 3), names[1]);
+
+    // Delete all: named as such, and the import marker starts again.
+    panel->lbDatabase()->clearSelection();
+    EXPECT_EQ(panel->bClear()->text(), "Clear Database...");
+    removeChosen();
+    EXPECT_TRUE(prompter.lastMessage().contains("ALL")) << prompter.lastMessage().toStdString();
+    EXPECT_EQ(status(), "2 bracket(s) were deleted from the database.");
+    EXPECT_EQ(store().GetInteger(kLastRowKey, -1), 0);
+    download();
+    EXPECT_EQ(status(), "No records were found for File ID: 1");
+}
+
+TEST_F(DatabasePanelTest, WithoutAnAccountTheDownloadOpensTheAccountWindowFirst) {
+    wDatabaseSettings::showHook() = [](wDatabaseSettings &w) {
+        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
+    };
+    download();
+    EXPECT_TRUE(status().isEmpty()); // cancelled: nothing more
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    answerAccountWindow(QStringLiteral("first@example.org"), QStringLiteral("first-code"),
+                        QStringLiteral("4"));
+    download();
+    EXPECT_EQ(status(), "No records were found for File ID: 4");
+}
+
+TEST_F(DatabasePanelTest, ImportNewOnlyIsKeptWithThePool) {
+    EXPECT_FALSE(panel->cbImportNew()->isChecked());
+    QTest::mouseClick(panel->cbImportNew(), Qt::LeftButton);
+    EXPECT_TRUE(window->document().isSaved()); // a toggle alone is no change
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pool.thl"));
+    ASSERT_EQ(window->document().SaveFile(path, {}), PoolDocument::SaveStatus::Saved);
+    std::unique_ptr<wMainWin> reopened(wMainWin::Constructor(path, &prompter));
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->cclDatabase()->cbImportNew()->isChecked());
+    EXPECT_EQ(reopened->cclDatabase()->bImportData()->text(), "Import Selected");
+}
+
+TEST_F(DatabasePanelTest, AWrongCodeIsRefusedAndTheListKept) {
+    ASSERT_TRUE(setUpAccount(QStringLiteral("wrong@example.org"), QStringLiteral("right-code")));
+    post(QStringLiteral("Kept"), 7);
+    download();
+    ASSERT_EQ(panel->rows()->rowCount(), 1);
+    ASSERT_TRUE(
+        keyring.write(Account::keyringKey(QStringLiteral("wrong@example.org")), QStringLiteral("bad-code")));
+    download();
+    EXPECT_TRUE(status().startsWith("Database Access denied"));
+    EXPECT_TRUE(status().endsWith(" Check your Database settings and try again."));
+    EXPECT_EQ(panel->rows()->rowCount(), 1);
+    // A refused delete keeps the list and the marker.
+    window->document().rememberSettings([](FileClass &s) { s.SetInteger(kLastRowKey, 9); });
+    panel->lbDatabase()->clearSelection();
+    removeChosen();
+    EXPECT_TRUE(status().startsWith("Database Access denied"));
+    EXPECT_EQ(panel->rows()->rowCount(), 1);
+    EXPECT_EQ(store().GetInteger(kLastRowKey, 0), 9);
+}
+
+TEST_F(DatabasePanelTest, NoServerOrNoNetworkLeavesEverythingAsItWas) {
+    ASSERT_TRUE(setUpAccount(QStringLiteral("gone@example.org"), QStringLiteral("some-code")));
+    post(QStringLiteral("Only"), 3);
+    download();
+    ASSERT_EQ(panel->rows()->rowCount(), 1);
+
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    download();
+    EXPECT_EQ(status(), "Server or connection problem: Database access returned an invalid response.");
+    EXPECT_EQ(panel->rows()->rowCount(), 1);
+    removeChosen();
+    EXPECT_EQ(status(), "Server or connection problem: the brackets were not deleted.");
+    EXPECT_EQ(panel->rows()->rowCount(), 1);
+
+    NetworkStatus::setOverride([] { return false; });
+    prompter.clear();
+    download();
+    EXPECT_EQ(prompter.lastMessage(), "You must be connected to the internet for this feature to work.");
+    answerAccountWindow(QString(), QStringLiteral("other-code"), QStringLiteral("1"));
+    EXPECT_FALSE(window->SetDatabaseSettings());
+    EXPECT_EQ(said, "You must be connected to the internet for this feature to work.");
+}
+
+} // namespace
