@@ -57,6 +57,7 @@
 #include "gui/teams/wImportTeams.h"
 #include "gui/webdb/ccDatabase.h"
 #include "gui/webdb/wDatabaseSettings.h"
+#include "gui/webform/ccWebEntryForm.h"
 #include "gui/wizard/WizardPanels.h"
 #include "gui/wizard/wWizard.h"
 
@@ -156,8 +157,6 @@ void wMainWin::CreateControls() {
     toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
-    // Web Form waits for its page (SuperWindowOnOpen).
-    toolbar_->tbWebForm->setEnabled(false);
 
     // The download's status line and progress bar.
     socketStatus_ = new QLabel(QStringLiteral("Status"), this);
@@ -183,6 +182,10 @@ void wMainWin::AddMenuHandlers() {
     });
     bind("BracketsImport", [this] {
         ppWindow_->setCurrentIndex(3);
+        return true;
+    });
+    bind("FileCreateWebEntryForm", [this] {
+        MenuAction_CreateWebForm();
         return true;
     });
     bind("FileClose", [this] {
@@ -459,6 +462,7 @@ void wMainWin::SuperWindowOnOpen() {
     attachReportsPage();
     attachMailPage();
     attachFtpPage();
+    attachWebFormPage();
     toolbar_->tbWebForm->setEnabled(pageAvailable(4));
     ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
     if (const QScreen *screen = this->screen()) {
@@ -492,6 +496,18 @@ void wMainWin::attachMailPage() {
     layout->addWidget(ccEmail_);
     // The report pages of the attachments plug in here (setAttachmentProvider).
     ccEmail_->Initialize(*doc_, Keyrings::applicationKeyring());
+}
+
+void wMainWin::attachWebFormPage() {
+    QWidget *pane = ppWindow_->widget(4);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ccWebForm_ = new ccWebEntryForm(pane);
+    layout->addWidget(ccWebForm_);
+    // A database option needs the online database account: a cancelled
+    // account window falls back to no database.
+    ccWebForm_->setDatabaseSettings([this] { return SetDatabaseSettings(); });
+    ccWebForm_->Initialize(*doc_, *prompter_);
 }
 
 void wMainWin::attachFtpPage() {
@@ -603,6 +619,8 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
         GoToPanel(5);
     } else if (is("tbPrefs")) {
         openPreferences();
+    } else if (is("tbWebForm")) {
+        MenuAction_CreateWebForm();
     }
 }
 
@@ -931,7 +949,8 @@ bool wMainWin::openLink(const QString &path) {
 
 void wMainWin::MenuAction_CreateWebForm() {
     wMessage::BeforeWebForm(*doc_, this);
-    // The web entry form page prepares itself here once it is part of the program.
+    if (ccWebForm_)
+        ccWebForm_->Initialize(*doc_, *prompter_);
     GoToPanel(4);
 }
 

@@ -16,6 +16,7 @@ class AutoUpdateControl;
 class ExchangeCommands;
 class MainToolbar;
 class ccFTP;
+class ccWebEntryForm;
 class ccReports;
 class Prompter;
 class ccImportPage;
@@ -113,6 +114,7 @@ public:
     // Create Web Entry Form: the notice while the pool's teams are not the
     // current year's, then the web entry form page (page 4).
     void MenuAction_CreateWebForm();
+    // The online database account window (true when its settings were saved).
     // Asks before a deletion of the selected items of a kind ("Item(s)").
     bool ConfirmDelete(const QString &kind);
     // File > Print: on the bracket page the print options dialog, then the
@@ -139,6 +141,7 @@ private:
     void attachMailPage();
     void attachReportsPage();
     void attachFtpPage();
+    void attachWebFormPage();
     static void loadBracketPictures();
     void CheckFillToResultsBug();
     void ppWindow_Change(int page);
@@ -161,6 +164,7 @@ private:
     ccEmailManager *ccEmail_ = nullptr;
     ccReports *ccReports_ = nullptr;
     ccFTP *ccFTP_ = nullptr;
+    ccWebEntryForm *ccWebForm_ = nullptr;
     AutoUpdateControl *autoUpdate_ = nullptr;
     ExchangeCommands *exchange_ = nullptr;
     ccImportPage *importPage_ = nullptr;

@@ -1,0 +1,102 @@
+#include "core/webform/WebFormFiles.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/AtomicFile.h"
+#include "core/resources/ResourceText.h"
+#include "core/store/Globals.h"
+#include "core/webform/WebEntryForm.h"
+#include "core/webform/WebFormBuilder.h"
+
+namespace WebFormFiles {
+
+QString suggestedName(const QString &address) {
+    return address.mid(address.lastIndexOf(u'/') + 1);
+}
+
+QString managerAddress(const QString &typed) {
+    static const QRegularExpression plain(
+        QStringLiteral("^[A-Za-z0-9.!#$%&*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    const QString stripped = Globals::Strip_All(typed);
+    const QStringList parts = stripped.split(u',');
+    for (const QString &part : parts)
+        if (!plain.match(part).hasMatch())
+            return QString();
+    return stripped;
+}
+
+QString ASPscript(const QString &mailServer, const QString &managerEmail) {
+    // Both values sit in VBScript strings: quotes doubled, line ends dropped.
+    auto vb = [](QString text) {
+        text.remove(u'\r');
+        text.remove(u'\n');
+        return text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    };
+    return WebFormBuilder::fillTemplate(
+        Resources::text(kAspTemplate),
+        {{QStringLiteral("#MailServer#"), vb(mailServer)},
+         {QStringLiteral("#ManagerEmail#"), vb(managerAddress(managerEmail))}});
+}
+
+QString PHPscript(const QString &managerEmail) {
+    // managerAddress lets no quote or backslash through.
+    return WebFormBuilder::fillTemplate(Resources::text(kPhpTemplate),
+                                        {{QStringLiteral("#ManagerEmail#"), managerAddress(managerEmail)}});
+}
+
+QStringList sharedFormNames(const QString &stored) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+    if (!plain.match(stored).hasMatch() || stored.contains(QStringLiteral("..")))
+        return {};
+    QString twin = stored;
+    const qsizetype at = twin.indexOf(QStringLiteral(".php"));
+    if (at >= 0)
+        twin.replace(at, 4, QStringLiteral("_ff.php"));
+    else
+        twin += QStringLiteral("_ff.php"); // never the same file as the first
+    return {stored, twin};
+}
+
+QString writeText(const QString &path, const QString &text) {
+    const AtomicFile::Result result = AtomicFile::write(path, text.toUtf8());
+    return result.ok() ? QString() : result.message(path);
+}
+
+SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryForm &form,
+                                      const QString &folder, const std::function<bool()> &askFirstFour) {
+    SharedResult out;
+    const QStringList names = sharedFormNames(doc.store().GetString(
+        QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("WebEntryForm.php")));
+    if (names.isEmpty()) {
+        out.error = QStringLiteral("The shared form's name in the pool is not a plain file name.");
+        return out;
+    }
+    // The shared configuration: Moderate without the database, the name and
+    // e-mail fields only, a tiebreaker asked for by the link.
+    WebEntryForm shared = form;
+    WebFormControls &c = shared.mutableControls();
+    c.method = 1;
+    c.database = 0;
+    for (size_t i = 2; i <= 6; ++i)
+        c.include[i] = c.required[i] = false;
+    shared.setTiebreakerValue(1);
+    auto write = [&](const QString &name, bool firstFour) {
+        shared.setFirstFourGameFlag(firstFour);
+        const QString path = QDir(folder).filePath(name);
+        const AtomicFile::Result result = AtomicFile::write(
+            path, WebFormBuilder::toWindows1252(WebFormBuilder::WebEntryFormContents(doc, shared, 2)));
+        if (!result.ok()) {
+            out.error = result.message(path);
+            return false;
+        }
+        out.written << path;
+        return true;
+    };
+    if (write(names.at(0), false) && askFirstFour && askFirstFour())
+        write(names.at(1), true);
+    return out;
+}
+
+} // namespace WebFormFiles

@@ -1,0 +1,4 @@
+# Tests of src/core/webform.
+th_add_gtest(test_webform SOURCES core/webform/WebFormTest.cpp)
+th_add_gtest(test_webform_browser SOURCES core/webform/WebFormBrowserTest.cpp
+    server/ServerFixtures.cpp)
