@@ -482,18 +482,18 @@ TEST_F(MainWindowTest, TheFillToResultsRepairMarksThePoolModified) {
     EXPECT_TRUE(again->MainToolbar1()->tbSave->isEnabled());
 }
 
-TEST_F(MainWindowTest, AStoredPageThatIsNotPartOfTheProgramOpensTheBracketPage) {
+TEST_F(MainWindowTest, AStoredPageOpensAgainAndAnUnknownOneOpensTheBracketPage) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
-    ASSERT_FALSE(w->pageAvailable(4)); // the web entry form has no page yet
-    EXPECT_FALSE(w->MainToolbar1()->tbWebForm->isEnabled());
-    w->GoToPanel(4);
-    EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+    // Every page of the window is part of the program now.
+    for (int page = 0; page < 6; ++page)
+        EXPECT_TRUE(w->pageAvailable(page)) << page;
+    EXPECT_TRUE(w->MainToolbar1()->tbWebForm->isEnabled());
     saveAnswers << dir.filePath(QStringLiteral("Page.thl"));
     ASSERT_TRUE(w->SaveFileAs());
     closeAndSettle(w);
-    // Stored on the web entry form page, which this program lacks, and on the
-    // FTP page, which it has.
-    for (int page : {4, 5}) {
+    // Stored on the web entry form page, on the FTP page, and on a page that
+    // no window has.
+    for (int page : {4, 5, 9}) {
         {
             ScriptedPrompter quiet;
             PoolDocument doc(quiet);
@@ -506,7 +506,7 @@ TEST_F(MainWindowTest, AStoredPageThatIsNotPartOfTheProgramOpensTheBracketPage) 
         QPointer<wMainWin> again =
             track(wMainWin::Constructor(dir.filePath(QStringLiteral("Page.thl")), &prompter));
         ASSERT_TRUE(again);
-        EXPECT_EQ(again->ppWindow()->currentIndex(), page == 4 ? 0 : 5) << page;
+        EXPECT_EQ(again->ppWindow()->currentIndex(), page == 9 ? 0 : page) << page;
         EXPECT_TRUE(again->document().isSaved()) << page;
         closeAndSettle(again);
     }
