@@ -7,4 +7,5 @@ list(APPEND TH_CORE_SOURCES
     mainwindow/PoolFileImport.cpp
     mainwindow/ReportRefresh.cpp
     mainwindow/ResultsReply.cpp
+    mainwindow/WebSite.cpp
 )

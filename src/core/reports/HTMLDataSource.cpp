@@ -81,9 +81,17 @@ QString HTMLDataSource::CheckForLink(int row, int column) const {
         break;
     case ReportCell::Kind::Link: {
         const QString address = HtmlText::href(cell.target);
-        content = address.isEmpty() ? text
-                                    : QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + text +
-                                          QStringLiteral("</a>");
+        if (address.isEmpty())
+            content = text;
+        else if (link_window_features.isEmpty())
+            content = QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + text +
+                      QStringLiteral("</a>");
+        else
+            content = QStringLiteral("<a href=\"") + address + QStringLiteral("\" target=\"window") +
+                      QString::number(row) +
+                      QStringLiteral("\" onclick=\"window.open(this.href,this.target,'") +
+                      HtmlText::attribute(link_window_features) + QStringLiteral("');return false;\">") +
+                      text + QStringLiteral("</a>");
         break;
     }
     case ReportCell::Kind::Correct:

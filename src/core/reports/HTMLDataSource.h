@@ -22,6 +22,9 @@ public:
     bool table_is_sortable = false;
     // The id of a sortable table; a second table on one page takes another.
     QString table_id = QStringLiteral("unique_1");
+    // The window features of a link that opens in a window of its own (the
+    // bracket links, "BracketLink Opens in new Window"); empty: plain links.
+    QString link_window_features;
 
 private:
     QString CheckForLink(int row, int column) const;

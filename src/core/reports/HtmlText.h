@@ -18,5 +18,9 @@ bool isSafeLink(const QString &address);
 // The address ready for a double-quoted href: trimmed, control characters
 // dropped, escaped; empty when it is not a safe link.
 QString href(const QString &address);
+// Text for the inside of a JavaScript string literal in a page: quotes,
+// backslashes, "<", ">", "&" and every control or line-separator character
+// written as escapes, so the text can neither end the string nor the script.
+QString jsString(const QString &text);
 
 } // namespace HtmlText

@@ -56,11 +56,12 @@ QString PageTemplate::fill(const QHash<QString, QString> &values, const QStringL
     return out;
 }
 
-PageTemplate PageTemplate::partiallyFilled(const QHash<QString, QString> &values) const {
+PageTemplate PageTemplate::partiallyFilled(const QHash<QString, QString> &values,
+                                           const QStringList &every) const {
     PageTemplate result;
     result.tags_ = tags_;
     for (const Piece &p : pieces_) {
-        if (p.tag >= 0 && p.first && values.contains(tags_.at(p.tag))) {
+        if (p.tag >= 0 && (p.first || every.contains(tags_.at(p.tag))) && values.contains(tags_.at(p.tag))) {
             const QString &value = values.value(tags_.at(p.tag));
             if (!result.pieces_.isEmpty() && result.pieces_.last().tag < 0)
                 result.pieces_.last().text += value;

@@ -20,8 +20,9 @@ public:
     QString fill(const QHash<QString, QString> &values, const QStringList &every = {}) const;
 
     // A template with some tags filled for good, keeping the others as tags
-    // (the part of a page that is the same on every page).
-    PageTemplate partiallyFilled(const QHash<QString, QString> &values) const;
+    // (the part of a page that is the same on every page); the tags in every
+    // are filled at each occurrence.
+    PageTemplate partiallyFilled(const QHash<QString, QString> &values, const QStringList &every = {}) const;
 
 private:
     PageTemplate() = default;

@@ -1,5 +1,7 @@
 #include "core/reports/ReportBuilders.h"
 
+#include "core/reports/BracketPages.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -151,8 +153,10 @@ ReportRow standingsRow(const EntryClass &e, const ReportSnapshot &pool, const St
     return row;
 }
 
-QString defaultLink(const EntryClass &e, const QString &ext) {
-    return QStringLiteral("bracket") + QString::number(e.ID) + ext;
+QString defaultLink(const ReportSnapshot &pool, const EntryClass &e, const QString &ext,
+                    QStringList &warnings) {
+    const BracketPool bracketPool{pool.store, pool.entries, pool.teams, pool.regionNames, pool.tiebreaker};
+    return BracketLinks::GetBracketWebLink(bracketPool, e, ext, warnings);
 }
 
 QString regionText(const QStringList &regions, int r) {
@@ -190,7 +194,7 @@ ReportRows CreateDSstandings(const ReportSnapshot &pool, bool quickPicks, bool w
     QStringList &w = warnings ? *warnings : ownWarnings;
     rows.reserve(work.size());
     for (const EntryClass &e : work) {
-        const QString address = link ? link(e, w) : defaultLink(e, ext);
+        const QString address = link ? link(e, w) : defaultLink(pool, e, ext, w);
         rows.append(standingsRow(e, pool, s, withOutcomes, address));
     }
     return rows;

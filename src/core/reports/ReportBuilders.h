@@ -59,7 +59,7 @@ struct Callbacks {
     std::function<bool()> askPossibilities;
     ProgressFn progress;
     const std::atomic<bool> *cancel = nullptr;
-    LinkFn bracketLink; // unset: the entry's own page, "bracket" + ID + extension
+    LinkFn bracketLink; // unset: BracketLinks::GetBracketWebLink
     int threads = 0;    // for the possibilities analysis; 0: every core
 };
 

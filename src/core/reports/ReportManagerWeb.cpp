@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/platform/BackgroundTask.h"
+#include "core/reports/BracketPages.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/HtmlText.h"
 #include "core/reports/PageTemplate.h"
@@ -244,6 +245,7 @@ bool ReportManager::webReportPages(qint32 reportIndex, int rowsPerPage, qint32 s
     if (!table)
         return true; // the report's table was not built: no page
     table->table_is_sortable = sortable;
+    table->link_window_features = BracketLinks::windowFeatures(pool_.store());
     const int rows = table->ListCount();
     // All rows on one page when no positive page size is set.
     const int perPage = rowsPerPage > 0 ? rowsPerPage : std::max(rows, 1);
@@ -302,6 +304,7 @@ QString ReportManager::CreateWebReportOnePage(qint32 reportIndex, int firstRow, 
     if (!table)
         return QString();
     table->table_is_sortable = sortable;
+    table->link_window_features = BracketLinks::windowFeatures(pool_.store());
     QString html = table->CreateHTML(firstRow, lastRow);
     if (r.subreport >= 0 && r.GroupWithNext &&
         pool_.store().GetBoolean(QStringLiteral("Sub Reports on One Page"), true))

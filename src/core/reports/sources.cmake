@@ -1,5 +1,6 @@
 # Files of src/core/reports (tallyhouse_core), relative to src/core/.
 list(APPEND TH_CORE_SOURCES
+    reports/BracketPages.cpp
     reports/CheckListModel.cpp
     reports/DataSourceClass.cpp
     reports/HTMLDataSource.cpp
@@ -16,5 +17,7 @@ list(APPEND TH_CORE_SOURCES
     reports/ReportManagerWeb.cpp
     reports/ReportTableModel.cpp
     reports/WebPagePlan.cpp
+    reports/WebSiteWriter.cpp
     reports/ReportRecords.cpp
+    reports/ReportSaveAs.cpp
 )

@@ -66,13 +66,6 @@ constexpr int kPages = 6;
 const char *const kPageNames[kPages] = {"pageBracket", "cclReports",      "cclEmailManager",
                                         "pageImport",  "cclWebEntryForm", "cclFTP"};
 
-// What writes the web site for the FTP upload and the automatic updates.
-SiteBuilder siteBuilder() {
-    // The reports' web site writer plugs in here.
-    return [](const QString &) {
-        return SiteBuildResult{false, QStringLiteral("The web site writer is not part of the program yet.")};
-    };
-}
 } // namespace
 
 wMainWin::Hooks &wMainWin::hooks() {
@@ -486,6 +479,18 @@ void wMainWin::attachReportsPage() {
     ccReports_ = new ccReports(pane);
     layout->addWidget(ccReports_);
     ccReports_->Initialize(*doc_, *prompter_, this, [this] { return ppWindow_->currentIndex() == 1; });
+    ccReports_->setEntrySelection(
+        [this] { return ccBracket_ ? ccBracket_->selectedEntries() : QList<int>(); });
+}
+
+SiteBuilder wMainWin::siteBuilder() {
+    // The FTP upload and the automatic updates write the site with the
+    // Reports page's writer.
+    return [this](const QString &folder) {
+        if (!ccReports_)
+            return SiteBuildResult{false, QStringLiteral("The web site could not be built.")};
+        return ccReports_->buildSite(folder);
+    };
 }
 
 void wMainWin::attachMailPage() {
@@ -494,7 +499,7 @@ void wMainWin::attachMailPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     ccEmail_ = new ccEmailManager(pane);
     layout->addWidget(ccEmail_);
-    // The report pages of the attachments plug in here (setAttachmentProvider).
+    ccEmail_->setAttachmentProvider(ccReports_);
     ccEmail_->Initialize(*doc_, Keyrings::applicationKeyring());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ftp/SiteBuilder.h"
+
 #include <QRect>
 #include <QString>
 
@@ -139,6 +141,7 @@ private:
     // The steps after a new pool is in the window.
     void ShowNewPool();
     void attachMailPage();
+    SiteBuilder siteBuilder();
     void attachReportsPage();
     void attachFtpPage();
     void attachWebFormPage();

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,16 +27,22 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/mail/MailAttachments.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolReportPool.h"
 #include "core/mainwindow/ReportRefresh.h"
+#include "core/mainwindow/WebSite.h"
+#include "core/platform/AtomicFile.h"
 #include "core/platform/Prompter.h"
 #include "core/platform/WorkerThread.h"
+#include "core/reports/BracketPages.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportBuilders.h"
 #include "core/reports/ReportGlobals.h"
 #include "core/reports/ReportManager.h"
+#include "core/reports/ReportSaveAs.h"
 #include "core/reports/ReportTableModel.h"
+#include "core/reports/WebSiteWriter.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/styles/XMLStyledText.h"
@@ -43,7 +51,10 @@
 #include "gui/bracket/wCompareSelect.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/dialogs/wViewer.h"
+#include "gui/platform/DesktopLinks.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/platform/HtmlViewer.h"
+#include "gui/platform/QtProgress.h"
 #include "gui/platform/StyledTextQt.h"
 #include "gui/print/PrintModule.h"
 #include "gui/reports/ReportPrinting.h"
@@ -649,8 +660,7 @@ void ccReports::PreviewHTMLaction() {
     const qint32 r = selectedReportIndex();
     if (r < 0 || isLink(doc_->reports().value(r).name))
         return;
-    const qint32 sub = rc_->ReportHasSubreports(r) ? std::max(0, pmSubReport_->currentIndex()) : -1;
-    const QString html = rc_->CreateWebReportOnePage(r, 0, -1, sub);
+    const QString html = previewPage(r);
     // A data address: the page shows without touching the disk, and nothing
     // it refers to elsewhere is fetched.
     ensurePreview()->LoadPage(html, QUrl(QStringLiteral("data:text/html")));
@@ -661,8 +671,231 @@ void ccReports::ShowPreviewWindow() {
     const qint32 r = selectedReportIndex();
     if (r < 0 || isLink(doc_->reports().value(r).name))
         return;
+    wViewer::Open(window_, *doc_, previewPage(r));
+}
+
+QString ccReports::previewPage(qint32 r) {
+    if (r == ReportManager::kResultsBracketReport) {
+        const BracketPool pool = WebSite::bracketPool(*doc_);
+        const BracketPageBuilder builder(*rc_, pool);
+        QString error;
+        const QString page = builder.BuildBracket(doc_->entries().value(0), &error);
+        if (!error.isEmpty())
+            TallyhouseGlobals::MsgBoxTh(*prompter_, error, QString());
+        return page;
+    }
     const qint32 sub = rc_->ReportHasSubreports(r) ? std::max(0, pmSubReport_->currentIndex()) : -1;
-    wViewer::Open(window_, *doc_, rc_->CreateWebReportOnePage(r, 0, -1, sub));
+    const int rows = doc_->store().GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+    return rc_->CreateWebReportOnePage(r, 0, rows > 0 ? rows - 1 : -1, sub);
+}
+
+// ---------------------------------------------------------------- the web site
+
+void ccReports::reveal(const QString &folder) {
+    DesktopLinks::open(QUrl::fromLocalFile(folder), *prompter_);
+}
+
+void ccReports::bringReportsUpToDate() {
+    // A rebuild under way is replaced by one made here and now.
+    if (worker_->isRunning())
+        cancelRefresh();
+    const bool stale = doc_->reportsStale();
+    WebSite::bringUpToDate(*doc_, *rc_);
+    if (stale) {
+        shownRow_ = -2;
+        lbReportList_Change();
+    }
+}
+
+void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFolder) {
+    bringReportsUpToDate();
+    QString folder = chosenFolder;
+    const QString key = QStringLiteral("Web Site Folder");
+    if (folder.isEmpty()) {
+        const QString start =
+            doc_->store().GetFolderItem(key, TallyhouseGlobals::DefaultFileDirectory(), false);
+        FileDialogs::Request request;
+        request.kind = FileDialogs::Request::Kind::Folder;
+        request.parent = window_;
+        request.title = QStringLiteral("Choose a Folder to Save the Web files");
+        request.prompt = QStringLiteral("Select Folder");
+        request.folder = start;
+        request.objectName = QStringLiteral("dWebSiteFolder");
+        folder = FileDialogs::choose(request);
+        if (folder.isEmpty())
+            return;
+        if (QFileInfo(folder).absoluteFilePath().compare(QFileInfo(start).absoluteFilePath(),
+                                                         Qt::CaseInsensitive) != 0)
+            doc_->changeSettings([&](FileClass &store) { store.SetFolderItem(key, folder); },
+                                 PoolDocument::Stale::Nothing);
+    }
+    if (!QFileInfo(folder).isDir()) {
+        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The web site could not be built."),
+                                    QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+        return;
+    }
+    hide();
+    WebSiteWriter::Result result;
+    {
+        QtProgress progress(window_, true);
+        const BracketPool pool = WebSite::bracketPool(*doc_);
+        WebSiteWriter writer(*rc_, pool);
+        result = writer.CreateAllWebReports(folder, &progress);
+    }
+    show();
+    if (!result.ok)
+        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The web site could not be built."),
+                                    result.message);
+    else if (revealFolder)
+        reveal(folder);
+    MenuCommands::requestUpdate();
+}
+
+SiteBuildResult ccReports::buildSite(const QString &folder) {
+    if (!doc_)
+        return SiteBuildResult{false, QStringLiteral("No pool is open.")};
+    bringReportsUpToDate();
+    const BracketPool pool = WebSite::bracketPool(*doc_);
+    WebSiteWriter writer(*rc_, pool);
+    const WebSiteWriter::Result result = writer.CreateAllWebReports(folder, nullptr);
+    return SiteBuildResult{result.ok, result.message};
+}
+
+void ccReports::ReportsSaveAsAction() {
+    const qint32 r = selectedReportIndex();
+    if (r < 0 || r >= doc_->reports().size() || isLink(doc_->reports().at(r).name))
+        return;
+    bringReportsUpToDate();
+    const QString folderKey = QStringLiteral("Save Report As Folder");
+    FileDialogs::Request request;
+    request.kind = FileDialogs::Request::Kind::Save;
+    request.parent = window_;
+    request.title = QStringLiteral("Save File As...");
+    request.prompt = QStringLiteral("Name your file and choose a location.");
+    request.folder = doc_->store().GetFolderItem(folderKey, TallyhouseGlobals::DefaultFileDirectory(), false);
+    request.suggestedName = TallyhouseGlobals::GetValidWebName(doc_->reports().at(r).name) + rc_->HTML_EXT;
+    request.nameFilters = r == ReportManager::kResultsBracketReport
+                              ? ReportSaveAs::GetLastFilter(QStringLiteral("htm")).mid(0, 1)
+                              : ReportSaveAs::GetLastFilter(doc_->store().GetString(
+                                    QStringLiteral("Last Filter"), QStringLiteral("htm")));
+    request.objectName = QStringLiteral("dSaveReportAs");
+    const QString path = FileDialogs::choose(request);
+    if (path.isEmpty())
+        return;
+    const QString format = ReportSaveAs::formatOf(path);
+    if (format.isEmpty()) {
+        TallyhouseGlobals::MsgBoxTh(*prompter_, ReportSaveAs::kIncorrectName,
+                                    ReportSaveAs::kIncorrectNameExplanation);
+        return;
+    }
+    const BracketPool pool = WebSite::bracketPool(*doc_);
+    const qint32 sub = rc_->ReportHasSubreports(r) ? std::max(0, pmSubReport_->currentIndex()) : 0;
+    const ReportSaveAs::Plan plan = ReportSaveAs::plan(*rc_, pool, r, path, sub, rc_->customReportText(r));
+    if (!plan.error.isEmpty()) {
+        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The report was not saved."), plan.error);
+        return;
+    }
+    if (plan.derivedNames) {
+        QStringList names;
+        for (const WebPage &page : plan.files)
+            names << page.fileName;
+        PromptRequest confirm;
+        confirm.message = QStringLiteral("Save the report's web pages under these names?");
+        confirm.explanation = names.join(QStringLiteral(", "));
+        confirm.actionCaption = QStringLiteral("Save");
+        confirm.cancelCaption = QStringLiteral("Cancel");
+        if (prompter_->ask(confirm) != Prompter::kAction)
+            return;
+    }
+    const QString ending = QFileInfo(path).suffix().right(3);
+    doc_->rememberSettings([&](FileClass &store) {
+        if (format != QLatin1String("xml"))
+            store.SetString(QStringLiteral("Last Filter"), ending);
+        if (format != QLatin1String("xml"))
+            store.SetFolderItem(folderKey, plan.folder);
+    });
+    QString error;
+    if (!ReportSaveAs::write(plan, &error)) {
+        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The report was not saved."), error);
+        return;
+    }
+    if (doc_->store().GetBoolean(QStringLiteral("Show Created Files in Finder"), true))
+        reveal(plan.folder);
+}
+
+void ccReports::SaveSelectedEntries() {
+    const QList<int> selected = selectedEntries_ ? selectedEntries_() : QList<int>();
+    if (selected.isEmpty())
+        return;
+    bringReportsUpToDate();
+    const BracketPool pool = WebSite::bracketPool(*doc_);
+    const BracketPageBuilder builder(*rc_, pool);
+    FileDialogs::Request request;
+    request.kind = FileDialogs::Request::Kind::Save;
+    request.parent = window_;
+    request.title = QStringLiteral("Save Bracket File As...");
+    request.prompt = QStringLiteral("Name your file and choose a location.");
+    request.folder = TallyhouseGlobals::DefaultFileDirectory();
+    request.nameFilters = ReportSaveAs::GetLastFilter(QStringLiteral("htm")).mid(0, 1);
+    request.objectName = QStringLiteral("dSaveBracket");
+    for (const int index : selected) {
+        if (index < 0 || index >= doc_->entries().size())
+            continue;
+        const EntryClass &entry = doc_->entries().at(index);
+        request.suggestedName = QStringLiteral("bracket") + QString::number(entry.ID) + rc_->HTML_EXT;
+        const QString path = FileDialogs::choose(request);
+        if (path.isEmpty())
+            return;
+        QString error;
+        const QString page = builder.BuildBracket(entry, &error);
+        if (!error.isEmpty()) {
+            TallyhouseGlobals::MsgBoxTh(*prompter_, error, QString());
+            continue;
+        }
+        const AtomicFile::Result written = AtomicFile::write(path, page.toUtf8());
+        if (!written.ok()) {
+            TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The bracket was not saved."),
+                                        written.message(path));
+            return;
+        }
+        request.folder = QFileInfo(path).absolutePath();
+    }
+}
+
+// ---------------------------------------------------------------- mail attachments
+
+bool ccReports::standingsPages(QList<EmailAttachment> &pages, QString &error) {
+    bringReportsUpToDate();
+    const int rows = doc_->store().GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+    for (const qint32 r : {0, 1}) {
+        if (r >= rc_->Reports().size() || rc_->Reports().at(r).lbOrder == -1)
+            continue;
+        const QString html = rc_->CreateWebReportOnePage(r, 0, rows > 0 ? rows - 1 : -1, -1);
+        if (html.isEmpty()) {
+            error = QStringLiteral("The standings page could not be made.");
+            return false;
+        }
+        pages.append(EmailAttachment{rc_->GetReportLinkName(r, 1, -1), html.toUtf8()});
+    }
+    return true;
+}
+
+bool ccReports::bracketPage(qint32 entryId, EmailAttachment &page, QString &error) {
+    bringReportsUpToDate();
+    for (const EntryClass &entry : doc_->entries()) {
+        if (entry.ID != entryId)
+            continue;
+        const BracketPool pool = WebSite::bracketPool(*doc_);
+        const BracketPageBuilder builder(*rc_, pool);
+        const QString html = builder.BuildBracket(entry, &error);
+        if (!error.isEmpty())
+            return false;
+        page.fileName = MailAttachments::bracketFileName(entryId, rc_->HTML_EXT);
+        page.html = html.toUtf8();
+        return true;
+    }
+    error = BracketPageBuilder::failureMessage();
+    return false;
 }
 
 // ---------------------------------------------------------------- editing
@@ -970,6 +1203,17 @@ void ccReports::AddMenuHandlers() {
     add("ReportsResetReports", [this] { ResetReports(); });
     add("ReportsRestoreDefaultTemplates", [this] { RestoreDefaultTemplates(); });
     add("WebReportsPreview", [this] { ShowPreviewWindow(); });
+    add("WebReportsCreateAll", [this] {
+        CreateAllWebReports(doc_->store().GetBoolean(QStringLiteral("Show Created Files in Finder"), true),
+                            QString());
+    });
+    add("WebReportsReBuildWebsite", [this] {
+        CreateAllWebReports(doc_->store().GetBoolean(QStringLiteral("Show Created Files in Finder"), true),
+                            doc_->store().GetFolderItem(QStringLiteral("Web Site Folder"),
+                                                        TallyhouseGlobals::DefaultFileDirectory(), false));
+    });
+    add("WebReportsSaveAs", [this] { ReportsSaveAsAction(); });
+    add("FileSaveEntries", [this] { SaveSelectedEntries(); });
     MenuCommands::addEnabler(window_, this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -985,7 +1229,7 @@ void ccReports::Event_EnableMenuItems() {
     WebReportsCreateAll()->setEnabled(createAll);
     WebReportsReBuildWebsite()->setEnabled(
         createAll && MenuCommands::hasHandler(window_, QStringLiteral("WebReportsReBuildWebsite")) &&
-        !doc_->store().GetString(QStringLiteral("Web Site Folder"), QString()).isEmpty());
+        !doc_->store().GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true).isEmpty());
     const qint32 r = selectedReportIndex();
     const bool selected = shown && r >= 0 && r < doc_->reports().size();
     const bool link = selected && isLink(doc_->reports().at(r).name);

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/ftp/SiteBuilder.h"
+#include "core/mail/MailAttachments.h"
+
 class HtmlViewer;
 class PoolDocument;
 class PoolReportPool;
@@ -29,7 +32,7 @@ struct ReportTables;
 // its custom text or its HTML preview on the right, and the report commands.
 // The report data is rebuilt off the GUI thread; the page stays usable and
 // the rebuild can be cancelled, which keeps the tables shown before.
-class ccReports : public QWidget {
+class ccReports : public QWidget, public MailAttachmentProvider {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ccReports)
 
@@ -81,6 +84,27 @@ public:
     // Help tags on the report and field lists, on or cleared.
     void ToggleHelpTags(bool on);
 
+    // ---- the web site ----
+    // Writes the web site into folder (empty: asks for one, starting at "Web
+    // Site Folder"); reveal opens the folder afterwards.
+    void CreateAllWebReports(bool reveal, const QString &folder);
+    // The site writer of the FTP upload and the automatic updates: the whole
+    // site into folder, nothing asked or shown.
+    SiteBuildResult buildSite(const QString &folder);
+    // Saves the selected report under a name the user chooses.
+    void ReportsSaveAsAction();
+    // Saves the bracket page of each entry selected in the bracket editor.
+    void SaveSelectedEntries();
+    // Where the selected entries come from (indexes into the pool's entries,
+    // top to bottom): the bracket editor's entry list.
+    void setEntrySelection(std::function<QList<int>()> selected) { selectedEntries_ = std::move(selected); }
+    // The page shown for a report in the preview and the viewer window.
+    QString previewPage(qint32 reportIndex);
+
+    // ---- attachments of the mail page ----
+    bool standingsPages(QList<EmailAttachment> &pages, QString &error) override;
+    bool bracketPage(qint32 entryId, EmailAttachment &page, QString &error) override;
+
     // ---- controls (tests find them by object name too) ----
     QTableView *lbReportList() const { return lbReportList_; }
     QTableView *lbFields() const { return lbFields_; }
@@ -122,11 +146,14 @@ private:
     void reportHeaderClicked(int column);
     bool askPossibilities();
     void setBusy(bool busy, const QString &status);
+    void reveal(const QString &folder);
+    void bringReportsUpToDate();
 
     PoolDocument *doc_ = nullptr;
     Prompter *prompter_ = nullptr;
     QWidget *window_ = nullptr;
     std::function<bool()> pageShown_;
+    std::function<QList<int>()> selectedEntries_;
     std::unique_ptr<PoolReportPool> pool_;
     ReportManager *rc_ = nullptr;
     WorkerThread *worker_ = nullptr;

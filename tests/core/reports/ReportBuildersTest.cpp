@@ -78,6 +78,9 @@ TEST(StandingsBuilder, RanksBogusKeyRowAndMovement) {
     quick.ziviRaz = true;
     ReportSnapshot s = pool({results, a, b, bogus, c, quick});
     s.store.SetString(QStringLiteral("Report UP Image URL v2"), QStringLiteral("<img up>"));
+    // Each entry's own bracket page (the script-driven page's links are the
+    // bracket links' own tests).
+    s.store.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
 
     const ReportRows rows = CreateDSstandings(s, false, true);
     ASSERT_EQ(rows.size(), 5); // four entries of the main group and the key row

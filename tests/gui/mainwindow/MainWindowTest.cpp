@@ -482,18 +482,18 @@ TEST_F(MainWindowTest, TheFillToResultsRepairMarksThePoolModified) {
     EXPECT_TRUE(again->MainToolbar1()->tbSave->isEnabled());
 }
 
-TEST_F(MainWindowTest, AStoredPageOpensAgainAndAnUnknownOneOpensTheBracketPage) {
+TEST_F(MainWindowTest, AStoredPageThatIsNotPartOfTheProgramOpensTheBracketPage) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
-    // Every page of the window is part of the program now.
-    for (int page = 0; page < 6; ++page)
-        EXPECT_TRUE(w->pageAvailable(page)) << page;
+    ASSERT_FALSE(w->pageAvailable(9)); // no such page
+    w->GoToPanel(9);
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
     EXPECT_TRUE(w->MainToolbar1()->tbWebForm->isEnabled());
     saveAnswers << dir.filePath(QStringLiteral("Page.thl"));
     ASSERT_TRUE(w->SaveFileAs());
     closeAndSettle(w);
-    // Stored on the web entry form page, on the FTP page, and on a page that
-    // no window has.
-    for (int page : {4, 5, 9}) {
+    // Stored on a page this program lacks, and on the web entry form and FTP
+    // pages, which it has.
+    for (int page : {9, 4, 5}) {
         {
             ScriptedPrompter quiet;
             PoolDocument doc(quiet);

@@ -1,0 +1,27 @@
+#include "core/mainwindow/WebSite.h"
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/ReportRefresh.h"
+#include "core/reports/ReportManager.h"
+
+namespace WebSite {
+
+BracketPool bracketPool(const PoolDocument &doc) {
+    return BracketPool{doc.store(), doc.entries(), doc.teams(), doc.regionNames(), doc.tiebreaker()};
+}
+
+void bringUpToDate(PoolDocument &doc, ReportManager &rc) {
+    if (doc.scoresStale())
+        doc.CalculateAllScores();
+    if (doc.reportsStale())
+        ReportRefresh::apply(doc, rc, ReportRefresh::CreateDataSources(doc));
+}
+
+WebSiteWriter::Result build(PoolDocument &doc, ReportManager &rc, const QString &folder, Progress *progress) {
+    bringUpToDate(doc, rc);
+    const BracketPool pool = bracketPool(doc);
+    WebSiteWriter writer(rc, pool);
+    return writer.CreateAllWebReports(folder, progress);
+}
+
+} // namespace WebSite

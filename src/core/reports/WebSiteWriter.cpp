@@ -1,0 +1,247 @@
+#include "core/reports/WebSiteWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/model/EntryClass.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/BackgroundTask.h"
+#include "core/platform/Progress.h"
+#include "core/reports/DataSourceClass.h"
+#include "core/reports/ReportManager.h"
+#include "core/reports/ReportTableModel.h"
+#include "core/store/ControlModels.h"
+#include "core/store/FileClass.h"
+#include "core/store/Globals.h"
+#include "core/store/ListboxToText.h"
+#include "core/store/TallyhouseGlobals.h"
+
+WebSiteWriter::WebSiteWriter(ReportManager &rc, const BracketPool &pool) : rc_(rc), pool_(pool) {}
+
+ListBoxModel WebSiteWriter::listBoxOf(ReportManager &rc, qint32 reportIndex) {
+    ListBoxModel box;
+    ReportTableModel *model = rc.tableModel(reportIndex);
+    if (!model || !model->table())
+        return box;
+    const DataSourceClass &table = *model->table();
+    box.columnCount = table.ColumnCount();
+    box.columnWidths = model->columnWidths();
+    box.hasHeading = true;
+    box.headings = table.Heading;
+    for (int c = 0; c < box.columnCount; ++c)
+        box.actualWidths.append(model->columnHidden(c) ? 0 : 1);
+    box.rows.reserve(table.ListCount());
+    for (int r = 0; r < table.ListCount(); ++r) {
+        ListBoxModel::Row row;
+        for (int c = 0; c < box.columnCount; ++c)
+            row.cells.append(table.Cell(r, c));
+        box.rows.append(row);
+    }
+    return box;
+}
+
+bool WebSiteWriter::writeFile(const QString &folder, const QString &fileName, const QString &content,
+                              Result &result) {
+    const QString problem = WebPagePlan::checkFileName(fileName, fileName);
+    if (!problem.isEmpty()) {
+        result.ok = false;
+        result.message = problem;
+        return false;
+    }
+    const QString path = QDir(folder).filePath(fileName);
+    const AtomicFile::Result written = AtomicFile::write(path, content.toUtf8());
+    if (!written.ok()) {
+        result.ok = false;
+        result.message = written.message(path);
+        return false;
+    }
+    result.files.append(fileName);
+    return true;
+}
+
+WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, Progress *progress) {
+    Result result;
+    const FileClass &fc = pool_.store;
+    const CheckListModel &list = rc_.reportList();
+    const int count = list.ListCount();
+    const QString left = QStringLiteral("Number of Reports left to create: ");
+    if (progress)
+        progress->begin(left + QString::number(count), count, true);
+    struct Closer {
+        Progress *p;
+        ~Closer() {
+            if (p)
+                p->end();
+        }
+    } closer{progress};
+
+    WebPagePlan plan;
+    QList<WebPage> xmlCopies;
+    auto addXml = [&](qint32 r) {
+        if (!fc.GetBoolean(QStringLiteral("Create XML Files"), false) ||
+            rc_.Reports().at(r).subreport == ReportClass::kCustom)
+            return;
+        const QString name =
+            TallyhouseGlobals::GetValidWebName(rc_.Reports().at(r).name) + QStringLiteral(".xml");
+        const QString xml = ListboxToText::ToXMLFile(listBoxOf(rc_, r));
+        for (WebPage &page : xmlCopies) {
+            if (page.fileName == name) {
+                page.content = xml;
+                return;
+            }
+        }
+        xmlCopies.append(WebPage{name, xml});
+    };
+
+    for (int i = 0; i < count && result.ok; ++i) {
+        const qint32 r = Globals::ValInt(list.Cell(i, 2));
+        if (list.CellCheck(i) && r >= 0 && r < rc_.Reports().size()) {
+            const ReportClass &report = rc_.Reports().at(r);
+            const int rowsPerPage = fc.GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+            QString error;
+            if (report.index == ReportManager::kResultsBracketReport) {
+                BracketPageBuilder builder(rc_, pool_);
+                const QString page = builder.BuildBracket(pool_.entries.value(0), &error);
+                if (!error.isEmpty() ||
+                    !plan.add(WebPage{rc_.GetReportLinkName(r, 1, -1), page}, report.name, &error)) {
+                    result.ok = false;
+                    result.message = error;
+                }
+            } else if (rc_.ReportHasSubreports(r)) {
+                for (qint32 s = 0; s <= report.subreportCount && result.ok; ++s) {
+                    if (progress)
+                        progress->setLabel(QStringLiteral("Number of SubReports left to create: ") +
+                                           QString::number(report.subreportCount - s));
+                    if (!rc_.webReportPages(r, rowsPerPage, s, plan, &error)) {
+                        result.ok = false;
+                        result.message = error;
+                    }
+                    BackgroundTask::yield();
+                }
+                addXml(r);
+            } else {
+                if (!rc_.webReportPages(r, rowsPerPage, 0, plan, &error)) {
+                    result.ok = false;
+                    result.message = error;
+                }
+                addXml(r);
+            }
+        }
+        if (progress) {
+            progress->setValue(i + 1);
+            progress->setLabel(left + QString::number(count - i - 1));
+        }
+        BackgroundTask::yield();
+    }
+    for (const WebPage &xml : xmlCopies) {
+        if (result.ok && !plan.add(xml, xml.fileName, &result.message))
+            result.ok = false;
+    }
+    if (!result.ok)
+        return result;
+    if (!plan.write(folder, &result.message)) {
+        result.ok = false;
+        return result;
+    }
+    for (const WebPage &page : plan.pages())
+        result.files.append(page.fileName);
+    if (progress)
+        progress->end();
+    closer.p = nullptr;
+
+    const Result brackets = BuildBrackets(folder, progress);
+    result.files += brackets.files;
+    result.ok = brackets.ok;
+    result.cancelled = brackets.cancelled;
+    result.message = brackets.message;
+    return result;
+}
+
+WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progress *progress) {
+    Result result;
+    const QString ext = rc_.HTML_EXT;
+    BracketPageBuilder builder(rc_, pool_);
+    if (pool_.store.GetBoolean(QStringLiteral("Use Javascript Brackets"), true)) {
+        if (!writeFile(folder, QStringLiteral("Bracket") + ext, builder.BuildBracketJAVA(), result))
+            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + result.message;
+        return result;
+    }
+    const int n = int(pool_.entries.size()) - 1;
+    if (n <= 0)
+        return result;
+    // The pages are written into a folder of their own beside the site and
+    // each is then moved into place whole: no page is ever left half written,
+    // and thousands of pages need no flush to the disk each.
+    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".tallyhouse-brackets-XXXXXX")));
+    if (!staging.isValid()) {
+        result.ok = false;
+        result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + staging.errorString();
+        return result;
+    }
+    const int maximum = n < 20 ? n : 20;
+    const int step = n < 20 ? 1 : n / 20;
+    if (progress) {
+        progress->begin(QString(), maximum, true);
+        progress->setValue(-1);
+    }
+    QStringList staged;
+    int counter = 0;
+    int value = -1;
+    for (int j = 1; j <= n; ++j) {
+        if (progress && progress->wasCanceled()) {
+            result.cancelled = true;
+            break;
+        }
+        const EntryClass &entry = pool_.entries.at(j);
+        if (counter == step) {
+            if (progress) {
+                progress->setValue(++value);
+                progress->setLabel(QStringLiteral("Brackets remaing to be built: ") + QString::number(n - j));
+            }
+            counter = 1;
+        } else {
+            ++counter;
+        }
+        // A page that cannot be made is left out and reported; the others follow.
+        QString failed;
+        const QString page = builder.BuildBracket(entry, &failed);
+        if (!failed.isEmpty()) {
+            result.ok = false;
+            result.message = failed;
+            continue;
+        }
+        const QString name = QStringLiteral("bracket") + QString::number(entry.ID) + ext;
+        const QString problem = WebPagePlan::checkFileName(name, name);
+        QFile file(staging.filePath(name));
+        const QByteArray bytes = page.toUtf8();
+        if (!problem.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size() || !file.flush()) {
+            result.ok = false;
+            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') +
+                             (problem.isEmpty() ? file.errorString() : problem);
+            break;
+        }
+        file.close();
+        staged.append(name);
+        BackgroundTask::yield();
+    }
+    for (const QString &name : std::as_const(staged)) {
+        const QByteArray from = QFile::encodeName(staging.filePath(name));
+        const QByteArray to = QFile::encodeName(QDir(folder).filePath(name));
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            result.ok = false;
+            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') +
+                             QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        result.files.append(name);
+    }
+    if (progress)
+        progress->end();
+    return result;
+}

@@ -1,0 +1,375 @@
+// Bracket pages, bracket links and the picks query, and the site writer on a
+// real 2014 pool written into a folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolReportPool.h"
+#include "core/mainwindow/WebSite.h"
+#include "core/reports/BracketPages.h"
+#include "core/reports/ReportManager.h"
+#include "core/reports/ReportSaveAs.h"
+#include "core/resources/ResourceText.h"
+#include "support/ReportFixtures.h"
+#include "support/SamplePool.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+QString readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The worked example of the picks query: the First Four on the default
+// targets, each team's ID its position.
+EntryClass workedExample() {
+    EntryClass e;
+    e.name = QStringLiteral("Lucky #7 & Co");
+    e.score = 120;
+    qint32 seat[136] = {};
+    for (int n = 1; n <= 68; ++n)
+        seat[n] = n;
+    e.setPicks(64, 65);
+    seat[6] = 65;
+    e.setPicks(65, 22);
+    e.setPicks(66, 0);
+    e.setPicks(67, -50);
+    seat[50] = 50;
+    const QList<int> lower{1, 3, 4, 62};
+    for (int g = 1; g <= 62; ++g) {
+        const qint32 pick = lower.contains(g) ? seat[2 * g] : seat[2 * g - 1];
+        e.setPicks(g, g == 2 ? 3 : pick);
+        seat[64 + g] = e.picks(g);
+    }
+    e.setPicks(63, 0);
+    return e;
+}
+
+struct CodeCase {
+    const char *firstFour;
+    bool example; // the worked example, else an empty bracket
+    const char *picks;
+    const char *notMade;
+};
+
+} // namespace
+
+TEST(BracketLinksTest, PicksCodesOfTheWorkedCases) {
+    const QList<TeamClass> teams = SamplePool::teams();
+    const CodeCase cases[] = {
+        {"6,22,34,50", true, "23B000000000000004", "080000000000000002"},
+        {"6,22,34,50", false, "000000000000000000", "AAFFFFFFFFFFFFFFFE"},
+        {",,,", false, "AA0000000000000000", "AAFFFFFFFFFFFFFFFE"},
+    };
+    for (const CodeCase &c : cases) {
+        QString picks, notMade;
+        const EntryClass entry = c.example ? workedExample() : EntryClass();
+        ASSERT_TRUE(BracketLinks::EncodePicks(entry, teams, QLatin1String(c.firstFour), picks, notMade));
+        EXPECT_EQ(picks, QLatin1String(c.picks)) << c.firstFour;
+        EXPECT_EQ(notMade, QLatin1String(c.notMade)) << c.firstFour;
+    }
+    QString picks, notMade;
+    EXPECT_FALSE(BracketLinks::EncodePicks(EntryClass(), teams, QStringLiteral("6,22,34"), picks, notMade));
+    EXPECT_FALSE(
+        BracketLinks::EncodePicks(EntryClass(), teams, QStringLiteral("6,22,34,200"), picks, notMade));
+}
+
+TEST(BracketLinksTest, QueryLinkEncodesEveryValue) {
+    const QList<TeamClass> teams = SamplePool::teams();
+    const QList<EntryClass> entries{EntryClass()};
+    const QStringList regions;
+    FileClass fc;
+    QStringList warnings;
+    BracketPool pool{fc, entries, teams, regions, 0};
+    EXPECT_EQ(
+        BracketLinks::GetBracketWebLink(pool, workedExample(), QStringLiteral(".htm"), warnings),
+        QStringLiteral("Bracket.htm?picks=23B000000000000004&name=Lucky%20%237%20%26%20Co&email=&score=120"
+                       "&picksNotMade=080000000000000002"));
+
+    EntryClass hostile = workedExample();
+    hostile.name = QStringLiteral("<b>\"x\"</b>&i1=\u00e9");
+    hostile.email = QStringLiteral("a b@c.d");
+    hostile.info[0] = QStringLiteral("line\r\nbreak?");
+    hostile.tie = QStringLiteral("1 0");
+    hostile.score = 12.5;
+    fc.SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
+    fc.SetBoolean(QStringLiteral("Include Info0 on Brackets"), true);
+    pool.tiebreaker = 1;
+    EXPECT_EQ(
+        BracketLinks::GetBracketWebLink(pool, hostile, QStringLiteral(".html"), warnings),
+        QStringLiteral("Bracket.html?picks=23B000000000000004&name=%3Cb%3E%22x%22%3C%2Fb%3E%26i1%3D%C3%A9"
+                       "&email=ab%40c.d&i1=linebreak%3F&tie=1%200&score=12.5"
+                       "&picksNotMade=080000000000000002"));
+    EXPECT_TRUE(warnings.isEmpty());
+
+    fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
+    hostile.ID = 42;
+    EXPECT_EQ(BracketLinks::GetBracketWebLink(pool, hostile, QStringLiteral(".htm"), warnings),
+              QStringLiteral("bracket42.htm"));
+    fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), true);
+    fc.SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("1,2"));
+    BracketLinks::GetBracketWebLink(pool, hostile, QStringLiteral(".htm"), warnings);
+    EXPECT_EQ(warnings, QStringList{hostile.name});
+}
+
+namespace {
+// A pool in memory with small templates of our own, so each placeholder's
+// value can be read off the page.
+struct SmallPool {
+    ReportFixtures::MemoryReportPool reportPool;
+    ScriptedPrompter prompter;
+    QList<TeamClass> teams = SamplePool::teams();
+    QList<EntryClass> entries;
+    QStringList regions{QStringLiteral("East & <West>"), QStringLiteral("South"), QStringLiteral("Midwest"),
+                        QStringLiteral("West")};
+    std::unique_ptr<ReportManager> rc;
+
+    SmallPool() {
+        ReportManager::LoadDefaultReportsArray(reportPool.set);
+        FileClass &fc = reportPool.fc;
+        fc.SetString(QStringLiteral("ReportTemplate.htm"),
+                     QStringLiteral("[#report_title#][#report_title#][#report_links#][#report#]"
+                                    "[@import url(\"MasterStyles.css\");][#date#][#SortTableScript#]"));
+        fc.SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("M;"));
+        fc.SetString(QStringLiteral("BracketStyles.css"), QStringLiteral("B;"));
+        fc.SetBoolean(QStringLiteral("Display Report Date"), false);
+        EntryClass results;
+        results.setPicks(1, 1); // decided
+        results.setPicks(64, 65);
+        entries << results;
+        rc = std::make_unique<ReportManager>(reportPool, prompter);
+        rc->SetReports();
+        rc->PrefDisplayReportDate = false;
+        rc->PrefDisplayReportTime = false;
+    }
+    BracketPool pool(qint32 tiebreaker = 0) const {
+        return BracketPool{reportPool.fc, entries, teams, regions, tiebreaker};
+    }
+};
+} // namespace
+
+TEST(BracketPageTest, PlaceholdersGetTheirValues) {
+    SmallPool p;
+    p.reportPool.fc.SetString(
+        QStringLiteral("BracketTemplate.htm"),
+        QStringLiteral("name=#name#,#name#;r1=#region_1#,#region_1#;t6=#team_6#;t1=#team_1#;"
+                       "pk0=#pk0#;pk1=#pk1#;pk2=#pk2#;pk3=#pk3#;pk64=#pk64#;"
+                       "mail=#email#;i1=#info1#;s=#score#;tb=#tiebreaker#;x=#other#"));
+    EntryClass e;
+    e.ID = 3;
+    e.name = QStringLiteral("<script>alert(1)</script>");
+    e.email = QStringLiteral("x\"@y.z");
+    e.info[0] = QStringLiteral("#score#");
+    e.tie = QStringLiteral("140");
+    e.score = 120;
+    e.setPicks(1, 1); // decided, correct
+    e.correctPicks[1] = true;
+    e.setPicks(2, 3);  // undecided, team 3 eliminated
+    e.setPicks(3, 5);  // undecided, team 5 still in
+    e.setPicks(64, 6); // First Four decided, wrong
+    const BracketPool pool = p.pool(1);
+    BracketPageBuilder builder(*p.rc, pool);
+    QString error;
+    const QString page = builder.BuildBracket(e, &error);
+    EXPECT_TRUE(error.isEmpty());
+    const QString title = QStringLiteral("Bracket: &lt;script&gt;alert(1)&lt;/script&gt;");
+    EXPECT_TRUE(
+        page.startsWith(QLatin1Char('[') + title + QStringLiteral("][") + title + QStringLiteral("][<form")))
+        << page.left(200).toStdString();
+    const QString expectedBody = QStringLiteral(
+        "name=&lt;script&gt;alert(1)&lt;/script&gt;,#name#;r1=East &amp; &lt;West&gt;,East &amp; "
+        "&lt;West&gt;;t6=<span class=\"inc\">T6</span>;t1=T1 (21-1);pk0=;pk1=<span "
+        "class=\"cor\">T1</span>;pk2=<span class=\"inc\">T3</span>;pk3=T5;pk64=<span "
+        "class=\"inc\">T6</span>;mail=<a href=\"mailto:x&quot;@y.z\">x&quot;@y.z</a>;i1=#score#;"
+        "s=120;tb=Tiebreaker: 140;x=#other#");
+    EXPECT_TRUE(page.contains(QLatin1Char('[') + expectedBody + QLatin1Char(']'))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("[M;B;]")));
+
+    // Marking off: plain picks and no score; the First Four target keeps its marks.
+    p.reportPool.fc.SetBoolean(QStringLiteral("Web Bkt Correct & Incorrect"), false);
+    p.reportPool.fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
+    BracketPageBuilder plain(*p.rc, pool);
+    const QString page2 = plain.BuildBracket(e);
+    EXPECT_TRUE(page2.contains(QStringLiteral("t6=<span class=\"inc\">T6</span>;"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("pk1=T1;pk2=T3;")));
+    EXPECT_TRUE(page2.contains(QStringLiteral(";s=;")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("][&nbsp;][")));
+
+    // A pick outside the team list: no page, and the message.
+    e.setPicks(5, 500);
+    EXPECT_TRUE(plain.BuildBracket(e, &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Could not create the 'Bracket' file as it appears to be in use."));
+}
+
+TEST(BracketPageTest, VariableBlockOfTheScriptPage) {
+    SmallPool p;
+    p.teams[2].abbr = QStringLiteral("a\"</script>\\");
+    BracketPool pool = p.pool();
+    {
+        BracketPageBuilder builder(*p.rc, pool);
+        const QStringList lines = builder.variableBlock().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(
+            lines[0].startsWith(QStringLiteral("tm[1]=\"T1\"; rec[1]=\" (21-1)\"; tm[2]=\"a\\u0022\\u003c/"
+                                               "script\\u003e\\u005c\"; ")))
+            << lines[0].toStdString();
+        EXPECT_EQ(lines[0].count(QStringLiteral("tm[")), 68);
+        EXPECT_EQ(lines[1].count(QStringLiteral("key[")), 67);
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("key[1]=\"T1\"; key[2]=\"\"; ")));
+        EXPECT_TRUE(
+            lines[2].startsWith(QStringLiteral("tm_elim[1]=false; tm_elim[2]=false; tm_elim[3]=true; ")));
+        EXPECT_TRUE(lines[2].endsWith(QStringLiteral("tm_elim[68]=false; usingFirstFour = true;"
+                                                     "var firstFourStr=\",6,22,34,50,\";")))
+            << lines[2].toStdString();
+    }
+    p.reportPool.fc.SetBoolean(QStringLiteral("Web Display Team Records"), false);
+    p.reportPool.fc.SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
+    BracketPageBuilder builder(*p.rc, pool);
+    const QString block = builder.variableBlock();
+    EXPECT_TRUE(block.startsWith(QStringLiteral("tm[1]=\"T1\"; rec[1]=\"\";tm[2]=")));
+    EXPECT_TRUE(block.endsWith(QStringLiteral("usingFirstFour = false;var firstFourStr=\",,,,,\";")));
+
+    // The script page: the block replaces the marker, the script and styles go in.
+    const QString page = builder.BuildBracketJAVA();
+    EXPECT_FALSE(page.contains(QStringLiteral("<!-- INIT VARS -->")));
+    EXPECT_TRUE(page.contains(QStringLiteral("var firstFourStr=\",,,,,\";")));
+    EXPECT_TRUE(page.startsWith(QStringLiteral("[Bracket][Bracket][<form")));
+    EXPECT_TRUE(page.contains(QStringLiteral("East &amp; &lt;West&gt;")));
+    EXPECT_TRUE(page.contains(QStringLiteral("[M;B;]")));
+}
+
+namespace {
+struct RealPool {
+    ScriptedPrompter prompter;
+    PoolDocument doc{prompter};
+    std::unique_ptr<PoolReportPool> reportPool;
+    std::unique_ptr<ReportManager> rc;
+
+    RealPool() {
+        doc.OpenNewFile(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
+        doc.AddEntry(QStringLiteral("Ann"));
+        doc.AddEntry(QStringLiteral("<img src=x onerror=alert(1)>"));
+        for (int i = 1; i < doc.entries().size(); ++i) {
+            for (int g = 1; g <= 32; ++g)
+                doc.SetPick(i, g, g * 2 - 1 + i % 2);
+        }
+        for (int g = 1; g <= 16; ++g)
+            doc.SetPick(0, g, g * 2 - 1);
+        reportPool = std::make_unique<PoolReportPool>(doc);
+        rc = std::make_unique<ReportManager>(*reportPool, prompter);
+        rc->SetReports();
+    }
+};
+} // namespace
+
+TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
+    RealPool p;
+    QTemporaryDir dir;
+    WebSiteWriter::Result result = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_TRUE(files.contains(QStringLiteral("Bracket.htm")));
+    EXPECT_TRUE(files.contains(QStringLiteral("PoolStandings.htm")));
+    EXPECT_FALSE(files.contains(QStringLiteral("bracket1.htm")));
+    const QString standings = readFile(dir.filePath(QStringLiteral("PoolStandings.htm")));
+    EXPECT_TRUE(standings.contains(QStringLiteral("href=\"Bracket.htm?picks=")));
+    EXPECT_FALSE(standings.contains(QStringLiteral("<img src=x")));
+
+    // One page per entry, and XML copies of the table reports.
+    p.doc.changeSettings(
+        [](FileClass &fc) {
+            fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
+            fc.SetBoolean(QStringLiteral("Create XML Files"), true);
+        },
+        PoolDocument::Stale::Reports);
+    QTemporaryDir second;
+    result = WebSite::build(p.doc, *p.rc, second.path(), nullptr);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    files = QDir(second.path()).entryList(QDir::Files);
+    for (const EntryClass &e : p.doc.entries().mid(1))
+        EXPECT_TRUE(files.contains(QStringLiteral("bracket%1.htm").arg(e.ID)))
+            << files.join(u' ').toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("PoolStandings.xml")));
+    EXPECT_FALSE(files.contains(QStringLiteral("Bracket.htm")));
+    const QString hostile =
+        readFile(second.filePath(QStringLiteral("bracket%1.htm").arg(p.doc.entries().at(2).ID)));
+    EXPECT_TRUE(hostile.contains(QStringLiteral("Bracket: &lt;img src=x onerror=alert(1)&gt;")));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("<img src=x")));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("#team_")));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("#pk")));
+
+    // Bracket links that open a window of their own, sized by the setting.
+    p.doc.changeSettings(
+        [](FileClass &fc) {
+            fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
+            fc.SetString(QStringLiteral("BracketLink Window Popup Dimensions"),
+                         QStringLiteral("800,x');alert(1)"));
+        },
+        PoolDocument::Stale::Reports);
+    QTemporaryDir third;
+    ASSERT_TRUE(WebSite::build(p.doc, *p.rc, third.path(), nullptr).ok);
+    const QString popup = readFile(third.filePath(QStringLiteral("PoolStandings.htm")));
+    EXPECT_TRUE(
+        popup.contains(QStringLiteral("onclick=\"window.open(this.href,this.target,'width=800,height=750,")))
+        << popup.toStdString();
+    EXPECT_FALSE(popup.contains(QStringLiteral("');alert(1)")));
+
+    // A folder that cannot be written: a message, no success.
+    result = WebSite::build(p.doc, *p.rc, dir.filePath(QStringLiteral("missing/folder")), nullptr);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+}
+
+TEST(ReportSaveAsTest, FormatsFiltersAndRefusals) {
+    const struct {
+        const char *name;
+        const char *format;
+    } names[] = {{"Standings.htm", "htm"},
+                 {"Standings.html", "htm"},
+                 {"REPORT.TXT", "txt"},
+                 {"a.xls", "xls"},
+                 {"a.prn", "prn"},
+                 {"a.xml", "xml"},
+                 {"Standings", ""},
+                 {"a.doc", ""},
+                 {".htm", ""}};
+    for (const auto &c : names)
+        EXPECT_EQ(ReportSaveAs::formatOf(QLatin1String(c.name)), QLatin1String(c.format)) << c.name;
+    EXPECT_TRUE(
+        ReportSaveAs::GetLastFilter(QStringLiteral("TXT")).first().startsWith(QStringLiteral("Text (Tab")));
+    EXPECT_TRUE(ReportSaveAs::GetLastFilter(QStringLiteral("xml")).first().startsWith(QStringLiteral("XML")));
+    EXPECT_EQ(ReportSaveAs::GetLastFilter(QStringLiteral("htm")).size(), 5);
+    EXPECT_TRUE(ReportSaveAs::GetLastFilter(QStringLiteral("doc")).isEmpty());
+
+    RealPool p;
+    WebSite::bringUpToDate(p.doc, *p.rc);
+    QTemporaryDir dir;
+    const BracketPool pool = WebSite::bracketPool(p.doc);
+    const ReportSaveAs::Plan refused =
+        ReportSaveAs::plan(*p.rc, pool, 0, dir.filePath(QStringLiteral("Standings")), 0, QString());
+    EXPECT_EQ(refused.error, ReportSaveAs::kIncorrectName);
+    EXPECT_TRUE(refused.files.isEmpty());
+
+    const ReportSaveAs::Plan text =
+        ReportSaveAs::plan(*p.rc, pool, 0, dir.filePath(QStringLiteral("REPORT.TXT")), 0, QString());
+    ASSERT_TRUE(text.error.isEmpty());
+    QString error;
+    ASSERT_TRUE(ReportSaveAs::write(text, &error)) << error.toStdString();
+    const QString saved = readFile(dir.filePath(QStringLiteral("REPORT.TXT")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("Ann")));
+    EXPECT_TRUE(saved.contains(u'\t'));
+
+    const ReportSaveAs::Plan page =
+        ReportSaveAs::plan(*p.rc, pool, 0, dir.filePath(QStringLiteral("My Standings.html")), 0, QString());
+    ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+    EXPECT_TRUE(page.derivedNames);
+    const ReportSaveAs::Plan bracket =
+        ReportSaveAs::plan(*p.rc, pool, 8, dir.filePath(QStringLiteral("results.html")), 0, QString());
+    ASSERT_EQ(bracket.files.size(), 1);
+    EXPECT_EQ(bracket.files.first().fileName, QStringLiteral("results.html"));
+    EXPECT_TRUE(bracket.files.first().content.contains(QStringLiteral("bkt-field")));
+}

@@ -1,0 +1,184 @@
+// The web site commands of the main window, offscreen: Build Website, Save As
+// of a report, Save Brackets as..., and the site writer and bracket pages the
+// FTP upload and the mail page are given.
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "core/mainwindow/PoolFixtures.h"
+#include "core/reports/CheckListModel.h"
+#include "core/reports/ReportManager.h"
+#include "gui/app/MenuAccessors.h"
+#include "gui/app/MenuCommands.h"
+#include "gui/bracket/ccBracketControl.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "gui/platform/DesktopLinks.h"
+#include "gui/platform/FileDialogs.h"
+#include "gui/reports/ccReports.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+class WebSiteCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = wMainWin::hooks();
+        wMainWin::hooks().newPoolTeams = [] {
+            return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+        };
+        DesktopLinks::setOpener([this](const QUrl &url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+        w = wMainWin::Constructor(&prompter);
+        ASSERT_NE(w, nullptr);
+        PoolDocument &doc = w->document();
+        for (const QString &name :
+             {QStringLiteral("Ann"), QStringLiteral("<b>Bob</b>"), QStringLiteral("Cy")}) {
+            const int e = doc.AddEntry(name);
+            for (int g = 1; g <= 32; ++g)
+                doc.SetPick(e, g, 2 * g - 1);
+        }
+        doc.rescore();
+        page = w->cclReports();
+        w->GoToPanel(1);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !page->isRefreshing(); }, 30000));
+        doc.SetSaved(true);
+    }
+    void TearDown() override {
+        delete w.data();
+        wMainWin::hooks() = saved;
+        DesktopLinks::setOpener({});
+    }
+    int rowOfReport(qint32 index) {
+        for (int row = 0; row < page->reportManager().reportList().ListCount(); ++row) {
+            if (page->reportManager().GetReportIndex(row) == index)
+                return row;
+        }
+        return -1;
+    }
+
+    ScriptedPrompter prompter;
+    wMainWin::Hooks saved;
+    QPointer<wMainWin> w;
+    ccReports *page = nullptr;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(WebSiteCommandsTest, BuildWebsiteAsksForTheFolderAndWritesTheSite) {
+    QTemporaryDir site;
+    QList<FileDialogs::Request> asked;
+    QString answer;
+    FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &request) {
+        asked << request;
+        return answer;
+    });
+    MenuCommands::enableMenuItems();
+    EXPECT_TRUE(WebReportsCreateAll()->isEnabled());
+
+    // Cancelled: nothing written, nothing stored.
+    MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().kind, FileDialogs::Request::Kind::Folder);
+    EXPECT_EQ(asked.first().prompt, QStringLiteral("Select Folder"));
+    EXPECT_TRUE(filesIn(site.path()).isEmpty());
+    EXPECT_TRUE(w->document().isSaved());
+    EXPECT_TRUE(page->isVisible());
+
+    answer = site.path();
+    MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+    const QStringList files = filesIn(site.path());
+    EXPECT_TRUE(files.contains(QStringLiteral("Bracket.htm"))) << files.join(u' ').toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("PoolStandings.htm")));
+    EXPECT_EQ(w->document().store().GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true),
+              site.path());
+    EXPECT_FALSE(w->document().isSaved());
+    EXPECT_EQ(opened, QStringList{site.path()});
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // Re-Build writes into the stored folder without asking.
+    QFile::remove(QDir(site.path()).filePath(QStringLiteral("Bracket.htm")));
+    MenuCommands::enableMenuItems();
+    ASSERT_TRUE(WebReportsReBuildWebsite()->isEnabled());
+    MenuCommands::dispatch(QStringLiteral("WebReportsReBuildWebsite"));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(QFile::exists(QDir(site.path()).filePath(QStringLiteral("Bracket.htm"))));
+}
+
+TEST_F(WebSiteCommandsTest, SaveAsRefusesUnknownEndingsAndWritesText) {
+    QTemporaryDir dir;
+    QString answer;
+    FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return answer; });
+    page->selectReportRow(rowOfReport(0));
+    MenuCommands::enableMenuItems();
+    ASSERT_TRUE(WebReportsSaveAs()->isEnabled());
+
+    answer = dir.filePath(QStringLiteral("Standings"));
+    MenuCommands::dispatch(QStringLiteral("WebReportsSaveAs"));
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Incorrect File Name."));
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+
+    answer = dir.filePath(QStringLiteral("REPORT.TXT"));
+    MenuCommands::dispatch(QStringLiteral("WebReportsSaveAs"));
+    QFile text(answer);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains(QStringLiteral("<b>Bob</b>")));
+    EXPECT_EQ(w->document().store().GetString(QStringLiteral("Last Filter"), QString()),
+              QStringLiteral("TXT"));
+
+    // A web page under the very name chosen.
+    answer = dir.filePath(QStringLiteral("Standings.htm"));
+    MenuCommands::dispatch(QStringLiteral("WebReportsSaveAs"));
+    EXPECT_TRUE(QFile::exists(answer));
+}
+
+TEST_F(WebSiteCommandsTest, SaveBracketsOffersEachSelectedEntryUntilCancel) {
+    QTemporaryDir dir;
+    QStringList suggested;
+    FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &request) {
+        suggested << request.suggestedName;
+        return suggested.size() == 3 ? QString() : dir.filePath(request.suggestedName);
+    });
+    const QList<EntryClass> &entries = w->document().entries();
+    w->ccBracket()->selectEntries({1, 2, 3});
+    MenuCommands::enableMenuItems();
+    ASSERT_TRUE(FileSaveEntries()->isEnabled());
+    MenuCommands::dispatch(QStringLiteral("FileSaveEntries"));
+    ASSERT_EQ(suggested.size(), 3);
+    EXPECT_EQ(suggested.first(), QStringLiteral("bracket%1.htm").arg(entries.at(1).ID));
+    EXPECT_EQ(filesIn(dir.path()).size(), 2);
+    QFile bob(dir.filePath(suggested.at(1)));
+    ASSERT_TRUE(bob.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(bob.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("Bracket: &lt;b&gt;Bob&lt;/b&gt;")));
+}
+
+TEST_F(WebSiteCommandsTest, PublishingAndMailUseTheRealPages) {
+    QTemporaryDir dir;
+    const SiteBuildResult built = page->buildSite(dir.path());
+    EXPECT_TRUE(built.ok) << built.message.toStdString();
+    EXPECT_TRUE(filesIn(dir.path()).contains(QStringLiteral("Bracket.htm")));
+    EXPECT_TRUE(opened.isEmpty());
+
+    const EntryClass &ann = w->document().entries().at(1);
+    EmailAttachment attachment;
+    QString error;
+    ASSERT_TRUE(page->bracketPage(ann.ID, attachment, error)) << error.toStdString();
+    EXPECT_EQ(attachment.fileName, QStringLiteral("bracket%1.htm").arg(ann.ID));
+    EXPECT_TRUE(attachment.html.contains("Bracket: Ann"));
+    QList<EmailAttachment> standings;
+    ASSERT_TRUE(page->standingsPages(standings, error));
+    ASSERT_FALSE(standings.isEmpty());
+    EXPECT_EQ(standings.first().fileName, QStringLiteral("PoolStandings.htm"));
+}
