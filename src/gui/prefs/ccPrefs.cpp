@@ -1,6 +1,7 @@
 #include "gui/prefs/ccPrefs.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPair>
+#include <QPixmap>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -191,6 +194,18 @@ QWidget *ccPrefs::buildAppearancePage() {
         puBackground_State_->setCurrentIndex(theme.background);
     });
     form->addRow(QStringLiteral("Themes"), pmThemes_);
+    // The background colour is used with the "Color" background; each colour
+    // is stored the moment it is chosen.
+    bWin_back_color_ = addColorButton(page, "bWin_back_color", "Background Appearance Color", nullptr);
+    bWin_back_color_->setText(QStringLiteral("Select ..."));
+    connect(puBackground_State_, &QComboBox::currentIndexChanged, this,
+            [this](int state) { bWin_back_color_->setEnabled(state == 1); });
+    form->addRow(QStringLiteral("Background Color"), bWin_back_color_);
+    form->addRow(QStringLiteral("Correct Pick Color"), addColorButton(page, "cCorPick", "kCorrectPickColor",
+                                                                      &TallyhouseGlobals::kCorrectPickColor));
+    form->addRow(
+        QStringLiteral("Don't Count Pick Color"),
+        addColorButton(page, "cDontCntPick", "kDontCountPickColor", &TallyhouseGlobals::kDontCountPickColor));
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addLayout(form);
@@ -326,6 +341,40 @@ QWidget *ccPrefs::buildPrintingPage() {
     return page;
 }
 
+std::function<QColor(const QColor &current, QWidget *parent)> &ccPrefs::colorChooser() {
+    static std::function<QColor(const QColor &, QWidget *)> chooser =
+        [](const QColor &current, QWidget *parent) { return QColorDialog::getColor(current, parent); };
+    return chooser;
+}
+
+void ccPrefs::paintSwatch(QPushButton *button, const QColor &color) {
+    QPixmap swatch(16, 16);
+    swatch.fill(color);
+    button->setIcon(QIcon(swatch));
+}
+
+QPushButton *ccPrefs::addColorButton(QWidget *page, const char *name, const char *key, RgbColor *shared) {
+    auto *button = new QPushButton(page);
+    button->setObjectName(QLatin1String(name));
+    const QString storeKey = QLatin1String(key);
+    const auto current = [this, storeKey, shared] {
+        return shared ? *shared : pool_.store().GetColor(storeKey, RgbColor::fromRgb(0xE9E9E9));
+    };
+    const auto toQColor = [](const RgbColor &c) { return QColor(c.red, c.green, c.blue); };
+    paintSwatch(button, toQColor(current()));
+    connect(button, &QPushButton::clicked, this, [=, this] {
+        const QColor chosen = colorChooser()(toQColor(current()), this);
+        if (!chosen.isValid())
+            return;
+        const RgbColor color = RgbColor::fromRgb(chosen.rgb() & 0xFFFFFF);
+        if (shared)
+            *shared = color;
+        pool_.rememberSettings([storeKey, color](FileClass &s) { s.SetColor(storeKey, color); });
+        paintSwatch(button, chosen);
+    });
+    return button;
+}
+
 // ---------------------------------------------------------------- loading
 
 void ccPrefs::Initialize(PrefsHost *host, QWidget *window) {
@@ -378,6 +427,7 @@ void ccPrefs::loadPlainSettings() {
     }
     const int state = fc.GetInteger(kBackgroundState, 2);
     puBackground_State_->setCurrentIndex(state >= 0 && state <= 2 ? state : 2);
+    bWin_back_color_->setEnabled(puBackground_State_->currentIndex() == 1);
     const QString extension = fc.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
     cBoxWebReportExtension_->setCurrentIndex(extension.compare(QLatin1String(".html"), Qt::CaseInsensitive) ==
                                              0);

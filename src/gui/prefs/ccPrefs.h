@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QWidget>
+
+#include <functional>
 
 #include "core/prefs/PrefsOk.h"
 
@@ -15,6 +18,8 @@ class Prompter;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
+struct RgbColor;
 class QLineEdit;
 class QStackedWidget;
 class PrefsToolbar;
@@ -38,6 +43,10 @@ public:
     static const QStringList &pageNames();
     // The height each page needs (the window adds 80 for its buttons).
     static int pageHeight(int page);
+
+    // Asks for a colour, starting from current (a colour dialog by default);
+    // an invalid colour when the choice was cancelled. Tests answer instead.
+    static std::function<QColor(const QColor &current, QWidget *parent)> &colorChooser();
 
     ccPrefs(PoolDocument &pool, Prompter &prompter, Keyring &keyring, QWidget *parent = nullptr);
 
@@ -81,6 +90,9 @@ private:
     void efPayoutPlaces_TextChange(const QString &text);
     void updatePayoutTotal();
     void ResizeWindow(int pageHeight);
+    // A colour button: asks for a colour and stores it at once under key.
+    QPushButton *addColorButton(QWidget *page, const char *name, const char *key, RgbColor *shared);
+    static void paintSwatch(QPushButton *button, const QColor &color);
 
     PoolDocument &pool_;
     Prompter &prompter_;
@@ -112,6 +124,7 @@ private:
     PayoutLB *lbPayoutPct_ = nullptr;
     QLabel *stTotal_ = nullptr;
     QComboBox *pmThemes_ = nullptr;
+    QPushButton *bWin_back_color_ = nullptr;
     FontEditField *efHeaderST_ = nullptr;
     FontEditField *efFooterST_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "core/prefs/PayoutListModel.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/store/FileClass.h"
+#include "core/store/TallyhouseGlobals.h"
 #include "gui/app/PrefsToolbar.h"
 #include "gui/bracket/ccBracketControl.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
@@ -173,6 +174,28 @@ TEST_F(PrefsWindowTest, AppearanceAndPrintingValuesAreStored) {
     EXPECT_TRUE(store()
                     .GetString(QStringLiteral("Reports Footer Styled Text"), QString())
                     .contains(QLatin1String("Report Footer")));
+}
+
+TEST_F(PrefsWindowTest, ColoursAreStoredAtOnceAndSurviveCancel) {
+    const RgbColor before = TallyhouseGlobals::kCorrectPickColor;
+    const auto chooser = ccPrefs::colorChooser();
+    ccPrefs::colorChooser() = [](const QColor &, QWidget *) { return QColor(0x12, 0x34, 0x56); };
+    open([](wPrefsWin &w) {
+        QPushButton *background = child<QPushButton>(w, QStringLiteral("bWin_back_color"));
+        EXPECT_FALSE(background->isEnabled()); // a new pool's background is transparent
+        child<QComboBox>(w, QStringLiteral("puBackground_State"))->setCurrentIndex(1);
+        EXPECT_TRUE(background->isEnabled());
+        background->click();
+        child<QPushButton>(w, QStringLiteral("cCorPick"))->click();
+        w.bCancel()->click();
+    });
+    ccPrefs::colorChooser() = chooser;
+    EXPECT_EQ(store().GetColor(QStringLiteral("Background Appearance Color"), RgbColor()).rgb(), 0x123456u);
+    EXPECT_EQ(store().GetColor(QStringLiteral("kCorrectPickColor"), RgbColor()).rgb(), 0x123456u);
+    EXPECT_EQ(TallyhouseGlobals::kCorrectPickColor.rgb(), 0x123456u);
+    EXPECT_EQ(store().GetInteger(QStringLiteral("Background Appearance State"), 2), 2); // only OK writes it
+    EXPECT_TRUE(doc->isSaved());
+    TallyhouseGlobals::kCorrectPickColor = before;
 }
 
 TEST_F(PrefsWindowTest, FieldNamesRelabelTheBracketPageAndTheReportsBoxes) {
