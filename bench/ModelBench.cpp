@@ -55,15 +55,22 @@ BENCHMARK(BM_Possibilities_Fast)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Arguments: entries, threads.
 void BM_CalculateAllScores(benchmark::State &state) {
     RandomPool pool = scoredPool(int(state.range(0)), 30);
     ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
     for (auto _ : state) {
-        engine.ScoreAllEntries(pool.entries);
+        engine.ScoreAllEntries(pool.entries, int(state.range(1)));
         benchmark::DoNotOptimize(pool.entries.last().score);
     }
 }
-BENCHMARK(BM_CalculateAllScores)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateAllScores)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Args({10000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same rescore, game by game as the rules state it.
 void BM_CalculateAllScores_Reference(benchmark::State &state) {

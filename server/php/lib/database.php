@@ -33,11 +33,32 @@ function th_db(): PDO
         PDO::ATTR_TIMEOUT => (int)ceil(TH_BUSY_TIMEOUT_MS / 1000),
     ]);
     $db->exec('PRAGMA busy_timeout = ' . TH_BUSY_TIMEOUT_MS);
+    $db->exec('PRAGMA foreign_keys = ON');
+    // Switching a new database to WAL and creating its tables can meet a
+    // request doing the same at that moment; SQLite then reports "locked" at
+    // once instead of waiting, so try again until the busy time-out.
+    $deadline = microtime(true) + TH_BUSY_TIMEOUT_MS / 1000;
+    for (;;) {
+        try {
+            th_prepare_database($db);
+            break;
+        } catch (PDOException $e) {
+            if (!th_is_locked($e) || microtime(true) >= $deadline) {
+                throw $e;
+            }
+            usleep(random_int(5000, 50000));
+        }
+    }
+    return $db;
+}
+
+// WAL mode and the current tables.
+function th_prepare_database(PDO $db): void
+{
     $mode = th_one('PRAGMA journal_mode', []);
     if (strtolower((string)($mode['journal_mode'] ?? '')) !== 'wal') {
         th_one('PRAGMA journal_mode = WAL', []);
     }
-    $db->exec('PRAGMA foreign_keys = ON');
     $version = (int)(th_one('PRAGMA user_version', [])['user_version'] ?? 0);
     if ($version < TH_SCHEMA_VERSION) {
         th_transaction(function () use ($db): void {
@@ -47,7 +68,13 @@ function th_db(): PDO
             }
         });
     }
-    return $db;
+}
+
+// True for SQLite's "database is locked" and "database table is locked" (codes 5 and 6).
+function th_is_locked(PDOException $e): bool
+{
+    $code = (int)($e->errorInfo[1] ?? 0);
+    return $code === 5 || $code === 6;
 }
 
 // Creates the tables, or brings those of an older version up to date.

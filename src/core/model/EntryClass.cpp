@@ -1,13 +1,20 @@
 #include "core/model/EntryClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "core/model/BracketTopology.h"
 #include "core/model/ModelText.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/model/TeamClass.h"
+#include "core/model/VectorClones.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -149,7 +156,254 @@ bool EntryClass::UpdateScores(ScoreTable &table) {
     return true;
 }
 
-bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table) {
+namespace {
+constexpr int kColumns = BracketTopology::kNumberOfGames + 1;
+
+// The table in whole steps of 2^-shift, for the common case where every point
+// is such a multiple and no sum can come near 2^31 steps. Then every partial
+// sum of the game-by-game scoring is a whole number of steps below 2^53 and so
+// exact in a double: the sums do not depend on the order of the additions,
+// and 32-bit integer sums in any order, converted back, are the very same
+// numbers. Each entry is then scored by a few plain loops over all games that
+// the compiler vectorises. An open game adds nothing but to the best score.
+struct StepTable {
+    int shift = 0;
+    int games = 0;
+    qint32 dontCounts = 0;
+    qint32 winner[kColumns] = {}; // 0 for an open game
+    qint32 decided[kColumns] = {};
+    qint32 total[kColumns] = {};
+    qint32 scores[kColumns] = {};
+    qint32 upsets[kColumns] = {};
+    // The open games, and what a pick of team t adds to the best score in
+    // open game g: element liveRow[g] + t of live.
+    std::vector<int> open;
+    qint32 liveRow[kColumns] = {};
+    std::vector<qint32> live;
+    quint32 teamCount = 0;
+};
+
+// Fills steps from the table; false when some point is not a whole number of
+// small steps or the sums could grow too large.
+bool makeSteps(const ScoreTable &table, StepTable &steps) {
+    const int games = table.games;
+    if (games > BracketTopology::kNumberOfGames)
+        return false;
+    std::vector<double> values;
+    double largest = 0; // the largest sum of magnitudes any score can reach
+    for (int g = 1; g <= games; ++g) {
+        const ScoreTable::Game &row = table.game[size_t(g)];
+        if (row.winner != 0) {
+            values.insert(values.end(), {row.total, row.scores, row.upsets});
+            largest += qMax(std::fabs(row.total), qMax(std::fabs(row.scores), std::fabs(row.upsets)));
+            continue;
+        }
+        double most = 0;
+        for (qint64 t = 0; t < table.teamCount; ++t) {
+            const double a = table.live[size_t(row.live + 2 * t)];
+            const double b = table.live[size_t(row.live + 2 * t + 1)];
+            values.insert(values.end(), {a, b});
+            most = qMax(most, std::fabs(a) + std::fabs(b));
+        }
+        largest += most;
+    }
+    if (!std::isfinite(largest))
+        return false;
+    int shift = 0;
+    for (;; ++shift) {
+        if (shift > 16 || !(std::ldexp(largest, shift) < std::ldexp(1.0, 30)))
+            return false;
+        const bool whole = std::all_of(values.begin(), values.end(), [shift](double v) {
+            const double scaled = std::ldexp(v, shift);
+            return scaled == std::trunc(scaled);
+        });
+        if (whole)
+            break;
+    }
+    auto toSteps = [shift](double v) { return qint32(std::ldexp(v, shift)); };
+    steps.shift = shift;
+    steps.games = games;
+    steps.dontCounts = table.dontCountsInPct ? 1 : 0;
+    steps.teamCount = quint32(table.teamCount);
+    for (int g = 1; g <= games; ++g) {
+        const ScoreTable::Game &row = table.game[size_t(g)];
+        steps.winner[g] = row.winner;
+        if (row.winner == 0) {
+            steps.open.push_back(g);
+            steps.liveRow[g] = qint32(steps.live.size());
+            for (qint64 t = 0; t < table.teamCount; ++t)
+                steps.live.push_back(toSteps(table.live[size_t(row.live + 2 * t)]) +
+                                     toSteps(table.live[size_t(row.live + 2 * t + 1)]));
+            continue;
+        }
+        steps.decided[g] = 1;
+        steps.total[g] = toSteps(row.total);
+        steps.scores[g] = toSteps(row.scores);
+        steps.upsets[g] = toSteps(row.upsets);
+        if (row.round != BracketTopology::gameRound(g))
+            return false; // round sums below take the bracket's own rounds
+    }
+    return true;
+}
+
+struct RoundGames {
+    int first;
+    int last;
+    int round;
+};
+constexpr RoundGames kRoundGames[] = {{1, 32, 1},  {33, 48, 2}, {49, 56, 3}, {57, 60, 4},
+                                      {61, 62, 5}, {63, 63, 6}, {64, 67, 0}};
+static_assert(BracketTopology::kNumberOfGames == 67);
+
+struct StepSums {
+    qint32 total = 0;
+    qint32 best = 0;
+    qint32 upsets = 0;
+    qint32 rounds[7] = {};
+    int correct = 0;
+    int counted = 0;
+};
+
+// One entry against the step table; false (nothing written to flags) when an
+// open game's pick is not in the team list.
+TH_VECTOR_CLONES bool scoreInSteps(const StepTable &s, const qint32 *pick, bool *flags, StepSums &out) {
+    qint32 live = 0;
+    for (int g : s.open) {
+        const quint32 t = pick[g] < 0 ? 0u - quint32(pick[g]) : quint32(pick[g]);
+        if (t >= s.teamCount)
+            return false;
+        live += s.live[size_t(s.liveRow[g]) + t];
+    }
+    const int games = s.games;
+    // 1 where the pick is a decided game's winner; separate loops of one
+    // element width each, which the compiler vectorises.
+    qint32 right[kColumns];
+    for (int g = 1; g <= games; ++g)
+        right[g] = pick[g] == s.winner[g] ? s.decided[g] : 0;
+    for (int g = 1; g <= games; ++g)
+        flags[g] = right[g] != 0;
+    qint32 total = 0, upsets = 0, correct = 0, counted = 0;
+    for (int g = 1; g <= games; ++g) {
+        total += s.total[g] & -right[g];
+        upsets += s.upsets[g] & -right[g];
+        correct += right[g];
+        counted += s.decided[g] & (right[g] | (pick[g] >= 0 ? 1 : 0) | s.dontCounts);
+    }
+    // The bracket's rounds are fixed runs of games; beyond the last scored
+    // game `right` is 0.
+    for (int g = games + 1; g < kColumns; ++g)
+        right[g] = 0;
+    for (const RoundGames &run : kRoundGames) {
+        qint32 sum = 0;
+        for (int g = run.first; g <= run.last; ++g)
+            sum += s.scores[g] & -right[g];
+        out.rounds[run.round] = sum;
+    }
+    out.total = total;
+    out.best = total + live;
+    out.upsets = upsets;
+    out.correct = correct;
+    out.counted = counted;
+    return true;
+}
+
+// Every correct-pick percentage text for `games` games, element
+// counted * (games + 1) + correct as in the table's own list; made once per
+// program and then only read, from any thread.
+const std::vector<QString> &allPercentTexts(int games) {
+    static std::mutex lock;
+    static std::map<int, std::vector<QString>> made;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::vector<QString> &texts = made[games];
+    if (texts.empty()) {
+        texts.resize(size_t(games + 1) * size_t(games + 1));
+        texts[0] = QStringLiteral("--");
+        for (int counted = 1; counted <= games; ++counted)
+            for (int correct = 0; correct <= counted; ++correct)
+                texts[size_t(counted) * size_t(games + 1) + size_t(correct)] =
+                    ModelText::formatNumber(double(correct) / double(counted), kPercentPattern);
+    }
+    return texts;
+}
+
+void setText(QString &field, const QString &text) {
+    if (field != text)
+        field = text; // an equal text is left alone: comparing is cheaper than sharing
+}
+} // namespace
+
+bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int threads) {
+    StepTable steps;
+    if (makeSteps(table, steps)) {
+        const int games = steps.games;
+        const double unit = std::ldexp(1.0, -steps.shift);
+        const qsizetype n = entries.size();
+        // Entries scored alone afterwards: too few picks, or a pick outside
+        // the team list.
+        std::vector<char> alone(size_t(n), 1);
+        const std::vector<QString> &texts = allPercentTexts(games);
+        EntryClass *all = entries.data();
+        auto scoreRange = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                EntryClass &e = all[i];
+                if (e.UBoundPicks() < games)
+                    continue;
+                if (e.correctPicks.size() < games + 1)
+                    e.correctPicks.resize(games + 1);
+                StepSums sums;
+                if (!scoreInSteps(steps, e.picksArray.constData(), e.correctPicks.data(), sums))
+                    continue;
+                // Whole steps times a power of two: exact.
+                e.score = double(sums.total) * unit;
+                e.bestScore = double(sums.best) * unit;
+                e.upsetsScore = double(sums.upsets) * unit;
+                e.scores.resize(7);
+                double *rounds = e.scores.data();
+                for (int r = 0; r < 7; ++r)
+                    rounds[r] = double(sums.rounds[r]) * unit;
+                // correct <= counted <= games; no counted pick reads "--".
+                setText(e.correctPicksPct,
+                        texts[size_t(sums.counted) * size_t(games + 1) + size_t(sums.correct)]);
+                alone[size_t(i)] = 0;
+            }
+        };
+        // Entries are independent: large pools are split among threads, each
+        // writing only its own entries.
+        constexpr qsizetype kPerThread = 2048;
+        const qsizetype parts = qBound(qsizetype(1), qMin(qsizetype(threads), n / kPerThread), qsizetype(16));
+        if (parts == 1) {
+            scoreRange(0, n);
+        } else {
+            std::vector<std::thread> workers;
+            std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
+            for (qsizetype k = 1; k < parts; ++k)
+                workers.emplace_back([&, k] {
+                    try {
+                        scoreRange(n * k / parts, n * (k + 1) / parts);
+                    } catch (...) {
+                        errors[size_t(k)] = std::current_exception();
+                    }
+                });
+            try {
+                scoreRange(0, n / parts);
+            } catch (...) {
+                errors[0] = std::current_exception();
+            }
+            for (std::thread &t : workers)
+                t.join();
+            for (const std::exception_ptr &error : errors)
+                if (error)
+                    std::rethrow_exception(error);
+        }
+        // The entries that need it are scored alone here, on this thread.
+        bool allWhole = true;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (alone[size_t(i)])
+                allWhole = all[i].UpdateScores(table) && allWhole;
+            BackgroundTask::yield();
+        }
+        return allWhole;
+    }
     constexpr int kLanes = 4;
     const int games = table.games;
     const ScoreTable::Game *rows = table.game.data();

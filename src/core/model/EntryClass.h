@@ -81,9 +81,9 @@ public:
     // The same with the engine's per-game table (ScoringSystemClass::scoreTable),
     // made once for many entries; the table keeps the percentage texts it makes.
     bool UpdateScores(ScoreTable &table);
-    // Scores every entry of the list with the table, exactly as one by one.
-    // False when any entry failed.
-    static bool UpdateScores(QList<EntryClass> &entries, ScoreTable &table);
+    // Scores every entry of the list with the table, exactly as one by one,
+    // on up to `threads` threads for a large list. False when any entry failed.
+    static bool UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int threads = 1);
     void ZeroPicksArray();
 
 private:

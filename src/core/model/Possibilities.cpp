@@ -5,11 +5,13 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "core/model/ScoringSystemClass.h"
+#include "core/model/VectorClones.h"
 
 namespace Possibilities {
 
@@ -124,14 +126,6 @@ qint64 countOutcomes(const Plan &plan, std::vector<qint32> &winner, size_t level
     return count;
 }
 
-// The two loops over all entries, built for wide vector registers too where the
-// processor has them (the choice is made once, when the program starts).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define TH_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TH_VECTOR_CLONES
-#endif
-
 // out = run plus the points for the entries whose pick is the winner.
 template <typename S> inline void addColumnBody(S *out, const S *run, const S *pick, S code, S pts, int n) {
     for (int i = 0; i < n; ++i)
@@ -144,6 +138,20 @@ TH_VECTOR_CLONES void addColumn(qint32 *out, const qint32 *run, const qint32 *pi
 TH_VECTOR_CLONES void addColumn(double *out, const double *run, const double *pick, double code, double pts,
                                 int n) {
     addColumnBody(out, run, pick, code, pts, n);
+}
+
+// The number of entries that can still reach the bound.
+template <typename S> inline int countReachingBody(const S *upper, S bound, int n) {
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        count += upper[i] >= bound ? 1 : 0;
+    return count;
+}
+TH_VECTOR_CLONES int countReaching(const qint32 *upper, qint32 bound, int n) {
+    return countReachingBody(upper, bound, n);
+}
+TH_VECTOR_CLONES int countReaching(const double *upper, double bound, int n) {
+    return countReachingBody(upper, bound, n);
 }
 
 // The final scores of one outcome (pick null: no game added), the best running
@@ -203,6 +211,9 @@ template <typename S> struct Field {
     int regular = 0;
     std::vector<S> base;
     std::vector<std::vector<S>> picks; // per level, per entry
+    // When entries may be dropped: per level, per team code, the most that
+    // team can earn by winning that level's game (empty otherwise).
+    std::vector<std::vector<S>> most;
 };
 
 // Points as the walk adds them. With every score and every point a whole
@@ -224,6 +235,24 @@ template <typename S> struct Counts {
     std::vector<S> best;
 };
 
+// The k-th highest of the m values (counted with repeats; 1 <= k <= m), kept
+// in a short sorted list: quicker than a selection for the few paid places.
+template <typename S> S kthHighest(const S *v, size_t m, int k, std::vector<S> &top) {
+    top.assign(v, v + k);
+    std::sort(top.begin(), top.end(), std::greater<S>());
+    S *t = top.data();
+    for (size_t i = size_t(k); i < m; ++i) {
+        const S x = v[i];
+        if (!(x > t[k - 1]))
+            continue;
+        int j = k - 1;
+        for (; j > 0 && t[j - 1] < x; --j)
+            t[j] = t[j - 1];
+        t[j] = x;
+    }
+    return t[k - 1];
+}
+
 template <typename S> S lowest() {
     return std::numeric_limits<S>::has_infinity ? -std::numeric_limits<S>::infinity()
                                                 : std::numeric_limits<S>::lowest();
@@ -244,19 +273,173 @@ public:
         m_run.assign(levels + 1, std::vector<S>(size_t(field.n)));
         m_winner.assign(levels, 0);
         m_final.resize(size_t(field.n));
+        m_root.n = field.n;
+        m_root.regular = field.regular;
+        m_root.picks.resize(levels);
+        for (size_t l = 0; l < levels; ++l)
+            m_root.picks[l] = field.picks[l].data();
+        m_drop = !field.most.empty();
+        if (m_drop) {
+            chooseLeaders(m_root, field.base.data());
+            m_frame.resize(levels);
+            // The most every entry can reach: all its picks right.
+            m_root.upperBase = field.base;
+            for (size_t l = 0; l < levels; ++l)
+                for (int i = 0; i < field.n; ++i)
+                    m_root.upperBase[size_t(i)] += field.most[l][size_t(field.picks[l][size_t(i)])];
+            m_upper.assign(levels + 1, std::vector<S>(size_t(field.n)));
+            m_levelsOf.resize(teams.size() + 1);
+            for (size_t l = 0; l < levels; ++l)
+                for (size_t c = 0; c < field.most[l].size(); ++c)
+                    if (field.most[l][c] != 0)
+                        m_levelsOf[c].push_back(int(l));
+        }
     }
 
     // Walks the outcomes whose first `prefix.size()` choices are given.
     bool walk(const std::vector<int> &prefix) {
         if (m_plan.levels.empty()) {
-            leaf(m_field.base.data(), -1, S(0), 0);
+            leaf(m_root, m_field.base.data(), -1, S(0), 0);
             return !m_stop;
         }
-        return step(0, m_field.base.data(), prefix);
+        return step(0, m_root, m_field.base.data(), m_root.upperBase.data(), prefix);
     }
 
 private:
     static constexpr int kBlock = 32;
+    static constexpr int kDropLevelsLeft = 4;
+
+    // The entries still walked below a node: all of them at the root; after
+    // a drop, the survivors with their own copies of the columns they still
+    // need. Columns are per level; position k of a column is entry id[k] of
+    // the field (k itself at the root).
+    struct Frame {
+        int n = 0;
+        int regular = 0; // the first `regular` are regular entries, then the quick picks
+        const int *id = nullptr;
+        std::vector<const S *> picks;
+        std::vector<int> leaders[2]; // positions of the leading entries of each group
+        std::vector<int> ids;
+        std::vector<S> base;
+        std::vector<S> upperBase; // the most each entry can still reach
+        std::vector<std::vector<S>> columns;
+
+        int fieldIndex(int k) const { return id ? id[k] : k; }
+    };
+
+    // Notes the best-placed entries of each group (by the scores `run`); any
+    // set of entries of a group gives a lower bound of its paid scores.
+    void chooseLeaders(Frame &fr, const S *run) const {
+        const int kLeaders = 4 * m_payout + 16;
+        for (int group = 0; group < 2; ++group) {
+            const int begin = group == 0 ? 0 : fr.regular;
+            const int end = group == 0 ? fr.regular : fr.n;
+            std::vector<int> &lead = fr.leaders[group];
+            lead.resize(size_t(end - begin));
+            std::iota(lead.begin(), lead.end(), begin);
+            if (int(lead.size()) > kLeaders) {
+                std::nth_element(lead.begin(), lead.begin() + (kLeaders - 1), lead.end(),
+                                 [run](int a, int b) { return run[a] > run[b]; });
+                lead.resize(size_t(kLeaders));
+            }
+        }
+    }
+
+    // Drops the entries of `fr` that can no longer reach a paid place below
+    // this node (level `level` next, scores `run`, the most each can still
+    // reach `upper`): at least `payout` others of its group then score more in
+    // every outcome, as no point ahead is below 0. Returns the frame of the
+    // survivors, or `fr` when too few would go to be worth the copy.
+    const Frame &prune(int level, const Frame &fr, const S *run, const S *upper) {
+        S bound[2] = {lowest<S>(), lowest<S>()};
+        for (int group = 0; group < 2; ++group) {
+            const std::vector<int> &lead = fr.leaders[group];
+            const int size = group == 0 ? fr.regular : fr.n - fr.regular;
+            if (size <= m_payout || int(lead.size()) < m_payout)
+                continue; // every entry of the group may place
+            m_values.clear();
+            for (int k : lead)
+                m_values.push_back(run[k]);
+            bound[group] = kthHighest(m_values.data(), m_values.size(), m_payout, m_scratch);
+        }
+        const int levels = int(m_plan.levels.size());
+        const int kept = countReaching(upper, bound[0], fr.regular) +
+                         countReaching(upper + fr.regular, bound[1], fr.n - fr.regular);
+        // The copy costs about four instructions per entry and per kept entry
+        // and column; vector passes cost about one per entry and outcome
+        // below, which the copy saves for each entry dropped.
+        const qint64 left = levels - level;
+        const qint64 saved = qint64(fr.n - kept) << qMin<qint64>(left, 20);
+        if (saved <= 4 * (fr.n + qint64(kept) * (left + 2)))
+            return fr;
+        Frame &next = m_frame[size_t(level)];
+        next.n = kept;
+        // The kept positions, without branches: each is written at the next
+        // free place, which moves on only past a kept one.
+        m_from.resize(size_t(fr.n) + 1);
+        int j = 0;
+        for (int k = 0; k < fr.regular; ++k) {
+            m_from[size_t(j)] = k;
+            j += upper[k] >= bound[0] ? 1 : 0;
+        }
+        next.regular = j;
+        for (int k = fr.regular; k < fr.n; ++k) {
+            m_from[size_t(j)] = k;
+            j += upper[k] >= bound[1] ? 1 : 0;
+        }
+        m_from.resize(size_t(kept));
+        next.ids.resize(size_t(kept));
+        next.base.resize(size_t(kept));
+        next.upperBase.resize(size_t(kept));
+        for (int i = 0; i < kept; ++i) {
+            const int k = m_from[size_t(i)];
+            next.ids[size_t(i)] = fr.fieldIndex(k);
+            next.base[size_t(i)] = run[k];
+            next.upperBase[size_t(i)] = upper[k];
+        }
+        next.id = next.ids.data();
+        next.columns.resize(size_t(levels));
+        next.picks.assign(size_t(levels), nullptr);
+        for (int l = level; l < levels; ++l) {
+            std::vector<S> &p = next.columns[size_t(l)];
+            p.resize(size_t(kept));
+            const S *fromPicks = fr.picks[size_t(l)];
+            for (int j = 0; j < kept; ++j)
+                p[size_t(j)] = fromPicks[m_from[size_t(j)]];
+            next.picks[size_t(l)] = p.data();
+        }
+        // The leaders that are kept lead on: those at or above the bound
+        // always are.
+        for (int group = 0; group < 2; ++group) {
+            next.leaders[group].clear();
+            for (int k : fr.leaders[group]) {
+                const auto at = std::lower_bound(m_from.begin(), m_from.end(), k);
+                if (at != m_from.end() && *at == k)
+                    next.leaders[group].push_back(int(at - m_from.begin()));
+            }
+        }
+        return next;
+    }
+
+    // The most each entry can still reach once `winner` has won the level's
+    // game for `pts`: a pick of the winner there is worth just that, and the
+    // loser's picks, there and later, nothing.
+    const S *lowerUpper(int level, const S *upper, const Frame &fr, qint32 winner, S pts, qint32 loser) {
+        S *out = m_upper[size_t(level) + 1].data();
+        const size_t w = size_t(codeOf(winner));
+        add(out, upper, fr.picks[size_t(level)], S(w), pts - m_field.most[size_t(level)][w], fr.n);
+        if (loser != winner) {
+            const size_t d = size_t(codeOf(loser));
+            for (int l : m_levelsOf[d])
+                if (l >= level)
+                    add(out, out, fr.picks[size_t(l)], S(d), -m_field.most[size_t(l)][d], fr.n);
+        }
+        return out;
+    }
+
+    bool dropsAt(int level) const {
+        return m_drop && level > 0 && level + kDropLevelsLeft <= int(m_plan.levels.size());
+    }
 
     qint32 candidate(const Level &l, int choice) const {
         if (l.feederLevel[0] < 0)
@@ -281,9 +464,18 @@ private:
             return S(std::ldexp(pts, m_scale.shift));
     }
 
-    bool step(int level, const S *run, const std::vector<int> &prefix) {
+    bool step(int level, const Frame &parent, const S *run, const S *upper, const std::vector<int> &prefix) {
         const int levels = int(m_plan.levels.size());
         const Level &l = m_plan.levels[size_t(level)];
+        // Dropping pays only with a few games still to walk below.
+        const Frame *fr = &parent;
+        if (dropsAt(level)) {
+            fr = &prune(level, parent, run, upper);
+            if (fr != &parent) {
+                run = fr->base.data();
+                upper = fr->upperBase.data();
+            }
+        }
         for (int choice = 0; choice < l.candidateCount; ++choice) {
             if (level < int(prefix.size()) && prefix[size_t(level)] != choice)
                 continue;
@@ -293,8 +485,9 @@ private:
             m_winner[size_t(level)] = c;
             const S pts = l.alreadyScored ? S(0) : points(l, c);
             const S code = codeOf(c);
+            const qint32 loser = l.candidateCount == 2 ? candidate(l, 1 - choice) : c;
             if (level + 1 == levels) {
-                leaf(run, l.alreadyScored ? -1 : level, pts, code);
+                leaf(*fr, run, l.alreadyScored ? -1 : level, pts, code);
                 if (m_stop)
                     return false;
                 continue;
@@ -302,12 +495,13 @@ private:
             const S *next = run;
             if (!l.alreadyScored) {
                 S *nr = m_run[size_t(level) + 1].data();
-                add(nr, run, m_field.picks[size_t(level)].data(), code, pts, m_field.n);
+                add(nr, run, fr->picks[size_t(level)], code, pts, fr->n);
                 next = nr;
             }
             if (m_trackEveryGame)
-                raise(m_counts.best.data(), next, m_field.n);
-            if (!step(level + 1, next, prefix))
+                raise(m_counts.best.data(), next, fr->n);
+            const S *nextUpper = dropsAt(level + 1) ? lowerUpper(level, upper, *fr, c, pts, loser) : nullptr;
+            if (!step(level + 1, *fr, next, nextUpper, prefix))
                 return false;
         }
         return true;
@@ -333,10 +527,10 @@ private:
 
     // One outcome: the last game's points (level < 0: none), the best scores,
     // then the places of each group.
-    void leaf(const S *run, int level, S pts, S code) {
-        const S *pick = level >= 0 ? m_field.picks[size_t(level)].data() : nullptr;
-        place(run, pick, code, pts, 0, m_field.regular);
-        place(run, pick, code, pts, m_field.regular, m_field.n);
+    void leaf(const Frame &fr, const S *run, int level, S pts, S code) {
+        const S *pick = level >= 0 ? fr.picks[size_t(level)] : nullptr;
+        place(fr, run, pick, code, pts, 0, fr.regular);
+        place(fr, run, pick, code, pts, fr.regular, fr.n);
         m_done.fetch_add(1, std::memory_order_relaxed);
         if (m_cancel && m_cancel->load(std::memory_order_relaxed))
             m_stop = true;
@@ -348,24 +542,22 @@ private:
     // places-th highest of those block highs bounds every paid score from
     // below, so the second pass looks only into the few blocks that reach it,
     // and the entries found are placed from a short sorted list.
-    void place(const S *run, const S *pick, S code, S pts, int begin, int end) {
+    void place(const Frame &fr, const S *run, const S *pick, S code, S pts, int begin, int end) {
         const int places = m_payout;
         S *best = m_counts.best.data();
         S *f = m_final.data();
         const int blocks = (end - begin + kBlock - 1) / kBlock;
         m_blockTop.resize(size_t(blocks));
         // With no game left to walk the scores are ranked as they stand, and
-        // no best possible score is found.
+        // no best possible score is found; when entries are dropped it is
+        // found apart.
         finalScores(f + begin, best + begin, m_blockTop.data(), run + begin, pick ? pick + begin : nullptr,
-                    code, pts, end - begin, kBlock, !m_plan.levels.empty());
+                    code, pts, end - begin, kBlock, !m_plan.levels.empty() && !m_drop);
         if (places <= 0 || begin >= end)
             return;
         S bound = lowest<S>();
         if (int(m_blockTop.size()) > places) {
-            m_scratch.assign(m_blockTop.begin(), m_blockTop.end());
-            std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
-                             std::greater<S>());
-            bound = m_scratch[size_t(places - 1)];
+            bound = kthHighest(m_blockTop.data(), m_blockTop.size(), places, m_scratch);
         }
         m_candidates.clear();
         for (size_t k = 0; k < m_blockTop.size(); ++k) {
@@ -388,18 +580,17 @@ private:
                 placeOf = int(k) + 1;
             if (placeOf > places)
                 break;
-            ++m_counts.finish[size_t(m_candidates[k].second) * size_t(stride) + size_t(placeOf)];
+            ++m_counts
+                  .finish[size_t(fr.fieldIndex(m_candidates[k].second)) * size_t(stride) + size_t(placeOf)];
         }
     }
 
     // Keeps the candidates at or above the places-th highest and returns it.
     S tighten(int places) {
-        m_scratch.clear();
+        m_values.clear();
         for (const auto &c : m_candidates)
-            m_scratch.push_back(c.first);
-        std::nth_element(m_scratch.begin(), m_scratch.begin() + (places - 1), m_scratch.end(),
-                         std::greater<S>());
-        const S cut = m_scratch[size_t(places - 1)];
+            m_values.push_back(c.first);
+        const S cut = kthHighest(m_values.data(), m_values.size(), places, m_scratch);
         m_candidates.erase(std::remove_if(m_candidates.begin(), m_candidates.end(),
                                           [cut](const auto &c) { return c.first < cut; }),
                            m_candidates.end());
@@ -422,7 +613,14 @@ private:
     std::vector<S> m_final;
     std::vector<S> m_blockTop;
     std::vector<S> m_scratch;
+    std::vector<S> m_values;
     std::vector<std::pair<S, int>> m_candidates;
+    Frame m_root;
+    std::vector<Frame> m_frame; // per level: the survivors of the last drop there
+    bool m_drop = false;
+    std::vector<std::vector<S>> m_upper;      // per level, like m_run: the most each entry can reach
+    std::vector<std::vector<int>> m_levelsOf; // per team code: the levels where it can earn points
+    std::vector<int> m_from;
 };
 
 } // namespace
@@ -529,6 +727,129 @@ template <typename S> S toSteps(double v, const Scale &scale) {
         return S(std::ldexp(v, scale.shift));
 }
 
+// Per walked game, the candidates that can win it in an outcome that agrees
+// with every decided game (none when there is no such outcome), and for each
+// of them the side it comes from (0: the first feeder) and its position there.
+struct Bracket {
+    struct Candidate {
+        qint32 team = 0;
+        int side = 0;
+        int at = 0;    // position in the side's feeder list; the choice for a first game
+        int first = 0; // its first element of `points`
+    };
+    std::vector<std::vector<Candidate>> winners; // per level
+    // Per level, the points of candidate w beating the candidate o of the
+    // other side: element w.first + o. First games: element w.
+    std::vector<std::vector<qint32>> points;
+};
+
+Bracket makeBracket(const Setup &s) {
+    const Plan &plan = s.plan;
+    const size_t levels = plan.levels.size();
+    Bracket b;
+    b.winners.resize(levels);
+    b.points.resize(levels);
+    auto steps = [&](int game, qint32 w, qint32 a, qint32 c) {
+        return toSteps<qint32>(s.engine->valuesForGame(game, w, a, c).total, s.scale);
+    };
+    for (size_t l = 0; l < levels; ++l) {
+        const Level &lv = plan.levels[l];
+        std::vector<Bracket::Candidate> &w = b.winners[l];
+        const int g = lv.game;
+        if (lv.feederLevel[0] < 0) {
+            auto key = [&plan](int game) { return game >= 0 && game <= 67 ? plan.key[game] : 0; };
+            const qint32 a = key(2 * g - 65);
+            const qint32 c = key(2 * g - 64);
+            for (int k = 0; k < lv.candidateCount; ++k) {
+                w.push_back({lv.fixed[k], 0, k, k});
+                b.points[l].push_back(lv.alreadyScored ? 0 : steps(g, lv.fixed[k], a, c));
+            }
+            continue;
+        }
+        const auto &side0 = b.winners[size_t(lv.feederLevel[0])];
+        const auto &side1 = b.winners[size_t(lv.feederLevel[1])];
+        if (side0.empty() || side1.empty())
+            continue; // no outcome reaches this game
+        for (int f = 0; f < 2; ++f) {
+            const auto &mine = f == 0 ? side0 : side1;
+            const auto &other = f == 0 ? side1 : side0;
+            for (size_t k = 0; k < mine.size(); ++k) {
+                if (lv.alreadyScored && mine[k].team != lv.fixed[0])
+                    continue;
+                w.push_back({mine[k].team, f, int(k), int(b.points[l].size())});
+                for (const Bracket::Candidate &o : other) {
+                    const qint32 a = f == 0 ? mine[k].team : o.team;
+                    const qint32 c = f == 0 ? o.team : mine[k].team;
+                    b.points[l].push_back(lv.alreadyScored ? 0 : steps(g, mine[k].team, a, c));
+                }
+            }
+        }
+    }
+    return b;
+}
+
+// For dropping entries during the walk: per level, per team code, the most
+// that team can earn by winning the level's game, in steps.
+std::vector<std::vector<qint32>> mostPerWin(const Setup &s, const Bracket &b) {
+    const size_t levels = s.plan.levels.size();
+    std::vector<std::vector<qint32>> most(levels, std::vector<qint32>(s.teams.size() + 1, 0));
+    for (size_t l = 0; l < levels; ++l) {
+        const auto &w = b.winners[l];
+        for (size_t k = 0; k < w.size(); ++k) {
+            const auto code =
+                size_t(std::find(s.teams.begin(), s.teams.end(), w[k].team) - s.teams.begin()) + 1;
+            const size_t end = k + 1 < w.size() ? size_t(w[k + 1].first) : b.points[l].size();
+            for (size_t at = size_t(w[k].first); at < end; ++at)
+                most[l][code] = qMax(most[l][code], b.points[l][at]);
+        }
+    }
+    return most;
+}
+
+// The best final score of every entry over every outcome, in steps (lowest
+// when no outcome agrees with the decided games): per game and per team
+// that can win it, the most the entry can have gained in the games up to it.
+// Steps are whole numbers, so the sums are those of the walk exactly.
+std::vector<qint32> bestFinals(const Setup &s, const Bracket &b, const Field<qint32> &field) {
+    const size_t levels = s.plan.levels.size();
+    std::vector<std::vector<qint32>> winnerCode(levels);
+    for (size_t l = 0; l < levels; ++l)
+        for (const Bracket::Candidate &c : b.winners[l])
+            winnerCode[l].push_back(
+                qint32(std::find(s.teams.begin(), s.teams.end(), c.team) - s.teams.begin()) + 1);
+    std::vector<qint32> best(size_t(field.n), lowest<qint32>());
+    std::vector<std::vector<qint32>> gained(levels);
+    for (int i = 0; i < field.n; ++i) {
+        for (size_t l = 0; l < levels; ++l) {
+            const Level &lv = s.plan.levels[l];
+            const auto &w = b.winners[l];
+            const qint32 pick = field.picks[l][size_t(i)];
+            std::vector<qint32> &g = gained[l];
+            g.assign(w.size(), 0);
+            if (lv.feederLevel[0] < 0) {
+                for (size_t k = 0; k < w.size(); ++k)
+                    g[k] = pick == winnerCode[l][k] ? b.points[l][k] : 0;
+                continue;
+            }
+            for (size_t k = 0; k < w.size(); ++k) {
+                const int f = w[k].side;
+                const std::vector<qint32> &mine = gained[size_t(lv.feederLevel[f])];
+                const std::vector<qint32> &other = gained[size_t(lv.feederLevel[1 - f])];
+                const bool right = pick == winnerCode[l][k];
+                const qint32 *points = b.points[l].data() + w[k].first;
+                qint32 most = lowest<qint32>();
+                for (size_t o = 0; o < other.size(); ++o)
+                    most = qMax(most, other[o] + (right ? points[o] : 0));
+                g[k] = mine[size_t(w[k].at)] + most;
+            }
+        }
+        const std::vector<qint32> &last = gained[levels - 1];
+        if (!last.empty())
+            best[size_t(i)] = field.base[size_t(i)] + *std::max_element(last.begin(), last.end());
+    }
+    return best;
+}
+
 template <typename S>
 Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn &progress, int threads) {
     Result result;
@@ -547,14 +868,27 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
     for (int i = 0; i < n; ++i)
         field.base[size_t(i)] = toSteps<S>(s.base[size_t(i)], s.scale);
     field.picks.assign(size_t(levels), std::vector<S>(size_t(n), S(0)));
-    for (int l = 0; l < levels; ++l)
-        for (int i = 0; i < n; ++i) {
-            const qint32 pick = s.picks[size_t(l)][size_t(i)];
-            for (size_t k = 0; k < s.teams.size(); ++k)
-                if (s.teams[k] == pick)
-                    field.picks[size_t(l)][size_t(i)] = S(int(k) + 1);
+    for (int l = 0; l < levels; ++l) {
+        const qint32 *pick = s.picks[size_t(l)].data();
+        S *code = field.picks[size_t(l)].data();
+        for (size_t k = 0; k < s.teams.size(); ++k) {
+            const qint32 team = s.teams[k];
+            for (int i = 0; i < n; ++i)
+                code[i] = pick[i] == team ? S(int(k) + 1) : code[i];
         }
+    }
 
+    // With whole steps and no negative point, entries that can no longer
+    // reach a paid place are dropped during the walk, and the best possible
+    // scores are found apart.
+    std::vector<S> bestApart;
+    if constexpr (std::is_same_v<S, qint32>) {
+        if (!s.trackEveryGame && payout > 0 && levels >= 4) {
+            const Bracket bracket = makeBracket(s);
+            field.most = mostPerWin(s, bracket);
+            bestApart = bestFinals(s, bracket, field);
+        }
+    }
     const int maxGroup = qMax(field.regular, n - field.regular);
     const int countedPlaces = qMin(payout, maxGroup);
     std::vector<qint32> winners(size_t(levels), 0);
@@ -586,6 +920,8 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
         c.finish.assign(size_t(n) * size_t(countedPlaces + 1), 0);
         c.best.assign(size_t(n), lowest<S>());
     }
+    if (!bestApart.empty())
+        counts[0].best = bestApart;
     std::atomic<qint64> done{0};
     std::atomic<size_t> nextPrefix{0};
     std::atomic<bool> stop{false};

@@ -3,6 +3,8 @@
 #include "core/platform/BackgroundTask.h"
 #include "core/store/TallyhouseGlobals.h"
 
+#include <thread>
+
 namespace {
 constexpr int kGames = BracketTopology::kNumberOfGames;
 
@@ -207,11 +209,13 @@ ScoreTable ScoringSystemClass::scoreTable(int numberOfGames) const {
     return table;
 }
 
-QString ScoringSystemClass::ScoreAllEntries(QList<EntryClass> &entries) {
+QString ScoringSystemClass::ScoreAllEntries(QList<EntryClass> &entries, int threads) {
     UpdateScoringParameters(1);
     QString message = settingsProblem();
     ScoreTable table = scoreTable();
-    if (!EntryClass::UpdateScores(entries, table) && message.isEmpty())
+    if (threads <= 0)
+        threads = int(std::thread::hardware_concurrency());
+    if (!EntryClass::UpdateScores(entries, table, threads) && message.isEmpty())
         message = EntryClass::kScoreErrorMessage;
     return message;
 }

@@ -65,9 +65,10 @@ public:
     // numberOfGames games (-1: TallyhouseGlobals::kAppNumberOfGames).
     ScoreTable scoreTable(int numberOfGames = -1) const;
 
-    // Rebuilds from game 1 and scores every entry (The Results included).
+    // Rebuilds from game 1 and scores every entry (The Results included), a
+    // large pool on up to `threads` threads (<= 0: as many as the machine has).
     // Returns the message to show once, empty when all went well.
-    QString ScoreAllEntries(QList<EntryClass> &entries);
+    QString ScoreAllEntries(QList<EntryClass> &entries, int threads = 0);
 
     const EntryClass &Key() const { return m_key; }
     const QList<TeamClass> &teams() const { return *m_teams; }

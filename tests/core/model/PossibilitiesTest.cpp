@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -198,6 +199,35 @@ TEST(Possibilities, FastEqualsReference) {
                                         << o.entries << " entries, First Four " << o.firstFour);
         ++index;
         expectSameAsReference(pool, 1 + index % 3);
+    }
+}
+
+// Pools large enough for the walk to drop entries that can no longer reach a
+// paid place, in whole steps (quarters, negative points only where no walked
+// game is worth less than nothing): places, ties among duplicates, bogus
+// entries, quick picks, the First Four, picks that do not count and upset and
+// seed points, against the reference.
+TEST(Possibilities, DroppingEntriesEqualsReference) {
+    std::mt19937 rng(2025);
+    for (int index = 0; index < 12; ++index) {
+        RandomPoolOptions o;
+        o.teamsLeft = std::uniform_int_distribution<int>(5, 12)(rng);
+        o.firstFour = index % 2 == 0;
+        o.entries = std::uniform_int_distribution<int>(40, 120)(rng);
+        o.payoutPlaces = QList<int>{1, 3, 5, 8}.at(index % 4);
+        RandomPool pool = makeRandomPool(rng, o);
+        ScoringSettings &s = pool.settings;
+        for (QList<double> *points :
+             {&s.scoringBasic, &s.upsetScoring, &s.upsetSeedsScoring, &s.seedXWeights})
+            for (int r = 0; r < points->size(); ++r) {
+                double &v = (*points)[r];
+                if (v * 4 != std::trunc(v * 4) || (v < 0 && r >= 3))
+                    v = 2.25;
+            }
+        scoreAll(pool);
+        SCOPED_TRACE(testing::Message() << "case " << index << ", " << o.teamsLeft << " teams left, "
+                                        << o.entries << " entries, " << o.payoutPlaces << " paid places");
+        expectSameAsReference(pool, 1 + index % 4);
     }
 }
 

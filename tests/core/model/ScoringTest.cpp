@@ -8,6 +8,7 @@
 #include "core/model/ScoringSystemClass.h"
 #include "core/store/TallyhouseGlobals.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -242,6 +243,64 @@ TEST(UpdateScores, TableEqualsReference) {
                 EXPECT_TRUE(same(a.scores.at(r), b.scores.at(r))) << "round score " << r;
             EXPECT_EQ(a.correctPicks, b.correctPicks);
             EXPECT_EQ(a.correctPicksPct, b.correctPicksPct);
+        }
+    }
+}
+
+// The same comparison where every point is a whole multiple of a quarter, so
+// that the whole-step scoring applies: random switches with such points
+// (negative ones included), a 64-game pool, and pools large enough to be
+// split among threads.
+TEST(UpdateScores, WholeStepScoringEqualsReference) {
+    struct Case {
+        int entries;
+        int threads;
+        int games;
+    };
+    const Case cases[] = {{30, 1, 67}, {30, 1, 64}, {5000, 3, 67}, {4100, 2, 64}};
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::mt19937 rng(2014);
+    for (const Case &c : cases) {
+        for (int round = 0; round < (c.entries > 1000 ? 2 : 25); ++round) {
+            SCOPED_TRACE(testing::Message() << c.entries << " entries, " << c.threads << " threads, "
+                                            << c.games << " games, round " << round);
+            RandomPoolOptions o;
+            o.entries = c.entries;
+            o.teamsLeft = std::uniform_int_distribution<int>(1, 68)(rng);
+            o.firstFour = round % 3 != 0;
+            RandomPool pool = makeRandomPool(rng, o);
+            for (QList<double> *points : {&pool.settings.scoringBasic, &pool.settings.upsetScoring,
+                                          &pool.settings.upsetSeedsScoring, &pool.settings.seedXWeights})
+                for (double &v : *points)
+                    if (v * 4 != std::trunc(v * 4))
+                        v = 3;
+            for (int i = 1; i < pool.entries.size(); i += 7) {
+                const int g = std::uniform_int_distribution<int>(1, 67)(rng);
+                pool.entries[i].setPicks(g, i % 2 ? 69 + i : -(69 + i));
+            }
+            pool.entries[2].picksArray.resize(40);
+            TallyhouseGlobals::kAppNumberOfGames = c.games;
+            ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
+            QList<EntryClass> fast = pool.entries;
+            QList<EntryClass> slow = pool.entries;
+            const QString message = engine.ScoreAllEntries(fast, c.threads);
+            bool allWhole = true;
+            for (EntryClass &e : slow)
+                allWhole = ScoringReference::UpdateScores(e, engine) && allWhole;
+            TallyhouseGlobals::kAppNumberOfGames = 67;
+            EXPECT_EQ(message.isEmpty(), allWhole && engine.settingsProblem().isEmpty());
+            for (int i = 0; i < fast.size(); ++i) {
+                const EntryClass &a = fast.at(i);
+                const EntryClass &b = slow.at(i);
+                SCOPED_TRACE(testing::Message() << "entry " << i);
+                ASSERT_TRUE(same(a.score, b.score)) << a.score << " vs " << b.score;
+                ASSERT_TRUE(same(a.bestScore, b.bestScore)) << a.bestScore << " vs " << b.bestScore;
+                ASSERT_TRUE(same(a.upsetsScore, b.upsetsScore));
+                for (int r = 0; r <= 6; ++r)
+                    ASSERT_TRUE(same(a.scores.at(r), b.scores.at(r))) << "round score " << r;
+                ASSERT_EQ(a.correctPicks, b.correctPicks);
+                ASSERT_EQ(a.correctPicksPct, b.correctPicksPct);
+            }
         }
     }
 }
