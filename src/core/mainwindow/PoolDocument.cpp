@@ -13,6 +13,7 @@
 #include "core/mainwindow/ResultsReply.h"
 #include "core/model/ModelGlobals.h"
 #include "core/model/PoolRecords.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/Possibilities.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
@@ -171,6 +172,18 @@ void PoolDocument::GetDefaultPreferences() {
         const QString key = QLatin1String(sheet) + QStringLiteral(".css");
         const QString fallback = textResource(QLatin1String(sheet) + QStringLiteral("1.css"));
         store_.SetString(key, defaults.HasKey(key) ? defaults.GetString(key, QString()) : fallback);
+    }
+    // Every pool setting the pool lacks, as the defaults file gives it.
+    for (const PoolSettings::Setting &setting : PoolSettings::all()) {
+        const QString key = QLatin1String(setting.key);
+        const QString present =
+            setting.type == PoolSettings::Type::DoubleArray ? FileClass::countKey(key) : key;
+        if (store_.HasKey(present))
+            continue;
+        if (defaults.HasKey(present))
+            PoolSettings::copySetting(defaults, store_, setting);
+        else
+            PoolSettings::writeDefault(store_, setting);
     }
 }
 

@@ -7,6 +7,7 @@ list(APPEND TH_CORE_SOURCES
     model/PoolRecords.cpp
     model/Possibilities.cpp
     model/PossibilitiesWorker.cpp
+    model/PoolSettings.cpp
     model/ScoringSettings.cpp
     model/ScoringSystemClass.cpp
 )

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Prompter.h"
 #include "core/reports/HTMLDataSource.h"
@@ -81,7 +82,9 @@ void ReportManager::SetReports() {
     PrefDisplayReportDate = fc.GetBoolean(QStringLiteral("Web Display Date"), true);
     PrefDisplayReportTime = fc.GetBoolean(QStringLiteral("Web Display Time"), true);
     PrefDisplayWebTitle = fc.GetBoolean(QStringLiteral("Web Display Pool Title"), false);
-    HTML_EXT = fc.GetString(QStringLiteral("Web Reports Extension"), HTML_EXT);
+    // Only a plain extension may end the site's file names.
+    HTML_EXT =
+        PoolSettings::webReportsExtension(fc.GetString(QStringLiteral("Web Reports Extension"), HTML_EXT));
 
     const QString edition =
         fc.GetString(QStringLiteral("Application Name"), QString()).split(QLatin1Char(' ')).value(1);

@@ -73,7 +73,7 @@ Http::Proxy proxy(const FileClass &store) {
     Http::Proxy proxy;
     if (store.GetInteger(QStringLiteral("Proxy Connection Type"), 0) == 1) {
         proxy.host = store.GetString(QStringLiteral("HTTP Proxy Address"), QString());
-        proxy.port = store.GetInteger(QStringLiteral("HTTP Proxy Port"), 25);
+        proxy.port = store.GetInteger(QStringLiteral("HTTP Proxy Port"), 3128);
     }
     return proxy;
 }

@@ -18,6 +18,7 @@
 #include "core/app/AppPreferences.h"
 #include "core/dialogs/TipsText.h"
 #include "core/platform/Keyring.h"
+#include "core/prefs/ProxySettings.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -30,6 +31,7 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"
 #include "gui/bracket/ccBracketControl.h"
+#include "gui/bracket/ccBracketInfo.h"
 #include "gui/dialogs/wBrowser.h"
 #include "gui/dialogs/wMessage.h"
 #include "gui/dialogs/wTips.h"
@@ -42,6 +44,9 @@
 #include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
+#include "gui/prefs/ccScoring.h"
+#include "gui/prefs/dHTTP_Settings.h"
+#include "gui/prefs/wPrefsWin.h"
 #include "gui/print/PrintModule.h"
 #include "gui/print/dPrint.h"
 #include "gui/reports/ccReports.h"
@@ -49,11 +54,11 @@
 #include "gui/scoringui/wBaselines.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "gui/teams/ccTeamsPage.h"
-#include "gui/teams/dTeamsSettings.h"
 #include "gui/teams/wImportTeams.h"
 #include "gui/webdb/ccDatabase.h"
 #include "gui/webdb/wDatabaseSettings.h"
 #include "gui/webform/ccWebEntryForm.h"
+#include "gui/wizard/WizardPanels.h"
 #include "gui/wizard/wWizard.h"
 
 namespace {
@@ -145,9 +150,6 @@ void wMainWin::CreateControls() {
     toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
-    // Preferences has no window of its own yet.
-    for (QAction *absent : {toolbar_->tbPrefs})
-        absent->setEnabled(false);
 
     // The download's status line and progress bar.
     socketStatus_ = new QLabel(QStringLiteral("Status"), this);
@@ -228,9 +230,13 @@ void wMainWin::AddMenuHandlers() {
         ppWindow_->setCurrentIndex(1);
         return true;
     });
-    // Until the preferences window hosts the Teams page, Preferences... shows it alone.
     bind("EditPreferences", [this] {
-        openTeamsSettings();
+        openPreferences();
+        return true;
+    });
+    // The reports page's print options: the preferences on their Reports page.
+    bind("EditPreferencesReports", [this] {
+        openPreferences(QStringLiteral("tbReports"));
         return true;
     });
     bind("ToolsBaselines", [this] {
@@ -348,6 +354,15 @@ void wMainWin::ShowNewPool() {
 void wMainWin::installAsMainWindow() {
     // The settings panels that the new-pool wizard hosts are lent to it here,
     // one WizardPanels registration each, by the parts that own them.
+    WizardPanels::setScoringPanel([](PoolDocument &pool, QWidget *parent) {
+        auto *panel = new ccScoring(parent);
+        panel->Initialize(pool);
+        return WizardPanels::Panel{panel, [panel] { panel->ApplyScoringChanges(); }};
+    });
+    WizardPanels::setInternetSettings([](PoolDocument &pool, QWidget *) {
+        dHTTP_Settings dialog(pool);
+        dialog.run();
+    });
     if (AppClass *app = App()) {
         app->hooks().newMainWindow = [](const QString &file) -> WindowMenuWindow * {
             return file.isEmpty() ? Constructor(hooks().prompter) : Constructor(file, hooks().prompter);
@@ -607,6 +622,8 @@ void wMainWin::MainToolbar1_Action(QAction *item) {
         GoToPanel(3);
     } else if (is("tbFTP")) {
         GoToPanel(5);
+    } else if (is("tbPrefs")) {
+        openPreferences();
     } else if (is("tbWebForm")) {
         MenuAction_CreateWebForm();
     }
@@ -651,27 +668,48 @@ void wMainWin::openBaselines() {
     }
 }
 
-void wMainWin::openTeamsSettings() {
-    dTeamsSettings dialog(*doc_, *prompter_, this);
-    if (!dialog.run())
-        return;
-    ccTeamsPage *page = dialog.page();
-    QList<int> selected = ccBracket_ ? ccBracket_->selectedEntries() : QList<int>();
-    if (page->teamsDidChange()) {
+void wMainWin::openPreferences(const QString &page) {
+    wPrefsWin window(*doc_, *prompter_, Keyrings::applicationKeyring(), this, this);
+    window.run(page);
+}
+
+int wMainWin::prefsTakeSelectedEntry() {
+    if (!ccBracket_)
+        return -1;
+    const QList<int> selected = ccBracket_->selectedEntries();
+    ccBracket_->ResetEntry();
+    return selected.isEmpty() ? -1 : selected.first();
+}
+
+void wMainWin::prefsApplied(const PrefsApplied &applied) {
+    const FileClass &fc = doc_->store();
+    if (applied.appearanceChanged) {
+        loadBracketPictures();
+        DrawBracketBackdrop();
+        update();
+    }
+    ToggleHelpTags(fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+    if (applied.teamsChanged)
         GoToPanel(0);
-        // Play-in games moved: their picks were cleared, so no entry stays selected.
-        if (page->SavePreferences())
-            selected.clear();
-        if (ccBracket_)
-            ccBracket_->DrawTeamNames();
-    }
-    doc_->markModified();
-    doc_->rescore();
     if (ccBracket_) {
+        ccBracket_->stFld(0)->setText(
+            fc.GetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Display Name")));
+        ccBracket_->stFld(1)->setText(
+            fc.GetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("Email")));
+        if (ccBracket_->ccInfo())
+            ccBracket_->ccInfo()->UpdateAttributes();
+        const int rule = fc.GetInteger(QStringLiteral("Tiebreaker"), 0);
+        const bool tiebreaker = rule == 1 || rule == 2;
+        ccBracket_->efTiebreaker()->setVisible(tiebreaker);
+        ccBracket_->stTiebreaker()->setVisible(tiebreaker);
+        if (applied.teamsChanged)
+            ccBracket_->DrawTeamNames();
         ccBracket_->selectEntries({});
-        ccBracket_->selectEntries(selected);
-        ccBracket_->bUploadResults()->setVisible(page->updateResults());
+        if (applied.selectEntry >= 0)
+            ccBracket_->selectEntries({applied.selectEntry});
+        ccBracket_->bUploadResults()->setVisible(applied.updateResults);
     }
+    ppWindow_->setCurrentIndex(ppWindow_->currentIndex());
 }
 
 void wMainWin::ReportsButton() {
@@ -805,8 +843,12 @@ void wMainWin::resizeEvent(QResizeEvent *event) {
 // ---------------------------------------------------------------- results download
 
 bool wMainWin::CheckHTTPSettings() {
-    // The internet settings dialog is not part of the program yet: requests go
-    // out directly until a connection type is stored.
+    if (ProxySettings::chosen(doc_->store()))
+        return true;
+    dHTTP_Settings dialog(*doc_, nullptr, prompter_);
+    if (!dialog.run())
+        return false;
+    doc_->markModified();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
 #include "gui/bracket/BracketHost.h"
+#include "gui/prefs/PrefsHost.h"
 
 class AutoUpdateControl;
 class ExchangeCommands;
@@ -33,7 +34,7 @@ class QStackedWidget;
 // when the pool was accepted.
 class ccBracketControl;
 class ccEmailManager;
-class wMainWin : public WindowMenuWindow, public BracketHost {
+class wMainWin : public WindowMenuWindow, public BracketHost, public PrefsHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wMainWin)
 
@@ -99,6 +100,11 @@ public:
     bool SaveFileAs();
     bool Download_Results_Action(bool asynchronous) override;
     bool CheckHTTPSettings();
+    // The preferences of this pool (on the page of a toolbar button when one is
+    // named); OK applies them and rescores.
+    void openPreferences(const QString &page = QString());
+    int prefsTakeSelectedEntry() override;
+    void prefsApplied(const PrefsApplied &applied) override;
     // The database account window over this window, after the connection
     // question; true when the account was saved.
     bool SetDatabaseSettings();
@@ -150,8 +156,6 @@ private:
     void teamsImported();
     // Rescores and shows the baselines window; afterwards the pool counts as modified.
     void openBaselines();
-    // The Teams page in a dialog of its own; OK applies it and rescores.
-    void openTeamsSettings();
     PoolDocument::WindowState windowState() const;
     bool openLink(const QString &path);
 

@@ -369,7 +369,7 @@ void ccReports::Initialize(PoolDocument &doc, Prompter &prompter, QWidget *windo
     connect(bAutoUpdate_, &QPushButton::clicked, this,
             [] { MenuCommands::dispatch(QStringLiteral("ReportsAutoUpdate")); });
     connect(bPrintOptions_, &QPushButton::clicked, this,
-            [] { MenuCommands::dispatch(QStringLiteral("EditPreferences")); });
+            [] { MenuCommands::dispatch(QStringLiteral("EditPreferencesReports")); });
 
     AddMenuHandlers();
     syncView();

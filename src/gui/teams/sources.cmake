@@ -2,6 +2,5 @@
 list(APPEND TH_GUI_SOURCES
     teams/TeamEditors.cpp
     teams/ccTeamsPage.cpp
-    teams/dTeamsSettings.cpp
     teams/wImportTeams.cpp
 )

@@ -74,7 +74,7 @@ TEST_F(FindExportTest, FindBoxesAreRememberedPerPool) {
     const QList<QString> names = FindBracket::fieldNames(doc->store());
     EXPECT_EQ(names.at(0), QStringLiteral("Name"));
     EXPECT_EQ(names.at(3), QStringLiteral("Office"));
-    EXPECT_TRUE(names.at(6).isEmpty());
+    EXPECT_EQ(names.at(6), QStringLiteral("Smack")); // a new pool holds the default field names
 
     FindBracket::Fields only3{};
     only3[3] = true;

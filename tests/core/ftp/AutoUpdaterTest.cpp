@@ -80,8 +80,9 @@ TEST(AutoUpdater, TestScriptRunsOnceAndWritesTheSiteIntoTheFolder) {
     // Once: the timer does not come back, and the state stays idle.
     EXPECT_FALSE(f.updater->timerRunAutoUpdate()->isActive());
     EXPECT_EQ(f.updater->state(), AutoUpdater::State::Idle);
-    // The answer given during the run does not outlast it.
-    EXPECT_FALSE(f.doc.store().HasKey(AutoUpdater::kDontAskOutcomes));
+    // The answer given during the run does not outlast it: the pool's own
+    // setting (a new pool's "False") is back.
+    EXPECT_EQ(f.doc.store().GetString(AutoUpdater::kDontAskOutcomes, QString()), "False");
     EXPECT_TRUE(f.prompter.shown().isEmpty());
 }
 

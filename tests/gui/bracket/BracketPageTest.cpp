@@ -361,8 +361,12 @@ TEST_F(BracketPageTest, DraggingTheSplitterWidensTheListMovesTheCanvasAndIsKept)
 }
 
 TEST_F(BracketPageTest, MoreInfoSwapsTheInfoPanelForWhatItCovers) {
-    doc.rememberSettings(
-        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true); });
+    doc.rememberSettings([&](FileClass &store) {
+        store.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true);
+        // Only info field 2 spans several lines (a new pool's last two fields do).
+        store.SetBoolean(QStringLiteral("Entry Field Mult Lines 5"), false);
+        store.SetBoolean(QStringLiteral("Entry Field Mult Lines 6"), false);
+    });
     doc.rememberSettings([&](FileClass &store) {
         store.SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("Phone"));
     });

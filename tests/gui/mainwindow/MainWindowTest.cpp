@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -27,6 +28,7 @@
 #include "gui/mail/ccEmailManager.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/FileDialogs.h"
+#include "gui/prefs/dHTTP_Settings.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
@@ -305,7 +307,17 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
     ASSERT_EQ(w->ccBracket()->currentIndex(), 1);
     TallyhouseGlobals::theKey = false;
-    ASSERT_TRUE(download());
+    // The first request of a new pool asks how to connect; Save goes on.
+    int asked = 0;
+    const auto question = dHTTP_Settings::showHook();
+    dHTTP_Settings::showHook() = [&asked](dHTTP_Settings &d) {
+        ++asked;
+        d.bSave()->click();
+    };
+    const bool downloaded = download();
+    dHTTP_Settings::showHook() = question;
+    ASSERT_TRUE(downloaded);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(status->text(), QStringLiteral("Results are up-to-date"));
     EXPECT_EQ(w->document().entries()[0].picksArray[63], 13);
     EXPECT_TRUE(prompter.shown().isEmpty());

@@ -19,9 +19,9 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "gui/prefs/wPrefsWin.h"
 #include "gui/teams/TeamEditors.h"
 #include "gui/teams/ccTeamsPage.h"
-#include "gui/teams/dTeamsSettings.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -267,14 +267,16 @@ TEST(TeamsPageRoad, PreferencesShowsTheTeamsPage) {
         static_cast<wRegion &>(d).efRegion->setText(QStringLiteral("Northeast"));
         static_cast<wRegion &>(d).bOK->click();
     };
-    dTeamsSettings::showHook() = [](dTeamsSettings &dialog) {
-        auto *regions = dialog.findChild<QListWidget *>(QStringLiteral("lbRegion"));
+    const auto shown = wPrefsWin::showHook();
+    wPrefsWin::showHook() = [](wPrefsWin &window) {
+        auto *regions = window.findChild<QListWidget *>(QStringLiteral("lbRegion"));
         regions->setCurrentRow(0);
         emit regions->itemDoubleClicked(regions->item(0));
-        dialog.findChild<QPushButton *>(QStringLiteral("bOK"))->click();
+        window.findChild<QPushButton *>(QStringLiteral("bOK"))->click();
     };
+    prompter.queueAnswer(Prompter::kCancel); // "Ignore" the new pool's empty mail account
     EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("EditPreferences")));
-    dTeamsSettings::showHook() = [](dTeamsSettings &dialog) { dialog.exec(); };
+    wPrefsWin::showHook() = shown;
     TeamEditors::showHook() = [](QDialog &d) { d.exec(); };
     EXPECT_EQ(doc.regionNames().at(0), "Northeast");
     EXPECT_FALSE(doc.isSaved());

@@ -41,6 +41,9 @@ protected:
         window.reset(MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2014_Men_FF")));
         ASSERT_TRUE(window);
         window->show();
+        // The pool's connection is chosen (direct), so no request asks first.
+        window->document().rememberSettings(
+            [](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
         panel = window->cclDatabase();
         ASSERT_TRUE(panel);
     }

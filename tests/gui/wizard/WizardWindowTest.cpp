@@ -215,7 +215,30 @@ TEST_F(WizardWindowTest, AFileChosenOnTheFirstPageOpensInsteadOfANewPool) {
     EXPECT_NE(stored(window, QStringLiteral("Entry Field Name 0")), QStringLiteral("Interim"));
 }
 
+TEST_F(WizardWindowTest, TheScoringPanelIsHostedAndItsPointsReachThePool) {
+    // The shell installed the main window, which lends the scoring panel.
+    fileNew([](wWizard &w) {
+        next(w, 3);
+        ASSERT_EQ(w.PageWizard()->currentIndex(), 3);
+        auto *basic = w.ccScorePrefs()->findChild<QLineEdit *>(QStringLiteral("efScoring1"));
+        ASSERT_NE(basic, nullptr);
+        EXPECT_EQ(basic->text(), QStringLiteral("5"));
+        EXPECT_TRUE(basic->isEnabled());
+        basic->selectAll();
+        QTest::keyClicks(basic, QStringLiteral("8"));
+        next(w, 2);
+        QTest::mouseClick(w.bFinish(), Qt::LeftButton);
+    });
+    wMainWin *window = lastWindow();
+    ASSERT_TRUE(window) << messages.join(u'|').toStdString();
+    QList<double> points;
+    window->document().store().GetArrayDouble(QStringLiteral("Scoring: Basic"), points);
+    EXPECT_EQ(points, (QList<double>{0, 8, 10, 20, 30, 40, 50}));
+}
+
 TEST_F(WizardWindowTest, PagesButtonsAndThePlainPagesOfPanelsNotLent) {
+    WizardPanels::setScoringPanel({});
+    WizardPanels::setInternetSettings({});
     fileNew([this](wWizard &w) {
         EXPECT_FALSE(MenuBar1::instance()->item(QStringLiteral("FileQuit"))->isEnabled());
         EXPECT_FALSE(w.bBack()->isEnabled());

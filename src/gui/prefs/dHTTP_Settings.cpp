@@ -1,0 +1,63 @@
+#include "gui/prefs/dHTTP_Settings.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/store/TallyhouseGlobals.h"
+#include "gui/platform/QtPrompter.h"
+#include "gui/prefs/ccHTTPSettings.h"
+
+std::function<void(dHTTP_Settings &dialog)> &dHTTP_Settings::showHook() {
+    static std::function<void(dHTTP_Settings &)> hook = [](dHTTP_Settings &dialog) { dialog.exec(); };
+    return hook;
+}
+
+dHTTP_Settings::dHTTP_Settings(PoolDocument &pool, QWidget *parent, Prompter *prompter) : QDialog(parent) {
+    setObjectName(QStringLiteral("dHTTP_Settings"));
+    setWindowTitle(QStringLiteral("Internet Connection Settings"));
+    setMinimumSize(390, 210);
+    if (!prompter) {
+        ownPrompter_ = std::make_unique<QtPrompter>(this);
+        prompter = ownPrompter_.get();
+    }
+    prompter_ = prompter;
+    settings_ = new ccHTTPSettings(this);
+    settings_->setObjectName(QStringLiteral("ccSettings"));
+    auto *buttons = new QDialogButtonBox(this);
+    save_ = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
+    save_->setObjectName(QStringLiteral("bSave"));
+    save_->setDefault(true);
+    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel_->setObjectName(QStringLiteral("bCancel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(settings_, 1);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &dHTTP_Settings::bSave_Action);
+    connect(buttons, &QDialogButtonBox::rejected, this, &dHTTP_Settings::reject);
+    settings_->Initialize(pool);
+}
+
+dHTTP_Settings::~dHTTP_Settings() = default;
+
+bool dHTTP_Settings::run() {
+    cancelled = true;
+    showHook()(*this);
+    return !cancelled;
+}
+
+void dHTTP_Settings::bSave_Action() {
+    QString message;
+    QString explanation;
+    if (!settings_->SaveSettings(message, explanation)) {
+        TallyhouseGlobals::MsgBoxTh(*prompter_, message, explanation);
+        return;
+    }
+    cancelled = false;
+    accept();
+}
+
+void dHTTP_Settings::reject() {
+    cancelled = true;
+    QDialog::reject();
+}

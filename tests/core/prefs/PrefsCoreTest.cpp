@@ -1,0 +1,286 @@
+// The pool settings table and its defaults, the OK checks of the preferences,
+// the payout list, the internet settings and the scoring values, without a window.
+#include <QPair>
+#include <gtest/gtest.h>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolFixtures.h"
+#include "core/model/PoolSettings.h"
+#include "core/prefs/PayoutListModel.h"
+#include "core/prefs/PrefsOk.h"
+#include "core/prefs/ProxySettings.h"
+#include "core/prefs/ScoringPrefs.h"
+#include "core/store/FileClass.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+FileClass shippedDefaults() {
+    QString text = PoolDocument::defaultPreferencesText();
+    text.remove(u'\n');
+    return FileClass(text, nullptr, false);
+}
+
+TEST(PoolSettingsTable, TheShippedDefaultsHoldEveryKeyWithTheTablesValue) {
+    const FileClass shipped = shippedDefaults();
+    FileClass table;
+    for (const PoolSettings::Setting &s : PoolSettings::all())
+        PoolSettings::writeDefault(table, s);
+    QStringList wrong;
+    for (const QString &key : table.Keys())
+        if (shipped.GetString(key, QStringLiteral("<absent>")) != table.GetString(key, QString()))
+            wrong << key;
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'|').toStdString() << "\nexpected lines:\n"
+                                 << table.WriteDataString().replace(u'\r', u'\n').toStdString();
+    // No key twice, and every key found again by its name in any letter case.
+    for (const PoolSettings::Setting &s : PoolSettings::all())
+        EXPECT_EQ(PoolSettings::find(QString::fromLatin1(s.key).toUpper()), &s) << s.key;
+}
+
+TEST(PoolSettingsTable, ANewPoolHoldsTheDefaultsAndScoresItsBrackets) {
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const FileClass &fc = doc.store();
+    EXPECT_EQ(fc.GetString(QStringLiteral("Web Pool Title"), QString()), "Tallyhouse Madness 2014");
+    EXPECT_EQ(fc.GetInteger(QStringLiteral("Payout Places"), 0), 5);
+    QList<double> basic;
+    fc.GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
+    EXPECT_EQ(basic, (QList<double>{0, 5, 10, 20, 30, 40, 50}));
+    EXPECT_TRUE(fc.GetBoolean(QStringLiteral("Entry Field Mult Lines 5"), false));
+    EXPECT_FALSE(fc.GetBoolean(QStringLiteral("Entry Field Mult Lines 4"), true));
+    EXPECT_EQ(fc.GetString(QStringLiteral("Entry Field Name 6"), QString()), "Smack");
+    EXPECT_FALSE(ProxySettings::chosen(fc)); // asked before the first request
+
+    const int e = doc.AddEntry(QStringLiteral("Alice"));
+    doc.SetPick(e, 1, 1);
+    doc.SetPick(e, 2, 4);
+    doc.SetPick(0, 1, 1);
+    doc.SetPick(0, 2, 3);
+    doc.rescore();
+    EXPECT_DOUBLE_EQ(doc.entries()[e].score, 5); // one correct first-round pick
+}
+
+TEST(PoolSettingsTable, ConversionsOfTheFields) {
+    EXPECT_EQ(PoolSettings::leadingNumber(QStringLiteral("0,75")), 0);
+    EXPECT_EQ(PoolSettings::leadingWhole(QStringLiteral("25rows")), 25);
+    EXPECT_EQ(PoolSettings::numberText(0.5), "0.5");
+    using Dims = QPair<QString, QString>;
+    EXPECT_EQ(PoolSettings::splitDimensions(QStringLiteral("1000,750")),
+              Dims(QStringLiteral("1000"), QStringLiteral("750")));
+    EXPECT_EQ(PoolSettings::splitDimensions(QStringLiteral("800")), Dims(QStringLiteral("800"), QString()));
+    EXPECT_EQ(PoolSettings::joinDimensions(QStringLiteral("800"), QString()), "800,");
+    // The extension ends file names of the site: only the two plain ones pass.
+    const QPair<const char *, const char *> extensions[] = {
+        {".htm", ".htm"}, {".HTML", ".HTML"}, {"/../../x.htm", ".htm"}, {".php", ".htm"}, {"", ".htm"}};
+    for (const auto &[stored, used] : extensions)
+        EXPECT_EQ(PoolSettings::webReportsExtension(QLatin1String(stored)), QLatin1String(used)) << stored;
+}
+
+struct PlacesCase {
+    const char *text;
+    int entries;
+    int stored;
+    const char *message; // "" when accepted
+    const char *fieldText;
+    int places;
+};
+
+TEST(PrefsOk, PayoutPlacesAreBounded) {
+    const PlacesCase cases[] = {
+        {"", 10, 5, "Payout Places can not be blank or zero.", "1", 0},
+        {"0", 10, 5, "Payout Places can not be blank or zero.", "1", 0},
+        {"abc", 10, 5, "Payout Places can not be blank or zero.", "1", 0},
+        {"-2", 10, 5, "Payout Places must be a whole number of at least 1.", "1", 0},
+        {"2.5", 10, 5, "Payout Places must be a whole number of at least 1.", "1", 0},
+        {"12", 10, 5, "Payout Places can not be more than 11.", "11", 0},
+        {"11", 10, 5, "", "", 11},
+        {"5", 0, 5, "", "", 5}, // a new pool keeps its five places
+        {"6", 0, 5, "Payout Places can not be more than 5.", "5", 0},
+        {"1001", 5000, 5, "Payout Places can not be more than 1000.", "1000", 0},
+        {"1000", 5000, 5, "", "", 1000},
+    };
+    for (const PlacesCase &c : cases) {
+        const PrefsOk::PlacesCheck check = PrefsOk::checkPlaces(QLatin1String(c.text), c.entries, c.stored);
+        EXPECT_EQ(check.message, QLatin1String(c.message)) << c.text;
+        EXPECT_EQ(check.fieldText, QLatin1String(c.fieldText)) << c.text;
+        EXPECT_EQ(check.places, c.places) << c.text;
+    }
+}
+
+TEST(PrefsOk, TheChecksRunInOrderAndStopWhereTheySay) {
+    struct Case {
+        const char *places;
+        bool emailGood;
+        int emailAnswer; // Fix = kAction, Ignore = kCancel
+        bool internetGood;
+        PrefsOk::Stop stop;
+        int page;
+        QStringList messages;
+        bool internetAsked;
+    };
+    const Case cases[] = {
+        {"0",
+         false,
+         Prompter::kAction,
+         false,
+         PrefsOk::Stop::Places,
+         -1,
+         {QStringLiteral("Payout Places can not be blank or zero.")},
+         false},
+        {"5",
+         false,
+         Prompter::kAction,
+         true,
+         PrefsOk::Stop::Email,
+         7,
+         {QStringLiteral("Incorrect Email Settings")},
+         false},
+        {"5",
+         false,
+         Prompter::kCancel,
+         true,
+         PrefsOk::Stop::None,
+         -1,
+         {QStringLiteral("Incorrect Email Settings")},
+         true},
+        {"5",
+         true,
+         Prompter::kAction,
+         false,
+         PrefsOk::Stop::Internet,
+         8,
+         {QStringLiteral("Internet Settings: Missing Field.")},
+         true},
+        {"5", true, Prompter::kAction, true, PrefsOk::Stop::None, -1, {}, true},
+    };
+    for (const Case &c : cases) {
+        ScriptedPrompter prompter;
+        prompter.queueAnswer(c.emailAnswer);
+        bool internetAsked = false;
+        PrefsOk::Steps steps;
+        steps.placesText = QLatin1String(c.places);
+        steps.entryCount = 10;
+        steps.saveEmail = [&c](QString &reason) {
+            reason = QStringLiteral("All required fields must be filled in.");
+            return c.emailGood;
+        };
+        steps.saveInternet = [&](QString &message, QString &explanation) {
+            internetAsked = true;
+            message = ProxySettings::kMissingMessage;
+            explanation = ProxySettings::kMissingExplanation;
+            return c.internetGood;
+        };
+        const PrefsOk::Outcome outcome = PrefsOk::run(steps, prompter);
+        EXPECT_EQ(outcome.stop, c.stop) << c.places;
+        EXPECT_EQ(outcome.page, c.page);
+        QStringList shown;
+        for (const PromptRequest &r : prompter.shown())
+            shown << r.message;
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(internetAsked, c.internetAsked);
+        if (c.stop == PrefsOk::Stop::Email) {
+            EXPECT_EQ(prompter.shown().at(0).actionCaption, "Fix");
+            EXPECT_EQ(prompter.shown().at(0).cancelCaption, "Ignore");
+            EXPECT_EQ(prompter.shown().at(0).explanation, "All required fields must be filled in.");
+        }
+    }
+}
+
+TEST(PrefsOk, PopupDimensionsAreWholeNumbersInRange) {
+    EXPECT_TRUE(PrefsOk::checkPopupDimensions(QStringLiteral("1000"), QStringLiteral("750")).isEmpty());
+    const QPair<const char *, const char *> refused[] = {
+        {"1000", ""}, {"0", "750"}, {"1e3", "750"}, {"800", "99999"}, {"8.5", "750"}};
+    for (const auto &[w, h] : refused)
+        EXPECT_FALSE(PrefsOk::checkPopupDimensions(QLatin1String(w), QLatin1String(h)).isEmpty()) << w << h;
+}
+
+TEST(PayoutList, RowsGrowAndShrinkKeepingTheirPercentages) {
+    PayoutListModel list;
+    list.changePayouts(QStringLiteral("3"));
+    list.setPercentages({60, 30, 10});
+    list.changePayouts(QStringLiteral("5"));
+    EXPECT_EQ(list.rowCount(), 5);
+    EXPECT_EQ(list.data(list.index(3, 0)).toString(), "4th");
+    EXPECT_EQ(list.data(list.index(4, 1)).toString(), "");
+    EXPECT_EQ(list.percentages(), (QList<double>{60, 30, 10, 0, 0}));
+    list.changePayouts(QStringLiteral("2"));
+    EXPECT_EQ(list.percentages(), (QList<double>{60, 30}));
+    EXPECT_DOUBLE_EQ(list.SumColumn(1), 90);
+    list.changePayouts(QStringLiteral("-4"));
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(list.SumColumn(1), 0);
+    list.changePayouts(QStringLiteral("99999999"));
+    EXPECT_EQ(list.rowCount(), PayoutListModel::kMostRows);
+    EXPECT_FALSE(list.flags(list.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(list.setData(list.index(0, 1), QStringLiteral("x")));
+    EXPECT_EQ(list.percentages().at(0), 0);
+}
+
+TEST(PayoutList, OrdinalSuffixes) {
+    const QPair<const char *, const char *> cases[] = {
+        {"1", "st"},  {"2", "nd"},   {"3", "rd"},   {"4", "th"},   {"10", "th"},
+        {"11", "th"}, {"12", "th"},  {"13", "th"},  {"21", "st"},  {"22", "nd"},
+        {"23", "rd"}, {"101", "st"}, {"111", "th"}, {"112", "th"}, {"1000", "th"}};
+    for (const auto &[n, suffix] : cases)
+        EXPECT_EQ(PayoutListModel::getSuffix(QLatin1String(n)), QLatin1String(suffix)) << n;
+}
+
+TEST(ProxySettings, ChecksAndStoredForm) {
+    struct Case {
+        int type;
+        const char *address;
+        const char *port;
+        const char *message;
+    };
+    const Case cases[] = {
+        {0, "", "", ""},
+        {1, "proxy.example", "3128", ""},
+        {1, "", "3128", "Internet Settings: Missing Field."},
+        {1, "   ", "3128", "Internet Settings: Missing Field."},
+        {1, "proxy.example", "", "Internet Settings: Missing Field."},
+        {1, "proxy.example", "0", "Internet Settings: Incorrect Port."},
+        {1, "proxy.example", "70000", "Internet Settings: Incorrect Port."},
+    };
+    for (const Case &c : cases) {
+        ProxySettings s;
+        s.type = c.type;
+        s.address = QLatin1String(c.address);
+        s.port = QLatin1String(c.port);
+        EXPECT_EQ(s.validate().first, QLatin1String(c.message)) << c.address << c.port;
+    }
+    FileClass store;
+    EXPECT_EQ(ProxySettings::load(store).port, "3128");
+    EXPECT_EQ(ProxySettings::load(store).type, 0);
+    ProxySettings s;
+    s.type = 1;
+    s.address = QStringLiteral(" proxy .example\t");
+    s.port = QStringLiteral("8080");
+    s.store(store);
+    EXPECT_TRUE(ProxySettings::chosen(store));
+    EXPECT_EQ(store.GetString(ProxySettings::kAddressKey, QString()), "proxy.example");
+    EXPECT_EQ(store.GetInteger(ProxySettings::kPortKey, 0), 8080);
+    store.SetInteger(ProxySettings::kTypeKey, 2);
+    EXPECT_EQ(ProxySettings::load(store).type, 1);
+}
+
+TEST(ScoringPrefs, LoadsWithDefaultsAndRepairsStoredValues) {
+    FileClass store;
+    ScoringPrefs p = ScoringPrefs::load(store);
+    EXPECT_EQ(p.tables[ScoringPrefs::Basic], (QList<double>{0, 5, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(p.tables[ScoringPrefs::EveryUpset], QList<double>(7, 0.0));
+    EXPECT_TRUE(p.switches[ScoringPrefs::Basic]);
+    EXPECT_FALSE(p.switches[ScoringPrefs::SeedWeights]);
+    store.SetArrayDouble(QStringLiteral("Scoring: Every Upset"), {1, 2});
+    store.SetInteger(QStringLiteral("Tiebreaker"), 9);
+    p = ScoringPrefs::load(store);
+    EXPECT_EQ(p.tables[ScoringPrefs::EveryUpset], (QList<double>{1, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(p.tiebreaker, 3);
+    p.tiebreaker = 2;
+    p.tieFirstPlace = true;
+    p.applyTables(store);
+    EXPECT_EQ(store.GetInteger(QStringLiteral("Tiebreaker"), 0), 2);
+    EXPECT_TRUE(store.GetBoolean(QStringLiteral("Tiebreaker First Place"), false));
+}
+
+} // namespace

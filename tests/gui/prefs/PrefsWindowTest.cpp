@@ -1,0 +1,383 @@
+// The preferences window offscreen: what each page changes reaches the part
+// that reads it, OK's checks stop where they should, Cancel keeps what is
+// stored at once, and the first-use internet question.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Keyring.h"
+#include "core/prefs/PayoutListModel.h"
+#include "core/prefs/ProxySettings.h"
+#include "core/store/FileClass.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "gui/app/PrefsToolbar.h"
+#include "gui/bracket/ccBracketControl.h"
+#include "gui/mainwindow/MainWindowFixtures.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "gui/prefs/PayoutLB.h"
+#include "gui/prefs/ccHTTPSettings.h"
+#include "gui/prefs/ccPrefs.h"
+#include "gui/prefs/dHTTP_Settings.h"
+#include "gui/prefs/wPrefsWin.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+template <typename T> T *child(QWidget &window, const QString &name) {
+    T *found = window.findChild<T *>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+class PrefsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Keyrings::setApplicationKeyring(&keyring);
+        window = MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2014_Men"));
+        ASSERT_NE(window, nullptr);
+        doc = &window->document();
+        saved = wPrefsWin::showHook();
+    }
+    // An outgoing-mail account that passes OK's e-mail check.
+    void storeMailAccount() {
+        doc->rememberSettings([](FileClass &s) {
+            s.SetString(QStringLiteral("SMTP Email Name"), QStringLiteral("Pool Manager"));
+            s.SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("pool@example.com"));
+            s.SetString(QStringLiteral("SMTP Server"), QStringLiteral("smtp.example.com"));
+            s.SetString(QStringLiteral("SMTP Port"), QStringLiteral("25"));
+        });
+    }
+    void TearDown() override {
+        wPrefsWin::showHook() = saved;
+        if (doc)
+            doc->SetSaved(true);
+        delete window;
+        Keyrings::setApplicationKeyring(nullptr);
+    }
+    // Opens the preferences and lets `drive` work the window; then it closes.
+    void open(const std::function<void(wPrefsWin &)> &drive) {
+        wPrefsWin::showHook() = [drive](wPrefsWin &w) {
+            drive(w);
+            if (!w.isClosed())
+                w.close();
+        };
+        window->openPreferences();
+    }
+    static void ok(wPrefsWin &w) { w.bOK()->click(); }
+    static void setText(wPrefsWin &w, const char *name, const QString &text) {
+        QLineEdit *field = child<QLineEdit>(w, QLatin1String(name));
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    const FileClass &store() const { return doc->store(); }
+
+    ScriptedPrompter prompter;
+    MemoryKeyring keyring;
+    wMainWin *window = nullptr;
+    PoolDocument *doc = nullptr;
+    std::function<void(wPrefsWin &)> saved;
+};
+
+TEST_F(PrefsWindowTest, OkOnAFreshPoolWritesTheListedSettingsAndRescores) {
+    const int e = doc->AddEntry(QStringLiteral("Ann"));
+    doc->SetPick(e, 1, 1);
+    doc->SetPick(0, 1, 1);
+    doc->SetSaved(true);
+    prompter.queueAnswer(Prompter::kCancel); // "Ignore" the empty mail account
+    open([](wPrefsWin &w) {
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 0); // Teams
+        EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("efPoolTitle"))->text(), "Tallyhouse Madness 2014");
+        EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("efPayoutPlaces"))->text(), "5");
+        EXPECT_TRUE(child<QCheckBox>(w, QStringLiteral("cbMultiline5"))->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(w, QStringLiteral("cbPromptPossibles"))->isChecked());
+        ok(w);
+    });
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(), "Incorrect Email Settings");
+    EXPECT_FALSE(store().HasKey(QStringLiteral("SMTP Server")));
+    EXPECT_EQ(store().GetString(QStringLiteral("Web Pool Title"), QString()), "Tallyhouse Madness 2014");
+    EXPECT_EQ(store().GetInteger(QStringLiteral("Payout Places"), 0), 5);
+    QList<double> basic;
+    store().GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
+    EXPECT_EQ(basic, (QList<double>{0, 5, 10, 20, 30, 40, 50}));
+    EXPECT_FALSE(store().GetBoolean(QStringLiteral("Dont Ask for Possible Outcomes"), true));
+    EXPECT_EQ(store().GetString(QStringLiteral("BracketLink Window Popup Dimensions"), QString()),
+              "1000,750");
+    EXPECT_FALSE(doc->isSaved());
+    EXPECT_FALSE(doc->scoresStale());
+    EXPECT_DOUBLE_EQ(doc->entries()[e].score, 5);
+}
+
+TEST_F(PrefsWindowTest, ScoringPointsReachTheScoresAndSwitchesSurviveCancel) {
+    storeMailAccount();
+    const int e = doc->AddEntry(QStringLiteral("Ann"));
+    doc->SetPick(e, 1, 1);
+    doc->SetPick(0, 1, 1);
+    doc->rescore();
+    doc->SetSaved(true);
+    open([](wPrefsWin &w) {
+        w.cclPrefs()->GoToPanel(QStringLiteral("tbScoring"));
+        setText(w, "efScoring1", QStringLiteral("7"));
+        ok(w);
+    });
+    EXPECT_DOUBLE_EQ(doc->entries()[e].score, 7);
+
+    doc->SetSaved(true);
+    open([](wPrefsWin &w) {
+        child<QCheckBox>(w, QStringLiteral("cbUpsetPoints"))->click();
+        EXPECT_TRUE(child<QLineEdit>(w, QStringLiteral("efUpset3"))->isEnabled());
+        setText(w, "efScoring1", QStringLiteral("9"));
+        w.bCancel()->click();
+    });
+    EXPECT_TRUE(store().GetBoolean(QStringLiteral("Using Upset Points"), false)); // stored at once
+    QList<double> basic;
+    store().GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
+    EXPECT_EQ(basic.value(1), 7); // the typed 9 went with Cancel
+    EXPECT_TRUE(doc->isSaved());
+}
+
+TEST_F(PrefsWindowTest, AppearanceAndPrintingValuesAreStored) {
+    storeMailAccount();
+    open([](wPrefsWin &w) {
+        child<QCheckBox>(w, QStringLiteral("cbVerifyBrackets"))->click();
+        QComboBox *themes = child<QComboBox>(w, QStringLiteral("pmThemes"));
+        themes->setCurrentIndex(3);
+        emit themes->activated(3); // "Court"
+        EXPECT_EQ(child<QComboBox>(w, QStringLiteral("Popup0"))->currentText(), "Silver Red");
+        EXPECT_EQ(child<QComboBox>(w, QStringLiteral("Popup1"))->currentText(), "Platinum");
+        EXPECT_EQ(child<QComboBox>(w, QStringLiteral("puBackground_State"))->currentIndex(), 0);
+        child<QComboBox>(w, QStringLiteral("puBackground_State"))->setCurrentIndex(1);
+        child<QTextEdit>(w, QStringLiteral("efHeaderST"))->setPlainText(QStringLiteral("Spring <Pool>"));
+        setText(w, "efReportsHeaderMargin", QStringLiteral("0.75"));
+        child<QCheckBox>(w, QStringLiteral("cbDisplayPageNumbers"))->click();
+        ok(w);
+    });
+    EXPECT_FALSE(store().GetBoolean(QStringLiteral("Verify Brackets"), true));
+    EXPECT_EQ(store().GetInteger(QStringLiteral("Background Appearance State"), 2), 1);
+    EXPECT_DOUBLE_EQ(store().GetDouble(QStringLiteral("Print Header Margin"), 0), 0.75);
+    EXPECT_TRUE(store().GetBoolean(QStringLiteral("Display Page Numbers"), false));
+    const QString header = store().GetString(QStringLiteral("Reports Header Styled Text"), QString());
+    EXPECT_TRUE(header.contains(QLatin1String("Spring <Pool>"))) << header.toStdString();
+    EXPECT_TRUE(header.startsWith(QLatin1String("<?xml"))) << header.toStdString();
+    EXPECT_TRUE(store()
+                    .GetString(QStringLiteral("Reports Footer Styled Text"), QString())
+                    .contains(QLatin1String("Report Footer")));
+}
+
+TEST_F(PrefsWindowTest, ColoursAreStoredAtOnceAndSurviveCancel) {
+    const RgbColor before = TallyhouseGlobals::kCorrectPickColor;
+    const auto chooser = ccPrefs::colorChooser();
+    ccPrefs::colorChooser() = [](const QColor &, QWidget *) { return QColor(0x12, 0x34, 0x56); };
+    open([](wPrefsWin &w) {
+        QPushButton *background = child<QPushButton>(w, QStringLiteral("bWin_back_color"));
+        EXPECT_FALSE(background->isEnabled()); // a new pool's background is transparent
+        child<QComboBox>(w, QStringLiteral("puBackground_State"))->setCurrentIndex(1);
+        EXPECT_TRUE(background->isEnabled());
+        background->click();
+        child<QPushButton>(w, QStringLiteral("cCorPick"))->click();
+        w.bCancel()->click();
+    });
+    ccPrefs::colorChooser() = chooser;
+    EXPECT_EQ(store().GetColor(QStringLiteral("Background Appearance Color"), RgbColor()).rgb(), 0x123456u);
+    EXPECT_EQ(store().GetColor(QStringLiteral("kCorrectPickColor"), RgbColor()).rgb(), 0x123456u);
+    EXPECT_EQ(TallyhouseGlobals::kCorrectPickColor.rgb(), 0x123456u);
+    EXPECT_EQ(store().GetInteger(QStringLiteral("Background Appearance State"), 2), 2); // only OK writes it
+    EXPECT_TRUE(doc->isSaved());
+    TallyhouseGlobals::kCorrectPickColor = before;
+}
+
+TEST_F(PrefsWindowTest, FieldNamesRelabelTheBracketPageAndTheReportsBoxes) {
+    storeMailAccount();
+    open([](wPrefsWin &w) {
+        setText(w, "fldInfo0", QStringLiteral("Nickname"));
+        setText(w, "fldInfo2", QStringLiteral("Office"));
+        EXPECT_EQ(child<QCheckBox>(w, QStringLiteral("cbIncludeInfo0"))->text(), "Office"); // while typing
+        ok(w);
+    });
+    EXPECT_EQ(window->ccBracket()->stFld(0)->text(), "Nickname");
+    EXPECT_EQ(store().GetString(QStringLiteral("Entry Field Name 2"), QString()), "Office");
+}
+
+TEST_F(PrefsWindowTest, PayoutPlacesResizeTheListAndAreChecked) {
+    storeMailAccount();
+    for (int i = 0; i < 5; ++i)
+        doc->AddEntry(QStringLiteral("E%1").arg(i));
+    doc->SetSaved(true);
+    open([this](wPrefsWin &w) {
+        w.cclPrefs()->GoToPanel(QStringLiteral("tbPayouts"));
+        setText(w, "efPayoutPlaces", QStringLiteral("3"));
+        PayoutListModel *list = w.cclPrefs()->payoutList()->list();
+        EXPECT_EQ(list->rowCount(), 3);
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("stTotal"))->text(), "Total: 85%");
+        setText(w, "efPayoutPlaces", QStringLiteral("0"));
+        ok(w);
+        EXPECT_EQ(prompter.lastMessage(), "Payout Places can not be blank or zero.");
+        EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("efPayoutPlaces"))->text(), "1");
+        EXPECT_FALSE(w.isClosed());
+        setText(w, "efPayoutPlaces", QStringLiteral("9"));
+        ok(w); // five entries pay at most six places
+        EXPECT_EQ(prompter.lastMessage(), "Payout Places can not be more than 6.");
+        setText(w, "efPayoutPlaces", QStringLiteral("3"));
+        const QStringList typed{QStringLiteral("60"), QStringLiteral("30"), QStringLiteral("10")};
+        for (int r = 0; r < 3; ++r)
+            list->setData(list->index(r, 1), typed.at(r));
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("stTotal"))->text(), "Total: 100%");
+        ok(w);
+    });
+    EXPECT_EQ(doc->entries().size(), 6);
+    EXPECT_EQ(store().GetInteger(QStringLiteral("Payout Places"), 0), 3);
+    QList<double> percentages;
+    store().GetArrayDouble(QStringLiteral("Payout Percentages"), percentages);
+    EXPECT_EQ(percentages, (QList<double>{60, 30, 10}));
+}
+
+TEST_F(PrefsWindowTest, ReportSettingsReachTheNextSave) {
+    storeMailAccount();
+    QTemporaryDir dir;
+    open([](wPrefsWin &w) {
+        setText(w, "efPoolTitle", QStringLiteral("Office Pool"));
+        child<QCheckBox>(w, QStringLiteral("cbPromptPossibles"))->click();
+        child<QComboBox>(w, QStringLiteral("cBoxWebReportExtension"))->setCurrentIndex(1);
+        setText(w, "efBktWinPopupHeight", QStringLiteral("600"));
+        ok(w);
+    });
+    const QString path = dir.filePath(QStringLiteral("pool.thl"));
+    ASSERT_EQ(doc->SaveFile(path, PoolDocument::WindowState{}), PoolDocument::SaveStatus::Saved);
+    PoolDocument reopened(prompter);
+    ASSERT_EQ(reopened.OpenFileData(path).status, PoolDocument::OpenStatus::Opened);
+    EXPECT_EQ(reopened.store().GetString(QStringLiteral("Web Pool Title"), QString()), "Office Pool");
+    EXPECT_TRUE(reopened.store().GetBoolean(QStringLiteral("Dont Ask for Possible Outcomes"), false));
+    EXPECT_EQ(reopened.store().GetString(QStringLiteral("Web Reports Extension"), QString()), ".html");
+    EXPECT_EQ(reopened.store().GetString(QStringLiteral("BracketLink Window Popup Dimensions"), QString()),
+              "1000,600");
+}
+
+TEST_F(PrefsWindowTest, BadPopupSizeIsRefusedAndNothingIsWritten) {
+    storeMailAccount();
+    open([this](wPrefsWin &w) {
+        setText(w, "efPoolTitle", QStringLiteral("Changed"));
+        setText(w, "efBktWinPopupWidth", QStringLiteral("0"));
+        ok(w);
+        EXPECT_TRUE(prompter.lastMessage().startsWith(QStringLiteral("The bracket window size")));
+        EXPECT_FALSE(w.isClosed());
+    });
+    EXPECT_EQ(store().GetString(QStringLiteral("Web Pool Title"), QString()), "Tallyhouse Madness 2014");
+    EXPECT_TRUE(doc->isSaved());
+}
+
+TEST_F(PrefsWindowTest, EmailSettingsFixOrStoreWithThePasswordInTheKeyring) {
+    open([this](wPrefsWin &w) {
+        setText(w, "efEmailAddress", QStringLiteral("not an address"));
+        prompter.queueAnswer(Prompter::kAction); // Fix
+        ok(w);
+        EXPECT_EQ(prompter.lastMessage(), "Incorrect Email Settings");
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 7);
+        EXPECT_FALSE(w.isClosed());
+        setText(w, "efEmailName", QStringLiteral("Pool Manager"));
+        setText(w, "efEmailAddress", QStringLiteral("pool@example.com"));
+        setText(w, "efServer", QStringLiteral("smtp.example.com"));
+        setText(w, "efPort", QStringLiteral("587"));
+        QCheckBox *auth = child<QCheckBox>(w, QStringLiteral("cbUseAuthentication"));
+        if (!auth->isChecked())
+            auth->click();
+        setText(w, "usernameFld", QStringLiteral("manager"));
+        setText(w, "passwordFld", QStringLiteral("s3cret-word"));
+        EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("passwordFld"))->echoMode(), QLineEdit::Password);
+        ok(w);
+    });
+    EXPECT_EQ(store().GetString(QStringLiteral("SMTP Server"), QString()), "smtp.example.com");
+    for (const QString &key : store().Keys())
+        EXPECT_FALSE(store().GetString(key, QString()).contains(QLatin1String("s3cret-word")))
+            << key.toStdString();
+}
+
+TEST_F(PrefsWindowTest, InternetSettingsRefuseAMissingPortAndStoreTheProxy) {
+    storeMailAccount();
+    open([this](wPrefsWin &w) {
+        w.cclPrefs()->GoToPanel(QStringLiteral("TBINTERNET"));
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 8);
+        child<QRadioButton>(w, QStringLiteral("rbConnection1"))->click();
+        setText(w, "fldProxy", QStringLiteral("proxy.example"));
+        child<QLineEdit>(w, QStringLiteral("fldPort"))->clear();
+        w.cclPrefs()->setCurrentPage(0);
+        ok(w);
+        EXPECT_EQ(prompter.lastMessage(), "Internet Settings: Missing Field.");
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 8);
+        setText(w, "fldPort", QStringLiteral("8080"));
+        ok(w);
+    });
+    EXPECT_EQ(store().GetInteger(ProxySettings::kTypeKey, -1), 1);
+    EXPECT_EQ(store().GetString(ProxySettings::kAddressKey, QString()), "proxy.example");
+    EXPECT_EQ(store().GetInteger(ProxySettings::kPortKey, 0), 8080);
+}
+
+TEST_F(PrefsWindowTest, ThePageShownAndTheHeightAreKeptWithThePool) {
+    open([](wPrefsWin &w) {
+        w.cclPrefs()->toolbar()->tbReports->trigger();
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 5);
+        // The window grows to the Reports page's height over a short animation.
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 510; }, 3000)) << w.height();
+        w.cclPrefs()->GoToPanel(QStringLiteral("TBEMAIL"));
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 7);
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 370; }, 3000)) << w.height();
+        w.cclPrefs()->toolbar()->tbReports->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 510; }, 3000)) << w.height();
+        w.bCancel()->click();
+    });
+    EXPECT_EQ(store().GetInteger(QStringLiteral("Prefs Panel Index"), 0), 5);
+    EXPECT_EQ(store().GetInteger(QStringLiteral("Prefs Window Height"), 0), 510);
+    EXPECT_TRUE(doc->isSaved());
+    open([](wPrefsWin &w) {
+        EXPECT_EQ(w.cclPrefs()->currentPage(), 5);
+        EXPECT_EQ(w.height(), 510);
+    });
+}
+
+TEST_F(PrefsWindowTest, TheReportsPrintOptionsOpenTheReportsPage) {
+    int page = -1;
+    wPrefsWin::showHook() = [&page](wPrefsWin &w) {
+        page = w.cclPrefs()->currentPage();
+        w.close();
+    };
+    window->activateWindow();
+    child<QPushButton>(*window, QStringLiteral("bPrintOptions"))->click();
+    EXPECT_EQ(page, 5);
+    // The main toolbar's button opens on the page stored when it last closed.
+    page = -1;
+    window->findChild<QToolBar *>(QStringLiteral("MainToolbar1"))
+        ->findChild<QAction *>(QStringLiteral("tbPrefs"))
+        ->trigger();
+    EXPECT_EQ(page, 5);
+    EXPECT_TRUE(doc->isSaved());
+}
+
+TEST_F(PrefsWindowTest, TheFirstRequestAsksForTheConnection) {
+    const auto shown = dHTTP_Settings::showHook();
+    dHTTP_Settings::showHook() = [](dHTTP_Settings &d) {
+        EXPECT_TRUE(d.ccSettings()->findChild<QRadioButton *>(QStringLiteral("rbConnection0"))->isChecked());
+        d.bCancel()->click();
+    };
+    EXPECT_FALSE(window->CheckHTTPSettings());
+    EXPECT_FALSE(ProxySettings::chosen(store()));
+    dHTTP_Settings::showHook() = [](dHTTP_Settings &d) { d.bSave()->click(); };
+    EXPECT_TRUE(window->CheckHTTPSettings());
+    EXPECT_EQ(store().GetInteger(ProxySettings::kTypeKey, -1), 0);
+    EXPECT_FALSE(doc->isSaved());
+    dHTTP_Settings::showHook() = [](dHTTP_Settings &) { ADD_FAILURE() << "asked twice"; };
+    EXPECT_TRUE(window->CheckHTTPSettings());
+    dHTTP_Settings::showHook() = shown;
+}
+
+} // namespace
