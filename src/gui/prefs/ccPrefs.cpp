@@ -28,10 +28,13 @@
 #include "gui/controls/numberTextField.h"
 #include "gui/mail/ccEmailSettings.h"
 #include "gui/platform/StyledTextQt.h"
+#include "gui/prefs/AppearancePreview.h"
 #include "gui/prefs/PayoutLB.h"
 #include "gui/prefs/PrefsHost.h"
 #include "gui/prefs/ccHTTPSettings.h"
 #include "gui/prefs/ccScoring.h"
+#include "gui/resources/ResourcePictures.h"
+#include "gui/store/TallyhouseGlobalsGui.h"
 #include "gui/teams/ccTeamsPage.h"
 
 namespace {
@@ -163,20 +166,39 @@ QWidget *ccPrefs::buildAppearancePage() {
     connect(boxes_.value(QStringLiteral("Verify Brackets")), &QCheckBox::toggled, this,
             [this] { AppearanceChanged = true; });
     auto *form = new QFormLayout;
+    // The preview: the background chosen, with the two slot pictures on it,
+    // each beside the popup that chooses it.
+    cBack_ = new AppearancePreview(page);
+    auto *previewRows = new QGridLayout(cBack_);
     for (int i = 0; i < 2; ++i) {
-        popup_[i] = new QComboBox(page);
+        popup_[i] = new QComboBox(cBack_);
         popup_[i]->setObjectName(QStringLiteral("Popup%1").arg(i));
         for (const char *name : kPictureNames)
             popup_[i]->addItem(QLatin1String(name));
-        connect(popup_[i], &QComboBox::currentIndexChanged, this, [this] { AppearanceChanged = true; });
+        connect(popup_[i], &QComboBox::currentIndexChanged, this, [this, i](int n) {
+            const QList<QImage> &pictures = TallyhouseGlobals::button_image();
+            if (n >= 0 && n < pictures.size()) {
+                SlotPreview *slot = i == 0 ? cBack_->emptySlot() : cBack_->teamSlot();
+                slot->setPicture(pictures.at(n));
+            }
+            AppearanceChanged = true;
+        });
+        auto *label =
+            new QLabel(i == 0 ? QStringLiteral("Blank State") : QStringLiteral("With Team State"), cBack_);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        previewRows->addWidget(label, i, 0);
+        previewRows->addWidget(i == 0 ? cBack_->emptySlot() : cBack_->teamSlot(), i, 1);
+        previewRows->addWidget(popup_[i], i, 2);
     }
-    form->addRow(QStringLiteral("Blank State"), popup_[0]);
-    form->addRow(QStringLiteral("With Team State"), popup_[1]);
+    form->addRow(cBack_);
     puBackground_State_ = new QComboBox(page);
     puBackground_State_->setObjectName(QStringLiteral("puBackground_State"));
     puBackground_State_->addItems(
         {QStringLiteral("Picture"), QStringLiteral("Color"), QStringLiteral("Transparent")});
-    connect(puBackground_State_, &QComboBox::currentIndexChanged, this, [this] { AppearanceChanged = true; });
+    connect(puBackground_State_, &QComboBox::currentIndexChanged, this, [this](int state) {
+        showBackgroundPreview(state);
+        AppearanceChanged = true;
+    });
     form->addRow(QStringLiteral("Background"), puBackground_State_);
     pmThemes_ = new QComboBox(page);
     pmThemes_->setObjectName(QStringLiteral("pmThemes"));
@@ -196,7 +218,8 @@ QWidget *ccPrefs::buildAppearancePage() {
     form->addRow(QStringLiteral("Themes"), pmThemes_);
     // The background colour is used with the "Color" background; each colour
     // is stored the moment it is chosen.
-    bWin_back_color_ = addColorButton(page, "bWin_back_color", "Background Appearance Color", nullptr);
+    bWin_back_color_ = addColorButton(page, "bWin_back_color", "Background Appearance Color", nullptr,
+                                      [this](const QColor &chosen) { cBack_->showColour(chosen); });
     bWin_back_color_->setText(QStringLiteral("Select ..."));
     connect(puBackground_State_, &QComboBox::currentIndexChanged, this,
             [this](int state) { bWin_back_color_->setEnabled(state == 1); });
@@ -353,7 +376,27 @@ void ccPrefs::paintSwatch(QPushButton *button, const QColor &color) {
     button->setIcon(QIcon(swatch));
 }
 
-QPushButton *ccPrefs::addColorButton(QWidget *page, const char *name, const char *key, RgbColor *shared) {
+void ccPrefs::showBackgroundPreview(int state) {
+    switch (state) {
+    case 0: {
+        const QPixmap *tile = Pictures::_x_background::background();
+        cBack_->showPicture(tile ? tile->toImage() : QImage());
+        break;
+    }
+    case 1:
+        // Plain white: the stored colour shows once it is chosen again.
+        cBack_->showColour(Qt::white);
+        break;
+    case 2:
+        cBack_->showTransparent();
+        break;
+    default:
+        break;
+    }
+}
+
+QPushButton *ccPrefs::addColorButton(QWidget *page, const char *name, const char *key, RgbColor *shared,
+                                     std::function<void(const QColor &)> chosenColour) {
     auto *button = new QPushButton(page);
     button->setObjectName(QLatin1String(name));
     const QString storeKey = QLatin1String(key);
@@ -369,6 +412,8 @@ QPushButton *ccPrefs::addColorButton(QWidget *page, const char *name, const char
         const RgbColor color = RgbColor::fromRgb(chosen.rgb() & 0xFFFFFF);
         if (shared)
             *shared = color;
+        if (chosenColour)
+            chosenColour(chosen);
         pool_.rememberSettings([storeKey, color](FileClass &s) { s.SetColor(storeKey, color); });
         paintSwatch(button, chosen);
     });
@@ -428,6 +473,10 @@ void ccPrefs::loadPlainSettings() {
     const int state = fc.GetInteger(kBackgroundState, 2);
     puBackground_State_->setCurrentIndex(state >= 0 && state <= 2 ? state : 2);
     bWin_back_color_->setEnabled(puBackground_State_->currentIndex() == 1);
+    // The preview shows what the popups hold even where a selection did not change.
+    cBack_->emptySlot()->setPicture(TallyhouseGlobals::bkt_pic1());
+    cBack_->teamSlot()->setPicture(TallyhouseGlobals::bkt_pic2());
+    showBackgroundPreview(puBackground_State_->currentIndex());
     const QString extension = fc.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
     cBoxWebReportExtension_->setCurrentIndex(extension.compare(QLatin1String(".html"), Qt::CaseInsensitive) ==
                                              0);

@@ -9,6 +9,7 @@
 
 #include "core/prefs/PrefsOk.h"
 
+class AppearancePreview;
 class FontEditField;
 class Keyring;
 class PayoutLB;
@@ -91,7 +92,9 @@ private:
     void updatePayoutTotal();
     void ResizeWindow(int pageHeight);
     // A colour button: asks for a colour and stores it at once under key.
-    QPushButton *addColorButton(QWidget *page, const char *name, const char *key, RgbColor *shared);
+    QPushButton *addColorButton(QWidget *page, const char *name, const char *key, RgbColor *shared,
+                                std::function<void(const QColor &)> chosen = {});
+    void showBackgroundPreview(int state);
     static void paintSwatch(QPushButton *button, const QColor &color);
 
     PoolDocument &pool_;
@@ -113,6 +116,7 @@ private:
     QList<QLineEdit *> fldInfo_;
     QList<QCheckBox *> cbIncludeInfo_;
     QComboBox *popup_[2] = {};
+    AppearancePreview *cBack_ = nullptr;
     QComboBox *puBackground_State_ = nullptr;
     QComboBox *cBoxWebReportExtension_ = nullptr;
     QComboBox *cBoxScoreFormat_ = nullptr;

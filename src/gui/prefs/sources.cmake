@@ -1,5 +1,6 @@
 # Files of src/gui/prefs (tallyhouse_gui), relative to src/gui/.
 list(APPEND TH_GUI_SOURCES
+    prefs/AppearancePreview.cpp
     prefs/PayoutLB.cpp
     prefs/ccHTTPSettings.cpp
     prefs/ccPrefs.cpp

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,6 +45,11 @@ wPrefsWin::wPrefsWin(PoolDocument &pool, Prompter &prompter, Keyring &keyring, P
     layout->addWidget(buttons);
     setCentralWidget(central);
     resize(657, 540);
+    // With more than one screen the window opens 100 pixels right of its main
+    // window's left edge (on whichever screen that is); with one it keeps the
+    // place the window system gives it.
+    if (parent && QGuiApplication::screens().size() > 1)
+        move(parent->window()->x() + 100, y());
     connect(ok_, &QPushButton::clicked, this, &wPrefsWin::bOK_Action);
     connect(cancel_, &QPushButton::clicked, this, &wPrefsWin::close);
     prefs_->Initialize(host, this);

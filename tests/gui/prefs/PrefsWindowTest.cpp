@@ -3,6 +3,7 @@
 // stored at once, and the first-use internet question.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,11 +27,13 @@
 #include "gui/bracket/ccBracketControl.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "gui/prefs/AppearancePreview.h"
 #include "gui/prefs/PayoutLB.h"
 #include "gui/prefs/ccHTTPSettings.h"
 #include "gui/prefs/ccPrefs.h"
 #include "gui/prefs/dHTTP_Settings.h"
 #include "gui/prefs/wPrefsWin.h"
+#include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -174,6 +177,46 @@ TEST_F(PrefsWindowTest, AppearanceAndPrintingValuesAreStored) {
     EXPECT_TRUE(store()
                     .GetString(QStringLiteral("Reports Footer Styled Text"), QString())
                     .contains(QLatin1String("Report Footer")));
+}
+
+TEST_F(PrefsWindowTest, ThePreviewShowsTheBackgroundAndSlotPicturesChosen) {
+    const auto chooser = ccPrefs::colorChooser();
+    ccPrefs::colorChooser() = [](const QColor &, QWidget *) { return QColor(0x12, 0x34, 0x56); };
+    open([](wPrefsWin &w) {
+        auto *preview = child<AppearancePreview>(w, QStringLiteral("cBack"));
+        ASSERT_NE(preview, nullptr);
+        // A new pool's background is transparent; its slots show the pictures in use.
+        EXPECT_EQ(preview->backdrop(), AppearancePreview::Backdrop::Transparent);
+        EXPECT_EQ(preview->teamSlot()->picture(), TallyhouseGlobals::bkt_pic2());
+
+        const QList<QImage> &pictures = TallyhouseGlobals::button_image();
+        ASSERT_GE(pictures.size(), 10);
+        QComboBox *themes = child<QComboBox>(w, QStringLiteral("pmThemes"));
+        themes->setCurrentIndex(3);
+        emit themes->activated(3); // "Court": Silver Red, Platinum, Picture
+        EXPECT_EQ(preview->emptySlot()->picture(), pictures.at(8));
+        EXPECT_EQ(preview->teamSlot()->picture(), pictures.at(2));
+        EXPECT_EQ(preview->backdrop(), AppearancePreview::Backdrop::Picture);
+
+        // "Color" shows plain white until a colour is chosen, which shows at once.
+        child<QComboBox>(w, QStringLiteral("puBackground_State"))->setCurrentIndex(1);
+        EXPECT_EQ(preview->backdrop(), AppearancePreview::Backdrop::Colour);
+        EXPECT_EQ(preview->colour(), QColor(Qt::white));
+        child<QPushButton>(w, QStringLiteral("bWin_back_color"))->click();
+        EXPECT_EQ(preview->colour(), QColor(0x12, 0x34, 0x56));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.cclPrefs()->GoToPanel(QStringLiteral("tbAppearance"));
+        QTest::qWait(300); // the window's height animation
+        ASSERT_FALSE(preview->size().isEmpty());
+        const QImage shown = preview->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(0x12, 0x34, 0x56));
+
+        child<QComboBox>(w, QStringLiteral("Popup1"))->setCurrentIndex(5);
+        EXPECT_EQ(preview->teamSlot()->picture(), pictures.at(5));
+        w.bCancel()->click();
+    });
+    ccPrefs::colorChooser() = chooser;
 }
 
 TEST_F(PrefsWindowTest, ColoursAreStoredAtOnceAndSurviveCancel) {
@@ -381,3 +424,19 @@ TEST_F(PrefsWindowTest, TheFirstRequestAsksForTheConnection) {
 }
 
 } // namespace
+
+// Run by the ctest PrefsWindowOnTwoScreens on an offscreen desktop of two screens.
+class PrefsWindowTwoScreens : public PrefsWindowTest {};
+
+TEST_F(PrefsWindowTwoScreens, TheWindowOpensBesideItsMainWindow) {
+    if (QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "needs a desktop of two screens (ctest PrefsWindowOnTwoScreens)";
+    window->move(1200, 100);
+    const int mainLeft = window->x();
+    int prefsLeft = -1;
+    open([&prefsLeft](wPrefsWin &w) {
+        prefsLeft = w.x();
+        w.bCancel()->click();
+    });
+    EXPECT_EQ(prefsLeft, mainLeft + 100);
+}
