@@ -2,11 +2,11 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/mail/ccEmailSettings.h"
 #include "gui/platform/QtPrompter.h"
+#include "gui/platform/SettingsDialog.h"
 
 dSMTP_Server::dSMTP_Server(PoolDocument &pool, Keyring &keyring, QWidget *parent, Prompter *prompter)
     : QDialog(parent) {
@@ -20,20 +20,11 @@ dSMTP_Server::dSMTP_Server(PoolDocument &pool, Keyring &keyring, QWidget *parent
     prompter_ = prompter;
 
     settings_ = new ccEmailSettings(this);
-    settings_->setObjectName(QStringLiteral("ccSettings"));
-    auto *buttons = new QDialogButtonBox(this);
-    save_ = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
-    save_->setObjectName(QStringLiteral("bSave"));
-    save_->setDefault(true);
-    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("bCancel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(settings_, 1);
-    layout->addWidget(buttons);
-
-    // Save closes only once the panel has stored the account.
-    connect(buttons, &QDialogButtonBox::accepted, this, &dSMTP_Server::bSave_Action);
-    connect(buttons, &QDialogButtonBox::rejected, this, &dSMTP_Server::reject);
+    const SettingsDialogButtons buttons = layOutSettingsDialog(*this, *settings_);
+    save_ = buttons.save;
+    cancel_ = buttons.cancel;
+    // Save closes only once the panel has stored the settings.
+    connect(buttons.box, &QDialogButtonBox::accepted, this, &dSMTP_Server::bSave_Action);
     settings_->Initialize(pool, keyring);
 }
 

@@ -6,6 +6,7 @@ list(APPEND TH_GUI_SOURCES
     platform/FileDialogs.cpp
     platform/HtmlViewer.cpp
     platform/QtProgress.cpp
+    platform/SettingsDialog.cpp
     platform/QtPrompter.cpp
     platform/StyledTextQt.cpp
     platform/dPromptUserSheet.cpp

@@ -2,10 +2,10 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/platform/QtPrompter.h"
+#include "gui/platform/SettingsDialog.h"
 #include "gui/prefs/ccHTTPSettings.h"
 
 std::function<void(dHTTP_Settings &dialog)> &dHTTP_Settings::showHook() {
@@ -23,18 +23,11 @@ dHTTP_Settings::dHTTP_Settings(PoolDocument &pool, QWidget *parent, Prompter *pr
     }
     prompter_ = prompter;
     settings_ = new ccHTTPSettings(this);
-    settings_->setObjectName(QStringLiteral("ccSettings"));
-    auto *buttons = new QDialogButtonBox(this);
-    save_ = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
-    save_->setObjectName(QStringLiteral("bSave"));
-    save_->setDefault(true);
-    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("bCancel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(settings_, 1);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &dHTTP_Settings::bSave_Action);
-    connect(buttons, &QDialogButtonBox::rejected, this, &dHTTP_Settings::reject);
+    const SettingsDialogButtons buttons = layOutSettingsDialog(*this, *settings_);
+    save_ = buttons.save;
+    cancel_ = buttons.cancel;
+    // Save closes only once the panel has stored the settings.
+    connect(buttons.box, &QDialogButtonBox::accepted, this, &dHTTP_Settings::bSave_Action);
     settings_->Initialize(pool);
 }
 
