@@ -326,6 +326,19 @@ const std::vector<QString> &allPercentTexts(int games) {
     return texts;
 }
 
+// How many entries ahead the rescore asks for an entry's picks and flags:
+// each entry keeps them in blocks of their own, so without this every entry
+// starts with a wait on memory.
+constexpr qsizetype kAhead = 8;
+
+void prefetchEntry(const EntryClass &e) {
+    const char *picks = reinterpret_cast<const char *>(e.picksArray.constData());
+    for (qsizetype offset = 0; offset < e.picksArray.size() * qsizetype(sizeof(qint32)); offset += 64)
+        __builtin_prefetch(picks + offset);
+    __builtin_prefetch(e.correctPicks.constData(), 1);
+    __builtin_prefetch(e.scores.constData(), 1);
+}
+
 void setText(QString &field, const QString &text) {
     if (field != text)
         field = text; // an equal text is left alone: comparing is cheaper than sharing
@@ -346,6 +359,8 @@ bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int
         auto scoreRange = [&](qsizetype from, qsizetype to) {
             for (qsizetype i = from; i < to; ++i) {
                 EntryClass &e = all[i];
+                if (i + kAhead < to)
+                    prefetchEntry(all[i + kAhead]);
                 if (e.UBoundPicks() < games)
                     continue;
                 if (e.correctPicks.size() < games + 1)
@@ -398,9 +413,10 @@ bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int
         // The entries that need it are scored alone here, on this thread.
         bool allWhole = true;
         for (qsizetype i = 0; i < n; ++i) {
-            if (alone[size_t(i)])
+            if (alone[size_t(i)]) {
                 allWhole = all[i].UpdateScores(table) && allWhole;
-            BackgroundTask::yield();
+                BackgroundTask::yield();
+            }
         }
         return allWhole;
     }
