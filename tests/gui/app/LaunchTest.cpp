@@ -389,12 +389,6 @@ TEST_F(LaunchTest, EveryEnabledMenuItemHasAHandler) {
         }
     }
     EXPECT_GT(walked, 40);
-    // Items of commands that are not part of the program yet stay off.
-    for (const char *unbuilt : {"FileSaveEntries", "WebReportsCreateAll", "WebReportsSaveAs"}) {
-        if (!MenuCommands::hasHandler(w, QLatin1String(unbuilt))) {
-            EXPECT_FALSE(Menu::instance()->item(QLatin1String(unbuilt))->isEnabled()) << unbuilt;
-        }
-    }
     // With no window open, only the application's own commands are enabled.
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -406,6 +400,28 @@ TEST_F(LaunchTest, EveryEnabledMenuItemHasAHandler) {
         EXPECT_TRUE(action->objectName() == QLatin1String("FileQuit") ||
                     MenuCommands::hasHandler(nullptr, action->objectName()))
             << "no window: " << qPrintable(action->objectName()) << " is enabled and nothing handles it";
+    }
+}
+
+// Every command of the menu table is bound: to the main window, to the
+// application, or to the focused field (the edit commands, and Show Fonts,
+// which a styled-text field binds in whatever window shows it).
+TEST_F(LaunchTest, EveryMenuCommandIsBound) {
+    app->launch({makePool(QStringLiteral("Bound.thl"))});
+    wMainWin *w = lastWindow();
+    ASSERT_TRUE(w);
+    const QStringList editItems = {QStringLiteral("EditCut"),      QStringLiteral("EditCopy"),
+                                   QStringLiteral("EditPaste"),    QStringLiteral("EditSelectAll"),
+                                   QStringLiteral("EditUndo"),     QStringLiteral("EditClear"),
+                                   QStringLiteral("EditShowFonts")};
+    for (QAction *action : Menu::instance()->tableActions()) {
+        if (action->isSeparator() || action->menu())
+            continue;
+        const QString name = action->objectName();
+        if (name == QLatin1String("FileQuit") || editItems.contains(name))
+            continue;
+        EXPECT_TRUE(MenuCommands::hasHandler(w, name) || MenuCommands::hasHandler(nullptr, name))
+            << "\"" << qPrintable(action->text()) << "\" (" << qPrintable(name) << ") is not bound";
     }
 }
 
