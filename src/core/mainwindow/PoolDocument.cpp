@@ -562,7 +562,7 @@ bool PoolDocument::ApplyTeamsChange(const TeamsChange &change) {
         regionNames_.append(QString());
     PoolRecords::Set_TH_Array_Team(store_, kPoolTeams, teams_);
     store_.SetArrayString(QStringLiteral("Region Names"), regionNames_);
-    const QString stored = store_.GetString(kFirstFour, TeamsLayout::kDefaultTargets);
+    const QString stored = TallyhouseGlobals::FirstFourIndexes(store_);
     const bool moved =
         TeamsLayout::EliminateFirstFourFromPicks(entries_, stored, change.firstFour, change.firstFourOn);
     store_.SetString(kFirstFour, change.firstFour);
@@ -625,7 +625,7 @@ bool PoolDocument::applyPossibilities(const Possibilities::Result &result) {
 // ---------------------------------------------------------------- recalculation
 
 BracketTopology PoolDocument::topology() const {
-    return BracketTopology::fromFirstFourText(store_.GetString(kFirstFour, QStringLiteral("6,22,34,50")));
+    return BracketTopology::fromFirstFourText(TallyhouseGlobals::FirstFourIndexes(store_));
 }
 
 ScoringSettings PoolDocument::scoringSettings() const {

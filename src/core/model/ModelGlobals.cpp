@@ -184,9 +184,12 @@ RankingContext RankingContext::fromPool(qint32 tiebreaker, qint32 teamsLeft, con
             fc.GetBoolean(QStringLiteral("Tiebreaker First Place"), false)};
 }
 
+QString FirstFourIndexes(const FileClass &fc) {
+    return fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+}
+
 bool UsingFirstFour(const FileClass &fc) {
-    return UsingFirstFour(
-        fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")));
+    return UsingFirstFour(FirstFourIndexes(fc));
 }
 
 qint32 getNextID(FileClass &fc) {

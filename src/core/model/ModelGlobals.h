@@ -53,6 +53,8 @@ void CopyEntry(const EntryClass &source, EntryClass &target);
 void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target, bool quickPick,
                       bool withKey);
 
+// The pool's "First Four Next Team Indexes" setting (default "6,22,34,50").
+QString FirstFourIndexes(const FileClass &fc);
 // True when the "First Four Next Team Indexes" text names any target.
 bool UsingFirstFour(const QString &firstFourIndexes);
 // The same test on the pool's setting (default "6,22,34,50").

@@ -28,8 +28,6 @@ const QString kWebTitle = QStringLiteral("#web_title#");
 const QString kReport = QStringLiteral("#report#");
 const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
 const QString kInitVars = QStringLiteral("<!-- INIT VARS -->");
-const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
-const QString kFirstFourDefault = QStringLiteral("6,22,34,50");
 
 constexpr int kTeams = 68;
 constexpr int kMainGames = 63;
@@ -139,7 +137,7 @@ QString GetBracketJavaLink(const BracketPool &pool, const EntryClass &entry, con
                            QStringList &warnings) {
     const FileClass &fc = pool.store;
     QString picks, notMade;
-    EncodePicks(entry, pool.teams, fc.GetString(kFirstFourKey, kFirstFourDefault), picks, notMade);
+    EncodePicks(entry, pool.teams, TallyhouseGlobals::FirstFourIndexes(fc), picks, notMade);
     if (picks.size() != 18)
         warnings.append(entry.name);
     QString link = QStringLiteral("Bracket") + ext + QStringLiteral("?picks=") + picks +
@@ -192,7 +190,7 @@ BracketPageBuilder::BracketPageBuilder(const ReportManager &rc, const BracketPoo
     newWindow_ = fc.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false);
     marking_ = fc.GetBoolean(QStringLiteral("Web Bkt Correct & Incorrect"), true);
     usingFirstFour_ = TallyhouseGlobals::UsingFirstFour(fc);
-    firstFourParts_ = fc.GetString(kFirstFourKey, kFirstFourDefault).split(QLatin1Char(','));
+    firstFourParts_ = TallyhouseGlobals::FirstFourIndexes(fc).split(QLatin1Char(','));
     reportMenu_ = rc.Get_HTML_Report_Menu(ReportManager::kResultsBracketReport);
 
     // The frame: everything that is the same on every entry's page.
@@ -356,8 +354,7 @@ QString BracketPageBuilder::variableBlock() const {
     line3 += usingFirstFour_ ? QStringLiteral("usingFirstFour = true;")
                              : QStringLiteral("usingFirstFour = false;");
     line3 += QStringLiteral("var firstFourStr=\",") +
-             HtmlText::jsString(pool_.store.GetString(kFirstFourKey, kFirstFourDefault)) +
-             QStringLiteral(",\";");
+             HtmlText::jsString(TallyhouseGlobals::FirstFourIndexes(pool_.store)) + QStringLiteral(",\";");
     return line1 + QStringLiteral("\r\n") + line2 + QStringLiteral("\r\n") + line3;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
+#include "core/model/ModelGlobals.h"
 #include "core/model/TeamClass.h"
 #include "core/platform/Prompter.h"
 #include "core/reports/HtmlText.h"
@@ -323,8 +324,7 @@ QString Get_Error_Message(const WebFormControls &c, const FileClass &fc) {
 }
 
 QString GetFirstFourAttributes(const FileClass &fc, bool firstFour, bool onTop) {
-    const QString indexes =
-        fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+    const QString indexes = TallyhouseGlobals::FirstFourIndexes(fc);
     // Only digits and commas reach the script.
     QString safe;
     for (QChar ch : indexes)
