@@ -4,10 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/model/BracketTopology.h"
@@ -16,6 +14,7 @@
 #include "core/model/TeamClass.h"
 #include "core/model/VectorClones.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/platform/WorkerPool.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 
@@ -426,31 +425,10 @@ bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int
         // Entries are independent: large pools are split among threads, each
         // writing only its own entries.
         constexpr qsizetype kPerThread = 2048;
-        const qsizetype parts = qBound(qsizetype(1), qMin(qsizetype(threads), n / kPerThread), qsizetype(16));
-        if (parts == 1) {
-            scoreRange(0, n);
-        } else {
-            std::vector<std::thread> workers;
-            std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
-            for (qsizetype k = 1; k < parts; ++k)
-                workers.emplace_back([&, k] {
-                    try {
-                        scoreRange(n * k / parts, n * (k + 1) / parts);
-                    } catch (...) {
-                        errors[size_t(k)] = std::current_exception();
-                    }
-                });
-            try {
-                scoreRange(0, n / parts);
-            } catch (...) {
-                errors[0] = std::current_exception();
-            }
-            for (std::thread &t : workers)
-                t.join();
-            for (const std::exception_ptr &error : errors)
-                if (error)
-                    std::rethrow_exception(error);
-        }
+        const qsizetype parts =
+            qBound(qsizetype(1), qMin(qsizetype(qMin(threads, WorkerPool::maxParts())), n / kPerThread),
+                   qsizetype(16));
+        WorkerPool::run(int(parts), [&](int k) { scoreRange(n * k / parts, n * (k + 1) / parts); });
         // The entries that need it are scored alone here, on this thread.
         bool allWhole = true;
         for (qsizetype i = 0; i < n; ++i) {
