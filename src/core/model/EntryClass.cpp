@@ -4,10 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/model/BracketTopology.h"
@@ -16,6 +14,7 @@
 #include "core/model/TeamClass.h"
 #include "core/model/VectorClones.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/platform/WorkerPool.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 
@@ -157,103 +156,102 @@ bool EntryClass::UpdateScores(ScoreTable &table) {
 }
 
 namespace {
-constexpr int kColumns = BracketTopology::kNumberOfGames + 1;
+// Games are held at position g - 1, padded to a whole number of vector
+// registers; positions past the last scored game are never right and never
+// counted.
+constexpr int kPad = 72;
+static_assert(kPad >= BracketTopology::kNumberOfGames && kPad % 8 == 0);
 
 // The table in whole steps of 2^-shift, for the common case where every point
 // is such a multiple and no sum can come near 2^31 steps. Then every partial
 // sum of the game-by-game scoring is a whole number of steps below 2^53 and so
 // exact in a double: the sums do not depend on the order of the additions,
 // and 32-bit integer sums in any order, converted back, are the very same
-// numbers. Each entry is then scored by a few plain loops over all games that
-// the compiler vectorises. An open game adds nothing but to the best score.
+// numbers. Each entry is then scored by a few plain loops of fixed length over
+// all positions, which the compiler vectorises. An open game adds nothing but
+// to the best score.
 struct StepTable {
     int shift = 0;
     int games = 0;
-    qint32 dontCounts = 0;
-    qint32 winner[kColumns] = {}; // 0 for an open game
-    qint32 decided[kColumns] = {};
-    qint32 total[kColumns] = {};
-    qint32 scores[kColumns] = {};
-    qint32 upsets[kColumns] = {};
-    // The open games, and what a pick of team t adds to the best score in
-    // open game g: element liveRow[g] + t of live.
-    std::vector<int> open;
-    qint32 liveRow[kColumns] = {};
+    qint32 dontCounts = 0; // all bits set when picks that do not count are counted
+    // Per position; `decided` has all bits set for a decided game.
+    alignas(32) qint32 winner[kPad] = {};
+    alignas(32) qint32 decided[kPad] = {};
+    alignas(32) qint32 total[kPad] = {};
+    alignas(32) qint32 scores[kPad] = {};
+    alignas(32) qint32 upsets[kPad] = {};
+    // The open games' positions, and what a pick of team t adds to the best
+    // score in the k-th open game: element openRow[k] + t of live.
+    std::vector<qint32> openPosition;
+    std::vector<qint32> openRow;
     std::vector<qint32> live;
     quint32 teamCount = 0;
 };
+
+// The least shift that makes v a whole number of steps; 17 when none up to 16
+// does (also for a value that is not finite).
+int stepsNeeded(double v) {
+    double scaled = v;
+    for (int shift = 0; shift <= 16; ++shift, scaled *= 2) // a power of two: exact
+        if (scaled == std::trunc(scaled))
+            return shift;
+    return 17;
+}
 
 // Fills steps from the table; false when some point is not a whole number of
 // small steps or the sums could grow too large.
 bool makeSteps(const ScoreTable &table, StepTable &steps) {
     const int games = table.games;
-    if (games > BracketTopology::kNumberOfGames)
+    if (games > BracketTopology::kNumberOfGames || table.teamCount < 0)
         return false;
-    std::vector<double> values;
+    int shift = 0;
     double largest = 0; // the largest sum of magnitudes any score can reach
     for (int g = 1; g <= games; ++g) {
         const ScoreTable::Game &row = table.game[size_t(g)];
         if (row.winner != 0) {
-            values.insert(values.end(), {row.total, row.scores, row.upsets});
+            for (double v : {row.total, row.scores, row.upsets})
+                shift = qMax(shift, stepsNeeded(v));
             largest += qMax(std::fabs(row.total), qMax(std::fabs(row.scores), std::fabs(row.upsets)));
             continue;
         }
         double most = 0;
-        for (qint64 t = 0; t < table.teamCount; ++t) {
-            const double a = table.live[size_t(row.live + 2 * t)];
-            const double b = table.live[size_t(row.live + 2 * t + 1)];
-            values.insert(values.end(), {a, b});
-            most = qMax(most, std::fabs(a) + std::fabs(b));
+        const double *add = table.live.data() + row.live;
+        for (qint64 t = 0; t < 2 * qint64(table.teamCount); t += 2) {
+            shift = qMax(shift, qMax(stepsNeeded(add[t]), stepsNeeded(add[t + 1])));
+            most = qMax(most, std::fabs(add[t]) + std::fabs(add[t + 1]));
         }
         largest += most;
     }
-    if (!std::isfinite(largest))
+    // Larger shifts only make the sums larger: the least whole shift decides.
+    if (shift > 16 || !(std::ldexp(largest, shift) < std::ldexp(1.0, 30)))
         return false;
-    int shift = 0;
-    for (;; ++shift) {
-        if (shift > 16 || !(std::ldexp(largest, shift) < std::ldexp(1.0, 30)))
-            return false;
-        const bool whole = std::all_of(values.begin(), values.end(), [shift](double v) {
-            const double scaled = std::ldexp(v, shift);
-            return scaled == std::trunc(scaled);
-        });
-        if (whole)
-            break;
-    }
-    auto toSteps = [shift](double v) { return qint32(std::ldexp(v, shift)); };
+    const double unit = std::ldexp(1.0, shift);
+    auto toSteps = [unit](double v) { return qint32(v * unit); };
     steps.shift = shift;
     steps.games = games;
-    steps.dontCounts = table.dontCountsInPct ? 1 : 0;
+    steps.dontCounts = table.dontCountsInPct ? -1 : 0;
     steps.teamCount = quint32(table.teamCount);
     for (int g = 1; g <= games; ++g) {
         const ScoreTable::Game &row = table.game[size_t(g)];
-        steps.winner[g] = row.winner;
+        const int k = g - 1;
+        steps.winner[k] = row.winner;
         if (row.winner == 0) {
-            steps.open.push_back(g);
-            steps.liveRow[g] = qint32(steps.live.size());
+            steps.openPosition.push_back(k);
+            steps.openRow.push_back(qint32(steps.live.size()));
+            const double *add = table.live.data() + row.live;
             for (qint64 t = 0; t < table.teamCount; ++t)
-                steps.live.push_back(toSteps(table.live[size_t(row.live + 2 * t)]) +
-                                     toSteps(table.live[size_t(row.live + 2 * t + 1)]));
+                steps.live.push_back(toSteps(add[2 * t]) + toSteps(add[2 * t + 1]));
             continue;
         }
-        steps.decided[g] = 1;
-        steps.total[g] = toSteps(row.total);
-        steps.scores[g] = toSteps(row.scores);
-        steps.upsets[g] = toSteps(row.upsets);
+        steps.decided[k] = -1;
+        steps.total[k] = toSteps(row.total);
+        steps.scores[k] = toSteps(row.scores);
+        steps.upsets[k] = toSteps(row.upsets);
         if (row.round != BracketTopology::gameRound(g))
             return false; // round sums below take the bracket's own rounds
     }
     return true;
 }
-
-struct RoundGames {
-    int first;
-    int last;
-    int round;
-};
-constexpr RoundGames kRoundGames[] = {{1, 32, 1},  {33, 48, 2}, {49, 56, 3}, {57, 60, 4},
-                                      {61, 62, 5}, {63, 63, 6}, {64, 67, 0}};
-static_assert(BracketTopology::kNumberOfGames == 67);
 
 struct StepSums {
     qint32 total = 0;
@@ -264,46 +262,84 @@ struct StepSums {
     int counted = 0;
 };
 
-// One entry against the step table; false (nothing written to flags) when an
-// open game's pick is not in the team list.
-TH_VECTOR_CLONES bool scoreInSteps(const StepTable &s, const qint32 *pick, bool *flags, StepSums &out) {
+// The sum of positions from to last of a.
+template <int from, int last> qint32 runSum(const qint32 *a) {
+    qint32 sum = 0;
+    for (int k = from; k <= last; ++k)
+        sum += a[k];
+    return sum;
+}
+
+constexpr int kGames = BracketTopology::kNumberOfGames;
+
+// One entry against the step table: p holds the picks by position (all
+// kGames of them) and right01 receives the flags by position; false (nothing
+// written) when an open game's pick is not in the team list.
+inline bool scorePositions(const StepTable &s, const qint32 *p, bool *right01, StepSums &out) {
     qint32 live = 0;
-    for (int g : s.open) {
-        const quint32 t = pick[g] < 0 ? 0u - quint32(pick[g]) : quint32(pick[g]);
-        if (t >= s.teamCount)
-            return false;
-        live += s.live[size_t(s.liveRow[g]) + t];
+    quint32 outside = 0;
+    const qint32 *open = s.openPosition.data();
+    const qint32 *row = s.openRow.data();
+    const qint32 *add = s.live.data();
+    const quint32 teams = s.teamCount;
+    const size_t openGames = s.openPosition.size();
+    if (openGames != 0 && teams == 0)
+        return false; // every open game's pick is outside an empty list
+    for (size_t k = 0; k < openGames; ++k) {
+        const qint32 v = p[open[k]];
+        const quint32 t = v < 0 ? 0u - quint32(v) : quint32(v);
+        outside |= quint32(t >= teams);
+        live += add[row[k] + qint32(t < teams ? t : 0u)];
     }
-    const int games = s.games;
-    // 1 where the pick is a decided game's winner; separate loops of one
-    // element width each, which the compiler vectorises.
-    qint32 right[kColumns];
-    for (int g = 1; g <= games; ++g)
-        right[g] = pick[g] == s.winner[g] ? s.decided[g] : 0;
-    for (int g = 1; g <= games; ++g)
-        flags[g] = right[g] != 0;
+    if (outside != 0)
+        return false;
+    // All bits set where the pick is a decided game's winner.
+    alignas(32) qint32 right[kPad];
+    for (int k = 0; k < kGames; ++k)
+        right[k] = (p[k] == s.winner[k] ? -1 : 0) & s.decided[k];
     qint32 total = 0, upsets = 0, correct = 0, counted = 0;
-    for (int g = 1; g <= games; ++g) {
-        total += s.total[g] & -right[g];
-        upsets += s.upsets[g] & -right[g];
-        correct += right[g];
-        counted += s.decided[g] & (right[g] | (pick[g] >= 0 ? 1 : 0) | s.dontCounts);
+    for (int k = 0; k < kGames; ++k) {
+        total += s.total[k] & right[k];
+        upsets += s.upsets[k] & right[k];
+        correct -= right[k];
+        counted -= s.decided[k] & (right[k] | (p[k] >= 0 ? -1 : 0) | s.dontCounts);
     }
-    // The bracket's rounds are fixed runs of games; beyond the last scored
-    // game `right` is 0.
-    for (int g = games + 1; g < kColumns; ++g)
-        right[g] = 0;
-    for (const RoundGames &run : kRoundGames) {
-        qint32 sum = 0;
-        for (int g = run.first; g <= run.last; ++g)
-            sum += s.scores[g] & -right[g];
-        out.rounds[run.round] = sum;
-    }
+    alignas(32) qint32 round[kPad];
+    for (int k = 0; k < kGames; ++k)
+        round[k] = s.scores[k] & right[k];
+    // The bracket's rounds are fixed runs of games (position = game - 1).
+    static_assert(kGames == 67);
+    out.rounds[1] = runSum<0, 31>(round);
+    out.rounds[2] = runSum<32, 47>(round);
+    out.rounds[3] = runSum<48, 55>(round);
+    out.rounds[4] = runSum<56, 59>(round);
+    out.rounds[5] = runSum<60, 61>(round);
+    out.rounds[6] = round[62];
+    out.rounds[0] = runSum<63, 66>(round);
+    for (int k = 0; k < kGames; ++k)
+        right01[k] = right[k] != 0;
     out.total = total;
     out.best = total + live;
     out.upsets = upsets;
     out.correct = correct;
     out.counted = counted;
+    return true;
+}
+
+// One entry's picks (element g for game g, at least s.games + 1 of them)
+// against the step table, its flags written to flags[1] to flags[s.games].
+TH_VECTOR_CLONES bool scoreInSteps(const StepTable &s, const qint32 *pick, bool *flags, StepSums &out) {
+    const int games = s.games;
+    if (games == kGames) // the common case: read and written in place
+        return scorePositions(s, pick + 1, flags + 1, out);
+    // Fewer games: the missing positions read as no pick and are never
+    // decided.
+    qint32 p[kGames] = {};
+    bool right01[kGames];
+    std::copy(pick + 1, pick + 1 + games, p);
+    if (!scorePositions(s, p, right01, out))
+        return false;
+    std::copy(right01, right01 + games, flags + 1);
     return true;
 }
 
@@ -340,8 +376,12 @@ void prefetchEntry(const EntryClass &e) {
 }
 
 void setText(QString &field, const QString &text) {
+    // An equal text is left alone: comparing is cheaper than sharing, and a
+    // text already shared with the table needs no comparing at all.
+    if (field.constData() == text.constData() && field.size() == text.size())
+        return;
     if (field != text)
-        field = text; // an equal text is left alone: comparing is cheaper than sharing
+        field = text;
 }
 } // namespace
 
@@ -385,31 +425,10 @@ bool EntryClass::UpdateScores(QList<EntryClass> &entries, ScoreTable &table, int
         // Entries are independent: large pools are split among threads, each
         // writing only its own entries.
         constexpr qsizetype kPerThread = 2048;
-        const qsizetype parts = qBound(qsizetype(1), qMin(qsizetype(threads), n / kPerThread), qsizetype(16));
-        if (parts == 1) {
-            scoreRange(0, n);
-        } else {
-            std::vector<std::thread> workers;
-            std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
-            for (qsizetype k = 1; k < parts; ++k)
-                workers.emplace_back([&, k] {
-                    try {
-                        scoreRange(n * k / parts, n * (k + 1) / parts);
-                    } catch (...) {
-                        errors[size_t(k)] = std::current_exception();
-                    }
-                });
-            try {
-                scoreRange(0, n / parts);
-            } catch (...) {
-                errors[0] = std::current_exception();
-            }
-            for (std::thread &t : workers)
-                t.join();
-            for (const std::exception_ptr &error : errors)
-                if (error)
-                    std::rethrow_exception(error);
-        }
+        const qsizetype parts =
+            qBound(qsizetype(1), qMin(qsizetype(qMin(threads, WorkerPool::maxParts())), n / kPerThread),
+                   qsizetype(16));
+        WorkerPool::run(int(parts), [&](int k) { scoreRange(n * k / parts, n * (k + 1) / parts); });
         // The entries that need it are scored alone here, on this thread.
         bool allWhole = true;
         for (qsizetype i = 0; i < n; ++i) {

@@ -14,6 +14,7 @@ list(APPEND TH_CORE_SOURCES
     platform/Progress.cpp
     platform/Prompter.cpp
     platform/Smtp.cpp
+    platform/WorkerPool.cpp
     platform/WorkerThread.cpp
 )
 
