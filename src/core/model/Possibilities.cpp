@@ -6,12 +6,12 @@
 #include <mutex>
 #include <new>
 #include <numeric>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "core/model/ScoringSystemClass.h"
 #include "core/model/VectorClones.h"
+#include "core/platform/WorkerPool.h"
 
 namespace Possibilities {
 
@@ -911,7 +911,7 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
     if (total == 0)
         prefixes.clear();
 
-    int workers = threads > 0 ? threads : int(std::thread::hardware_concurrency());
+    int workers = threads > 0 ? threads : WorkerPool::maxParts();
     workers = qBound(1, workers, qMax(1, int(prefixes.size())));
 
     std::vector<Counts<S>> counts(static_cast<size_t>(workers));
@@ -956,12 +956,7 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
             stop.store(true);
         }
     };
-    std::vector<std::thread> pool;
-    for (int w = 1; w < workers; ++w)
-        pool.emplace_back(work, w);
-    work(0);
-    for (std::thread &t : pool)
-        t.join();
+    WorkerPool::run(workers, work);
 
     if (failed.load()) {
         result.message = kFailedMessage;

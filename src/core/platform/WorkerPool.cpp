@@ -146,19 +146,31 @@ Pool &pool() {
 namespace WorkerPool {
 
 void run(int parts, const std::function<void(int)> &part) {
-    if (parts > 1 && parts <= kMostParts && pool().tryRun(parts, part))
+    if (parts <= 1) {
+        if (parts == 1)
+            part(0);
         return;
-    std::exception_ptr first;
-    for (int k = 0; k < parts; ++k) {
+    }
+    if (parts <= kMostParts && pool().tryRun(parts, part))
+        return;
+    // The kept threads are busy with another job: threads of its own.
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
+    auto runPart = [&](int k) {
         try {
             part(k);
         } catch (...) {
-            if (!first)
-                first = std::current_exception();
+            errors[size_t(k)] = std::current_exception();
         }
-    }
-    if (first)
-        std::rethrow_exception(first);
+    };
+    std::vector<std::thread> threads;
+    for (int k = 1; k < parts; ++k)
+        threads.emplace_back(runPart, k);
+    runPart(0);
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &error : errors)
+        if (error)
+            std::rethrow_exception(error);
 }
 
 int maxParts() {

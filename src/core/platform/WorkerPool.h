@@ -8,13 +8,14 @@
 // from the job before. Waiting threads spin a moment before they sleep, so
 // jobs that follow each other closely do not wait for threads to wake.
 //
-// One job runs at a time: a job started while another runs (from another
-// thread, or from within a part) runs all its parts on its caller's thread.
+// The kept threads serve one job at a time: a job started while another runs
+// (from another thread, or from within a part) gets threads of its own.
 namespace WorkerPool {
 
 // Runs part(0) ... part(parts - 1) and returns when all have returned; the
 // first exception of a part is rethrown here once all are done. More parts
-// than maxParts() are allowed, but then threads share processors.
+// than maxParts() are allowed, but then threads share processors; more than
+// 16 get threads of their own.
 void run(int parts, const std::function<void(int)> &part);
 
 // The processors this process may use (at most 16): the most parts worth

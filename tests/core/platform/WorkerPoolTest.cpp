@@ -26,7 +26,7 @@ TEST(WorkerPool, EveryPartRunsOnceAndKeepsItsThread) {
             for (int k = 0; k < parts; ++k) {
                 ASSERT_EQ(runs[size_t(k)].load(), 1) << "part " << k;
                 if (parts > 16)
-                    continue; // run on the caller's thread alone
+                    continue; // threads started for the job
                 // Part 0 is the caller's; part k is always the same thread.
                 if (k == 0)
                     EXPECT_EQ(ran[0], std::this_thread::get_id());
