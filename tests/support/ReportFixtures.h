@@ -8,7 +8,9 @@
 #include "core/model/EntryClass.h"
 #include "core/model/ModelText.h"
 #include "core/model/TeamClass.h"
+#include "core/reports/CheckListModel.h"
 #include "core/reports/ReportCell.h"
+#include "core/reports/ReportManager.h"
 #include "core/reports/ReportPool.h"
 #include "core/store/FileClass.h"
 
@@ -86,6 +88,14 @@ inline ReportRows standingsRows(const QList<EntryClass> &entries, const QList<Te
         rows.append(row);
     }
     return rows;
+}
+
+// The row of the Reports page's list that shows report `index`; -1 when none.
+inline int rowOfReport(ReportManager &manager, qint32 index) {
+    for (int row = 0; row < manager.reportList().ListCount(); ++row)
+        if (manager.GetReportIndex(row) == index)
+            return row;
+    return -1;
 }
 
 } // namespace ReportFixtures

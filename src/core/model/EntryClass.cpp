@@ -156,11 +156,9 @@ bool EntryClass::UpdateScores(ScoreTable &table) {
 }
 
 namespace {
-// Games are held at position g - 1, padded to a whole number of vector
-// registers; positions past the last scored game are never right and never
-// counted.
-constexpr int kPad = 72;
-static_assert(kPad >= BracketTopology::kNumberOfGames && kPad % 8 == 0);
+// Games are held at position g - 1; positions past the last scored game are
+// never right and never counted.
+constexpr int kGames = BracketTopology::kNumberOfGames;
 
 // The table in whole steps of 2^-shift, for the common case where every point
 // is such a multiple and no sum can come near 2^31 steps. Then every partial
@@ -175,11 +173,11 @@ struct StepTable {
     int games = 0;
     qint32 dontCounts = 0; // all bits set when picks that do not count are counted
     // Per position; `decided` has all bits set for a decided game.
-    alignas(32) qint32 winner[kPad] = {};
-    alignas(32) qint32 decided[kPad] = {};
-    alignas(32) qint32 total[kPad] = {};
-    alignas(32) qint32 scores[kPad] = {};
-    alignas(32) qint32 upsets[kPad] = {};
+    alignas(32) qint32 winner[kGames] = {};
+    alignas(32) qint32 decided[kGames] = {};
+    alignas(32) qint32 total[kGames] = {};
+    alignas(32) qint32 scores[kGames] = {};
+    alignas(32) qint32 upsets[kGames] = {};
     // The open games' positions, and what a pick of team t adds to the best
     // score in the k-th open game: element openRow[k] + t of live.
     std::vector<qint32> openPosition;
@@ -270,8 +268,6 @@ template <int from, int last> qint32 runSum(const qint32 *a) {
     return sum;
 }
 
-constexpr int kGames = BracketTopology::kNumberOfGames;
-
 // One entry against the step table: p holds the picks by position (all
 // kGames of them) and right01 receives the flags by position; false (nothing
 // written) when an open game's pick is not in the team list.
@@ -294,7 +290,7 @@ inline bool scorePositions(const StepTable &s, const qint32 *p, bool *right01, S
     if (outside != 0)
         return false;
     // All bits set where the pick is a decided game's winner.
-    alignas(32) qint32 right[kPad];
+    alignas(32) qint32 right[kGames];
     for (int k = 0; k < kGames; ++k)
         right[k] = (p[k] == s.winner[k] ? -1 : 0) & s.decided[k];
     qint32 total = 0, upsets = 0, correct = 0, counted = 0;
@@ -304,7 +300,7 @@ inline bool scorePositions(const StepTable &s, const qint32 *p, bool *right01, S
         correct -= right[k];
         counted -= s.decided[k] & (right[k] | (p[k] >= 0 ? -1 : 0) | s.dontCounts);
     }
-    alignas(32) qint32 round[kPad];
+    alignas(32) qint32 round[kGames];
     for (int k = 0; k < kGames; ++k)
         round[k] = s.scores[k] & right[k];
     // The bracket's rounds are fixed runs of games (position = game - 1).

@@ -551,8 +551,10 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
     if (path.isEmpty())
         return;
     const QString page = WebFormBuilder::WebEntryFormContents(*doc_, form_, 0);
-    if (page.isEmpty())
+    if (page.isEmpty()) { // nothing to write: no empty form, no folder opened
         TallyhouseGlobals::MsgBoxTh(*prompter_, WebFormBuilder::kBuildError, QString());
+        return;
+    }
     if (!WebFormFiles::writeText(path, page).isEmpty()) {
         TallyhouseGlobals::MsgBoxTh(*prompter_,
                                     QStringLiteral("Could not create ") + QFileInfo(path).fileName() +

@@ -27,6 +27,28 @@ ScoringSettings allKindsRound2() {
     return s;
 }
 
+// Every score of two entries the same, bit for bit, and the same flags and
+// percentage text.
+testing::AssertionResult sameScores(const EntryClass &a, const EntryClass &b) {
+    auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    if (!same(a.score, b.score))
+        return testing::AssertionFailure() << "score " << a.score << " vs " << b.score;
+    if (!same(a.bestScore, b.bestScore))
+        return testing::AssertionFailure() << "best score " << a.bestScore << " vs " << b.bestScore;
+    if (!same(a.upsetsScore, b.upsetsScore))
+        return testing::AssertionFailure() << "upsets score " << a.upsetsScore << " vs " << b.upsetsScore;
+    for (int r = 0; r <= 6; ++r)
+        if (!same(a.scores.at(r), b.scores.at(r)))
+            return testing::AssertionFailure()
+                   << "round score " << r << ": " << a.scores.at(r) << " vs " << b.scores.at(r);
+    if (a.correctPicks != b.correctPicks)
+        return testing::AssertionFailure() << "correct-pick flags differ";
+    if (a.correctPicksPct != b.correctPicksPct)
+        return testing::AssertionFailure() << "percentage " << a.correctPicksPct.toStdString() << " vs "
+                                           << b.correctPicksPct.toStdString();
+    return testing::AssertionSuccess();
+}
+
 TEST(ScoringEngine, WorkedExampleOfGame40) {
     const QList<TeamClass> teams = standardTeams();
     struct Case {
@@ -208,7 +230,6 @@ TEST(UpdateScores, ResultsAgainstThemselvesAndUpsetsAndFirstFour) {
 // non-dyadic points, picks that do not count, eliminated picks, and entries
 // that fail: a pick outside the team list or too few picks).
 TEST(UpdateScores, TableEqualsReference) {
-    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     std::mt19937 rng(2103);
     for (int round = 0; round < 40; ++round) {
         RandomPoolOptions o;
@@ -236,13 +257,7 @@ TEST(UpdateScores, TableEqualsReference) {
             const EntryClass &a = fast.at(i);
             const EntryClass &b = slow.at(i);
             SCOPED_TRACE(testing::Message() << "round " << round << ", entry " << i);
-            EXPECT_TRUE(same(a.score, b.score)) << a.score << " vs " << b.score;
-            EXPECT_TRUE(same(a.bestScore, b.bestScore)) << a.bestScore << " vs " << b.bestScore;
-            EXPECT_TRUE(same(a.upsetsScore, b.upsetsScore));
-            for (int r = 0; r <= 6; ++r)
-                EXPECT_TRUE(same(a.scores.at(r), b.scores.at(r))) << "round score " << r;
-            EXPECT_EQ(a.correctPicks, b.correctPicks);
-            EXPECT_EQ(a.correctPicksPct, b.correctPicksPct);
+            EXPECT_TRUE(sameScores(a, b));
         }
     }
 }
@@ -258,7 +273,6 @@ TEST(UpdateScores, WholeStepScoringEqualsReference) {
         int games;
     };
     const Case cases[] = {{30, 1, 67}, {30, 1, 64}, {5000, 3, 67}, {4100, 2, 64}};
-    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     std::mt19937 rng(2014);
     for (const Case &c : cases) {
         for (int round = 0; round < (c.entries > 1000 ? 2 : 25); ++round) {
@@ -293,13 +307,7 @@ TEST(UpdateScores, WholeStepScoringEqualsReference) {
                 const EntryClass &a = fast.at(i);
                 const EntryClass &b = slow.at(i);
                 SCOPED_TRACE(testing::Message() << "entry " << i);
-                ASSERT_TRUE(same(a.score, b.score)) << a.score << " vs " << b.score;
-                ASSERT_TRUE(same(a.bestScore, b.bestScore)) << a.bestScore << " vs " << b.bestScore;
-                ASSERT_TRUE(same(a.upsetsScore, b.upsetsScore));
-                for (int r = 0; r <= 6; ++r)
-                    ASSERT_TRUE(same(a.scores.at(r), b.scores.at(r))) << "round score " << r;
-                ASSERT_EQ(a.correctPicks, b.correctPicks);
-                ASSERT_EQ(a.correctPicksPct, b.correctPicksPct);
+                ASSERT_TRUE(sameScores(a, b));
             }
         }
     }

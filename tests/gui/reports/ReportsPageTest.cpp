@@ -22,6 +22,7 @@
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/HtmlViewer.h"
 #include "gui/reports/ccReports.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ViewerPage.h"
 
@@ -60,13 +61,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !page->isRefreshing(); }, 30000));
     }
     ReportManager &rc() { return page->reportManager(); }
-    int rowOfReport(qint32 index) {
-        for (int row = 0; row < rc().reportList().ListCount(); ++row) {
-            if (rc().GetReportIndex(row) == index)
-                return row;
-        }
-        return -1;
-    }
+    int rowOfReport(qint32 index) { return ReportFixtures::rowOfReport(page->reportManager(), index); }
 
     ScriptedPrompter prompter;
     wMainWin::Hooks saved;

@@ -19,6 +19,7 @@
 #include "gui/platform/DesktopLinks.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/reports/ccReports.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -58,13 +59,7 @@ protected:
         wMainWin::hooks() = saved;
         DesktopLinks::setOpener({});
     }
-    int rowOfReport(qint32 index) {
-        for (int row = 0; row < page->reportManager().reportList().ListCount(); ++row) {
-            if (page->reportManager().GetReportIndex(row) == index)
-                return row;
-        }
-        return -1;
-    }
+    int rowOfReport(qint32 index) { return ReportFixtures::rowOfReport(page->reportManager(), index); }
 
     ScriptedPrompter prompter;
     wMainWin::Hooks saved;

@@ -15,6 +15,7 @@
 
 #include "core/store/FileClass.h"
 #include "core/webform/WebEntryForm.h"
+#include "core/webform/WebFormBuilder.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/platform/FileDialogs.h"
@@ -95,6 +96,26 @@ TEST_F(WebFormPageTest, ModeratePathWritesTheFormWhereTheManagerSays) {
     EXPECT_TRUE(page.contains("php/database/SendMail_WebEntry_Secure.php"));
     EXPECT_TRUE(page.contains("name=\"recipient\" value=\"boss@example.org\""));
     EXPECT_FALSE(window->document().isSaved());
+}
+
+TEST_F(WebFormPageTest, AFormThatCannotBeBuiltIsReportedAndNotWritten) {
+    window->document().changeSettings([](FileClass &fc) {
+        fc.SetString(QStringLiteral("TH_WebEntryForm_Template_2014_Vert.html"), QString());
+    });
+    find<QRadioButton>("rbDatabase_0")->click();
+    next();
+    find<QRadioButton>("rbWebType_1")->click();
+    next();
+    QTest::keyClicks(find<QLineEdit>("efEmail"), QStringLiteral("boss@example.org"));
+    next();
+    next();
+    ASSERT_EQ(page(), 6);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("WebEntry_Form.htm"));
+    FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &) { return target; });
+    next();
+    EXPECT_EQ(s(prompter.lastMessage()), s(WebFormBuilder::kBuildError));
+    EXPECT_FALSE(QFile::exists(target)) << "an empty form was written";
 }
 
 TEST_F(WebFormPageTest, SimplePathShowsTheShareLinkAndSavesTheLinkPage) {
