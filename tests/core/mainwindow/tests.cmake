@@ -2,6 +2,7 @@
 # recalculation) and the official results download against our web server.
 th_add_gtest(test_mainwindow_core SOURCES
     core/mainwindow/PoolDocumentTest.cpp
+    core/mainwindow/PoolFileIntegrityTest.cpp
     core/mainwindow/ReportRefreshTest.cpp
     core/mainwindow/ResultsDownloadTest.cpp
 )

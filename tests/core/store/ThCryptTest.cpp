@@ -171,6 +171,54 @@ TEST(ThCryptContainer, DamagedContainersAreRefused) {
     }
 }
 
+// Every container written now ends in its check: it reads back exactly, and
+// no cut and no single changed bit anywhere reads as a text.
+TEST(ThCryptContainer, TheCheckRefusesEveryCutAndEveryChangedBit) {
+    const QString texts[] = {QString(), QStringLiteral("k\tv\r"), QStringLiteral("k\tv"),
+                             QStringLiteral("Name\tJos\u00e9 \u4e2d\rPick\t27\r")};
+    for (const QString &text : texts) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(ThCrypt::WriteCheckedContainer(&buffer, text));
+        const QByteArray good = buffer.data();
+        EXPECT_EQ(good.left(18), QByteArray("Tallyhouse 2014\x01\x01\x80", 18));
+        const ThCrypt::ReadResult whole = ThCrypt::ReadContainerBytes(good);
+        ASSERT_EQ(whole.status, ThCrypt::ReadResult::Status::Text);
+        EXPECT_TRUE(whole.checked);
+        EXPECT_EQ(whole.text, text);
+        for (qsizetype cut = 0; cut < good.size(); ++cut)
+            EXPECT_NE(ThCrypt::ReadContainerBytes(good.left(cut)).status, ThCrypt::ReadResult::Status::Text)
+                << text.toStdString() << " cut at " << cut;
+        for (qsizetype at = 0; at < good.size(); ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                QByteArray changed = good;
+                changed[at] = char(quint8(changed.at(at)) ^ (1u << bit));
+                const ThCrypt::ReadResult r = ThCrypt::ReadContainerBytes(changed);
+                EXPECT_NE(r.status, ThCrypt::ReadResult::Status::Text)
+                    << text.toStdString() << " bit " << bit << " of byte " << at;
+                if (r.status == ThCrypt::ReadResult::Status::Unreadable && at >= 18) {
+                    EXPECT_EQ(r.explanation, ThCrypt::fileDamagedExplanation());
+                }
+            }
+        }
+    }
+    // Files of earlier editions carry no check and read as before.
+    QBuffer earlier;
+    earlier.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ThCrypt::WriteContainer(&earlier, QStringLiteral("k\tv\r")));
+    const ThCrypt::ReadResult r = ThCrypt::ReadContainerBytes(earlier.data());
+    EXPECT_EQ(r.status, ThCrypt::ReadResult::Status::Text);
+    EXPECT_FALSE(r.checked);
+    EXPECT_EQ(r.text, QStringLiteral("k\tv\r"));
+}
+
+// The CRC-32 of zip and PNG.
+TEST(ThCryptContainer, Crc32IsTheStandardOne) {
+    EXPECT_EQ(ThCrypt::crc32(QByteArrayView("123456789")), 0xCBF43926u);
+    EXPECT_EQ(ThCrypt::crc32(QByteArrayView("")), 0u);
+    EXPECT_EQ(ThCrypt::crc32(QByteArrayView("56789"), ThCrypt::crc32(QByteArrayView("1234"))), 0xCBF43926u);
+}
+
 class ThCryptFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
