@@ -193,6 +193,12 @@ void PoolDocument::GetDefaultPreferences() {
         const QString fallback = textResource(QLatin1String(sheet) + QStringLiteral("1.css"));
         store_.SetString(key, defaults.HasKey(key) ? defaults.GetString(key, QString()) : fallback);
     }
+}
+
+void PoolDocument::fillMissingSettings() {
+    QString text = defaultPreferencesText();
+    text.remove(u'\n');
+    const FileClass defaults(text, nullptr, false);
     // Every pool setting the pool lacks, as the defaults file gives it.
     for (const PoolSettings::Setting &setting : PoolSettings::all()) {
         const QString key = QLatin1String(setting.key);
@@ -298,6 +304,7 @@ void PoolDocument::OpenNewFile(const QString &teamsText) {
     PoolRecords::Set_TH_Array_Entry(store_, kPoolEntries, entries_);
     store_.theFile.clear();
     GetDefaultPreferences();
+    fillMissingSettings();
     if (!InitializeAndLoadControls())
         TallyhouseGlobals::MsgBoxTh(prompter_, message_, explanation_);
     rescore();

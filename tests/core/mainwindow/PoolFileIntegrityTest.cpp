@@ -207,4 +207,41 @@ TEST_F(PoolFileIntegrityTest, AFileLargerThanAnyPoolIsRefusedWithAMessage) {
     }
 }
 
+// A pool lacking a scoring table scores the same as a container and as plain
+// text, and resetting its reports changes no score.
+TEST_F(PoolFileIntegrityTest, ThePoolScoresTheSameHoweverItIsStored) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const int entry = doc.AddEntry(QStringLiteral("Alice"));
+    for (int g = 1; g <= 32; ++g) {
+        doc.SetPick(0, g, 2 * g - 1);
+        doc.SetPick(entry, g, 2 * g - 1);
+    }
+    doc.changeSettings([](FileClass &store) {
+        const QString key = QStringLiteral("Scoring: Basic");
+        const qint32 upperBound = store.GetInteger(FileClass::countKey(key), -1);
+        store.DeletePref(FileClass::countKey(key));
+        for (qint32 i = 0; i <= upperBound; ++i)
+            store.DeletePref(FileClass::elementKey(key, i));
+    });
+    const QString container = path(QStringLiteral("Container.thl"));
+    ASSERT_EQ(doc.SaveFile(container, {}), PoolDocument::SaveStatus::Saved);
+    const QString plain = path(QStringLiteral("Plain.thl"));
+    writeBytes(plain, doc.store().WriteDataString().toUtf8());
+
+    PoolDocument fromContainer(prompter);
+    ASSERT_TRUE(fromContainer.OpenFileData(container).opened());
+    PoolDocument fromPlain(prompter);
+    ASSERT_TRUE(fromPlain.OpenFileData(plain).opened());
+    const double score = fromContainer.entries().at(entry).score;
+    EXPECT_EQ(fromPlain.entries().at(entry).score, score);
+    EXPECT_FALSE(fromPlain.store().HasKey(QStringLiteral("Scoring: Basic NElements")));
+
+    // Reset Reports puts the default reports in place, and nothing that scores.
+    fromContainer.GetDefaultPreferences();
+    fromContainer.rescore();
+    EXPECT_EQ(fromContainer.entries().at(entry).score, score);
+    EXPECT_FALSE(fromContainer.store().HasKey(QStringLiteral("Scoring: Basic NElements")));
+}
+
 } // namespace
