@@ -17,7 +17,7 @@ const QByteArray &savedPool() {
         const FileClass pool = SamplePool::store(kEntries);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        ThCrypt::WriteContainer(&buffer, pool.WriteDataString());
+        ThCrypt::WriteCheckedContainer(&buffer, pool.WriteDataString());
         return buffer.data();
     }();
     return bytes;
@@ -49,7 +49,7 @@ void BM_PoolWrite(benchmark::State &state) {
         PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        ThCrypt::WriteContainer(&buffer, store.WriteDataString());
+        ThCrypt::WriteCheckedContainer(&buffer, store.WriteDataString());
         benchmark::DoNotOptimize(buffer.data().data());
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 #include "core/mainwindow/PoolDocument.h"
 
 namespace EntryImports {
@@ -16,23 +18,30 @@ public:
             used_.insert(entry.ID);
     }
     qint32 draw() {
+        // After the last ID below the largest the counter starts again from
+        // 0, never overflowing into negative IDs.
         do
-            ++counter_;
+            counter_ = counter_ >= kLargestID - 1 || counter_ < -1 ? 0 : counter_ + 1;
         while (used_.contains(counter_));
         used_.insert(counter_);
         return counter_;
     }
-    // Takes id when nothing holds it yet; the counter then lies past it.
-    bool keep(qint32 id) {
+    enum class Kept { Yes, InUse, OutOfRange };
+    // Takes id when nothing holds it yet; the counter then lies past it. The
+    // largest ID is not kept: a larger number read from a file lands there.
+    Kept keep(qint32 id) {
+        if (id < 0 || id >= kLargestID)
+            return Kept::OutOfRange;
         if (used_.contains(id))
-            return false;
+            return Kept::InUse;
         used_.insert(id);
         counter_ = qMax(counter_, id);
-        return true;
+        return Kept::Yes;
     }
     qint32 counter() const { return counter_; }
 
 private:
+    static constexpr qint32 kLargestID = std::numeric_limits<qint32>::max();
     QSet<qint32> used_;
     qint32 counter_;
 };
@@ -79,12 +88,15 @@ Report commitTabImport(PoolDocument &pool, TabImport::Staged staged, bool append
     }
     const QList<EntryClass> &entries = pool.entries();
     int reassigned = 0;
+    int outOfRange = 0;
     IdDrawer ids(append ? entries : entries.mid(0, 1), nextIDCounter(pool));
     for (EntryClass &entry : staged.entries) {
-        if (append && ids.keep(entry.ID))
-            continue;
-        if (append)
-            ++reassigned;
+        if (append) {
+            const IdDrawer::Kept kept = ids.keep(entry.ID);
+            if (kept == IdDrawer::Kept::Yes)
+                continue;
+            ++(kept == IdDrawer::Kept::InUse ? reassigned : outOfRange);
+        }
         entry.ID = ids.draw();
     }
     const int first = append ? int(entries.size()) : 1;
@@ -98,15 +110,19 @@ Report commitTabImport(PoolDocument &pool, TabImport::Staged staged, bool append
     report.changed = true;
     report.added = indexesFrom(first, imported);
     report.message = count(imported, " Bracket was updated.", " Brackets were updated.");
-    report.explanation =
-        joined({staged.skipped == 0
-                    ? QString()
-                    : count(staged.skipped, " line was skipped: it did not have the columns of the header.",
-                            " lines were skipped: they did not have the columns of the header."),
-                reassigned == 0 ? QString()
-                                : count(reassigned, " bracket was given a new ID: its ID was already in use.",
-                                        " brackets were given new IDs: their IDs were already in use."),
-                clearedPicksNote(staged.clearedPicks)});
+    report.explanation = joined(
+        {staged.skipped == 0
+             ? QString()
+             : count(staged.skipped, " line was skipped: it did not have the columns of the header.",
+                     " lines were skipped: they did not have the columns of the header."),
+         reassigned == 0 ? QString()
+                         : count(reassigned, " bracket was given a new ID: its ID was already in use.",
+                                 " brackets were given new IDs: their IDs were already in use."),
+         outOfRange == 0
+             ? QString()
+             : count(outOfRange, " bracket was given a new ID: its ID was not a number from 0 to 2147483646.",
+                     " brackets were given new IDs: their IDs were not numbers from 0 to 2147483646."),
+         clearedPicksNote(staged.clearedPicks)});
     return report;
 }
 

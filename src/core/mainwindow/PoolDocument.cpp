@@ -98,10 +98,13 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     case ThCrypt::ReadResult::Status::Unreadable:
         result.status = OpenStatus::Unreadable;
         result.message = read.message;
+        result.explanation = read.explanation;
         return result;
     }
     text.remove(u'\n');
     store_ = FileClass(text, progress_, true);
+    // A check line that an earlier edition kept as a setting checks nothing any more.
+    store_.DeletePref(QLatin1String(ThCrypt::kCheckKey));
     if (plainText)
         GetDefaultPreferences();
     store_.theFile = QFileInfo(path).absoluteFilePath();
@@ -112,6 +115,23 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
         result.status = OpenStatus::NotAPool;
         result.message = notCompatibleMessage(path);
         return result;
+    }
+    // A file without the check line (an earlier edition, or plain text) is
+    // checked as far as it can be: its lists must hold what their counts say,
+    // or it was cut short or changed and is not opened.
+    if (!read.checked) {
+        for (const QString &family : {kPoolEntries, kPoolTeams}) {
+            QString problem;
+            if (!store_.familyMatchesCount(family, &problem)) {
+                store_ = FileClass();
+                result.status = OpenStatus::Damaged;
+                result.message = ThCrypt::fileUnreadableMessage();
+                result.explanation =
+                    problem + QStringLiteral(" The file was cut short or changed. It was not "
+                                             "opened, and it has not been changed.");
+                return result;
+            }
+        }
     }
 
     if (store_.GetString(QStringLiteral("Results DB Name"), QString()).isEmpty()) {
@@ -173,6 +193,12 @@ void PoolDocument::GetDefaultPreferences() {
         const QString fallback = textResource(QLatin1String(sheet) + QStringLiteral("1.css"));
         store_.SetString(key, defaults.HasKey(key) ? defaults.GetString(key, QString()) : fallback);
     }
+}
+
+void PoolDocument::fillMissingSettings() {
+    QString text = defaultPreferencesText();
+    text.remove(u'\n');
+    const FileClass defaults(text, nullptr, false);
     // Every pool setting the pool lacks, as the defaults file gives it.
     for (const PoolSettings::Setting &setting : PoolSettings::all()) {
         const QString key = QLatin1String(setting.key);
@@ -278,6 +304,7 @@ void PoolDocument::OpenNewFile(const QString &teamsText) {
     PoolRecords::Set_TH_Array_Entry(store_, kPoolEntries, entries_);
     store_.theFile.clear();
     GetDefaultPreferences();
+    fillMissingSettings();
     if (!InitializeAndLoadControls())
         TallyhouseGlobals::MsgBoxTh(prompter_, message_, explanation_);
     rescore();

@@ -101,7 +101,8 @@ public:
     QString message() const { return message_; }
     QString explanation() const { return explanation_; }
 
-    // Default report definitions and the two style sheets into the pool.
+    // Default report definitions and the two style sheets into the pool;
+    // no other setting, so no score changes (Reset Reports, plain-text pools).
     void GetDefaultPreferences();
     // The page stored with the pool ("Page Panel Value"), 1 and 2 giving 0.
     int storedPage() const;
@@ -336,6 +337,8 @@ signals:
 
 private:
     bool InitializeAndLoadControls();
+    // A new pool: every pool setting it lacks, from the default preferences.
+    void fillMissingSettings();
     void markEliminated();
     void ensureScoringSystem();
     void entryListChanged();

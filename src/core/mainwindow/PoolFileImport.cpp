@@ -42,6 +42,13 @@ Staged Import_File(const QString &path, int teamCount, const ImportControl &cont
     text.remove(u'\n');
     FileClass store(text, nullptr);
     control.report(1, 3);
+    // A file without the check line must at least hold the lists its counts promise.
+    if (!read.checked) {
+        for (const QString &family : {QStringLiteral("Pool Entries"), QStringLiteral("Pool Teams")}) {
+            if (!store.familyMatchesCount(family, &staged.problem))
+                return staged;
+        }
+    }
 
     QList<TeamClass> teams;
     QString problem;

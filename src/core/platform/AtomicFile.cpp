@@ -1,11 +1,16 @@
 #include "core/platform/AtomicFile.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace AtomicFile {
 
@@ -58,6 +63,125 @@ Result failed(const QString &path, const QString &reason) {
     return Result{causeOf(path, reason), reason};
 }
 
+// The cause of a system error (errno) while writing.
+Result failedWith(int error) {
+    Cause cause = Cause::Other;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        cause = Cause::DiskFull;
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        cause = Cause::NoPermission;
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = Cause::MissingFolder;
+        break;
+    default:
+        break;
+    }
+    return Result{cause, systemText(error)};
+}
+
+// An unbuffered device over a file descriptor that keeps the system's error
+// (errno) of the write that failed.
+class FileDevice : public QIODevice {
+public:
+    explicit FileDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    int systemError() const { return error_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override {
+        qint64 done = 0;
+        while (done < len) {
+            const ssize_t n = ::write(fd_, data + done, size_t(len - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                // What was written stays unreported: the whole write failed.
+                error_ = n < 0 ? errno : EIO;
+                setErrorString(systemText(error_));
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
+// A new file beside the target, removed again unless it replaced the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const QString &target) : target_(target) {}
+    ~TemporaryFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.isEmpty())
+            ::unlink(name_.constData());
+    }
+    bool open() {
+        const QFileInfo info(target_);
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name_ =
+                QFile::encodeName(QStringLiteral("%1/.%2.%3-%4-%5.tmp")
+                                      .arg(info.absolutePath(), info.fileName())
+                                      .arg(::getpid())
+                                      .arg(counter++)
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            // Created as any new file is (0666 less the umask).
+            fd_ = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0)
+                return true;
+            error_ = errno;
+            if (error_ != EEXIST)
+                break;
+        }
+        name_.clear();
+        return false;
+    }
+    int fd() const { return fd_; }
+    int error() const { return error_; }
+    // The old file's permissions carry over to the new one.
+    void keepModeOf(const QString &path) {
+        struct stat old {};
+        if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+            ::fchmod(fd_, old.st_mode & 07777);
+    }
+    // Flushes to the disk and closes; the system's error, or 0.
+    int finish() {
+        int error = 0;
+        if (::fsync(fd_) != 0 && errno != EINVAL)
+            error = errno;
+        if (::close(fd_) != 0 && error == 0 && errno != EINTR)
+            error = errno;
+        fd_ = -1;
+        return error;
+    }
+    int replace(const QString &target) {
+        if (::rename(name_.constData(), QFile::encodeName(target).constData()) != 0)
+            return errno;
+        name_.clear();
+        return 0;
+    }
+
+private:
+    QString target_;
+    QByteArray name_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
 } // namespace
 
 Cause causeOf(const QString &path, const QString &systemReason) {
@@ -106,28 +230,41 @@ Result write(const QString &path, const Writer &writer) {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         return Result{Cause::Other, QStringLiteral("it is not a plain file")};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(path, file.errorString());
+    // A link is followed: the file it names is replaced, the link stays.
+    const QString linked = target.isSymLink() ? target.canonicalFilePath() : QString();
+    const QString finalPath = linked.isEmpty() ? target.absoluteFilePath() : linked;
+
+    TemporaryFile temporary(finalPath);
+    if (!temporary.open())
+        return failedWith(temporary.error());
+    if (target.exists())
+        temporary.keepModeOf(finalPath);
     QString reason;
-    std::optional<LimitedDevice> limited;
-    if (writeLimit() >= 0)
-        limited.emplace(file, writeLimit());
-    QIODevice *device = limited ? static_cast<QIODevice *>(&*limited) : &file;
-    if (!writer(device, &reason)) {
-        // The device's own error (a full disk) says more than a short count.
-        QString deviceError = file.error() != QFileDevice::NoError ? file.errorString() : QString();
-        if (deviceError.isEmpty() && limited)
-            deviceError = limited->errorString();
-        file.cancelWriting();
-        if (reason.isEmpty())
-            reason = deviceError;
-        Result result = failed(path, deviceError.isEmpty() ? reason : deviceError);
-        result.reason = reason;
-        return result;
+    {
+        FileDevice file(temporary.fd());
+        std::optional<LimitedDevice> limited;
+        if (writeLimit() >= 0)
+            limited.emplace(file, writeLimit());
+        QIODevice *device = limited ? static_cast<QIODevice *>(&*limited) : &file;
+        if (!writer(device, &reason)) {
+            // The system's error (a full disk) says more than the writer's short count.
+            if (file.systemError() != 0) {
+                Result result = failedWith(file.systemError());
+                if (!reason.isEmpty())
+                    result.reason = reason;
+                return result;
+            }
+            const QString deviceError = limited ? limited->errorString() : QString();
+            Result result = failed(finalPath, deviceError.isEmpty() ? reason : deviceError);
+            result.reason = reason.isEmpty() ? deviceError : reason;
+            return result;
+        }
     }
-    if (!file.commit())
-        return failed(path, file.errorString());
+    // Only bytes that reached the disk replace the old file.
+    if (const int error = temporary.finish(); error != 0)
+        return failedWith(error);
+    if (const int error = temporary.replace(finalPath); error != 0)
+        return failedWith(error);
     return Result{};
 }
 

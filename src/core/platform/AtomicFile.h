@@ -8,10 +8,12 @@
 class QIODevice;
 
 // Writing a file whole or not at all: the bytes go to a temporary file beside
-// the target, which replaces the target only when everything was written
-// (QSaveFile). On any failure the old file stays as it was and the cause comes
-// back as a value. Every writer of the application's files goes through here;
-// writers themselves take a QIODevice, so they can be tested on any device.
+// the target, which replaces the target only when everything was written and
+// flushed to the disk. On any failure the old file stays as it was and the
+// cause comes back as a value, taken from the system's own error number (a
+// full disk, a quota, a read-only disk, no permission) where there is one.
+// Every writer of the application's files goes through here; writers
+// themselves take a QIODevice, so they can be tested on any device.
 namespace AtomicFile {
 
 enum class Cause {

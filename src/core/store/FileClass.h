@@ -129,6 +129,13 @@ public:
     // that many elements.
     bool checkedUpperBound(const QString &countKey, qint32 &upperBound, qint32 defaultUpperBound,
                            QString *problem) const;
+    // Whether the family under key holds exactly the elements its count says:
+    // the count is a whole number (-1 for none), and there are keys of the
+    // elements 0 to it (elementKey followed by anything) and of none beyond;
+    // no count and no element is right too. False with the reason in
+    // problem. For files that carry no check of their own: a file cut short
+    // or a count changed shows here.
+    bool familyMatchesCount(const QString &key, QString *problem) const;
     // The stored upper bound of a family about to be replaced (absent when
     // there is none), never beyond the number of values in the store.
     qint32 replacedUpperBound(const QString &countKey, qint32 absent) const {

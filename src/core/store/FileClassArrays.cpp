@@ -2,6 +2,8 @@
 // menus and window bounds.
 #include "core/store/FileClass.h"
 
+#include <algorithm>
+
 #include "core/platform/BackgroundTask.h"
 #include "core/store/ControlModels.h"
 #include "core/store/Globals.h"
@@ -65,6 +67,70 @@ bool FileClass::checkedUpperBound(const QString &key, qint32 &upperBound, qint32
         return false;
     }
     upperBound = n;
+    return true;
+}
+
+bool FileClass::familyMatchesCount(const QString &key, QString *problem) const {
+    const QString count = countKey(key);
+    const QString *stored = rawValue(count);
+    // Only what the writer writes: an optional minus and digits.
+    bool whole = false;
+    qint64 upperBound = -1;
+    if (stored) {
+        const QStringView digits = QStringView(*stored).sliced(stored->startsWith(u'-') ? 1 : 0);
+        whole = !digits.isEmpty() && digits.size() <= 10 &&
+                std::all_of(digits.begin(), digits.end(),
+                            [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+        if (whole)
+            upperBound = stored->toLongLong();
+        if (!whole || upperBound < -1) {
+            if (problem)
+                *problem = QStringLiteral("\"%1\" holds \"%2\", which is not a number of elements.")
+                               .arg(count, stored->left(40));
+            return false;
+        }
+    }
+    // The elements present, by index.
+    const QString element = key + u'(';
+    QList<bool> present(qMin<qint64>(upperBound + 1, liveCount_), false);
+    qsizetype found = 0;
+    qint64 beyond = -1;
+    for (const Pair &p : pairs_) {
+        if (!p.live || !p.key.startsWith(element, Qt::CaseInsensitive))
+            continue;
+        qsizetype i = element.size();
+        qint64 index = 0;
+        while (i < p.key.size() && i - element.size() < 10 && p.key.at(i).isDigit() &&
+               p.key.at(i).unicode() < 128)
+            index = index * 10 + (p.key.at(i++).unicode() - '0');
+        if (i == element.size() || i >= p.key.size() || p.key.at(i) != u')')
+            continue; // not an element key
+        if (index > upperBound) {
+            beyond = qMax(beyond, index);
+        } else if (index < present.size() && !present.at(index)) {
+            present[index] = true;
+            ++found;
+        }
+    }
+    if (beyond >= 0 || found != upperBound + 1) {
+        if (problem) {
+            if (!stored)
+                *problem = QStringLiteral("\"%1\" is missing, but the file holds elements of \"%2\".")
+                               .arg(count, key);
+            else if (beyond >= 0)
+                *problem = QStringLiteral("\"%1\" says the last element is number %2, but the file holds "
+                                          "element number %3.")
+                               .arg(count)
+                               .arg(upperBound)
+                               .arg(beyond);
+            else
+                *problem = QStringLiteral("\"%1\" says there are %2 elements, but the file holds %3 of them.")
+                               .arg(count)
+                               .arg(upperBound + 1)
+                               .arg(found);
+        }
+        return false;
+    }
     return true;
 }
 

@@ -2,8 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QVarLengthArray>
+
+#include <array>
 
 #include "core/platform/AtomicFile.h"
 #include "core/platform/BackgroundTask.h"
@@ -81,6 +84,85 @@ void cipher(QByteArray &buffer, const QByteArray &keyText, bool encipher) {
     }
 }
 
+QByteArray containerPrefix(qint16 version) {
+    QByteArray bytes;
+    bytes.reserve(kPrefixLength);
+    bytes.append(kHeader, kHeaderLength);
+    bytes.append(char((quint16(version) >> 8) & 0xFF));
+    bytes.append(char(quint16(version) & 0xFF));
+    bytes.append(char(kFlagEnciphered));
+    return bytes;
+}
+
+bool writePayload(QIODevice *device, const QByteArray &prefix, QByteArray payload, QString *error) {
+    if (!device || !device->isWritable()) {
+        if (error)
+            *error = QStringLiteral("The file is not open for writing.");
+        return false;
+    }
+    Encrypt(payload, GenerateKey());
+    QByteArray bytes;
+    bytes.reserve(prefix.size() + payload.size());
+    bytes.append(prefix);
+    bytes.append(payload);
+    if (device->write(bytes) != bytes.size()) {
+        if (error)
+            *error = device->errorString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray checkLinePrefix() {
+    return QByteArray(kCheckKey) + '\t';
+}
+
+QByteArray hex8(quint32 value) {
+    return QByteArray::number(value, 16).rightJustified(8, '0');
+}
+
+// The check line at the end of a deciphered payload.
+struct CheckLine {
+    bool present = false; // the last line is a check line (whether or not it holds)
+    bool holds = false;   // and the bytes before it are whole
+    qsizetype textLength = 0;
+};
+
+CheckLine findCheckLine(const QByteArray &prefix, const QByteArray &payload) {
+    CheckLine line;
+    if (!payload.endsWith('\r'))
+        return line;
+    const qsizetype end = payload.size() - 1;
+    const qsizetype start = end == 0 ? 0 : payload.lastIndexOf('\r', end - 1) + 1;
+    const QByteArrayView text = QByteArrayView(payload).sliced(start, end - start);
+    const QByteArray key = checkLinePrefix();
+    if (!text.startsWith(key))
+        return line;
+    line.present = true;
+    // "<length> <crc>": decimal digits, one blank, eight lower-case hex digits.
+    const QByteArrayView value = text.sliced(key.size());
+    const qsizetype blank = value.indexOf(' ');
+    if (blank <= 0 || blank > 12 || value.size() - blank - 1 != 8)
+        return line;
+    const QByteArrayView digits = value.first(blank);
+    const QByteArrayView crc = value.sliced(blank + 1);
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return line;
+    for (char c : crc)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return line;
+    const qsizetype length = digits.toLongLong();
+    // The text ends where the check line starts, or one CR before it when
+    // the text had no CR of its own at its end.
+    if (length != start && !(length == start - 1 && payload.at(length) == '\r'))
+        return line;
+    const quint32 expected = crc32(QByteArrayView(payload).first(length), crc32(prefix));
+    line.holds = hex8(expected) == crc;
+    line.textLength = length;
+    return line;
+}
+
 bool startsWithPrefix(const QByteArray &bytes) {
     static const QByteArray prefix = QByteArrayLiteral("tallyhouse ");
     return bytes.size() >= prefix.size() && bytes.left(prefix.size()).toLower() == prefix;
@@ -151,34 +233,75 @@ QString fileNotCreatedMessage(bool diskFull) {
                           "has read/write permissions.");
 }
 
-bool WriteContainer(QIODevice *device, const QString &text, QString *error) {
-    if (!device || !device->isWritable()) {
-        if (error)
-            *error = QStringLiteral("The file is not open for writing.");
-        return false;
+QString fileDamagedExplanation() {
+    return QStringLiteral("The file has been cut short or changed since it was saved: its contents do not "
+                          "match the check saved with them. It was not opened, and it has not been changed.");
+}
+
+QString fileNotPlainExplanation() {
+    return QStringLiteral("It is not a plain file but a folder, a device or a pipe. It was not opened.");
+}
+
+QString fileTooLargeExplanation() {
+    return QStringLiteral("The file is larger than %1 MB, far more than any pool holds. It was not opened.")
+        .arg(StoreLimits::kMaxFileBytes / (1024 * 1024));
+}
+
+quint32 crc32(QByteArrayView data, quint32 crc) {
+    static const auto table = [] {
+        std::array<std::array<quint32, 256>, 4> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[0][i] = c;
+        }
+        for (quint32 i = 0; i < 256; ++i)
+            for (int s = 1; s < 4; ++s)
+                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+        return t;
+    }();
+    crc = ~crc;
+    const auto *p = reinterpret_cast<const quint8 *>(data.data());
+    qsizetype n = data.size();
+    // Four bytes a step (slicing by four), then the rest one by one.
+    while (n >= 4) {
+        crc ^= quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+        crc = table[3][crc & 0xFF] ^ table[2][(crc >> 8) & 0xFF] ^ table[1][(crc >> 16) & 0xFF] ^
+              table[0][crc >> 24];
+        p += 4;
+        n -= 4;
     }
+    while (n-- > 0)
+        crc = table[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+bool WriteCheckedContainer(QIODevice *device, const QString &text, QString *error) {
+    const QByteArray prefix = containerPrefix(kCheckedVersion);
     QByteArray payload = text.toUtf8();
-    Encrypt(payload, GenerateKey());
-    QByteArray bytes;
-    bytes.reserve(kPrefixLength + payload.size());
-    bytes.append(kHeader, kHeaderLength);
-    bytes.append(char((quint16(kVersion) >> 8) & 0xFF));
-    bytes.append(char(quint16(kVersion) & 0xFF));
-    bytes.append(char(kFlagEnciphered));
-    bytes.append(payload);
-    if (device->write(bytes) != bytes.size()) {
-        if (error)
-            *error = device->errorString();
-        return false;
-    }
-    return true;
+    const qsizetype length = payload.size();
+    const quint32 crc = crc32(payload, crc32(prefix));
+    if (length > 0 && !payload.endsWith('\r'))
+        payload.append('\r'); // the check line starts a line of its own
+    payload.append(checkLinePrefix());
+    payload.append(QByteArray::number(qlonglong(length)));
+    payload.append(' ');
+    payload.append(hex8(crc));
+    payload.append('\r');
+    return writePayload(device, prefix, std::move(payload), error);
+}
+
+bool WriteContainer(QIODevice *device, const QString &text, QString *error) {
+    return writePayload(device, containerPrefix(kVersion), text.toUtf8(), error);
 }
 
 ReadResult ReadContainerBytes(const QByteArray &bytes) {
     ReadResult result;
-    auto damaged = [&result]() {
+    auto damaged = [&result](const QString &explanation = QString()) {
         result.status = ReadResult::Status::Unreadable;
         result.message = fileUnreadableMessage();
+        result.explanation = explanation;
         result.text.clear();
         return result;
     };
@@ -199,34 +322,59 @@ ReadResult ReadContainerBytes(const QByteArray &bytes) {
     QByteArray payload = bytes.mid(kPrefixLength);
     if (quint8(bytes.at(17)) == kFlagEnciphered)
         Decrypt(payload, GenerateKey());
+    // A check line, wherever the version says it must be or not, must hold:
+    // it covers the header, the version and the flag too.
+    const CheckLine check = findCheckLine(bytes.left(kPrefixLength), payload);
+    if (check.present && !check.holds)
+        return damaged(fileDamagedExplanation());
+    if (!check.present && version == kCheckedVersion)
+        return damaged(fileDamagedExplanation()); // cut short, or the check line itself changed
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(payload);
+    QString text = utf8.decode(check.present ? QByteArrayView(payload).first(check.textLength)
+                                             : QByteArrayView(payload));
     if (utf8.hasError())
         return damaged(); // deciphered bytes that are no text: a damaged or foreign file
     result.status = ReadResult::Status::Text;
     result.text = std::move(text);
+    result.checked = check.present;
     return result;
 }
 
 ReadResult ReadContainer(QIODevice *device) {
-    if (!device || !device->isReadable()) {
-        ReadResult r;
-        r.message = fileUnreadableMessage();
-        return r;
+    ReadResult refused;
+    refused.message = fileUnreadableMessage();
+    if (!device || !device->isReadable())
+        return refused;
+    refused.explanation = fileTooLargeExplanation();
+    if (!device->isSequential()) {
+        if (device->size() > StoreLimits::kMaxFileBytes)
+            return refused;
+        return ReadContainerBytes(device->readAll());
     }
-    if (device->size() > StoreLimits::kMaxFileBytes) {
-        ReadResult r;
-        r.message = fileUnreadableMessage();
-        return r;
+    // A device whose size is not known (a pipe, /dev/zero) may never end:
+    // read it in slices up to the limit, straight into the buffer.
+    constexpr qint64 kSlice = 4 * 1024 * 1024;
+    QByteArray bytes;
+    qint64 size = 0;
+    while (true) {
+        bytes.resize(size + kSlice);
+        const qint64 n = device->read(bytes.data() + size, kSlice);
+        if (n <= 0)
+            break;
+        size += n;
+        if (size > StoreLimits::kMaxFileBytes)
+            return refused;
     }
-    return ReadContainerBytes(device->readAll());
+    bytes.resize(size);
+    return ReadContainerBytes(bytes);
 }
 
 bool EncryptFile(const QString &text, const QString &path, Prompter &prompter) {
     if (path.isEmpty())
         return false;
-    const AtomicFile::Result written = AtomicFile::write(
-        path, [&text](QIODevice *device, QString *error) { return WriteContainer(device, text, error); });
+    const AtomicFile::Result written = AtomicFile::write(path, [&text](QIODevice *device, QString *error) {
+        return WriteCheckedContainer(device, text, error);
+    });
     if (!written.ok()) {
         PromptRequest r;
         r.message = fileNotCreatedMessage(written.cause == AtomicFile::Cause::DiskFull);
@@ -242,6 +390,10 @@ ReadResult ReadFile(const QString &path) {
     if (path.isEmpty() || !file.exists()) {
         result.status = ReadResult::Status::Missing;
         result.message = fileMissingMessage();
+    } else if (!QFileInfo(path).isFile()) {
+        // A folder, a device or a pipe is no pool file (/dev/zero would never end).
+        result.message = fileUnreadableMessage();
+        result.explanation = fileNotPlainExplanation();
     } else if (!file.open(QIODevice::ReadOnly)) {
         result.message = fileUnreadableMessage();
     } else {
@@ -255,6 +407,7 @@ ReadResult DecryptFile(const QString &path, Prompter &prompter) {
     if (result.status == ReadResult::Status::Missing || result.status == ReadResult::Status::Unreadable) {
         PromptRequest r;
         r.message = result.message;
+        r.explanation = result.explanation;
         prompter.ask(r);
     }
     return result;

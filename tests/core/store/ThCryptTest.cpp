@@ -1,9 +1,19 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/platform/AtomicFile.h"
@@ -171,6 +181,54 @@ TEST(ThCryptContainer, DamagedContainersAreRefused) {
     }
 }
 
+// Every container written now ends in its check: it reads back exactly, and
+// no cut and no single changed bit anywhere reads as a text.
+TEST(ThCryptContainer, TheCheckRefusesEveryCutAndEveryChangedBit) {
+    const QString texts[] = {QString(), QStringLiteral("k\tv\r"), QStringLiteral("k\tv"),
+                             QStringLiteral("Name\tJos\u00e9 \u4e2d\rPick\t27\r")};
+    for (const QString &text : texts) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(ThCrypt::WriteCheckedContainer(&buffer, text));
+        const QByteArray good = buffer.data();
+        EXPECT_EQ(good.left(18), QByteArray("Tallyhouse 2014\x01\x01\x80", 18));
+        const ThCrypt::ReadResult whole = ThCrypt::ReadContainerBytes(good);
+        ASSERT_EQ(whole.status, ThCrypt::ReadResult::Status::Text);
+        EXPECT_TRUE(whole.checked);
+        EXPECT_EQ(whole.text, text);
+        for (qsizetype cut = 0; cut < good.size(); ++cut)
+            EXPECT_NE(ThCrypt::ReadContainerBytes(good.left(cut)).status, ThCrypt::ReadResult::Status::Text)
+                << text.toStdString() << " cut at " << cut;
+        for (qsizetype at = 0; at < good.size(); ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                QByteArray changed = good;
+                changed[at] = char(quint8(changed.at(at)) ^ (1u << bit));
+                const ThCrypt::ReadResult r = ThCrypt::ReadContainerBytes(changed);
+                EXPECT_NE(r.status, ThCrypt::ReadResult::Status::Text)
+                    << text.toStdString() << " bit " << bit << " of byte " << at;
+                if (r.status == ThCrypt::ReadResult::Status::Unreadable && at >= 18) {
+                    EXPECT_EQ(r.explanation, ThCrypt::fileDamagedExplanation());
+                }
+            }
+        }
+    }
+    // Files of earlier editions carry no check and read as before.
+    QBuffer earlier;
+    earlier.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ThCrypt::WriteContainer(&earlier, QStringLiteral("k\tv\r")));
+    const ThCrypt::ReadResult r = ThCrypt::ReadContainerBytes(earlier.data());
+    EXPECT_EQ(r.status, ThCrypt::ReadResult::Status::Text);
+    EXPECT_FALSE(r.checked);
+    EXPECT_EQ(r.text, QStringLiteral("k\tv\r"));
+}
+
+// The CRC-32 of zip and PNG.
+TEST(ThCryptContainer, Crc32IsTheStandardOne) {
+    EXPECT_EQ(ThCrypt::crc32(QByteArrayView("123456789")), 0xCBF43926u);
+    EXPECT_EQ(ThCrypt::crc32(QByteArrayView("")), 0u);
+    EXPECT_EQ(ThCrypt::crc32(QByteArrayView("56789"), ThCrypt::crc32(QByteArrayView("1234"))), 0xCBF43926u);
+}
+
 class ThCryptFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -258,6 +316,97 @@ TEST_F(ThCryptFiles, AWriteFailingAtTheSamePathKeepsTheOldFileAndNamesTheCause) 
     }
     EXPECT_TRUE(ThCrypt::EncryptFile(QStringLiteral("v\t3\r"), path("pool.thl"), prompter));
     EXPECT_NE(readAll(path("pool.thl")), before);
+}
+
+// What a save reported in a child process, where a small disk or a file
+// size limit stays: "skip" when the child could not set it up.
+QMap<QString, QString> saveInChild(const std::function<bool(const QString &folder)> &setUp,
+                                   const QString &folder) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {{"skip", "no pipe"}};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        QMap<QString, QString> out;
+        if (!setUp(folder)) {
+            out["skip"] = QString::fromLocal8Bit(std::strerror(errno));
+        } else {
+            ScriptedPrompter prompter;
+            const QString file = QDir(folder).filePath("pool.thl");
+            out["old saved"] = ThCrypt::EncryptFile("v\t1\r", file, prompter) ? "yes" : "no";
+            const QByteArray before = readAll(file);
+            const bool saved = ThCrypt::EncryptFile("v\t2\r" + QString(200000, u'x'), file, prompter);
+            out["saved"] = saved ? "yes" : "no";
+            out["message"] = prompter.lastMessage();
+            out["explanation"] = prompter.shown().isEmpty() ? QString() : prompter.shown().last().explanation;
+            out["old kept"] = readAll(file) == before ? "yes" : "no";
+            out["files"] = QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u',');
+        }
+        QByteArray bytes;
+        for (auto it = out.cbegin(); it != out.cend(); ++it)
+            bytes += (it.key() + u'\x1f' + it.value() + u'\x1e').toUtf8();
+        [[maybe_unused]] const ssize_t n = ::write(fds[1], bytes.constData(), size_t(bytes.size()));
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    QMap<QString, QString> out;
+    for (const QString &pair : QString::fromUtf8(bytes).split(u'\x1e', Qt::SkipEmptyParts))
+        out[pair.section(u'\x1f', 0, 0)] = pair.section(u'\x1f', 1);
+    if (out.isEmpty())
+        out["skip"] = "the child reported nothing";
+    return out;
+}
+
+// A disk that really fills up, not a test device: the save says the disk is
+// full, and the old file stays with no temporary file left beside it.
+TEST(ThCryptDiskFull, ARealFullDiskIsSaidAndKeepsTheOldFile) {
+    struct Case {
+        const char *what;
+        std::function<bool(const QString &folder)> setUp;
+    };
+    const Case cases[] = {
+        {"a 64 KB file system",
+         [](const QString &folder) {
+             // In a mount namespace of its own the mount ends with the child.
+             return ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+         }},
+        {"a 64 KB file size limit",
+         [](const QString &) {
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{64 * 1024, 64 * 1024};
+             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         }},
+    };
+    int ran = 0;
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QMap<QString, QString> out = saveInChild(c.setUp, dir.path());
+        if (out.contains("skip")) {
+            std::cout << c.what << " not tried: " << out["skip"].toStdString() << std::endl;
+            continue;
+        }
+        ++ran;
+        const auto said = [&out](const char *key) { return out.value(key).toStdString(); };
+        EXPECT_EQ(said("old saved"), "yes") << c.what;
+        EXPECT_EQ(said("saved"), "no") << c.what;
+        EXPECT_EQ(said("message"), ThCrypt::fileNotCreatedMessage(true).toStdString()) << c.what;
+        EXPECT_EQ(said("explanation"), "\"pool.thl\" could not be written: the disk is full.") << c.what;
+        EXPECT_EQ(said("old kept"), "yes") << c.what;
+        EXPECT_EQ(said("files"), "pool.thl") << c.what;
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "neither a small file system nor a file size limit could be set up";
 }
 
 TEST(ThCryptContainer, DeviceFailingMidWayIsReported) {
