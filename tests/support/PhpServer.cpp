@@ -112,6 +112,20 @@ QStringList PhpServer::sentMail() const {
     return out;
 }
 
+qsizetype PhpServer::sentMailCount() const {
+    return QDir(m_dir.path() + QStringLiteral("/mail"))
+        .entryList({QStringLiteral("*.eml")}, QDir::Files)
+        .size();
+}
+
+void PhpServer::kill() {
+    const pid_t group = pid_t(m_process.processId());
+    if (m_process.state() != QProcess::NotRunning && group > 0)
+        ::kill(-group, SIGKILL);
+    m_process.waitForFinished(5000);
+    m_running = false;
+}
+
 QString PhpServer::log() const {
     QFile f(logPath());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

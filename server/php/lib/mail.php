@@ -219,33 +219,35 @@ function th_confirm_address(string $address, #[\SensitiveParameter] string $toke
     });
 }
 
-// Mails the brackets held for a confirmed address; one that cannot be sent is held
-// again for the next try. Returns how many were sent.
+// Mails the brackets held for a confirmed address, oldest first, one at a time: each
+// is deleted in the transaction that hands it over, and only once the mail was
+// handed over, so a request killed half-way loses none (one handed over just before
+// the kill is mailed again by the next try). The transaction also keeps two requests
+// that flush the same address at once from mailing one bracket twice. One that
+// cannot be sent stays held for the next try. Returns how many were sent.
 function th_flush_held(string $address): int
 {
     $key = th_address_key($address);
-    $rows = th_transaction(function () use ($key): array {
-        $rows = th_all('SELECT * FROM held_mail WHERE address = ? ORDER BY id', [$key]);
-        th_exec('DELETE FROM held_mail WHERE address = ?', [$key]);
-        return $rows;
-    });
     $sent = 0;
-    $failed = [];
-    foreach ($rows as $r) {
-        if (th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received'])) {
-            $sent++;
-        } else {
-            $failed[] = $r;
-        }
-    }
-    if ($failed !== []) {
-        th_transaction(function () use ($failed): void {
-            foreach ($failed as $r) {
-                th_hold($r);
+    $after = 0;
+    for (;;) {
+        $step = th_transaction(function () use ($key, $after): ?array {
+            $r = th_one('SELECT * FROM held_mail WHERE address = ? AND id > ? ORDER BY id LIMIT 1', [$key, $after]);
+            if ($r === null) {
+                return null;
             }
+            $ok = th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received']);
+            if ($ok) {
+                th_exec('DELETE FROM held_mail WHERE id = ?', [(int)$r['id']]);
+            }
+            return [(int)$r['id'], $ok];
         });
+        if ($step === null) {
+            return $sent;
+        }
+        [$after, $ok] = $step;
+        $sent += $ok ? 1 : 0;
     }
-    return $sent;
 }
 
 // ---- the entrant's copy -----------------------------------------------------------
