@@ -789,6 +789,74 @@ TEST(ServerRateTest, RefusedLoginsLockTheClientOutForAWhile) {
               429);
 }
 
+TEST(ServerRateTest, GuessesFromOtherAddressesSlowTheAccountButNeverLockItsManagerOut) {
+    PhpServer server({{QStringLiteral("TH_ACCOUNT_LIMIT"), QStringLiteral("3")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString key = QStringLiteral("slow@example.org");
+    const QString id = ServerFixtures::account(server, key, QStringLiteral("right-code"));
+    ASSERT_FALSE(id.isEmpty());
+    // Entry forms show the key and the ID to anyone: guesses come from anywhere.
+    const struct {
+        const char *from;
+        const char *password;
+        int status;
+    } tries[] = {
+        {"127.0.0.2", "guess-1", 403},    {"127.0.0.2", "guess-2", 403},    {"127.0.0.2", "guess-3", 403},
+        {"127.0.0.2", "guess-4", 429},    // that address's allowance for this account
+        {"127.0.0.2", "right-code", 429}, // even with the right code
+        {"127.0.0.3", "guess-5", 403},    // a new address is checked...
+        {"127.0.0.3", "guess-6", 429},    // ...but may not try again at once while the account is guessed at
+        {"127.0.0.1", "right-code", 200}, // the manager, from an address without refusals, gets in
+        {"127.0.0.4", "right-code", 200}, {"127.0.0.1", "right-code", 200},
+    };
+    for (const auto &t : tries) {
+        const Http::Result r =
+            postFrom(server, QString::fromLatin1(t.from), QStringLiteral("getTallyhouseBrackets.php"),
+                     dbFields(id, QStringLiteral("1"), QString::fromLatin1(t.password), key));
+        EXPECT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_EQ(r.status, t.status) << t.from << " " << t.password << ": " << r.text().toStdString();
+    }
+}
+
+TEST(ServerRateTest, TheBytesStoredForOneAccountAreCapped) {
+    PhpServer server({{QStringLiteral("TH_ACCOUNT_BYTES"), QStringLiteral("6000")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString full = QStringLiteral("full@example.org");
+    const QString other = QStringLiteral("other@example.org");
+    const QString fullId = ServerFixtures::account(server, full, QStringLiteral("full-code"));
+    const QString otherId = ServerFixtures::account(server, other, QStringLiteral("other-code"));
+    ASSERT_FALSE(fullId.isEmpty());
+    ASSERT_FALSE(otherId.isEmpty());
+    // About 4,700 bytes each: five info fields of 900 characters.
+    auto large = [](const QString &key, const QString &id, const QString &file) {
+        Form form = entryForm(key, id, file, QStringLiteral("Ann"), QString(), bracketPicks());
+        for (int i = 2; i <= 6; ++i)
+            setField(form, QStringLiteral("field%1").arg(i), QString(900, QChar(u'a' + i)));
+        return form;
+    };
+    const struct {
+        const char *what;
+        Form form;
+        int status;
+    } posts[] = {
+        {"a large bracket", large(full, fullId, QStringLiteral("1")), 200},
+        {"a second one, in another pool file of the account", large(full, fullId, QStringLiteral("2")), 507},
+        {"a small one still fits",
+         entryForm(full, fullId, QStringLiteral("2"), QStringLiteral("Bo"), QString(), bracketPicks()), 200},
+        {"another account has its own allowance", large(other, otherId, QStringLiteral("1")), 200},
+    };
+    for (const auto &p : posts) {
+        const Http::Result r =
+            ServerFixtures::post(server, QStringLiteral("insertBracketIntoDB.php"), p.form);
+        EXPECT_EQ(r.status, p.status) << p.what << ": " << r.text().toStdString();
+    }
+    const QString stored =
+        ServerFixtures::post(server, QStringLiteral("getTallyhouseBrackets.php"),
+                             dbFields(fullId, QStringLiteral("2"), QStringLiteral("full-code"), full))
+            .text();
+    EXPECT_EQ(stored.count(QStringLiteral("</row>")), 1);
+}
+
 TEST(ServerSetupTest, FreshDataFolderIsCreatedOnFirstUse) {
     QTemporaryDir dir;
     const QString data = dir.path() + QStringLiteral("/nested/server-data");

@@ -13,6 +13,8 @@ if (!defined('TH_SERVER')) {
 
 const TH_CONFIRM_INTERVAL = 86400;
 const TH_CONFIRM_VALID = 7 * 86400;
+// The window of the limits on confirmation requests.
+const TH_CONFIRM_LIMIT_WINDOW = 3600;
 
 // ---- headers --------------------------------------------------------------
 
@@ -106,14 +108,19 @@ function th_send_bracket_mail(array $to, string $title, string $record, string $
 // Decides, in the open transaction, what becomes of a posted bracket's mail: sent
 // now to the confirmed addresses, held for the others (each of which is asked to
 // confirm, at most once a day), and the entrant's copy. Returns the plan that
-// th_carry_out_mail carries out after the commit, or null when an address holds
-// as many brackets as the server keeps.
-function th_plan_mail(array $to, string $title, array $bracket): ?array
+// th_carry_out_mail carries out after the commit, or, having changed nothing, 'full'
+// when an address holds as many brackets as the server keeps, or 'busy' when an
+// address must be asked to confirm and the confirmation requests of this client's
+// address (TH_CONFIRM_CLIENT_LIMIT an hour) or of the whole server (TH_CONFIRM_LIMIT
+// an hour) are spent: nobody can make the server mail many strangers.
+function th_plan_mail(array $to, string $title, array $bracket): array|string
 {
     $now = time();
     $plan = ['send' => [], 'held' => [], 'confirm' => [], 'copy' => '', 'title' => $title,
         'record' => th_bracket_record($bracket), 'reply_to' => $bracket['email'], 'received' => th_now()];
     th_exec('DELETE FROM held_mail WHERE created < ?', [$now - 86400 * max(1, th_int_setting('TH_HELD_DAYS', 30))]);
+    $hold = [];
+    $ask = [];
     foreach ($to as $address) {
         $key = th_address_key($address);
         $row = th_one('SELECT confirmed, requested FROM mail_addresses WHERE address = ?', [$key]);
@@ -123,18 +130,37 @@ function th_plan_mail(array $to, string $title, array $bracket): ?array
         }
         $held = th_one('SELECT COUNT(*) AS n FROM held_mail WHERE address = ?', [$key]);
         if ((int)$held['n'] >= th_int_setting('TH_HELD_LIMIT', 1000)) {
-            return null;
+            return 'full';
         }
-        th_hold(['address' => $key, 'recipient' => $address, 'title' => $title, 'record' => $plan['record'],
-            'reply_to' => $plan['reply_to'], 'received' => $plan['received'], 'created' => $now]);
-        $plan['held'][] = $address;
+        $hold[] = $address;
         if ($row === null || $now - (int)$row['requested'] >= TH_CONFIRM_INTERVAL) {
-            $token = bin2hex(random_bytes(32));
-            th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
-                ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
-                [$key, hash('sha256', $token), $now]);
-            $plan['confirm'][] = [$address, $token];
+            $ask[] = $address;
         }
+    }
+    $requests = [['confirm-client', th_client(), th_int_setting('TH_CONFIRM_CLIENT_LIMIT', 10)],
+        ['confirm-all', '', th_int_setting('TH_CONFIRM_LIMIT', 500)]];
+    foreach ($requests as [$bucket, $subject, $limit]) {
+        $n = th_one('SELECT COUNT(*) AS n FROM attempts WHERE bucket = ? AND client = ? AND at >= ?',
+            [$bucket, $subject, $now - TH_CONFIRM_LIMIT_WINDOW]);
+        if ($ask !== [] && (int)$n['n'] + count($ask) > $limit) {
+            return 'busy';
+        }
+    }
+    foreach ($hold as $address) {
+        th_hold(['address' => th_address_key($address), 'recipient' => $address, 'title' => $title,
+            'record' => $plan['record'], 'reply_to' => $plan['reply_to'], 'received' => $plan['received'],
+            'created' => $now]);
+        $plan['held'][] = $address;
+    }
+    foreach ($ask as $address) {
+        $token = bin2hex(random_bytes(32));
+        th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
+            ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
+            [th_address_key($address), hash('sha256', $token), $now]);
+        foreach ($requests as [$bucket, $subject]) {
+            th_exec('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)', [$bucket, $subject, $now]);
+        }
+        $plan['confirm'][] = [$address, $token];
     }
     $email = $bracket['email'];
     if ($email !== '' && th_limit_take([['copy', th_address_key($email),
