@@ -213,4 +213,30 @@ TEST(ServerBulkMailTest, ConfirmationRequestsAreLimitedPerClientAddressAndInTota
     EXPECT_TRUE(mailWith(server, QStringLiteral("To: p4@example.org")).isEmpty());
 }
 
+TEST(ServerBulkMailTest, CopiesToEntrantsAreLimitedPerClientAddress) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_COPY_CLIENT_LIMIT"), QStringLiteral("2")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const struct {
+        const char *from;
+        const char *entrant;
+        bool copied;
+    } posts[] = {
+        {"127.0.0.1", "e1@example.net", true},
+        {"127.0.0.1", "e2@example.net", true},
+        {"127.0.0.1", "e3@example.net", false}, // the client's copies of the hour are spent
+        {"127.0.0.2", "e4@example.net", true},  // another client has its own
+    };
+    for (const auto &p : posts) {
+        const Http::Result r =
+            postFrom(server, QString::fromLatin1(p.from), QStringLiteral("SendMail_WebEntry_Secure.php"),
+                     mailForm(QStringLiteral("pool@example.org"), QStringLiteral("Ann"),
+                              QString::fromLatin1(p.entrant)));
+        EXPECT_EQ(r.status, 200) << p.entrant << ": " << r.text().toStdString();
+        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + QString::fromLatin1(p.entrant)).size(),
+                  p.copied ? 1 : 0)
+            << p.entrant;
+    }
+}
+
 } // namespace

@@ -13,7 +13,7 @@ if (!defined('TH_SERVER')) {
 
 const TH_CONFIRM_INTERVAL = 86400;
 const TH_CONFIRM_VALID = 7 * 86400;
-// The window of the limits on confirmation requests.
+// The window of the limits on confirmation requests and copies per client address.
 const TH_CONFIRM_LIMIT_WINDOW = 3600;
 
 // ---- headers --------------------------------------------------------------
@@ -162,9 +162,11 @@ function th_plan_mail(array $to, string $title, array $bracket): array|string
         }
         $plan['confirm'][] = [$address, $token];
     }
+    // The entrant's copy, so often for one address, and so often an hour for the
+    // posts of one client address: a copy goes to whatever address the post gives.
     $email = $bracket['email'];
-    if ($email !== '' && th_limit_take([['copy', th_address_key($email),
-            th_int_setting('TH_COPY_LIMIT', 5), 86400]]) !== null) {
+    if ($email !== '' && th_limit_take([['copy', th_address_key($email), th_int_setting('TH_COPY_LIMIT', 5), 86400],
+            ['copy-client', th_client(), th_int_setting('TH_COPY_CLIENT_LIMIT', 100), TH_CONFIRM_LIMIT_WINDOW]]) !== null) {
         $plan['copy'] = $email;
     }
     return $plan;
