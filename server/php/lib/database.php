@@ -208,6 +208,13 @@ function th_window(): int
     return max(1, th_int_setting('TH_POST_WINDOW', 600));
 }
 
+// How many acts of a bucket and subject were counted since the time $since.
+function th_attempts(string $bucket, string $subject, int $since): int
+{
+    return (int)th_one('SELECT COUNT(*) AS n FROM attempts WHERE bucket = ? AND client = ? AND at >= ?',
+        [$bucket, $subject, $since])['n'];
+}
+
 // Counts one act against every limit named ([bucket, subject, limit, window]) in the
 // open transaction, or counts nothing and returns null when one of them is spent.
 // Returns the row IDs of what was counted, so that an act that turns out to be
@@ -217,9 +224,7 @@ function th_limit_take(array $limits): ?array
     $now = time();
     th_exec('DELETE FROM attempts WHERE at < ?', [$now - max(86400, th_window())]);
     foreach ($limits as [$bucket, $subject, $limit, $window]) {
-        $n = th_one('SELECT COUNT(*) AS n FROM attempts WHERE bucket = ? AND client = ? AND at >= ?',
-            [$bucket, $subject, $now - $window]);
-        if ((int)$n['n'] >= $limit) {
+        if (th_attempts($bucket, $subject, $now - $window) >= $limit) {
             return null;
         }
     }
@@ -272,10 +277,8 @@ function th_login_take(string $accountKey): ?array
     $window = th_window();
     $accountLimit = th_int_setting('TH_ACCOUNT_LIMIT', 10);
     $since = time() - $window;
-    $count = fn(string $bucket, string $subject): int => (int)th_one(
-        'SELECT COUNT(*) AS n FROM attempts WHERE bucket = ? AND client = ? AND at >= ?',
-        [$bucket, $subject, $since])['n'];
-    if ($count('denied-pair', $pair) > 0 && $count('denied-account', $accountKey) >= $accountLimit) {
+    if (th_attempts('denied-pair', $pair, $since) > 0
+        && th_attempts('denied-account', $accountKey, $since) >= $accountLimit) {
         $last = th_one('SELECT MAX(at) AS at FROM attempts WHERE bucket = ? AND client = ?', ['denied-pair', $pair]);
         if (time() - (int)($last['at'] ?? 0) < th_int_setting('TH_ACCOUNT_PAUSE', 60)) {
             return null;

@@ -140,9 +140,7 @@ function th_plan_mail(array $to, string $title, array $bracket): array|string
     $requests = [['confirm-client', th_client(), th_int_setting('TH_CONFIRM_CLIENT_LIMIT', 10)],
         ['confirm-all', '', th_int_setting('TH_CONFIRM_LIMIT', 500)]];
     foreach ($requests as [$bucket, $subject, $limit]) {
-        $n = th_one('SELECT COUNT(*) AS n FROM attempts WHERE bucket = ? AND client = ? AND at >= ?',
-            [$bucket, $subject, $now - TH_CONFIRM_LIMIT_WINDOW]);
-        if ($ask !== [] && (int)$n['n'] + count($ask) > $limit) {
+        if ($ask !== [] && th_attempts($bucket, $subject, $now - TH_CONFIRM_LIMIT_WINDOW) + count($ask) > $limit) {
             return 'busy';
         }
     }
