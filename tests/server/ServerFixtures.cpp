@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -31,6 +33,45 @@ QString bracketPicks(quint32 variant) {
 Http::Result post(const PhpServer &server, const QString &script, const Form &form) {
     return Http::perform(
         Http::Request::post(server.baseUrl() + QStringLiteral("php/database/") + script, form));
+}
+
+namespace {
+size_t appendReply(char *data, size_t size, size_t count, void *reply) {
+    static_cast<QByteArray *>(reply)->append(data, qsizetype(size * count));
+    return size * count;
+}
+} // namespace
+
+Http::Result postFrom(const PhpServer &server, const QString &localAddress, const QString &script,
+                      const Form &form) {
+    QByteArray body;
+    for (const auto &[name, value] : form) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    const QByteArray url = (server.baseUrl() + QStringLiteral("php/database/") + script).toUtf8();
+    const QByteArray from = localAddress.toLatin1();
+    Http::Result result;
+    CURL *curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_INTERFACE, from.constData());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendReply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    result.status = int(status);
+    if (code != CURLE_OK) {
+        result.error = QString::fromUtf8(curl_easy_strerror(code));
+        result.errorCode = int(code);
+    }
+    return result;
 }
 
 QList<Http::Result> postInParallel(const PhpServer &server, const QString &script, const QList<Form> &forms,

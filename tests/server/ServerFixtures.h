@@ -22,6 +22,11 @@ QString bracketPicks(quint32 variant = 0);
 // A form post to a script of php/database/.
 Http::Result post(const PhpServer &server, const QString &script, const Form &form);
 
+// A form post as post() sends it, from another address of the loopback network
+// (such as "127.0.0.2"), so that the server sees another client.
+Http::Result postFrom(const PhpServer &server, const QString &localAddress, const QString &script,
+                      const Form &form);
+
 // Posts every form to the script from `clients` threads at once, each thread taking
 // the next form as soon as its last request is answered. The replies in form order.
 QList<Http::Result> postInParallel(const PhpServer &server, const QString &script, const QList<Form> &forms,

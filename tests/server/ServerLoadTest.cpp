@@ -7,9 +7,14 @@
 #include "server/ServerFixtures.h"
 #include "support/PhpServer.h"
 
+#include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -135,6 +140,60 @@ TEST(ServerLoginLoadTest, ParallelGuessesStopAtTheLimitsOfTheAccountAndOfTheAddr
     EXPECT_EQ(countStatus(replies, 403), 12 - 5);
     EXPECT_EQ(countStatus(replies, 429), 400 - 7);
     EXPECT_EQ(query(b, QStringLiteral("b@example.org"), QStringLiteral("right-code-b")).status, 429);
+}
+
+// The names of the brackets mailed to an address ("JavaName:<name>:END" of each message).
+QSet<QString> mailedNames(const PhpServer &server, const QString &address) {
+    static const QRegularExpression name(QStringLiteral("JavaName:(.*?):END"));
+    QSet<QString> names;
+    for (const QString &message : mailWith(server, QStringLiteral("To: ") + address)) {
+        const QRegularExpressionMatch m = name.match(message);
+        if (m.hasMatch())
+            names.insert(m.captured(1));
+    }
+    return names;
+}
+
+TEST(ServerHeldMailTest, AServerKilledWhileMailingHeldBracketsLosesNoneOfThem) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QMap<QString, QString> env{{QStringLiteral("TH_SERVER_DATA"), data.path()},
+                                     {QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                                     {QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("4")}};
+    const QString boss = QStringLiteral("held-boss@example.org");
+    const int held = 60;
+    auto first = std::make_unique<PhpServer>(env);
+    ASSERT_TRUE(first->isRunning()) << first->error().toStdString();
+    QList<Form> forms;
+    for (int i = 0; i < held; ++i)
+        forms << mailForm(boss, QStringLiteral("Entry %1").arg(i), QString(), bracketPicks(quint32(i)));
+    const QList<Http::Result> replies =
+        postInParallel(*first, QStringLiteral("SendMail_WebEntry_Secure.php"), forms, 4);
+    ASSERT_EQ(countStatus(replies, 200), held);
+    const qsizetype before = first->sentMailCount(); // the one confirmation request
+    ASSERT_EQ(before, 1);
+
+    // Confirm, and kill the server once it has mailed a few of the held brackets.
+    std::thread confirm([&] { confirmAddress(*first, boss); });
+    const QDeadlineTimer deadline(60000);
+    while (first->sentMailCount() < before + 5 && !deadline.hasExpired())
+        QThread::msleep(1);
+    first->kill();
+    confirm.join();
+    const QSet<QString> mailedFirst = mailedNames(*first, boss);
+    ASSERT_LT(mailedFirst.size(), held) << "the server finished before it was killed";
+
+    // The next try mails the rest: every bracket reaches the pool at least once.
+    PhpServer second(env);
+    ASSERT_TRUE(second.isRunning()) << second.error().toStdString();
+    Http::Request again = Http::Request::post(
+        second.baseUrl() + QStringLiteral("php/database/confirmPoolAddress.php"),
+        {{QStringLiteral("address"), boss}, {QStringLiteral("token"), QString(64, u'a')}});
+    again.timeoutSeconds = 120; // a mail and a commit for each bracket
+    const Http::Result reply = Http::perform(again);
+    EXPECT_EQ(reply.status, 200) << reply.text().toStdString() << reply.error.toStdString();
+    const QSet<QString> all = mailedFirst + mailedNames(second, boss);
+    EXPECT_EQ(all.size(), held);
 }
 
 } // namespace

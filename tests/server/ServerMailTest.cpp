@@ -180,4 +180,63 @@ TEST_F(ServerMailTest, TheDatabaseAndMailOptionStoresTheBracketAndHoldsItsMail) 
     EXPECT_EQ(mailTo(manager).size(), 3);
 }
 
+TEST(ServerBulkMailTest, ConfirmationRequestsAreLimitedPerClientAddressAndInTotal) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_CONFIRM_CLIENT_LIMIT"), QStringLiteral("3")},
+                      {QStringLiteral("TH_CONFIRM_LIMIT"), QStringLiteral("5")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const struct {
+        const char *from;
+        const char *pool;
+        int status;
+    } posts[] = {
+        {"127.0.0.1", "p1@example.org", 200},
+        {"127.0.0.1", "p2@example.org", 200},
+        {"127.0.0.1", "p3@example.org", 200},
+        {"127.0.0.1", "p4@example.org", 429}, // the client's requests of the hour are spent
+        {"127.0.0.1", "p1@example.org", 200}, // an address asked already needs no new request
+        {"127.0.0.2", "p5@example.org", 200},
+        {"127.0.0.2", "p6@example.org", 200},
+        {"127.0.0.2", "p7@example.org", 429}, // the server's requests of the hour are spent
+        {"127.0.0.3", "p4@example.org", 429},
+    };
+    for (const auto &p : posts) {
+        const Http::Result r =
+            postFrom(server, QString::fromLatin1(p.from), QStringLiteral("SendMail_WebEntry_Secure.php"),
+                     mailForm(QString::fromLatin1(p.pool), QStringLiteral("Ann"), QString()));
+        EXPECT_EQ(r.status, p.status) << p.from << " to " << p.pool << ": " << r.text().toStdString();
+    }
+    EXPECT_EQ(server.sentMail().size(), 5);
+    // A refused post holds nothing: confirming the first address mails its two brackets.
+    const Http::Result confirmed = confirmAddress(server, QStringLiteral("p1@example.org"));
+    EXPECT_TRUE(confirmed.text().contains(QStringLiteral("2 bracket(s)"))) << confirmed.text().toStdString();
+    EXPECT_TRUE(mailWith(server, QStringLiteral("To: p4@example.org")).isEmpty());
+}
+
+TEST(ServerBulkMailTest, CopiesToEntrantsAreLimitedPerClientAddress) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_COPY_CLIENT_LIMIT"), QStringLiteral("2")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const struct {
+        const char *from;
+        const char *entrant;
+        bool copied;
+    } posts[] = {
+        {"127.0.0.1", "e1@example.net", true},
+        {"127.0.0.1", "e2@example.net", true},
+        {"127.0.0.1", "e3@example.net", false}, // the client's copies of the hour are spent
+        {"127.0.0.2", "e4@example.net", true},  // another client has its own
+    };
+    for (const auto &p : posts) {
+        const Http::Result r =
+            postFrom(server, QString::fromLatin1(p.from), QStringLiteral("SendMail_WebEntry_Secure.php"),
+                     mailForm(QStringLiteral("pool@example.org"), QStringLiteral("Ann"),
+                              QString::fromLatin1(p.entrant)));
+        EXPECT_EQ(r.status, 200) << p.entrant << ": " << r.text().toStdString();
+        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + QString::fromLatin1(p.entrant)).size(),
+                  p.copied ? 1 : 0)
+            << p.entrant;
+    }
+}
+
 } // namespace

@@ -73,6 +73,31 @@ QString withGames(const QString &picks, const QList<QPair<int, int>> &changes) {
     return items.join(u',');
 }
 
+// A bracket of a field with the First Four played for slots 6, 22, 34 and 50: the
+// play-in games won by team 65, team 22, team 67 and team 50, team 65 on to the
+// second round, every other game won by the upper team.
+QString firstFourPicks() {
+    return withGames(bracketPicks(), {{64, 65}, {65, 22}, {66, 67}, {67, 50}, {3, 65}, {34, 65}});
+}
+
+// The field as a generated form posts it (fieldTeams): the slot teams 1-64 but those
+// left out, each play-in team right after the team of the slot it is played for
+// (targets[j] for team 65 + j), or all of them at the end when `trailing`.
+QString fieldTeams(const QList<int> &targets, bool trailing = false, const QList<int> &leftOut = {}) {
+    QStringList items;
+    for (int slot = 1; slot <= 64; ++slot) {
+        if (!leftOut.contains(slot))
+            items << QString::number(slot);
+        for (int j = 0; j < targets.size() && !trailing; ++j) {
+            if (targets.at(j) == slot)
+                items << QString::number(65 + j);
+        }
+    }
+    for (int j = 0; j < targets.size() && trailing; ++j)
+        items << QString::number(65 + j);
+    return items.join(u',');
+}
+
 class ServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -373,7 +398,6 @@ TEST_F(ServerTest, PostedBracketsComeBackAsDataInTheReplyGrammar) {
         QStringLiteral("Database Access denied"),
         QStringLiteral("Tallyhouse Brackets Query %41 +plus= a&b=c"),
         QStringLiteral("Zoë Ünïcode 🏀"),
-        QStringLiteral("Mallory JavaData:1,1,1:END JAVAEMAIL:x@y.z:end"),
     };
     int n = 0;
     for (const QString &name : names) {
@@ -408,11 +432,8 @@ TEST_F(ServerTest, PostedBracketsComeBackAsDataInTheReplyGrammar) {
                   QStringLiteral("p%1@example.org").arg(i - 1));
         EXPECT_FALSE(decode(tagValue(row, QStringLiteral("time"))).isEmpty());
 
-        // The name comes back as typed, less the record's own labels.
-        QString expectedName = name;
-        expectedName.remove(QRegularExpression(QStringLiteral("JavaData:|JavaEmail:|:END"),
-                                               QRegularExpression::CaseInsensitiveOption));
-        expectedName = expectedName.trimmed();
+        // The name comes back as typed.
+        const QString &expectedName = name;
         EXPECT_EQ(decode(tagValue(row, QStringLiteral("bracketName"))), expectedName);
 
         // The bracket text is a web-entry record that the import accepts as it stands.
@@ -501,6 +522,207 @@ TEST_F(ServerTest, EntryFormPostsAreCheckedBeforeAnythingIsStored) {
              form(QStringLiteral("<script>alert(1)</script>"), QString(), bracketPicks()));
     EXPECT_EQ(page.status, 200);
     EXPECT_FALSE(page.text().contains(QStringLiteral("<script>")));
+}
+
+TEST_F(ServerTest, PostedPicksMustBeABracketOfTheFieldTheFormWasBuiltFor) {
+    const QString key = QStringLiteral("field@example.org");
+    const QString id = account(key, QStringLiteral("pw-field-1"));
+    const QList<int> targets{6, 22, 34, 50};
+    const QString withFirstFour = fieldTeams(targets);
+    const QString noFirstFour = fieldTeams({});
+    struct Case {
+        const char *what;
+        QString picks;
+        QString field; // fieldTeams, not posted when empty
+        QString firstFour;
+    };
+    QString zeros = QStringLiteral("0");
+    for (int g = 2; g <= 67; ++g)
+        zeros += QStringLiteral(",0");
+    const Case refused[] = {
+        {"the picks \"0\"", QStringLiteral("0"), QString(), QString()},
+        {"the picks \"1\"", QStringLiteral("1"), QString(), QString()},
+        {"no game picked", zeros, QString(), QString()},
+        {"no game picked, with the field", zeros, noFirstFour, QStringLiteral("0")},
+        {"a play-in team in a first-round game its slot is not in",
+         withGames(firstFourPicks(),
+                   {{1, 65}, {33, 65}, {49, 65}, {57, 65}, {61, 65}, {63, 65}, {3, 5}, {34, 5}}),
+         withFirstFour, QStringLiteral("1")},
+        {"a play-in game won by team 1", withGames(firstFourPicks(), {{64, 1}, {3, 5}, {34, 5}}),
+         withFirstFour, QStringLiteral("1")},
+        {"a play-in game won by a team of another one", withGames(firstFourPicks(), {{65, 6}}), withFirstFour,
+         QStringLiteral("1")},
+        {"an empty play-in pick", withGames(firstFourPicks(), {{66, 0}}), withFirstFour, QStringLiteral("1")},
+        {"an empty play-in pick, the flag without the field", bracketPicks(), QString(), QStringLiteral("1")},
+        {"a play-in game in a field without the First Four", withGames(bracketPicks(), {{65, 22}}),
+         noFirstFour, QStringLiteral("0")},
+        {"a play-in game, the flag off without the field", withGames(bracketPicks(), {{65, 22}}), QString(),
+         QStringLiteral("0")},
+        {"a team that is not in the field", bracketPicks(), fieldTeams({}, false, {1}), QStringLiteral("0")},
+        {"two play-in games won for one slot", withGames(bracketPicks(), {{64, 6}, {65, 6}}), QString(),
+         QString()},
+        {"a field that is not a list of teams", bracketPicks(), QStringLiteral("1,2,x"), QStringLiteral("0")},
+        {"a field out of slot order", bracketPicks(), QStringLiteral("2,1,3"), QStringLiteral("0")},
+        {"a First Four flag that is neither 1 nor 0", bracketPicks(), noFirstFour, QStringLiteral("yes")},
+    };
+    auto form = [&](const Case &c, const QString &file) {
+        Form f = entryForm(key, id, file, QStringLiteral("Ann"), QString(), c.picks);
+        if (!c.field.isEmpty())
+            setField(f, QStringLiteral("fieldTeams"), c.field);
+        if (!c.firstFour.isEmpty())
+            setField(f, QStringLiteral("firstFour"), c.firstFour);
+        return f;
+    };
+    for (const Case &c : refused) {
+        const Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"), form(c, QStringLiteral("1")));
+        EXPECT_EQ(r.status, 400) << c.what << ": " << r.text().toStdString();
+        EXPECT_TRUE(r.text().contains(QStringLiteral("The bracket is not"))) << c.what;
+    }
+    const Http::Result none = post(QStringLiteral("getTallyhouseBrackets.php"),
+                                   dbFields(id, QStringLiteral("1"), QStringLiteral("pw-field-1"), key));
+    EXPECT_FALSE(none.text().contains(QStringLiteral("</row>"))) << none.text().toStdString();
+
+    const Case accepted[] = {
+        {"a First Four bracket of its field", firstFourPicks(), withFirstFour, QStringLiteral("1")},
+        {"a First Four bracket from a form of before the field", firstFourPicks(), QString(), QString()},
+        {"a field whose play-in teams do not name their slots", firstFourPicks(), fieldTeams(targets, true),
+         QStringLiteral("1")},
+        {"a bracket of a field without the First Four", bracketPicks(3), noFirstFour, QStringLiteral("0")},
+    };
+    for (const Case &c : accepted) {
+        const Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"), form(c, QStringLiteral("2")));
+        EXPECT_EQ(r.status, 200) << c.what << ": " << r.text().toStdString();
+    }
+}
+
+TEST_F(ServerTest, EntrantsTextIsStoredAsTypedOrRefusedByTheFieldsCaption) {
+    const QString key = QStringLiteral("text@example.org");
+    const QString id = account(key, QStringLiteral("pw-text-1"));
+    const struct {
+        const char *field;
+        QString value;
+        const char *message;
+    } refused[] = {
+        {"field0", QStringLiteral("Ann\tLee"),
+         "Name cannot hold tabs, line breaks or other control characters."},
+        {"field0", QStringLiteral("Ann\r\nLee"), "Name cannot hold tabs, line breaks"},
+        {"field0", QStringLiteral("Mallory JavaData:1,1,1:END"),
+         "Name cannot hold the text &quot;JavaData:&quot;."},
+        {"field0", QStringLiteral("Mallory jAvAeMaIl:x@y.z"),
+         "Name cannot hold the text &quot;jAvAeMaIl:&quot;."},
+        {"field0", QStringLiteral("Mallory:end"), "Name cannot hold the text &quot;:end&quot;."},
+        {"field0", QString(101, u'x'), "Name is too long."},
+        {"field2", QString(1001, u'x'), "Info 1 is too long."},
+        {"field3", QStringLiteral("a\tb"), "Info 2 cannot hold tabs or other control characters."},
+        {"field4", QStringLiteral("x JavaInfo1:y"), "Info 3 cannot hold the text &quot;JavaInfo1:&quot;."},
+        {"field6", QStringLiteral("x\x01y"), "Info 5 cannot hold tabs"},
+        {"tiebreaker", QStringLiteral("1 41"), "Tiebreaker cannot hold blanks."},
+        {"tiebreaker", QStringLiteral("141\n"), "Tiebreaker cannot hold tabs, line breaks"},
+        {"tiebreaker", QStringLiteral("141:END"), "Tiebreaker cannot hold the text"},
+    };
+    for (const auto &c : refused) {
+        Form f = entryForm(key, id, QStringLiteral("1"), QStringLiteral("Ann"), QString(), bracketPicks());
+        setField(f, QString::fromLatin1(c.field), c.value);
+        const Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"), f);
+        EXPECT_EQ(r.status, 400) << c.field << " " << c.value.toStdString();
+        EXPECT_TRUE(r.text().contains(QString::fromUtf8(c.message)))
+            << c.field << ": " << r.text().toStdString();
+    }
+    QString reply = post(QStringLiteral("getTallyhouseBrackets.php"),
+                         dbFields(id, QStringLiteral("1"), QStringLiteral("pw-text-1"), key))
+                        .text();
+    EXPECT_FALSE(reply.contains(QStringLiteral("</row>"))) << reply.toStdString();
+
+    // Line breaks of info fields are kept as they came; blanks around a name or a
+    // tiebreaker are not part of it.
+    const QString lines = QStringLiteral("Line one\r\nLine two\nLine three\r");
+    Form f = entryForm(key, id, QStringLiteral("2"), QStringLiteral(" Ann  Lee "), QString(), bracketPicks());
+    setField(f, QStringLiteral("field3"), lines);
+    setField(f, QStringLiteral("tiebreaker"), QStringLiteral(" 141 "));
+    EXPECT_EQ(post(QStringLiteral("insertBracketIntoDB.php"), f).status, 200);
+    reply = post(QStringLiteral("getTallyhouseBrackets.php"),
+                 dbFields(id, QStringLiteral("2"), QStringLiteral("pw-text-1"), key))
+                .text();
+    const QString data =
+        decode(tagValue(tagValue(reply, QStringLiteral("row")), QStringLiteral("bracketData")));
+    EXPECT_EQ(recordValue(data, QStringLiteral("JavaName:")), QStringLiteral("Ann  Lee"));
+    EXPECT_EQ(recordValue(data, QStringLiteral("JavaInfo2:")), lines);
+    EXPECT_EQ(recordValue(data, QStringLiteral("JavaTiebreaker:")), QStringLiteral("141"));
+}
+
+TEST_F(ServerTest, EveryScriptTakesTheSameEmailAddresses) {
+    const QString key = QStringLiteral("addresses@example.org");
+    const QString id = account(key, QStringLiteral("pw-addresses"));
+    const struct {
+        QString address;
+        bool valid;
+    } cases[] = {
+        {QStringLiteral("ann@example.org"), true},
+        {QStringLiteral("o'brien+pool@mail.example.co.uk"), true},
+        {QStringLiteral("a!#$%&*/=?^_`{|}~-z@example.org"), true},
+        {QStringLiteral("first.last@xn--bcher-kva.example"), true},
+        {QString(64, u'a') + QStringLiteral("@example.org"), true},
+        {QStringLiteral("\"evebcc\"@example.org"), false},
+        {QStringLiteral("a@[127.0.0.1]"), false},
+        {QStringLiteral("a@localhost"), false},
+        {QStringLiteral("a..b@example.org"), false},
+        {QStringLiteral(".a@example.org"), false},
+        {QStringLiteral("a.@example.org"), false},
+        {QStringLiteral("a@-example.org"), false},
+        {QStringLiteral("a@example-.org"), false},
+        {QStringLiteral("a@example..org"), false},
+        {QStringLiteral("a@bücher.example"), false},
+        {QStringLiteral("a(comment)@example.org"), false},
+        {QString(65, u'a') + QStringLiteral("@example.org"), false},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.address.toStdString();
+        // The entrant's address.
+        Http::Result r =
+            post(QStringLiteral("insertBracketIntoDB.php"),
+                 entryForm(key, id, QStringLiteral("1"), QStringLiteral("Ann"), c.address, bracketPicks()));
+        EXPECT_EQ(r.status, c.valid ? 200 : 400) << what;
+        // A pool address of a mailed form.
+        r = post(QStringLiteral("SendMail_WebEntry_Secure.php"),
+                 mailForm(c.address, QStringLiteral("Ann"), QString()));
+        EXPECT_EQ(r.status, c.valid ? 200 : 400) << what;
+        // The page of a confirmation link.
+        r = get(QStringLiteral("php/database/confirmPoolAddress.php?address=") +
+                QString::fromLatin1(QUrl::toPercentEncoding(c.address)) + QStringLiteral("&token=") +
+                QString(64, u'a'));
+        EXPECT_EQ(r.status, c.valid ? 200 : 400) << what;
+    }
+}
+
+TEST_F(ServerTest, ArrayValuedParametersCountAsAbsent) {
+    const QString key = QStringLiteral("arrays@example.org");
+    const QString id = account(key, QStringLiteral("pw-arrays"));
+    Form f = entryForm(key, id, QStringLiteral("1"), QStringLiteral("Ann"), QString(), bracketPicks());
+    f.append({QStringLiteral("redirect[]"), QStringLiteral("http://elsewhere.example/")});
+    f.append({QStringLiteral("field3[]"), QStringLiteral("x")});
+    f.append({QStringLiteral("confirmEmail[a]"), QStringLiteral("other@example.org")});
+    f.append({QStringLiteral("fieldTeams[]"), QStringLiteral("1")});
+    Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"), f);
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    const QString reply = post(QStringLiteral("getTallyhouseBrackets.php"),
+                               dbFields(id, QStringLiteral("1"), QStringLiteral("pw-arrays"), key))
+                              .text();
+    const QString data =
+        decode(tagValue(tagValue(reply, QStringLiteral("row")), QStringLiteral("bracketData")));
+    EXPECT_TRUE(data.contains(QStringLiteral("JavaName:Ann:END"))) << data.toStdString();
+    EXPECT_FALSE(data.contains(QStringLiteral("JavaInfo2:"))) << data.toStdString();
+
+    // An array instead of the new code changes nothing, and the account answers.
+    r = post(QStringLiteral("setPoolMgrPassword.php"),
+             {{QStringLiteral("poolMgrKey"), key},
+              {QStringLiteral("password"), QStringLiteral("pw-arrays")},
+              {QStringLiteral("newPassword[]"), QStringLiteral("x")}});
+    EXPECT_EQ(tagValue(r.text(), QStringLiteral("Pool Manager ID")), id) << r.text().toStdString();
+    // A link whose address is an array is a link without an address.
+    r = get(QStringLiteral("php/database/confirmPoolAddress.php?address[]=a@example.org&token=") +
+            QString(64, u'a'));
+    EXPECT_EQ(r.status, 400);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("This link is not complete"))) << r.text().toStdString();
 }
 
 TEST_F(ServerTest, RedirectGoesOnlyToThisSitesPagesOrOnesRegisteredForTheAccount) {
@@ -787,6 +1009,74 @@ TEST(ServerRateTest, RefusedLoginsLockTheClientOutForAWhile) {
                     {QStringLiteral("password"), QStringLiteral("new-code-2")}})
                   .status,
               429);
+}
+
+TEST(ServerRateTest, GuessesFromOtherAddressesSlowTheAccountButNeverLockItsManagerOut) {
+    PhpServer server({{QStringLiteral("TH_ACCOUNT_LIMIT"), QStringLiteral("3")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString key = QStringLiteral("slow@example.org");
+    const QString id = ServerFixtures::account(server, key, QStringLiteral("right-code"));
+    ASSERT_FALSE(id.isEmpty());
+    // Entry forms show the key and the ID to anyone: guesses come from anywhere.
+    const struct {
+        const char *from;
+        const char *password;
+        int status;
+    } tries[] = {
+        {"127.0.0.2", "guess-1", 403},    {"127.0.0.2", "guess-2", 403},    {"127.0.0.2", "guess-3", 403},
+        {"127.0.0.2", "guess-4", 429},    // that address's allowance for this account
+        {"127.0.0.2", "right-code", 429}, // even with the right code
+        {"127.0.0.3", "guess-5", 403},    // a new address is checked...
+        {"127.0.0.3", "guess-6", 429},    // ...but may not try again at once while the account is guessed at
+        {"127.0.0.1", "right-code", 200}, // the manager, from an address without refusals, gets in
+        {"127.0.0.4", "right-code", 200}, {"127.0.0.1", "right-code", 200},
+    };
+    for (const auto &t : tries) {
+        const Http::Result r =
+            postFrom(server, QString::fromLatin1(t.from), QStringLiteral("getTallyhouseBrackets.php"),
+                     dbFields(id, QStringLiteral("1"), QString::fromLatin1(t.password), key));
+        EXPECT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_EQ(r.status, t.status) << t.from << " " << t.password << ": " << r.text().toStdString();
+    }
+}
+
+TEST(ServerRateTest, TheBytesStoredForOneAccountAreCapped) {
+    PhpServer server({{QStringLiteral("TH_ACCOUNT_BYTES"), QStringLiteral("6000")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString full = QStringLiteral("full@example.org");
+    const QString other = QStringLiteral("other@example.org");
+    const QString fullId = ServerFixtures::account(server, full, QStringLiteral("full-code"));
+    const QString otherId = ServerFixtures::account(server, other, QStringLiteral("other-code"));
+    ASSERT_FALSE(fullId.isEmpty());
+    ASSERT_FALSE(otherId.isEmpty());
+    // About 4,700 bytes each: five info fields of 900 characters.
+    auto large = [](const QString &key, const QString &id, const QString &file) {
+        Form form = entryForm(key, id, file, QStringLiteral("Ann"), QString(), bracketPicks());
+        for (int i = 2; i <= 6; ++i)
+            setField(form, QStringLiteral("field%1").arg(i), QString(900, QChar(u'a' + i)));
+        return form;
+    };
+    const struct {
+        const char *what;
+        Form form;
+        int status;
+    } posts[] = {
+        {"a large bracket", large(full, fullId, QStringLiteral("1")), 200},
+        {"a second one, in another pool file of the account", large(full, fullId, QStringLiteral("2")), 507},
+        {"a small one still fits",
+         entryForm(full, fullId, QStringLiteral("2"), QStringLiteral("Bo"), QString(), bracketPicks()), 200},
+        {"another account has its own allowance", large(other, otherId, QStringLiteral("1")), 200},
+    };
+    for (const auto &p : posts) {
+        const Http::Result r =
+            ServerFixtures::post(server, QStringLiteral("insertBracketIntoDB.php"), p.form);
+        EXPECT_EQ(r.status, p.status) << p.what << ": " << r.text().toStdString();
+    }
+    const QString stored =
+        ServerFixtures::post(server, QStringLiteral("getTallyhouseBrackets.php"),
+                             dbFields(fullId, QStringLiteral("2"), QStringLiteral("full-code"), full))
+            .text();
+    EXPECT_EQ(stored.count(QStringLiteral("</row>")), 1);
 }
 
 TEST(ServerSetupTest, FreshDataFolderIsCreatedOnFirstUse) {

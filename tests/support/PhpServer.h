@@ -26,8 +26,13 @@ public:
     QString dataDir() const;
     // The messages sent so far, oldest first, each as the whole text handed to sendmail.
     QStringList sentMail() const;
+    // How many messages were sent so far (cheaper than sentMail() when polled).
+    qsizetype sentMailCount() const;
     // What the server printed so far (its request log and its error log).
     QString log() const;
+    // Kills the server and every worker at once (SIGKILL), as a crash or a host
+    // that ends a request would: requests in progress stop where they are.
+    void kill();
 
 private:
     void stop();

@@ -22,10 +22,13 @@ $plan = th_transaction(function () use ($pool, $to, $title, $bracket) {
     if (th_post_limit_take($pool) === null) {
         return 'limit';
     }
-    return th_plan_mail($to, $title, $bracket) ?? 'full';
+    return th_plan_mail($to, $title, $bracket);
 });
 if ($plan === 'limit') {
     th_fail_page(429, 'Too many submissions', 'Too many brackets were sent from your address to this pool in a short time. Please try again later.');
+}
+if ($plan === 'busy') {
+    th_fail_page(429, 'Bracket not sent', 'The pool\'s e-mail address has not been confirmed yet, and the server cannot ask for more confirmations now. Please try again later.');
 }
 if ($plan === 'full') {
     th_fail_page(503, 'Bracket not sent', 'The pool\'s e-mail address has too many brackets waiting to be delivered. Please try again later.');

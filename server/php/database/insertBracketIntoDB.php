@@ -36,16 +36,26 @@ $plan = th_transaction(function () use ($owner, $fileId, $bracket, $sendMail, $t
     if ((int)$stored['n'] >= TH_MAX_BRACKETS_PER_FILE) {
         return 'full';
     }
+    $record = th_bracket_record($bracket);
+    $bytes = strlen($bracket['name']) + strlen($bracket['email']) + strlen($record);
+    if (th_account_bytes($owner) + $bytes > th_int_setting('TH_ACCOUNT_BYTES', 50000000)) {
+        return 'account full';
+    }
     th_exec('INSERT INTO brackets (mgr_id, file_id, name, email, data, time) VALUES (?, ?, ?, ?, ?, ?)',
-        [$owner, $fileId, $bracket['name'], $bracket['email'], th_bracket_record($bracket), th_now()]);
-    // An address with too many brackets waiting gets no more; the bracket is stored all the same.
-    return $sendMail ? (th_plan_mail($to, $title, $bracket) ?? 'stored') : 'stored';
+        [$owner, $fileId, $bracket['name'], $bracket['email'], $record, th_now()]);
+    // An address with too many brackets waiting, or one that cannot be asked to confirm
+    // now, gets no mail; the bracket is stored all the same.
+    $mail = $sendMail ? th_plan_mail($to, $title, $bracket) : 'stored';
+    return is_array($mail) ? $mail : 'stored';
 });
 if ($plan === 'limit') {
     th_fail_page(429, 'Too many submissions', 'Too many brackets were sent from your address to this pool in a short time. Please try again later.');
 }
 if ($plan === 'full') {
     th_fail_page(507, 'Bracket not stored', 'This pool holds as many brackets as the server allows.');
+}
+if ($plan === 'account full') {
+    th_fail_page(507, 'Bracket not stored', 'The pool manager\'s account holds as much as the server allows.');
 }
 if (is_array($plan)) {
     $outcome = th_carry_out_mail($plan);

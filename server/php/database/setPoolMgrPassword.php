@@ -16,7 +16,7 @@ const TH_MAX_REDIRECTS = 10;
 th_require_post();
 $key = th_normalise_key(th_field('poolMgrKey', TH_MAX_KEY));
 $password = th_field('password', TH_MAX_PASSWORD);
-$newPassword = isset($_POST['newPassword']) ? th_field('newPassword', TH_MAX_PASSWORD) : null;
+$newPassword = th_has_field('newPassword') ? th_field('newPassword', TH_MAX_PASSWORD) : null;
 if ($newPassword !== null && th_char_count($newPassword) < TH_MIN_PASSWORD) {
     th_fail(400, 'Invalid request: the security code must be at least eight characters.');
 }
@@ -24,7 +24,7 @@ if ($key === null) {
     th_fail(400, 'Invalid request: a pool manager key is required, without invisible characters.');
 }
 $redirects = null;
-if (isset($_POST['redirectURLs'])) {
+if (th_has_field('redirectURLs')) {
     $redirects = preg_split('/[\s,]+/', trim(th_field('redirectURLs', TH_MAX_REDIRECTS * (TH_MAX_URL + 1))), -1,
         PREG_SPLIT_NO_EMPTY);
     if (count($redirects) > TH_MAX_REDIRECTS) {

@@ -43,60 +43,62 @@ function th_parse_picks(string $text): ?array
     return $picks;
 }
 
-// The team that starts in first-round slot $slot (1-64): the slot's own team, or
-// the winner of the play-in game that feeds it (0 while that game is undecided).
-function th_slot_team(int $slot, array $targets, array $p): int
-{
-    $j = array_search($slot, $targets, true);
-    return $j === false ? $slot : $p[64 + $j];
-}
-
 // Why the picks (team IDs of games 1-67, 0 for none; fewer than 67 mean 0 for the
 // rest) are no bracket, or null when they are one. Each pick must be a team that
-// plays in that game: for a later game a team picked in one of its two feeder games.
-// $targets: the tournament's four First Four target slots (0: that play-in game is
-// not played), or null when the tournament is not known (a posted entry: a First
-// Four team may then only be picked after it won its play-in game).
+// plays in that game in the bracket the picks build: for a later game a team picked
+// in one of its two feeder games.
+// $targets: for each play-in game 64-67 the first-round slot whose team it is played
+// for, 0 when the game is not played, null when the slot is not known (then a slot
+// team that wins the game shows its slot, and a First Four team may be picked in one
+// first-round game only, after it won its play-in game); null: none is known.
 // $results: the official results, where a game is decided only after both games
 // that feed it.
 function th_bracket_fault(array $picks, ?array $targets, bool $results): ?string
 {
+    $targets ??= [null, null, null, null];
     $p = [0];
     foreach (array_pad(array_values($picks), TH_GAMES, 0) as $team) {
         $p[] = (int)$team;
     }
+    // First-round slot => the play-in game (1-4) whose winner takes it.
+    $playIn = [];
     for ($j = 1; $j <= 4; $j++) {
         $g = 63 + $j;
         $w = $p[$g];
-        if ($w === 0) {
-            continue;
-        }
-        if ($targets !== null && $targets[$j - 1] === 0) {
+        $t = $targets[$j - 1];
+        if ($w !== 0 && $t === 0) {
             return "game $g is not played in this tournament";
         }
-        $other = $targets === null ? ($w >= 1 && $w <= 64) : $w === $targets[$j - 1];
-        if ($w !== 64 + $j && !$other) {
+        $slot = $t ?? ($w >= 1 && $w <= 64 ? $w : null);
+        if ($w !== 0 && $w !== 64 + $j && $w !== $slot) {
             return "team $w does not play in game $g";
         }
+        if ($slot !== null && $slot !== 0) {
+            if (isset($playIn[$slot])) {
+                return "team $w does not play in game $g";
+            }
+            $playIn[$slot] = $j;
+        }
     }
-    $firstFourPicked = [];
+    $side = fn(int $slot): int => isset($playIn[$slot]) ? $p[63 + $playIn[$slot]] : $slot;
+    $placed = [];
     for ($k = 1; $k <= 32; $k++) {
         $w = $p[$k];
         if ($w === 0) {
             continue;
         }
-        if ($targets !== null) {
-            $a = th_slot_team(2 * $k - 1, $targets, $p);
-            $b = th_slot_team(2 * $k, $targets, $p);
-            $ok = ($w === $a || $w === $b) && (!$results || ($a !== 0 && $b !== 0));
-        } else {
-            $ok = $w === 2 * $k - 1 || $w === 2 * $k
-                || ($w >= 65 && $w <= 68 && $p[$w - 1] === $w && !isset($firstFourPicked[$w]));
-            $firstFourPicked[$w] = true;
+        $a = $side(2 * $k - 1);
+        $b = $side(2 * $k);
+        $ok = ($w === $a || $w === $b) && (!$results || ($a !== 0 && $b !== 0));
+        if (!$ok && $w >= 65 && $w <= 68 && $targets[$w - 65] === null && $p[$w - 1] === $w
+            && !isset($placed[$w])) {
+            // Its slot is not known: it takes one of this game's that no other play-in game took.
+            $ok = !isset($playIn[2 * $k - 1]) || !isset($playIn[2 * $k]);
         }
         if (!$ok) {
             return "team $w does not play in game $k";
         }
+        $placed[$w] = true;
     }
     for ($g = 33; $g <= 63; $g++) {
         $w = $p[$g];
@@ -110,6 +112,99 @@ function th_bracket_fault(array $picks, ?array $targets, bool $results): ?string
         }
     }
     return null;
+}
+
+// The pool's field as an entry form posts it: fieldTeams, the team IDs of the field
+// in slot order joined by "," (a play-in team 65-68 right after the team of the slot
+// it is played for, or all of them after the 64 slot teams when the form does not
+// say), and firstFour ("1" or "0"). Returns ['teams' => team ID => true, or null when
+// the form posts no field (forms made before it did), 'firstFour' => bool or null,
+// 'targets' => as th_bracket_fault takes them], or why the fields are not valid.
+function th_posted_field(string $teamsText, string $flagText): array|string
+{
+    $flag = match ($flagText) {
+        '' => null,
+        '1' => true,
+        '0' => false,
+        default => 'the First Four flag must be 1 or 0',
+    };
+    if (is_string($flag)) {
+        return $flag;
+    }
+    if (trim($teamsText) === '') {
+        return ['teams' => null, 'firstFour' => $flag, 'targets' => $flag === false ? TH_NO_FIRST_FOUR : null];
+    }
+    $order = [];
+    $lastSlot = 0;
+    foreach (explode(',', $teamsText) as $item) {
+        $item = trim($item);
+        if (!ctype_digit($item) || strlen($item) > 2 || (int)$item < 1 || (int)$item > TH_MAX_TEAM_ID
+            || in_array((int)$item, $order, true)) {
+            return 'the team list of the entry form is not valid';
+        }
+        $id = (int)$item;
+        if ($id <= 64) {
+            if ($id < $lastSlot) {
+                return 'the team list of the entry form is not in slot order';
+            }
+            $lastSlot = $id;
+        }
+        $order[] = $id;
+    }
+    // Play-in teams all after the slot teams: the form does not say which slots they are for.
+    $trailing = true;
+    $seenPlayIn = false;
+    foreach ($order as $id) {
+        $seenPlayIn = $seenPlayIn || $id > 64;
+        $trailing = $trailing && (!$seenPlayIn || $id > 64);
+    }
+    $targets = [];
+    for ($j = 1; $j <= 4; $j++) {
+        $at = array_search(64 + $j, $order, true);
+        if ($at === false || $flag === false) {
+            $targets[] = 0;
+        } elseif ($trailing) {
+            $targets[] = null;
+        } elseif ($at > 0 && $order[$at - 1] <= 64) {
+            $targets[] = $order[$at - 1];
+        } else {
+            return 'the team list of the entry form is not valid';
+        }
+    }
+    return ['teams' => array_fill_keys($order, true), 'firstFour' => $flag, 'targets' => $targets];
+}
+
+// Why posted picks are no bracket that the entry form of this field can send, or
+// null when they are one: a pick (0 for none) for each of the 67 games, at least
+// one game picked, only teams of the field, every play-in game that is played
+// picked and no other, and the picks a bracket (th_bracket_fault). Without the field
+// (forms made before they posted it) the First Four flag, when posted, says whether
+// the play-in games are played; a form that posts neither may leave any empty.
+function th_posted_picks_fault(array $picks, array $field): ?string
+{
+    if (count($picks) !== TH_GAMES) {
+        return 'a pick for each of the ' . TH_GAMES . ' games is expected';
+    }
+    if (array_filter($picks) === []) {
+        return 'no game is picked';
+    }
+    $p = array_combine(range(1, TH_GAMES), array_values($picks));
+    if ($field['teams'] !== null) {
+        foreach ($p as $g => $w) {
+            if ($w !== 0 && !isset($field['teams'][$w])) {
+                return "team $w of game $g is not in this pool";
+            }
+        }
+    }
+    for ($j = 1; $j <= 4; $j++) {
+        $g = 63 + $j;
+        $t = $field['targets'][$j - 1] ?? null;
+        $needed = $t !== 0 && ($field['teams'] !== null || $field['firstFour'] === true);
+        if ($needed && $p[$g] === 0) {
+            return "game $g needs a pick";
+        }
+    }
+    return th_bracket_fault($picks, $field['targets'], false);
 }
 
 // The four First Four target slots of a teams text's line, as the application reads

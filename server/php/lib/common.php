@@ -142,14 +142,25 @@ function th_require_post(int $maxBytes = TH_MAX_REQUEST_BYTES): void
     $_POST = $form;
 }
 
-// A posted text field: missing gives '', an array or invalid UTF-8 is refused,
+// A parameter of the request ($_POST or $_GET) as text, or null when it is missing or
+// not a text: an array (x[]=1 or x[k]=1) counts as absent in every script.
+function th_param(array $source, string $name): ?string
+{
+    $v = $source[$name] ?? null;
+    return is_string($v) ? $v : null;
+}
+
+// True when the post has the field as text (th_param).
+function th_has_field(string $name): bool
+{
+    return th_param($_POST, $name) !== null;
+}
+
+// A posted text field: missing (or an array) gives '', invalid UTF-8 is refused,
 // and a value longer than $max bytes is refused.
 function th_field(string $name, int $max): string
 {
-    $v = $_POST[$name] ?? '';
-    if (!is_string($v)) {
-        th_fail(400, "Invalid request: the field $name is not a text.");
-    }
+    $v = th_param($_POST, $name) ?? '';
     if (strlen($v) > $max) {
         th_fail(400, "Invalid request: the field $name is too long.");
     }
@@ -165,8 +176,8 @@ function th_field(string $name, int $max): string
 // A field of the query string, checked as th_field checks a posted one.
 function th_query_field(string $name, int $max): string
 {
-    $v = $_GET[$name] ?? '';
-    if (!is_string($v) || strlen($v) > $max || ($v !== '' && !preg_match('//u', $v)) || th_has_control($v)) {
+    $v = th_param($_GET, $name) ?? '';
+    if (strlen($v) > $max || ($v !== '' && !preg_match('//u', $v)) || th_has_control($v)) {
         th_fail(400, "Invalid request: the field $name is not valid.");
     }
     return $v;
@@ -258,10 +269,20 @@ function th_redirect_allowed(string $url, ?int $mgrId): bool
 
 // ---- validation -----------------------------------------------------------
 
+// The one rule for e-mail addresses, the same as the application's: a local part of
+// dot-atom text (letters, digits and !#$%&'*+/=?^_`{|}~- in dot-separated atoms, no
+// quotes, at most 64 characters), "@", and a domain of at least two dot-separated
+// labels of letters, digits and hyphens, none starting or ending with a hyphen (a
+// domain that is not ASCII in its xn-- form); at most 254 characters in all. No IP
+// literals, no quoted strings, no comments.
 function th_valid_email(string $s): bool
 {
-    return $s !== '' && strlen($s) <= TH_MAX_EMAIL
-        && filter_var($s, FILTER_VALIDATE_EMAIL) !== false;
+    $atom = "[A-Za-z0-9!#$%&'*+\\/=?^_`{|}~-]+";
+    $label = '[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?';
+    if (strlen($s) > TH_MAX_EMAIL || !preg_match(";^($atom(?:\\.$atom)*)@$label(?:\\.$label)+\\z;D", $s, $m)) {
+        return false;
+    }
+    return strlen($m[1]) <= 64;
 }
 
 function th_has_control(string $s): bool
@@ -337,37 +358,81 @@ function th_bracket_record(array $b): string
     return implode("\n", $lines);
 }
 
+// The captions of the fields an entry form posts, as refusals name them: the form
+// posts its own captions of fields 0-6 nowhere, so these are the usual ones.
+const TH_ENTRY_CAPTIONS = ['field0' => 'Name', 'field1' => 'E-mail', 'field2' => 'Info 1', 'field3' => 'Info 2',
+    'field4' => 'Info 3', 'field5' => 'Info 4', 'field6' => 'Info 5', 'confirmEmail' => 'Confirm Email',
+    'tiebreaker' => 'Tiebreaker'];
+
+// An entrant's field of at most $max bytes of UTF-8, or a refusal that names it by its caption.
+function th_entry_raw(string $name, int $max): string
+{
+    $caption = TH_ENTRY_CAPTIONS[$name];
+    $v = th_param($_POST, $name) ?? '';
+    if (strlen($v) > $max) {
+        th_fail_page(400, 'Bracket not sent', "$caption is too long.");
+    }
+    if ($v !== '' && !preg_match('//u', $v)) {
+        th_fail_page(400, 'Bracket not sent', "$caption is not valid text.");
+    }
+    return $v;
+}
+
+// An entrant's text as typed, or a refusal that names the field by its caption: a
+// text that the record or the pool cannot keep as it stands is refused, never
+// changed. Control characters are refused (line breaks are kept where $lines), and
+// so are the record's own labels and value end, in any letter case.
+function th_entry_text(string $name, int $max, bool $lines = false): string
+{
+    $caption = TH_ENTRY_CAPTIONS[$name];
+    $v = th_entry_raw($name, $max);
+    if (preg_match($lines ? '/[\x00-\x09\x0B\x0C\x0E-\x1F\x7F]/' : '/[\x00-\x1F\x7F]/', $v)) {
+        th_fail_page(400, 'Bracket not sent', $lines ? "$caption cannot hold tabs or other control characters."
+            : "$caption cannot hold tabs, line breaks or other control characters.");
+    }
+    if (preg_match('/JavaName:|JavaEmail:|JavaInfo[1-5]:|JavaTiebreaker:|JavaData:|:END/i', $v, $m)) {
+        th_fail_page(400, 'Bracket not sent', "$caption cannot hold the text \"$m[0]\".");
+    }
+    return $v;
+}
+
 // The bracket that a web entry form posts, checked field by field.
 // Fields: field0 (name), field1 (e-mail), field2-field6 (info 1-5), tiebreaker,
-// picks (or JavaData), confirmEmail.
+// picks (or JavaData), confirmEmail, and from newer forms fieldTeams and firstFour
+// (see th_posted_field). Blanks around the name and the tiebreaker, and white space
+// in the e-mail addresses, are not part of them; nothing else is changed.
 function th_posted_bracket(): array
 {
-    $name = trim(th_strip_labels(th_strip_controls(th_field('field0', TH_MAX_NAME * 4))));
+    $name = trim(th_entry_text('field0', TH_MAX_NAME * 4), ' ');
     if ($name === '') {
         th_fail_page(400, 'Bracket not sent', 'Please enter your name.');
     }
     if (strlen($name) > TH_MAX_NAME) {
-        th_fail_page(400, 'Bracket not sent', 'The name is too long.');
+        th_fail_page(400, 'Bracket not sent', 'Name is too long.');
     }
-    $email = preg_replace('/\s+/', '', th_field('field1', TH_MAX_EMAIL));
+    $email = (string)preg_replace('/\s+/', '', th_entry_raw('field1', TH_MAX_EMAIL));
     if ($email !== '' && !th_valid_email($email)) {
         th_fail_page(400, 'Bracket not sent', 'Please enter a valid e-mail address.');
     }
-    $confirm = preg_replace('/\s+/', '', th_field('confirmEmail', TH_MAX_EMAIL));
-    if (isset($_POST['confirmEmail']) && strcasecmp($confirm, $email) !== 0) {
+    $confirm = (string)preg_replace('/\s+/', '', th_entry_raw('confirmEmail', TH_MAX_EMAIL));
+    if (th_has_field('confirmEmail') && strcasecmp($confirm, $email) !== 0) {
         th_fail_page(400, 'Bracket not sent', 'The two e-mail addresses do not match.');
     }
     $info = [];
     for ($i = 2; $i <= 6; $i++) {
-        $info[] = th_strip_labels(th_strip_controls(th_field("field$i", TH_MAX_INFO), true));
+        $info[] = th_entry_text("field$i", TH_MAX_INFO, true);
     }
-    $tie = preg_replace('/\s+/', '', th_strip_labels(th_field('tiebreaker', TH_MAX_TIEBREAKER)));
-    $picksText = isset($_POST['picks']) ? th_field('picks', 1024) : th_field('JavaData', 1024);
+    $tie = trim(th_entry_text('tiebreaker', TH_MAX_TIEBREAKER), ' ');
+    if (str_contains($tie, ' ')) {
+        th_fail_page(400, 'Bracket not sent', 'Tiebreaker cannot hold blanks.');
+    }
+    $picksText = th_has_field('picks') ? th_field('picks', 1024) : th_field('JavaData', 1024);
     $picks = th_parse_picks($picksText);
     if ($picks === null) {
         th_fail_page(400, 'Bracket not sent', 'The bracket is not complete or not valid.');
     }
-    $fault = th_bracket_fault($picks, null, false);
+    $field = th_posted_field(th_field('fieldTeams', 1024), th_field('firstFour', 8));
+    $fault = is_string($field) ? $field : th_posted_picks_fault($picks, $field);
     if ($fault !== null) {
         th_fail_page(400, 'Bracket not sent', "The bracket is not valid: $fault.");
     }

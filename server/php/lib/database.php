@@ -208,6 +208,13 @@ function th_window(): int
     return max(1, th_int_setting('TH_POST_WINDOW', 600));
 }
 
+// How many acts of a bucket and subject were counted since the time $since.
+function th_attempts(string $bucket, string $subject, int $since): int
+{
+    return (int)th_one('SELECT COUNT(*) AS n FROM attempts WHERE bucket = ? AND client = ? AND at >= ?',
+        [$bucket, $subject, $since])['n'];
+}
+
 // Counts one act against every limit named ([bucket, subject, limit, window]) in the
 // open transaction, or counts nothing and returns null when one of them is spent.
 // Returns the row IDs of what was counted, so that an act that turns out to be
@@ -217,9 +224,7 @@ function th_limit_take(array $limits): ?array
     $now = time();
     th_exec('DELETE FROM attempts WHERE at < ?', [$now - max(86400, th_window())]);
     foreach ($limits as [$bucket, $subject, $limit, $window]) {
-        $n = th_one('SELECT COUNT(*) AS n FROM attempts WHERE bucket = ? AND client = ? AND at >= ?',
-            [$bucket, $subject, $now - $window]);
-        if ((int)$n['n'] >= $limit) {
+        if (th_attempts($bucket, $subject, $now - $window) >= $limit) {
             return null;
         }
     }
@@ -256,26 +261,45 @@ function th_post_limit_take(string $pool): ?array
     ]);
 }
 
-// The limits of a refused login: per client address (TH_AUTH_LIMIT) and per
-// account (TH_ACCOUNT_LIMIT), so that neither many addresses against one account
-// nor one address against many accounts get further.
-function th_login_limits(string $accountKey): array
+// A refused login is counted for the client's address (TH_AUTH_LIMIT, all accounts
+// together: one address guessing at many accounts), for the account and the
+// address together (TH_ACCOUNT_LIMIT: one address guessing at one account) and for
+// the account from everywhere. The account itself is never shut: an address without
+// refused logins on it is always checked, so its manager gets in whatever others
+// try. While the account has TH_ACCOUNT_LIMIT refused logins or more in the window,
+// an address that was refused on it may try again only once every
+// TH_ACCOUNT_PAUSE seconds: many addresses guessing at one account are slowed down.
+// Null (and nothing counted) when the login may not be checked now.
+function th_login_take(string $accountKey): ?array
 {
+    $client = th_client();
+    $pair = $accountKey . ' ' . $client;
     $window = th_window();
-    return [
-        ['denied', th_client(), th_int_setting('TH_AUTH_LIMIT', 30), $window],
-        ['denied-account', $accountKey, th_int_setting('TH_ACCOUNT_LIMIT', 10), $window],
-    ];
+    $accountLimit = th_int_setting('TH_ACCOUNT_LIMIT', 10);
+    $since = time() - $window;
+    if (th_attempts('denied-pair', $pair, $since) > 0
+        && th_attempts('denied-account', $accountKey, $since) >= $accountLimit) {
+        $last = th_one('SELECT MAX(at) AS at FROM attempts WHERE bucket = ? AND client = ?', ['denied-pair', $pair]);
+        if (time() - (int)($last['at'] ?? 0) < th_int_setting('TH_ACCOUNT_PAUSE', 60)) {
+            return null;
+        }
+    }
+    return th_limit_take([
+        ['denied', $client, th_int_setting('TH_AUTH_LIMIT', 30), $window],
+        ['denied-pair', $pair, $accountLimit, $window],
+        ['denied-account', $accountKey, PHP_INT_MAX, $window],
+    ]);
 }
 
 // Counts a login attempt before its password is checked; refuses (429) when the
-// client or the account has used up its refused logins. The caller releases the
-// count when the password was right.
+// address may not try now (th_login_take). The caller releases the count when the
+// password was right.
 function th_login_begin(string $accountKey): array
 {
-    $ids = th_transaction(fn() => th_limit_take(th_login_limits($accountKey)));
+    $ids = th_transaction(fn() => th_login_take($accountKey));
     if ($ids === null) {
-        th_fail(429, 'Database Access denied: too many refused attempts for this account or from your address. Try again later.');
+        header('Retry-After: ' . max(1, th_int_setting('TH_ACCOUNT_PAUSE', 60)));
+        th_fail(429, 'Database Access denied: too many refused attempts from your address. Try again later.');
     }
     return $ids;
 }
@@ -334,6 +358,14 @@ function th_manager(string $key, string $id): ?array
     }
     $row = th_one('SELECT id, mgr_key FROM managers WHERE id = ?', [(int)$id]);
     return $row !== null && th_normalise_key($row['mgr_key']) === $normal ? $row : null;
+}
+
+// The bytes stored for an account's brackets: names, addresses and records.
+function th_account_bytes(int $mgrId): int
+{
+    $row = th_one('SELECT SUM(LENGTH(CAST(name AS BLOB)) + LENGTH(CAST(email AS BLOB)) + LENGTH(CAST(data AS BLOB))) AS n
+        FROM brackets WHERE mgr_id = ?', [$mgrId]);
+    return (int)($row['n'] ?? 0);
 }
 
 function th_valid_file_id(string $s): bool

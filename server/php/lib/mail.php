@@ -13,6 +13,8 @@ if (!defined('TH_SERVER')) {
 
 const TH_CONFIRM_INTERVAL = 86400;
 const TH_CONFIRM_VALID = 7 * 86400;
+// The window of the limits on confirmation requests and copies per client address.
+const TH_CONFIRM_LIMIT_WINDOW = 3600;
 
 // ---- headers --------------------------------------------------------------
 
@@ -106,14 +108,19 @@ function th_send_bracket_mail(array $to, string $title, string $record, string $
 // Decides, in the open transaction, what becomes of a posted bracket's mail: sent
 // now to the confirmed addresses, held for the others (each of which is asked to
 // confirm, at most once a day), and the entrant's copy. Returns the plan that
-// th_carry_out_mail carries out after the commit, or null when an address holds
-// as many brackets as the server keeps.
-function th_plan_mail(array $to, string $title, array $bracket): ?array
+// th_carry_out_mail carries out after the commit, or, having changed nothing, 'full'
+// when an address holds as many brackets as the server keeps, or 'busy' when an
+// address must be asked to confirm and the confirmation requests of this client's
+// address (TH_CONFIRM_CLIENT_LIMIT an hour) or of the whole server (TH_CONFIRM_LIMIT
+// an hour) are spent: nobody can make the server mail many strangers.
+function th_plan_mail(array $to, string $title, array $bracket): array|string
 {
     $now = time();
     $plan = ['send' => [], 'held' => [], 'confirm' => [], 'copy' => '', 'title' => $title,
         'record' => th_bracket_record($bracket), 'reply_to' => $bracket['email'], 'received' => th_now()];
     th_exec('DELETE FROM held_mail WHERE created < ?', [$now - 86400 * max(1, th_int_setting('TH_HELD_DAYS', 30))]);
+    $hold = [];
+    $ask = [];
     foreach ($to as $address) {
         $key = th_address_key($address);
         $row = th_one('SELECT confirmed, requested FROM mail_addresses WHERE address = ?', [$key]);
@@ -123,22 +130,41 @@ function th_plan_mail(array $to, string $title, array $bracket): ?array
         }
         $held = th_one('SELECT COUNT(*) AS n FROM held_mail WHERE address = ?', [$key]);
         if ((int)$held['n'] >= th_int_setting('TH_HELD_LIMIT', 1000)) {
-            return null;
+            return 'full';
         }
-        th_hold(['address' => $key, 'recipient' => $address, 'title' => $title, 'record' => $plan['record'],
-            'reply_to' => $plan['reply_to'], 'received' => $plan['received'], 'created' => $now]);
-        $plan['held'][] = $address;
+        $hold[] = $address;
         if ($row === null || $now - (int)$row['requested'] >= TH_CONFIRM_INTERVAL) {
-            $token = bin2hex(random_bytes(32));
-            th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
-                ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
-                [$key, hash('sha256', $token), $now]);
-            $plan['confirm'][] = [$address, $token];
+            $ask[] = $address;
         }
     }
+    $requests = [['confirm-client', th_client(), th_int_setting('TH_CONFIRM_CLIENT_LIMIT', 10)],
+        ['confirm-all', '', th_int_setting('TH_CONFIRM_LIMIT', 500)]];
+    foreach ($requests as [$bucket, $subject, $limit]) {
+        if ($ask !== [] && th_attempts($bucket, $subject, $now - TH_CONFIRM_LIMIT_WINDOW) + count($ask) > $limit) {
+            return 'busy';
+        }
+    }
+    foreach ($hold as $address) {
+        th_hold(['address' => th_address_key($address), 'recipient' => $address, 'title' => $title,
+            'record' => $plan['record'], 'reply_to' => $plan['reply_to'], 'received' => $plan['received'],
+            'created' => $now]);
+        $plan['held'][] = $address;
+    }
+    foreach ($ask as $address) {
+        $token = bin2hex(random_bytes(32));
+        th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
+            ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
+            [th_address_key($address), hash('sha256', $token), $now]);
+        foreach ($requests as [$bucket, $subject]) {
+            th_exec('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)', [$bucket, $subject, $now]);
+        }
+        $plan['confirm'][] = [$address, $token];
+    }
+    // The entrant's copy, so often for one address, and so often an hour for the
+    // posts of one client address: a copy goes to whatever address the post gives.
     $email = $bracket['email'];
-    if ($email !== '' && th_limit_take([['copy', th_address_key($email),
-            th_int_setting('TH_COPY_LIMIT', 5), 86400]]) !== null) {
+    if ($email !== '' && th_limit_take([['copy', th_address_key($email), th_int_setting('TH_COPY_LIMIT', 5), 86400],
+            ['copy-client', th_client(), th_int_setting('TH_COPY_CLIENT_LIMIT', 100), TH_CONFIRM_LIMIT_WINDOW]]) !== null) {
         $plan['copy'] = $email;
     }
     return $plan;
@@ -219,33 +245,35 @@ function th_confirm_address(string $address, #[\SensitiveParameter] string $toke
     });
 }
 
-// Mails the brackets held for a confirmed address; one that cannot be sent is held
-// again for the next try. Returns how many were sent.
+// Mails the brackets held for a confirmed address, oldest first, one at a time: each
+// is deleted in the transaction that hands it over, and only once the mail was
+// handed over, so a request killed half-way loses none (one handed over just before
+// the kill is mailed again by the next try). The transaction also keeps two requests
+// that flush the same address at once from mailing one bracket twice. One that
+// cannot be sent stays held for the next try. Returns how many were sent.
 function th_flush_held(string $address): int
 {
     $key = th_address_key($address);
-    $rows = th_transaction(function () use ($key): array {
-        $rows = th_all('SELECT * FROM held_mail WHERE address = ? ORDER BY id', [$key]);
-        th_exec('DELETE FROM held_mail WHERE address = ?', [$key]);
-        return $rows;
-    });
     $sent = 0;
-    $failed = [];
-    foreach ($rows as $r) {
-        if (th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received'])) {
-            $sent++;
-        } else {
-            $failed[] = $r;
-        }
-    }
-    if ($failed !== []) {
-        th_transaction(function () use ($failed): void {
-            foreach ($failed as $r) {
-                th_hold($r);
+    $after = 0;
+    for (;;) {
+        $step = th_transaction(function () use ($key, $after): ?array {
+            $r = th_one('SELECT * FROM held_mail WHERE address = ? AND id > ? ORDER BY id LIMIT 1', [$key, $after]);
+            if ($r === null) {
+                return null;
             }
+            $ok = th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received']);
+            if ($ok) {
+                th_exec('DELETE FROM held_mail WHERE id = ?', [(int)$r['id']]);
+            }
+            return [(int)$r['id'], $ok];
         });
+        if ($step === null) {
+            return $sent;
+        }
+        [$after, $ok] = $step;
+        $sent += $ok ? 1 : 0;
     }
-    return $sent;
 }
 
 // ---- the entrant's copy -----------------------------------------------------------
