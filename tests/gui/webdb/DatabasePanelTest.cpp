@@ -302,6 +302,8 @@ TEST_F(DatabasePanelTest, NoServerOrNoNetworkLeavesEverythingAsItWas) {
 TEST_F(DatabasePanelTest, TheCodeGoesOnlyToTheServerItWasSetFor) {
     ASSERT_TRUE(setUpAccount(QStringLiteral("owner@example.org"), QStringLiteral("code-for-server-a")));
     post(QStringLiteral("Posted"), 5);
+    download();
+    ASSERT_EQ(panel->rows()->rowCount(), 1);
 
     // The pool names another server for its scripts: the delete goes there
     // without the code that was set for our server.
