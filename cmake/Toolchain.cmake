@@ -27,23 +27,42 @@ if(TH_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A test executable linked to the test support of its tree (GUI or core).
+function(th_add_test_executable name gui)
+    add_executable(${name} ${ARGN})
+    if(gui)
+        target_link_libraries(${name} PRIVATE th_test_support_gui tallyhouse_gui)
+    else()
+        target_link_libraries(${name} PRIVATE th_test_support tallyhouse_core)
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
 # th_add_gtest(<name> SOURCES ... LIBS ... [GUI])
 # One GoogleTest executable run by CTest. GUI tests run on the offscreen platform.
 function(th_add_gtest name)
     cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    if(T_GUI)
-        target_link_libraries(${name} PRIVATE th_test_support_gui tallyhouse_gui ${T_LIBS})
-    else()
-        target_link_libraries(${name} PRIVATE th_test_support tallyhouse_core ${T_LIBS})
-    endif()
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    th_add_test_executable(${name} "${T_GUI}" ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS})
     # Sanitizer options and leak suppressions are compiled into the test mains
     # (tests/support), so a test behaves the same when run by hand.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+endfunction()
+
+# A test executable run whole by one CTest test under tests/support/with_keyring.sh:
+# KEYRING running gives it a real Secret Service (gnome-keyring-daemon on a
+# private session bus, started once for the executable), KEYRING none no
+# session bus at all.
+function(th_add_keyring_test name)
+    cmake_parse_arguments(T "GUI" "KEYRING" "SOURCES;LIBS" ${ARGN})
+    th_add_test_executable(${name} "${T_GUI}" ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS})
+    add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/support/with_keyring.sh ${T_KEYRING}
+             $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()
 
 if(TH_BUILD_FUZZ)

@@ -26,6 +26,8 @@ packages=(
     # the desktop integration checked after installing it (desktop-file-validate,
     # xmllint, update-mime-database)
     desktop-file-utils libxml2-utils shared-mime-info
+    # a real Secret Service keyring for the keyring tests, on a private session bus
+    gnome-keyring dbus-daemon libsecret-tools
 )
 
 missing=()

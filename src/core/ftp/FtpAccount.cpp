@@ -14,7 +14,10 @@ QString FtpAccount::keyringKey(const QString &server, const QString &port, const
     return QStringLiteral("FTP password of %1@%2:%3").arg(user, server.trimmed(), port.trimmed());
 }
 
-FtpAccount FtpAccount::load(const FileClass &store, Keyring &keyring, const FtpAccount &defaults) {
+FtpAccount FtpAccount::load(const FileClass &store, Keyring &keyring, const FtpAccount &defaults,
+                            QString *keyringError) {
+    if (keyringError)
+        keyringError->clear();
     FtpAccount a;
     a.server = store.GetString(kServer, defaults.server);
     a.port = store.GetString(kPort, defaults.port);
@@ -26,12 +29,21 @@ FtpAccount FtpAccount::load(const FileClass &store, Keyring &keyring, const FtpA
         a.password = store.GetString(kPassword, QString());
     } else {
         QString secret;
-        a.password = keyring.read(keyringKey(a.server, a.port, a.user), secret) ? secret : defaults.password;
+        a.password = keyring.read(keyringKey(a.server, a.port, a.user), secret, keyringError)
+                         ? secret
+                         : defaults.password;
     }
     return a;
 }
 
 bool FtpAccount::save(PoolDocument &document, Keyring &keyring, QString *error) const {
+    // The password goes to the keyring first: the pool drops one an earlier
+    // edition kept there only once the keyring holds the new one.
+    const QString key = keyringKey(server, port, user);
+    if (!password.isEmpty() && !keyring.write(key, password, error))
+        return false;
+    if (password.isEmpty())
+        keyring.remove(key); // nothing to keep; a keyring that cannot be reached holds nothing of ours
     document.setSetting(kServer, server);
     document.setSetting(kPort, port);
     document.setSetting(kPath, path);
@@ -40,8 +52,7 @@ bool FtpAccount::save(PoolDocument &document, Keyring &keyring, QString *error) 
     document.setSetting(kSecure, secure ? QStringLiteral("True") : QStringLiteral("False"));
     // The password never stays in the pool file.
     document.removeSetting(kPassword);
-    const QString key = keyringKey(server, port, user);
-    if (password.isEmpty())
-        return keyring.remove(key, error);
-    return keyring.write(key, password, error);
+    if (error)
+        error->clear();
+    return true;
 }

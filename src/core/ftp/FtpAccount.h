@@ -35,8 +35,10 @@ struct FtpAccount {
 
     // The account of the store, the defaults being the values given; the
     // password from the store when an earlier edition left it there, else
-    // from the keyring.
-    static FtpAccount load(const FileClass &store, Keyring &keyring, const FtpAccount &defaults);
+    // from the keyring. keyringError (when given) is set to why the keyring
+    // could not be read, empty when it was.
+    static FtpAccount load(const FileClass &store, Keyring &keyring, const FtpAccount &defaults,
+                           QString *keyringError = nullptr);
     // Writes the account into the pool and the password into the keyring
     // (an empty one is removed from it). Returns false, with the keyring's
     // message, when the password could not be kept.

@@ -85,6 +85,8 @@ bool SmtpAccount::save(PoolDocument &pool, Keyring &keyring, QString &message) {
     }
     if (!authentication || oldKey != newKey)
         keyring.remove(oldKey);
+    if (authentication && keyring.sessionOnly(newKey))
+        message = Keyrings::kSessionOnlyNotice;
 
     // Kept for the next save; the settings dialog marks the pool modified when it closes with Save.
     pool.rememberSettings([&](FileClass &settings) {
@@ -116,21 +118,21 @@ Smtp::Account fromPool(const FileClass &store, Keyring &keyring) {
     return a;
 }
 
-void movePasswordToKeyring(PoolDocument &pool, Keyring &keyring) {
+bool movePasswordToKeyring(PoolDocument &pool, Keyring &keyring) {
     const FileClass &store = pool.store();
     if (!store.HasKey(key(SmtpKeys::kPassword)))
-        return;
+        return false;
     const QString password = store.GetString(key(SmtpKeys::kPassword), QString());
-    const QString username = store.GetString(key(SmtpKeys::kUsername), QString());
     if (password.isEmpty()) {
         pool.rememberSettings([](FileClass &settings) { settings.DeletePref(key(SmtpKeys::kPassword)); });
-        return;
+        return false;
     }
-    if (username.isEmpty())
-        return;
-    if (keyring.write(SmtpAccount::passwordKey(username, store.GetString(key(SmtpKeys::kServer), QString())),
-                      password))
-        pool.removeSetting(key(SmtpKeys::kPassword));
+    const QString entry = SmtpAccount::passwordKey(store.GetString(key(SmtpKeys::kUsername), QString()),
+                                                   store.GetString(key(SmtpKeys::kServer), QString()));
+    if (!keyring.write(entry, password))
+        return false;
+    pool.removeSetting(key(SmtpKeys::kPassword));
+    return keyring.sessionOnly(entry);
 }
 
 } // namespace SmtpConnection

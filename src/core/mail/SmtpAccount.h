@@ -55,7 +55,8 @@ struct SmtpAccount {
     // then requires both with authentication on. Writes every key into the
     // pool without marking it modified (the host decides), and the password into
     // the keyring. False with the message to show when anything is refused; the
-    // pool and the keyring then keep what they held.
+    // pool and the keyring then keep what they held. On success message is
+    // empty, or the notice that the password is kept for this session only.
     bool save(PoolDocument &pool, Keyring &keyring, QString &message);
 
     // The keyring entry of an account's password.
@@ -71,7 +72,7 @@ Smtp::Account fromPool(const FileClass &store, Keyring &keyring);
 
 // A password that a pool of an earlier edition kept in the clear goes into the
 // keyring and out of the pool (which is then modified). Left where it is when
-// the keyring refuses it.
-void movePasswordToKeyring(PoolDocument &pool, Keyring &keyring);
+// the keyring refuses it. True when it is now held for this session only.
+bool movePasswordToKeyring(PoolDocument &pool, Keyring &keyring);
 
 } // namespace SmtpConnection

@@ -1,6 +1,7 @@
 #include "core/webdb/OnlineDatabase.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <limits>
 
@@ -45,8 +46,31 @@ QString elementValue(const QString &text, const QString &tag) {
 
 // ---------------------------------------------------------------- account
 
-QString Account::keyringKey(const QString &mgrKey) {
-    return QStringLiteral("Online bracket database code of %1").arg(mgrKey.trimmed());
+namespace {
+
+// The script folder of an account: its own server's when it keeps its
+// database there and the path is an http(s) folder, else the web server's.
+QString scriptFolder(bool ownServer, const QString &serverPath) {
+    if (ownServer) {
+        const QString path = serverPath.trimmed();
+        // Only a folder of an http(s) server: a stored text of anything else
+        // would send the account's code elsewhere.
+        if (MakerServer::isHttpUrl(path) && path.endsWith(QLatin1Char('/')))
+            return path;
+    }
+    return MakerServer::scriptFolderUrl();
+}
+
+} // namespace
+
+QString Account::keyringKey(const QString &mgrKey, const QString &server) {
+    // The address as QUrl writes it: one entry whatever the case of the host.
+    const QString folder = QUrl(server.trimmed()).toString(QUrl::NormalizePathSegments);
+    return QStringLiteral("Online bracket database code of %1 at %2").arg(mgrKey.trimmed(), folder);
+}
+
+QString Account::server() const {
+    return scriptFolder(ownServer, serverPath);
 }
 
 Account Account::load(const FileClass &store, Keyring &keyring) {
@@ -60,14 +84,14 @@ Account Account::load(const FileClass &store, Keyring &keyring) {
         a.password = store.GetString(kPasswordKey, QString());
     } else {
         QString secret;
-        if (keyring.read(keyringKey(a.mgrKey), secret))
+        if (keyring.read(keyringKey(a.mgrKey, a.server()), secret))
             a.password = secret;
     }
     return a;
 }
 
 bool Account::saveCode(Keyring &keyring, QString *error) const {
-    const QString key = keyringKey(mgrKey);
+    const QString key = keyringKey(mgrKey, server());
     return password.isEmpty() ? keyring.remove(key, error) : keyring.write(key, password, error);
 }
 
@@ -81,6 +105,20 @@ void Account::writeTo(FileClass &store) const {
     store.SetBoolean(kOwnServerKey, ownServer);
 }
 
+bool moveCodeToKeyring(FileClass &store, Keyring &keyring) {
+    if (!store.HasKey(kPasswordKey))
+        return false;
+    const Account account = Account::load(store, keyring);
+    if (account.password.isEmpty()) {
+        store.DeletePref(kPasswordKey);
+        return false;
+    }
+    if (!account.saveCode(keyring))
+        return false;
+    store.DeletePref(kPasswordKey);
+    return keyring.sessionOnly(Account::keyringKey(account.mgrKey, account.server()));
+}
+
 Form Account::fields() const {
     return {{QStringLiteral("poolMgrID"), mgrId},
             {QStringLiteral("poolFileID"), fileId},
@@ -89,24 +127,26 @@ Form Account::fields() const {
 }
 
 QString scriptBase(const FileClass &store) {
-    if (store.GetBoolean(kOwnServerKey, false)) {
-        const QString path = store.GetString(kServerPathKey, QString()).trimmed();
-        // Only a folder of an http(s) server: a stored text of anything else
-        // would send the account's code elsewhere.
-        if (MakerServer::isHttpUrl(path) && path.endsWith(QLatin1Char('/')))
-            return path;
-    }
-    return MakerServer::scriptFolderUrl();
+    return scriptFolder(store.GetBoolean(kOwnServerKey, false), store.GetString(kServerPathKey, QString()));
+}
+
+Http::Request accountPost(const FileClass &store, const Account &account, const QString &script,
+                          const Form &extra, qint64 maxBodyBytes) {
+    Form form = account.fields();
+    form << extra;
+    return ServerRequest::secretFormPostTo(account.server() + script, form, store,
+                                           Http::kDefaultTimeoutSeconds, maxBodyBytes);
 }
 
 QString checkAccount(const QString &code, const QString &fileIndex, bool ownServer, const QString &path,
                      bool *codeTooShort) {
     if (codeTooShort)
         *codeTooShort = false;
-    if (code.size() < 4) {
+    // Characters as the server counts them: a letter outside the basic plane is one.
+    if (code.toUcs4().size() < kMinCodeLength) {
         if (codeTooShort)
             *codeTooShort = true;
-        return QStringLiteral("Security code must be at least four characters.");
+        return kCodeTooShortMessage;
     }
     if (fileIndex.isEmpty())
         return QStringLiteral("A file index is required.");
@@ -130,7 +170,7 @@ Http::Request passwordRequest(const FileClass &store, const QString &mgrKey, con
     } else {
         form << QPair<QString, QString>{QStringLiteral("password"), newCode};
     }
-    return ServerRequest::formPost(kPasswordScript, form, store);
+    return ServerRequest::secretFormPostTo(MakerServer::scriptUrl(kPasswordScript), form, store);
 }
 
 PasswordReply judgePasswordReply(const Http::Result &result) {

@@ -42,8 +42,10 @@ QString decodeElementText(QStringView text);
 QString elementValue(const QString &text, const QString &tag);
 
 // The pool's account. The security code is kept in the keyring under the
-// manager key, never in the pool; a pool of an earlier edition may still
-// hold "DB password", which is read and moved to the keyring at the next save.
+// manager key and the folder of the scripts it is sent to, never in the pool:
+// a pool that names another server finds no code for it. A pool of an
+// earlier edition may still hold "DB password", which is read and moved to
+// the keyring at the next save.
 struct Account {
     QString mgrId;
     QString mgrKey;
@@ -52,10 +54,12 @@ struct Account {
     QString serverPath;
     bool ownServer = false;
 
-    static QString keyringKey(const QString &mgrKey);
+    static QString keyringKey(const QString &mgrKey, const QString &server);
     static Account load(const FileClass &store, Keyring &keyring);
-    // Keeps the code in the keyring (an empty one is removed). False, with
-    // the keyring's message, when it could not be kept.
+    // The folder of the scripts that this account's code is sent to.
+    QString server() const;
+    // Keeps the code in the keyring for server() (an empty one is removed).
+    // False, with the keyring's message, when it could not be kept.
     bool saveCode(Keyring &keyring, QString *error = nullptr) const;
     // Writes the account keys into the store and removes a code left there.
     void writeTo(FileClass &store) const;
@@ -68,10 +72,29 @@ struct Account {
 // else the web server's database folder.
 QString scriptBase(const FileClass &store);
 
+// A query or delete of the panel: the account's fields and `extra` posted
+// to the script under scriptBase, the pool's proxy only as
+// ServerRequest::secretFormPostTo allows it.
+Http::Request accountPost(const FileClass &store, const Account &account, const QString &script,
+                          const Form &extra = {}, qint64 maxBodyBytes = 64 * 1024);
+
+// A code that an earlier edition kept in the pool ("DB password") goes into
+// the keyring (or this session's memory) and out of the pool, marked to be
+// saved. Left where it is when the keyring refuses it. True when it is now
+// held for this session only.
+bool moveCodeToKeyring(FileClass &store, Keyring &keyring);
+
 // ---- the account window ----
 
+// The fewest characters of a security code: the web server refuses a
+// shorter new code, so the window refuses it before sending it.
+inline constexpr int kMinCodeLength = 8;
+inline const QString kCodeTooShortMessage =
+    QStringLiteral("Security code must be at least eight characters.");
+
 // Why a Save of the account window cannot go on (its status text), or empty.
-// codeTooShort is set when the code is refused for its length.
+// codeTooShort is set when the code is refused for its length (fewer than
+// kMinCodeLength characters, counted as the server counts them).
 QString checkAccount(const QString &code, const QString &fileIndex, bool ownServer, const QString &path,
                      bool *codeTooShort = nullptr);
 // The password request: the manager key and the code; when the account has a

@@ -22,6 +22,15 @@ Http::Request ServerRequest::formPostTo(const QString &url, const QList<QPair<QS
     return post;
 }
 
+Http::Request ServerRequest::secretFormPostTo(const QString &url, const QList<QPair<QString, QString>> &form,
+                                              const FileClass &pool, int timeoutSeconds,
+                                              qint64 maxBodyBytes) {
+    Http::Request post = formPostTo(url, form, pool, timeoutSeconds, maxBodyBytes);
+    if (!post.url.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        post.proxy = Http::Proxy();
+    return post;
+}
+
 bool ServerRequest::start(const Http::Request &request) {
     if (running())
         return false;

@@ -31,6 +31,15 @@ public:
                                     const FileClass &pool, int timeoutSeconds = Http::kDefaultTimeoutSeconds,
                                     qint64 maxBodyBytes = 64 * 1024);
 
+    // The same for a form that carries a secret (a security code): the
+    // pool's proxy is used only for an https:// address, where it relays the
+    // encrypted connection without reading it; to an http:// address the post
+    // goes straight to the server, never through the proxy in the clear.
+    static Http::Request secretFormPostTo(const QString &url, const QList<QPair<QString, QString>> &form,
+                                          const FileClass &pool,
+                                          int timeoutSeconds = Http::kDefaultTimeoutSeconds,
+                                          qint64 maxBodyBytes = 64 * 1024);
+
     // Starts the request; false while one is running (nothing is started).
     bool start(const Http::Request &request);
     bool running() const { return pending_ != 0; }

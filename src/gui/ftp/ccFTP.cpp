@@ -280,7 +280,8 @@ void ccFTP::Initialize(PoolDocument &document, Keyring &keyring, QWidget *window
     defaults.password = PassField->text();
     defaults.anonymous = AnonymousBox->isChecked();
     defaults.secure = SecureBox->isChecked();
-    const FtpAccount account = FtpAccount::load(document.store(), keyring, defaults);
+    QString unreadable;
+    const FtpAccount account = FtpAccount::load(document.store(), keyring, defaults, &unreadable);
     initializing_ = true;
     ServerField->setText(account.server);
     PortField->setText(account.port);
@@ -290,6 +291,9 @@ void ccFTP::Initialize(PoolDocument &document, Keyring &keyring, QWidget *window
     AnonymousBox->setChecked(account.anonymous);
     SecureBox->setChecked(account.secure);
     initializing_ = false;
+    // A password kept for an earlier session only is asked for again.
+    if (!unreadable.isEmpty() && account.password.isEmpty() && !account.anonymous && !account.user.isEmpty())
+        setStatus(Keyrings::kAskAgainNotice);
     AddMenuHandlers();
 }
 
@@ -305,8 +309,11 @@ void ccFTP::SavePrefs() {
     account.anonymous = AnonymousBox->isChecked();
     account.secure = SecureBox->isChecked();
     QString error;
-    if (!account.save(*doc_, *keyring_, &error) && !error.isEmpty())
+    if (!account.save(*doc_, *keyring_, &error))
         setStatus(QStringLiteral("The FTP password could not be kept in the keyring: ") + error);
+    else if (!account.password.isEmpty() &&
+             keyring_->sessionOnly(FtpAccount::keyringKey(account.server, account.port, account.user)))
+        setStatus(Keyrings::kSessionOnlyNotice);
 }
 
 void ccFTP::updateConnectButton() {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/store/TallyhouseGlobals.h"
 #include "gui/controls/numberTextField.h"
 
 namespace {
@@ -124,6 +125,10 @@ bool ccEmailSettings::SaveValues(QString &message) {
     if (!a.authentication) { // the credentials were emptied, also when the save failed later on
         usernameFld_->setText(a.username);
         passwordFld_->setText(a.password);
+    }
+    if (saved && !message.isEmpty()) { // a password kept for this session only
+        TallyhouseGlobals::MsgBoxTh(pool_->prompter(), message, QString());
+        message.clear();
     }
     return saved;
 }

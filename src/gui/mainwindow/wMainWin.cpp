@@ -17,12 +17,14 @@
 
 #include "core/app/AppPreferences.h"
 #include "core/dialogs/TipsText.h"
+#include "core/mail/SmtpAccount.h"
 #include "core/platform/Keyring.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/MakerServer.h"
+#include "core/webdb/OnlineDatabase.h"
 #include "core/wizard/NewPoolWizard.h"
 #include "gui/app/AppClass.h"
 #include "gui/app/MainToolbar.h"
@@ -731,7 +733,25 @@ PoolDocument::WindowState wMainWin::windowState() const {
     return state;
 }
 
+namespace {
+
+// Passwords that a pool of an earlier edition kept in the file go into the
+// keyring (or this session's memory) before the pool is written without them.
+void moveSecretsToKeyring(PoolDocument &doc) {
+    Keyring &keyring = Keyrings::applicationKeyring();
+    bool sessionOnly = SmtpConnection::movePasswordToKeyring(doc, keyring);
+    if (doc.store().HasKey(OnlineDatabase::kPasswordKey))
+        doc.changeSettings(
+            [&](FileClass &store) { sessionOnly |= OnlineDatabase::moveCodeToKeyring(store, keyring); },
+            PoolDocument::Stale::Nothing);
+    if (sessionOnly)
+        TallyhouseGlobals::MsgBoxTh(doc.prompter(), Keyrings::kSessionOnlyNotice, QString());
+}
+
+} // namespace
+
 void wMainWin::MenuAction_SaveFile() {
+    moveSecretsToKeyring(*doc_);
     if (ccFTP_)
         ccFTP_->SavePrefs();
     if (ccReports_)
@@ -757,6 +777,7 @@ bool wMainWin::SaveFileAs() {
             doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")}));
         if (chosen.isEmpty())
             return false;
+        moveSecretsToKeyring(*doc_);
         if (ccFTP_)
             ccFTP_->SavePrefs();
         if (ccReports_)

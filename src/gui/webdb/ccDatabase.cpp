@@ -154,10 +154,10 @@ void ccDatabase::bbSettings_Action() {
                            : QStringLiteral("No changes were made to database settings"));
 }
 
-bool ccDatabase::post(const QString &script, QList<QPair<QString, QString>> form) {
-    const QString url = OnlineDatabase::scriptBase(pool_->store()) + script;
+bool ccDatabase::post(const QString &script, const OnlineDatabase::Account &account,
+                      const QList<QPair<QString, QString>> &extra) {
     return request_->start(
-        ServerRequest::formPostTo(url, form, pool_->store(), Http::kDefaultTimeoutSeconds, kMaxListBytes));
+        OnlineDatabase::accountPost(pool_->store(), account, script, extra, kMaxListBytes));
 }
 
 // ---------------------------------------------------------------- download
@@ -178,7 +178,7 @@ void ccDatabase::bLoad_Action() {
     if (!interfaces_.checkHttpSettings())
         return;
     queriedFileId_ = account.fileId;
-    if (post(OnlineDatabase::kQueryScript, account.fields())) {
+    if (post(OnlineDatabase::kQueryScript, account)) {
         pending_ = Pending::Query;
         stStatus_->setText(QStringLiteral("Downloading brackets..."));
     }
@@ -270,10 +270,10 @@ void ccDatabase::bClear_Action() {
     QStringList ids;
     for (int r : rows)
         ids << model_->index(r, 0).data().toString();
-    auto form = OnlineDatabase::Account::load(pool_->store(), *keyring_).fields();
-    form << QPair<QString, QString>{QStringLiteral("rowsToDelete"), OnlineDatabase::rowsToDelete(ids)};
+    const OnlineDatabase::Account account = OnlineDatabase::Account::load(pool_->store(), *keyring_);
     deletingAll_ = rows.isEmpty();
-    if (post(OnlineDatabase::kDeleteScript, form)) {
+    if (post(OnlineDatabase::kDeleteScript, account,
+             {{QStringLiteral("rowsToDelete"), OnlineDatabase::rowsToDelete(ids)}})) {
         pending_ = Pending::Delete;
         stStatus_->setText(QStringLiteral("Deleting brackets..."));
     }

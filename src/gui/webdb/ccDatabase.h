@@ -9,6 +9,9 @@
 #include "core/platform/Http.h"
 
 class Keyring;
+namespace OnlineDatabase {
+struct Account;
+}
 class PoolDocument;
 class Prompter;
 class QCheckBox;
@@ -70,7 +73,9 @@ private:
     void populateListbox(const QList<QStringList> &rows);
     void clearList();
     QList<int> selectedRows() const;
-    bool post(const QString &script, QList<QPair<QString, QString>> form);
+    // Posts the account's fields and `extra` to a script of the account's folder.
+    bool post(const QString &script, const OnlineDatabase::Account &account,
+              const QList<QPair<QString, QString>> &extra = {});
 
     PoolDocument *pool_ = nullptr;
     Prompter *prompter_ = nullptr;

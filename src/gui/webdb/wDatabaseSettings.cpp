@@ -14,6 +14,7 @@
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/store/FileClass.h"
+#include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/MakerServer.h"
 #include "core/webdb/OnlineDatabase.h"
 #include "core/webdb/ServerRequest.h"
@@ -201,6 +202,9 @@ void wDatabaseSettings::store(const QString &mgrId) {
     }
     pool_.changeSettings([&account](FileClass &store) { account.writeTo(store); },
                          PoolDocument::Stale::Nothing);
+    if (!account.password.isEmpty() &&
+        keyring_.sessionOnly(OnlineDatabase::Account::keyringKey(account.mgrKey, account.server())))
+        TallyhouseGlobals::MsgBoxTh(pool_.prompter(), Keyrings::kSessionOnlyNotice, QString());
     userAction_ = kSaved;
     accept();
 }

@@ -106,18 +106,22 @@ TEST(OnlineDatabaseTest, AccountSaveChecksInOrder) {
         const char *path, *message;
         bool tooShort;
     } cases[] = {
-        {"abc", "", false, "", "Security code must be at least four characters.", true},
-        {"abcd", "", false, "", "A file index is required.", false},
-        {"abcd", "1", false, "nonsense", "", false}, // the path counts only with the own-server option
-        {"abcd", "1", true, "http://example.org/db", "Path needs to be to a directory (must end with '/')",
-         false},
-        {"abcd", "1", true, "ftp://x/?http://example.org/", "Path needs to a valid http link", false},
-        {"abcd", "1", true, "https://example.org/db/", "", false},
+        {"abc", "", false, "", "Security code must be at least eight characters.", true},
+        // The server's rule: fewer than eight characters never reach it.
+        {"abcdefg", "1", false, "", "Security code must be at least eight characters.", true},
+        // Seven characters, one of them outside the basic plane (two UTF-16 units).
+        {"abcdef\xF0\x9F\x8F\x80", "1", false, "", "Security code must be at least eight characters.", true},
+        {"abcdefgh", "", false, "", "A file index is required.", false},
+        {"abcdefgh", "1", false, "nonsense", "", false}, // the path counts only with the own-server option
+        {"abcdefgh", "1", true, "http://example.org/db",
+         "Path needs to be to a directory (must end with '/')", false},
+        {"abcdefgh", "1", true, "ftp://x/?http://example.org/", "Path needs to a valid http link", false},
+        {"abcdefgh", "1", true, "https://example.org/db/", "", false},
     };
     for (const auto &c : cases) {
         bool tooShort = false;
-        EXPECT_EQ(checkAccount(QLatin1String(c.code), QLatin1String(c.index), c.own, QLatin1String(c.path),
-                               &tooShort),
+        EXPECT_EQ(checkAccount(QString::fromUtf8(c.code), QLatin1String(c.index), c.own,
+                               QLatin1String(c.path), &tooShort),
                   QLatin1String(c.message))
             << c.code << " " << c.path;
         EXPECT_EQ(tooShort, c.tooShort);
@@ -162,6 +166,60 @@ TEST(OnlineDatabaseTest, TheCodeLivesInTheKeyringAndOwnServerPathsMustBeHttp) {
     EXPECT_EQ(scriptBase(store), MakerServer::scriptFolderUrl());
     store.SetString(kServerPathKey, QStringLiteral("https://own.example.org/db/"));
     EXPECT_EQ(scriptBase(store), "https://own.example.org/db/");
+}
+
+TEST(OnlineDatabaseTest, TheCodeIsFoundOnlyForTheServerItWasKeptFor) {
+    MemoryKeyring keyring;
+    FileClass store;
+    store.SetString(kMgrKeyKey, QStringLiteral("m@example.org"));
+    const auto keep = [&](const QString &code) {
+        Account a = Account::load(store, keyring);
+        a.password = code;
+        ASSERT_TRUE(a.saveCode(keyring));
+    };
+    const auto ownServer = [&](const QString &path) {
+        store.SetBoolean(kOwnServerKey, !path.isEmpty());
+        store.SetString(kServerPathKey, path);
+    };
+    keep(QStringLiteral("code-for-ours"));
+    ownServer(QStringLiteral("https://own.example.org/db/"));
+    EXPECT_EQ(Account::load(store, keyring).password, ""); // nothing was kept for that server
+    EXPECT_TRUE(accountPost(store, Account::load(store, keyring), kQueryScript)
+                    .form.contains(QPair<QString, QString>(QStringLiteral("password"), QString())));
+    keep(QStringLiteral("code-for-own"));
+    ownServer(QStringLiteral("HTTPS://OWN.example.org/db/")); // the same server
+    EXPECT_EQ(Account::load(store, keyring).password, "code-for-own");
+    ownServer(QString());
+    EXPECT_EQ(Account::load(store, keyring).password, "code-for-ours");
+}
+
+TEST(OnlineDatabaseTest, TheCodeGoesThroughTheProxyOnlyInsideHttps) {
+    FileClass store;
+    store.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+    store.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("proxy.example.org"));
+    store.SetInteger(QStringLiteral("HTTP Proxy Port"), 8080);
+    const struct {
+        const char *path;
+        bool viaProxy;
+    } cases[] = {
+        {"http://own.example.org/db/", false},
+        {"https://own.example.org/db/", true},
+        {"HTTPS://own.example.org/db/", true},
+    };
+    for (const auto &c : cases) {
+        Account a;
+        a.ownServer = true;
+        a.serverPath = QLatin1String(c.path);
+        a.password = QStringLiteral("code-1234");
+        const Http::Request post = accountPost(store, a, kDeleteScript);
+        EXPECT_EQ(post.url, QLatin1String(c.path) + kDeleteScript);
+        EXPECT_EQ(post.proxy.isSet(), c.viaProxy) << c.path;
+    }
+    // The password request to our server (http:// here) goes straight to it too.
+    ASSERT_TRUE(MakerServer::scriptFolderUrl().startsWith(QLatin1String("http://")));
+    EXPECT_FALSE(
+        passwordRequest(store, QStringLiteral("m@example.org"), QString(), QStringLiteral("code-1234"))
+            .proxy.isSet());
 }
 
 // ---------------------------------------------------------------- import

@@ -117,17 +117,18 @@ TEST_F(DatabasePanelTest, TheAccountWindowChecksSavesAndKeepsTheCodeInTheKeyring
         QTest::keyClicks(w.efFileIndex(), QStringLiteral("1x2"));
         EXPECT_EQ(w.efFileIndex()->text(), "12"); // only digits and "."
         QTest::mouseClick(w.bSave(), Qt::LeftButton);
-        EXPECT_EQ(w.stStatusMessage()->text(), "Security code must be at least four characters.");
+        EXPECT_EQ(w.stStatusMessage()->text(), "Security code must be at least eight characters.");
         EXPECT_TRUE(w.efPassword()->text().isEmpty());
-        // Four characters pass here; the server wants eight and says so.
-        QTest::keyClicks(w.efPassword(), QStringLiteral("abcd"));
+        // The server's rule is the window's: seven characters are refused
+        // before any request is sent.
+        QTest::keyClicks(w.efPassword(), QStringLiteral("abcdefg"));
         QTest::mouseClick(w.bSave(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), 20000);
-        EXPECT_TRUE(w.stStatusMessage()->text().startsWith(
-            "Invalid response from database. Password could not be set. Invalid request"))
-            << w.stStatusMessage()->text().toStdString();
+        EXPECT_FALSE(w.waiting());
+        EXPECT_EQ(w.stStatusMessage()->text(), "Security code must be at least eight characters.");
+        EXPECT_TRUE(w.efPassword()->text().isEmpty());
         EXPECT_EQ(w.UserAction(), 0);
-        w.efPassword()->setText(QStringLiteral("good-code-1"));
+        // Eight pass the window and the server alike.
+        QTest::keyClicks(w.efPassword(), QStringLiteral("goodcod1"));
         QTest::mouseClick(w.bSave(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(w.UserAction(), wDatabaseSettings::kSaved, 20000);
     };
@@ -136,7 +137,7 @@ TEST_F(DatabasePanelTest, TheAccountWindowChecksSavesAndKeepsTheCodeInTheKeyring
     const Account a = account();
     EXPECT_EQ(a.mgrKey, "window@example.org");
     EXPECT_EQ(a.fileId, "12");
-    EXPECT_EQ(a.password, "good-code-1");
+    EXPECT_EQ(a.password, "goodcod1");
     EXPECT_FALSE(a.mgrId.isEmpty());
     EXPECT_FALSE(store().HasKey(kPasswordKey)); // never in the pool file
 
@@ -144,7 +145,8 @@ TEST_F(DatabasePanelTest, TheAccountWindowChecksSavesAndKeepsTheCodeInTheKeyring
     ASSERT_TRUE(setUpAccount(QString(), QStringLiteral("good-code-2")));
     EXPECT_EQ(account().password, "good-code-2");
     // Without the current code (another computer's keyring), a new code is refused.
-    ASSERT_TRUE(keyring.write(Account::keyringKey(a.mgrKey), QStringLiteral("not-the-code")));
+    ASSERT_TRUE(
+        keyring.write(Account::keyringKey(a.mgrKey, scriptBase(store())), QStringLiteral("not-the-code")));
     EXPECT_FALSE(setUpAccount(QString(), QStringLiteral("good-code-3")));
     EXPECT_TRUE(said.contains("Database Access denied")) << said.toStdString();
     // Cancel stores nothing.
@@ -255,8 +257,8 @@ TEST_F(DatabasePanelTest, AWrongCodeIsRefusedAndTheListKept) {
     post(QStringLiteral("Kept"), 7);
     download();
     ASSERT_EQ(panel->rows()->rowCount(), 1);
-    ASSERT_TRUE(
-        keyring.write(Account::keyringKey(QStringLiteral("wrong@example.org")), QStringLiteral("bad-code")));
+    ASSERT_TRUE(keyring.write(Account::keyringKey(QStringLiteral("wrong@example.org"), scriptBase(store())),
+                              QStringLiteral("bad-code")));
     download();
     EXPECT_TRUE(status().startsWith("Database Access denied"));
     EXPECT_TRUE(status().endsWith(" Check your Database settings and try again."));
@@ -278,6 +280,9 @@ TEST_F(DatabasePanelTest, NoServerOrNoNetworkLeavesEverythingAsItWas) {
 
     ASSERT_TRUE(
         MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    // The code was set for that server too (it goes to no other).
+    ASSERT_TRUE(keyring.write(Account::keyringKey(QStringLiteral("gone@example.org"), scriptBase(store())),
+                              QStringLiteral("some-code")));
     download();
     EXPECT_EQ(status(), "Server or connection problem: Database access returned an invalid response.");
     EXPECT_EQ(panel->rows()->rowCount(), 1);
@@ -292,6 +297,42 @@ TEST_F(DatabasePanelTest, NoServerOrNoNetworkLeavesEverythingAsItWas) {
     answerAccountWindow(QString(), QStringLiteral("other-code"), QStringLiteral("1"));
     EXPECT_FALSE(window->SetDatabaseSettings());
     EXPECT_EQ(said, "You must be connected to the internet for this feature to work.");
+}
+
+TEST_F(DatabasePanelTest, TheCodeGoesOnlyToTheServerItWasSetFor) {
+    ASSERT_TRUE(setUpAccount(QStringLiteral("owner@example.org"), QStringLiteral("code-for-server-a")));
+    post(QStringLiteral("Posted"), 5);
+    download();
+    ASSERT_EQ(panel->rows()->rowCount(), 1);
+
+    // The pool names another server for its scripts: the delete goes there
+    // without the code that was set for our server.
+    OneShotHttpServer other(QByteArrayLiteral("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nNo."));
+    ASSERT_GT(other.port(), 0);
+    window->document().rememberSettings([&other](FileClass &s) {
+        s.SetBoolean(kOwnServerKey, true);
+        s.SetString(kServerPathKey, QStringLiteral("http://127.0.0.1:%1/db/").arg(other.port()));
+    });
+    removeChosen();
+    const QByteArray sent = other.received();
+    ASSERT_TRUE(sent.contains("POST /db/deleteBrackets.php")) << sent.toStdString();
+    EXPECT_FALSE(sent.contains("code-for-server-a")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("password=&") || sent.endsWith("password=")) << sent.toStdString();
+
+    // Back on our server, through a proxy the pool names: the code does not
+    // go through a proxy in the clear but straight to the server.
+    OneShotHttpServer proxy(
+        QByteArrayLiteral("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nTallyhouse Brackets Query"));
+    ASSERT_GT(proxy.port(), 0);
+    window->document().rememberSettings([&proxy](FileClass &s) {
+        s.SetBoolean(kOwnServerKey, false);
+        s.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+        s.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
+        s.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy.port());
+    });
+    download();
+    EXPECT_EQ(status(), "1 record(s) available for import"); // our server's answer, not the proxy's
+    EXPECT_EQ(cell(0, 3), "Posted");
 }
 
 } // namespace
