@@ -1,12 +1,17 @@
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QMap>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/ftp/FtpSession.h"
+#include "core/ftp/UploadStaging.h"
+#include "core/platform/AppPaths.h"
 #include "support/FtpServer.h"
 #include "support/LocalSockets.h"
 
@@ -142,6 +147,63 @@ TEST_F(FtpSessionSuite, TheServersFilesAreTheBuiltSiteByteForByte) {
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
         onTheServer.insert(name, readFile(folder.filePath(name)));
     EXPECT_EQ(onTheServer, built);
+}
+
+// A lock file as a process that has ended left it: Qt's own format, with the
+// id of a finished child process.
+void writeDeadLock(const QString &lockPath) {
+    QTemporaryDir scratch;
+    QLockFile sample(scratch.filePath(QStringLiteral("sample.lock")));
+    ASSERT_TRUE(sample.tryLock(0));
+    QFile file(scratch.filePath(QStringLiteral("sample.lock")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    lines[0] = QByteArray::number(pid);
+    writeFile(lockPath, lines.join('\n'));
+}
+
+TEST_F(FtpSessionSuite, TheNextUploadClearsWhatKilledUploadsLeft) {
+    const QDir temp(AppPaths::temporaryFolder());
+    // Two killed uploads: their folders and locks.
+    for (const char *name : {"Tallyhouse-upload-killed1", "Tallyhouse-upload-killed2"}) {
+        writeFile(temp.filePath(QLatin1String(name) + QStringLiteral("/index.htm")), QByteArray(100000, 'x'));
+        writeDeadLock(temp.filePath(QLatin1String(name) + QStringLiteral(".lock")));
+    }
+    // An upload running now in another session, and files that are not ours.
+    QLockFile running(temp.filePath(QStringLiteral("Tallyhouse-upload-running.lock")));
+    running.setStaleLockTime(0);
+    ASSERT_TRUE(running.tryLock(0));
+    writeFile(temp.filePath(QStringLiteral("Tallyhouse-upload-running/index.htm")), "running");
+    writeFile(temp.filePath(QStringLiteral("Tallyhouse-site-other/index.htm")), "other");
+
+    QDir().mkpath(onServer(QStringLiteral("litter")));
+    Session s;
+    QString stagedIn;
+    s.session.setSiteBuilder([&](const QString &folder) {
+        stagedIn = folder;
+        // Clearing meanwhile leaves the folder of this run alone.
+        EXPECT_EQ(UploadStaging::clearStale(temp.path()), 0);
+        writeFile(folder + QStringLiteral("/index.htm"), "page");
+        return SiteBuildResult{true, QString()};
+    });
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/litter")), false));
+    ASSERT_TRUE(s.listings.wait(10000));
+    s.session.UploadReports();
+    ASSERT_TRUE(s.waitIdle());
+    EXPECT_EQ(readFile(onServer(QStringLiteral("litter/index.htm"))), "page");
+    EXPECT_EQ(QFileInfo(stagedIn).absolutePath(), temp.absolutePath());
+
+    const QStringList left = temp.entryList({QStringLiteral("Tallyhouse-*")},
+                                            QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, (QStringList{"Tallyhouse-site-other", "Tallyhouse-upload-running",
+                                 "Tallyhouse-upload-running.lock"}));
+    QDir(temp.filePath(QStringLiteral("Tallyhouse-upload-running"))).removeRecursively();
+    QDir(temp.filePath(QStringLiteral("Tallyhouse-site-other"))).removeRecursively();
 }
 
 TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {
