@@ -1,9 +1,9 @@
 #include "core/ftp/FtpSession.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "core/ftp/SiteUploadPlan.h"
+#include "core/ftp/UploadStaging.h"
 #include "core/platform/AppPaths.h"
 
 FtpSession::FtpSession(QObject *parent) : QObject(parent), client_(std::make_unique<FtpClient>()) {
@@ -142,8 +142,8 @@ void FtpSession::UploadReports() {
         emit statusChanged(QStringLiteral("The web site is being uploaded already."));
         return;
     }
-    auto folder = std::make_unique<QTemporaryDir>(
-        QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("Tallyhouse-site-XXXXXX")));
+    // What killed uploads left in the temporary folder goes first.
+    auto folder = std::make_unique<UploadStaging>(AppPaths::temporaryFolder());
     if (!folder->isValid()) {
         endUpload(false, QStringLiteral("No temporary folder could be made for the web site: ") +
                              folder->errorString());

@@ -9,7 +9,7 @@
 #include "core/ftp/SiteBuilder.h"
 #include "core/platform/FtpClient.h"
 
-class QTemporaryDir;
+class UploadStaging;
 
 // The FTP page's session with the pool's server, without the page: logging
 // in, attended or unattended, answering the client's events, the folder shown
@@ -97,7 +97,7 @@ private:
     bool autoLogin_ = false;
     QString myPath_;
     QString startFolder_;
-    std::unique_ptr<QTemporaryDir> siteFolder_; // the running site upload's files
+    std::unique_ptr<UploadStaging> siteFolder_; // the running site upload's files
     bool awaitingSiteListing_ = false;
     bool siteBatchRunning_ = false;
 };

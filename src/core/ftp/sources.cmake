@@ -5,4 +5,5 @@ list(APPEND TH_CORE_SOURCES
     ftp/FtpAccount.cpp
     ftp/FtpSession.cpp
     ftp/SiteUploadPlan.cpp
+    ftp/UploadStaging.cpp
 )

@@ -5,11 +5,13 @@
 namespace EmailAddress {
 
 bool isValid(const QString &text) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(
-            QStringLiteral("[a-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\\.[a-z0-9!#$%&'*+/=?^_`{|}~-]+)*@"
-                           "(?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\\.)+[a-z0-9](?:[a-z0-9-]*[a-z0-9])?")),
-        QRegularExpression::CaseInsensitiveOption);
+    // Both cases are spelt out: a case-blind match would also take non-ASCII
+    // letters that fold to ASCII ones (the Kelvin sign to "k").
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
+        "[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*@"
+        "(?:[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?\\.)+[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?")));
+    if (text.size() > kMaxLength || text.indexOf(u'@') > kMaxLocalLength)
+        return false;
     return pattern.match(text).hasMatch();
 }
 

@@ -5,11 +5,17 @@
 // E-mail addresses as the mail pages take them.
 namespace EmailAddress {
 
-// True when the whole text is one address: a local part of letters, digits and
-// the punctuation !#$%&'*+/=?^_`{|}~- in dot-separated pieces, "@", and a
-// domain of dot-separated labels of letters, digits and inner hyphens with at
-// least one dot. Letter case does not matter. Nothing may stand before or after
-// the address, blanks and line breaks included.
+inline constexpr int kMaxLength = 254;
+inline constexpr int kMaxLocalLength = 64;
+
+// True when the whole text is one address, by the rule our web server uses
+// too: a local part of ASCII letters, digits and the punctuation
+// !#$%&'*+/=?^_`{|}~- in dot-separated pieces (no quoted strings), "@", and a
+// domain of at least two dot-separated labels of ASCII letters, digits and
+// inner hyphens (an international name in its "xn--" form); no address
+// literal such as [127.0.0.1]. At most 254 characters in all and 64 before
+// the "@". Letter case does not matter. Nothing may stand before or after the
+// address, blanks and line breaks included.
 bool isValid(const QString &text);
 
 // True when the text holds a character that cannot stand in a mail header:

@@ -17,6 +17,10 @@ QString setting(const FileClass &store, const char *key) {
 
 const QString kNoPages = QStringLiteral("No report pages are available to attach.");
 
+QString invalidText(const QStringList &addresses) {
+    return QStringLiteral("Not a valid email address: %1").arg(addresses.join(QLatin1String(", ")));
+}
+
 } // namespace
 
 bool accountDefined(const FileClass &store) {
@@ -31,11 +35,18 @@ Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &e
         p.error = QString::fromLatin1(kNoRecipient);
         return p;
     }
-    const QStringList invalid = Recipients::invalidAddresses(addresses);
-    if (!invalid.isEmpty()) {
-        p.error = QStringLiteral("Not a valid email address: %1").arg(invalid.join(QLatin1String(", ")));
+    // An address that is not valid is left out and named in the outcome; the
+    // others are sent.
+    p.invalid = Recipients::invalidAddresses(addresses);
+    if (p.invalid.size() == addresses.size()) {
+        p.error = invalidText(p.invalid);
+        p.invalid.clear();
         return p;
     }
+    QStringList valid;
+    for (const QString &address : addresses)
+        if (!p.invalid.contains(address))
+            valid << address;
     const QString fromAddress = setting(store, SmtpKeys::kEmailAddress);
     const auto fill = [&](EmailMessage &m, const QString &body) {
         m.fromAddress = fromAddress;
@@ -51,7 +62,7 @@ Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &e
             return p;
         }
         const QHash<QString, QList<int>> byAddress = Recipients::entriesByAddress(entries);
-        for (const QString &address : addresses) {
+        for (const QString &address : std::as_const(valid)) {
             BackgroundTask::yield();
             const QList<int> owners = byAddress.value(Recipients::addressKey(address));
             if (owners.isEmpty()) {
@@ -77,7 +88,7 @@ Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &e
         EmailMessage m;
         fill(m, draft.body);
         m.fromName = setting(store, SmtpKeys::kEmailName);
-        (draft.bcc ? m.bcc : m.to) = addresses;
+        (draft.bcc ? m.bcc : m.to) = valid;
         if (draft.attachment == AttachStandings) {
             if (!pages) {
                 p.error = kNoPages;
@@ -100,18 +111,28 @@ Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &e
 }
 
 QString summary(const Smtp::BatchResult &result, const Plan &plan) {
-    const int total = int(result.messages.size());
-    const int sent = result.sentCount();
+    // Recipients are counted, not messages: those of every planned message and
+    // the addresses left out as not valid.
+    int total = int(plan.invalid.size());
+    int sent = 0;
+    for (qsizetype i = 0; i < plan.messages.size(); ++i) {
+        const EmailMessage &m = plan.messages.at(i);
+        const int count = int(m.to.size() + m.bcc.size());
+        total += count;
+        if (i < result.messages.size() && result.messages.at(i).sent)
+            sent += count - int(result.messages.at(i).refused.size());
+    }
     QStringList refused;
     for (const Smtp::Refusal &r : result.refusals())
         refused << r.address;
-    const bool complete =
-        sent == total && refused.isEmpty() && result.connectionError.isEmpty() && !result.cancelled;
+    const bool complete = sent == total && result.connectionError.isEmpty() && !result.cancelled;
     QString text =
         complete ? QString::fromLatin1(kEmailSent)
                  : QStringLiteral("%1: %2 of %3 sent").arg(QLatin1String(kErrorOccured)).arg(sent).arg(total);
     if (result.cancelled)
         text = QStringLiteral("Disconnected: %1 of %2 sent").arg(sent).arg(total);
+    if (!plan.invalid.isEmpty())
+        text += QStringLiteral("; not a valid email address: ") + plan.invalid.join(QLatin1String(", "));
     if (!refused.isEmpty())
         text += QStringLiteral("; refused: ") + refused.join(QLatin1String(", "));
     if (!plan.withoutEntry.isEmpty())
@@ -119,8 +140,10 @@ QString summary(const Smtp::BatchResult &result, const Plan &plan) {
     return text;
 }
 
-QString failures(const Smtp::BatchResult &result) {
+QString failures(const Smtp::BatchResult &result, const Plan &plan) {
     QStringList lines;
+    if (!plan.invalid.isEmpty())
+        lines << invalidText(plan.invalid);
     for (const Smtp::MessageResult &m : result.messages) {
         for (const Smtp::Refusal &r : m.refused)
             lines << r.address + QStringLiteral(": ") + r.reply;

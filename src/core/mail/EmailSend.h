@@ -42,6 +42,7 @@ bool accountDefined(const FileClass &store);
 struct Plan {
     QList<EmailMessage> messages;
     QStringList withoutEntry; // brackets: addresses of the To field that no entry has
+    QStringList invalid;      // addresses of the To field that are not valid: left out
     QString error;            // the message to show instead of sending anything
 };
 
@@ -50,18 +51,21 @@ struct Plan {
 // from the account's name and address. With the brackets, each address gets
 // a message of its own from the bare address, carrying the bracket page of
 // every entry with that address, in pool order; its body ends with CRLF. Every
-// message carries "X-Mailer: Tallyhouse Application". Nothing is planned when
-// an address is not valid, a page cannot be built or a message could not be
-// sent as it stands (Plan::error says why).
+// message carries "X-Mailer: Tallyhouse Application". An address that is not
+// valid is left out (Plan::invalid) and the others are planned. Nothing is
+// planned when no address is valid, a page cannot be built or a message could
+// not be sent as it stands (Plan::error says why).
 Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &entries,
           MailAttachmentProvider *pages);
 
 // The status line after a send: "Email has been sent" when every message
-// went to every recipient, else "Error occured" with how many of the messages
-// went, the refused addresses, the addresses no entry has, and what stopped
-// the send.
+// went to every recipient, else "Error occured" with how many of the
+// recipients it reached ("1 of 2 sent", the addresses left out as not valid
+// counted among them), the addresses left out, the refused addresses, the
+// addresses no entry has, and what stopped the send.
 QString summary(const Smtp::BatchResult &result, const Plan &plan);
-// Each failure on a line of its own (the server's replies), empty when none.
-QString failures(const Smtp::BatchResult &result);
+// Each failure on a line of its own (the addresses left out as not valid, the
+// server's replies), empty when none.
+QString failures(const Smtp::BatchResult &result, const Plan &plan);
 
 } // namespace EmailSend

@@ -143,11 +143,15 @@ public:
         source.text = customMode ? textFlag : FtpModule::IsTextName(remote);
         qint64 size = source.file.size();
         if (source.text) {
-            // The size on the wire, with the line ends made CR LF.
+            // In text mode libcurl itself turns every LF into CR LF (and counts
+            // the CRs it adds), so it is handed the text with LF line ends:
+            // each line then goes out with one CR LF, also a line that ended
+            // in CR LF in the file.
             FtpModule::LineEnds ends;
             size = 0;
             while (!source.file.atEnd())
-                size += ends.toNetwork(source.file.read(kBlockSize)).size();
+                size += ends.toLocal(source.file.read(kBlockSize)).size();
+            size += ends.finish().size();
             source.file.seek(0);
         }
         prepare(pathUrl(remote, false));
@@ -299,8 +303,9 @@ public:
     Outcome replaceFile(const QString &local, const QString &remote, bool replacesFile) {
         const QString folder = FtpModule::ParentDirectory(remote, QStringLiteral("/"));
         const QString hidden = FtpModule::JoinRemote(folder, hiddenUploadName(FtpModule::RemoteName(remote)));
-        // The mode follows the page's own name, not the hidden one.
-        Outcome outcome = uploadFile(local, hidden, true, FtpModule::IsTextName(remote));
+        // Always binary: the file on the server is byte for byte the local one,
+        // whatever line ends it has.
+        Outcome outcome = uploadFile(local, hidden, true, false);
         if (!outcome.ok()) {
             if (!stops(outcome))
                 quote({QStringLiteral("*DELE ") + hidden});
@@ -377,17 +382,24 @@ private:
         auto *s = static_cast<Source *>(user);
         const size_t room = size * count;
         if (s->offset >= s->pending.size()) {
-            s->pending = s->file.read(kBlockSize);
             s->offset = 0;
-            if (s->pending.isEmpty()) {
-                if (s->file.error() != QFileDevice::NoError) {
-                    s->failed = true;
-                    return CURL_READFUNC_ABORT;
+            s->pending.clear();
+            while (s->pending.isEmpty()) {
+                const QByteArray block = s->file.read(kBlockSize);
+                if (block.isEmpty()) {
+                    if (s->file.error() != QFileDevice::NoError) {
+                        s->failed = true;
+                        return CURL_READFUNC_ABORT;
+                    }
+                    // A CR held back at the end of the last block.
+                    if (s->text)
+                        s->pending = s->ends.finish();
+                    if (s->pending.isEmpty())
+                        return 0;
+                    break;
                 }
-                return 0;
+                s->pending = s->text ? s->ends.toLocal(block) : block;
             }
-            if (s->text)
-                s->pending = s->ends.toNetwork(s->pending);
         }
         const size_t n = std::min(room, size_t(s->pending.size() - s->offset));
         memcpy(buffer, s->pending.constData() + s->offset, n);

@@ -37,8 +37,9 @@ bool IsSafeCommandText(const QString &text);
 // empty, not "." or "..", no "/" or "\", no control character.
 bool IsSafeLocalName(const QString &name);
 
-// Line ends of text mode. Uploads send CR LF for every LF not already after
-// a CR; downloads store LF for every CR LF. The state carries a CR that ended
+// Line ends of text mode. toNetwork makes CR LF of every LF not already after
+// a CR; toLocal makes LF of every CR LF. The client's uploads use toLocal too:
+// libcurl adds the CR before each LF itself. The state carries a CR that ended
 // the previous block.
 struct LineEnds {
     bool pendingCR = false;

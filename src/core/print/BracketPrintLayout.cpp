@@ -86,14 +86,23 @@ double leftEdge(const PrintText &text, double width) {
 }
 
 namespace {
-PrintText arial7(int x, int baseline, Align align) {
+PrintText arial7(int x, int baseline, Align align, int maxWidth) {
     PrintText t;
     t.font = PrintFont{QStringLiteral("Arial"), 7, false, false};
     t.x = x;
     t.baseline = baseline;
     t.align = align;
+    t.maxWidth = maxWidth;
     return t;
 }
+
+// The room of a first-round team (its grey box, 70 wide, less the text's
+// inset), of a pick on a round's line (62 wide, less the stub and a margin),
+// of a finalist (its framed box) and of the champion (its box, 102 wide).
+constexpr int kTeamRoom = 68;
+constexpr int kPickRoom = 58;
+constexpr int kFinalistRoom = 66;
+constexpr int kChampionRoom = 98;
 
 int slotBaseline(int slot, int firstOfHalf) {
     const int k = (slot - firstOfHalf) / 2;
@@ -103,38 +112,38 @@ int slotBaseline(int slot, int firstOfHalf) {
 
 PrintText teamAnchor(int slot) {
     if (slot <= 32)
-        return arial7(11, slotBaseline(slot, 1), Align::Left);
-    return arial7(650, slotBaseline(slot, 33), Align::Left);
+        return arial7(11, slotBaseline(slot, 1), Align::Left, kTeamRoom);
+    return arial7(650, slotBaseline(slot, 33), Align::Left, kTeamRoom);
 }
 
 PrintText seedAnchor(int slot) {
     if (slot <= 32)
-        return arial7(8, slotBaseline(slot, 1), Align::Right);
-    return arial7(720, slotBaseline(slot, 33), Align::Left);
+        return arial7(8, slotBaseline(slot, 1), Align::Right, 0);
+    return arial7(720, slotBaseline(slot, 33), Align::Left, 0);
 }
 
 PrintText winnerAnchor(int game) {
     if (game <= 16)
-        return arial7(88, 17 + 34 * (game - 1), Align::Left);
+        return arial7(88, 17 + 34 * (game - 1), Align::Left, kPickRoom);
     if (game <= 32)
-        return arial7(640, 17 + 34 * (game - 17), Align::Right);
+        return arial7(640, 17 + 34 * (game - 17), Align::Right, kPickRoom);
     if (game <= 40)
-        return arial7(150, 34 + 68 * (game - 33), Align::Left);
+        return arial7(150, 34 + 68 * (game - 33), Align::Left, kPickRoom);
     if (game <= 48)
-        return arial7(578, 34 + 68 * (game - 41), Align::Right);
+        return arial7(578, 34 + 68 * (game - 41), Align::Right, kPickRoom);
     if (game <= 52)
-        return arial7(212, 68 + 136 * (game - 49), Align::Left);
+        return arial7(212, 68 + 136 * (game - 49), Align::Left, kPickRoom);
     if (game <= 56)
-        return arial7(516, 68 + 136 * (game - 53), Align::Right);
+        return arial7(516, 68 + 136 * (game - 53), Align::Right, kPickRoom);
     if (game <= 58)
-        return arial7(274, game == 57 ? 136 : 408, Align::Left);
+        return arial7(274, game == 57 ? 136 : 408, Align::Left, kPickRoom);
     if (game <= 60)
-        return arial7(454, game == 59 ? 136 : 408, Align::Right);
+        return arial7(454, game == 59 ? 136 : 408, Align::Right, kPickRoom);
     if (game == 61)
-        return arial7(316, 236, Align::Left);
+        return arial7(316, 236, Align::Left, kFinalistRoom);
     if (game == 62)
-        return arial7(412, 316, Align::Right);
-    PrintText champion = arial7(xCenter, 279, Align::Centre);
+        return arial7(412, 316, Align::Right, kFinalistRoom);
+    PrintText champion = arial7(xCenter, 279, Align::Centre, kChampionRoom);
     champion.font.pointSize = 12;
     return champion;
 }

@@ -41,8 +41,8 @@ struct GridShape {
 };
 QList<GridShape> gridShapes();
 
-// How a text stands at its anchor: always one line, never clipped or wrapped,
-// the anchor's y its baseline.
+// How a text stands at its anchor: always one line, never wrapped, the
+// anchor's y its baseline.
 enum class Align {
     Left,        // starts at x
     Right,       // ends at x: x - width, fraction dropped
@@ -66,9 +66,18 @@ struct PrintText {
     int x = 0;
     int baseline = 0;
     Align align = Align::Left;
+    // The room of the text's slot (points); 0: no limit. A text wider than
+    // its room is drawn in a smaller font, down to kSmallestPointSize, and
+    // only then shortened with "...".
+    int maxWidth = 0;
 
     friend bool operator==(const PrintText &, const PrintText &) = default;
 };
+
+inline constexpr int kSmallestPointSize = 4;
+// The room of the entry's block under the bracket: between the pick columns
+// of the two regional finals (page x 274 to 454), a point kept on each side.
+inline constexpr int kEntryBlockWidth = 178;
 
 // The left edge of a text of the given width at its anchor.
 double leftEdge(const PrintText &text, double width);

@@ -36,10 +36,21 @@ PrintText at(const PrintText &anchor, const QString &text) {
 }
 
 PrintText printText(const Pool &pool, const QString &text, int size, int baseline, bool bold = false,
-                    bool italic = false, Align align = Align::Centre) {
-    return PrintText{text, PrintFont{pool.printFont, size, bold, italic}, BracketPrintLayout::xCenter,
-                     baseline, align};
+                    bool italic = false, Align align = Align::Centre, int maxWidth = 0) {
+    return PrintText{
+        text,    PrintFont{pool.printFont, size, bold, italic}, BracketPrintLayout::xCenter, baseline, align,
+        maxWidth};
 }
+
+// A line of the entry's block under the bracket, fitted to the block's room.
+PrintText blockText(const Pool &pool, const QString &text, int size, int baseline, bool bold = false,
+                    bool italic = false) {
+    return printText(pool, text, size, baseline, bold, italic, Align::Centre,
+                     BracketPrintLayout::kEntryBlockWidth);
+}
+
+// The tiebreaker line stands between the two semifinal joins (page x 333 to 395).
+constexpr int kTiebreakerRoom = 60;
 
 // The games of a region of one half, round by round.
 QList<int> regionGames(int half, int region) {
@@ -119,21 +130,24 @@ QList<PrintText> pageTexts(const Pool &pool, const EntryClass *entry) {
     out << winner(61) << winner(62);
     if (pool.tiebreaker == 1 || pool.tiebreaker == 2)
         out << PrintText{QStringLiteral("Tiebreaker: ") + entry->tie,
-                         PrintFont{QStringLiteral("Arial"), 7, false, false}, BracketPrintLayout::xCenter,
-                         295, Align::Centre};
+                         PrintFont{QStringLiteral("Arial"), 7, false, false},
+                         BracketPrintLayout::xCenter,
+                         295,
+                         Align::Centre,
+                         kTiebreakerRoom};
     out << winner(63);
 
     int baseline = 481;
-    out << printText(pool, entry->name, 14, baseline);
+    out << blockText(pool, entry->name, 14, baseline);
     if (pool.showEmail) {
         baseline += 13;
-        out << printText(pool, entry->email, 10, baseline, false, true);
+        out << blockText(pool, entry->email, 10, baseline, false, true);
     }
     baseline += 13;
-    out << printText(pool, QStringLiteral("Current Score: ") + Globals::Str(entry->score), 10, baseline,
+    out << blockText(pool, QStringLiteral("Current Score: ") + Globals::Str(entry->score), 10, baseline,
                      true);
     if (entry->ziviRaz)
-        out << printText(pool, QStringLiteral("(ZiviRaz)"), 10, baseline + 13);
+        out << blockText(pool, QStringLiteral("(ZiviRaz)"), 10, baseline + 13);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "core/reports/DataSourceClass.h"
 
+#include <QRegularExpression>
 #include <QtMath>
 
 #include <algorithm>
@@ -17,6 +18,19 @@ const QString kLoadDataSourceError =
 
 int whole(double value) {
     return int(std::lround(value));
+}
+
+// The smallest size the print font shrinks to so that every value fits
+// (points), and how far a heading may shrink below the print font.
+constexpr double kSmallestPrintSize = 6;
+constexpr double kSmallestHeadingShare = 0.6;
+
+// A value that reads as a number ("12", "-3.5", "100.0%", "$1,250.00"): such
+// a value is never cut short.
+bool readsAsNumber(const QString &text) {
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[-+(]?\\$?[0-9][0-9,.]*%?\\)?")));
+    return number.match(text.trimmed()).hasMatch();
 }
 
 void setError(QString *error, const QString &text) {
@@ -239,7 +253,8 @@ void DataSourceClass::BeginPrinting(PrintSurface &g) {
     colWidths_.clear();
     PrintScaleFactor = g.horizontalResolution() / 72.0;
     const double scale = PrintScaleFactor;
-    g.setFont(TextFont, TextSize * scale, false, false);
+    printTextSize_ = TextSize;
+    g.setFont(TextFont, printTextSize_ * scale, false, false);
     g.setPenWidth(std::max(1, whole(LineWidth * scale)));
     CurrentRow = 0;
     PrintCellPad = whole(CellPadding * scale);
@@ -258,8 +273,101 @@ void DataSourceClass::BeginPrinting(PrintSurface &g) {
     else
         tableWidth = whole(PrintPageWidth * v / 100.0);
     colWidths_ = printColumnWidths(ColumnWidths, tableWidth, scale);
+    FitColumns(g, tableWidth);
+    int widths = 0;
+    for (int c = 0; c < colWidths_.size() && c < ColumnCount(); ++c)
+        widths += std::max(0, colWidths_.at(c));
+    tableWidth = std::max(tableWidth, widths);
     xTableStartPosition = whole(SetTableAlignment(TableAlignment, PrintPageWidth, tableWidth) +
                                 scaledLeftMargin_ - (g.paperWidth() - g.printableWidth()) / 2.0);
+}
+
+QString DataSourceClass::PrintedText(int row, int column) const {
+    // A line break inside a cell prints as a blank.
+    QString text = grid_.at(row).at(column).text;
+    text.replace(QChar(31), QLatin1Char(' '));
+    return text;
+}
+
+QList<int> DataSourceClass::NeededWidths(PrintSurface &g) {
+    // Beside its text a value needs the cell's padding and the margin that
+    // TruncateString keeps; italic text is allowed a little more.
+    const int margin = 2 * PrintCellPad + 5;
+    g.setFont(TextFont, printTextSize_ * PrintScaleFactor, false, false);
+    QList<int> need(colWidths_.size(), 0);
+    for (int c = 0; c < colWidths_.size() && c < ColumnCount(); ++c) {
+        if (colWidths_.at(c) <= 0)
+            continue;
+        int widest = whole(g.textWidth(Heading.at(c)) * kSmallestHeadingShare);
+        for (int r = 0; r < ListCount(); ++r) {
+            const int w = g.textWidth(PrintedText(r, c));
+            widest = std::max(widest, grid_.at(r).at(c).italic ? whole(w * 1.1) : w);
+        }
+        need[c] = widest + margin;
+        BackgroundTask::yield();
+    }
+    return need;
+}
+
+// Widths that show every value whole. A column narrower than its widest value
+// takes room from the columns wider than theirs; when the table has not room
+// enough for all, the print font shrinks (to kSmallestPrintSize at the least).
+// Should even that not do, the columns that hold other text than numbers give
+// up the room, and only their texts are cut. A table whose values all fit is
+// printed as its widths say.
+void DataSourceClass::FitColumns(PrintSurface &g, int tableWidth) {
+    QList<int> need = NeededWidths(g);
+    const auto visible = [this](int c) { return c < ColumnCount() && colWidths_.at(c) > 0; };
+    const auto sumOf = [&](const QList<int> &widths) {
+        int sum = 0;
+        for (int c = 0; c < widths.size(); ++c)
+            sum += visible(c) ? widths.at(c) : 0;
+        return sum;
+    };
+    bool fits = true;
+    for (int c = 0; c < colWidths_.size(); ++c)
+        fits = fits && (!visible(c) || need.at(c) <= colWidths_.at(c));
+    if (fits)
+        return;
+    const int limit = std::max(tableWidth, sumOf(colWidths_));
+    int total = sumOf(need);
+    while (total > limit && printTextSize_ > kSmallestPrintSize) {
+        printTextSize_ =
+            std::max(kSmallestPrintSize, std::min(printTextSize_ - 0.5, printTextSize_ * limit / total));
+        need = NeededWidths(g);
+        total = sumOf(need);
+    }
+    if (total <= limit) {
+        // Every column gets what it needs; what it had beyond that shrinks
+        // evenly to the room left.
+        QList<int> surplus(colWidths_.size(), 0);
+        for (int c = 0; c < colWidths_.size(); ++c)
+            surplus[c] = visible(c) ? std::max(0, colWidths_.at(c) - need.at(c)) : 0;
+        const int surplusTotal = sumOf(surplus);
+        const double share = surplusTotal > 0 ? std::min(1.0, double(limit - total) / surplusTotal) : 0;
+        for (int c = 0; c < colWidths_.size(); ++c)
+            if (visible(c))
+                colWidths_[c] = need.at(c) + int(surplus.at(c) * share);
+        return;
+    }
+    // Not even the smallest font fits: the text columns give up the room.
+    QList<int> cuttable(colWidths_.size(), 0);
+    for (int c = 0; c < colWidths_.size(); ++c) {
+        bool text = false;
+        for (int r = 0; visible(c) && !text && r < ListCount(); ++r) {
+            const QString value = PrintedText(r, c);
+            text = !value.trimmed().isEmpty() && !readsAsNumber(value);
+        }
+        cuttable[c] = text ? need.at(c) : 0;
+    }
+    const int cuttableTotal = sumOf(cuttable);
+    const int over = total - limit;
+    for (int c = 0; c < colWidths_.size(); ++c) {
+        if (!visible(c))
+            continue;
+        const int cut = cuttableTotal > 0 ? int(std::ceil(double(over) * cuttable.at(c) / cuttableTotal)) : 0;
+        colWidths_[c] = std::max(need.at(c) - cut, 2 * PrintCellPad + 5);
+    }
 }
 
 int DataSourceClass::SetTableAlignment(int code, int printWidth, int tableWidth) {
@@ -303,7 +411,7 @@ void DataSourceClass::PrintHeader(PrintSurface &g) {
         g.setColor(first.color);
         const QString text = Header.plainText();
         g.drawText(text, x + whole((PrintPageWidth - g.textWidth(text)) / 2.0), y + g.textHeight());
-        g.setFont(TextFont, TextSize * scale, false, false);
+        g.setFont(TextFont, printTextSize_ * scale, false, false);
         y = whole(HdrMargin * scale);
         g.setColor(RgbColor());
     }
@@ -333,14 +441,30 @@ void DataSourceClass::PrintHeader(PrintSurface &g) {
         g.fillRect(cx, y, w, pitch, ColorFromHex(HdrBkgdColor, QStringLiteral("#000000")));
         if (borders)
             g.frameRect(cx, y, w, pitch, ColorFromHex(BorderColor, QStringLiteral("#E1E1E1")));
-        const QString t = TruncateString(g, Heading.at(c), w, true);
         g.setColor(ColorFromHex(HdrFontColor, QStringLiteral("#FFFFFF")));
-        g.drawText(t, cx + whole((w - g.textWidth(t)) / 2.0), baseline);
+        DrawHeading(g, c, cx, w, baseline);
         cx += w;
         BackgroundTask::yield();
     }
     VPosition = y + pitch;
     PrintFooter(g);
+}
+
+// A heading wider than its column is drawn in a smaller font, down to
+// kSmallestHeadingShare of the print font; only then is it cut.
+void DataSourceClass::DrawHeading(PrintSurface &g, int column, int x, int width, int baseline) {
+    const QString heading = Heading.at(column);
+    const int room = width - 2 * PrintCellPad - 5;
+    const int full = g.textWidth(heading);
+    const bool shrink = full > room && full > 0;
+    if (shrink) {
+        const double share = std::max(kSmallestHeadingShare, double(std::max(room, 1)) / full);
+        g.setFont(TextFont, printTextSize_ * share * PrintScaleFactor, false, false);
+    }
+    const QString t = TruncateString(g, heading, width, true);
+    g.drawText(t, x + whole((width - g.textWidth(t)) / 2.0), baseline);
+    if (shrink)
+        g.setFont(TextFont, printTextSize_ * PrintScaleFactor, false, false);
 }
 
 void DataSourceClass::PrintReportTitle(PrintSurface &g, int x, int &y) {
@@ -365,7 +489,7 @@ void DataSourceClass::PrintFooter(PrintSurface &g) {
     g.drawStyledBlock(Footer, h * PrintScaleFactor, xTableStartPosition,
                       whole(g.printableHeight() - FtrMargin * PrintScaleFactor), PrintPageWidth,
                       g.printableHeight());
-    g.setFont(TextFont, TextSize * PrintScaleFactor, false, false);
+    g.setFont(TextFont, printTextSize_ * PrintScaleFactor, false, false);
 }
 
 void DataSourceClass::PrintRow(int row, PrintSurface &g) {
@@ -394,13 +518,10 @@ int DataSourceClass::DoCell(PrintSurface &g, int row, int column, int x, int y, 
         g.frameRect(x, y, w, height, ColorFromHex(BorderColor, QStringLiteral("#E1E1E1")));
 
     const ReportCell &cell = grid_.at(row).at(column);
-    const double size = TextSize * PrintScaleFactor;
+    const double size = printTextSize_ * PrintScaleFactor;
     if (cell.italic)
         g.setFont(TextFont, size, false, true);
-    // A line break inside a cell prints as a blank.
-    QString text = cell.text;
-    text.replace(QChar(31), QLatin1Char(' '));
-    const QString t = TruncateString(g, text, w, true);
+    const QString t = TruncateString(g, PrintedText(row, column), w, true);
     g.setColor(ColorFromHex(FontColor, QStringLiteral("#000000")));
     int offset;
     switch (ColumnAlignment.value(column)) {

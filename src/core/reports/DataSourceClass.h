@@ -100,6 +100,7 @@ public:
     float leftMargin() const { return LeftMargin; }
     float rightMargin() const { return RightMargin; }
     int rowsPerPage() const { return RowsPerPage; }
+    double printTextSize() const { return printTextSize_; }
 
     // The print column widths of a width string for a table width (units).
     static QList<qint32> printColumnWidths(const QString &columnWidths, int tableWidth, double scale);
@@ -119,6 +120,10 @@ private:
     void PrintRow(int row, PrintSurface &g);
     int DoCell(PrintSurface &g, int row, int column, int x, int y, int baseline, int height);
     int RowHeight() const;
+    void FitColumns(PrintSurface &g, int tableWidth);
+    QList<int> NeededWidths(PrintSurface &g);
+    QString PrintedText(int row, int column) const;
+    void DrawHeading(PrintSurface &g, int column, int x, int width, int baseline);
     static int SetTableAlignment(int code, int printWidth, int tableWidth);
     static QString TruncateString(PrintSurface &g, const QString &text, int width, bool first);
 
@@ -141,6 +146,7 @@ private:
     float RightMargin = 54;
 
     double PrintScaleFactor = 0;
+    double printTextSize_ = 10; // points: TextSize, or less when the values need more room
     qint32 PrintCellPad = 0;
     qint32 PrintPageWidth = 0;
     qint32 xTableStartPosition = 0;

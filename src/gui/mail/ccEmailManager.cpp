@@ -619,7 +619,7 @@ void ccEmailManager::finished(const Smtp::BatchResult &result) {
     ShowProgressBar(false);
     bSend_->setEnabled(true);
     Content_->setText(EmailSend::summary(result, sending_));
-    const QString failures = EmailSend::failures(result);
+    const QString failures = EmailSend::failures(result, sending_);
     sending_ = {};
     if (!failures.isEmpty() && !result.cancelled && pool_)
         TallyhouseGlobals::MsgBoxTh(pool_->prompter(), QStringLiteral("Error: ") + failures, QString());

@@ -153,10 +153,24 @@ void drawTexts(QPainter &painter, FontCache &fonts, const QList<PrintText> &text
     for (const PrintText &text : texts) {
         if (text.text.isEmpty())
             continue;
-        const FontCache::Entry &f = fonts.get(text.font);
-        painter.setFont(f.font);
-        const double x = BracketPrintLayout::leftEdge(text, f.metrics.horizontalAdvance(text.text));
-        painter.drawText(QPointF(x, text.baseline), text.text);
+        // A text wider than its slot gets a smaller font, and only at the
+        // smallest one is it shortened.
+        PrintFont font = text.font;
+        const FontCache::Entry *f = &fonts.get(font);
+        QString shown = text.text;
+        double width = f->metrics.horizontalAdvance(shown);
+        while (text.maxWidth > 0 && width > text.maxWidth &&
+               font.pointSize > BracketPrintLayout::kSmallestPointSize) {
+            --font.pointSize;
+            f = &fonts.get(font);
+            width = f->metrics.horizontalAdvance(shown);
+        }
+        if (text.maxWidth > 0 && width > text.maxWidth) {
+            shown = f->metrics.elidedText(shown, Qt::ElideRight, text.maxWidth);
+            width = f->metrics.horizontalAdvance(shown);
+        }
+        painter.setFont(f->font);
+        painter.drawText(QPointF(BracketPrintLayout::leftEdge(text, width), text.baseline), shown);
     }
 }
 

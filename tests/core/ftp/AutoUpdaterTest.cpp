@@ -173,7 +173,7 @@ TEST(AutoUpdater, AnFtpRunUploadsTheSiteUnattended) {
               "All Selected Reports have been uploaded to the following FTP Server Path: /www");
     QFile page(server.root() + QStringLiteral("/www/index.htm"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    EXPECT_EQ(page.readAll(), "<html>run</html>\r\n");
+    EXPECT_EQ(page.readAll(), "<html>run</html>\n"); // byte for byte the page written
     EXPECT_EQ(f.session.state(), FtpSession::State::Closed);
     EXPECT_EQ(f.doc.store().GetString(AutoUpdater::kDontAskOutcomes, QString()), "False");
 }

@@ -1,11 +1,17 @@
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QMap>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/ftp/FtpSession.h"
+#include "core/ftp/UploadStaging.h"
+#include "core/platform/AppPaths.h"
 #include "support/FtpServer.h"
 #include "support/LocalSockets.h"
 
@@ -99,8 +105,8 @@ TEST_F(FtpSessionSuite, UploadsTheBuiltSiteInPlaceAndKeepsOtherFiles) {
     EXPECT_EQ(site.runs, 1);
     EXPECT_EQ(s.lastStatus(),
               "All Selected Reports have been uploaded to the following FTP Server Path: /site");
-    EXPECT_EQ(readFile(onServer(QStringLiteral("site/index.htm"))), "<html>\r\nnew\r\n</html>\r\n");
-    EXPECT_EQ(readFile(onServer(QStringLiteral("site/styles.css"))), "body{}\r\n");
+    EXPECT_EQ(readFile(onServer(QStringLiteral("site/index.htm"))), "<html>\nnew\n</html>\n");
+    EXPECT_EQ(readFile(onServer(QStringLiteral("site/styles.css"))), "body{}\n");
     EXPECT_EQ(readFile(onServer(QStringLiteral("site/logo.gif"))), kPicture);
     EXPECT_EQ(readFile(onServer(QStringLiteral("site/keep.txt"))), "mine");
     EXPECT_EQ(readFile(onServer(QStringLiteral("site/INDEX.HTM"))), "other case");
@@ -110,6 +116,94 @@ TEST_F(FtpSessionSuite, UploadsTheBuiltSiteInPlaceAndKeepsOtherFiles) {
     EXPECT_EQ(names.filter(QStringLiteral(".tallyhouse-part")), QStringList());
     EXPECT_GE(s.listings.size(), 2);
     EXPECT_TRUE(s.errors.isEmpty());
+}
+
+// Whatever line ends the pages have, the server's folder ends up byte for
+// byte the folder the site was built in.
+TEST_F(FtpSessionSuite, TheServersFilesAreTheBuiltSiteByteForByte) {
+    const QMap<QString, QByteArray> built{
+        {QStringLiteral("index.htm"), "<html>\n<body>LF</body>\n</html>\n"},
+        {QStringLiteral("standings.htm"), "<html>\r\n<body>CR LF</body>\r\n</html>\r\n"},
+        {QStringLiteral("picks.xml"), "<a>\r\n<b>mixed\n</b>\rlone CR\r"},
+        {QStringLiteral("brackets.js"), "var a = 1;\nvar b = 2;"},
+        {QStringLiteral("styles.css"), "body{}\r\n\r\n"},
+        {QStringLiteral("logo.gif"), kPicture},
+    };
+    writeFile(onServer(QStringLiteral("exact/standings.htm")), "old\n");
+    Session s;
+    s.session.setSiteBuilder([&built](const QString &folder) {
+        for (auto it = built.begin(); it != built.end(); ++it)
+            writeFile(folder + u'/' + it.key(), it.value());
+        return SiteBuildResult{true, QString()};
+    });
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/exact")), false));
+    ASSERT_TRUE(s.listings.wait(10000));
+    s.session.UploadReports();
+    ASSERT_TRUE(s.waitIdle());
+    EXPECT_EQ(s.lastStatus(),
+              "All Selected Reports have been uploaded to the following FTP Server Path: /exact");
+    QMap<QString, QByteArray> onTheServer;
+    const QDir folder(onServer(QStringLiteral("exact")));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        onTheServer.insert(name, readFile(folder.filePath(name)));
+    EXPECT_EQ(onTheServer, built);
+}
+
+// A lock file as a process that has ended left it: Qt's own format, with the
+// id of a finished child process.
+void writeDeadLock(const QString &lockPath) {
+    QTemporaryDir scratch;
+    QLockFile sample(scratch.filePath(QStringLiteral("sample.lock")));
+    ASSERT_TRUE(sample.tryLock(0));
+    QFile file(scratch.filePath(QStringLiteral("sample.lock")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    lines[0] = QByteArray::number(pid);
+    writeFile(lockPath, lines.join('\n'));
+}
+
+TEST_F(FtpSessionSuite, TheNextUploadClearsWhatKilledUploadsLeft) {
+    const QDir temp(AppPaths::temporaryFolder());
+    // Two killed uploads: their folders and locks.
+    for (const char *name : {"Tallyhouse-upload-killed1", "Tallyhouse-upload-killed2"}) {
+        writeFile(temp.filePath(QLatin1String(name) + QStringLiteral("/index.htm")), QByteArray(100000, 'x'));
+        writeDeadLock(temp.filePath(QLatin1String(name) + QStringLiteral(".lock")));
+    }
+    // An upload running now in another session, and files that are not ours.
+    QLockFile running(temp.filePath(QStringLiteral("Tallyhouse-upload-running.lock")));
+    running.setStaleLockTime(0);
+    ASSERT_TRUE(running.tryLock(0));
+    writeFile(temp.filePath(QStringLiteral("Tallyhouse-upload-running/index.htm")), "running");
+    writeFile(temp.filePath(QStringLiteral("Tallyhouse-site-other/index.htm")), "other");
+
+    QDir().mkpath(onServer(QStringLiteral("litter")));
+    Session s;
+    QString stagedIn;
+    s.session.setSiteBuilder([&](const QString &folder) {
+        stagedIn = folder;
+        // Clearing meanwhile leaves the folder of this run alone.
+        EXPECT_EQ(UploadStaging::clearStale(temp.path()), 0);
+        writeFile(folder + QStringLiteral("/index.htm"), "page");
+        return SiteBuildResult{true, QString()};
+    });
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/litter")), false));
+    ASSERT_TRUE(s.listings.wait(10000));
+    s.session.UploadReports();
+    ASSERT_TRUE(s.waitIdle());
+    EXPECT_EQ(readFile(onServer(QStringLiteral("litter/index.htm"))), "page");
+    EXPECT_EQ(QFileInfo(stagedIn).absolutePath(), temp.absolutePath());
+
+    const QStringList left = temp.entryList({QStringLiteral("Tallyhouse-*")},
+                                            QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, (QStringList{"Tallyhouse-site-other", "Tallyhouse-upload-running",
+                                 "Tallyhouse-upload-running.lock"}));
+    QDir(temp.filePath(QStringLiteral("Tallyhouse-upload-running"))).removeRecursively();
+    QDir(temp.filePath(QStringLiteral("Tallyhouse-site-other"))).removeRecursively();
 }
 
 TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {
@@ -128,7 +222,7 @@ TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {
         QLatin1String("1 of 4 files could not be uploaded to /live. styles.css: ")))
         << writer.lastStatus().toStdString();
     EXPECT_TRUE(QFileInfo(onServer(QStringLiteral("live/styles.css/inside"))).isDir());
-    EXPECT_EQ(readFile(onServer(QStringLiteral("live/index.htm"))), "<html>\r\nnew\r\n</html>\r\n");
+    EXPECT_EQ(readFile(onServer(QStringLiteral("live/index.htm"))), "<html>\nnew\n</html>\n");
 
     // The read-only user can change nothing: every file fails, the live page stays.
     writeFile(onServer(QStringLiteral("live/index.htm")), "live page");
@@ -157,7 +251,7 @@ TEST_F(FtpSessionSuite, UnattendedSessionUploadsThenDisconnectsWithOneSummary) {
     EXPECT_EQ(s.session.state(), FtpSession::State::Closed);
     EXPECT_TRUE(s.listings.isEmpty()); // the list keeps its rows
     EXPECT_TRUE(s.errors.isEmpty());
-    EXPECT_EQ(readFile(onServer(QStringLiteral("auto/standings.htm"))), "<p>1</p>\r\n");
+    EXPECT_EQ(readFile(onServer(QStringLiteral("auto/standings.htm"))), "<p>1</p>\n");
 
     // A refused unattended login shows no error sheet either.
     Session refused;

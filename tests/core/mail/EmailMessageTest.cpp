@@ -123,6 +123,38 @@ TEST(EmailAddress, WholeAddressesOnly) {
         EXPECT_FALSE(EmailAddress::isValid(QString::fromLatin1(bad))) << bad;
 }
 
+// The rule our web server applies too: its limits, and the forms it does not take.
+TEST(EmailAddress, TheSameRuleAsTheServer) {
+    const QString local64(64, u'l');
+    const QString domain = QString(63, u'd') + u'.' + QString(63, u'e') + u'.';
+    const QString at254 = local64 + u'@' + domain + QString(254 - 65 - domain.size(), u'g');
+    struct Case {
+        QString address;
+        bool valid;
+    };
+    const Case cases[] = {
+        {local64 + QStringLiteral("@example.org"), true},
+        {local64 + QStringLiteral("l@example.org"), false},
+        {at254, true},
+        {at254 + u'g', false},
+        {QStringLiteral("pool@xn--bcher-kva.example"), true},
+        {QStringLiteral("!#$%&'*+/=?^_`{|}~-@example.org"), true},
+        {QStringLiteral("\"evebcc\"@example.org"), false},
+        {QStringLiteral("a@[127.0.0.1]"), false},
+        {QStringLiteral("a@localhost"), false},
+        {QStringLiteral(".a@example.org"), false},
+        {QStringLiteral("a.@example.org"), false},
+        {QStringLiteral("a@example.org."), false},
+        {QStringLiteral("j\u00f6rg@example.org"), false},
+        {QStringLiteral("a@b\u00fccher.example"), false},
+        // Letters that fold to ASCII ones under a case-blind match.
+        {QStringLiteral("\u212a@example.org"), false},
+        {QStringLiteral("a@exa\u017fple.org"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EmailAddress::isValid(c.address), c.valid) << c.address.toStdString();
+}
+
 TEST(MimeText, EncodingsKeepLinesShortAndDecodeBack) {
     struct Case {
         const char *text;

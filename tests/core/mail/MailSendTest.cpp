@@ -141,14 +141,52 @@ TEST_F(MailSendTest, RefusedRecipientsAreNamedInTheStatus) {
     const EmailSend::Plan plan = EmailSend::plan(draft, doc.store(), doc.entries(), &pages);
     const Smtp::BatchResult result = send(plan, poolAccount());
     EXPECT_EQ(EmailSend::summary(result, plan).toStdString(),
-              "Error occured: 1 of 1 sent; refused: refused@example.com");
-    EXPECT_TRUE(EmailSend::failures(result).startsWith("refused@example.com: 550"))
-        << EmailSend::failures(result).toStdString();
+              "Error occured: 1 of 2 sent; refused: refused@example.com");
+    EXPECT_TRUE(EmailSend::failures(result, plan).startsWith("refused@example.com: 550"))
+        << EmailSend::failures(result, plan).toStdString();
     ASSERT_EQ(server->received().size(), 1);
     EXPECT_EQ(server->received()[0].recipients, QStringList{"ann@example.com"});
     // Without Bcc the recipients stand in the To header.
     EXPECT_EQ(server->received()[0].header(QStringLiteral("to")),
               QStringList{"ann@example.com, refused@example.com"});
+}
+
+// An address the server would take but our rule does not is left out and
+// named; everybody else still gets the mail, and the status counts recipients.
+TEST_F(MailSendTest, AnAddressThatIsNotValidIsLeftOutAndTheRestAreSent) {
+    QStringList entrants;
+    for (int i = 1; i <= 12; ++i)
+        entrants << QStringLiteral("entrant%1@example.org").arg(i);
+    EmailSend::Draft draft;
+    draft.to = entrants.mid(0, 6).join(u',') + QStringLiteral(",\"evebcc\"@example.org,") +
+               entrants.mid(6).join(u',') + QStringLiteral(",a@[127.0.0.1],refused@example.com");
+    EmailSend::Plan plan = EmailSend::plan(draft, doc.store(), doc.entries(), &pages);
+    ASSERT_EQ(plan.error.toStdString(), "");
+    Smtp::BatchResult result = send(plan, poolAccount());
+    EXPECT_EQ(
+        EmailSend::summary(result, plan).toStdString(),
+        "Error occured: 12 of 15 sent; not a valid email address: \"evebcc\"@example.org, a@[127.0.0.1]; "
+        "refused: refused@example.com");
+    EXPECT_TRUE(EmailSend::failures(result, plan)
+                    .startsWith("Not a valid email address: \"evebcc\"@example.org, a@[127.0.0.1]\n"
+                                "refused@example.com: 550"))
+        << EmailSend::failures(result, plan).toStdString();
+    ASSERT_EQ(server->received().size(), 1);
+    EXPECT_EQ(server->received()[0].recipients, entrants);
+
+    // Brackets: the entrants with valid addresses get theirs.
+    server->clear();
+    draft.to = QStringLiteral("ann@example.com, \"evebcc\"@example.org, bob@example.com");
+    draft.attachment = EmailSend::AttachBrackets;
+    plan = EmailSend::plan(draft, doc.store(), doc.entries(), &pages);
+    ASSERT_EQ(plan.error.toStdString(), "");
+    result = send(plan, poolAccount());
+    EXPECT_EQ(EmailSend::summary(result, plan).toStdString(),
+              "Error occured: 2 of 3 sent; not a valid email address: \"evebcc\"@example.org");
+    const auto got = server->received();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].recipients, QStringList{"ann@example.com"});
+    EXPECT_EQ(got[1].recipients, QStringList{"bob@example.com"});
 }
 
 TEST_F(MailSendTest, AServerThatIsDownOrUntrustedGetsNothingAndTheStatusSaysWhy) {
@@ -160,7 +198,7 @@ TEST_F(MailSendTest, AServerThatIsDownOrUntrustedGetsNothingAndTheStatusSaysWhy)
     down.port = LocalSockets::freePort();
     Smtp::BatchResult result = send(plan, down);
     EXPECT_EQ(EmailSend::summary(result, plan).toStdString(), "Error occured: 0 of 1 sent");
-    EXPECT_EQ(EmailSend::failures(result),
+    EXPECT_EQ(EmailSend::failures(result, plan),
               QStringLiteral("Could not connect to the SMTP server 127.0.0.1:%1.").arg(down.port));
 
     // A secure account whose server shows a certificate nobody vouches for:
@@ -175,8 +213,8 @@ TEST_F(MailSendTest, AServerThatIsDownOrUntrustedGetsNothingAndTheStatusSaysWhy)
     EXPECT_EQ(untrusted.password, SmtpServer::kPassword);
     result = send(plan, untrusted);
     EXPECT_EQ(EmailSend::summary(result, plan).toStdString(), "Error occured: 0 of 1 sent");
-    EXPECT_TRUE(EmailSend::failures(result).startsWith("The certificate of the SMTP server"))
-        << EmailSend::failures(result).toStdString();
+    EXPECT_TRUE(EmailSend::failures(result, plan).startsWith("The certificate of the SMTP server"))
+        << EmailSend::failures(result, plan).toStdString();
     EXPECT_TRUE(server->received().isEmpty());
     EXPECT_TRUE(server->authAttempts().isEmpty());
 

@@ -166,10 +166,22 @@ TEST_F(FtpClientSuite, TextFilesGoAsTextAndBinariesByteForByte) {
     EXPECT_EQ(files[0].at(0).toString(), "/modes/index.htm");
     EXPECT_TRUE(files[0].at(2).toBool());
     EXPECT_TRUE(c.commands.contains(QStringLiteral("TYPE I")));
-    // Text went with CR LF line ends (the server keeps what it got); the picture is unchanged.
+    // Text went with one CR LF per line end, which the server (in text mode)
+    // stores as LF; the picture is unchanged.
     EXPECT_EQ(readFile(serverPath(QStringLiteral("modes/index.htm"))),
-              QByteArray("<html>\r\n<body>line</body>\r\n</html>\r\n"));
+              QByteArray("<html>\n<body>line</body>\n</html>\n"));
     EXPECT_EQ(readFile(serverPath(QStringLiteral("modes/logo.gif"))), picture);
+
+    // A CR LF split between two blocks of the read, and a lone CR.
+    const QByteArray longText = QByteArray(64 * 1024 - 1, 'x') + "\r\nend\rmore\n";
+    writeFile(local.filePath(QStringLiteral("long.txt")), longText);
+    ASSERT_TRUE(c.ftp.UploadFile(local.filePath(QStringLiteral("long.txt")), QStringLiteral("/modes"),
+                                 QStringLiteral("long.txt"), false, true));
+    c.waitIdle();
+    ASSERT_EQ(files.size(), 3) << c.protocolError.size();
+    EXPECT_TRUE(files[2].at(2).toBool());
+    EXPECT_EQ(readFile(serverPath(QStringLiteral("modes/long.txt"))),
+              QByteArray(64 * 1024 - 1, 'x') + "\nend\rmore\n");
 
     // Downloads: text comes back with LF line ends, binaries byte for byte,
     // replacing local files of the same name.

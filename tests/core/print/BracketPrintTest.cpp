@@ -187,6 +187,32 @@ TEST_F(BracketPrintPageTest, OptionsAndFaultyData) {
     EXPECT_EQ(textsAt(texts, 11, 97), QStringList{"Team6 (26-1)"});
 }
 
+TEST_F(BracketPrintPageTest, TheTiebreakerLineOfEachRule) {
+    // rule (0 none, 1 manual, 2 closest to a number, 3 pick percentage), the
+    // entry's text -> the line printed, none when empty
+    struct Case {
+        int rule;
+        const char *tie;
+        const char *line;
+    };
+    const Case cases[] = {
+        {0, "141", ""},
+        {1, "141", "Tiebreaker: 141"},
+        {1, "", "Tiebreaker: "},
+        {1, "Duke by 3", "Tiebreaker: Duke by 3"},
+        {2, "141", "Tiebreaker: 141"},
+        {2, "", "Tiebreaker: "},
+        {3, "141", ""},
+    };
+    for (const Case &c : cases) {
+        pool.tiebreaker = c.rule;
+        entry.tie = QString::fromLatin1(c.tie);
+        const QStringList lines = textsAt(BracketPrintPage::pageTexts(pool, &entry), 364, 295);
+        EXPECT_EQ(lines, *c.line ? QStringList{QString::fromLatin1(c.line)} : QStringList())
+            << "rule " << c.rule << " tie \"" << c.tie << '"';
+    }
+}
+
 TEST_F(BracketPrintPageTest, PagesOfEachKind) {
     EXPECT_EQ(BracketPrintPage::pagesOfKind(1, 5, {2}), QList<int>{-1});
     EXPECT_EQ(BracketPrintPage::pagesOfKind(2, 5, {3, 0, 9, 1}), (QList<int>{3, 0, 1}));

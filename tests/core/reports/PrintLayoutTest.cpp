@@ -127,19 +127,43 @@ TEST(PrintLayoutTest, RowsPagesAndShortening) {
     EXPECT_EQ(table.VPosition, surface.find(QStringLiteral("row99"))->baseline - 14 + 19);
 }
 
-TEST(PrintLayoutTest, TextIsShortenedToItsColumn) {
-    ReportClass r = oneColumn(QStringLiteral("64"));
-    DataSourceClass table(r);
-    // 64 units: texts narrower than 60 stay, the rest end in "...".
-    table.AddContent({ReportRow{ReportCell::plain(QStringLiteral("123456789"))},
-                      ReportRow{ReportCell::plain(QStringLiteral("1234567890"))},
-                      ReportRow{ReportCell::plain(QStringLiteral("12345678901"))}});
+TEST(PrintLayoutTest, ValuesWidenTheirColumnAndOnlyTextIsCut) {
+    // A 64-unit column of values too wide for it takes room from the page:
+    // the widest value, the cell padding twice and a margin of 5.
+    DataSourceClass narrow(oneColumn(QStringLiteral("64")));
+    narrow.AddContent({ReportRow{ReportCell::plain(QStringLiteral("123456789"))},
+                       ReportRow{ReportCell::plain(QStringLiteral("1234567890"))},
+                       ReportRow{ReportCell::plain(QStringLiteral("12345678901"))}});
     RecordingSurface surface;
-    table.Print(surface, 0);
-    EXPECT_TRUE(surface.find(QStringLiteral("123456789")));
-    EXPECT_TRUE(surface.find(QStringLiteral("1234567...")) == nullptr);
-    EXPECT_TRUE(surface.find(QStringLiteral("123456...")));
-    EXPECT_EQ(surface.texts.count(), 4 + 0); // heading and three rows
+    narrow.Print(surface, 0);
+    for (const char *value : {"123456789", "1234567890", "12345678901"})
+        EXPECT_TRUE(surface.find(QString::fromLatin1(value))) << value;
+    EXPECT_EQ(surface.texts.count(), 4); // heading and three rows
+    EXPECT_EQ(narrow.ColWidths(), QList<qint32>{11 * 6 + 2 * 2 + 5});
+
+    // A page too narrow for the values even in the smallest font (the
+    // surface's characters keep their width): the names give up the room,
+    // the numbers print whole.
+    ReportClass r = oneColumn();
+    FieldClass score = r.fields.first();
+    score.webName = QStringLiteral("Score");
+    score.index = score.order = score.sourceCol = 1;
+    r.fields << score;
+    DataSourceClass wide(r);
+    const QString name = QStringLiteral("Maximiliana Wolkenstein-Oberhausen Jr.");
+    wide.AddContent({ReportRow{ReportCell::plain(name), ReportCell::plain(QStringLiteral("12345678901"))}});
+    RecordingSurface small;
+    small.width = 200;
+    wide.Print(small, 0);
+    EXPECT_TRUE(small.find(QStringLiteral("12345678901")));
+
+    EXPECT_FALSE(small.find(name));
+    const auto cutName = std::find_if(small.texts.begin(), small.texts.end(), [](const auto &t) {
+        return t.text.startsWith(QLatin1String("Maximiliana")) && t.text.endsWith(QLatin1String("..."));
+    });
+    EXPECT_NE(cutName, small.texts.end());
+    EXPECT_EQ(wide.printTextSize(), 6);
+    EXPECT_LE(wide.ColWidths().at(0) + wide.ColWidths().at(1), 200);
 }
 
 TEST(PrintLayoutTest, PageRangeCopiesAndTooLargeHeaders) {

@@ -265,7 +265,7 @@ TEST_F(EmailPageTest, SendShowsTheOutcomeAndTheRefusedAddresses) {
     page->mailToFld()->setPlainText(QStringLiteral("ann@example.com, refused@example.com"));
     page->messageFld()->setPlainText(QStringLiteral("Standings attached"));
     sendAndWait();
-    EXPECT_EQ(page->Content()->text(), "Error occured: 1 of 1 sent; refused: refused@example.com");
+    EXPECT_EQ(page->Content()->text(), "Error occured: 1 of 2 sent; refused: refused@example.com");
     EXPECT_TRUE(prompter.lastMessage().startsWith("Error: refused@example.com: 550"))
         << prompter.lastMessage().toStdString();
     const auto got = server->received();
@@ -273,6 +273,19 @@ TEST_F(EmailPageTest, SendShowsTheOutcomeAndTheRefusedAddresses) {
     EXPECT_EQ(got[0].recipients, QStringList{"ann@example.com"});
     EXPECT_EQ(got[0].attachments().size(), 2);
     EXPECT_EQ(got[0].parsed.value(QStringLiteral("bodyType")).toString(), "text/html");
+}
+
+TEST_F(EmailPageTest, AnAddressThatIsNotValidIsNamedAndTheOthersStillGetTheMail) {
+    open(account());
+    page->mailToFld()->setPlainText(
+        QStringLiteral("ann@example.com\n\"evebcc\"@example.org\nbob@example.com"));
+    sendAndWait();
+    EXPECT_EQ(page->Content()->text(),
+              "Error occured: 2 of 3 sent; not a valid email address: \"evebcc\"@example.org");
+    EXPECT_EQ(prompter.lastMessage(), "Error: Not a valid email address: \"evebcc\"@example.org");
+    const auto got = server->received();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].recipients, (QStringList{"ann@example.com", "bob@example.com"}));
 }
 
 TEST_F(EmailPageTest, SendingTwiceDeliversExactlyTwice) {

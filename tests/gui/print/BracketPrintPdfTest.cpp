@@ -206,4 +206,28 @@ TEST_F(BracketPrintPdfTest, SelectedEntriesInListOrder) {
                       BracketPrintLayout::Align::Left));
 }
 
+// A long name and address are fitted between the pick columns beside the
+// entry's block, whole, in a smaller font.
+TEST_F(BracketPrintPdfTest, ALongNameStaysInItsSlot) {
+    const QString name = QStringLiteral("Maximiliana Wolkenstein-Oberhausen Junior"); // 41 characters
+    ASSERT_EQ(name.size(), 41);
+    const QString email = QStringLiteral("maximiliana.wolkenstein-oberhausen@example.com");
+    const int index = addEntry(name, [&email](EntryClass &e) {
+        e.email = email;
+        for (int g = 1; g <= 67; ++g)
+            e.picksArray[g] = g <= 32 ? 2 * g - 1 : 17;
+    });
+    const QList<PdfText::Page> pages = print({index});
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString &text : {name, email}) {
+        const std::optional<PdfText::Box> box = PdfText::find(pages.at(0), text);
+        ASSERT_TRUE(box) << qPrintable(text) << "\n" << qPrintable(PdfText::text(pages.at(0)));
+        EXPECT_GE(box->xMin, kMargin + 274 - 0.5) << qPrintable(text);
+        EXPECT_LE(box->xMax, kMargin + 454 + 0.5) << qPrintable(text);
+        EXPECT_NEAR(box->centreX(), kMargin + 364, 2.0) << qPrintable(text);
+    }
+    // The picks beside it keep their places.
+    EXPECT_TRUE(anyAt(pages.at(0), doc.teams().at(17).name, 274, 408, 7, BracketPrintLayout::Align::Left));
+}
+
 } // namespace

@@ -27,8 +27,10 @@ TEST(CustomReportPrintTest, TheStoredTextPrintsPageByPage) {
         lines << QStringLiteral("Note %1 about the pool").arg(i);
     manager.AddCustomReport(lines.join(u'\r'));
     const qint32 custom = qint32(pool.set.size()) - 1;
-    pool.set[custom].header = XMLStyledText::defaultReportHeader();
-    pool.set[custom].footer = XMLStyledText::defaultReportFooter();
+    pool.set[custom].header = XMLStyledText::defaultReportHeader().replace(QStringLiteral("Report Title"),
+                                                                           QStringLiteral("Pool Notes"));
+    pool.set[custom].footer = XMLStyledText::defaultReportFooter().replace(
+        QStringLiteral("Report Footer"), QStringLiteral("Printed for the pool"));
     pool.fc.SetBoolean(QStringLiteral("Display Page Numbers"), true);
 
     const QString pdf = dir.filePath(QStringLiteral("custom.pdf"));
@@ -44,8 +46,8 @@ TEST(CustomReportPrintTest, TheStoredTextPrintsPageByPage) {
     int next = 1;
     for (int p = 0; p < pages.size(); ++p) {
         const PdfText::Page &page = pages.at(p);
-        EXPECT_TRUE(PdfText::find(page, QStringLiteral("Report Title"))) << p;
-        EXPECT_TRUE(PdfText::find(page, QStringLiteral("Report Footer"))) << p;
+        EXPECT_TRUE(PdfText::find(page, QStringLiteral("Pool Notes"))) << p;
+        EXPECT_TRUE(PdfText::find(page, QStringLiteral("Printed for the pool"))) << p;
         const auto number = PdfText::find(page, QStringLiteral("Page %1").arg(p + 1));
         ASSERT_TRUE(number) << p;
         EXPECT_GT(number->xMax, page.width * 0.8);

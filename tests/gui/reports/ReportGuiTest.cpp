@@ -17,6 +17,7 @@
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
+#include "core/styles/XMLStyledText.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/reports/ReportPrinting.h"
 #include "gui/reports/wEditReport.h"
@@ -127,6 +128,10 @@ TEST(ReportGuiTest, StandingsPrintToPdf) {
         f.show = f.name == QLatin1String("Rank") || f.name == QLatin1String("Name") ||
                  f.name == QLatin1String("Score");
     pool.fc.SetBoolean(QStringLiteral("Display Page Numbers"), true);
+    pool.set[0].header = XMLStyledText::defaultReportHeader().replace(QStringLiteral("Report Title"),
+                                                                      QStringLiteral("Spring Title"));
+    pool.set[0].footer = XMLStyledText::defaultReportFooter().replace(QStringLiteral("Report Footer"),
+                                                                      QStringLiteral("Spring Footer"));
     ReportRows rows;
     for (int i = 0; i < 120; ++i) {
         ReportRow row(34);
@@ -184,6 +189,80 @@ TEST(ReportGuiTest, StandingsPrintToPdf) {
     for (const Word &w : words)
         onFirst += w.page == 1 && w.text.startsWith(QLatin1String("Entrant")) ? 1 : 0;
     EXPECT_EQ(pages, (120 + onFirst - 1) / onFirst);
+}
+
+// The standings and the pick summary with the columns they show by default:
+// every value prints whole, inside the margins, and the placeholder header
+// and footer of a report nobody gave its own do not print.
+TEST(ReportGuiTest, PrintedTablesShowEveryValueWhole) {
+    QTemporaryDir dir;
+    ReportFixtures::MemoryReportPool pool;
+    ReportManager::LoadDefaultReportsArray(pool.set);
+    ScriptedPrompter prompter;
+    ReportManager manager(pool, prompter);
+    ReportRows standings;
+    for (int i = 0; i < 40; ++i) {
+        ReportRow row(34);
+        row[0] = ReportCell::plain(QString::number(i + 1));
+        row[1] = ReportCell::plain(QStringLiteral("+12"));
+        row[2] = ReportCell::link(QStringLiteral("Entrant%1 Wolkenstein-Oberhausen").arg(i + 1),
+                                  QStringLiteral("b.htm"));
+        row[9] = ReportCell::plain(QStringLiteral("1,%1").arg(200 + i));
+        row[11] = ReportCell::plain(QStringLiteral("1,920"));
+        for (int c : {22, 23, 24, 25})
+            row[c] = ReportCell::plain(QStringLiteral("Connecticut"));
+        row[26] = ReportCell::plain(QStringLiteral("141"));
+        row[28] = ReportCell::plain(QStringLiteral("1st"));
+        row[30] = ReportCell::plain(QStringLiteral("33.33%"));
+        row[32] = ReportCell::plain(i < 9 ? QStringLiteral("100.00%") : QStringLiteral("12.50%"));
+        row[33] = ReportCell::plain(QStringLiteral("66.67%"));
+        standings.append(row);
+    }
+    manager.AddDataSource(standings, 0);
+    manager.AddDataSource(standings, 1); // the quick picks' standings: data source 1
+    ReportRows summary;
+    for (int i = 0; i < 68; ++i) {
+        ReportRow row(12);
+        row[0] = ReportCell::plain(QStringLiteral("Team%1 State").arg(i + 1));
+        row[2] = ReportCell::plain(QStringLiteral("28-12"));
+        row[3] = ReportCell::plain(QString::number(i % 16 + 1));
+        row[4] = ReportCell::plain(i < 60 ? QStringLiteral("Eliminated") : QStringLiteral("Still In"));
+        for (int c = 5; c < 12; ++c)
+            row[c] = ReportCell::plain(QStringLiteral("100.0%"));
+        summary.append(row);
+    }
+    manager.AddDataSource(summary, 2);
+
+    struct Case {
+        int report;
+        QString value;
+        int count;
+    };
+    for (const Case &c : {Case{0, QStringLiteral("100.00%"), 9}, Case{2, QStringLiteral("Eliminated"), 60}}) {
+        const QString pdf = dir.filePath(QStringLiteral("report%1.pdf").arg(c.report));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        ASSERT_TRUE(ReportPrinting::printReport(manager, c.report, 0, printer).printed);
+        const QList<Word> words = pdfWords(pdf);
+        ASSERT_FALSE(words.isEmpty());
+        int found = 0;
+        QStringList cut, outside, placeholders;
+        for (const Word &w : words) {
+            found += w.text == c.value ? 1 : 0;
+            if (w.text.contains(QLatin1String("...")) || w.text.contains(QChar(0x2026)))
+                cut << w.text;
+            if (w.xMax > 612 - 36 + 1)
+                outside << w.text;
+            if (w.text == QLatin1String("Title") || w.text == QLatin1String("Footer"))
+                placeholders << w.text;
+        }
+        EXPECT_EQ(found, c.count) << c.report;
+        EXPECT_EQ(cut.join(u' ').toStdString(), "") << c.report;
+        EXPECT_EQ(outside.join(u' ').toStdString(), "") << c.report;
+        EXPECT_EQ(placeholders.join(u' ').toStdString(), "") << c.report;
+    }
 }
 
 TEST(ReportGuiTest, PageRangeLeavesEarlierPagesOut) {
