@@ -164,7 +164,7 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
 
 WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progress *progress) {
     Result result;
-    const QString ext = rc_.HTML_EXT;
+    const QString ext = rc_.HTML_EXT();
     BracketPageBuilder builder(rc_, pool_);
     if (pool_.store.GetBoolean(QStringLiteral("Use Javascript Brackets"), true)) {
         if (!writeFile(folder, QStringLiteral("Bracket") + ext, builder.BuildBracketJAVA(), result))

@@ -773,7 +773,7 @@ void ccReports::ReportsSaveAsAction() {
     request.title = QStringLiteral("Save File As...");
     request.prompt = QStringLiteral("Name your file and choose a location.");
     request.folder = doc_->store().GetFolderItem(folderKey, TallyhouseGlobals::DefaultFileDirectory(), false);
-    request.suggestedName = TallyhouseGlobals::GetValidWebName(doc_->reports().at(r).name) + rc_->HTML_EXT;
+    request.suggestedName = TallyhouseGlobals::GetValidWebName(doc_->reports().at(r).name) + rc_->HTML_EXT();
     request.nameFilters = r == ReportManager::kResultsBracketReport
                               ? ReportSaveAs::GetLastFilter(QStringLiteral("htm")).mid(0, 1)
                               : ReportSaveAs::GetLastFilter(doc_->store().GetString(
@@ -842,7 +842,7 @@ void ccReports::SaveSelectedEntries() {
         if (index < 0 || index >= doc_->entries().size())
             continue;
         const EntryClass &entry = doc_->entries().at(index);
-        request.suggestedName = QStringLiteral("bracket") + QString::number(entry.ID) + rc_->HTML_EXT;
+        request.suggestedName = QStringLiteral("bracket") + QString::number(entry.ID) + rc_->HTML_EXT();
         const QString path = FileDialogs::choose(request);
         if (path.isEmpty())
             return;
@@ -890,7 +890,7 @@ bool ccReports::bracketPage(qint32 entryId, EmailAttachment &page, QString &erro
         const QString html = builder.BuildBracket(entry, &error);
         if (!error.isEmpty())
             return false;
-        page.fileName = MailAttachments::bracketFileName(entryId, rc_->HTML_EXT);
+        page.fileName = MailAttachments::bracketFileName(entryId, rc_->HTML_EXT());
         page.html = html.toUtf8();
         return true;
     }
