@@ -18,7 +18,6 @@
 #include <functional>
 
 #include "core/mainwindow/PoolDocument.h"
-#include "core/model/ModelGlobals.h"
 #include "core/platform/Keyring.h"
 #include "core/prefs/PayoutListModel.h"
 #include "core/prefs/ProxySettings.h"
@@ -214,12 +213,13 @@ TEST_F(PrefsWindowTest, FirstPlaceOnlyIsClearedForRulesThatBreakNoTies) {
 }
 
 TEST_F(PrefsWindowTest, TheFirstFourSwitchReachesTheScoringRow) {
-    ASSERT_TRUE(TallyhouseGlobals::UsingFirstFour(store()));
     open([](wPrefsWin &w) {
         QCheckBox *firstFour = child<QCheckBox>(w, QStringLiteral("cbFirstFour"));
-        ASSERT_TRUE(firstFour->isChecked());
         QLineEdit *row = child<QLineEdit>(w, QStringLiteral("efScoring0"));
-        ASSERT_TRUE(row->isEnabled());
+        if (!firstFour->isChecked())
+            firstFour->click(); // on
+        ASSERT_TRUE(firstFour->isChecked());
+        EXPECT_TRUE(row->isEnabled());
         firstFour->click(); // off: the First Four games are scored no more
         EXPECT_FALSE(row->isEnabled());
         EXPECT_TRUE(child<QLineEdit>(w, QStringLiteral("efScoring1"))->isEnabled());

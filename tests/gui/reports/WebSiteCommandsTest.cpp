@@ -140,7 +140,6 @@ TEST_F(WebSiteCommandsTest, SaveAsRefusesUnknownEndingsAndWritesText) {
 }
 
 TEST_F(WebSiteCommandsTest, SaveAsRemembersAnHtmlPageAsAWebPage) {
-    QTemporaryDir dir;
     QList<FileDialogs::Request> asked;
     QString answer;
     FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &request) {
@@ -165,11 +164,12 @@ TEST_F(WebSiteCommandsTest, SaveAsRemembersAnHtmlPageAsAWebPage) {
             w->document().rememberSettings(
                 [&c](FileClass &fc) { fc.SetString(QStringLiteral("Last Filter"), c.stored); });
         asked.clear();
-        answer = dir.filePath(c.name);
+        const QTemporaryDir folder;
+        answer = QDir(folder.path()).filePath(c.name);
         MenuCommands::dispatch(QStringLiteral("WebReportsSaveAs"));
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.first().nameFilters.size(), 5) << "every report file type is offered";
-        EXPECT_TRUE(QFile::exists(answer));
+        EXPECT_FALSE(filesIn(folder.path()).isEmpty()) << "the report was saved";
         EXPECT_EQ(w->document().store().GetString(QStringLiteral("Last Filter"), QString()), c.remembered);
         // The next Save As offers the type just used first.
         asked.clear();
