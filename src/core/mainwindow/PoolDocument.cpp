@@ -385,9 +385,12 @@ void PoolDocument::SetSaved(bool saved) {
 // ---------------------------------------------------------------- changes
 
 void PoolDocument::changed(Stale stale) {
-    if (stale == Stale::Scores)
+    if (stale == Stale::Scores) {
+        // Counts of places made with other results, picks or scoring are no
+        // figures for the pool as it now is.
+        Possibilities::Forget(entries_);
         scoresStale_ = true;
-    else if (stale == Stale::Reports)
+    } else if (stale == Stale::Reports)
         reportsStale_ = true;
     SetSaved(false);
 }
@@ -409,7 +412,7 @@ const EntryClass *PoolDocument::entry(int index) const {
 
 void PoolDocument::entryListChanged() {
     // Scores, standings and the possibilities all depend on which entries there are.
-    Possibilities::poss_calculated = false;
+    Possibilities::Forget(entries_);
     scoresStale_ = true;
     reportsStale_ = true;
     SetSaved(false);
@@ -684,7 +687,7 @@ void PoolDocument::ensureScoringSystem() {
 }
 
 void PoolDocument::CalculateAllScores() {
-    Possibilities::poss_calculated = false;
+    Possibilities::Forget(entries_);
     if (entries_.isEmpty())
         return;
     ensureScoringSystem();

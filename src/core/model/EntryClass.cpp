@@ -550,6 +550,33 @@ qint32 EntryClass::GetFirstPoss() const {
     return finish.size() > 1 ? finish.at(1) : 0;
 }
 
+EntryClass::FinishFigures EntryClass::finishFigures(qint32 teamsLeft, qint32 payoutPlaces) const {
+    FinishFigures out;
+    auto fill = [&out](qint32 best, qint64 first, qint64 money, qint64 outcomes) {
+        out.cells =
+            QStringList{best != 0 ? QString::number(best) : QStringLiteral("--"), QString::number(first),
+                        ModelText::formatNumber(double(first) / double(outcomes), kPercentPattern),
+                        QString::number(money),
+                        ModelText::formatNumber(double(money) / double(outcomes), kPercentPattern)};
+    };
+    if (teamsLeft == 1) {
+        // Decided: the standings' rank is the finish in the one outcome left.
+        const qint32 place = bogus ? 0 : qint32(Globals::Val(rank));
+        const bool paidPlace = place >= 1 && place <= payoutPlaces;
+        fill(paidPlace ? place : 0, place == 1 ? 1 : 0, paidPlace ? 1 : 0, 1);
+        out.maxScore = score;
+        return out;
+    }
+    if (teamsLeft < 2 || teamsLeft > 16 || finishOutcomes <= 0) {
+        out.cells = QStringList(5, QString());
+        out.maxScore = bestScore;
+        return out;
+    }
+    fill(GetBestFinish(), GetFirstPoss(), GetMoneyPoss(), finishOutcomes);
+    out.maxScore = std::max(bestScore, bestPossScore);
+    return out;
+}
+
 qint32 EntryClass::GetMoneyPoss() const {
     qint32 sum = 0;
     for (int k = 1; k < finish.size(); ++k) {
@@ -639,8 +666,8 @@ QString EntryClass::GetDataSourceStandings(const QList<TeamClass> &teams, qint32
         row += Globals::ConvertCRs(field) + kTab;
         BackgroundTask::yield();
     }
-    if (bestPossScore > bestScore)
-        bestScore = bestPossScore;
+    const FinishFigures figures = finishFigures(teamsLeft, qint32(finish.size()) - 1);
+    bestScore = figures.maxScore;
     for (double v : {score, upsetsScore, bestScore})
         row += ModelText::formatNumber(v, numberFormat) + kTab;
     for (double v : scores) {
@@ -659,17 +686,7 @@ QString EntryClass::GetDataSourceStandings(const QList<TeamClass> &teams, qint32
     row += (paid ? QStringLiteral("Paid") : QStringLiteral("Not Paid")) + kTab;
     if (!withPossibilities)
         return row;
-    if (teamsLeft > 16 || teamsLeft < 1) {
-        row += QStringLiteral("\t\t\t\t");
-    } else {
-        const double outcomes = double(qint64(1) << (teamsLeft - 1));
-        const qint32 best = GetBestFinish();
-        row += (best != 0 ? QString::number(best) : QStringLiteral("--")) + kTab;
-        row += QString::number(GetFirstPoss()) + kTab;
-        row += ModelText::formatNumber(GetFirstPoss() / outcomes, kPercentPattern) + kTab;
-        row += QString::number(GetMoneyPoss()) + kTab;
-        row += ModelText::formatNumber(GetMoneyPoss() / outcomes, kPercentPattern);
-    }
+    row += figures.cells.join(kTab);
     row += kTab + correctPicksPct;
     return row;
 }

@@ -29,6 +29,10 @@ public:
     QString correctPicksPct;
     QString email;
     QList<qint32> finish{0, 0, 0, 0, 0, 0}; // element p: outcomes finishing in place p
+    // The number of outcomes finish and bestPossScore were counted over; 0 when
+    // they are not counts for the current results (never counted, or counted
+    // before the results, the entries or the scoring last changed).
+    qint64 finishOutcomes = 0;
     qint32 ID = 0;
     QStringList info{QString(), QString(), QString(), QString(), QString()};
     QString name;
@@ -52,6 +56,19 @@ public:
                                    const QString &numberFormat);
     qint32 GetFirstPoss() const;
     qint32 GetMoneyPoss() const;
+
+    // The standings' finish cells: best finish, first-place count and share,
+    // paid-place count and share, and the best score still reachable.
+    struct FinishFigures {
+        QStringList cells; // five cells; all empty when there are no current figures
+        double maxScore = 0;
+    };
+    // With one team left the tournament is decided and the figures are final:
+    // the entry's own rank (a bogus entry has none) gives one outcome, won or
+    // not, paid or not. With 2 to 16 left they are the current counts, each share
+    // divided by the outcomes counted; with no current counts, or more than 16
+    // teams left, the cells are empty and the best score is the scoring's own.
+    FinishFigures finishFigures(qint32 teamsLeft, qint32 payoutPlaces) const;
     // Rank change between the last two baselines.
     QString GetMovement() const;
     // Seven pick cells: First Four games 67, 66, 65, then champion, runner-up and

@@ -236,4 +236,9 @@ QString webReportsExtension(const QString &stored) {
     return QStringLiteral(".htm");
 }
 
+QString webReportsExtension(const FileClass &store) {
+    return webReportsExtension(
+        store.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm")));
+}
+
 } // namespace PoolSettings

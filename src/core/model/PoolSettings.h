@@ -69,5 +69,8 @@ QString joinDimensions(const QString &width, const QString &height);
 // "Web Reports Extension" as the site may use it: ".htm" or ".html" (letter
 // case kept); anything else read from a file gives ".htm".
 QString webReportsExtension(const QString &stored);
+// The extension the pool's site uses now, read from its store at each use, so
+// every page name and every link follows a change at once.
+QString webReportsExtension(const FileClass &store);
 
 } // namespace PoolSettings

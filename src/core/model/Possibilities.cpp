@@ -1066,11 +1066,21 @@ bool Apply(const Result &result, QList<EntryClass> &poolEntries) {
         for (int k = 1; k <= places; ++k)
             e.finish[k] = result.finish.at(p - 1).at(k);
         e.bestPossScore = result.bestPossScore.at(p - 1);
+        e.finishOutcomes = result.outcomes;
     }
     std::stable_sort(poolEntries.begin() + 1, poolEntries.end(),
                      [](const EntryClass &a, const EntryClass &b) { return a.ID < b.ID; });
     poss_calculated = true;
     return true;
+}
+
+void Forget(QList<EntryClass> &poolEntries) {
+    for (EntryClass &e : poolEntries) {
+        std::fill(e.finish.begin(), e.finish.end(), 0);
+        e.bestPossScore = 0;
+        e.finishOutcomes = 0;
+    }
+    poss_calculated = false;
 }
 
 } // namespace Possibilities

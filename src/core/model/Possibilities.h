@@ -69,6 +69,10 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel = nullptr,
 // complete or the pool's entries are no longer those of the run.
 bool Apply(const Result &result, QList<EntryClass> &poolEntries);
 
+// Clears every entry's counts and best possible score and marks them as not
+// counted: what the standings show until the next run.
+void Forget(QList<EntryClass> &poolEntries);
+
 // True once a run has completed and been applied; cleared by any rescoring or
 // added entry. Event thread only.
 extern bool poss_calculated;

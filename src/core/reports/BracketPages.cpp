@@ -56,8 +56,8 @@ QStringList frameTags() {
 }
 
 QString bracketStyles(const ReportManager &rc) {
-    return rc.GetTemplateContents(QStringLiteral("MasterStyles.css")) +
-           rc.GetTemplateContents(QStringLiteral("BracketStyles.css"));
+    return HtmlText::styleSheet(rc.GetTemplateContents(QStringLiteral("MasterStyles.css")) +
+                                rc.GetTemplateContents(QStringLiteral("BracketStyles.css")));
 }
 
 QString replaceFirst(QString text, const QString &what, const QString &with) {

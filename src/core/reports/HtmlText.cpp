@@ -98,4 +98,10 @@ QString jsString(const QString &text) {
     return out;
 }
 
+QString styleSheet(const QString &text) {
+    QString out = text;
+    out.replace(QLatin1Char('<'), QLatin1String("\\3c "));
+    return out;
+}
+
 } // namespace HtmlText

@@ -22,5 +22,9 @@ QString href(const QString &address);
 // backslashes, "<", ">", "&" and every control or line-separator character
 // written as escapes, so the text can neither end the string nor the script.
 QString jsString(const QString &text);
+// A pool's style sheet ready to stand inside a page's <style> element: every
+// "<" written as the escape "\3c " (the same character to CSS), so the text
+// can neither end the element nor open any other.
+QString styleSheet(const QString &text);
 
 } // namespace HtmlText

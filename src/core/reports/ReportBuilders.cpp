@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "core/model/ModelGlobals.h"
 #include "core/model/ModelText.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/ScoringSystemClass.h"
 
 namespace ReportBuilders {
@@ -25,6 +27,7 @@ constexpr int kCompareLimit = 61;
 constexpr int kWhatIfMain = 5;
 constexpr int kWhatIfQuick = 6;
 constexpr int kCompareReport = 4;
+constexpr qint32 kKeyRowId = std::numeric_limits<qint32>::min();
 
 bool cancelled(const std::atomic<bool> *cancel) {
     return cancel && cancel->load();
@@ -62,7 +65,7 @@ QString svgArrow(bool up) {
 }
 
 QString extension(const FileClass &store) {
-    return store.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
+    return PoolSettings::webReportsExtension(store);
 }
 
 ReportCell movementCell(const EntryClass &e, const QString &upImage, const QString &downImage) {
@@ -113,11 +116,13 @@ ReportRow standingsRow(const EntryClass &e, const ReportSnapshot &pool, const St
     ReportRow row;
     row.reserve(34);
     row << ReportCell::plain(e.rank) << movementCell(e, s.upImage, s.downImage)
-        << ReportCell::link(cellText(e.name), link).italicized(e.bogus)
+        << (link.isEmpty() ? ReportCell::plain(cellText(e.name)) : ReportCell::link(cellText(e.name), link))
+               .italicized(e.bogus)
         << ReportCell::plain(cellText(e.email));
     for (int k = 0; k < 5; ++k)
         row << ReportCell::plain(cellText(e.info.value(k)));
-    row << number(e.score) << number(e.upsetsScore) << number(std::max(e.bestScore, e.bestPossScore));
+    const EntryClass::FinishFigures figures = e.finishFigures(pool.teamsLeft, pool.settings.payoutPlaces);
+    row << number(e.score) << number(e.upsetsScore) << number(figures.maxScore);
     for (int r = 0; r < 7; ++r)
         row << number(e.scores.value(r));
     for (const auto &[game, team] : e.finalFourPicks(s.compact))
@@ -128,27 +133,8 @@ ReportRow standingsRow(const EntryClass &e, const ReportSnapshot &pool, const St
         row << ReportCell::plain(QString());
         return row;
     }
-    if (pool.teamsLeft > 16 || pool.teamsLeft < 1) {
-        for (int c = 28; c <= 32; ++c)
-            row << ReportCell::plain(QString());
-    } else {
-        const double outcomes = double(qint64(1) << (pool.teamsLeft - 1));
-        qint32 best = 0;
-        qint32 first = 0;
-        qint32 money = 0;
-        for (int p = 1; p < e.finish.size(); ++p) {
-            if (best == 0 && e.finish.at(p) != 0)
-                best = p;
-            money += e.finish.at(p);
-        }
-        if (e.finish.size() > 1)
-            first = e.finish.at(1);
-        row << ReportCell::plain(best != 0 ? QString::number(best) : QStringLiteral("--"))
-            << ReportCell::plain(QString::number(first))
-            << ReportCell::plain(ModelText::formatNumber(first / outcomes, QStringLiteral("#0.0%")))
-            << ReportCell::plain(QString::number(money))
-            << ReportCell::plain(ModelText::formatNumber(money / outcomes, QStringLiteral("#0.0%")));
-    }
+    for (const QString &cell : figures.cells)
+        row << ReportCell::plain(cell);
     row << ReportCell::plain(e.correctPicksPct);
     return row;
 }
@@ -185,16 +171,25 @@ ReportRows CreateDSstandings(const ReportSnapshot &pool, bool quickPicks, bool w
     TallyhouseGlobals::CopyBracketTypes(pool.entries, work, quickPicks, s.includeKey);
     if (work.isEmpty())
         return rows;
+    // The key row is told apart by an ID no entry has: The Results has no
+    // bracket page of its own, so with one page per entry its row links nowhere.
+    if (s.includeKey)
+        work.last().ID = kKeyRowId;
     TallyhouseGlobals::SortEntriesByScore(work, 0, int(work.size()) - 1);
     TallyhouseGlobals::SetRankings2(
         work, TallyhouseGlobals::RankingContext::fromPool(pool.tiebreaker, pool.teamsLeft, pool.entries.at(0),
                                                           pool.store));
     const QString ext = extension(pool.store);
+    const bool javaBrackets = pool.store.GetBoolean(QStringLiteral("Use Javascript Brackets"), true);
     QStringList ownWarnings;
     QStringList &w = warnings ? *warnings : ownWarnings;
     rows.reserve(work.size());
     for (const EntryClass &e : work) {
-        const QString address = link ? link(e, w) : defaultLink(pool, e, ext, w);
+        QString address;
+        if (e.ID != kKeyRowId)
+            address = link ? link(e, w) : defaultLink(pool, e, ext, w);
+        else if (javaBrackets)
+            address = link ? link(pool.entries.at(0), w) : defaultLink(pool, pool.entries.at(0), ext, w);
         rows.append(standingsRow(e, pool, s, withOutcomes, address));
     }
     return rows;

@@ -77,14 +77,16 @@ bool ReportManager::versionOlder(const QString &version, const QString &than) {
     return false;
 }
 
+QString ReportManager::HTML_EXT() const {
+    // Only a plain extension may end the site's file names.
+    return PoolSettings::webReportsExtension(pool_.store());
+}
+
 void ReportManager::SetReports() {
     const FileClass &fc = pool_.store();
     PrefDisplayReportDate = fc.GetBoolean(QStringLiteral("Web Display Date"), true);
     PrefDisplayReportTime = fc.GetBoolean(QStringLiteral("Web Display Time"), true);
     PrefDisplayWebTitle = fc.GetBoolean(QStringLiteral("Web Display Pool Title"), false);
-    // Only a plain extension may end the site's file names.
-    HTML_EXT =
-        PoolSettings::webReportsExtension(fc.GetString(QStringLiteral("Web Reports Extension"), HTML_EXT));
 
     const QString edition =
         fc.GetString(QStringLiteral("Application Name"), QString()).split(QLatin1Char(' ')).value(1);

@@ -46,8 +46,9 @@ public:
     bool PrefDisplayReportTitle = true;
     bool PrefDisplayWebTitle = false;
     bool PrefSortableTables = true;
-    // The web page extension (".htm" unless "Web Reports Extension" says otherwise).
-    QString HTML_EXT = QStringLiteral(".htm");
+    // The web page extension (".htm" unless "Web Reports Extension" says
+    // otherwise), read from the pool at each call.
+    QString HTML_EXT() const;
     // The clock of the date lines (tests fix it).
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 

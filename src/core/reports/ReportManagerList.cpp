@@ -115,10 +115,16 @@ void ReportManager::SetlbOrdersForReports() {
             ++row;
         return row;
     };
+    // Before any table is built (a pool just opened) a table report keeps the
+    // row the pool stored for it: only a built table that turned out empty or
+    // missing takes a report off the list.
+    const bool built = !DataSource.isEmpty();
     for (ReportClass &r : reports) {
         if (r.sourceIndex == -1) {
             if (r.lbOrder == -1)
                 r.lbOrder = vacant();
+        } else if (!built) {
+            // listed where it was, or not at all until its table is built
         } else if (r.sourceIndex < -1 || r.sourceIndex >= DataSource.size()) {
             r.lbOrder = -1;
         } else if (DataSource.at(r.sourceIndex)->ListCount() == 0) {

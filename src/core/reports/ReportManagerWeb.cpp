@@ -64,19 +64,19 @@ QString ReportManager::GetReportLinkName(qint32 reportIndex, int page, qint32 su
     if (reportIndex < 0 || reportIndex >= Reports().size())
         return QString();
     const ReportClass &r = Reports().at(reportIndex);
-    const QString base = fileName.isEmpty() ? r.name : baseOfFileName(fileName, HTML_EXT);
+    const QString base = fileName.isEmpty() ? r.name : baseOfFileName(fileName, HTML_EXT());
     if (ReportIsALink(reportIndex))
         return base;
     const QString web = TallyhouseGlobals::GetValidWebName(base);
     if (r.subreport < 0)
-        return page == 1 ? QString(web + HTML_EXT) : QString(web + QString::number(page) + HTML_EXT);
+        return page == 1 ? QString(web + HTML_EXT()) : QString(web + QString::number(page) + HTML_EXT());
     const qint32 n = subreportIndex == -1 ? 1 : subreportIndex + 1;
-    return web + QString::number(n) + HTML_EXT;
+    return web + QString::number(n) + HTML_EXT();
 }
 
 QString ReportManager::GetSubreportLinkName(qint32 reportIndex, qint32 subreportIndex) const {
     return TallyhouseGlobals::GetValidWebName(Reports().at(reportIndex).name) +
-           QString::number(subreportIndex + 1) + HTML_EXT;
+           QString::number(subreportIndex + 1) + HTML_EXT();
 }
 
 // Page p of a report (sub-report number subNumber, -1 for a report without
@@ -85,10 +85,10 @@ QString ReportManager::GetSubreportLinkName(qint32 reportIndex, qint32 subreport
 QString ReportManager::pageFileName(const QString &base, int page, qint32 subNumber) const {
     const QString web = TallyhouseGlobals::GetValidWebName(base);
     if (subNumber < 0)
-        return page == 1 ? QString(web + HTML_EXT) : QString(web + QString::number(page) + HTML_EXT);
+        return page == 1 ? QString(web + HTML_EXT()) : QString(web + QString::number(page) + HTML_EXT());
     const QString name = web + QString::number(subNumber + 1);
-    return page == 1 ? QString(name + HTML_EXT)
-                     : QString(name + QLatin1Char('_') + QString::number(page) + HTML_EXT);
+    return page == 1 ? QString(name + HTML_EXT())
+                     : QString(name + QLatin1Char('_') + QString::number(page) + HTML_EXT());
 }
 
 QString ReportManager::CreatePageLinks(int page, int pageCount,
@@ -185,7 +185,8 @@ QString ReportManager::GetTitleAndDateString(const QString &text) const {
 
 QString ReportManager::Add_CSS_Styles(const QString &text) const {
     return PageTemplate(text, {kStyleImport})
-        .fill({{kStyleImport, GetTemplateContents(QStringLiteral("MasterStyles.css"))}});
+        .fill(
+            {{kStyleImport, HtmlText::styleSheet(GetTemplateContents(QStringLiteral("MasterStyles.css")))}});
 }
 
 // ---------------------------------------------------------------- pages
@@ -204,7 +205,7 @@ PageTemplate ReportManager::reportTemplateHead(qint32 reportIndex, qint32 subrep
                                : QString()},
         {kReportLinks, Get_HTML_Report_Menu(reportIndex)},
         {kSubreportTitle, QString()},
-        {kStyleImport, GetTemplateContents(QStringLiteral("MasterStyles.css"))},
+        {kStyleImport, HtmlText::styleSheet(GetTemplateContents(QStringLiteral("MasterStyles.css")))},
     };
     return PageTemplate(GetTemplateContents(QStringLiteral("ReportTemplate.htm")), pageTags())
         .partiallyFilled(head);
@@ -253,7 +254,7 @@ bool ReportManager::webReportPages(qint32 reportIndex, int rowsPerPage, qint32 s
     if (r.subreport >= 0)
         pageCount = std::max(pageCount, 1); // every sub-report has its page, for its menu entry
     const bool saveAs = !saveAsName.isEmpty();
-    const QString base = saveAs ? baseOfFileName(saveAsName, HTML_EXT) : r.name;
+    const QString base = saveAs ? baseOfFileName(saveAsName, HTML_EXT()) : r.name;
     const qint32 subNumber = r.subreport >= 0 ? (saveAs ? 0 : s) : -1;
     auto fileOfPage = [&](int page) { return pageFileName(base, page, subNumber); };
     const bool paired = r.subreport >= 0 && r.GroupWithNext &&

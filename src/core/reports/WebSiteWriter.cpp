@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -20,6 +21,23 @@
 #include "core/store/Globals.h"
 #include "core/store/ListboxToText.h"
 #include "core/store/TallyhouseGlobals.h"
+
+namespace {
+const QString kStagingPrefix = QStringLiteral(".tallyhouse-brackets-");
+
+// Staging folders a build killed half way left in the site folder (a build
+// that ends removes its own): folders named as the builds name them, never
+// a link or a file of that name, nor anything else in the folder.
+void removeStaleStaging(const QString &folder) {
+    const QFileInfoList found =
+        QDir(folder).entryInfoList({kStagingPrefix + QStringLiteral("??????")},
+                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &info : found) {
+        if (info.isDir() && !info.isSymLink() && info.fileName().size() == kStagingPrefix.size() + 6)
+            QDir(info.absoluteFilePath()).removeRecursively();
+    }
+}
+} // namespace
 
 WebSiteWriter::WebSiteWriter(ReportManager &rc, const BracketPool &pool) : rc_(rc), pool_(pool) {}
 
@@ -164,7 +182,8 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
 
 WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progress *progress) {
     Result result;
-    const QString ext = rc_.HTML_EXT;
+    const QString ext = rc_.HTML_EXT();
+    removeStaleStaging(folder);
     BracketPageBuilder builder(rc_, pool_);
     if (pool_.store.GetBoolean(QStringLiteral("Use Javascript Brackets"), true)) {
         if (!writeFile(folder, QStringLiteral("Bracket") + ext, builder.BuildBracketJAVA(), result))
@@ -177,7 +196,7 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
     // The pages are written into a folder of their own beside the site and
     // each is then moved into place whole: no page is ever left half written,
     // and thousands of pages need no flush to the disk each.
-    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".tallyhouse-brackets-XXXXXX")));
+    QTemporaryDir staging(QDir(folder).filePath(kStagingPrefix + QStringLiteral("XXXXXX")));
     if (!staging.isValid()) {
         result.ok = false;
         result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + staging.errorString();

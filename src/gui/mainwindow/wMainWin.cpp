@@ -528,6 +528,8 @@ void wMainWin::attachFtpPage() {
     ccFTP_->Initialize(*doc_, Keyrings::applicationKeyring(), this);
     autoUpdate_ = new AutoUpdateControl(*doc_, *ccFTP_, siteBuilder(), this, [this] { GoToPanel(5); });
     toolbar_->addAction(autoUpdate_->action());
+    if (ccReports_)
+        ccReports_->followAutoUpdate(autoUpdate_->action());
     MenuCommands::addHandler(this, this, QStringLiteral("ReportsAutoUpdate"), [this] {
         autoUpdate_->AutoUpdateAction();
         return true;
@@ -668,6 +670,10 @@ void wMainWin::openBaselines() {
         }
         ReportsButton();
     }
+    // The reports page shown already is not entered again: it shows the new
+    // baselines' movement now.
+    if (ppWindow_->currentIndex() == 1)
+        CheckReportStatus();
 }
 
 void wMainWin::openPreferences(const QString &page) {

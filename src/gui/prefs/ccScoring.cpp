@@ -159,14 +159,15 @@ void ccScoring::ApplyScoringChanges() {
     for (int c = 0; c < ScoringPrefs::kColumns; ++c)
         for (int r = 0; r < ScoringPrefs::kRounds; ++r)
             prefs_.tables[c][r] = PoolSettings::leadingNumber(fields_[c][r]->text());
-    prefs_.tieFirstPlace = cbTieFirstPlace_->isChecked();
-    prefs_.tiebreaker = tieBreakerSelection_;
-    const ScoringPrefs values = prefs_;
-    pool_->rememberSettings([values](FileClass &s) { values.applyTables(s); });
+    // A rule that breaks no ties (none, manual) has no first-place choice.
     const bool offered = ScoringPrefs::firstPlaceOffered(tieBreakerSelection_);
     if (!offered)
         cbTieFirstPlace_->setChecked(false);
     cbTieFirstPlace_->setEnabled(offered);
+    prefs_.tieFirstPlace = cbTieFirstPlace_->isChecked();
+    prefs_.tiebreaker = tieBreakerSelection_;
+    const ScoringPrefs values = prefs_;
+    pool_->rememberSettings([values](FileClass &s) { values.applyTables(s); });
 }
 
 void ccScoring::FirstFourStateChange(bool on) {

@@ -22,11 +22,13 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/dialogs/ViewerPolicy.h"
 #include "core/mail/MailAttachments.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolReportPool.h"
@@ -57,6 +59,7 @@
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/StyledTextQt.h"
 #include "gui/print/PrintModule.h"
+#include "gui/reports/ReportCellDelegate.h"
 #include "gui/reports/ReportPrinting.h"
 #include "gui/reports/RowMoveView.h"
 #include "gui/reports/wEditReport.h"
@@ -200,6 +203,7 @@ void ccReports::CreateControls() {
     cReportParent_->setObjectName(QStringLiteral("cReportParent"));
     reportView_ = new QTableView(cReportParent_);
     reportView_->setObjectName(QStringLiteral("ReportsClone"));
+    reportView_->setItemDelegate(new ReportCellDelegate(reportView_));
     reportView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     reportView_->setSelectionMode(QAbstractItemView::SingleSelection);
     reportView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -373,6 +377,15 @@ void ccReports::Initialize(PoolDocument &doc, Prompter &prompter, QWidget *windo
 
     AddMenuHandlers();
     syncView();
+}
+
+void ccReports::followAutoUpdate(QAction *action) {
+    auto show = [this, action] {
+        bAutoUpdate_->setText(action->text());
+        bAutoUpdate_->setIcon(action->icon());
+    };
+    show();
+    connect(action, &QAction::changed, bAutoUpdate_, show);
 }
 
 // ---------------------------------------------------------------- the refresh
@@ -642,11 +655,11 @@ HtmlViewer *ccReports::ensurePreview() {
     htmlPreview_->setObjectName(QStringLiteral("htmlPreview"));
     htmlRectbox_->layout()->addWidget(htmlPreview_);
     // The page itself and nothing from elsewhere; once shown, links in it go nowhere.
-    htmlPreview_->setRequestFilter([](const QUrl &url) {
-        return url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("about");
-    });
-    htmlPreview_->setCancelLoad([](const HtmlViewer::Navigation &navigation) {
-        return navigation.url.scheme() != QLatin1String("data");
+    const QString folder = previewFolder_->path();
+    const QUrl page = QUrl::fromLocalFile(previewFile());
+    htmlPreview_->setRequestFilter([folder](const QUrl &url) { return ViewerPolicy::mayLoad(url, folder); });
+    htmlPreview_->setCancelLoad([page](const HtmlViewer::Navigation &navigation) {
+        return navigation.url.adjusted(QUrl::RemoveFragment) != page;
     });
     connect(htmlPreview_, &HtmlViewer::DocumentComplete, this, [this](const QUrl &, bool ok) {
         // The arrow keys keep moving through the reports while previews load.
@@ -661,10 +674,29 @@ void ccReports::PreviewHTMLaction() {
     if (r < 0 || isLink(doc_->reports().value(r).name))
         return;
     const QString html = previewPage(r);
-    // A data address: the page shows without touching the disk, and nothing
-    // it refers to elsewhere is fetched.
-    ensurePreview()->LoadPage(html, QUrl(QStringLiteral("data:text/html")));
+    // Loaded from a file: a page given as text (a data address) may not pass
+    // 2 MB, and a large standings page does.
+    if (!previewFolder_) {
+        auto folder = std::make_unique<QTemporaryDir>();
+        if (!folder->isValid()) {
+            TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The preview could not be shown."),
+                                        folder->errorString());
+            return;
+        }
+        previewFolder_ = std::move(folder);
+    }
+    const AtomicFile::Result written = AtomicFile::write(previewFile(), html.toUtf8());
+    if (!written.ok()) {
+        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The preview could not be shown."),
+                                    written.message(previewFile()));
+        return;
+    }
+    ensurePreview()->LoadURL(QUrl::fromLocalFile(previewFile()));
     cReportParent_->setCurrentWidget(htmlRectbox_);
+}
+
+QString ccReports::previewFile() const {
+    return previewFolder_ ? previewFolder_->filePath(QStringLiteral("preview.htm")) : QString();
 }
 
 void ccReports::ShowPreviewWindow() {
@@ -773,11 +805,13 @@ void ccReports::ReportsSaveAsAction() {
     request.title = QStringLiteral("Save File As...");
     request.prompt = QStringLiteral("Name your file and choose a location.");
     request.folder = doc_->store().GetFolderItem(folderKey, TallyhouseGlobals::DefaultFileDirectory(), false);
-    request.suggestedName = TallyhouseGlobals::GetValidWebName(doc_->reports().at(r).name) + rc_->HTML_EXT;
+    request.suggestedName = TallyhouseGlobals::GetValidWebName(doc_->reports().at(r).name) + rc_->HTML_EXT();
     request.nameFilters = r == ReportManager::kResultsBracketReport
                               ? ReportSaveAs::GetLastFilter(QStringLiteral("htm")).mid(0, 1)
                               : ReportSaveAs::GetLastFilter(doc_->store().GetString(
                                     QStringLiteral("Last Filter"), QStringLiteral("htm")));
+    if (request.nameFilters.isEmpty()) // a remembered type this program does not know
+        request.nameFilters = ReportSaveAs::GetLastFilter(QStringLiteral("htm"));
     request.objectName = QStringLiteral("dSaveReportAs");
     const QString path = FileDialogs::choose(request);
     if (path.isEmpty())
@@ -807,7 +841,8 @@ void ccReports::ReportsSaveAsAction() {
         if (prompter_->ask(confirm) != Prompter::kAction)
             return;
     }
-    const QString ending = QFileInfo(path).suffix().right(3);
+    // The type as it was typed, ".html" as "htm".
+    const QString ending = QFileInfo(path).suffix().left(3);
     doc_->rememberSettings([&](FileClass &store) {
         if (format != QLatin1String("xml"))
             store.SetString(QStringLiteral("Last Filter"), ending);
@@ -842,7 +877,7 @@ void ccReports::SaveSelectedEntries() {
         if (index < 0 || index >= doc_->entries().size())
             continue;
         const EntryClass &entry = doc_->entries().at(index);
-        request.suggestedName = QStringLiteral("bracket") + QString::number(entry.ID) + rc_->HTML_EXT;
+        request.suggestedName = QStringLiteral("bracket") + QString::number(entry.ID) + rc_->HTML_EXT();
         const QString path = FileDialogs::choose(request);
         if (path.isEmpty())
             return;
@@ -890,7 +925,7 @@ bool ccReports::bracketPage(qint32 entryId, EmailAttachment &page, QString &erro
         const QString html = builder.BuildBracket(entry, &error);
         if (!error.isEmpty())
             return false;
-        page.fileName = MailAttachments::bracketFileName(entryId, rc_->HTML_EXT);
+        page.fileName = MailAttachments::bracketFileName(entryId, rc_->HTML_EXT());
         page.html = html.toUtf8();
         return true;
     }

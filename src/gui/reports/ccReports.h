@@ -10,6 +10,7 @@
 #include "core/mail/MailAttachments.h"
 
 class HtmlViewer;
+class QAction;
 class PoolDocument;
 class PoolReportPool;
 class Prompter;
@@ -23,6 +24,7 @@ class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QTableView;
+class QTemporaryDir;
 class ReportManager;
 class WorkerThread;
 struct ReportTables;
@@ -43,6 +45,9 @@ public:
     // Binds the page to its pool. window: the main window (menus, sheets);
     // pageShown: whether the Reports page is the page on screen.
     void Initialize(PoolDocument &doc, Prompter &prompter, QWidget *window, std::function<bool()> pageShown);
+    // The "Auto Update..." button shows what the automatic-update action
+    // shows (its caption and picture, "Turn Updates Off" while updates run).
+    void followAutoUpdate(QAction *action);
 
     ReportManager &reportManager() const { return *rc_; }
 
@@ -161,7 +166,10 @@ private:
     int shownRow_ = -2;
     int sortColumn_ = -1;
     int sortDirection_ = 1;
-    QString previewFolder_;
+    // The preview's page is a file in a folder only this user may read,
+    // made at the first preview and removed with the page.
+    std::unique_ptr<QTemporaryDir> previewFolder_;
+    QString previewFile() const;
 
     QSplitter *ssReportsVert_ = nullptr;
     QSplitter *ssReportsHorz_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <random>
 
@@ -62,7 +63,108 @@ void makePool(PoolDocument &doc, int entries, unsigned seed) {
     doc.rescore();
 }
 
+// Every Win % and Money % cell of both standings tables: empty, or a share
+// from 0% to 100%. Returns how many cells held a figure.
+int checkShares(const ReportTables &tables, const char *step) {
+    int figures = 0;
+    for (const int t : {0, 1}) {
+        for (const ReportRow &row : tables.tables.at(t).rows) {
+            for (const int c : {30, 32}) {
+                const QString text = row.at(c).text;
+                if (text.isEmpty())
+                    continue;
+                ++figures;
+                EXPECT_TRUE(text.endsWith(u'%')) << step << ": " << text.toStdString();
+                const double share = text.chopped(1).toDouble();
+                EXPECT_GE(share, 0.0) << step << ": " << row.at(2).text.toStdString();
+                EXPECT_LE(share, 100.0)
+                    << step << ": " << row.at(2).text.toStdString() << " shows " << text.toStdString();
+            }
+        }
+    }
+    return figures;
+}
+
+ReportTables refresh(PoolDocument &doc, bool answer) {
+    if (doc.scoresStale())
+        doc.rescore();
+    return ReportRefresh::CreateDataSources(doc, {[answer] { return answer; }, {}, nullptr, {}, 2});
+}
+
 } // namespace
+
+TEST(ReportRefresh, FinishFiguresStayTrueThroughResultsAnswersAndReopening) {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    makePool(doc, 24, 11);
+    const QList<qint32> real = realResults2014();
+    PoolReportPool pool(doc);
+    ReportManager manager(pool, prompter);
+    manager.SetReports();
+
+    // Eight teams left, the analysis run: shares of the 128 outcomes walked.
+    ReportTables tables = refresh(doc, true);
+    ASSERT_TRUE(tables.possibilities.has_value());
+    const qint64 walked = tables.possibilities->outcomes;
+    EXPECT_GT(checkShares(tables, "8 left, counted"), 0);
+    ReportRefresh::apply(doc, manager, tables);
+
+    // The Final Four reached and the question declined: the counts of eight
+    // teams left are no figures for four.
+    for (int g = 57; g <= 60; ++g)
+        doc.SetPick(0, g, real.value(g));
+    tables = refresh(doc, false);
+    EXPECT_FALSE(tables.possibilities.has_value());
+    EXPECT_EQ(checkShares(tables, "4 left, declined"), 0);
+    for (const ReportRow &row : tables.tables.at(0).rows) {
+        const EntryClass *e = nullptr;
+        for (const EntryClass &candidate : doc.entries())
+            e = candidate.name == row.at(2).text ? &candidate : e;
+        if (e && e != &doc.entries().at(0)) {
+            EXPECT_EQ(row.at(11).text, ModelText::formatNumber(e->bestScore, QStringLiteral("0")))
+                << "Max Pts from the scoring alone, not from the old analysis";
+        }
+    }
+    ReportRefresh::apply(doc, manager, tables);
+
+    // Counted at four teams left, saved, reopened and declined: blank, never 0.0%.
+    tables = refresh(doc, true);
+    ASSERT_TRUE(tables.possibilities.has_value());
+    EXPECT_EQ(tables.possibilities->outcomes, 8);
+    EXPECT_GT(checkShares(tables, "4 left, counted"), 0);
+    ReportRefresh::apply(doc, manager, tables);
+    const QString file = dir.filePath(QStringLiteral("Pool.thl"));
+    ASSERT_EQ(doc.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
+    tables = refresh(doc, false);
+    EXPECT_EQ(checkShares(tables, "reopened, declined"), 0);
+
+    // The final played: one outcome left, the figures are final whatever was
+    // counted or declined before.
+    for (int g = 61; g <= 63; ++g)
+        doc.SetPick(0, g, real.value(g));
+    tables = refresh(doc, false);
+    ASSERT_EQ(doc.teamsLeft(), 1);
+    const qint32 places = doc.scoringSettings().payoutPlaces;
+    for (const int t : {0, 1}) {
+        for (const ReportRow &row : tables.tables.at(t).rows) {
+            const QString name = row.at(2).text;
+            const bool ranked = row.at(0).text != QStringLiteral("--");
+            const int rank = row.at(0).text.toInt();
+            const bool paid = ranked && rank <= places;
+            EXPECT_EQ(row.at(11).text, row.at(9).text) << name.toStdString() << ": Max Pts is the score";
+            EXPECT_EQ(row.at(28).text, paid ? row.at(0).text : QStringLiteral("--")) << name.toStdString();
+            EXPECT_EQ(row.at(30).text,
+                      rank == 1 && ranked ? QStringLiteral("100.0%") : QStringLiteral("0.0%"))
+                << name.toStdString();
+            EXPECT_EQ(row.at(32).text, paid ? QStringLiteral("100.0%") : QStringLiteral("0.0%"))
+                << name.toStdString();
+        }
+    }
+    EXPECT_GT(checkShares(tables, "decided"), 0);
+    EXPECT_EQ(walked, 128);
+}
 
 TEST(ReportRefresh, RealPoolStandingsMatchScoringAndPossibilities) {
     ScriptedPrompter prompter;

@@ -149,6 +149,7 @@ protected:
         entry.tie = QStringLiteral("150");
         entry.correctPicksPct = QStringLiteral("62.5%");
         entry.finish = {0, 4, 0, 2, 0, 0};
+        entry.finishOutcomes = 8;
         // Champion 1 (game 63), runner-up 17 (62), Final Four 1, 33, 17, 49.
         for (const auto &p : QList<QPair<int, qint32>>{
                  {57, 1}, {58, 33}, {59, 17}, {60, 49}, {61, 1}, {62, 17}, {63, 1}, {65, 66}, {66, -67}})
@@ -205,7 +206,10 @@ TEST_F(StandingsRow, CompactFinalFourAndVariants) {
     EXPECT_EQ(many.mid(28, 5), QStringList(5, QString()));
     EXPECT_EQ(many.at(33), QStringLiteral("62.5%"));
 
+    // Decided: the figures are those of the entry's own place.
     entry.finish = {0, 1, 0, 0, 0, 0};
+    entry.bogus = false;
+    entry.rank = QStringLiteral("1");
     const QStringList one =
         entry.GetDataSourceStandings(teams, 1, true, false, QString(), true, QStringLiteral("0"))
             .split(u'\t');

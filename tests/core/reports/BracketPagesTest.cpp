@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/mainwindow/PoolDocument.h"
@@ -13,6 +14,7 @@
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"
 #include "core/resources/ResourceText.h"
+#include "core/store/TallyhouseGlobals.h"
 #include "support/ReportFixtures.h"
 #include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
@@ -266,6 +268,48 @@ struct RealPool {
 };
 } // namespace
 
+TEST(WebSiteWriterTest, StagingLeftByKilledBuildsIsCleared) {
+    RealPool p;
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QDir site(dir.path());
+    // Two killed builds' staging folders, full of pages.
+    for (const QString &name :
+         {QStringLiteral(".tallyhouse-brackets-a1B2c3"), QStringLiteral(".tallyhouse-brackets-ZZZZZZ")}) {
+        ASSERT_TRUE(site.mkpath(name + QStringLiteral("/deep")));
+        QFile page(site.filePath(name + QStringLiteral("/deep/bracket7.htm")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("half a page");
+    }
+    // What is not a build's staging stays: a link of that name (and what it
+    // points at), a file of that name, and other folders.
+    QFile kept(QDir(outside.path()).filePath(QStringLiteral("keep.htm")));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    ASSERT_TRUE(QFile::link(outside.path(), site.filePath(QStringLiteral(".tallyhouse-brackets-LINK00"))));
+    QFile file(site.filePath(QStringLiteral(".tallyhouse-brackets-FILE00")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(site.mkpath(QStringLiteral(".tallyhouse-brackets-notours")));
+    ASSERT_TRUE(site.mkpath(QStringLiteral("photos")));
+
+    for (const bool java : {true, false}) {
+        SCOPED_TRACE(java ? "script-driven page" : "one page per entry");
+        p.doc.changeSettings(
+            [java](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), java); },
+            PoolDocument::Stale::Reports);
+        const WebSiteWriter::Result result = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        const QStringList left =
+            site.entryList({QStringLiteral(".tallyhouse-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        EXPECT_EQ(left, (QStringList{QStringLiteral(".tallyhouse-brackets-FILE00"),
+                                     QStringLiteral(".tallyhouse-brackets-LINK00"),
+                                     QStringLiteral(".tallyhouse-brackets-notours")}));
+        EXPECT_TRUE(QFile::exists(kept.fileName()));
+        EXPECT_TRUE(site.exists(QStringLiteral("photos")));
+    }
+}
+
 TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
     RealPool p;
     QTemporaryDir dir;
@@ -279,7 +323,14 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
     EXPECT_TRUE(standings.contains(QStringLiteral("href=\"Bracket.htm?picks=")));
     EXPECT_FALSE(standings.contains(QStringLiteral("<img src=x")));
 
-    // One page per entry, and XML copies of the table reports.
+    // One page per entry, and XML copies of the table reports; every custom
+    // report is put on the site.
+    QList<ReportClass> reports = p.doc.reports();
+    for (ReportClass &r : reports) {
+        if (r.subreport == ReportClass::kCustom)
+            r.show = true;
+    }
+    p.doc.SetReports(reports);
     p.doc.changeSettings(
         [](FileClass &fc) {
             fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
@@ -293,7 +344,23 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
     for (const EntryClass &e : p.doc.entries().mid(1))
         EXPECT_TRUE(files.contains(QStringLiteral("bracket%1.htm").arg(e.ID)))
             << files.join(u' ').toStdString();
+    // One page per entry and none for The Results, which has no bracket of its own.
+    EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("^bracket\\d+\\.htm$"))).size(),
+              p.doc.entries().size() - 1)
+        << files.join(u' ').toStdString();
     EXPECT_TRUE(files.contains(QStringLiteral("PoolStandings.xml")));
+    // XML copies are of tables: none of a custom report, whose page is written.
+    int customReports = 0;
+    for (const ReportClass &r : p.doc.reports()) {
+        if (r.subreport != ReportClass::kCustom)
+            continue;
+        const QString web = TallyhouseGlobals::GetValidWebName(r.name);
+        if (!files.contains(web + QStringLiteral(".htm")))
+            continue;
+        ++customReports;
+        EXPECT_FALSE(files.contains(web + QStringLiteral(".xml"))) << web.toStdString();
+    }
+    EXPECT_GT(customReports, 0);
     EXPECT_FALSE(files.contains(QStringLiteral("Bracket.htm")));
     const QString hostile =
         readFile(second.filePath(QStringLiteral("bracket%1.htm").arg(p.doc.entries().at(2).ID)));

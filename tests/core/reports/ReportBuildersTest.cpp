@@ -104,7 +104,18 @@ TEST(StandingsBuilder, RanksBogusKeyRowAndMovement) {
                   x.name == QStringLiteral("The Results") || x.name == QStringLiteral("Bogus"));
     }
     const ReportRow key = rowOf(rows, QStringLiteral("The Results"));
-    EXPECT_EQ(key.at(2).kind, ReportCell::Kind::Link);
+    // No page is written for The Results: its row links nowhere, unlike with
+    // the script-driven page, which draws any bracket.
+    EXPECT_EQ(key.at(2).kind, ReportCell::Kind::Text);
+    EXPECT_EQ(key.at(2).target, QString());
+    {
+        ReportSnapshot java = s;
+        java.store.SetBoolean(QStringLiteral("Use Javascript Brackets"), true);
+        const ReportRow javaKey = rowOf(CreateDSstandings(java, false, true), QStringLiteral("The Results"));
+        EXPECT_EQ(javaKey.at(2).kind, ReportCell::Kind::Link);
+        EXPECT_TRUE(javaKey.at(2).target.startsWith(QStringLiteral("Bracket.htm?picks=")));
+        EXPECT_TRUE(javaKey.at(2).italic);
+    }
     EXPECT_EQ(key.at(9).text, QStringLiteral("60")); // filled like an entry's row
     const ReportRow ann = rowOf(rows, QStringLiteral("Ann"));
     EXPECT_EQ(ann.at(2).target, QStringLiteral("bracket1.htm"));
@@ -154,6 +165,7 @@ TEST(StandingsBuilder, OutcomeFiguresAndFinalFourMarks) {
     EntryClass results = entry(QStringLiteral("The Results"), 0, 0);
     EntryClass e = entry(QStringLiteral("Ann"), 30, 1);
     e.finish = {0, 2, 0, 1, 0, 0};
+    e.finishOutcomes = 8;
     e.setPicks(63, 1);
     e.setPicks(62, 2);
     e.correctPicks[63] = true;
@@ -172,6 +184,57 @@ TEST(StandingsBuilder, OutcomeFiguresAndFinalFourMarks) {
     EXPECT_EQ(row.at(19).text, QStringLiteral("A"));
     EXPECT_EQ(row.at(20).kind, ReportCell::Kind::Eliminated);
     EXPECT_EQ(row.at(20).text, QStringLiteral("B"));
+}
+
+TEST(StandingsBuilder, FinishFiguresAreSharesOfTheOutcomesCounted) {
+    struct Case {
+        const char *what;
+        qint32 teamsLeft;
+        QList<qint32> finish; // Ann's counts, places 1 to 5
+        qint64 counted;       // the outcomes they were counted over; 0: not current
+        double bestPoss;
+        QStringList cells; // Max Pts, then cells 28 to 32
+    };
+    const Case cases[] = {
+        {"counted over all 8 outcomes", 4, {2, 0, 1, 0, 0}, 8, 44, {"44", "1", "2", "25.0%", "3", "37.5%"}},
+        {"first in all 8192 outcomes walked of a 16-team bracket",
+         16,
+         {8192, 0, 0, 0, 0},
+         8192,
+         50,
+         {"50", "1", "8192", "100.0%", "8192", "100.0%"}},
+        {"counts of an earlier analysis: blank", 4, {2, 0, 1, 0, 0}, 0, 90, {"38", "", "", "", "", ""}},
+        {"decided, ranked 2nd: old counts and best score ignored",
+         1,
+         {2, 0, 0, 0, 0},
+         2,
+         90,
+         {"30", "2", "0", "0.0%", "1", "100.0%"}},
+        {"more than 16 left", 20, {2, 0, 0, 0, 0}, 8, 90, {"38", "", "", "", "", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryClass results = entry(QStringLiteral("The Results"), 0, 0);
+        EntryClass leader = entry(QStringLiteral("Lea"), 35, 1);
+        leader.bestScore = 35;
+        EntryClass e = entry(QStringLiteral("Ann"), 30, 2);
+        e.bestScore = c.teamsLeft == 1 ? 30 : 38;
+        e.finish = QList<qint32>{0} + c.finish;
+        e.finishOutcomes = c.counted;
+        e.bestPossScore = c.bestPoss;
+        ReportSnapshot s = pool({results, leader, e});
+        s.teamsLeft = c.teamsLeft;
+        const ReportRow row = rowOf(CreateDSstandings(s, false, true), QStringLiteral("Ann"));
+        QStringList cells{row.at(11).text};
+        for (int k = 28; k <= 32; ++k)
+            cells << row.at(k).text;
+        EXPECT_EQ(cells, c.cells);
+        if (c.teamsLeft == 1) {
+            const ReportRow first = rowOf(CreateDSstandings(s, false, true), QStringLiteral("Lea"));
+            EXPECT_EQ(first.at(28).text, QStringLiteral("1"));
+            EXPECT_EQ(first.at(30).text, QStringLiteral("100.0%"));
+        }
+    }
 }
 
 TEST(PickSummaryBuilder, CountsSharesAndListedTeams) {

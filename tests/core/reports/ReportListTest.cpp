@@ -57,6 +57,26 @@ TEST_F(ReportListTest, ListHoldsReportsWithRowsAndThoseWithoutTables) {
     EXPECT_EQ(manager.dataSource(0)->Cell(0, 0), QStringLiteral("1"));
 }
 
+TEST_F(ReportListTest, StoredOrderOutlivesLoadingBeforeTheTables) {
+    // The order a manager set, as a reopened pool holds it: the reports'
+    // stored rows, read before any table is built.
+    const QList<int> order{8, 4, 0, 7, 2, 3}; // report indexes, top row first
+    for (ReportClass &r : pool.set)
+        r.lbOrder = -1;
+    QStringList expected;
+    for (int row = 0; row < order.size(); ++row) {
+        pool.set[order.at(row)].lbOrder = row;
+        expected << pool.set.at(order.at(row)).name;
+    }
+    manager.LoadReportList();
+    EXPECT_EQ(listed(), expected) << "loaded before the tables";
+    for (int row = 0; row < order.size(); ++row)
+        EXPECT_EQ(pool.set.at(order.at(row)).lbOrder, row);
+    build();
+    EXPECT_EQ(listed(), expected) << "after the tables were built";
+    EXPECT_EQ(pool.set.at(1).lbOrder, -1) << "the empty quick-pick standings stays off the list";
+}
+
 TEST_F(ReportListTest, RowNumbersCloseUpAndFollowDrags) {
     QList<ReportClass> set = pool.set.mid(0, 6);
     for (ReportClass &r : set) {

@@ -8,6 +8,7 @@
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportGlobals.h"
 #include "core/reports/ReportManager.h"
+#include "core/reports/WebPagePlan.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
 
@@ -84,6 +85,29 @@ TEST_F(WebPagesTest, LongTableIsPaged) {
     EXPECT_TRUE(third.contains(QStringLiteral("{ <a href=\"PoolStandings.htm\">1</a> | <a "
                                               "href=\"PoolStandings2.htm\">2</a> | 3}")));
     EXPECT_EQ(third.count(QStringLiteral("<tr class=")), 1 + 499); // heading and rows 2001 to 2499
+}
+
+TEST_F(WebPagesTest, AStyleSheetCannotEndItsElement) {
+    pool.fc.SetString(QStringLiteral("ReportTemplate.htm"),
+                      QStringLiteral("<html><head><style>@import url(\"MasterStyles.css\");</style></head>"
+                                     "<body>#report#</body></html>"));
+    build(2);
+    const QStringList sheets{
+        QStringLiteral(".a { color: red; }</style><script>alert(1)</script><style>"),
+        QStringLiteral(".a { color: red; }</STYLE ><img src=x onerror=alert(1)>"),
+        QStringLiteral(".a { color: red; }<!--</style/><svg onload=alert(1)>"),
+        QStringLiteral(".a { content: \"</style>\"; color: red; }"),
+    };
+    for (const QString &sheet : sheets) {
+        SCOPED_TRACE(sheet.toStdString());
+        pool.fc.SetString(QStringLiteral("MasterStyles.css"), sheet);
+        const QString page = manager.CreateWebReportOnePage(0, 0, -1, -1);
+        EXPECT_EQ(page.count(QStringLiteral("</style"), Qt::CaseInsensitive), 1);
+        EXPECT_FALSE(page.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+        EXPECT_FALSE(page.contains(QStringLiteral("<img"), Qt::CaseInsensitive));
+        EXPECT_FALSE(page.contains(QStringLiteral("<svg"), Qt::CaseInsensitive));
+        EXPECT_TRUE(page.contains(QStringLiteral("color: red;"))) << "the rules themselves stay";
+    }
 }
 
 TEST_F(WebPagesTest, PageSizes) {
@@ -201,8 +225,13 @@ TEST_F(WebPagesTest, FileNamesAreChecked) {
     pool.set[2].name = QStringLiteral("!!!");
     EXPECT_TRUE(
         manager.CreateWebReport(dir.path(), 2, 1000, 0).contains(QStringLiteral("Rename the report")));
-    manager.HTML_EXT = QStringLiteral("/../x.htm");
-    EXPECT_TRUE(manager.CreateWebReport(dir.path(), 0, 1000, 0).contains(QStringLiteral("plain file")));
+    // A stored extension that is no plain one never reaches a page name, and
+    // the plan refuses a name that leaves the folder whatever made it.
+    pool.fc.SetString(QStringLiteral("Web Reports Extension"), QStringLiteral("/../x.htm"));
+    EXPECT_EQ(manager.HTML_EXT(), QStringLiteral(".htm"));
+    EXPECT_TRUE(
+        WebPagePlan::checkFileName(QStringLiteral("PoolStandings/../x.htm"), QStringLiteral("Pool Standings"))
+            .contains(QStringLiteral("plain file")));
     EXPECT_TRUE(files().isEmpty());
 }
 

@@ -38,6 +38,8 @@ TEST(Baselines, PlacesPerGroup) {
         {"equal scores share a place", {{100}, {100}, {90}}, {"1", "1", "3"}},
         {"bogus takes no place", {{100}, {100, false, true}, {100}}, {"1", "--", "1"}},
         {"bogus between two scores", {{100}, {95, false, true}, {95}}, {"1", "--", "2"}},
+        {"bogus above a lower score", {{100}, {95, false, true}, {90}}, {"1", "--", "2"}},
+        {"bogus quick pick above a lower one", {{60, true}, {50, true, true}, {40, true}}, {"1", "--", "2"}},
         {"all bogus", {{10, false, true}, {20, false, true}}, {"--", "--"}},
         {"quick picks ranked apart",
          {{50}, {10, true}, {70}, {20, true}, {20, true}},

@@ -151,6 +151,84 @@ TEST_F(PrefsWindowTest, ScoringPointsReachTheScoresAndSwitchesSurviveCancel) {
     EXPECT_TRUE(doc->isSaved());
 }
 
+TEST_F(PrefsWindowTest, AClearedUpsetColumnShowsZeros) {
+    storeMailAccount();
+    const struct {
+        const char *box;
+        const char *field;
+    } columns[] = {{"cbUpsetPoints", "efUpset"}, {"cbUpsetSeeds", "efDiffUpset"}};
+    for (const auto &column : columns) {
+        SCOPED_TRACE(column.box);
+        const QString box = QLatin1String(column.box);
+        const QString field = QLatin1String(column.field);
+        // Points typed into the column and kept.
+        open([&](wPrefsWin &w) {
+            w.cclPrefs()->GoToPanel(QStringLiteral("tbScoring"));
+            child<QCheckBox>(w, box)->click();
+            for (int r = 1; r < 7; ++r)
+                setText(w, (field + QString::number(r)).toLatin1().constData(), QString::number(r + 2));
+            ok(w);
+        });
+        open([&](wPrefsWin &w) {
+            w.cclPrefs()->GoToPanel(QStringLiteral("tbScoring"));
+            ASSERT_TRUE(child<QCheckBox>(w, box)->isChecked());
+            EXPECT_EQ(child<QLineEdit>(w, field + QStringLiteral("3"))->text(), QStringLiteral("5"));
+            child<QCheckBox>(w, box)->click(); // cleared
+            for (int r = 0; r < 7; ++r) {
+                QLineEdit *f = child<QLineEdit>(w, field + QString::number(r));
+                EXPECT_EQ(f->text(), QStringLiteral("0")) << r;
+                EXPECT_FALSE(f->isEnabled()) << r;
+            }
+            w.bCancel()->click();
+        });
+    }
+}
+
+TEST_F(PrefsWindowTest, FirstPlaceOnlyIsClearedForRulesThatBreakNoTies) {
+    storeMailAccount();
+    for (int rule = 0; rule < 4; ++rule) {
+        SCOPED_TRACE(rule);
+        doc->rememberSettings([](FileClass &s) {
+            s.SetInteger(QStringLiteral("Tiebreaker"), 2);
+            s.SetBoolean(QStringLiteral("Tiebreaker First Place"), true);
+        });
+        open([rule](wPrefsWin &w) {
+            w.cclPrefs()->GoToPanel(QStringLiteral("tbScoring"));
+            QCheckBox *firstPlace = child<QCheckBox>(w, QStringLiteral("cbTieFirstPlace"));
+            EXPECT_TRUE(firstPlace->isChecked());
+            child<QRadioButton>(w, QStringLiteral("rbTiebreaker%1").arg(rule))->click();
+            ok(w);
+        });
+        const bool offered = rule == 2 || rule == 3;
+        EXPECT_EQ(store().GetInteger(QStringLiteral("Tiebreaker"), -1), rule);
+        EXPECT_EQ(store().GetBoolean(QStringLiteral("Tiebreaker First Place"), !offered), offered);
+        open([offered](wPrefsWin &w) {
+            w.cclPrefs()->GoToPanel(QStringLiteral("tbScoring"));
+            QCheckBox *firstPlace = child<QCheckBox>(w, QStringLiteral("cbTieFirstPlace"));
+            EXPECT_EQ(firstPlace->isChecked(), offered);
+            EXPECT_EQ(firstPlace->isEnabled(), offered);
+            w.bCancel()->click();
+        });
+    }
+}
+
+TEST_F(PrefsWindowTest, TheFirstFourSwitchReachesTheScoringRow) {
+    open([](wPrefsWin &w) {
+        QCheckBox *firstFour = child<QCheckBox>(w, QStringLiteral("cbFirstFour"));
+        QLineEdit *row = child<QLineEdit>(w, QStringLiteral("efScoring0"));
+        if (!firstFour->isChecked())
+            firstFour->click(); // on
+        ASSERT_TRUE(firstFour->isChecked());
+        EXPECT_TRUE(row->isEnabled());
+        firstFour->click(); // off: the First Four games are scored no more
+        EXPECT_FALSE(row->isEnabled());
+        EXPECT_TRUE(child<QLineEdit>(w, QStringLiteral("efScoring1"))->isEnabled());
+        firstFour->click(); // on again
+        EXPECT_TRUE(row->isEnabled());
+        w.bCancel()->click();
+    });
+}
+
 TEST_F(PrefsWindowTest, AppearanceAndPrintingValuesAreStored) {
     storeMailAccount();
     open([](wPrefsWin &w) {

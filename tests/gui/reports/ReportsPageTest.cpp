@@ -3,11 +3,13 @@
 // and a custom report in the HTML preview.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -17,11 +19,16 @@
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
+#include "core/scoringui/Baselines.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/ftp/AutoUpdateControl.h"
+#include "gui/ftp/wAutoUpdate.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/HtmlViewer.h"
+#include "gui/reports/ReportCellDelegate.h"
 #include "gui/reports/ccReports.h"
+#include "gui/scoringui/wBaselines.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ViewerPage.h"
@@ -118,6 +125,98 @@ TEST_F(ReportsPageTest, RefreshAndSelectReports) {
         found =
             found || page->reportView()->model()->index(row, 2).data().toString() == QStringLiteral("Zed");
     EXPECT_TRUE(found);
+}
+
+TEST_F(ReportsPageTest, KeyRowAndBogusEntriesShowInItalics) {
+    PoolFixtures::editEntry(w->document(), 2, [](EntryClass &e) { e.bogus = true; });
+    w->document().rescore();
+    w->GoToPanel(0);
+    w->GoToPanel(1);
+    waitForRefresh();
+    page->selectReportRow(rowOfReport(0));
+    QAbstractItemModel *model = page->reportView()->model();
+    ASSERT_EQ(model->rowCount(), 6);
+    const QString bogus = w->document().entries().at(2).name;
+    int italicRows = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, 2).data().toString();
+        const bool expected = name == QStringLiteral("The Results") || name == bogus;
+        for (const int column : {0, 2, 9}) {
+            const QModelIndex index = model->index(row, column);
+            auto *delegate =
+                qobject_cast<QStyledItemDelegate *>(page->reportView()->itemDelegateForIndex(index));
+            ASSERT_NE(delegate, nullptr);
+            QStyleOptionViewItem option;
+            option.initFrom(page->reportView());
+            static_cast<ReportCellDelegate *>(delegate)->initStyleOption(&option, index);
+            // As on the web and in print: the name cell.
+            EXPECT_EQ(option.font.italic(), expected && column == 2)
+                << name.toStdString() << ", column " << column;
+        }
+        italicRows += expected ? 1 : 0;
+    }
+    EXPECT_EQ(italicRows, 2);
+}
+
+TEST_F(ReportsPageTest, AutoUpdateButtonFollowsTheSchedule) {
+    auto &hooks = AutoUpdateControl::hooks();
+    const auto saved = hooks;
+    hooks.runWindow = [](wAutoUpdate &window) {
+        window.findChild<QComboBox *>(QStringLiteral("cbStart"))->setCurrentText(QStringLiteral("09:00:00"));
+        window.findChild<QComboBox *>(QStringLiteral("cbStop"))->setCurrentText(QStringLiteral("24:00:00"));
+        window.findChild<QComboBox *>(QStringLiteral("cbPeriod"))
+            ->setCurrentText(QStringLiteral("30 minutes"));
+        window.UserAction = 2;
+    };
+    auto *button = page->findChild<QPushButton *>(QStringLiteral("bAutoUpdate"));
+    ASSERT_NE(button, nullptr);
+    QAction *action = w->autoUpdate()->action();
+    const qint64 idlePicture = action->icon().cacheKey();
+    EXPECT_EQ(button->text(), QStringLiteral("Auto Update..."));
+    EXPECT_EQ(button->icon().cacheKey(), idlePicture);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("Turn Updates Off"));
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_NE(button->icon().cacheKey(), idlePicture) << "the stop picture while updates run";
+    EXPECT_EQ(button->icon().cacheKey(), action->icon().cacheKey());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("Auto Update..."));
+    EXPECT_EQ(button->icon().cacheKey(), action->icon().cacheKey());
+    hooks = saved;
+}
+
+TEST_F(ReportsPageTest, NewBaselinesShowTheirMovementAtOnce) {
+    page->selectReportRow(rowOfReport(0));
+    QAbstractItemModel *model = page->reportView()->model();
+    ASSERT_EQ(model->index(0, 1).data().toString(), QStringLiteral("--"));
+    w->document().changeSettings([](FileClass &fc) { fc.SetBoolean(Baselines::kPromptUserKey, false); },
+                                 PoolDocument::Stale::Nothing);
+    for (const bool toReports : {false, true}) {
+        SCOPED_TRACE(toReports ? "Go to Reports" : "Close");
+        wBaselines::showHook() = [toReports](wBaselines &window) {
+            // Two baselines: the movement compares the last two.
+            window.findChild<QPushButton *>(QStringLiteral("bAdd"))->click();
+            window.findChild<QPushButton *>(QStringLiteral("bAdd"))->click();
+            if (toReports)
+                window.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+            else
+                window.close();
+        };
+        ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ToolsBaselines")));
+        waitForRefresh();
+        EXPECT_FALSE(w->document().reportsStale());
+        page->selectReportRow(rowOfReport(0));
+        model = page->reportView()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() != QStringLiteral("--")) { // entries, not the key row
+                EXPECT_EQ(model->index(row, 1).data().toString(), QStringLiteral("n/c"))
+                    << model->index(row, 2).data().toString().toStdString();
+            }
+        }
+    }
+    wBaselines::showHook() = [](wBaselines &window) { window.exec(); };
 }
 
 TEST_F(ReportsPageTest, CancelledRefreshKeepsThePreviousTables) {
@@ -229,6 +328,34 @@ TEST_F(ReportsPageTest, CustomReportInThePreview) {
     // Unchecking shows the text area again.
     QTest::mouseClick(page->cbHtmlPreview(), Qt::LeftButton);
     EXPECT_TRUE(page->efReport()->isVisible());
+}
+
+TEST_F(ReportsPageTest, LargeStandingsShowInThePreview) {
+    // 3,000 entries with long names on one page: well over the 2 MB a page
+    // given as text may have.
+    QList<EntryClass> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries << w->document().blankEntry(QStringLiteral("Entrant %1 ").arg(i) + QString(300, u'x'));
+    w->document().AddEntries(entries);
+    w->document().rememberSettings(
+        [](FileClass &fc) { fc.SetInteger(QStringLiteral("Web Table Rows Count"), 5000); });
+    w->document().rescore();
+    w->GoToPanel(0);
+    w->GoToPanel(1);
+    waitForRefresh();
+    page->selectReportRow(rowOfReport(0));
+    ASSERT_GT(rc().CreateWebReportOnePage(0, 0, 4999, -1).toUtf8().size(), 2 * 1024 * 1024);
+
+    QSignalSpy loaded(page, &ccReports::previewLoaded);
+    QTest::mouseClick(page->cbHtmlPreview(), Qt::LeftButton);
+    ASSERT_NE(page->htmlPreview(), nullptr);
+    ASSERT_TRUE(loaded.wait(60000));
+    EXPECT_TRUE(loaded.last().at(0).toBool()) << "the page loaded";
+    EXPECT_GE(
+        ViewerPage::runScript(page->htmlPreview(), QStringLiteral("document.querySelectorAll('tr').length"))
+            .toInt(),
+        3000);
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
 TEST_F(ReportsPageTest, ResetReportsAndTemplates) {

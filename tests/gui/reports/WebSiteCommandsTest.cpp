@@ -12,6 +12,7 @@
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
+#include "core/reports/ReportSaveAs.h"
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/bracket/ccBracketControl.h"
@@ -136,6 +137,50 @@ TEST_F(WebSiteCommandsTest, SaveAsRefusesUnknownEndingsAndWritesText) {
     answer = dir.filePath(QStringLiteral("Standings.htm"));
     MenuCommands::dispatch(QStringLiteral("WebReportsSaveAs"));
     EXPECT_TRUE(QFile::exists(answer));
+}
+
+TEST_F(WebSiteCommandsTest, SaveAsRemembersAnHtmlPageAsAWebPage) {
+    QList<FileDialogs::Request> asked;
+    QString answer;
+    FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &request) {
+        asked << request;
+        return answer;
+    });
+    page->selectReportRow(rowOfReport(0));
+    const QString webPages = ReportSaveAs::GetLastFilter(QStringLiteral("htm")).first();
+    struct Case {
+        QString stored; // "Last Filter" before the save; empty: not set
+        QString name;   // the name chosen
+        QString remembered;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("Standings.html"), QStringLiteral("htm")},
+        {QStringLiteral("tml"), QStringLiteral("Standings.HTML"), QStringLiteral("HTM")},
+        {QStringLiteral("txt"), QStringLiteral("Standings.prn"), QStringLiteral("prn")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        if (!c.stored.isEmpty())
+            w->document().rememberSettings(
+                [&c](FileClass &fc) { fc.SetString(QStringLiteral("Last Filter"), c.stored); });
+        asked.clear();
+        const QTemporaryDir folder;
+        answer = QDir(folder.path()).filePath(c.name);
+        MenuCommands::dispatch(QStringLiteral("WebReportsSaveAs"));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().nameFilters.size(), 5) << "every report file type is offered";
+        EXPECT_FALSE(filesIn(folder.path()).isEmpty()) << "the report was saved";
+        EXPECT_EQ(w->document().store().GetString(QStringLiteral("Last Filter"), QString()), c.remembered);
+        // The next Save As offers the type just used first.
+        asked.clear();
+        answer.clear();
+        MenuCommands::dispatch(QStringLiteral("WebReportsSaveAs"));
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_FALSE(asked.first().nameFilters.isEmpty());
+        if (c.remembered.compare(QStringLiteral("htm"), Qt::CaseInsensitive) == 0) {
+            EXPECT_EQ(asked.first().nameFilters.first(), webPages);
+        }
+    }
 }
 
 TEST_F(WebSiteCommandsTest, SaveBracketsOffersEachSelectedEntryUntilCancel) {
