@@ -37,12 +37,13 @@ using namespace ExchangeFixtures;
 
 namespace {
 
-// A record of a whole bracket of the pools here (the 2014 field, whose First
-// Four decides first-round places 18, 34, 38 and 42).
-QString record(const QString &name, const QString &email) {
+// A record of a whole bracket of a pool of the 2014 field: by default one
+// whose First Four decides first-round places 18, 34, 38 and 42, the
+// pools of these tests; ",,," for the field without the First Four.
+QString record(const QString &name, const QString &email,
+               const QString &firstFour = QStringLiteral("18,34,38,42")) {
     QStringList picks;
-    const QList<qint32> sound =
-        soundPicks(BracketTopology::fromFirstFourText(QStringLiteral("18,34,38,42")), 0);
+    const QList<qint32> sound = soundPicks(BracketTopology::fromFirstFourText(firstFour), 0);
     for (int g = 1; g <= 67; ++g)
         picks << QString::number(sound.at(g));
     return "JavaName:" + name + ":END\nJavaEmail:" + email + ":END\nJavaData:" + picks.join(u',') + ":END\n";
@@ -380,8 +381,9 @@ TEST(MainWindowImportPage, ImportedEntriesAreListedSelectedAndShown) {
     w->GoToPanel(3);
     ASSERT_EQ(w->ppWindow()->currentWidget()->findChild<ccImportPage *>(), w->importPage());
 
-    w->importPage()->efWebEntryContents()->setPlainText(record("Ann", "ann@example.org") +
-                                                        record("Bo", "bo@example.org"));
+    // The pool of Teams_2014_Men plays no First Four.
+    w->importPage()->efWebEntryContents()->setPlainText(record("Ann", "ann@example.org", ",,,") +
+                                                        record("Bo", "bo@example.org", ",,,"));
     QTest::mouseClick(w->importPage()->bImportContents(), Qt::LeftButton);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
     EXPECT_EQ(w->ccBracket()->eLb()->model()->rowCount(), 3);
