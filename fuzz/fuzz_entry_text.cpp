@@ -9,6 +9,7 @@
 
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/ImportedText.h"
+#include "core/exchange/MailBody.h"
 #include "core/exchange/MailMessages.h"
 #include "core/exchange/TabImport.h"
 #include "core/exchange/TabUpdate.h"
@@ -62,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QBuffer mailbox;
     mailbox.setData(bytes);
     mailbox.open(QIODevice::ReadOnly);
-    MailMessages::forEachMessage(&mailbox, [&reader](const QString &message) {
-        reader.continueText(Globals::StripEmailEncodings(message));
+    MailMessages::forEachMessage(&mailbox, [&reader](const MailMessages::Message &message) {
+        reader.continueText(MailBody::decode(message.bytes).text);
         return true;
     });
     for (const EntryClass &e : reader.staged().entries)

@@ -4,14 +4,27 @@
 #include <QStringDecoder>
 
 #include "core/model/EntryClass.h"
+#include "core/store/FileClass.h"
 
 namespace ImportedText {
 
-QString entrantField(const QString &text, int maxLength) {
+QString entrantField(const QString &text, int maxLength, bool keepLines) {
     QString out;
     out.reserve(qMin<qsizetype>(text.size(), maxLength));
-    for (QChar c : text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
         const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n') {
+            if (u == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i; // CR LF is one line break
+            out.append(keepLines ? QChar(u'\n') : QChar(u' '));
+            continue;
+        }
+        if (u == u'\t') {
+            out.append(QChar(u' '));
+            continue;
+        }
         if (u < 0x20 || u == 0x7F)
             continue;
         out.append(c);
@@ -29,8 +42,16 @@ void cleanEntrant(EntryClass &entry) {
     entry.name = entrantField(entry.name, kMaxName);
     entry.email = entrantField(entry.email, kMaxEmail);
     for (QString &info : entry.info)
-        info = entrantField(info, kMaxInfo);
+        info = entrantField(info, kMaxInfo, true);
     entry.tie = entrantField(entry.tie, kMaxTie);
+}
+
+void fitInfoFields(EntryClass &entry, const FileClass &store) {
+    for (qsizetype i = 0; i < entry.info.size(); ++i) {
+        const QString key = QStringLiteral("Entry Field Mult Lines ") + QString::number(i + 2);
+        if (!store.GetBoolean(key, false))
+            entry.info[i].replace(u'\n', u' ');
+    }
 }
 
 int clearUnknownPicks(EntryClass &entry, int teamCount) {

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 class EntryClass;
+class FileClass;
 
 // What every import does to outside text before it becomes part of an entry,
 // and how it reads a text file.
@@ -18,12 +19,18 @@ inline constexpr int kMaxEmail = 254;
 inline constexpr int kMaxInfo = 1000;
 inline constexpr int kMaxTie = 20;
 
-// Text from a file or mail as an entry's field: control characters removed,
-// cut to maxLength characters (never inside a surrogate pair).
-QString entrantField(const QString &text, int maxLength);
+// Text from a file or mail as an entry's field: a line break (CR LF, CR or
+// LF) stays as one LF when keepLines, and becomes one blank otherwise; a TAB
+// becomes a blank; other control characters are removed. Cut to maxLength
+// characters (never inside a surrogate pair).
+QString entrantField(const QString &text, int maxLength, bool keepLines = false);
 // The name, e-mail address, free fields and tiebreaker of an imported entry
-// cleaned that way.
+// cleaned that way; the free fields keep their line breaks until
+// fitInfoFields knows which of them the pool shows on several lines.
 void cleanEntrant(EntryClass &entry);
+// Line breaks in the free fields that the pool shows on one line (the
+// setting "Entry Field Mult Lines " 2 to 6 off) become blanks.
+void fitInfoFields(EntryClass &entry, const FileClass &store);
 // Picks of teams that the pool does not have (a team list of teamCount
 // elements, element 0 the no-team) become no pick; returns how many did.
 int clearUnknownPicks(EntryClass &entry, int teamCount);

@@ -9,43 +9,58 @@ namespace MailMessages {
 namespace {
 constexpr qint64 kChunk = 64 * 1024;
 
-bool opensMessage(const QByteArray &line) {
-    return line.startsWith("From ");
-}
 } // namespace
 
-bool forEachMessage(QIODevice *device, const std::function<bool(const QString &message)> &onMessage,
+bool forEachMessage(QIODevice *device, const std::function<bool(const Message &message)> &onMessage,
                     const ImportControl &control, QString *error) {
     const qint64 total = device->isSequential() ? 0 : device->size();
     qint64 done = 0;
-    QByteArray message;        // the message read so far, at most kMaxMessageBytes
+    QByteArray message;        // the message read so far, while it is not too large
+    qint64 messageBytes = 0;   // its whole size
     QByteArray line;           // the line being read, at most kMaxMessageBytes
+    qint64 lineBytes = 0;      // its whole size
     bool previousEmpty = true; // the start of the file counts as after an empty line
-    bool any = false;          // the message holds something
+    int number = 0;
     bool stopped = false;
 
     const auto flush = [&]() {
-        if (any && !stopped && !onMessage(QString::fromUtf8(message)))
-            stopped = true;
+        if (messageBytes > 0 && !stopped) {
+            Message m;
+            m.number = ++number;
+            m.tooLarge = messageBytes > kMaxMessageBytes;
+            if (!m.tooLarge)
+                m.bytes = std::move(message);
+            if (!onMessage(m))
+                stopped = true;
+        }
         message.clear();
-        any = false;
+        messageBytes = 0;
     };
     const auto endLine = [&](bool ended) {
-        const bool empty = line == "\n" || line == "\r\n" || line == "\r" || line.isEmpty();
-        if (previousEmpty && opensMessage(line))
+        const bool empty = lineBytes == 0 || line == "\n" || line == "\r\n" || line == "\r";
+        if (previousEmpty && line.startsWith("From "))
             flush();
-        if (message.size() < kMaxMessageBytes)
-            message.append(line.left(kMaxMessageBytes - message.size()));
-        any = any || !line.isEmpty();
+        messageBytes += lineBytes;
+        if (messageBytes <= kMaxMessageBytes)
+            message.append(line);
+        else
+            message.clear();
         previousEmpty = empty && ended;
         line.clear();
+        lineBytes = 0;
+    };
+    const auto addToLine = [&](const char *bytes, qint64 n) {
+        // A line is kept up to the largest message: it may open the next one.
+        lineBytes += n;
+        if (line.size() < kMaxMessageBytes)
+            line.append(bytes, qMin<qint64>(n, kMaxMessageBytes - line.size()));
     };
 
-    char buffer[kChunk];
+    QByteArray buffer(kChunk, Qt::Uninitialized);
     for (;;) {
         if (control.canceled() || stopped)
             return true;
-        const qint64 read = device->read(buffer, kChunk);
+        const qint64 read = device->read(buffer.data(), kChunk);
         if (read < 0) {
             if (error)
                 *error = device->errorString();
@@ -55,25 +70,24 @@ bool forEachMessage(QIODevice *device, const std::function<bool(const QString &m
             break;
         qint64 start = 0;
         for (qint64 i = 0; i < read; ++i) {
-            if (buffer[i] != '\n')
+            if (buffer.at(i) != '\n')
                 continue;
-            if (line.size() < kMaxMessageBytes)
-                line.append(buffer + start, qMin<qint64>(i + 1 - start, kMaxMessageBytes - line.size()));
+            addToLine(buffer.constData() + start, i + 1 - start);
             endLine(true);
             start = i + 1;
         }
-        if (start < read && line.size() < kMaxMessageBytes)
-            line.append(buffer + start, qMin<qint64>(read - start, kMaxMessageBytes - line.size()));
+        if (start < read)
+            addToLine(buffer.constData() + start, read - start);
         done += read;
         control.report(done, total);
     }
-    if (!line.isEmpty())
+    if (lineBytes > 0)
         endLine(false);
     flush();
     return true;
 }
 
-bool forEachMessage(const QString &path, const std::function<bool(const QString &message)> &onMessage,
+bool forEachMessage(const QString &path, const std::function<bool(const Message &message)> &onMessage,
                     const ImportControl &control, QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

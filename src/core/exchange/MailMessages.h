@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -12,19 +13,25 @@ class QIODevice;
 // mailbox (mbox: messages one after another, each opened by a line that
 // starts with "From " at the start of the file or after an empty line). A
 // file is never read whole into memory: only the message being read is
-// held, and only its first kMaxMessageBytes bytes.
+// held. A message over kMaxMessageBytes is not held at all: it is handed on
+// as too large, so that the reader can say it was skipped.
 namespace MailMessages {
 
-inline constexpr qint64 kMaxMessageBytes = qint64(4) * 1024 * 1024;
+inline constexpr qint64 kMaxMessageBytes = qint64(16) * 1024 * 1024;
 
-// Calls onMessage with the text (UTF-8) of each message in turn, each cut to
-// kMaxMessageBytes; onMessage returns false to stop. Reports the bytes read
-// through control, and stops when it is cancelled. False, with the reason,
-// when the device cannot be read.
-bool forEachMessage(QIODevice *device, const std::function<bool(const QString &message)> &onMessage,
+struct Message {
+    QByteArray bytes;      // the whole message; empty when it is too large
+    int number = 0;        // its place in the file, counted from 1
+    bool tooLarge = false; // over kMaxMessageBytes
+};
+
+// Calls onMessage with each message in turn; onMessage returns false to
+// stop. Reports the bytes read through control, and stops when it is
+// cancelled. False, with the reason, when the device cannot be read.
+bool forEachMessage(QIODevice *device, const std::function<bool(const Message &message)> &onMessage,
                     const ImportControl &control = {}, QString *error = nullptr);
 // The same for a file.
-bool forEachMessage(const QString &path, const std::function<bool(const QString &message)> &onMessage,
+bool forEachMessage(const QString &path, const std::function<bool(const Message &message)> &onMessage,
                     const ImportControl &control = {}, QString *error = nullptr);
 
 // The mailbox file of a mail application's mailbox folder: the file "mbox"

@@ -49,9 +49,12 @@ Staged ImportBracketsFromTextFile(const QString &text, QChar delimiter, const QS
         if (control.canceled())
             return staged;
         EntryClass entry(0);
-        if (ImportBracket(lines.at(i), delimiter, games, teamCount, entry, staged.clearedPicks))
+        const int clearedBefore = staged.clearedPicks;
+        if (ImportBracket(lines.at(i), delimiter, games, teamCount, entry, staged.clearedPicks)) {
+            if (staged.clearedPicks != clearedBefore)
+                staged.clearedIn.append(int(staged.entries.size()));
             staged.entries.append(std::move(entry));
-        else if (!lines.at(i).trimmed().isEmpty())
+        } else if (!lines.at(i).trimmed().isEmpty())
             ++staged.skipped;
         control.report(i, count - 1);
     }

@@ -29,6 +29,7 @@ struct Staged {
     QList<EntryClass> entries;
     int skipped = 0;      // lines, not empty, with another number of fields
     int clearedPicks = 0; // picks of teams the pool does not have
+    QList<int> clearedIn; // the entries (indexes in entries) that had such picks
 };
 
 // One entry from one line: false, changing nothing, unless the line has

@@ -3,29 +3,42 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/exchange/MailBody.h"
 #include "core/exchange/MailMessages.h"
 #include "core/exchange/WebEntryText.h"
-#include "core/store/Globals.h"
 
 namespace WebEntryMail {
 
 namespace {
 // Reads the messages of one file into the reader as one text; counts the
-// messages that held web-entry text.
+// messages that held web-entry text and notes those that could not be read.
 bool readMessages(const QString &path, WebEntryText::Reader &reader, const ImportControl &control,
                   Outcome &outcome) {
     bool first = true;
     QString problem;
+    const QString fileName = QFileInfo(path).fileName();
     const bool read = MailMessages::forEachMessage(
         path,
-        [&](const QString &message) {
-            const QString text = Globals::StripEmailEncodings(message);
-            if (!WebEntryText::Valid_Pool_File(text))
+        [&](const MailMessages::Message &message) {
+            const QString where = message.number == 1 ? fileName
+                                                      : fileName + QStringLiteral(", message ") +
+                                                            QString::number(message.number);
+            if (message.tooLarge) {
+                outcome.skipped << where + QStringLiteral(": it is larger than %1 MB.")
+                                               .arg(MailMessages::kMaxMessageBytes / (1024 * 1024));
+                return true;
+            }
+            const MailBody::Decoded decoded = MailBody::decode(message.bytes);
+            if (!decoded.problem.isEmpty()) {
+                outcome.skipped << where + QStringLiteral(": ") + decoded.problem + QStringLiteral(".");
+                return true;
+            }
+            if (!WebEntryText::Valid_Pool_File(decoded.text))
                 return true;
             if (first)
-                reader.Import_Java_File(text);
+                reader.Import_Java_File(decoded.text);
             else
-                reader.continueText(text);
+                reader.continueText(decoded.text);
             first = false;
             ++outcome.validTexts;
             return true;
@@ -34,7 +47,7 @@ bool readMessages(const QString &path, WebEntryText::Reader &reader, const Impor
     ++outcome.files;
     if (!read) {
         outcome.ok = false;
-        outcome.problem = QFileInfo(path).fileName() + QStringLiteral(": ") + problem;
+        outcome.problem = fileName + QStringLiteral(": ") + problem;
     }
     return read;
 }
@@ -71,12 +84,24 @@ Outcome importMailFile(const QString &path, WebEntryText::Reader &reader, const 
     return outcome;
 }
 
-bool importPasted(const QString &text, WebEntryText::Reader &reader) {
-    const QString decoded = Globals::StripEmailEncodings(text);
-    if (!WebEntryText::Valid_Pool_File(decoded))
+bool importPasted(const QString &text, WebEntryText::Reader &reader, QString *problem) {
+    const MailBody::Decoded decoded = MailBody::decode(text.toUtf8());
+    if (!decoded.problem.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("The pasted message could not be read: ") + decoded.problem +
+                       QStringLiteral(".");
         return false;
-    reader.Import_Java_File(decoded);
+    }
+    if (!WebEntryText::Valid_Pool_File(decoded.text))
+        return false;
+    reader.Import_Java_File(decoded.text);
     return true;
+}
+
+QString skippedNote(const Outcome &outcome) {
+    if (outcome.skipped.isEmpty())
+        return QString();
+    return QStringLiteral("Messages skipped:\n") + outcome.skipped.join(u'\n');
 }
 
 } // namespace WebEntryMail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/exchange/ImportControl.h"
 
@@ -9,8 +10,8 @@ class Reader;
 }
 
 // The web-entry roads from saved mail: a folder of message files, and one
-// message file or mailbox. Each message is decoded (StripEmailEncodings) and,
-// when it holds web-entry text, read by the reader.
+// message file or mailbox. Each message is decoded (MailBody) and, when it
+// holds web-entry text, read by the reader.
 namespace WebEntryMail {
 
 inline const QString kFolderDialogTitle = QStringLiteral("Select a Folder with Web Entry Emails");
@@ -30,7 +31,13 @@ struct Outcome {
     QString problem;
     int files = 0;      // message files read
     int validTexts = 0; // messages that held web-entry text
+    // Messages that could not be read, each with where it is and why: one
+    // too large, an encoding that does not decode, an unknown character set.
+    QStringList skipped;
 };
+
+// "Messages skipped:" and the skipped messages, one a line; empty when none was.
+QString skippedNote(const Outcome &outcome);
 
 // Every file directly inside the folder, in name order; sub-folders are
 // passed over and so are files without web-entry text. Each file is a new
@@ -40,7 +47,8 @@ Outcome importFolder(const QString &folder, WebEntryText::Reader &reader, const 
 // check. A folder stands for a mail application's mailbox folder, whose
 // file "mbox" is read.
 Outcome importMailFile(const QString &path, WebEntryText::Reader &reader, const ImportControl &control = {});
-// Pasted mail source: false when it holds no web-entry text.
-bool importPasted(const QString &text, WebEntryText::Reader &reader);
+// Pasted mail source: false when it holds no web-entry text, or (problem
+// says why) when it is a message that cannot be decoded.
+bool importPasted(const QString &text, WebEntryText::Reader &reader, QString *problem = nullptr);
 
 } // namespace WebEntryMail

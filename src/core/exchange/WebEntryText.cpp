@@ -90,7 +90,10 @@ void Reader::read(QStringView text) {
             ++staged_.duplicates;
             continue;
         }
-        staged_.clearedPicks += ImportedText::clearUnknownPicks(entry, teamCount_);
+        const int cleared = ImportedText::clearUnknownPicks(entry, teamCount_);
+        if (cleared > 0)
+            staged_.clearedIn.append(int(staged_.entries.size()));
+        staged_.clearedPicks += cleared;
         ImportedText::cleanEntrant(entry);
         staged_.entries.append(std::move(entry));
     }

@@ -26,7 +26,8 @@ struct Staged {
     QList<EntryClass> entries;
     int records = 0;      // records read
     int duplicates = 0;   // records skipped as repeats of the record before them
-    int clearedPicks = 0; // picks of teams the pool does not have
+    int clearedPicks = 0; // picks of teams the pool does not have, cleared
+    QList<int> clearedIn; // the entries (indexes in entries) that had such picks
     int texts = 0;        // texts handed to Import_Java_File
 };
 

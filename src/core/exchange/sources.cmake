@@ -5,6 +5,7 @@ list(APPEND TH_CORE_SOURCES
     exchange/ExchangeJob.cpp
     exchange/ExportFile.cpp
     exchange/ImportedText.cpp
+    exchange/MailBody.cpp
     exchange/MailMessages.cpp
     exchange/PoolTeamsText.cpp
     exchange/TabImport.cpp

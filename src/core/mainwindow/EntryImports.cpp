@@ -4,7 +4,10 @@
 
 #include <limits>
 
+#include "core/exchange/ImportedText.h"
 #include "core/mainwindow/PoolDocument.h"
+#include "core/model/BracketCheck.h"
+#include "core/model/BracketTopology.h"
 
 namespace EntryImports {
 
@@ -69,6 +72,46 @@ QString joined(const QStringList &notes) {
     return kept.join(u' ');
 }
 
+// How an imported bracket is named in a message.
+QString bracketName(const EntryClass &entry) {
+    const QString name = entry.name.simplified();
+    return name.isEmpty() ? QStringLiteral("(no name)") : name;
+}
+
+// Clears the picks of each entry that cannot come true in this pool's bracket
+// (a team that does not reach its game, a pick of a play-in game the pool does
+// not play, a team the pool does not have). Returns the note that counts them
+// and names the brackets, together with those whose picks the reading
+// cleared already (indexes in alreadyCleared).
+QString clearImpossiblePicks(const PoolDocument &pool, QList<EntryClass> &entries,
+                             const QList<int> &alreadyCleared = {}) {
+    const BracketTopology topology = pool.topology();
+    const qsizetype teamCount = pool.teams().size();
+    int cleared = 0;
+    QStringList names;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const int n = BracketCheck::clearFaults(topology, teamCount, entries[i].picksArray);
+        cleared += n;
+        if (n > 0 || alreadyCleared.contains(int(i)))
+            names << bracketName(entries.at(i));
+    }
+    QString note;
+    if (cleared > 0)
+        note = count(cleared, " pick could not come true in this pool's bracket; it was cleared.",
+                     " picks could not come true in this pool's bracket; they were cleared.");
+    if (!names.isEmpty())
+        note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
+                QStringLiteral("Brackets with cleared picks: ") + names.join(QStringLiteral(", ")) +
+                QStringLiteral(".");
+    return note;
+}
+
+// Free fields the pool shows on one line lose their line breaks.
+void fitInfoFields(const PoolDocument &pool, QList<EntryClass> &entries) {
+    for (EntryClass &entry : entries)
+        ImportedText::fitInfoFields(entry, pool.store());
+}
+
 QList<int> indexesFrom(int first, qsizetype count) {
     QList<int> out;
     out.reserve(count);
@@ -86,6 +129,8 @@ Report commitTabImport(PoolDocument &pool, TabImport::Staged staged, bool append
         report.explanation = TabImport::kNoneExplanation;
         return report;
     }
+    const QString impossible = clearImpossiblePicks(pool, staged.entries, staged.clearedIn);
+    fitInfoFields(pool, staged.entries);
     const QList<EntryClass> &entries = pool.entries();
     int reassigned = 0;
     int outOfRange = 0;
@@ -122,7 +167,7 @@ Report commitTabImport(PoolDocument &pool, TabImport::Staged staged, bool append
              ? QString()
              : count(outOfRange, " bracket was given a new ID: its ID was not a number from 0 to 2147483646.",
                      " brackets were given new IDs: their IDs were not numbers from 0 to 2147483646."),
-         clearedPicksNote(staged.clearedPicks)});
+         clearedPicksNote(staged.clearedPicks), impossible});
     return report;
 }
 
@@ -141,16 +186,30 @@ Report commitUpdate(PoolDocument &pool, TabUpdate::Staged staged) {
     for (auto &[index, entry] : staged.changed)
         if (index >= 0 && index < entries.size() && entries.at(index).ID == entry.ID)
             changed.append({index, std::move(entry)});
+    // Picks the update changed are checked like those of an imported bracket.
+    QList<EntryClass> repicked;
+    QList<qsizetype> repickedAt;
+    for (qsizetype i = 0; i < changed.size(); ++i) {
+        if (changed.at(i).second.picksArray != entries.at(changed.at(i).first).picksArray) {
+            repicked.append(changed.at(i).second);
+            repickedAt.append(i);
+        }
+    }
+    const QString impossible = clearImpossiblePicks(pool, repicked);
+    for (qsizetype k = 0; k < repicked.size(); ++k)
+        changed[repickedAt.at(k)].second.picksArray = repicked.at(k).picksArray;
     pool.replaceEntriesAt(std::move(changed));
     pool.CalculateAllScores();
 
     report.changed = true;
     report.message = QString::number(staged.fields) + QStringLiteral(" Fields of ") +
                      count(staged.matched, " Bracket were updated.", " Brackets were updated.");
-    if (staged.skipped > 0)
-        report.explanation =
-            count(staged.skipped, " line was skipped: its Unique ID names no bracket of this pool.",
-                  " lines were skipped: their Unique ID names no bracket of this pool.");
+    report.explanation =
+        joined({staged.skipped == 0
+                    ? QString()
+                    : count(staged.skipped, " line was skipped: its Unique ID names no bracket of this pool.",
+                            " lines were skipped: their Unique ID names no bracket of this pool."),
+                impossible});
     return report;
 }
 
@@ -161,8 +220,32 @@ Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged) {
     drawn.reserve(staged.records);
     for (int r = 0; r < staged.records; ++r)
         drawn << ids.draw();
-    for (EntryClass &entry : staged.entries)
+    // Entry forms ask for a pick in every game: a record that is not a whole
+    // bracket that can come true in this pool is refused.
+    const BracketTopology topology = pool.topology();
+    const qsizetype teamCount = pool.teams().size();
+    QList<EntryClass> kept;
+    kept.reserve(staged.entries.size());
+    QStringList refusals;
+    for (qsizetype i = 0; i < staged.entries.size(); ++i) {
+        EntryClass &entry = staged.entries[i];
+        const QList<BracketCheck::Fault> faults =
+            BracketCheck::faults(topology, teamCount, entry.picksArray, BracketCheck::Rule::CompleteEntry);
+        const bool unknownTeam = staged.clearedIn.contains(int(i));
+        if (unknownTeam || !faults.isEmpty()) {
+            report.refusedRecords << entry.ID;
+            refusals << QStringLiteral("The bracket of ") + bracketName(entry) +
+                            QStringLiteral(" was not imported: ") +
+                            (unknownTeam ? QStringLiteral("it names a team that this pool does not have")
+                                         : BracketCheck::describe(faults.first(), pool.teams())) +
+                            QStringLiteral(".");
+            continue;
+        }
         entry.ID = drawn.value(entry.ID);
+        kept.append(std::move(entry));
+    }
+    staged.entries = std::move(kept);
+    fitInfoFields(pool, staged.entries);
     const int first = int(pool.entries().size());
     const qsizetype added = staged.entries.size();
     if (staged.records > 0)
@@ -173,8 +256,7 @@ Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged) {
         report.changed = true;
         report.added = indexesFrom(first, added);
     }
-    if (staged.clearedPicks > 0)
-        report.message = clearedPicksNote(staged.clearedPicks);
+    report.message = refusals.join(u'\n');
     return report;
 }
 
@@ -187,6 +269,8 @@ Report commitPoolFile(PoolDocument &pool, PoolFileImport::Staged staged) {
     }
     if (staged.entries.isEmpty())
         return report;
+    const QString impossible = clearImpossiblePicks(pool, staged.entries, staged.clearedIn);
+    fitInfoFields(pool, staged.entries);
     const qint32 baselines =
         qMax(0, pool.store().GetInteger(QStringLiteral("Baseline Listbox Contents NRows"), 0));
     IdDrawer ids(pool.entries(), nextIDCounter(pool));
@@ -206,7 +290,7 @@ Report commitPoolFile(PoolDocument &pool, PoolFileImport::Staged staged) {
     pool.CalculateAllScores();
     report.changed = true;
     report.added = indexesFrom(first, added);
-    report.message = clearedPicksNote(staged.clearedPicks);
+    report.message = joined({clearedPicksNote(staged.clearedPicks), impossible});
     return report;
 }
 

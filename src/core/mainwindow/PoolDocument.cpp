@@ -11,6 +11,7 @@
 #include "core/exchange/PoolTeamsText.h"
 #include "core/mainwindow/PoolConversion.h"
 #include "core/mainwindow/ResultsReply.h"
+#include "core/model/BracketCheck.h"
 #include "core/model/ModelGlobals.h"
 #include "core/model/PoolRecords.h"
 #include "core/model/PoolSettings.h"
@@ -838,25 +839,47 @@ void PoolDocument::replyArrived(const Http::Result &result) {
         emit downloadFinished(false, QString(), QString());
         return;
     }
-    if (Save_Results_From_Download(result)) {
+    QString contradiction;
+    if (Save_Results_From_Download(result, &contradiction)) {
         setSocketStatus(QStringLiteral("Results are up-to-date"), false);
         afterResultsStored();
         emit downloadFinished(true, QString(), QString());
         return;
     }
     setSocketStatus(QStringLiteral("Could not download results file"), false);
+    if (!contradiction.isEmpty()) {
+        emit downloadFinished(false, kContradictingResults,
+                              contradiction + QStringLiteral(" The Results were not changed."));
+        return;
+    }
     emit downloadFinished(
         false, QStringLiteral("Invalid File Format."),
         QStringLiteral("Either this file is temporarily unavailable or does not exist. Try again "
                        "in a few minutes. If this error persists, please send in a bug report."));
 }
 
-bool PoolDocument::Save_Results_From_Download(const Http::Result &reply) {
+bool PoolDocument::Save_Results_From_Download(const Http::Result &reply, QString *contradiction) {
     if (!reply.ok() || reply.status != 200 || entries_.isEmpty())
         return false;
     QList<qint32> winners;
-    if (!ResultsReply::parse(reply.text(), topology(), teams_, winners))
+    const BracketTopology bracket = topology();
+    if (!ResultsReply::parse(reply.text(), bracket, teams_, winners))
         return false;
+    // The results as they would stand (a reply of 64 games keeps the last
+    // three): each winner must be one of the two teams that reach its game.
+    QList<qint32> merged = entries_.at(0).picksArray;
+    for (qsizetype i = 0; i < winners.size() && i + 1 < merged.size(); ++i)
+        merged[i + 1] = winners.at(i);
+    // Only the games of the reply are judged: a result kept from before is the pool's own.
+    QList<BracketCheck::Fault> faults =
+        BracketCheck::faults(bracket, teams_.size(), merged, BracketCheck::Rule::Results);
+    faults.removeIf([&winners](const BracketCheck::Fault &f) { return f.game > winners.size(); });
+    if (!faults.isEmpty()) {
+        if (contradiction)
+            *contradiction = QStringLiteral("The downloaded results contradict each other: ") +
+                             BracketCheck::describe(faults.first(), teams_) + QStringLiteral(".");
+        return false;
+    }
     EntryClass &results = entries_[0];
     for (qsizetype i = 0; i < winners.size() && i + 1 <= results.UBoundPicks(); ++i)
         results.setPicks(int(i) + 1, winners.at(i));

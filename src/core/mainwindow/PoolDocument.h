@@ -259,7 +259,12 @@ public:
     // Seconds a request may take (15; tests shorten it).
     void setDownloadTimeout(int seconds) { downloadTimeout_ = seconds; }
     // Validates a reply and stores it in The Results; false changes nothing.
-    bool Save_Results_From_Download(const Http::Result &reply);
+    // False when the reply is no results list for this pool; when its winners
+    // contradict each other (a winner that is not one of the two teams reaching
+    // its game) contradiction says so. The Results change only on true.
+    bool Save_Results_From_Download(const Http::Result &reply, QString *contradiction = nullptr);
+    static inline const QString kContradictingResults =
+        QStringLiteral("The downloaded results were refused: they contradict each other.");
     QString socketStatus() const { return socketStatus_; }
 
     // ---- fill-to-results repair ----

@@ -85,7 +85,10 @@ Staged Import_File(const QString &path, int teamCount, const ImportControl &cont
             entry.picksAppend(0);
             entry.correctPicks.append(false);
         }
-        staged.clearedPicks += ImportedText::clearUnknownPicks(entry, teamCount);
+        const int cleared = ImportedText::clearUnknownPicks(entry, teamCount);
+        if (cleared > 0)
+            staged.clearedIn.append(int(staged.entries.size()));
+        staged.clearedPicks += cleared;
         ImportedText::cleanEntrant(entry);
         staged.entries.append(std::move(entry));
     }

@@ -25,6 +25,7 @@ struct Staged {
     // current number of games; IDs are replaced when they are added.
     QList<EntryClass> entries;
     int clearedPicks = 0; // picks of teams this pool does not have
+    QList<int> clearedIn; // the entries (indexes in entries) that had such picks
 };
 
 // Reads the file: the pool container or plain key/value text. A pool of an

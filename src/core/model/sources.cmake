@@ -1,5 +1,6 @@
 # Files of src/core/model (tallyhouse_core), relative to src/core/.
 list(APPEND TH_CORE_SOURCES
+    model/BracketCheck.cpp
     model/BracketTopology.cpp
     model/EntryClass.cpp
     model/ModelGlobals.cpp

@@ -367,11 +367,20 @@ void ExchangeCommands::readMail(
                 return;
             }
             pool_.setSetting(WebEntryMail::kFolderKey, QFileInfo(folder).absoluteFilePath());
+            const QString skipped = WebEntryMail::skippedNote(state->outcome);
             if (!fileName.isEmpty() && state->outcome.validTexts == 0) {
-                show(WebEntryMail::notValidMessage(fileName));
+                show(WebEntryMail::notValidMessage(fileName), skipped);
                 return;
             }
-            finishWebEntries(EntryImports::commitWebEntries(pool_, std::move(state->staged)));
+            EntryImports::Report report = EntryImports::commitWebEntries(pool_, std::move(state->staged));
+            if (!skipped.isEmpty()) {
+                // The messages that could not be read are named, with or without other news.
+                if (report.message.isEmpty())
+                    report.message = skipped;
+                else
+                    report.explanation = skipped;
+            }
+            finishWebEntries(report);
         });
 }
 
@@ -412,8 +421,9 @@ void ExchangeCommands::importPastedText(const QString &text) {
     if (isRunning())
         return;
     WebEntryText::Reader reader(teamCount());
-    if (!WebEntryMail::importPasted(text, reader)) {
-        show(WebEntryMail::kPastedNotValidMessage);
+    QString problem;
+    if (!WebEntryMail::importPasted(text, reader, &problem)) {
+        show(WebEntryMail::kPastedNotValidMessage, problem);
         return;
     }
     finishWebEntries(EntryImports::commitWebEntries(pool_, reader.take()));

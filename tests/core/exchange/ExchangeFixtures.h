@@ -9,6 +9,7 @@
 #include "core/bracket/ToolsFixtures.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
+#include "core/model/BracketTopology.h"
 
 // Pools and texts shared by the import and export tests.
 namespace ExchangeFixtures {
@@ -34,8 +35,38 @@ inline void nameFields(PoolDocument &doc) {
         PoolDocument::Stale::Reports);
 }
 
-// An entry with every field filled: picks follow the seed (a pick per game,
-// every seventh one a pick that does not count).
+// A whole bracket that can come true in the pool's field (element g the pick
+// of game g): which of its two teams wins each game follows the seed.
+inline QList<qint32> soundPicks(const BracketTopology &topology, int seed) {
+    QList<qint32> p(BracketTopology::kNumberOfGames + 1, 0);
+    const auto slotTeam = [&](int slot) {
+        const int game = topology.pickIndex(slot);
+        return game != 0 ? p.at(game) : topology.initialTeam(slot);
+    };
+    const auto play = [&](int g) {
+        const int slot = topology.gameSlot(g);
+        if (slot != 0)
+            p[g] = (g * 7 + seed * 3) % 5 < 2 ? slotTeam(topology.lowSeed(slot))
+                                              : slotTeam(topology.highSeed(slot));
+    };
+    for (int g = 64; g <= BracketTopology::kNumberOfGames; ++g)
+        play(g);
+    for (int g = 1; g <= 63; ++g)
+        play(g);
+    return p;
+}
+
+// The picks of soundPicks as web-entry text: the IDs joined by ",".
+inline QString soundPicksText(const PoolDocument &doc, int seed) {
+    QStringList items;
+    const QList<qint32> p = soundPicks(doc.topology(), seed);
+    for (int g = 1; g < p.size(); ++g)
+        items << QString::number(p.at(g));
+    return items.join(u',');
+}
+
+// An entry with every field filled: picks follow the seed (a whole bracket,
+// every seventh pick one that does not count).
 inline int addFullEntry(PoolDocument &doc, const QString &name, int n) {
     const int index = doc.AddEntry(name);
     EntryClass e = doc.entries().at(index);
@@ -46,8 +77,9 @@ inline int addFullEntry(PoolDocument &doc, const QString &name, int n) {
     e.paid = n % 2 == 0;
     e.ziviRaz = n % 3 == 0;
     e.bogus = n % 5 == 4;
+    const QList<qint32> picks = soundPicks(doc.topology(), n);
     for (int g = 1; g <= e.UBoundPicks(); ++g) {
-        const qint32 team = (g * 7 + n * 3) % 68 + 1;
+        const qint32 team = picks.value(g);
         e.picksArray[g] = (g + n) % 7 == 0 ? -team : team;
     }
     doc.SetEntry(index, e);

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/bracket/BracketExport.h"
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/mainwindow/EntryImports.h"
@@ -70,6 +72,36 @@ TEST_F(PoolFileImportTest, EntriesAreAddedWithNewIdsAndScored) {
     EXPECT_EQ(doc->entries().size(), 8);
 }
 
+TEST_F(PoolFileImportTest, ImpossiblePicksAreClearedAndTabsAndLineBreaksKeptSensibly) {
+    qint32 wrongChampion = 0;
+    PoolFixtures::editEntry(*other, 1, [&wrongChampion](EntryClass &e) {
+        while (++wrongChampion == std::abs(e.picksArray.at(61)) ||
+               wrongChampion == std::abs(e.picksArray.at(62))) {
+        }
+        e.picksArray[63] = wrongChampion; // it plays neither semifinal
+    });
+    PoolFixtures::editEntry(*other, 2, [](EntryClass &e) {
+        e.name = QStringLiteral("Other\t2");
+        e.info[0] = QStringLiteral("Sales\r\nFloor 2");       // a field shown on one line
+        e.info[3] = QStringLiteral("1 Main St\nSpringfield"); // "Entry Field Mult Lines 5"
+    });
+    QList<qint32> first = other->entries().at(1).picksArray;
+    first[63] = 0;
+    const QString file = saveOther("Other.thl");
+
+    const EntryImports::Report report = import(file);
+    EXPECT_EQ(report.message,
+              "1 pick could not come true in this pool's bracket; it was cleared. Brackets with "
+              "cleared picks: Other 1.");
+    ASSERT_EQ(doc->entries().size(), 4);
+    EXPECT_EQ(doc->entries().at(1).picksArray, first);
+    const EntryClass &second = doc->entries().at(2);
+    EXPECT_EQ(second.name, "Other 2");
+    EXPECT_EQ(second.info.at(0), "Sales Floor 2");
+    EXPECT_EQ(second.info.at(3), "1 Main St\nSpringfield");
+    EXPECT_EQ(second.picksArray, other->entries().at(2).picksArray);
+}
+
 TEST_F(PoolFileImportTest, RankHistoryIsKeptOnlyWhenItFitsThisPool) {
     PoolFixtures::editEntry(*other, 1, [](EntryClass &e) { e.base = QStringList{QString(), "4", "2"}; });
     PoolFixtures::editEntry(*other, 2, [](EntryClass &e) { e.base = QStringList{QString(), "7"}; });
@@ -125,8 +157,11 @@ TEST_F(PoolFileImportTest, AnEarlierEditionIsConverted) {
         EntryClass e(64);
         e.name = n == 0 ? QStringLiteral("The Results") : QStringLiteral("Old %1").arg(n);
         e.picksArray[1] = 65; // the play-in winner
-        for (int g = 2; g <= 64; ++g)
-            e.picksArray[g] = (g + n) % 64 + 1;
+        // Games 1 to 63: the first team of every first-round game wins it (the
+        // odd places, none of which a First Four game of this pool decides),
+        // and the winner of the earlier of its two games wins every later game.
+        for (int g = 1; g <= 63; ++g)
+            e.picksArray[g + 1] = g <= 32 ? 2 * g - 1 : e.picksArray.at(2 * (g - 32) - 1 + 1);
         entries.append(e);
     }
     PoolRecords::Set_TH_Array_Entry(earlier, QStringLiteral("Pool Entries"), entries);

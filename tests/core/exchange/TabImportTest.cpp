@@ -2,10 +2,13 @@
 // the one commit into the pool.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/TabImport.h"
 #include "core/mainwindow/EntryImports.h"
+#include "core/model/BracketCheck.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace ExchangeFixtures;
@@ -178,10 +181,64 @@ TEST_F(TabImportTest, FieldValues) {
     EXPECT_EQ(staged.entries.at(1).picksArray, doc->entries().at(2).picksArray);
 
     const EntryImports::Report report = EntryImports::commitTabImport(*doc, staged, true);
+    // Team 12 cannot win game 1, and games 61-67 hold no pick: the picks that
+    // relied on what the line lost are cleared too.
+    const QString prefix =
+        "2 brackets were given new IDs: their IDs were already in use. 2 picks named teams that this pool "
+        "does not have; they were cleared. ";
+    EXPECT_TRUE(report.explanation.startsWith(prefix)) << report.explanation.toStdString();
+    EXPECT_TRUE(report.explanation.endsWith(" picks could not come true in this pool's bracket; they were "
+                                            "cleared. Brackets with cleared picks: Ann Lee" +
+                                            QString(93, u'x') + "."))
+        << report.explanation.toStdString();
+    const EntryClass &added = doc->entries().at(doc->entries().size() - 2);
+    EXPECT_EQ(added.picksArray.at(1), 0);
+    EXPECT_TRUE(BracketCheck::faults(doc->topology(), doc->teams().size(), added.picksArray,
+                                     BracketCheck::Rule::Entry)
+                    .isEmpty());
+    EXPECT_EQ(doc->entries().last().picksArray, doc->entries().at(2).picksArray);
+}
+
+TEST_F(TabImportTest, PicksThatCannotComeTrueAreClearedAndTheirBracketsNamed) {
+    // A team that plays neither semifinal wins the final: it cannot come true.
+    const auto notAFinalist = [this](int entry) {
+        const EntryClass &e = doc->entries().at(entry);
+        for (qint32 team = 1;; ++team)
+            if (team != std::abs(e.picksArray.at(61)) && team != std::abs(e.picksArray.at(62)))
+                return team;
+    };
+    const qint32 wrongChampion = notAFinalist(1);
+    const QString text = header() + "\n" +
+                         line(1,
+                              [&](QStringList &c) {
+                                  QStringList ids = c[82].split(u',');
+                                  ids[62] = QString::number(wrongChampion);
+                                  c[82] = ids.join(u',');
+                              }) +
+                         "\n" +
+                         line(2,
+                              [](QStringList &c) {
+                                  QStringList ids = c[82].split(u',');
+                                  ids[62] = "-200"; // no team of this pool
+                                  c[82] = ids.join(u',');
+                              }) +
+                         "\n" + line(3, [](QStringList &) {}) + "\n";
+    const QList<qint32> third = doc->entries().at(3).picksArray;
+    QList<qint32> first = doc->entries().at(1).picksArray;
+    first[63] = 0;
+    QList<qint32> second = doc->entries().at(2).picksArray;
+    second[63] = 0;
+
+    const EntryImports::Report report = import(text, false);
+    EXPECT_EQ(report.message, "3 Brackets were updated.");
     EXPECT_EQ(
         report.explanation,
-        "2 brackets were given new IDs: their IDs were already in use. 2 picks named teams that this pool "
-        "does not have; they were cleared.");
+        "1 pick named a team that this pool does not have; it was cleared. 1 pick could not come true in "
+        "this pool's bracket; it was cleared. Brackets with cleared picks: Entrant 1, Entrant 2.");
+    ASSERT_EQ(doc->entries().size(), 4);
+    EXPECT_EQ(doc->entries().at(1).picksArray, first);
+    EXPECT_EQ(doc->entries().at(2).picksArray, second);
+    EXPECT_EQ(doc->entries().at(3).picksArray, third);
 }
 
 TEST_F(TabImportTest, RoundTripOfAThousandEntriesIntoAnEmptyPool) {

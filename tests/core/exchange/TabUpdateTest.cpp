@@ -1,6 +1,8 @@
 // Entries updated from tab-delimited text by column names.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/TabUpdate.h"
@@ -66,17 +68,36 @@ TEST_F(TabUpdateTest, FieldCountOfTheHeader) {
 
 TEST_F(TabUpdateTest, PicksByTeamName) {
     const EntryClass before = doc->entries().at(1);
+    // Game 5 is played by teams 9 and 10: the other of the two becomes the pick.
+    const qint32 other = std::abs(before.picksArray.at(5)) == 9 ? 10 : 9;
+    ASSERT_LT(before.picksArray.at(6), 0); // a pick that does not count
     const QString text = "Unique ID\tPick 5\tPick 6\tPick 7\tPick 8\tTiebreaker\n" + id(1) + "\t" +
-                         team(12).toUpper() + "\tNo Such Team\t\t" + team(3) + "\t141\n";
+                         team(other).toUpper() + "\t" + team(-before.picksArray.at(6)) +
+                         "\t\tNo Such Team\t141\n";
     const EntryImports::Report report = update(text);
     EXPECT_EQ(report.message, "5 Fields of 1 Bracket were updated.");
     const EntryClass &e = doc->entries().at(1);
-    EXPECT_EQ(e.picksArray.at(5), 12);                      // letter case aside
-    EXPECT_EQ(e.picksArray.at(6), before.picksArray.at(6)); // no such team: unchanged
-    EXPECT_EQ(e.picksArray.at(7), 0);                       // empty: no pick
-    EXPECT_EQ(e.picksArray.at(8), 3);                       // named again: counts again
+    EXPECT_EQ(e.picksArray.at(5), other);                    // letter case aside
+    EXPECT_EQ(e.picksArray.at(6), -before.picksArray.at(6)); // named again: counts again
+    EXPECT_EQ(e.picksArray.at(7), 0);                        // empty: no pick
+    EXPECT_EQ(e.picksArray.at(8), before.picksArray.at(8));  // no such team: unchanged
     EXPECT_EQ(e.tie, "141");
     EXPECT_EQ(e.bogus, before.bogus);
+    // Later picks of the old winners of games 5 and 7 can no longer come true: they are cleared.
+    int cleared = 0;
+    for (int g = 33; g <= 63; ++g) {
+        const qint32 old = std::abs(before.picksArray.at(g));
+        const bool lost =
+            old == std::abs(before.picksArray.at(5)) || old == std::abs(before.picksArray.at(7));
+        EXPECT_EQ(e.picksArray.at(g), lost ? 0 : before.picksArray.at(g)) << g;
+        cleared += lost ? 1 : 0;
+    }
+    ASSERT_GT(cleared, 0);
+    EXPECT_EQ(
+        report.explanation,
+        QString::number(cleared) +
+            " picks could not come true in this pool's bracket; they were cleared. Brackets with cleared "
+            "picks: Entrant 1.");
 }
 
 TEST_F(TabUpdateTest, LinesWithoutAValidIdAreSkippedAndTheResultsAreLeftAlone) {
@@ -107,8 +128,8 @@ TEST_F(TabUpdateTest, LinesWithoutAValidIdAreSkippedAndTheResultsAreLeftAlone) {
     EXPECT_EQ(doc->entries().at(2).picksArray, second.picksArray);
 
     // The Results is updated like any entry when a line names its ID.
-    update("Unique ID\tPick 1\n0\t" + team(4) + "\n");
-    EXPECT_EQ(doc->entries().at(0).picksArray.at(1), 4);
+    update("Unique ID\tPick 1\n0\t" + team(2) + "\n");
+    EXPECT_EQ(doc->entries().at(0).picksArray.at(1), 2);
 }
 
 TEST_F(TabUpdateTest, NoMatchChangesNothing) {

@@ -98,12 +98,16 @@ protected:
         return EntryImports::commitWebEntries(*doc, reader.take());
     }
 
-    // The picks of a consistent bracket (the server takes no other), games
-    // 1-63 chosen by the bits of variant, the play-in games empty.
-    static QList<qint32> somePicks(quint32 variant) {
+    // The picks of a whole consistent bracket of the pool's field (the server
+    // takes no other): games 1-63 chosen by the bits of variant, each play-in
+    // game won by the team whose first-round place it decides.
+    QList<qint32> somePicks(quint32 variant) const {
         QList<qint32> picks;
         for (const QString &pick : ServerFixtures::bracketPicks(variant).split(u','))
             picks << pick.toInt();
+        const QList<qint32> targets = doc->topology().firstFourTargets();
+        for (int k = 0; k < 4; ++k)
+            picks[63 + k] = targets.at(k);
         return picks;
     }
 

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/MailMessages.h"
 #include "core/exchange/WebEntryMail.h"
@@ -15,13 +17,6 @@ using namespace ExchangeFixtures;
 
 namespace {
 
-QString picks(int count, int offset = 0) {
-    QStringList items;
-    for (int g = 1; g <= count; ++g)
-        items << QString::number((g + offset) % 68 + 1);
-    return items.join(u',');
-}
-
 QString record(const QString &name, const QString &email, const QString &data, const QString &extra = {}) {
     return "JavaName:" + name + ":END\r\nJavaEmail:" + email + ":END\r\n" + extra + "JavaData:" + data +
            ":END\r\n";
@@ -31,6 +26,9 @@ class WebEntryTextTest : public ::testing::Test {
 protected:
     void SetUp() override { doc = pool(prompter); }
     WebEntryText::Reader reader() const { return WebEntryText::Reader(int(doc->teams().size())); }
+    // A whole bracket of the pool as a picks list; the seed chooses the winners.
+    QString picks(int seed = 0) const { return soundPicksText(*doc, seed); }
+    QStringList pickItems(int seed = 0) const { return picks(seed).split(u','); }
     qint32 nextId() const { return doc->store().GetInteger(QStringLiteral("Next ID"), -1); }
     // The pasted road: decode, test, read, commit.
     EntryImports::Report paste(const QString &text, bool *valid = nullptr) {
@@ -47,10 +45,10 @@ protected:
 
 TEST_F(WebEntryTextTest, RecordsOfAMailAndTheirFields) {
     const QString mail = "From: forms@example.org\r\nSubject: Tallyhouse Web Entry: Office\r\n\r\n" +
-                         record("  Ann  Lee\t", " ann @example.org ", picks(67),
-                                "JavaInfo2:Sales\rFloor 2:END\r\nJavaTiebreaker: 1 4 1:END\r\n") +
-                         record("Bo", "bo@example.org", picks(67, 1)) +
-                         record("Cy", "cy@example.org", picks(67, 2));
+                         record("  Ann  Lee\t", " ann @example.org ", picks(),
+                                "JavaInfo2:Sales\rFloor 2:END\r\nJavaInfo4:1 Main St\r\nSpringfield:END\r\n"
+                                "JavaTiebreaker: 1 4 1:END\r\n") +
+                         record("Bo", "bo@example.org", picks(1)) + record("Cy", "cy@example.org", picks(2));
     const qint32 counter = nextId();
     const EntryImports::Report report = paste(mail);
     ASSERT_EQ(report.added, QList<int>({1, 2, 3}));
@@ -58,11 +56,13 @@ TEST_F(WebEntryTextTest, RecordsOfAMailAndTheirFields) {
     const EntryClass &ann = doc->entries().at(1);
     EXPECT_EQ(ann.name, "  Ann  Lee"); // inner and outer blanks stay; the TAB goes
     EXPECT_EQ(ann.email, "ann@example.org");
-    EXPECT_EQ(ann.info, QStringList({"", "SalesFloor 2", "", "", ""})); // the line break is stripped
+    // A line break stays in a field the pool shows on several lines ("Entry Field Mult Lines 5"),
+    // and becomes a blank in one it shows on one line.
+    EXPECT_EQ(ann.info, QStringList({"", "Sales Floor 2", "", "1 Main St\nSpringfield", ""}));
     EXPECT_EQ(ann.tie, "141");
     EXPECT_FALSE(ann.paid || ann.ziviRaz || ann.bogus);
-    EXPECT_EQ(ann.picksArray.at(1), 2);
-    EXPECT_EQ(ann.picksArray.at(67), 68);
+    EXPECT_EQ(ann.picksArray.at(1), pickItems().at(0).toInt());
+    EXPECT_EQ(ann.picksArray.at(67), pickItems().at(66).toInt());
     EXPECT_EQ(ann.ID, counter + 1);
     EXPECT_EQ(doc->entries().at(3).ID, counter + 3);
     EXPECT_EQ(doc->entries().at(3).name, "Cy");
@@ -70,9 +70,9 @@ TEST_F(WebEntryTextTest, RecordsOfAMailAndTheirFields) {
 }
 
 TEST_F(WebEntryTextTest, NeighbouringRepeatsAreSkippedButUseUpAnId) {
-    const QString a = record("Ann", "ann@example.org", picks(67));
-    const QString b = record("Bo", "bo@example.org", picks(67, 1));
-    const QString aCase = record("ANN", "Ann@Example.org", picks(67));
+    const QString a = record("Ann", "ann@example.org", picks());
+    const QString b = record("Bo", "bo@example.org", picks(1));
+    const QString aCase = record("ANN", "Ann@Example.org", picks());
     const struct {
         const char *what;
         QString text;
@@ -103,6 +103,7 @@ TEST_F(WebEntryTextTest, NeighbouringRepeatsAreSkippedButUseUpAnId) {
 }
 
 TEST_F(WebEntryTextTest, MalformedTexts) {
+    const QString whole = picks();
     const struct {
         const char *what;
         QString text;
@@ -114,11 +115,14 @@ TEST_F(WebEntryTextTest, MalformedTexts) {
         {"no e-mail label", "JavaName:Ann:END JavaData:1:END", false, 0},
         {"no picks label", "JavaName:Ann:END JavaEmail:a@b.c:END", false, 0},
         {"plain prose", "Dear manager, here is my bracket.", false, 0},
-        {"labels in other letter case", "JavaName:Ann:END JAVAEMAIL:a@b.c:end javadata:5,6:End", true, 1},
-        {"no :END anywhere: empty values", "JavaName:Ann JavaEmail:a@b.c JavaData:1,2,3", true, 0},
-        {"second record without its own labels", record("Ann", "a@b.c", "1") + "JavaName:Bo:END", true, 2},
+        {"labels in other letter case", "JavaName:Ann:END JAVAEMAIL:a@b.c:end javadata:" + whole + ":End",
+         true, 1},
+        {"no :END anywhere: empty values", "JavaName:Ann JavaEmail:a@b.c JavaData:" + whole, true, 0},
+        {"second record without its own labels: no picks", record("Ann", "a@b.c", whole) + "JavaName:Bo:END",
+         true, 1},
         {"a record of empty values", "JavaName::END JavaEmail::END JavaData::END", true, 0},
-        {"huge value", "JavaName:" + QString(100000, u'n') + ":END JavaEmail:x:END JavaData:1:END", true, 1},
+        {"huge value",
+         "JavaName:" + QString(100000, u'n') + ":END JavaEmail:x:END JavaData:" + whole + ":END", true, 1},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);
@@ -131,47 +135,86 @@ TEST_F(WebEntryTextTest, MalformedTexts) {
     }
 }
 
-TEST_F(WebEntryTextTest, PicksLists) {
+TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
+    const QStringList items = pickItems();
+    const auto changed = [&items](std::initializer_list<std::pair<int, QString>> changes) {
+        QStringList out = items;
+        for (const auto &[game, item] : changes)
+            out[game - 1] = item;
+        return out.join(u',');
+    };
+    // The pick of game 63 is a finalist; a play-in team can never be the champion.
+    const QString playInTeam = doc->teams().at(65).name;
+    const QString teamOne = doc->teams().at(1).name;
     const struct {
         const char *what;
         QString data;
-        QList<qint32> first; // games 1 to 4
-        qint32 game61;
-        int cleared;
+        QString refusal;     // empty: the bracket is added
+        QList<qint32> first; // games 1 to 4 when added
     } cases[] = {
-        {"60 picks", picks(60), {2, 3, 4, 5}, 0, 0},
-        {"70 picks: the last three ignored", picks(70), {2, 3, 4, 5}, 62, 0},
-        {"items that are not numbers", "x,,7b,-9," + picks(63), {0, 0, 7, -9}, 58, 0},
-        {"teams this pool does not have", "69,-69,1000,4," + picks(63), {0, 0, 0, 4}, 58, 3},
+        {"a whole bracket", items.join(u','), {}, {}},
+        {"70 picks: the last three ignored", items.join(u',') + ",5,5,5", {}, {}},
+        {"a pick that does not count, an item after a number",
+         changed({{3, "-" + items.at(2)}, {4, items.at(3) + "b"}}),
+         {},
+         {}},
+        {"60 picks", items.mid(0, 60).join(u','), "game 64 has no pick", {}},
+        {"an item that is not a number", changed({{1, "x"}}), "game 1 has no pick", {}},
+        {"a team this pool does not have",
+         changed({{1, "69"}}),
+         "it names a team that this pool does not have",
+         {}},
+        {"a play-in game won by team 1",
+         changed({{64, "1"}}),
+         "game 64 is won by " + teamOne + ", which does not play in it",
+         {}},
+        {"a play-in team as champion",
+         changed({{63, "65"}}),
+         "game 63 is won by " + playInTeam + ", which does not play in it",
+         {}},
+        {"picks 0 and 1",
+         QStringList(67, "1").join(u','),
+         "game 64 is won by " + teamOne + ", which does not play in it",
+         {}},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);
-        const EntryImports::Report report = paste(record("Ann", "a@b.c", c.data));
-        ASSERT_EQ(doc->entries().size(), 2) << c.what;
-        const EntryClass &e = doc->entries().at(1);
-        EXPECT_EQ(e.picksArray.mid(1, 4), c.first) << c.what;
-        EXPECT_EQ(e.picksArray.at(61), c.game61) << c.what;
-        EXPECT_EQ(e.UBoundPicks(), 67);
-        EXPECT_EQ(report.message.isEmpty(), c.cleared == 0) << c.what;
-        if (c.cleared) {
-            EXPECT_EQ(report.message, "3 picks named teams that this pool does not have; they were cleared.");
+        const qint32 counter = nextId();
+        const EntryImports::Report report = paste(record("Ann Lee", "a@b.c", c.data));
+        EXPECT_EQ(nextId(), counter + 1) << c.what; // a refused record uses up its ID too
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(doc->entries().size(), 1) << c.what;
+            EXPECT_FALSE(report.changed) << c.what;
+            EXPECT_EQ(report.message, "The bracket of Ann Lee was not imported: " + c.refusal + ".")
+                << c.what;
+            continue;
         }
+        ASSERT_EQ(doc->entries().size(), 2) << c.what;
+        EXPECT_EQ(report.message, QString()) << c.what;
+        const EntryClass &e = doc->entries().at(1);
+        EXPECT_EQ(e.UBoundPicks(), 67);
+        for (int g = 1; g <= 67; ++g)
+            EXPECT_EQ(std::abs(e.picksArray.at(g)), items.at(g - 1).toInt()) << c.what << " game " << g;
     }
+    doc = pool(prompter);
+    paste(record("Ann", "a@b.c", changed({{3, "-" + items.at(2)}})));
+    EXPECT_EQ(doc->entries().at(1).picksArray.at(3), -items.at(2).toInt());
 }
 
 TEST_F(WebEntryTextTest, QuotedPrintableMail) {
     // A mail program's quoted-printable body: lower-case codes and soft line breaks.
     const QString mail = "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
                          "JavaName=3aAnn=3aEND\r\nJavaEmail=3Aann=40example.org=3AEND\r\nJavaData=3a" +
-                         picks(30) + "=\r\n," + picks(37, 30) + "=3aEND\r\n";
+                         pickItems().mid(0, 30).join(u',') + "=\r\n," + pickItems().mid(30).join(u',') +
+                         "=3aEND\r\n";
     paste(mail);
     ASSERT_EQ(doc->entries().size(), 2);
     const EntryClass &e = doc->entries().at(1);
     EXPECT_EQ(e.name, "Ann");
     EXPECT_EQ(e.email, "ann@example.org");
-    EXPECT_EQ(e.picksArray.at(30), 31);
-    EXPECT_EQ(e.picksArray.at(31), 32);
-    EXPECT_EQ(e.picksArray.at(67), picks(37, 30).split(u',').last().toInt());
+    EXPECT_EQ(e.picksArray.at(30), pickItems().at(29).toInt());
+    EXPECT_EQ(e.picksArray.at(31), pickItems().at(30).toInt());
+    EXPECT_EQ(e.picksArray.at(67), pickItems().at(66).toInt());
 }
 
 TEST(MailMessages, AMailboxIsReadMessageByMessage) {
@@ -182,9 +225,9 @@ TEST(MailMessages, AMailboxIsReadMessageByMessage) {
     QBuffer buffer;
     buffer.setData(mbox);
     buffer.open(QIODevice::ReadOnly);
-    QStringList messages;
-    EXPECT_TRUE(MailMessages::forEachMessage(&buffer, [&](const QString &m) {
-        messages << m;
+    QList<QByteArray> messages;
+    EXPECT_TRUE(MailMessages::forEachMessage(&buffer, [&](const MailMessages::Message &m) {
+        messages << m.bytes;
         return true;
     }));
     ASSERT_EQ(messages.size(), 2);
@@ -192,34 +235,149 @@ TEST(MailMessages, AMailboxIsReadMessageByMessage) {
     EXPECT_TRUE(messages.at(1).startsWith("From c@d"));
     EXPECT_TRUE(messages.at(1).endsWith("body two\n"));
 
-    // Only the first kMaxMessageBytes of a message are kept; the next message is read whole.
+    // A message over kMaxMessageBytes is handed on as too large, never cut;
+    // the next message is read whole.
     QByteArray big =
         "From x\n\n" + QByteArray(MailMessages::kMaxMessageBytes + 5000, 'a') + "\n\nFrom y\n\nsmall\n";
     QBuffer bigBuffer(&big);
     bigBuffer.open(QIODevice::ReadOnly);
-    QList<qsizetype> sizes;
-    MailMessages::forEachMessage(&bigBuffer, [&](const QString &m) {
-        sizes << m.size();
+    QList<MailMessages::Message> read;
+    MailMessages::forEachMessage(&bigBuffer, [&](const MailMessages::Message &m) {
+        read << m;
         return true;
     });
-    ASSERT_EQ(sizes.size(), 2);
-    EXPECT_EQ(sizes.at(0), MailMessages::kMaxMessageBytes);
-    EXPECT_EQ(sizes.at(1), qsizetype(strlen("From y\n\nsmall\n")));
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_TRUE(read.at(0).tooLarge);
+    EXPECT_TRUE(read.at(0).bytes.isEmpty());
+    EXPECT_EQ(read.at(0).number, 1);
+    EXPECT_FALSE(read.at(1).tooLarge);
+    EXPECT_EQ(read.at(1).bytes, QByteArray("From y\n\nsmall\n"));
+    EXPECT_EQ(read.at(1).number, 2);
+}
+
+TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
+    const QString bracket =
+        record("Zo\u00eb Lee", "zoe@example.org", picks(), "JavaInfo4:1 Main St\nSpringfield:END\n");
+    const QByteArray utf8 = bracket.toUtf8();
+    // Quoted-printable by hand: every byte outside printable ASCII, and "=", as a code.
+    QByteArray qp;
+    int column = 0;
+    for (char c : utf8) {
+        const uchar u = uchar(c);
+        QByteArray piece = u == '\n' ? QByteArray("\r\n")
+                           : (u < 32 || u > 126 || u == '=')
+                               ? "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0')
+                               : QByteArray(1, c);
+        if (u != '\n' && column + piece.size() > 72) {
+            qp += "=\r\n"; // a soft line break
+            column = 0;
+        }
+        qp += piece;
+        column = u == '\n' ? 0 : column + int(piece.size());
+    }
+    QByteArray base64Lines;
+    const QByteArray base64 = utf8.toBase64();
+    for (qsizetype i = 0; i < base64.size(); i += 76)
+        base64Lines += base64.mid(i, 76) + "\r\n";
+    const QByteArray latin1Body = QString(bracket).replace(u'\n', QStringLiteral("\r\n")).toLatin1();
+
+    const struct {
+        const char *what;
+        QByteArray message;
+        QString skipped; // empty: read
+    } cases[] = {
+        {"quoted-printable UTF-8",
+         "From: forms@example.org\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+         "Content-Transfer-Encoding: quoted-printable\r\n\r\n" +
+             qp,
+         {}},
+        {"base64 UTF-8",
+         "MIME-Version: 1.0\r\nContent-Type: "
+         "text/plain;\r\n\tcharset=\"utf-8\"\r\nContent-Transfer-Encoding: "
+         "Base64\r\n\r\n" +
+             base64Lines,
+         {}},
+        {"Latin-1, 8bit",
+         "Content-Type: text/plain; charset=ISO-8859-1\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
+             latin1Body,
+         {}},
+        {"the text part of a multipart message",
+         "MIME-Version: 1.0\r\nContent-Type: multipart/alternative; "
+         "boundary=\"b1\"\r\n\r\nPreamble\r\n--b1\r\n"
+         "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+             base64Lines +
+             "--b1\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>JavaName:Not me:END</p>\r\n--b1--\r\n",
+         {}},
+        {"base64 that does not decode",
+         "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines + "*!*\r\n",
+         "entry.eml: its base64 text does not decode."},
+        {"an unknown character set", "Content-Type: text/plain; charset=x-no-such-set\r\n\r\n" + utf8,
+         "entry.eml: its character set \"x-no-such-set\" is unknown."},
+    };
+    for (const auto &c : cases) {
+        doc = pool(prompter);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("entry.eml");
+        ASSERT_TRUE(writeFile(path, c.message));
+        WebEntryText::Reader r = reader();
+        const WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(path, r);
+        EXPECT_TRUE(outcome.ok) << c.what;
+        EntryImports::commitWebEntries(*doc, r.take());
+        if (!c.skipped.isEmpty()) {
+            EXPECT_EQ(outcome.skipped, QStringList{c.skipped}) << c.what;
+            EXPECT_EQ(WebEntryMail::skippedNote(outcome), "Messages skipped:\n" + c.skipped) << c.what;
+            EXPECT_EQ(doc->entries().size(), 1) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(outcome.skipped.isEmpty()) << c.what;
+        ASSERT_EQ(doc->entries().size(), 2) << c.what;
+        const EntryClass &e = doc->entries().at(1);
+        EXPECT_EQ(e.name, "Zo\u00eb Lee") << c.what;
+        EXPECT_EQ(e.email, "zoe@example.org") << c.what;
+        EXPECT_EQ(e.info.at(3), "1 Main St\nSpringfield") << c.what;
+        EXPECT_EQ(e.picksArray.at(67), pickItems().at(66).toInt()) << c.what;
+    }
+
+    // Pasted source is decoded the same way.
+    doc = pool(prompter);
+    paste(QString::fromLatin1("Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: "
+                              "quoted-printable\r\n\r\n" +
+                              qp));
+    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(doc->entries().at(1).name, "Zo\u00eb Lee");
+}
+
+TEST_F(WebEntryTextTest, AMessageTooLargeIsSkippedAndNamed) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("Inbox");
+    QByteArray mbox = "From a\n\n" + record("Ann", "ann@example.org", picks()).toUtf8() + "\nFrom b\n\n";
+    mbox +=
+        record("Bo", "bo@example.org", picks(1)).toUtf8() + QByteArray(MailMessages::kMaxMessageBytes, ' ');
+    mbox += "\n\nFrom c\n\n" + record("Cy", "cy@example.org", picks(2)).toUtf8();
+    ASSERT_TRUE(writeFile(path, mbox));
+    WebEntryText::Reader r = reader();
+    const WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(path, r);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.skipped, QStringList{"Inbox, message 2: it is larger than 16 MB."});
+    EntryImports::commitWebEntries(*doc, r.take());
+    ASSERT_EQ(doc->entries().size(), 3);
+    EXPECT_EQ(doc->entries().at(1).name, "Ann");
+    EXPECT_EQ(doc->entries().at(2).name, "Cy");
 }
 
 TEST_F(WebEntryTextTest, FolderRoadReadsTheMailsAndPassesOverEverythingElse) {
     QTemporaryDir dir;
     const QDir folder(dir.path());
     ASSERT_TRUE(writeFile(folder.filePath("1 entry.eml"),
-                          ("Subject: entry\r\n\r\n" + record("Ann", "ann@example.org", picks(67))).toUtf8()));
+                          ("Subject: entry\r\n\r\n" + record("Ann", "ann@example.org", picks())).toUtf8()));
     QByteArray picture("\x89PNG\r\n\x1a\n", 8);
     picture.append(QByteArray(5000, '\0'));
     ASSERT_TRUE(writeFile(folder.filePath("2 picture.png"), picture));
     ASSERT_TRUE(folder.mkpath("3 sub-folder"));
     ASSERT_TRUE(writeFile(folder.filePath("3 sub-folder/inside.eml"),
-                          record("Bo", "bo@example.org", picks(67)).toUtf8()));
+                          record("Bo", "bo@example.org", picks()).toUtf8()));
     ASSERT_TRUE(
-        writeFile(folder.filePath("4 same entry.eml"), record("Ann", "ann@example.org", picks(67)).toUtf8()));
+        writeFile(folder.filePath("4 same entry.eml"), record("Ann", "ann@example.org", picks()).toUtf8()));
 
     WebEntryText::Reader r = reader();
     const WebEntryMail::Outcome outcome = WebEntryMail::importFolder(dir.path(), r);
@@ -237,10 +395,10 @@ TEST_F(WebEntryTextTest, MailboxRoads) {
     const QDir folder(dir.path());
     // A mailbox with two entries in two messages and a message of other mail.
     const QString mbox = "From forms@example.org Mon Mar 17 10:00:00 2014\nSubject: entry\n\n" +
-                         record("Ann", "ann@example.org", picks(67)) +
+                         record("Ann", "ann@example.org", picks()) +
                          "\nFrom friend@example.org Mon Mar 17 10:05:00 2014\nSubject: lunch?\n\nNoon.\n\n"
                          "From forms@example.org Mon Mar 17 10:10:00 2014\nSubject: entry\n\n" +
-                         record("Bo", "bo@example.org", picks(67, 4));
+                         record("Bo", "bo@example.org", picks(4));
     ASSERT_TRUE(writeFile(folder.filePath("Inbox"), mbox.toUtf8()));
     WebEntryText::Reader r = reader();
     WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(folder.filePath("Inbox"), r);

@@ -2,6 +2,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/platform/Http.h"
@@ -151,6 +153,52 @@ TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept) {
         EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
         answerNext();
         EXPECT_FALSE(doc->Download_Results_Action(false)) << c.name;
+        EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
+        ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
+    }
+}
+
+TEST_F(ResultsDownloadTest, ResultsThatContradictEachOtherAreRefusedWhole) {
+    struct Case {
+        const char *name;
+        std::function<int(int)> winner;
+        const char *explanation;
+    };
+    const Case cases[] = {
+        {"a winner of game 33 that won neither game 1 nor game 2",
+         [](int g) {
+             return g == 1 ? 1 : g == 2 ? 3 : g == 33 ? 4 : 0;
+         },
+         "The downloaded results contradict each other: game 33 is won by %1, which does not play in it."},
+        {"a winner of game 33 before game 2 is decided", [](int g) { return g == 1 || g == 33 ? 1 : 0; },
+         "The downloaded results contradict each other: game 33 is won by %1 before both of its teams are "
+         "known."},
+        // The first play-in game of this field decides first-round place 18 (game 9).
+        {"a play-in loser in the first round",
+         [](int g) {
+             return g == 64 ? 18 : g == 9 ? 65 : g == 1 ? 1 : 0;
+         },
+         "The downloaded results contradict each other: game 9 is won by %1, which does not play in it."},
+    };
+    for (const Case &c : cases) {
+        const QByteArray body = PoolFixtures::resultsText(67, c.winner).toUtf8();
+        auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
+        const QList<qint32> before = doc->entries()[0].picksArray;
+        const int named = c.winner(33) != 0 ? c.winner(33) == 4 ? 4 : 1 : 65;
+        const QString explanation = QString::fromLatin1(c.explanation).arg(doc->teams().at(named).name) +
+                                    " The Results were not changed.";
+
+        OneShotHttpServer another("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+        ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(another.port())));
+        QString shown;
+        QObject::connect(doc.get(), &PoolDocument::downloadFinished, doc.get(),
+                         [&](bool, const QString &, const QString &why) { shown = why; });
+        const Outcome o = download(*doc);
+        ASSERT_TRUE(o.finished) << c.name;
+        EXPECT_FALSE(o.accepted) << c.name;
+        EXPECT_EQ(o.message, PoolDocument::kContradictingResults) << c.name;
+        EXPECT_EQ(shown, explanation) << c.name;
         EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
         ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     }

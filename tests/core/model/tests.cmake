@@ -1,5 +1,6 @@
 # Tests of src/core/model.
 th_add_gtest(test_model SOURCES
+    core/model/BracketCheckTest.cpp
     core/model/BracketTest.cpp
     core/model/EntryTest.cpp
     core/model/ModelStoreTest.cpp

@@ -228,12 +228,11 @@ class DatabaseImportTest : public ::testing::Test {
 protected:
     void SetUp() override { doc = ExchangeFixtures::pool(prompter); }
 
-    static QStringList dbRow(int id, const QString &name, bool valid = true) {
-        QStringList picks;
-        for (int g = 1; g <= 32; ++g)
-            picks << QString::number(2 * g - 1);
+    // A row of the database; picks empty: a whole bracket of the pool.
+    QStringList dbRow(int id, const QString &name, bool valid = true, const QString &picks = {}) const {
         const QString data =
-            valid ? "JavaName:" + name + ":END\nJavaEmail:x@y.org:END\nJavaData:" + picks.join(u',') + ":END"
+            valid ? "JavaName:" + name + ":END\nJavaEmail:x@y.org:END\nJavaData:" +
+                        (picks.isEmpty() ? ExchangeFixtures::soundPicksText(*doc, id) : picks) + ":END"
                   : QStringLiteral("not a bracket");
         return {QString::number(id),
                 QStringLiteral("7"),
@@ -266,8 +265,36 @@ TEST_F(DatabaseImportTest, NewOnlySkipsRowsNotNewerThanTheLastImport) {
     EXPECT_EQ(r.message,
               "2 Brackets were added to this file. 1 Brackets could not be added because they were not "
               "valid entries.");
-    EXPECT_TRUE(doc->entries().at(1).picksArray.size() > 32);
-    EXPECT_EQ(doc->entries().at(1).picksArray.at(32), 63);
+    EXPECT_EQ(doc->entries().at(1).picksArray.mid(1),
+              ExchangeFixtures::soundPicks(doc->topology(), 25).mid(1)); // row 25's bracket
+}
+
+TEST_F(DatabaseImportTest, RowsWithBracketsThatCannotComeTrueAreRefusedAndNamed) {
+    QStringList playInChampion = ExchangeFixtures::soundPicksText(*doc, 4).split(u',');
+    playInChampion[62] = QStringLiteral("65"); // game 63
+    QStringList emptyPlayIn = ExchangeFixtures::soundPicksText(*doc, 5).split(u',');
+    emptyPlayIn[63] = QStringLiteral("0"); // game 64
+    const QString onesAndZeros = QStringList(67, QStringLiteral("1")).join(u',');
+    const auto r = DatabaseImport::importRows(
+        *doc,
+        {dbRow(3, "Ann"), dbRow(4, "Bo", true, playInChampion.join(u',')),
+         dbRow(5, "Cy", true, emptyPlayIn.join(u',')), dbRow(6, "Di", true, onesAndZeros)},
+        true);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.invalid, 3);
+    EXPECT_EQ(r.message,
+              "1 Brackets were added to this file. 3 Brackets could not be added because they were not "
+              "valid entries.");
+    const QString playIn = doc->teams().at(65).name;
+    const QString one = doc->teams().at(1).name;
+    EXPECT_EQ(r.explanation,
+              "The bracket of Bo was not imported: game 63 is won by " + playIn +
+                  ", which does not play in it.\nThe bracket of Cy was not imported: game 64 has no "
+                  "pick.\nThe bracket of Di was not imported: game 64 is won by " +
+                  one + ", which does not play in it.");
+    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(doc->entries().at(1).name, "Ann");
+    EXPECT_EQ(last(), 3); // the refused rows stay new
 }
 
 TEST_F(DatabaseImportTest, TheThresholdIsReadOnceAndNeverFalls) {

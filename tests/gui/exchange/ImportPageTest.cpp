@@ -37,10 +37,15 @@ using namespace ExchangeFixtures;
 
 namespace {
 
-QString record(const QString &name, const QString &email) {
+// A record of a whole bracket of a pool of the 2014 field: by default one
+// whose First Four decides first-round places 18, 34, 38 and 42, the
+// pools of these tests; ",,," for the field without the First Four.
+QString record(const QString &name, const QString &email,
+               const QString &firstFour = QStringLiteral("18,34,38,42")) {
     QStringList picks;
+    const QList<qint32> sound = soundPicks(BracketTopology::fromFirstFourText(firstFour), 0);
     for (int g = 1; g <= 67; ++g)
-        picks << QString::number(g % 68 + 1);
+        picks << QString::number(sound.at(g));
     return "JavaName:" + name + ":END\nJavaEmail:" + email + ":END\nJavaData:" + picks.join(u',') + ":END\n";
 }
 
@@ -175,6 +180,38 @@ TEST_F(ImportPageTest, FolderWithAMailAPictureAndASubFolder) {
     // The folder is remembered for the next dialog.
     QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
     EXPECT_EQ(QDir(folders.at(1)), QDir(dir.path()));
+}
+
+TEST_F(ImportPageTest, RefusedBracketsAndUnreadableMailsAreNamed) {
+    // A whole bracket whose final is won by a team that plays neither semifinal.
+    QString wrongFinal = record("Bo", "bo@example.org");
+    {
+        const qsizetype from = wrongFinal.indexOf("JavaData:") + 9;
+        QStringList items = wrongFinal.mid(from, wrongFinal.indexOf(":END", from) - from).split(u',');
+        qint32 team = 0;
+        while (++team == items.at(60).toInt() || team == items.at(61).toInt()) {
+        }
+        items[62] = QString::number(team);
+        wrongFinal = wrongFinal.left(from) + items.join(u',') + ":END\n";
+    }
+    ASSERT_TRUE(
+        writeFile(path("1 entry.eml"), ("Subject: x\n\n" + record("Ann", "ann@example.org")).toUtf8()));
+    ASSERT_TRUE(writeFile(path("2 wrong final.eml"), ("Subject: x\n\n" + wrongFinal).toUtf8()));
+    ASSERT_TRUE(writeFile(path("3 broken.eml"),
+                          "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\n"
+                          "SmF2YU5hbWU6*\n"));
+
+    answers << dir.path();
+    QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(doc->entries().at(1).name, "Ann");
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(
+        prompter.shown().at(0).message.startsWith("The bracket of Bo was not imported: game 63 is won by "))
+        << prompter.shown().at(0).message.toStdString();
+    EXPECT_EQ(prompter.shown().at(0).explanation,
+              "Messages skipped:\n3 broken.eml: its base64 text does not decode.");
 }
 
 TEST_F(ImportPageTest, AMailboxWithoutValidEntries) {
@@ -344,8 +381,9 @@ TEST(MainWindowImportPage, ImportedEntriesAreListedSelectedAndShown) {
     w->GoToPanel(3);
     ASSERT_EQ(w->ppWindow()->currentWidget()->findChild<ccImportPage *>(), w->importPage());
 
-    w->importPage()->efWebEntryContents()->setPlainText(record("Ann", "ann@example.org") +
-                                                        record("Bo", "bo@example.org"));
+    // The pool of Teams_2014_Men plays no First Four.
+    w->importPage()->efWebEntryContents()->setPlainText(record("Ann", "ann@example.org", ",,,") +
+                                                        record("Bo", "bo@example.org", ",,,"));
     QTest::mouseClick(w->importPage()->bImportContents(), Qt::LeftButton);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
     EXPECT_EQ(w->ccBracket()->eLb()->model()->rowCount(), 3);

@@ -78,12 +78,22 @@ protected:
     const FileClass &store() const { return window->document().store(); }
     Account account() const { return Account::load(store(), keyring); }
 
+    // A whole bracket of the pool's field: the server's consistent bracket of
+    // games 1-63, each play-in game won by the team whose first-round place it
+    // decides (an entry form asks for every game).
+    QString wholeBracket(quint32 variant) const {
+        QStringList picks = ServerFixtures::bracketPicks(variant).split(u',');
+        const QList<qint32> targets = window->document().topology().firstFourTargets();
+        for (int k = 0; k < 4; ++k)
+            picks[63 + k] = QString::number(targets.at(k));
+        return picks.join(u',');
+    }
     void post(const QString &name, quint32 variant) {
         const Account a = account();
         const Http::Result r = ServerFixtures::post(
             *server, QStringLiteral("insertBracketIntoDB.php"),
             ServerFixtures::entryForm(a.mgrKey, a.mgrId, a.fileId, name, QStringLiteral("e@example.org"),
-                                      ServerFixtures::bracketPicks(variant)));
+                                      wholeBracket(variant)));
         ASSERT_EQ(r.status, 200) << r.text().toStdString();
     }
     void download() {
@@ -184,7 +194,7 @@ TEST_F(DatabasePanelTest, BracketsPostedByTheFormAreDownloadedImportedAndDeleted
         QStringList picks;
         for (int g = 1; g <= 63; ++g)
             picks << QString::number(entries.at(i + 1).picksArray.value(g));
-        EXPECT_EQ(picks.join(u','), ServerFixtures::bracketPicks(0x1234567u * (i + 1)).section(u',', 0, 62));
+        EXPECT_EQ(picks.join(u','), wholeBracket(0x1234567u * (i + 1)).section(u',', 0, 62));
     }
     EXPECT_EQ(store().GetInteger(kLastRowKey, 0), cell(2, 0).toInt());
     EXPECT_EQ(window->ppWindow()->currentIndex(), 0);

@@ -1,0 +1,285 @@
+#include "core/exchange/MailBody.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringDecoder>
+
+#include "core/platform/HexDigits.h"
+#include "core/store/Globals.h"
+
+namespace MailBody {
+
+namespace {
+// Multipart messages nest; deeper than this is no mail a form sends.
+constexpr int kMaxDepth = 8;
+
+struct Part {
+    bool hasHeaders = false;
+    QHash<QByteArray, QByteArray> headers; // lower-case name -> unfolded value (first occurrence)
+    QByteArray body;
+};
+
+bool isHeaderName(QByteArrayView name) {
+    if (name.isEmpty())
+        return false;
+    for (char c : name)
+        if (c <= ' ' || c >= 127)
+            return false;
+    return true;
+}
+
+// The line that starts at from, without its line end; next is where the next line starts.
+QByteArrayView lineAt(const QByteArray &text, qsizetype from, qsizetype &next) {
+    qsizetype end = text.indexOf('\n', from);
+    next = end < 0 ? text.size() : end + 1;
+    if (end < 0)
+        end = text.size();
+    qsizetype stop = end;
+    if (stop > from && text.at(stop - 1) == '\r')
+        --stop;
+    return QByteArrayView(text).sliced(from, stop - from);
+}
+
+// Headers up to the first empty line, when every line before it is a header,
+// a folded continuation or a mailbox's "From " line; otherwise no headers.
+Part split(const QByteArray &text) {
+    Part part;
+    QHash<QByteArray, QByteArray> headers;
+    QByteArray name;
+    qsizetype at = 0;
+    bool first = true;
+    while (at < text.size()) {
+        qsizetype next = 0;
+        const QByteArrayView line = lineAt(text, at, next);
+        if (line.isEmpty()) {
+            if (first)
+                break; // an empty first line: no headers
+            part.hasHeaders = true;
+            part.headers = std::move(headers);
+            part.body = text.mid(next);
+            return part;
+        }
+        if (first && line.startsWith("From ")) {
+            // the mailbox's separator line
+        } else if (line.front() == ' ' || line.front() == '\t') {
+            if (name.isEmpty())
+                break;
+            QByteArray &value = headers[name];
+            value.append(' ').append(line.trimmed().toByteArray());
+        } else {
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0 || !isHeaderName(line.first(colon)))
+                break;
+            name = line.first(colon).toByteArray().toLower();
+            if (!headers.contains(name))
+                headers.insert(name, line.sliced(colon + 1).trimmed().toByteArray());
+            else
+                name = QByteArray("\x01"); // later copies are ignored, their continuations too
+        }
+        first = false;
+        at = next;
+    }
+    part.body = text;
+    return part;
+}
+
+// The main value of a header ("text/plain" of "text/plain; charset=utf-8"), lower case.
+QByteArray mainValue(const QByteArray &value) {
+    const qsizetype semi = value.indexOf(';');
+    return (semi < 0 ? value : value.left(semi)).trimmed().toLower();
+}
+
+// A parameter of a header ("charset", "boundary"), quotes removed.
+QByteArray parameter(const QByteArray &value, QByteArrayView name) {
+    const QList<QByteArray> pieces = value.split(';');
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const QByteArray piece = pieces.at(i).trimmed();
+        const qsizetype eq = piece.indexOf('=');
+        if (eq < 0 || piece.left(eq).trimmed().toLower() != name)
+            continue;
+        QByteArray v = piece.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+            v = v.mid(1, v.size() - 2);
+        return v;
+    }
+    return {};
+}
+
+QByteArray quotedPrintable(const QByteArray &in) {
+    QByteArray out;
+    out.reserve(in.size());
+    const qsizetype n = in.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = in.at(i);
+        if (c != '=') {
+            out.append(c);
+            continue;
+        }
+        // A soft line break: "=" at the end of a line (blanks may follow it).
+        qsizetype j = i + 1;
+        while (j < n && (in.at(j) == ' ' || in.at(j) == '\t'))
+            ++j;
+        if (j == n || in.at(j) == '\n' || (in.at(j) == '\r' && j + 1 < n && in.at(j + 1) == '\n')) {
+            i = j < n && in.at(j) == '\r' ? j + 1 : j;
+            continue;
+        }
+        const int high = i + 2 < n ? HexDigits::value(QLatin1Char(in.at(i + 1))) : -1;
+        const int low = high >= 0 ? HexDigits::value(QLatin1Char(in.at(i + 2))) : -1;
+        if (low < 0) {
+            out.append(c); // not a code: kept as it stands
+            continue;
+        }
+        out.append(char(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
+bool base64(const QByteArray &in, QByteArray &out) {
+    QByteArray compact;
+    compact.reserve(in.size());
+    for (char c : in)
+        if (c != '\r' && c != '\n' && c != ' ' && c != '\t')
+            compact.append(c);
+    const auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    out = *decoded;
+    return true;
+}
+
+// Bytes in a character set as text; false when the set is unknown.
+bool toText(const QByteArray &bytes, QByteArray charset, QString &text) {
+    charset = charset.trimmed().toLower();
+    if (charset.isEmpty() || charset == "us-ascii" || charset == "ascii" || charset == "utf-8" ||
+        charset == "utf8") {
+        // Undeclared or plain: UTF-8 when it is, Latin-1 otherwise.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
+        return true;
+    }
+    QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return false;
+    text = decoder(bytes);
+    return true;
+}
+
+struct Text {
+    QString plain;
+    QString html;
+    bool any = false;
+};
+
+bool readPart(const Part &part, int depth, Text &out, QString &problem);
+
+bool readMultipart(const QByteArray &body, const QByteArray &boundary, int depth, Text &out,
+                   QString &problem) {
+    if (boundary.isEmpty()) {
+        problem = QStringLiteral("its multipart layout names no boundary");
+        return false;
+    }
+    const QByteArray dashes = "--" + boundary;
+    QList<QByteArray> parts;
+    qsizetype at = 0;
+    qsizetype partStart = -1;
+    while (at < body.size()) {
+        qsizetype next = 0;
+        const QByteArrayView line = lineAt(body, at, next);
+        if (line.startsWith(dashes)) {
+            const QByteArrayView rest = line.sliced(dashes.size()).trimmed();
+            if (rest.isEmpty() || rest == "--") {
+                if (partStart >= 0) {
+                    // The line end before a delimiter belongs to the delimiter.
+                    qsizetype end = at;
+                    if (end > partStart && body.at(end - 1) == '\n')
+                        --end;
+                    if (end > partStart && body.at(end - 1) == '\r')
+                        --end;
+                    parts << body.mid(partStart, end - partStart);
+                }
+                if (rest == "--")
+                    break;
+                partStart = next;
+            }
+        }
+        at = next;
+    }
+    for (const QByteArray &bytes : parts) {
+        Part part = split(bytes);
+        if (!part.hasHeaders) {
+            // A part without headers: its body starts after the first empty line, or is all of it.
+            part.body = bytes.startsWith("\r\n") ? bytes.mid(2)
+                        : bytes.startsWith('\n') ? bytes.mid(1)
+                                                 : bytes;
+        }
+        if (!readPart(part, depth + 1, out, problem))
+            return false;
+    }
+    return true;
+}
+
+bool readPart(const Part &part, int depth, Text &out, QString &problem) {
+    if (depth > kMaxDepth) {
+        problem = QStringLiteral("its parts are nested too deeply");
+        return false;
+    }
+    const QByteArray contentType = part.headers.value("content-type");
+    const QByteArray type = contentType.isEmpty() ? QByteArray("text/plain") : mainValue(contentType);
+    if (type.startsWith("multipart/"))
+        return readMultipart(part.body, parameter(contentType, "boundary"), depth, out, problem);
+    if (!type.startsWith("text/"))
+        return true; // pictures and other attachments hold no bracket
+    const QByteArray encoding = mainValue(part.headers.value("content-transfer-encoding"));
+    QByteArray bytes;
+    if (encoding == "base64") {
+        if (!base64(part.body, bytes)) {
+            problem = QStringLiteral("its base64 text does not decode");
+            return false;
+        }
+    } else if (encoding == "quoted-printable") {
+        bytes = quotedPrintable(part.body);
+    } else if (encoding.isEmpty() || encoding == "7bit" || encoding == "8bit" || encoding == "binary") {
+        bytes = part.body;
+    } else {
+        problem =
+            QStringLiteral("its transfer encoding \"%1\" is unknown").arg(QString::fromLatin1(encoding));
+        return false;
+    }
+    QString text;
+    const QByteArray charset = parameter(contentType, "charset");
+    if (!toText(bytes, charset, text)) {
+        problem = QStringLiteral("its character set \"%1\" is unknown").arg(QString::fromLatin1(charset));
+        return false;
+    }
+    QString &into = type == "text/html" ? out.html : out.plain;
+    if (!into.isEmpty())
+        into.append(u'\n');
+    into.append(text);
+    out.any = true;
+    return true;
+}
+} // namespace
+
+Decoded decode(const QByteArray &message) {
+    Decoded decoded;
+    const Part whole = split(message);
+    const bool mime = whole.hasHeaders && (whole.headers.contains("content-type") ||
+                                           whole.headers.contains("content-transfer-encoding") ||
+                                           whole.headers.contains("mime-version"));
+    if (!mime) {
+        QString text;
+        toText(message, QByteArray(), text);
+        decoded.text = Globals::StripEmailEncodings(text);
+        return decoded;
+    }
+    Text text;
+    if (!readPart(whole, 0, text, decoded.problem))
+        return decoded;
+    decoded.text = text.plain.isEmpty() ? text.html : text.plain;
+    return decoded;
+}
+
+} // namespace MailBody
