@@ -1,18 +1,24 @@
 #!/usr/bin/python3
 """Fills generated web entry forms in headless Chromium, as an entrant would.
 
-Reads a JSON list of jobs on stdin; each job:
+Starts one browser, then reads jobs from stdin, one JSON object a line, and
+answers each with one JSON line on stdout, until stdin ends. A job:
   {"url": ..., "fields": {"field0": "..."}, "changeEarlyPick": true, "submit": true,
    "generate": true}
-Opens the form, types the fields, picks every game by clicking the upper team
-(First Four first, then round by round), optionally changes game 1's pick and
+opens the form, types the fields, picks every game by clicking the upper team
+(First Four first, then round by round; a game already picked is left), optionally changes game 1's pick and
 checks that the later picks of the old winner were cleared, then submits (or,
-on a form without a submit button, generates the bracket code).
-Prints a JSON list of results: the picks clicked (67 team IDs, 0 for none),
-script errors, what the checks found and the page reached after submitting.
+on a form without a submit button, generates the bracket code). Its answer
+holds the team each game's last click chose ("clicks", 67 team IDs, 0 for a
+game not clicked), the picks the page would post ("picks"), script errors, what the checks found and the page reached.
+A job {"fit": width, "url": ...} opens the page as a phone of that width and
+answers how wide the page is laid out and which elements reach past the screen.
+An answer {"failure": ...} tells what went wrong; what the browser and its
+driver print goes to stderr.
 """
 import json
 import sys
+import traceback
 
 from browser import Browser
 from selenium.common.exceptions import NoAlertPresentException
@@ -24,26 +30,35 @@ def picks(driver):
     return driver.execute_script("return picksText();").split(",")
 
 
-def game_buttons(driver, game):
-    return driver.find_elements(By.CSS_SELECTOR, 'button.team[data-game="%d"]' % game)
+# The button of a game's upper (0) or lower (1) team, scrolled into view, with the
+# team it stands for; none when the game cannot be picked that way (or, when
+# asked, is picked already).
+_FIND_TEAM = """
+var buttons = document.querySelectorAll('button.team[data-game="' + arguments[0] + '"]');
+var enabled = 0;
+for (var i = 0; i < buttons.length; i++) { if (!buttons[i].disabled) { enabled++; } }
+if (buttons.length < 2 || (arguments[2] && enabled < 2) || buttons[arguments[1]].disabled) { return null; }
+if (arguments[3] && document.querySelector('button.team.picked[data-game="' + arguments[0] + '"]')) { return null; }
+var b = buttons[arguments[1]];
+b.scrollIntoView({block: 'center'});
+return [b, parseInt(b.getAttribute('data-team') || '0', 10)];
+"""
 
 
-def click_team(driver, game, index):
-    buttons = game_buttons(driver, game)
-    enabled = [b for b in buttons if b.is_enabled()]
-    if len(enabled) < 2 and not (len(enabled) == 1 and index == 0):
+def click_team(driver, game, index, clicks, both=True, unpicked=False):
+    found = driver.execute_script(_FIND_TEAM, game, index, both, unpicked)
+    if not found:
         return False
-    button = buttons[index]
-    driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", button)
+    button, team = found
     button.click()
+    clicks[game] = team
     return True
 
 
-def pick_all(driver):
-    order = [64, 65, 66, 67] + list(range(1, 64))
-    for game in order:
-        if game_buttons(driver, game) and all(b.is_enabled() for b in game_buttons(driver, game)):
-            click_team(driver, game, 0)
+def pick_all(driver, clicks):
+    """Picks the upper team of every game not picked yet."""
+    for game in [64, 65, 66, 67] + list(range(1, 64)):
+        click_team(driver, game, 0, clicks, unpicked=True)
 
 
 def errors(browser):
@@ -53,10 +68,16 @@ def errors(browser):
 def run(browser, job):
     driver = browser.driver
     out = {"url": job["url"]}
+    clicks = {}
     driver.get(job["url"])
     WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, "button.team"))
     out["title"] = driver.title
     out["gamesShown"] = len(driver.find_elements(By.CSS_SELECTOR, "div.game"))
+    out["posts"] = driver.execute_script(
+        "var f = document.Web_Entry, o = {};"
+        "for (var i = 0; i < f.elements.length; i++) { var e = f.elements[i];"
+        "  if (e.name) { o[e.name] = {type: e.type, value: e.value, maxLength: e.maxLength}; } }"
+        "return o;")
     # Submitting an empty bracket is refused by the page itself.
     if job.get("submit"):
         driver.find_element(By.ID, "submit1").click()
@@ -70,16 +91,17 @@ def run(browser, job):
         field = driver.find_element(By.NAME, name)
         field.clear()
         field.send_keys(value)
-    pick_all(driver)
+    pick_all(driver, clicks)
     if job.get("changeEarlyPick"):
         before = picks(driver)
-        click_team(driver, 1, 1)
+        click_team(driver, 1, 1, clicks, both=False)
         after = picks(driver)
         out["changedFrom"] = before[0]
         out["changedTo"] = after[0]
         # Games 33, 49, 57, 61 and 63 had game 1's old winner: all cleared.
         out["clearedLater"] = [after[g - 1] for g in (33, 49, 57, 61, 63)]
-        pick_all(driver)
+        pick_all(driver, clicks)
+    out["clicks"] = ",".join(str(clicks.get(g, 0)) for g in range(1, 68))
     out["picks"] = ",".join(picks(driver))
     if job.get("generate"):
         driver.find_element(By.ID, "generate").click()
@@ -93,16 +115,43 @@ def run(browser, job):
     return out
 
 
+def fit(browser, job):
+    driver = browser.driver
+    width = int(job["fit"])
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": 800, "deviceScaleFactor": 3, "mobile": True})
+    try:
+        driver.get(job["url"])
+        WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, "button.team"))
+        out = driver.execute_script(
+            "var w = window.innerWidth, wide = [];"
+            "document.querySelectorAll('body *').forEach(function (e) {"
+            "  if (e.closest('.rounds')) { return; }"
+            "  var r = e.getBoundingClientRect();"
+            "  if (r.width > 0 && r.right > w + 0.5) {"
+            "    wide.push(e.tagName.toLowerCase() + (e.name ? '[' + e.name + ']' : '') +"
+            "              (e.className ? '.' + e.className : '') + ' ' + Math.round(r.right)); } });"
+            "return {innerWidth: w, pageWidth: document.documentElement.scrollWidth, overflowing: wide};")
+        out["url"] = job["url"]
+        out["errors"] = errors(browser)
+        return out
+    finally:
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
 def main():
-    jobs = json.load(sys.stdin)
     with Browser(1280, 1000) as browser:
-        results = []
-        for job in jobs:
+        print(json.dumps({"ready": True}), flush=True)
+        for line in sys.stdin:
+            if not line.strip():
+                continue
+            job = json.loads(line)
             try:
-                results.append(run(browser, job))
-            except Exception as error:  # reported to the test, which fails on it
-                results.append({"url": job.get("url"), "failure": "%s: %s" % (type(error).__name__, error)})
-        print(json.dumps(results))
+                result = fit(browser, job) if "fit" in job else run(browser, job)
+            except Exception as error:  # answered to the test, which fails on it
+                traceback.print_exc(file=sys.stderr)
+                result = {"url": job.get("url"), "failure": "%s: %s" % (type(error).__name__, error)}
+            print(json.dumps(result), flush=True)
 
 
 if __name__ == "__main__":

@@ -36,8 +36,8 @@ QString phpInputTypes() {
     };
     const Block blocks[] = {
         {"email",
-         QStringLiteral(
-             "echo \"Send Picks to (Email Address): <input type='text' name='recipient' size='30'>\";"),
+         QStringLiteral("echo \"Send Picks to (Email Address): <input type='text' name='recipient' size='30' "
+                        "maxlength='510'>\";"),
          hidden("recipient", "email")},
         {"title", QStringLiteral("echo \"<input type='hidden' name='pool_title' value='Tallyhouse'>\";"),
          hidden("pool_title", "title")},
@@ -52,7 +52,9 @@ QString phpInputTypes() {
     for (const Block &b : blocks) {
         if (&b != &blocks[0])
             lines << QStringLiteral("\t\t");
-        lines << QStringLiteral("\tif(($_GET['%1'] ?? '') == \"\")").arg(QLatin1String(b.parameter))
+        // A parameter given as an array (?email[]=...) counts as absent.
+        lines << QStringLiteral("\tif(!is_string($_GET['%1'] ?? null) || $_GET['%1'] == \"\")")
+                     .arg(QLatin1String(b.parameter))
               << QStringLiteral("\t\t{") << QStringLiteral("\t\t") + b.empty << QStringLiteral("\t\t}")
               << QStringLiteral("\telse") << QStringLiteral("\t\t{") << QStringLiteral("\t\t") + b.given
               << QStringLiteral("\t\t}");
@@ -67,15 +69,16 @@ const QString FORM_TIEBREAKER_PHP =
     QStringList{
         QStringLiteral("<?php"),
         QString(),
-        QStringLiteral("\t$tie = $_GET['tie'] ?? '0';"),
+        QStringLiteral("\t$tie = is_string($_GET['tie'] ?? null) ? $_GET['tie'] : '0';"),
         QStringLiteral("\tif($tie == 0 or $tie == 3)"),
         QStringLiteral("\t\t{"),
         QStringLiteral("\t\techo \"<!-- no tiebreaker -->\";"),
         QStringLiteral("\t\t}"),
         QStringLiteral("\telse"),
         QStringLiteral("\t\t{"),
-        QStringLiteral("\t\techo \"<p><input name='tiebreaker' type='text' value='' size=4></p><p>(Total "
-                       "Points, final game)</p>\";"),
+        QStringLiteral(
+            "\t\techo \"<p><input name='tiebreaker' type='text' value='' size=4 maxlength='20'></p><p>(Total "
+            "Points, final game)</p>\";"),
         QStringLiteral("\t\t}"),
         QString(),
         QStringLiteral("?>")}
@@ -84,7 +87,7 @@ const QString FORM_TIEBREAKER_PHP =
 const QString FORM_TITLE_PHPSCRIPT =
     QStringList{QStringLiteral("<?php"),
                 QString(),
-                QStringLiteral("if(($_GET['title'] ?? '') == \"\")"),
+                QStringLiteral("if(!is_string($_GET['title'] ?? null) || $_GET['title'] == \"\")"),
                 QStringLiteral("{"),
                 QStringLiteral("    // no username entered"),
                 QStringLiteral("    echo \"Tallyhouse\";"),
@@ -163,6 +166,11 @@ QString fillTemplate(const QString &templateText, const QHash<QString, QString> 
         }
     }
     return out;
+}
+
+QString redirectUrl(const FileClass &fc) {
+    return fc.GetString(QStringLiteral("WebEntry Redirect URL"),
+                        MakerServer::url(QStringLiteral("sent_picks.html")));
 }
 
 QString Get_Script_URL(const WebFormControls &c, const FileClass &fc) {
@@ -263,11 +271,22 @@ QString Get_Teams_Records_Arrays(const PoolDocument &doc, const WebFormControls 
 QString Get_Tiebreaker(const WebFormControls &c, qint32 tiebreakerValue) {
     if (tiebreakerValue == 0)
         return QString();
-    return QStringLiteral("<p><input name=\"tiebreaker\" type=\"text\" value=\"\" size=4></p><p>") +
+    return QStringLiteral(
+               "<p><input name=\"tiebreaker\" type=\"text\" value=\"\" size=4 maxlength=\"%1\"></p><p>")
+               .arg(kMaxTiebreaker) +
            HtmlText::escape(c.tieText) + QStringLiteral("</p>");
 }
 
 namespace {
+// The longest value of a field that the server stores (characters).
+int maxLength(const QString &name) {
+    if (name == QLatin1String("field0"))
+        return kMaxName;
+    if (name == QLatin1String("field1") || name == QLatin1String("confirmEmail"))
+        return kMaxEmail;
+    return kMaxInfo;
+}
+
 QString fieldName(const FileClass &fc, int i) {
     return fc.GetString(QStringLiteral("Entry Field Name ") + QString::number(i), QString());
 }
@@ -275,8 +294,9 @@ QString fieldName(const FileClass &fc, int i) {
 QString textRow(const QString &style, const QString &label, const QString &name, bool required) {
     return QStringLiteral(
                "<tr class=\"%1\"><td nowrap>%2<span class=\"required\">%3</span> </td><td nowrap ><input "
-               "name=\"%4\" type=\"text\" id=\"%4\" value=\"\" size=25></td></tr>")
-        .arg(style, HtmlText::escape(label), required ? QStringLiteral(" **") : QString(), name);
+               "name=\"%4\" type=\"text\" id=\"%4\" value=\"\" size=25 maxlength=\"%5\"></td></tr>")
+        .arg(style, HtmlText::escape(label), required ? QStringLiteral(" **") : QString(), name,
+             QString::number(maxLength(name)));
 }
 } // namespace
 
@@ -290,11 +310,13 @@ QString Get_Input_Fields(const WebFormControls &c, const FileClass &fc) {
             const QString name = QStringLiteral("field") + QString::number(i);
             const bool required = c.required[size_t(i)];
             if (fc.GetBoolean(QStringLiteral("Entry Field Mult Lines ") + QString::number(i), false))
-                out += QStringLiteral(
-                           "<tr class=\"%1\"><td>%2<span class=\"required\">%3</span> <td nowrap><textarea "
-                           "name=\"%4\" id=\"%4\" cols=\"40\" rows=\"5\"></textarea></td></tr>")
-                           .arg(style, HtmlText::escape(fieldName(fc, i)),
-                                required ? QStringLiteral(" **") : QString(), name);
+                out +=
+                    QStringLiteral(
+                        "<tr class=\"%1\"><td>%2<span class=\"required\">%3</span> <td nowrap><textarea "
+                        "name=\"%4\" id=\"%4\" cols=\"40\" rows=\"5\" maxlength=\"%5\"></textarea></td></tr>")
+                        .arg(style, HtmlText::escape(fieldName(fc, i)),
+                             required ? QStringLiteral(" **") : QString(), name,
+                             QString::number(maxLength(name)));
             else
                 out += textRow(style, fieldName(fc, i), name, required);
             ++row;
@@ -321,6 +343,20 @@ QString Get_Error_Message(const WebFormControls &c, const FileClass &fc) {
                 .arg(name, scriptString(fieldName(fc, i)));
     }
     return out;
+}
+
+QString fieldTeams(const PoolDocument &doc, bool firstFour) {
+    const QList<TeamClass> &teams = doc.teams();
+    QStringList ids;
+    for (int slot = 1; slot <= (firstFour ? 68 : 64); ++slot)
+        ids << QString::number(slot < teams.size() ? teams.at(slot).ID : 0);
+    return ids.join(u',');
+}
+
+QString fieldHiddenInputs(const PoolDocument &doc, bool firstFour) {
+    return QStringLiteral("<input type=\"hidden\" name=\"fieldTeams\" value=\"%1\">\r"
+                          "    <input type=\"hidden\" name=\"firstFour\" value=\"%2\">")
+        .arg(fieldTeams(doc, firstFour), firstFour ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString GetFirstFourAttributes(const FileClass &fc, bool firstFour, bool onTop) {
@@ -359,16 +395,20 @@ QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, 
         variant == 2 ? FORM_TITLE_PHPSCRIPT
                      : a(fc.GetString(QStringLiteral("WebEntry Title"), QStringLiteral("Tallyhouse 2014")));
     const QString email = a(Globals::Strip_All(c.email));
-    const QString redirect = a(fc.GetString(QStringLiteral("WebEntry Redirect URL"),
-                                            MakerServer::url(QStringLiteral("sent_picks.html"))));
+    const QString redirect = a(redirectUrl(fc));
     const QString key = database ? a(fc.GetString(QStringLiteral("DB poolMgrKey"), QString())) : QString();
     const QString id = database ? a(fc.GetString(QStringLiteral("DB poolMgrID"), QString())) : QString();
     const QString file =
         database ? a(fc.GetString(QStringLiteral("DB poolFileID"), QStringLiteral("1"))) : QString();
     const QString dbScript = a(Get_DB_Script_URL(c, fc));
+    // The shared form lives in the maker's folder of shared forms and addresses
+    // the maker's script from there, so it works wherever that server runs.
+    const QString scriptUrl =
+        variant == 2 ? QStringLiteral("../../") + kMailScriptPath : Get_Script_URL(c, fc);
     QString hidden;
     if (variant == 2) {
-        hidden = FORM_INPUT_TYPES_PHP;
+        hidden =
+            FORM_INPUT_TYPES_PHP + QStringLiteral("    ") + fieldHiddenInputs(doc, form.FirstFourGameFlag());
     } else {
         hidden =
             QStringList{
@@ -378,7 +418,8 @@ QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, 
                 QStringLiteral("    <input type=\"hidden\" name=\"poolMgrKey\" value=\"%1\">").arg(key),
                 QStringLiteral("    <input type=\"hidden\" name=\"poolMgrID\" value=\"%1\">").arg(id),
                 QStringLiteral("    <input type=\"hidden\" name=\"poolFileID\" value=\"%1\">").arg(file),
-                QStringLiteral("    <input type=\"hidden\" name=\"scriptURL\" value=\"%1\">").arg(dbScript)}
+                QStringLiteral("    <input type=\"hidden\" name=\"scriptURL\" value=\"%1\">").arg(dbScript),
+                QStringLiteral("    ") + fieldHiddenInputs(doc, form.FirstFourGameFlag())}
                 .join(CR);
     }
     const QHash<QString, QString> values{
@@ -399,7 +440,7 @@ QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, 
         {QStringLiteral("#error_message#"), Get_Error_Message(c, fc)},
         {QStringLiteral("#pool_title#"), title},
         {QStringLiteral("#send_to_email#"), email},
-        {QStringLiteral("#script_url#"), a(Get_Script_URL(c, fc))},
+        {QStringLiteral("#script_url#"), a(scriptUrl)},
         {QStringLiteral("#db_script_url#"), dbScript},
         {QStringLiteral("#poolMgrKey#"), key},
         {QStringLiteral("#poolMgrID#"), id},

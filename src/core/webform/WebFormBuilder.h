@@ -25,6 +25,13 @@ inline const QString kNoSharedForm =
 inline const QString kNoSharedFormExplanation =
     QStringLiteral("You need to re-import an official Pool Teams file wth correct format");
 
+// The longest values (characters) the server stores of the fields a form
+// posts; the form's fields carry them as maxlength.
+inline constexpr int kMaxName = 100;
+inline constexpr int kMaxEmail = 254;
+inline constexpr int kMaxInfo = 1000;
+inline constexpr int kMaxTiebreaker = 20;
+
 // The PHP fragments of the shared form: the hidden fields and the tiebreaker
 // filled from the query at request time, and the pool title. Query values
 // are HTML-escaped by PHP before they are written.
@@ -42,6 +49,9 @@ QString scriptString(const QString &text);
 QString fillTemplate(const QString &templateText, const QHash<QString, QString> &values,
                      const QStringList &firstOnly = {});
 
+// The page the form sends the entrant to once the bracket was sent.
+QString redirectUrl(const FileClass &fc);
+
 QString Get_Script_URL(const WebFormControls &c, const FileClass &fc);
 QString Get_DB_Script_URL(const WebFormControls &c, const FileClass &fc);
 // The share link of the Simple method; empty (after the message) when the
@@ -56,6 +66,11 @@ QString Get_Tiebreaker(const WebFormControls &c, qint32 tiebreakerValue);
 QString Get_Input_Fields(const WebFormControls &c, const FileClass &fc);
 QString Get_Error_Message(const WebFormControls &c, const FileClass &fc);
 QString GetFirstFourAttributes(const FileClass &fc, bool firstFour, bool onTop);
+// The team IDs of the pool's field in slot order (1-64, then the play-in teams
+// 65-68 when the pool uses the First Four; 0 for an empty slot), joined by ",":
+// the numbers the posted picks use. The form posts them as "fieldTeams", with
+// "firstFour" ("1" or "0").
+QString fieldTeams(const PoolDocument &doc, bool firstFour);
 // The name of the template the page is built from.
 QString templateName(const WebFormControls &c, const FileClass &fc);
 

@@ -27,23 +27,32 @@ QString managerAddress(const QString &typed) {
     return stripped;
 }
 
-QString ASPscript(const QString &mailServer, const QString &managerEmail) {
+QString scriptRedirect(const QString &address) {
+    // Nothing that could end a script string or a header line.
+    static const QRegularExpression plain(QStringLiteral("^https?://[!#-&(-;=?-\\[\\]-~]+$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = address.trimmed();
+    return plain.match(trimmed).hasMatch() ? trimmed : QString();
+}
+
+QString ASPscript(const QString &mailServer, const QString &managerEmail, const QString &redirectPage) {
     // Both values sit in VBScript strings: quotes doubled, line ends dropped.
     auto vb = [](QString text) {
         text.remove(u'\r');
         text.remove(u'\n');
         return text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     };
-    return WebFormBuilder::fillTemplate(
-        Resources::text(kAspTemplate),
-        {{QStringLiteral("#MailServer#"), vb(mailServer)},
-         {QStringLiteral("#ManagerEmail#"), vb(managerAddress(managerEmail))}});
+    return WebFormBuilder::fillTemplate(Resources::text(kAspTemplate),
+                                        {{QStringLiteral("#MailServer#"), vb(mailServer)},
+                                         {QStringLiteral("#ManagerEmail#"), vb(managerAddress(managerEmail))},
+                                         {QStringLiteral("#RedirectURL#"), scriptRedirect(redirectPage)}});
 }
 
-QString PHPscript(const QString &managerEmail) {
-    // managerAddress lets no quote or backslash through.
+QString PHPscript(const QString &managerEmail, const QString &redirectPage) {
+    // managerAddress and scriptRedirect let no quote or backslash through.
     return WebFormBuilder::fillTemplate(Resources::text(kPhpTemplate),
-                                        {{QStringLiteral("#ManagerEmail#"), managerAddress(managerEmail)}});
+                                        {{QStringLiteral("#ManagerEmail#"), managerAddress(managerEmail)},
+                                         {QStringLiteral("#RedirectURL#"), scriptRedirect(redirectPage)}});
 }
 
 QStringList sharedFormNames(const QString &stored) {
@@ -64,6 +73,22 @@ QString writeText(const QString &path, const QString &text) {
     return result.ok() ? QString() : result.message(path);
 }
 
+WebEntryForm sharedConfiguration(const WebEntryForm &form) {
+    WebEntryForm shared = form;
+    WebFormControls &c = shared.mutableControls();
+    c.method = 1;
+    c.database = 0;
+    for (size_t i = 2; i <= 6; ++i)
+        c.include[i] = c.required[i] = false;
+    shared.setTiebreakerValue(1);
+    return shared;
+}
+
+QByteArray sharedFormPage(const PoolDocument &doc, WebEntryForm &shared, bool firstFour) {
+    shared.setFirstFourGameFlag(firstFour);
+    return WebFormBuilder::toWindows1252(WebFormBuilder::WebEntryFormContents(doc, shared, 2));
+}
+
 SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryForm &form,
                                       const QString &folder, const std::function<bool()> &askFirstFour) {
     SharedResult out;
@@ -73,20 +98,10 @@ SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryFor
         out.error = QStringLiteral("The shared form's name in the pool is not a plain file name.");
         return out;
     }
-    // The shared configuration: Moderate without the database, the name and
-    // e-mail fields only, a tiebreaker asked for by the link.
-    WebEntryForm shared = form;
-    WebFormControls &c = shared.mutableControls();
-    c.method = 1;
-    c.database = 0;
-    for (size_t i = 2; i <= 6; ++i)
-        c.include[i] = c.required[i] = false;
-    shared.setTiebreakerValue(1);
+    WebEntryForm shared = sharedConfiguration(form);
     auto write = [&](const QString &name, bool firstFour) {
-        shared.setFirstFourGameFlag(firstFour);
         const QString path = QDir(folder).filePath(name);
-        const AtomicFile::Result result = AtomicFile::write(
-            path, WebFormBuilder::toWindows1252(WebFormBuilder::WebEntryFormContents(doc, shared, 2)));
+        const AtomicFile::Result result = AtomicFile::write(path, sharedFormPage(doc, shared, firstFour));
         if (!result.ok()) {
             out.error = result.message(path);
             return false;

@@ -17,9 +17,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
@@ -28,6 +31,7 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webform/WebFormBuilder.h"
 #include "core/webform/WebFormFiles.h"
+#include "gui/controls/StaticText_URL.h"
 #include "gui/controls/cButton.h"
 #include "gui/dialogs/wTips.h"
 #include "gui/platform/DesktopLinks.h"
@@ -39,23 +43,91 @@ namespace {
 using Text = WebEntryForm::Text;
 using Box = WebEntryForm::Box;
 
-QLabel *title(QWidget *parent, const QString &text) {
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSize(14);
-    label->setFont(font);
-    return label;
+// The two font sizes of the panel: the system font and a smaller one for
+// labels of fields, help texts, check boxes and radio buttons.
+QFont smallFont(const QWidget *w) {
+    QFont font = w->font();
+    font.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.85));
+    return font;
 }
 
-QLabel *help(QWidget *parent, const QString &text) {
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+enum class Style { Title, FieldLabel, Help, Text, SmallWrap, Bold, SmallBold };
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, Style style) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    QFont font = l->font();
+    switch (style) {
+    case Style::Title:
+        font.setBold(true);
+        font.setPointSize(14);
+        break;
+    case Style::FieldLabel:
+        font = smallFont(l);
+        font.setBold(true);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    case Style::Help:
+    case Style::SmallWrap:
+        font = smallFont(l);
+        l->setWordWrap(true);
+        break;
+    case Style::Text:
+        l->setWordWrap(true);
+        break;
+    case Style::Bold:
+        font.setBold(true);
+        break;
+    case Style::SmallBold:
+        font = smallFont(l);
+        font.setBold(true);
+        break;
+    }
+    l->setFont(font);
+    return l;
+}
+
+// A member of the set of fixed texts, named by its index.
+QLabel *text(QWidget *parent, int index, const QString &text, Style style) {
+    return label(parent, QStringLiteral("StaticText1_%1").arg(index), text, style);
+}
+
+void colour(QWidget *w, QRgb rgb) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QColor(rgb));
+    w->setPalette(p);
+}
+
+// The paragraphs of a text joined by one empty line each.
+QString paragraphs(std::initializer_list<const char *> parts) {
+    QStringList out;
+    for (const char *part : parts)
+        out << QString::fromUtf8(part);
+    return out.join(QStringLiteral("\n\n"));
 }
 
 const QStringList kWebPage{QStringLiteral("Web Page (*.htm *.html)")};
+
+const QString kSendToHelp =
+    QStringLiteral("The email address or addresses (separated by \",\"; Two Max) where the "
+                   "data will  be sent. (i.e. Tallyhouse managers)");
+const QString kTitleHelp =
+    QStringLiteral("This title will show up on the Web Entry form and will also show up on "
+                   "the \"Subject\" field of each email you receive.");
+const QString kRedirectHelp =
+    QStringLiteral("This is the Web Page (http://...) where your participants will be "
+                   "sent to once they successfully complete the Web Entry Form");
+const QString kOtherScripts = QStringLiteral(
+    "(Note: Other Form handling scripts are available and, if properly configured to process ALL form "
+    "elements, will work fine. Contact your hosting provider to see what form handling processing options "
+    "are "
+    "available)");
+const QString kJMailAddress = QStringLiteral("http://www.dimac.net/");
+const QString kPhpAddress = QStringLiteral("https://www.php.net/");
+
+// Room kept free at the top right of every page for the help button.
+constexpr int kHelpRoom = 44;
 } // namespace
 
 ccWebEntryForm::ccWebEntryForm(QWidget *parent) : QWidget(parent) {
@@ -65,12 +137,13 @@ ccWebEntryForm::ccWebEntryForm(QWidget *parent) : QWidget(parent) {
 }
 
 QWidget *ccWebEntryForm::page(int index) {
-    return pages_->widget(index);
+    return pageContents_.at(size_t(index));
 }
 
 QLineEdit *ccWebEntryForm::textField(QWidget *parent, const char *name, Text field) {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
+    edit->setFont(smallFont(edit));
     texts_.append({edit, field});
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
         if (refreshing_)
@@ -85,6 +158,7 @@ QCheckBox *ccWebEntryForm::box(QWidget *parent, const char *name, const QString 
                                int index) {
     auto *check = new QCheckBox(caption, parent);
     check->setObjectName(QLatin1String(name));
+    check->setFont(smallFont(check));
     boxes_.append({check, which, index});
     connect(check, &QCheckBox::toggled, this, [this, which, index](bool on) {
         if (refreshing_)
@@ -97,50 +171,105 @@ QCheckBox *ccWebEntryForm::box(QWidget *parent, const char *name, const QString 
 
 void ccWebEntryForm::CreateControls() {
     auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(5, 0, 5, 5);
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("PagePanel1"));
+    pages_->setMinimumSize(560, 354);
     for (int i = 0; i < 9; ++i) {
-        auto *w = new QWidget(pages_);
+        // Each page scrolls when a larger font makes it taller than the panel.
+        auto *scroll = new QScrollArea(pages_);
+        scroll->setObjectName(QStringLiteral("pageScroll%1").arg(i));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *w = new QWidget(scroll);
         w->setObjectName(QStringLiteral("page%1").arg(i));
-        pages_->addWidget(w);
+        scroll->setWidget(w);
+        pages_->addWidget(scroll);
+        pageContents_[size_t(i)] = w;
     }
     outer->addWidget(pages_, 1);
-    auto radios = [this](QWidget *parent, QVBoxLayout *layout, const char *name,
-                         const QStringList &captions) {
+    auto radios = [this](QWidget *parent, const char *name, const QStringList &captions, bool small) {
         auto *group = new QButtonGroup(this);
         for (int i = 0; i < captions.size(); ++i) {
             auto *rb = new QRadioButton(captions.at(i), parent);
             rb->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+            if (small)
+                rb->setFont(smallFont(rb));
             group->addButton(rb, i);
-            layout->addWidget(rb);
         }
         return group;
     };
+    auto pageLayout = [](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(12, 12, 12, 8);
+        return layout;
+    };
+    // A title row that leaves the top right corner to the help button.
+    auto titleRow = [](QVBoxLayout *layout, QWidget *title, QWidget *right = nullptr) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(title, 1);
+        if (right)
+            row->addWidget(right);
+        // As high as the help button reaches, so that nothing under the title
+        // row lies below the button.
+        row->addItem(new QSpacerItem(kHelpRoom, 38, QSizePolicy::Fixed, QSizePolicy::Fixed));
+        layout->addLayout(row);
+    };
+    // Rows of a label, a field of the given width and the help under the field.
+    auto fieldGrid = [](QVBoxLayout *layout) {
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(2);
+        grid->setColumnStretch(1, 1);
+        layout->addLayout(grid);
+        return grid;
+    };
+    auto fieldRow = [](QGridLayout *grid, QLabel *name, QWidget *field, int width, QLabel *helpText) {
+        const int row = grid->rowCount();
+        grid->addWidget(name, row, 0);
+        field->setMinimumWidth(width);
+        grid->addWidget(field, row, 1, Qt::AlignLeft);
+        if (helpText) {
+            grid->addWidget(helpText, row + 1, 1);
+            grid->setRowMinimumHeight(row + 2, 6);
+        }
+    };
 
     // Page 0: welcome and database option.
-    auto *l0 = new QVBoxLayout(page(0));
-    l0->addWidget(title(page(0), QStringLiteral("Welcome to the Web Form Setup Wizard")));
-    l0->addWidget(help(
-        page(0),
-        QStringLiteral("This wizard will guide you through the options to create a Web Entry Form. This "
-                       "form creates a Web Page to allow your users to fill out their brackets and, when "
-                       "submitted, can then be imported directly into Tallyhouse.")));
-    auto *dbTitle = new QLabel(QStringLiteral("Database Option"), page(0));
-    QFont bold = dbTitle->font();
-    bold.setBold(true);
-    dbTitle->setFont(bold);
-    l0->addWidget(dbTitle);
+    QWidget *p0 = page(0);
+    auto *l0 = pageLayout(p0);
+    titleRow(l0, text(p0, 41, QStringLiteral("Welcome to the Web Form Setup Wizard"), Style::Title));
     l0->addWidget(
-        help(page(0), QStringLiteral("Takes the contents of a Web Form and stores it into a database on our "
-                                     "servers. You can then import the bracket directly from within "
-                                     "Tallyhouse via Import.")));
-    rbDatabase_ =
-        radios(page(0), l0, "rbDatabase",
-               {QStringLiteral("Will not be using this option"), QStringLiteral("Use database only"),
-                QStringLiteral("Use database and email options")});
-    auto *bbSettings = new QPushButton(QStringLiteral("Database Settings..."), page(0));
+        text(p0, 35,
+             QStringLiteral("This wizard will guide you through the options to create a Web Entry Form. "
+                            "This form creates a Web Page to allow your users to fill out their brackets "
+                            "and, when submitted, can then be imported directly into Tallyhouse."),
+             Style::SmallWrap));
+    l0->addSpacing(10);
+    l0->addWidget(text(p0, 38, QStringLiteral("Database Option"), Style::Bold));
+    l0->addWidget(
+        text(p0, 39,
+             QStringLiteral("Takes the contents of a Web Form and stores it into a database on our "
+                            "servers. You can then import the bracket directly from within Tallyhouse "
+                            "via Import."),
+             Style::SmallWrap));
+    auto *dbRow = new QHBoxLayout;
+    auto *bbSettings = new QPushButton(QStringLiteral("Database Settings..."), p0);
     bbSettings->setObjectName(QStringLiteral("bbSettings"));
-    l0->addWidget(bbSettings, 0, Qt::AlignLeft);
+    bbSettings->setFont(smallFont(bbSettings));
+    bbSettings->setMinimumSize(125, 22);
+    dbRow->addWidget(bbSettings, 0, Qt::AlignTop);
+    auto *dbColumn = new QVBoxLayout;
+    rbDatabase_ =
+        radios(p0, "rbDatabase",
+               {QStringLiteral("Will not be using this option"), QStringLiteral("Use database only"),
+                QStringLiteral("Use database and email options")},
+               true);
+    for (QAbstractButton *b : rbDatabase_->buttons())
+        dbColumn->addWidget(b);
+    dbRow->addLayout(dbColumn, 1);
+    l0->addLayout(dbRow);
     l0->addStretch(1);
     connect(rbDatabase_, &QButtonGroup::idClicked, this, [this](int id) {
         form_.selectDatabase(id);
@@ -152,13 +281,79 @@ void ccWebEntryForm::CreateControls() {
     });
 
     // Page 1: method.
-    auto *l1 = new QVBoxLayout(page(1));
-    l1->addWidget(title(page(1), QStringLiteral("Select a Method")));
-    rbWebType_ = radios(page(1), l1, "rbWebType",
+    QWidget *p1 = page(1);
+    auto *l1 = pageLayout(p1);
+    titleRow(l1, text(p1, 1, QStringLiteral("Select a Method:"), Style::Title));
+    l1->addWidget(
+        text(p1, 36,
+             QStringLiteral("NOTE: Some methods may not be available depending on the option selected "
+                            "from previous page."),
+             Style::Text));
+    rbWebType_ = radios(p1, "rbWebType",
                         {QStringLiteral("Simple: Form and Script hosted on our servers"),
                          QStringLiteral("Moderate: You host the form, we host the script"),
                          QStringLiteral("Advanced: Form and Script hosted on your servers"),
-                         QStringLiteral("Just the Form: A form without server scripts")});
+                         QStringLiteral("Just the Form: A form without server scripts")},
+                        false);
+    const struct {
+        int index;
+        QString text;
+        QString tip;
+    } methods[] = {
+        {10,
+         QStringLiteral(
+             "Requires an Email address; Form and scripts hoted on our servers. Team names are preset "
+             "and can not be modified."),
+         paragraphs(
+             {"We host the form and the script (this processes the form). Your users will fill out the Web "
+              "Entry Form and an email will be sent to you which can then be uploaded into Tallyhouse.",
+              "The drawbacks to using this option is your users will only fill out two fields (Display "
+              "Name and Email) as well as not having the ability to use customized team names and "
+              "records on the form. ",
+              "In addition, you will rely on our servers for the form and processing script. An unusual "
+              "amount of traffic is expected during the first week of the tournament and you and your "
+              "users may experience delays or timeouts."})},
+        {11,
+         QStringLiteral(
+             "Requires only an Email address. Ideally would be stored on your  web site to be accessed "
+             "by your users but form can be sent via email. Scripts are hosted on our servers."),
+         paragraphs(
+             {"The Web Entry form will be hosted on your web site but you don't need to worry about the "
+              "form processing script as it will be hosted on our servers.",
+              "This allows you to control the look and feel of your form as well as include more input "
+              "fields for your users to fill out. ",
+              "The drawback to using this option is you will rely on our servers for the processing "
+              "script. An unusual amount of traffic is expected during the first week of the tournament "
+              "and you and your users may experience delays or timeouts."})},
+        {14,
+         QStringLiteral(
+             "Requirements: Web hosting service with ASP or PHP scripting ability. Built-in ASP script "
+             "requires JMail 4.4."),
+         paragraphs(
+             {"You are in full control and will have the reliability of using your own server for the form "
+              "and processing script.",
+              "The drawback is you will need to know how to set up cgi scripts to run on your server."})},
+        {21,
+         QStringLiteral(
+             "Generates required Tallyhouse information which can be copied/pasted into Import area of "
+             "Tallyhouse. (Database option will NOT be used)."),
+         QStringLiteral(
+             "This option is used if you would like to have a way to collect picks without submitting "
+             "a form. Your users would fill out the form, select \"Generate Bracket\" and then would "
+             "copy the data that is generated on the form.")},
+    };
+    for (int m = 0; m < 4; ++m) {
+        QAbstractButton *button = rbWebType_->button(m);
+        button->setToolTip(methods[m].tip);
+        l1->addSpacing(4);
+        l1->addWidget(button);
+        QLabel *description = text(p1, methods[m].index, methods[m].text, Style::SmallWrap);
+        colour(description, qRgb(0x4C, 0x4C, 0x4C));
+        auto *indent = new QHBoxLayout;
+        indent->addSpacing(20);
+        indent->addWidget(description, 1);
+        l1->addLayout(indent);
+    }
     l1->addStretch(1);
     connect(rbWebType_, &QButtonGroup::idClicked, this, [this](int id) {
         form_.selectMethod(id);
@@ -166,31 +361,61 @@ void ccWebEntryForm::CreateControls() {
     });
 
     // Page 2: Simple method.
-    auto *l2 = new QFormLayout(page(2));
-    l2->addRow(title(page(2), QStringLiteral("Simple Method")));
-    l2->addRow(QStringLiteral("Send to Email:"), textField(page(2), "simple_email", Text::SimpleEmail));
-    l2->addRow(QStringLiteral("Title:"), textField(page(2), "simple_title", Text::SimpleTitle));
-    l2->addRow(QStringLiteral("Redirect URL:"),
-               textField(page(2), "efSimpleRedirectURL", Text::SimpleRedirect));
+    QWidget *p2 = page(2);
+    auto *l2 = pageLayout(p2);
+    titleRow(l2, text(p2, 2, QStringLiteral("Simple Method"), Style::Title));
+    l2->addWidget(
+        text(p2, 0,
+             paragraphs({"Provides an easy way to capture brackets. With this option, your players will "
+                         "use a common web form on the Tallyhouse website.",
+                         "Fill in the fields below and a link will be generated to give to your players "
+                         "where they will be able to enter their picks.  This entry page will only "
+                         "capture Name, Email and Picks Data for each participant."}) +
+                 QStringLiteral("\n"),
+             Style::Text));
+    QGridLayout *g2 = fieldGrid(l2);
+    fieldRow(g2, text(p2, 5, QStringLiteral("Send To Email Address:"), Style::FieldLabel),
+             textField(p2, "simple_email", Text::SimpleEmail), 310, text(p2, 4, kSendToHelp, Style::Help));
+    fieldRow(g2, text(p2, 6, QStringLiteral("Title of Web Page:"), Style::FieldLabel),
+             textField(p2, "simple_title", Text::SimpleTitle), 310, text(p2, 25, kTitleHelp, Style::Help));
+    fieldRow(g2, text(p2, 46, QStringLiteral("Redirect URL:"), Style::FieldLabel),
+             textField(p2, "efSimpleRedirectURL", Text::SimpleRedirect), 310,
+             text(p2, 30, kRedirectHelp, Style::Help));
+    l2->addStretch(1);
 
     // Page 3: share link.
-    auto *l3 = new QVBoxLayout(page(3));
-    l3->addWidget(title(page(3), QStringLiteral("Simple Method - Link")));
-    auto *simpleUrl = textField(page(3), "simple_URL", Text::SimpleUrl);
+    QWidget *p3 = page(3);
+    auto *l3 = pageLayout(p3);
+    titleRow(l3, text(p3, 7, QStringLiteral("Simple Method"), Style::Title));
+    l3->addWidget(
+        text(p3, 8,
+             QStringLiteral("Here is the Link (URL) you will email to your pool participants. After they "
+                            "submit the form an email will be sent to the email address specified on the "
+                            "previous page."),
+             Style::Text));
+    QLabel *test = text(p3, 9, QStringLiteral("BE SURE TO TEST BEFORE HANDING OUT THIS URL!"), Style::Bold);
+    colour(test, qRgb(0x00, 0x00, 0xFF));
+    l3->addWidget(test);
+    auto *simpleUrl = textField(p3, "simple_URL", Text::SimpleUrl);
+    simpleUrl->setMinimumWidth(503);
     l3->addWidget(simpleUrl);
     auto *row3 = new QHBoxLayout;
-    auto *bCopyURL = new QPushButton(QStringLiteral("Copy URL to Clipboard"), page(3));
-    bCopyURL->setObjectName(QStringLiteral("bCopyURL"));
-    auto *bOpenLink = new QPushButton(QStringLiteral("Open Link in Browser"), page(3));
+    auto *bOpenLink = new QPushButton(QStringLiteral("Open Link in Browser"), p3);
     bOpenLink->setObjectName(QStringLiteral("bOpenLink"));
-    auto *bCreateSmpleFile = new QPushButton(QStringLiteral("Create File..."), page(3));
+    auto *bCopyURL = new QPushButton(QStringLiteral("Copy URL to Clipboard"), p3);
+    bCopyURL->setObjectName(QStringLiteral("bCopyURL"));
+    auto *bCreateSmpleFile = new QPushButton(QStringLiteral("Create File..."), p3);
     bCreateSmpleFile->setObjectName(QStringLiteral("bCreateSmpleFile"));
-    row3->addWidget(bCopyURL);
+    bCreateSmpleFile->setToolTip(
+        QStringLiteral("Creates a simple HTML file with link that you can email to pool participants"));
     row3->addWidget(bOpenLink);
+    row3->addWidget(bCopyURL);
     row3->addWidget(bCreateSmpleFile);
+    row3->addStretch(1);
     l3->addLayout(row3);
-    stWarning_ = help(page(3), WebEntryForm::kWarningText);
-    stWarning_->setObjectName(QStringLiteral("stWarning"));
+    stWarning_ = label(p3, QStringLiteral("stWarning"), WebEntryForm::kWarningText, Style::Bold);
+    stWarning_->setWordWrap(true);
+    colour(stWarning_, qRgb(0xFF, 0x00, 0x00));
     l3->addWidget(stWarning_);
     l3->addStretch(1);
     connect(bCopyURL, &QPushButton::clicked, this,
@@ -200,61 +425,116 @@ void ccWebEntryForm::CreateControls() {
     connect(bCreateSmpleFile, &QPushButton::clicked, this, &ccWebEntryForm::bCreateSmpleFile_Action);
 
     // Page 4: Moderate or Advanced addresses.
-    auto *l4 = new QFormLayout(page(4));
-    stPanelTitle_[0] = title(page(4), QStringLiteral("Moderate or Advanced Method"));
-    l4->addRow(stPanelTitle_[0]);
-    l4->addRow(QStringLiteral("Send to Email:"), textField(page(4), "efEmail", Text::Email));
-    l4->addRow(QStringLiteral("Title:"), textField(page(4), "efTitle", Text::Title));
-    l4->addRow(QStringLiteral("Redirect URL:"), textField(page(4), "efRedirect", Text::Redirect));
-    stScriptType_ = new QLabel(QStringLiteral("Script Type:"), page(4));
-    stScriptType_->setObjectName(QStringLiteral("stScriptType"));
-    auto *scriptBox = new QVBoxLayout;
-    rbScriptType_ = radios(page(4), scriptBox, "rbScriptType",
+    QWidget *p4 = page(4);
+    auto *l4 = pageLayout(p4);
+    stPanelTitle_[0] = label(p4, QStringLiteral("stPanelTitle_0"),
+                             QStringLiteral("Moderate or Advanced Method"), Style::Title);
+    titleRow(l4, stPanelTitle_[0]);
+    l4->addWidget(
+        text(p4, 13,
+             QStringLiteral("Provides a way to capture brackets from a page located on your website or as "
+                            "an attachment to an email. If using the advanced option you will also need "
+                            "to set up an ASP or PHP form-handling script."),
+             Style::Text));
+    QGridLayout *g4 = fieldGrid(l4);
+    fieldRow(g4, text(p4, 18, QStringLiteral("Send To Email Address:"), Style::FieldLabel),
+             textField(p4, "efEmail", Text::Email), 340, text(p4, 17, kSendToHelp, Style::Help));
+    fieldRow(g4, text(p4, 19, QStringLiteral("Title of Web Page:"), Style::FieldLabel),
+             textField(p4, "efTitle", Text::Title), 340, text(p4, 3, kTitleHelp, Style::Help));
+    fieldRow(g4, text(p4, 47, QStringLiteral("Redirect URL:"), Style::FieldLabel),
+             textField(p4, "efRedirect", Text::Redirect), 340, text(p4, 29, kRedirectHelp, Style::Help));
+    stScriptType_ =
+        label(p4, QStringLiteral("stScriptType"), QStringLiteral("Script Type:"), Style::FieldLabel);
+    rbScriptType_ = radios(p4, "rbScriptType",
                            {QStringLiteral("ASP (Usually used on Windows Servers)"),
-                            QStringLiteral("PHP (Usually used on UNIX Servers)")});
-    l4->addRow(stScriptType_, scriptBox);
+                            QStringLiteral("PHP (Usually used on UNIX Servers)")},
+                           true);
+    const int scriptRow = g4->rowCount();
+    g4->addWidget(stScriptType_, scriptRow, 0);
+    g4->addWidget(rbScriptType_->button(0), scriptRow, 1);
+    g4->addWidget(rbScriptType_->button(1), scriptRow + 1, 1);
+    l4->addStretch(1);
     connect(rbScriptType_, &QButtonGroup::idClicked, this, [this](int id) {
         form_.selectScriptType(id);
         refresh();
     });
 
     // Page 5: entry fields and additional settings.
-    auto *l5 = new QVBoxLayout(page(5));
-    stPanelTitle_[1] = title(page(5), QStringLiteral("Moderate or Advanced Method"));
-    l5->addWidget(stPanelTitle_[1]);
+    QWidget *p5 = page(5);
+    auto *l5 = pageLayout(p5);
+    stPanelTitle_[1] = label(p5, QStringLiteral("stPanelTitle_1"),
+                             QStringLiteral("Moderate or Advanced Method"), Style::Title);
+    titleRow(l5, stPanelTitle_[1]);
+    l5->addWidget(
+        text(p5, 23,
+             QStringLiteral("Select the fields you would like to have filled out on the Web Entry Form. "
+                            "If a field is required check the appropriate box below."),
+             Style::Text));
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Include"), page(5)), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Required"), page(5)), 0, 2);
-    for (int i = 0; i < 7; ++i) {
-        efInfo_[size_t(i)] = new QLabel(form_.controls().infoLabels[size_t(i)], page(5));
-        efInfo_[size_t(i)]->setTextFormat(Qt::PlainText);
-        efInfo_[size_t(i)]->setObjectName(QStringLiteral("efInfo_%1").arg(i));
-        grid->addWidget(efInfo_[size_t(i)], i + 1, 0);
-        grid->addWidget(box(page(5), QStringLiteral("cbInclude_%1").arg(i).toLatin1().constData(), QString(),
-                            Box::Include, i),
-                        i + 1, 1);
-        grid->addWidget(box(page(5), QStringLiteral("cbRequired_%1").arg(i).toLatin1().constData(), QString(),
+    grid->setVerticalSpacing(2);
+    QLabel *includeHead = text(p5, 22, QStringLiteral("Include"), Style::SmallBold);
+    QLabel *requiredHead = text(p5, 24, QStringLiteral("Required"), Style::SmallBold);
+    grid->addWidget(includeHead, 0, 1, Qt::AlignHCenter);
+    grid->addWidget(requiredHead, 0, 2, Qt::AlignHCenter);
+    auto infoRow = [&](int i, int row) {
+        efInfo_[size_t(i)] = label(p5, QStringLiteral("efInfo_%1").arg(i),
+                                   form_.controls().infoLabels[size_t(i)], Style::SmallWrap);
+        efInfo_[size_t(i)]->setWordWrap(false);
+        efInfo_[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(efInfo_[size_t(i)], row, 0);
+        grid->addWidget(
+            box(p5, QStringLiteral("cbInclude_%1").arg(i).toLatin1().constData(), QString(), Box::Include, i),
+            row, 1, Qt::AlignHCenter);
+        grid->addWidget(box(p5, QStringLiteral("cbRequired_%1").arg(i).toLatin1().constData(), QString(),
                             Box::Required, i),
-                        i + 1, 2);
-    }
-    grid->addWidget(box(page(5), "cbConfirmEmail", QStringLiteral("Confirm Email"), Box::ConfirmEmail), 8, 0);
-    grid->addWidget(box(page(5), "cbValidateEmail", QStringLiteral("Validate Email"), Box::ValidateEmail), 8,
-                    1, 1, 2);
+                        row, 2, Qt::AlignHCenter);
+    };
+    infoRow(0, 1);
+    infoRow(1, 2);
+    QCheckBox *validate = box(p5, "cbValidateEmail", QStringLiteral("Validate Email"), Box::ValidateEmail);
+    validate->setToolTip(QStringLiteral("Checks the email format to make sure it is vailid"));
+    grid->addWidget(validate, 3, 1, 1, 2);
+    QCheckBox *confirm = box(p5, "cbConfirmEmail", QStringLiteral("Confirm Email"), Box::ConfirmEmail);
+    confirm->setToolTip(QStringLiteral("Adds a second email field to form to compare against"));
+    grid->addWidget(confirm, 4, 1, 1, 2);
+    for (int i = 2; i < 7; ++i)
+        infoRow(i, i + 3);
+    grid->setRowStretch(10, 1);
     auto *fields = new QHBoxLayout;
     fields->addLayout(grid);
-    auto *group = new QGroupBox(QStringLiteral("Additional Form Settings"), page(5));
+    fields->addSpacing(8);
+    auto *group = new QGroupBox(QStringLiteral("Additional Form Settings"), p5);
     group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setFont(smallFont(group));
+    group->setMinimumWidth(290);
     auto *g = new QVBoxLayout(group);
-    g->addWidget(box(group, "cbHorizontalLayout", QStringLiteral("Horizontal Layout"), Box::Horizontal));
-    g->addWidget(new QLabel(QStringLiteral("Include on form:"), group));
-    g->addWidget(box(group, "cbShowFavButton", QStringLiteral("Pick Favorites Button"), Box::ShowFavorites));
-    g->addWidget(box(group, "cbShowSubmit1", QStringLiteral("Submit Button at Top"), Box::ShowSubmit1));
-    g->addWidget(box(group, "cbShowSubmit2", QStringLiteral("Submit Button in Bracket"), Box::ShowSubmit2));
-    g->addWidget(box(group, "cbFillForm", QStringLiteral("Fill Form to The Results"), Box::FillForm));
-    g->addWidget(box(group, "cbLimitPicks", QStringLiteral("Limit Picks"), Box::LimitPicks));
+    g->setSpacing(2);
+    auto indented = [&](QWidget *w) {
+        auto *row = new QHBoxLayout;
+        row->addSpacing(16);
+        row->addWidget(w, 1);
+        g->addLayout(row);
+    };
+    g->addWidget(box(group, "cbHorizontalLayout", QStringLiteral("Horizontal (Landscape) Form Layout"),
+                     Box::Horizontal));
+    indented(text(group, 48, QStringLiteral(" (2 regions on the left, 2 on the right)"), Style::SmallWrap));
+    g->addWidget(text(group, 49, QStringLiteral("Include on form:"), Style::SmallWrap));
+    indented(box(group, "cbShowFavButton", QStringLiteral("Pick Favorites Button"), Box::ShowFavorites));
+    indented(box(group, "cbShowSubmit1", QStringLiteral("Submit Button at Top"), Box::ShowSubmit1));
+    indented(box(group, "cbShowSubmit2", QStringLiteral("Submit Button in Bracket"), Box::ShowSubmit2));
+    QCheckBox *fill = box(group, "cbFillForm", QStringLiteral("Fill Form to The Results"), Box::FillForm);
+    fill->setToolTip(
+        QStringLiteral("Select if creating a Sweet 16 pool, for example. This creates a form which has "
+                       "the picks already filled out based on The Results bracket."));
+    g->addWidget(fill);
+    QCheckBox *limit = box(group, "cbLimitPicks", QStringLiteral("Limit Picks"), Box::LimitPicks);
+    limit->setToolTip(QStringLiteral("Allows you to limit the number of games a user can pick"));
+    g->addWidget(limit);
     auto *limitRow = new QHBoxLayout;
     stLimitGames_ = new QLabel(QStringLiteral("Number of games"), group);
     stLimitGames_->setObjectName(QStringLiteral("stLimitGames"));
+    stLimitGames_->setFont(smallFont(stLimitGames_));
+    stLimitGames_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     comboLimitGames_ = new QComboBox(group);
     comboLimitGames_->setObjectName(QStringLiteral("comboLimitGames"));
     comboLimitGames_->setEditable(true);
@@ -263,14 +543,18 @@ void ccWebEntryForm::CreateControls() {
         {QStringLiteral("32 (first round only)"), QStringLiteral("48 (first and second round)"),
          QStringLiteral("56 (up to Elight Eight)"), QStringLiteral("60 (Final Four)"),
          QStringLiteral("62 (Championship Game)"), QStringLiteral("63 (All games. No limitation)")});
+    comboLimitGames_->setCurrentIndex(-1);
     comboLimitGames_->setMinimumWidth(103);
     limitRow->addWidget(stLimitGames_);
-    limitRow->addWidget(comboLimitGames_);
+    limitRow->addWidget(comboLimitGames_, 1);
     g->addLayout(limitRow);
-    g->addWidget(box(group, "cbFirstFourTop", QStringLiteral("First Four on Top"), Box::FirstFourTop));
-    fields->addWidget(group);
-    l5->addLayout(fields);
-    l5->addStretch(1);
+    QCheckBox *onTop = box(group, "cbFirstFourTop", QStringLiteral("First Four on Top"), Box::FirstFourTop);
+    onTop->setToolTip(
+        QStringLiteral("Puts the First Four games at the top of the bracket instead of one in each region."));
+    g->addWidget(onTop);
+    g->addStretch(1);
+    fields->addWidget(group, 1);
+    l5->addLayout(fields, 1);
     connect(comboLimitGames_, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (refreshing_)
             return;
@@ -279,30 +563,38 @@ void ccWebEntryForm::CreateControls() {
     });
 
     // Page 6: rules and tiebreaker.
-    auto *l6 = new QVBoxLayout(page(6));
-    auto *top6 = new QHBoxLayout;
-    stPanelTitle_[2] = title(page(6), QStringLiteral("Moderate or Advanced Method"));
-    top6->addWidget(stPanelTitle_[2], 1);
-    auto *bShowTemplate = new QPushButton(QStringLiteral("Edit Template..."), page(6));
+    QWidget *p6 = page(6);
+    auto *l6 = pageLayout(p6);
+    stPanelTitle_[2] = label(p6, QStringLiteral("stPanelTitle_2"),
+                             QStringLiteral("Moderate or Advanced Method"), Style::Title);
+    auto *bShowTemplate = new QPushButton(QStringLiteral("Edit Template..."), p6);
     bShowTemplate->setObjectName(QStringLiteral("bShowTemplate"));
-    top6->addWidget(bShowTemplate);
-    l6->addLayout(top6);
-    l6->addWidget(
-        help(page(6), QStringLiteral("Enter any rules or comments you would like to include on the Web Entry "
-                                     "Form (TIP: For better formatting, be sure to use HTML tags):")));
-    efRules_ = new QPlainTextEdit(page(6));
+    bShowTemplate->setFont(smallFont(bShowTemplate));
+    bShowTemplate->setMinimumSize(110, 22);
+    titleRow(l6, stPanelTitle_[2], bShowTemplate);
+    auto *rulesRow = new QHBoxLayout;
+    QLabel *rules = text(p6, 37, QStringLiteral("Rules:"), Style::SmallBold);
+    rulesRow->addWidget(rules, 0, Qt::AlignTop);
+    rulesRow->addWidget(
+        text(p6, 15,
+             QStringLiteral("Enter any rules or comments you would like to include on the Web Entry "
+                            "Form (TIP: For better formatting, be sure to use HTML tags):"),
+             Style::Help),
+        1);
+    l6->addLayout(rulesRow);
+    efRules_ = new QPlainTextEdit(p6);
     efRules_->setObjectName(QStringLiteral("efRules"));
     efRules_->setMinimumSize(464, 158);
+    efRules_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l6->addWidget(efRules_, 1);
-    auto *tieRow = new QHBoxLayout;
-    stTie0_ = new QLabel(QStringLiteral("Tiebreaker Text:"), page(6));
-    tieRow->addWidget(stTie0_);
-    tieRow->addWidget(textField(page(6), "efTiebreaker", Text::TieText), 1);
-    l6->addLayout(tieRow);
-    stTie1_ = help(
-        page(6),
-        QStringLiteral("This text will show up on the form to help identify what the Tiebreaker rules are."));
-    l6->addWidget(stTie1_);
+    QGridLayout *g6 = fieldGrid(l6);
+    stTie0_ = label(p6, QStringLiteral("stTie_0"), QStringLiteral("Tiebreaker Text:"), Style::FieldLabel);
+    stTie1_ =
+        label(p6, QStringLiteral("stTie_1"),
+              QStringLiteral("This text will show up on the form to help identify what the Tiebreaker rules "
+                             "are."),
+              Style::Help);
+    fieldRow(g6, stTie0_, textField(p6, "efTiebreaker", Text::TieText), 340, stTie1_);
     connect(efRules_, &QPlainTextEdit::textChanged, this, [this] {
         if (refreshing_)
             return;
@@ -312,51 +604,100 @@ void ccWebEntryForm::CreateControls() {
     connect(bShowTemplate, &QPushButton::clicked, this, &ccWebEntryForm::bShowTemplate_Action);
 
     // Page 7: ASP script.
-    auto *l7 = new QFormLayout(page(7));
-    l7->addRow(title(page(7), QStringLiteral("Advanced Method - ASP Script Setup")));
-    l7->addRow(help(
-        page(7), QStringLiteral("This ASP Script requires your Web Server to have JMail 4.4 installed. ")));
-    l7->addRow(QStringLiteral("Mail Server:"), textField(page(7), "efMailServer", Text::MailServer));
-    l7->addRow(
-        help(page(7), QStringLiteral("(e.g. mail.yourhost.example) This is the mail server of your hosting "
-                                     "provider.")));
-    l7->addRow(QStringLiteral("Form Action:"), textField(page(7), "efSriptURL", Text::AspScriptUrl));
+    QWidget *p7 = page(7);
+    auto *l7 = pageLayout(p7);
+    titleRow(l7, text(p7, 20, QStringLiteral("Advanced Method - ASP Script Setup"), Style::Title));
+    l7->addWidget(
+        text(p7, 16,
+             QStringLiteral("This ASP Script requires your Web Server to have JMail 4.4 installed. \n") +
+                 kOtherScripts +
+                 QStringLiteral("\n\nMore information on JMail 4.4 can be found at the following link: "),
+             Style::Text));
+    QGridLayout *g7 = fieldGrid(l7);
+    QLabel *jmail = text(p7, 40, QStringLiteral("JMail:"), Style::Bold);
+    jmail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *stUrl = new StaticText_URL(kJMailAddress, p7);
+    stUrl->setObjectName(QStringLiteral("st_url"));
+    g7->addWidget(jmail, 0, 0);
+    g7->addWidget(stUrl, 0, 1);
+    g7->setRowMinimumHeight(1, 8);
+    fieldRow(
+        g7, text(p7, 42, QStringLiteral("Mail Server:"), Style::FieldLabel),
+        textField(p7, "efMailServer", Text::MailServer), 373,
+        text(p7, 28,
+             QStringLiteral("(e.g. mail.yourhost.example) This is the mail server of your hosting provider."),
+             Style::Help));
+    fieldRow(
+        g7, text(p7, 43, QStringLiteral("Form Action:"), Style::FieldLabel),
+        textField(p7, "efSriptURL", Text::AspScriptUrl), 373,
+        text(p7, 27,
+             QStringLiteral("Specify the path to the script that will process the form. This is the location "
+                            "of the script on your server. (e.g. "
+                            "http://www.yourserver.example/cgi-bin/SendMail_WebEntry.asp)\n\nOr, if it's in "
+                            "the same folder as your Web Entry form, you could use a relative path (e.g. "
+                            "SendMail_WebEntry.asp)"),
+             Style::Help));
+    l7->addStretch(1);
 
     // Page 8: PHP script.
-    auto *l8 = new QFormLayout(page(8));
-    l8->addRow(title(page(8), QStringLiteral("Advanced Method - PHP Script Setup")));
-    l8->addRow(
-        help(page(8), QStringLiteral("This PHP Script requires your Web Server to have the mail() function "
-                                     "available (PHP 4.0 or higher).")));
-    l8->addRow(QStringLiteral("Form Action:"), textField(page(8), "efActionPath", Text::ActionPath));
-    l8->addRow(help(
-        page(8), QStringLiteral("Specify the path to the script that will process the form. This is the "
-                                "location of the script on your server. (e.g. "
-                                "http://www.yourserver.example/cgi-bin/SendMail_WebEntry.php)\n\nOr, if it's "
-                                "in the same folder as your Web Entry form, you could use a relative path "
-                                "(e.g. SendMail_WebEntry.php)")));
+    QWidget *p8 = page(8);
+    auto *l8 = pageLayout(p8);
+    titleRow(l8, text(p8, 12, QStringLiteral("Advanced Method - PHP Script Setup"), Style::Title));
+    l8->addWidget(text(p8, 31,
+                       QStringLiteral("This PHP Script requires your Web Server to have the mail() function "
+                                      "available (PHP 4.0 or higher).\n\n") +
+                           kOtherScripts + QStringLiteral("\n\nMore information on PHP can be found at:\n"),
+                       Style::Text));
+    QGridLayout *g8 = fieldGrid(l8);
+    QLabel *phpInfo = text(p8, 44, QStringLiteral("PHP Information:"), Style::Bold);
+    phpInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *phpUrl = new StaticText_URL(kPhpAddress, p8);
+    phpUrl->setObjectName(QStringLiteral("StaticText_URL1"));
+    g8->addWidget(phpInfo, 0, 0);
+    g8->addWidget(phpUrl, 0, 1);
+    g8->setRowMinimumHeight(1, 8);
+    fieldRow(
+        g8, text(p8, 45, QStringLiteral("Form Action:"), Style::FieldLabel),
+        textField(p8, "efActionPath", Text::ActionPath), 387,
+        text(p8, 34,
+             QStringLiteral("Specify the path to the script that will process the form. This is the location "
+                            "of the script on your server. (e.g. "
+                            "http://www.yourserver.example/cgi-bin/SendMail_WebEntry.php)\n\nOr, if it's in "
+                            "the same folder as your Web Entry form, you could use a relative path (e.g. "
+                            "SendMail_WebEntry.php)\n"),
+             Style::Help));
+    l8->addStretch(1);
 
-    // The button row.
+    // The button row, under the page area.
     auto *rowButtons = new QHBoxLayout;
+    rowButtons->setContentsMargins(0, 5, 0, 0);
     auto *bCreateFiles = new QPushButton(QStringLiteral("Create PHP Files"), this);
     bCreateFiles->setObjectName(QStringLiteral("bCreateFiles"));
-    auto *cHelp = new cButton(this);
-    cHelp->setObjectName(QStringLiteral("cHelp"));
-    cHelp->setFixedSize(32, 32);
-    cHelp->PicUp = *Pictures::_x_Help::Help();
-    cHelp->PicDisabled = cHelp->PicUp;
-    cHelp->PicDown = *Pictures::_x_Help_down::Help_down();
-    cHelp->setToolTip(QStringLiteral("Entry Form Help"));
+    bCreateFiles->setFont(smallFont(bCreateFiles));
+    bCreateFiles->setMinimumWidth(110);
     bBack_ = new QPushButton(QStringLiteral("Back"), this);
     bBack_->setObjectName(QStringLiteral("bBack"));
+    bBack_->setMinimumSize(70, 22);
     bNext_ = new QPushButton(QStringLiteral("Next"), this);
     bNext_->setObjectName(QStringLiteral("bNext"));
+    bNext_->setMinimumSize(70, 22);
     rowButtons->addWidget(bCreateFiles);
-    rowButtons->addWidget(cHelp);
     rowButtons->addStretch(1);
     rowButtons->addWidget(bBack_);
+    rowButtons->addSpacing(12);
     rowButtons->addWidget(bNext_);
     outer->addLayout(rowButtons);
+
+    // The help button: over the top right corner of the page area, on every page.
+    cHelp_ = new cButton(this);
+    cHelp_->setObjectName(QStringLiteral("cHelp"));
+    cHelp_->setFixedSize(32, 32);
+    cHelp_->PicUp = *Pictures::_x_Help::Help();
+    cHelp_->PicDisabled = cHelp_->PicUp;
+    cHelp_->PicDown = *Pictures::_x_Help_down::Help_down();
+    cHelp_->setToolTip(QStringLiteral("Entry Form Help"));
+    cHelp_->raise();
+
     connect(bNext_, &QPushButton::clicked, this, [this] {
         if (!doc_)
             return;
@@ -370,12 +711,20 @@ void ccWebEntryForm::CreateControls() {
         refresh();
     });
     connect(bCreateFiles, &QPushButton::clicked, this, &ccWebEntryForm::GeneratePHPWebEntryFiles);
-    connect(cHelp, &cButton::Action, this, [this] {
+    connect(cHelp_, &cButton::Action, this, [this] {
         if (doc_)
             wTips::ShowTips(*doc_, Resources::text(QStringLiteral("WebFormHelp.txt")), this,
                             QStringLiteral("Entry Form Help"), false);
     });
     refresh();
+}
+
+void ccWebEntryForm::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // Its right edge on the page area's, 16 points under the panel's top.
+    const QRect area = pages_->geometry();
+    cHelp_->move(area.right() + 1 - cHelp_->width(), 16);
+    cHelp_->raise();
 }
 
 void ccWebEntryForm::Initialize(PoolDocument &doc, Prompter &prompter) {
@@ -536,7 +885,8 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
             {asp ? QStringLiteral("ASP File (*.asp)") : QStringLiteral("PHP File (*.php)")});
         if (!path.isEmpty()) {
             const QString script =
-                asp ? WebFormFiles::ASPscript(c.mailServer, c.email) : WebFormFiles::PHPscript(c.email);
+                asp ? WebFormFiles::ASPscript(c.mailServer, c.email, WebFormBuilder::redirectUrl(fc))
+                    : WebFormFiles::PHPscript(c.email, WebFormBuilder::redirectUrl(fc));
             const QString problem = WebFormFiles::writeText(path, script);
             if (!problem.isEmpty()) {
                 TallyhouseGlobals::MsgBoxTh(*prompter_, problem, QString());

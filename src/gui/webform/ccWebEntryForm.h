@@ -36,6 +36,9 @@ public:
     const WebEntryForm &model() const { return form_; }
     QStackedWidget *PagePanel1() const { return pages_; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void CreateControls();
     QWidget *page(int index);
@@ -56,6 +59,8 @@ private:
     bool refreshing_ = false;
 
     QStackedWidget *pages_ = nullptr;
+    std::array<QWidget *, 9> pageContents_{};
+    class cButton *cHelp_ = nullptr;
     QButtonGroup *rbDatabase_ = nullptr;
     QButtonGroup *rbWebType_ = nullptr;
     QButtonGroup *rbScriptType_ = nullptr;

@@ -1,7 +1,11 @@
 // Generated entry forms in headless Chromium: an entrant picks a bracket by
-// clicking and submits it, to our server's database and through the
-// Advanced method's PHP mail script; the stored bracket and the mail come
-// back into the pool through the web-entry import.
+// clicking and submits it, to our server's database, through the Advanced
+// method's PHP mail script and through the shared form the Simple method's
+// link opens on our server; the stored bracket and the mail come back into the
+// pool through the web-entry import with exactly the teams clicked. Every
+// layout fits a phone's screen. One browser serves the whole suite; each test
+// gives its page its own time.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -9,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include "core/mainwindow/EntryImports.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
+#include "core/platform/Http.h"
 #include "core/store/FileClass.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormBuilder.h"
@@ -38,23 +44,84 @@ void writeFile(const QString &path, const QString &text) {
     file.write(text.toUtf8());
 }
 
-// Runs the jobs in one browser session (tests/support/form_browser.py).
-QJsonArray runBrowser(const QJsonArray &jobs, QString *problem) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {TestPaths::sourceDir() + QStringLiteral("/tests/support/form_browser.py")});
-    if (!python.waitForStarted(10000)) {
-        *problem = python.errorString();
-        return {};
+// tests/support/form_browser.py: one browser, one job a line.
+class FormBrowser {
+public:
+    ~FormBrowser() { stop(); }
+
+    // The answer to one job, or a failure ("failure": why, with the browser's log)
+    // when none came within the seconds given; the browser is then started anew.
+    QJsonObject run(const QJsonObject &job, int seconds) {
+        QString problem;
+        if (!started() && !start(&problem))
+            return failure(QStringLiteral("the browser did not start: ") + problem);
+        python_.write(QJsonDocument(job).toJson(QJsonDocument::Compact) + '\n');
+        const QByteArray line = readLine(seconds);
+        if (line.isEmpty()) {
+            const QString why = QStringLiteral("no answer within %1 s").arg(seconds);
+            stop();
+            return failure(why);
+        }
+        QJsonObject answer = QJsonDocument::fromJson(line).object();
+        if (answer.contains(QStringLiteral("failure")))
+            answer.insert(QStringLiteral("failure"),
+                          QString(answer.value(QStringLiteral("failure")).toString() +
+                                  QStringLiteral("\nbrowser log:\n") + log()));
+        return answer;
     }
-    python.write(QJsonDocument(jobs).toJson());
-    python.closeWriteChannel();
-    if (!python.waitForFinished(240000) || python.exitCode() != 0) {
-        *problem = QString::fromUtf8(python.readAllStandardError());
-        return {};
+
+    QString log() {
+        log_ += QString::fromUtf8(python_.readAllStandardError());
+        return log_.right(20000);
     }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-}
+
+private:
+    bool started() const { return python_.state() == QProcess::Running; }
+
+    bool start(QString *problem) {
+        python_.start(QStringLiteral("/usr/bin/python3"),
+                      {TestPaths::sourceDir() + QStringLiteral("/tests/support/form_browser.py")});
+        if (!python_.waitForStarted(10000)) {
+            *problem = python_.errorString();
+            return false;
+        }
+        const QByteArray ready = readLine(120);
+        if (!ready.contains("\"ready\"")) {
+            *problem = QString::fromUtf8(ready) + log();
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    QByteArray readLine(int seconds) {
+        QDeadlineTimer deadline(seconds * 1000);
+        while (!python_.canReadLine()) {
+            if (deadline.hasExpired() || python_.state() != QProcess::Running)
+                return {};
+            python_.waitForReadyRead(200);
+        }
+        return python_.readLine().trimmed();
+    }
+
+    void stop() {
+        if (python_.state() == QProcess::NotRunning)
+            return;
+        python_.closeWriteChannel();
+        if (!python_.waitForFinished(15000)) {
+            python_.kill();
+            python_.waitForFinished(5000);
+        }
+        log();
+    }
+
+    QJsonObject failure(const QString &why) {
+        return {{QStringLiteral("failure"), QString(why + QStringLiteral("\nbrowser log:\n") + log())}};
+    }
+
+    QProcess python_;
+    QString log_;
+};
 
 // The one bracket row of the server's database.
 QString storedBracket(const QString &dataDir) {
@@ -77,176 +144,379 @@ QString picksOf(const EntryClass &entry) {
     return out.join(u',');
 }
 
-class WebFormBrowserTest : public OurServerSuite {};
+QString text(const QJsonObject &o, const char *key) {
+    return o.value(QLatin1String(key)).toString();
+}
 
-TEST_F(WebFormBrowserTest, EntrantsPickSubmitAndTheBracketsImport) {
+const QString kManager = QStringLiteral("boss@example.org");
+constexpr int kPageSeconds = 240;
+
+class WebFormBrowserTest : public OurServerSuite {
+protected:
+    static void SetUpTestSuite() {
+        OurServerSuite::SetUpTestSuite();
+        ASSERT_TRUE(server->isRunning()) << s(server->error());
+        managerId = ServerFixtures::account(*server, kManager, QStringLiteral("security-code-2014"));
+        site = std::make_unique<QTemporaryDir>();
+        own = std::make_unique<PhpServer>(QMap<QString, QString>{}, site->path());
+        browser = std::make_unique<FormBrowser>();
+    }
+    static void TearDownTestSuite() {
+        browser.reset();
+        own.reset();
+        site.reset();
+        OurServerSuite::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        OurServerSuite::SetUp();
+        ASSERT_FALSE(managerId.isEmpty());
+        ASSERT_TRUE(own->isRunning()) << s(own->error());
+    }
+
+    // A pool of the team list with the manager's database account, the
+    // server's root as the page after sending, and a tiebreaker.
+    std::unique_ptr<PoolDocument> pool(const QString &teams = QStringLiteral("Teams_2014_Men_FF")) {
+        auto doc = std::make_unique<PoolDocument>(prompter);
+        doc->OpenNewFile(PoolFixtures::teamsText(teams));
+        doc->changeSettings([&](FileClass &fc) {
+            fc.SetString(QStringLiteral("DB poolMgrKey"), kManager);
+            fc.SetString(QStringLiteral("DB poolMgrID"), managerId);
+            fc.SetString(QStringLiteral("DB poolFileID"), QStringLiteral("1"));
+            fc.SetString(QStringLiteral("WebEntry Redirect URL"), server->baseUrl());
+            fc.SetInteger(QStringLiteral("Tiebreaker"), 2);
+        });
+        return doc;
+    }
+
+    // The form of the pool as the wizard makes it, written into a file.
+    QString writeForm(const PoolDocument &doc, const WebEntryForm &form, const QString &name) {
+        const QString path = folder.filePath(name);
+        writeFile(path, WebFormBuilder::WebEntryFormContents(doc, form, 0));
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    static QJsonObject job(const QString &url, const QMap<QString, QString> &fields) {
+        QJsonObject values;
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            values.insert(it.key(), it.value());
+        return {{QStringLiteral("url"), url}, {QStringLiteral("fields"), values}};
+    }
+
+    // The checks every filled form passes: it loaded and ran without a script
+    // error, showed the whole bracket and was picked in full.
+    static void expectFilled(const QJsonObject &r, int games) {
+        ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "url")) << "\n"
+                                                            << s(text(r, "failure"));
+        EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty())
+            << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()))
+            << s(browser->log());
+        EXPECT_EQ(r.value(QStringLiteral("gamesShown")).toInt(), games);
+        EXPECT_FALSE(text(r, "picks").split(u',').mid(0, games).contains(QStringLiteral("0")))
+            << s(text(r, "picks"));
+    }
+
     ScriptedPrompter prompter;
-    PoolDocument doc(prompter);
-    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men_FF")));
-    const QString key = QStringLiteral("boss@example.org");
-    const QString id = ServerFixtures::account(*server, key, QStringLiteral("security-code-2014"));
-    ASSERT_FALSE(id.isEmpty());
-    doc.changeSettings([&](FileClass &fc) {
-        fc.SetString(QStringLiteral("DB poolMgrKey"), key);
-        fc.SetString(QStringLiteral("DB poolMgrID"), id);
-        fc.SetString(QStringLiteral("DB poolFileID"), QStringLiteral("1"));
-        fc.SetString(QStringLiteral("WebEntry Redirect URL"), server->baseUrl());
-        fc.SetInteger(QStringLiteral("Tiebreaker"), 2);
-    });
     QTemporaryDir folder;
+    static inline QString managerId;
+    static inline std::unique_ptr<QTemporaryDir> site;
+    static inline std::unique_ptr<PhpServer> own;
+    static inline std::unique_ptr<FormBrowser> browser;
+};
 
-    // Moderate with the database only: the form posts to insertBracketIntoDB.php.
+TEST_F(WebFormBrowserTest, DatabaseFormStoresTheBracketAsClicked) {
+    auto doc = pool();
     WebEntryForm form;
-    form.Initialize(doc);
+    form.Initialize(*doc);
     form.setTiebreakerValue(2);
     form.selectDatabase(1);
     form.selectMethod(1);
-    form.setText(WebEntryForm::Text::Email, key);
-    const QString dbForm = folder.filePath(QStringLiteral("WebEntry_Form.htm"));
-    writeFile(dbForm, WebFormBuilder::WebEntryFormContents(doc, form, 0));
+    form.setText(WebEntryForm::Text::Email, kManager);
+    QJsonObject request = job(writeForm(*doc, form, QStringLiteral("WebEntry_Form.htm")),
+                              {{QStringLiteral("field0"), QStringLiteral("Ann O'Neil")},
+                               {QStringLiteral("field1"), QStringLiteral("ann@example.org")},
+                               {QStringLiteral("tiebreaker"), QStringLiteral("141")}});
+    request.insert(QStringLiteral("changeEarlyPick"), true);
+    request.insert(QStringLiteral("submit"), true);
+    const QJsonObject r = browser->run(request, kPageSeconds);
+    expectFilled(r, 67);
+    // The page's own checks stop an empty form, the e-mail check first.
+    EXPECT_EQ(s(text(r, "emptyAlert")), "Please enter a valid email address.");
+    EXPECT_NE(text(r, "changedFrom"), text(r, "changedTo"));
+    for (const QJsonValue &cleared : r.value(QStringLiteral("clearedLater")).toArray())
+        EXPECT_EQ(s(cleared.toString()), "0");
+    EXPECT_TRUE(text(r, "after").startsWith(server->baseUrl())) << s(text(r, "after"));
 
-    // Advanced with PHP: form and mail script on the manager's own server.
-    QTemporaryDir site;
+    // The database road: the stored bracket imports with exactly the clicked teams.
+    const QString stored = storedBracket(server->dataDir());
+    ASSERT_TRUE(WebEntryText::Valid_Pool_File(stored)) << s(stored) << s(server->log());
+    WebEntryText::Reader reader(int(doc->teams().size()));
+    reader.Import_Java_File(stored);
+    const qsizetype before = doc->entries().size();
+    EntryImports::commitWebEntries(*doc, reader.take());
+    ASSERT_EQ(doc->entries().size(), before + 1);
+    EXPECT_EQ(s(doc->entries().last().name), "Ann O'Neil");
+    EXPECT_EQ(s(picksOf(doc->entries().last())), s(text(r, "clicks")));
+}
+
+TEST_F(WebFormBrowserTest, FormPostsItsFieldAndKeepsToTheLengthsTheServerStores) {
+    QStringList ids;
+    for (int slot = 1; slot <= 68; ++slot)
+        ids << QString::number(slot);
+    const struct {
+        const char *teams;
+        const char *firstFour;
+        QString fieldTeams;
+    } rows[] = {{"Teams_2014_Men_FF", "1", ids.join(u',')},
+                {"Teams_2014_Men", "0", ids.mid(0, 64).join(u',')}};
+    for (const auto &row : rows) {
+        auto doc = pool(QLatin1String(row.teams));
+        doc->changeSettings(
+            [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true); });
+        WebEntryForm form;
+        form.Initialize(*doc);
+        form.setTiebreakerValue(2);
+        form.selectDatabase(0);
+        form.selectMethod(1);
+        form.setText(WebEntryForm::Text::Email, kManager);
+        form.setChecked(WebEntryForm::Box::ConfirmEmail, true);
+        form.setChecked(WebEntryForm::Box::Include, true, 2);
+        form.setChecked(WebEntryForm::Box::Include, true, 3);
+        // Nothing clicked or sent: the page only tells what it would post.
+        const QJsonObject r = browser->run(
+            job(writeForm(*doc, form, QLatin1String(row.teams) + QStringLiteral(".htm")), {}), kPageSeconds);
+        ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+        const QJsonObject posts = r.value(QStringLiteral("posts")).toObject();
+        auto field = [&](const char *name) { return posts.value(QLatin1String(name)).toObject(); };
+        EXPECT_EQ(s(text(field("fieldTeams"), "value")), s(row.fieldTeams)) << row.teams;
+        EXPECT_EQ(s(text(field("firstFour"), "value")), row.firstFour) << row.teams;
+        const struct {
+            const char *name;
+            int maxLength;
+        } lengths[] = {{"field0", 100},  {"field1", 254},  {"confirmEmail", 254},
+                       {"field2", 1000}, {"field3", 1000}, {"tiebreaker", 20}};
+        for (const auto &length : lengths)
+            EXPECT_EQ(field(length.name).value(QStringLiteral("maxLength")).toInt(), length.maxLength)
+                << row.teams << " " << length.name;
+        EXPECT_EQ(s(text(field("field3"), "type")), "textarea");
+    }
+}
+
+TEST_F(WebFormBrowserTest, AdvancedPhpFormMailsTheBracketAsClicked) {
+    auto doc = pool();
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.setTiebreakerValue(2);
     form.selectDatabase(0);
     form.selectMethod(2);
     form.selectScriptType(1);
+    form.setText(WebEntryForm::Text::Email, kManager);
     form.setChecked(WebEntryForm::Box::ConfirmEmail, true);
     form.setChecked(WebEntryForm::Box::Horizontal, true);
-    writeFile(site.filePath(QStringLiteral("WebEntry_Form.htm")),
-              WebFormBuilder::WebEntryFormContents(doc, form, 0));
-    writeFile(site.filePath(QStringLiteral("SendMail_WebEntry.php")), WebFormFiles::PHPscript(key));
-    PhpServer own({}, site.path());
-    ASSERT_TRUE(own.isRunning()) << s(own.error());
-
+    writeFile(site->filePath(QStringLiteral("WebEntry_Form.htm")),
+              WebFormBuilder::WebEntryFormContents(*doc, form, 0));
+    writeFile(site->filePath(QStringLiteral("SendMail_WebEntry.php")),
+              WebFormFiles::PHPscript(kManager, WebFormBuilder::redirectUrl(doc->store())));
     const QString hostile = QStringLiteral("<b>Eve</b> \"x\" & 'y' </script>");
-    QJsonObject dbFields;
-    dbFields.insert(QStringLiteral("field0"), QStringLiteral("Ann O'Neil"));
-    dbFields.insert(QStringLiteral("field1"), QStringLiteral("ann@example.org"));
-    dbFields.insert(QStringLiteral("tiebreaker"), QStringLiteral("141"));
-    QJsonObject dbJob;
-    dbJob.insert(QStringLiteral("url"), QUrl::fromLocalFile(dbForm).toString());
-    dbJob.insert(QStringLiteral("fields"), dbFields);
-    dbJob.insert(QStringLiteral("changeEarlyPick"), true);
-    dbJob.insert(QStringLiteral("submit"), true);
-    QJsonObject mailFields;
-    mailFields.insert(QStringLiteral("field0"), hostile);
-    mailFields.insert(QStringLiteral("field1"), QStringLiteral("eve@example.org"));
-    mailFields.insert(QStringLiteral("confirmEmail"), QStringLiteral("eve@example.org"));
-    QJsonObject mailJob;
-    mailJob.insert(QStringLiteral("url"), QString(own.baseUrl() + QStringLiteral("WebEntry_Form.htm")));
-    mailJob.insert(QStringLiteral("fields"), mailFields);
-    mailJob.insert(QStringLiteral("submit"), true);
-    // Just the Form: the entrant generates the code and sends it by hand.
-    form.selectMethod(3);
-    const QString codeForm = folder.filePath(QStringLiteral("NoSubmit.htm"));
-    writeFile(codeForm, WebFormBuilder::WebEntryFormContents(doc, form, 0));
-    QJsonObject codeFields;
-    codeFields.insert(QStringLiteral("field0"), QStringLiteral("Cody"));
-    codeFields.insert(QStringLiteral("field1"), QStringLiteral("cody@example.org"));
-    codeFields.insert(QStringLiteral("confirmEmail"), QStringLiteral("cody@example.org"));
-    QJsonObject codeJob;
-    codeJob.insert(QStringLiteral("url"), QUrl::fromLocalFile(codeForm).toString());
-    codeJob.insert(QStringLiteral("fields"), codeFields);
-    codeJob.insert(QStringLiteral("generate"), true);
+    QJsonObject request = job(own->baseUrl() + QStringLiteral("WebEntry_Form.htm"),
+                              {{QStringLiteral("field0"), hostile},
+                               {QStringLiteral("field1"), QStringLiteral("eve@example.org")},
+                               {QStringLiteral("confirmEmail"), QStringLiteral("eve@example.org")}});
+    request.insert(QStringLiteral("submit"), true);
+    const QJsonObject r = browser->run(request, kPageSeconds);
+    expectFilled(r, 67);
+    EXPECT_TRUE(text(r, "after").startsWith(server->baseUrl())) << s(text(r, "after"));
 
-    // Simple: the shared form on the maker's server, reached by the share link.
-    QTemporaryDir makerRoot;
-    const QString source = TestPaths::sourceDir() + QStringLiteral("/server/");
-    for (const char *name : {"php", "index.html", "sent_picks.html"})
-        ASSERT_TRUE(QFile::link(source + QLatin1String(name), makerRoot.filePath(QLatin1String(name))));
-    const QString sharedFolder = makerRoot.filePath(QStringLiteral("TournamentTeams/WebFormFiles"));
-    ASSERT_TRUE(QDir().mkpath(sharedFolder));
-    PhpServer maker({}, makerRoot.path());
-    ASSERT_TRUE(maker.isRunning()) << s(maker.error());
-    ASSERT_TRUE(MakerServer::setBaseUrl(maker.baseUrl()));
-    const WebFormFiles::SharedResult shared =
-        WebFormFiles::GeneratePHPWebEntryFiles(doc, form, sharedFolder, [] { return true; });
-    ASSERT_TRUE(shared.error.isEmpty()) << s(shared.error);
-    WebFormControls simple = form.controls();
-    simple.simpleTitle = QStringLiteral("Mom & Pop's <Pool>");
-    simple.simpleEmail = key;
-    const QString link = WebFormBuilder::Get_Simple_URL(simple, doc.store(), true, 2, prompter);
-    ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
-    QJsonObject simpleFields;
-    simpleFields.insert(QStringLiteral("field0"), QStringLiteral("Sam"));
-    simpleFields.insert(QStringLiteral("field1"), QStringLiteral("sam@example.org"));
-    simpleFields.insert(QStringLiteral("confirmEmail"), QStringLiteral("sam@example.org"));
-    simpleFields.insert(QStringLiteral("tiebreaker"), QStringLiteral("150"));
-    QJsonObject simpleJob;
-    simpleJob.insert(QStringLiteral("url"), link);
-    simpleJob.insert(QStringLiteral("fields"), simpleFields);
-    simpleJob.insert(QStringLiteral("submit"), true);
-
-    // A pool that starts late: the form opens with The Results' games filled
-    // in and fixed, and nothing after game 48 can be picked.
-    doc.SetPick(0, 1, 1);
-    form.selectMethod(1);
-    form.setChecked(WebEntryForm::Box::FillForm, true);
-    form.setText(WebEntryForm::Text::LimitGames, QStringLiteral("48 (first and second round)"));
-    const QString limitedForm = folder.filePath(QStringLiteral("Limited.htm"));
-    writeFile(limitedForm, WebFormBuilder::WebEntryFormContents(doc, form, 0));
-    QJsonObject limitedJob;
-    limitedJob.insert(QStringLiteral("url"), QUrl::fromLocalFile(limitedForm).toString());
-    limitedJob.insert(QStringLiteral("changeEarlyPick"), true);
-
-    const QJsonArray jobs{dbJob, mailJob, codeJob, simpleJob, limitedJob};
-    QString problem;
-    const QJsonArray results = runBrowser(jobs, &problem);
-    ASSERT_EQ(results.size(), 5) << s(problem);
-    for (int i = 0; i < 4; ++i) {
-        const QJsonObject r = results.at(i).toObject();
-        ASSERT_FALSE(r.contains(QStringLiteral("failure")))
-            << s(r.value(QStringLiteral("url")).toString())
-            << s(r.value(QStringLiteral("failure")).toString());
-        EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty())
-            << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()));
-        // The four First Four games and the 63 games of the bracket.
-        EXPECT_EQ(r.value(QStringLiteral("gamesShown")).toInt(), 67);
-        // The page's own checks stop an empty form, the e-mail check first.
-        if (r.contains(QStringLiteral("emptyAlert"))) {
-            EXPECT_EQ(s(r.value(QStringLiteral("emptyAlert")).toString()),
-                      "Please enter a valid email address.");
-        }
-        EXPECT_FALSE(r.value(QStringLiteral("picks")).toString().split(u',').contains(QStringLiteral("0")));
-    }
-    const QJsonObject dbRun = results.at(0).toObject();
-    EXPECT_NE(dbRun.value(QStringLiteral("changedFrom")), dbRun.value(QStringLiteral("changedTo")));
-    for (const QJsonValue &cleared : dbRun.value(QStringLiteral("clearedLater")).toArray())
-        EXPECT_EQ(s(cleared.toString()), "0");
-    EXPECT_TRUE(dbRun.value(QStringLiteral("after")).toString().startsWith(server->baseUrl()));
-
-    const QJsonObject limited = results.at(4).toObject();
-    ASSERT_FALSE(limited.contains(QStringLiteral("failure")))
-        << s(limited.value(QStringLiteral("failure")).toString());
-    const QStringList limitedPicks = limited.value(QStringLiteral("picks")).toString().split(u',');
-    ASSERT_EQ(limitedPicks.size(), 67);
-    EXPECT_EQ(s(limited.value(QStringLiteral("changedTo")).toString()), "1"); // game 1 is fixed
-    for (int g = 1; g <= 67; ++g)
-        EXPECT_EQ(limitedPicks.at(g - 1) == QStringLiteral("0"), g > 48 && g < 64) << "game " << g;
-
-    // The database road: the stored bracket imports with exactly the clicked picks.
-    const QString stored = storedBracket(server->dataDir());
-    ASSERT_TRUE(WebEntryText::Valid_Pool_File(stored)) << s(stored) << s(server->log());
-    WebEntryText::Reader reader(int(doc.teams().size()));
-    reader.Import_Java_File(stored);
-    const int before = int(doc.entries().size());
-    EntryImports::commitWebEntries(doc, reader.take());
-    ASSERT_EQ(doc.entries().size(), before + 1);
-    EXPECT_EQ(s(doc.entries().last().name), "Ann O'Neil");
-    EXPECT_EQ(s(picksOf(doc.entries().last())), s(dbRun.value(QStringLiteral("picks")).toString()));
-
-    // The mail road: one message to the manager, a copy to the entrant only.
-    const QStringList mail = own.sentMail();
-    ASSERT_EQ(mail.size(), 2) << s(own.log());
+    // One message to the manager, a copy to the entrant only.
+    const QStringList mail = own->sentMail();
+    ASSERT_EQ(mail.size(), 2) << s(own->log());
     EXPECT_TRUE(mail.at(0).contains(QStringLiteral("To: boss@example.org")));
     EXPECT_TRUE(mail.at(1).contains(QStringLiteral("To: eve@example.org")));
-    WebEntryText::Reader mailReader(int(doc.teams().size()));
-    ASSERT_TRUE(WebEntryMail::importPasted(mail.at(0), mailReader));
-    EntryImports::commitWebEntries(doc, mailReader.take());
-    ASSERT_EQ(doc.entries().size(), before + 2);
-    EXPECT_EQ(s(doc.entries().last().name), s(hostile));
-    EXPECT_EQ(s(picksOf(doc.entries().last())),
-              s(results.at(1).toObject().value(QStringLiteral("picks")).toString()));
+    WebEntryText::Reader reader(int(doc->teams().size()));
+    ASSERT_TRUE(WebEntryMail::importPasted(mail.at(0), reader));
+    const qsizetype before = doc->entries().size();
+    EntryImports::commitWebEntries(*doc, reader.take());
+    ASSERT_EQ(doc->entries().size(), before + 1);
+    EXPECT_EQ(s(doc->entries().last().name), s(hostile));
+    EXPECT_EQ(s(picksOf(doc->entries().last())), s(text(r, "clicks")));
+}
+
+TEST_F(WebFormBrowserTest, JustTheFormGeneratesTheCodeOfTheClicks) {
+    auto doc = pool();
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.setTiebreakerValue(2);
+    form.selectDatabase(0);
+    form.selectMethod(3);
+    form.setChecked(WebEntryForm::Box::ConfirmEmail, true);
+    QJsonObject request = job(writeForm(*doc, form, QStringLiteral("NoSubmit.htm")),
+                              {{QStringLiteral("field0"), QStringLiteral("Cody")},
+                               {QStringLiteral("field1"), QStringLiteral("cody@example.org")},
+                               {QStringLiteral("confirmEmail"), QStringLiteral("cody@example.org")}});
+    request.insert(QStringLiteral("generate"), true);
+    const QJsonObject r = browser->run(request, kPageSeconds);
+    expectFilled(r, 67);
+    const QString code = text(r, "code");
+    EXPECT_TRUE(code.contains(QStringLiteral("JavaName:Cody:END"))) << s(code);
+    EXPECT_TRUE(code.contains(QStringLiteral("JavaData:") + text(r, "clicks") + QStringLiteral(":END")))
+        << s(code);
+}
+
+TEST_F(WebFormBrowserTest, SimpleLinkOpensAWorkingFormOnOurServer) {
+    const struct {
+        const char *teams;
+        bool firstFour;
+        int games;
+    } rows[] = {{"Teams_2014_Men_FF", true, 67}, {"Teams_2014_Men", false, 63}};
+    for (const auto &row : rows) {
+        auto doc = pool(QLatin1String(row.teams));
+        WebEntryForm form;
+        form.Initialize(*doc);
+        WebFormControls simple = form.controls();
+        simple.simpleTitle = QStringLiteral("Mom & Pop's <Pool>");
+        simple.simpleEmail = kManager;
+        const QString link = WebFormBuilder::Get_Simple_URL(simple, doc->store(), row.firstFour, 2, prompter);
+        ASSERT_TRUE(link.startsWith(server->baseUrl() + QStringLiteral("TournamentTeams/WebFormFiles/")))
+            << s(link);
+        QJsonObject request = job(link, {{QStringLiteral("field0"), QStringLiteral("Sam")},
+                                         {QStringLiteral("field1"), QStringLiteral("sam@example.org")},
+                                         {QStringLiteral("tiebreaker"), QStringLiteral("150")}});
+        request.insert(QStringLiteral("submit"), true);
+        const QJsonObject r = browser->run(request, kPageSeconds);
+        expectFilled(r, row.games);
+        EXPECT_EQ(s(text(r, "title")), "Mom & Pop's <Pool>") << row.teams;
+        EXPECT_EQ(
+            s(text(r.value(QStringLiteral("posts")).toObject().value(QStringLiteral("recipient")).toObject(),
+                   "value")),
+            s(kManager));
+        // Our server took the bracket (it holds it until the pool's address is confirmed).
+        EXPECT_TRUE(text(r, "afterText").contains(QStringLiteral("Bracket received")))
+            << s(text(r, "afterText"));
+    }
+}
+
+TEST_F(WebFormBrowserTest, LateStartFormFixesTheResultsAndLimitsThePicks) {
+    auto doc = pool();
+    doc->SetPick(0, 1, 1);
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.selectDatabase(0);
+    form.selectMethod(1);
+    form.setText(WebEntryForm::Text::Email, kManager);
+    form.setChecked(WebEntryForm::Box::FillForm, true);
+    form.setText(WebEntryForm::Text::LimitGames, QStringLiteral("48 (first and second round)"));
+    QJsonObject request = job(writeForm(*doc, form, QStringLiteral("Limited.htm")), {});
+    request.insert(QStringLiteral("changeEarlyPick"), true);
+    const QJsonObject r = browser->run(request, kPageSeconds);
+    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+    EXPECT_EQ(s(text(r, "changedTo")), "1"); // game 1 is fixed
+    // What the page sends: The Results' game 1, the clicked games up to 48 and the
+    // First Four, nothing after game 48.
+    QStringList expected = text(r, "clicks").split(u',');
+    ASSERT_EQ(expected.size(), 67);
+    expected[0] = QStringLiteral("1");
+    EXPECT_EQ(s(expected.at(1)), "3") << "game 2 was clicked";
+    for (int g = 49; g <= 63; ++g)
+        EXPECT_EQ(s(expected.at(g - 1)), "0") << "game " << g << " was clickable";
+    EXPECT_EQ(s(text(r, "picks")), s(expected.join(u',')));
+}
+
+TEST_F(WebFormBrowserTest, EveryLayoutFitsAPhoneScreen) {
+    auto doc = pool();
+    doc->changeSettings([](FileClass &fc) {
+        fc.SetString(
+            QStringLiteral("WebEntry Title"),
+            QStringLiteral("The Longest Pool Title Of The Office Pool Committee Of Twenty Fourteen"));
+        fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true);
+        fc.SetString(QStringLiteral("Entry Field Name 4"),
+                     QStringLiteral("Your favourite team and the reason why you think it will win"));
+    });
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.setTiebreakerValue(2);
+    form.selectDatabase(0);
+    form.setText(WebEntryForm::Text::Email, kManager);
+    form.setChecked(WebEntryForm::Box::ConfirmEmail, true);
+    for (int i = 2; i <= 6; ++i)
+        form.setChecked(WebEntryForm::Box::Include, true, i);
+    form.setChecked(WebEntryForm::Box::ShowSubmit1, true);
+    form.setChecked(WebEntryForm::Box::ShowFavorites, true);
+    form.selectMethod(1);
+    const QString vertical = writeForm(*doc, form, QStringLiteral("Vertical.htm"));
+    doc->changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Web Entry Form Template Horizontal"), true); });
+    const QString horizontal = writeForm(*doc, form, QStringLiteral("Horizontal.htm"));
+    form.selectMethod(3);
+    const QString code = writeForm(*doc, form, QStringLiteral("Code.htm"));
+    WebFormControls simple = form.controls();
+    simple.simpleTitle = QStringLiteral("Mom & Pop");
+    const QString shared = WebFormBuilder::Get_Simple_URL(simple, doc->store(), true, 2, prompter);
+    for (const QString &url : {vertical, horizontal, code, shared}) {
+        for (int width : {360, 390}) {
+            const QJsonObject r =
+                browser->run({{QStringLiteral("fit"), width}, {QStringLiteral("url"), url}}, kPageSeconds);
+            ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+            EXPECT_EQ(r.value(QStringLiteral("innerWidth")).toInt(), width);
+            EXPECT_LE(r.value(QStringLiteral("pageWidth")).toInt(), width) << s(url);
+            EXPECT_TRUE(r.value(QStringLiteral("overflowing")).toArray().isEmpty())
+                << s(url) << " at " << width << ": "
+                << s(QString::fromUtf8(
+                       QJsonDocument(r.value(QStringLiteral("overflowing")).toArray()).toJson()));
+        }
+    }
+}
+
+// Every team list our server offers has the shared form its link names.
+TEST_F(WebFormBrowserTest, EveryServedTeamListHasItsSharedForm) {
+    QFile index(TestPaths::sourceDir() + QStringLiteral("/server/TournamentTeams/Pool_Team_Files.txt"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    int lists = 0;
+    for (const QString &line : QString::fromUtf8(index.readAll()).split(u'\n')) {
+        const QStringList parts = line.split(u',');
+        if (parts.size() < 2 || !parts.at(1).endsWith(QStringLiteral(".tms")))
+            continue;
+        QFile list(TestPaths::sourceDir() + QStringLiteral("/server/TournamentTeams/") +
+                   parts.at(1).trimmed());
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << s(parts.at(1));
+        PoolDocument doc(prompter);
+        doc.OpenNewFile(QString::fromUtf8(list.readAll()));
+        WebEntryForm form;
+        form.Initialize(doc);
+        WebFormControls simple = form.controls();
+        simple.simpleTitle = QStringLiteral("Pool");
+        simple.simpleEmail = kManager;
+        const QString link =
+            WebFormBuilder::Get_Simple_URL(simple, doc.store(), form.FirstFourGameFlag(), 2, prompter);
+        const Http::Result reply = Http::perform(Http::Request::get(link));
+        EXPECT_EQ(reply.status, 200) << s(parts.at(1)) << " " << s(link);
+        EXPECT_TRUE(reply.text().contains(QStringLiteral("<form name=\"Web_Entry\""))) << s(link);
+        ++lists;
+    }
+    EXPECT_GE(lists, 20);
+}
+
+TEST_F(WebFormBrowserTest, SharedFormTreatsArrayQueryParametersAsAbsent) {
+    const QString form =
+        server->baseUrl() + QStringLiteral("TournamentTeams/WebFormFiles/WebEntryForm_2014_Men.php");
+    const struct {
+        const char *query;
+        const char *shows; // what the form shows when the parameter is absent
+        const char *hides; // what the parameter held
+    } rows[] = {
+        {"?title[]=Mine&email=boss@example.org", "Tallyhouse", "Mine"},
+        {"?title=Mine&email[]=boss@example.org", "name='recipient' size='30'", "boss@example.org"},
+        {"?title=Mine&email=boss@example.org&url[x]=http://evil.example/", "name='redirect' value='http",
+         "evil.example"},
+        {"?title=Mine&email=boss@example.org&key[]=secret", "name='poolMgrKey' value=''", "secret"},
+        {"?title=Mine&email=boss@example.org&tie[]=2", "<!-- no tiebreaker -->", "name='tiebreaker'"},
+    };
+    for (const auto &row : rows) {
+        const Http::Result reply = Http::perform(Http::Request::get(form + QLatin1String(row.query)));
+        EXPECT_EQ(reply.status, 200) << row.query << "\n" << s(reply.text().left(400));
+        EXPECT_TRUE(reply.text().contains(QLatin1String(row.shows))) << row.query;
+        EXPECT_FALSE(reply.text().contains(QLatin1String(row.hides))) << row.query;
+        EXPECT_TRUE(reply.text().contains(QStringLiteral("<form name=\"Web_Entry\""))) << row.query;
+    }
 }
 
 } // namespace

@@ -359,4 +359,30 @@ TEST_F(WebFormTest, ScriptFilesAndSharedFormsKeepToTheirFolderAndAddresses) {
     EXPECT_TRUE(form.controls().include[3]);
 }
 
+TEST_F(WebFormTest, MailScriptsSendTheEntrantOnlyToThePageFixedWhenMade) {
+    const struct {
+        const char *page;
+        const char *fixed;
+    } rows[] = {{"http://pool.example/thanks.html?x=1&y=2", "http://pool.example/thanks.html?x=1&y=2"},
+                {" https://pool.example/ ", "https://pool.example/"},
+                {"javascript:alert(1)", ""},
+                {"http://pool.example/\"+Response.Redirect(\"http://evil.example/", ""},
+                {"http://pool.example/';header('Location: http://evil.example/');'", ""},
+                {"http://pool.example/a b", ""},
+                {"", ""}};
+    for (const auto &row : rows) {
+        const QString page = QString::fromUtf8(row.page);
+        const QString php = WebFormFiles::PHPscript(QStringLiteral("boss@example.org"), page);
+        EXPECT_TRUE(php.contains(QStringLiteral("$redirectPage = '%1';").arg(QLatin1String(row.fixed))))
+            << row.page;
+        const QString asp =
+            WebFormFiles::ASPscript(QStringLiteral("mail.example"), QStringLiteral("boss@example.org"), page);
+        EXPECT_TRUE(asp.contains(QStringLiteral("Const RedirectPage = \"%1\"").arg(QLatin1String(row.fixed))))
+            << row.page;
+        // Neither script reads a posted page.
+        EXPECT_FALSE(php.contains(QStringLiteral("'redirect'")));
+        EXPECT_FALSE(asp.contains(QStringLiteral("\"redirect\"")));
+    }
+}
+
 } // namespace

@@ -2,3 +2,4 @@
 th_add_gtest(test_webform SOURCES core/webform/WebFormTest.cpp)
 th_add_gtest(test_webform_browser SOURCES core/webform/WebFormBrowserTest.cpp
     server/ServerFixtures.cpp)
+th_add_gtest(test_webform_mail SOURCES core/webform/MailScriptTest.cpp server/ServerFixtures.cpp)

@@ -3,11 +3,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "gui/platform/FileDialogs.h"
 #include "gui/styles/wTemplateEdit.h"
 #include "gui/webform/ccWebEntryForm.h"
+#include "support/LayoutChecks.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -209,6 +212,343 @@ TEST_F(WebFormPageTest, IncludeBoxesDriveTheRequiredBoxes) {
     EXPECT_FALSE(required->isChecked());
     EXPECT_FALSE(required->isEnabled());
     EXPECT_FALSE(window->document().store().GetBoolean(QStringLiteral("WebEntry Required Field 3"), true));
+}
+
+// Where a text of the wizard shows: a label's or a button's text, a group's
+// title, a field's text, an item of a list, or the tip of a control.
+enum class Shown { Text, Tip };
+
+struct PageText {
+    int page; // -1: the button row under the pages
+    Shown as;
+    QString text;
+};
+
+QString para(std::initializer_list<const char *> parts) {
+    QStringList out;
+    for (const char *part : parts)
+        out << QString::fromUtf8(part);
+    return out.join(QStringLiteral("\n\n"));
+}
+
+const QString kOtherScripts = QStringLiteral("(Note: Other Form handling scripts are available and, if "
+                                             "properly configured to process ALL form elements, "
+                                             "will work fine. Contact your hosting provider to see what form "
+                                             "handling processing options are available)");
+
+const QList<PageText> &pageTexts() {
+    static const QList<PageText> texts{
+        {0, Shown::Text, QStringLiteral("Welcome to the Web Form Setup Wizard")},
+        {0, Shown::Text,
+         QStringLiteral(
+             "This wizard will guide you through the options to create a Web Entry Form. This form "
+             "creates a Web Page to allow your users to fill out their brackets and, when submitted, can "
+             "then be imported directly into Tallyhouse.")},
+        {0, Shown::Text, QStringLiteral("Database Option")},
+        {0, Shown::Text,
+         QStringLiteral(
+             "Takes the contents of a Web Form and stores it into a database on our servers. You can "
+             "then import the bracket directly from within Tallyhouse via Import.")},
+        {0, Shown::Text, QStringLiteral("Database Settings...")},
+        {0, Shown::Text, QStringLiteral("Will not be using this option")},
+        {0, Shown::Text, QStringLiteral("Use database only")},
+        {0, Shown::Text, QStringLiteral("Use database and email options")},
+        {1, Shown::Text, QStringLiteral("Select a Method:")},
+        {1, Shown::Text,
+         QStringLiteral(
+             "NOTE: Some methods may not be available depending on the option selected from previous "
+             "page.")},
+        {1, Shown::Text, QStringLiteral("Simple: Form and Script hosted on our servers")},
+        {1, Shown::Text,
+         QStringLiteral(
+             "Requires an Email address; Form and scripts hoted on our servers. Team names are preset "
+             "and can not be modified.")},
+        {1, Shown::Text, QStringLiteral("Moderate: You host the form, we host the script")},
+        {1, Shown::Text,
+         QStringLiteral(
+             "Requires only an Email address. Ideally would be stored on your  web site to be accessed by "
+             "your users but form can be sent via email. Scripts are hosted on our servers.")},
+        {1, Shown::Text, QStringLiteral("Advanced: Form and Script hosted on your servers")},
+        {1, Shown::Text,
+         QStringLiteral(
+             "Requirements: Web hosting service with ASP or PHP scripting ability. Built-in ASP script "
+             "requires JMail 4.4.")},
+        {1, Shown::Text, QStringLiteral("Just the Form: A form without server scripts")},
+        {1, Shown::Text,
+         QStringLiteral(
+             "Generates required Tallyhouse information which can be copied/pasted into Import area of "
+             "Tallyhouse. (Database option will NOT be used).")},
+        {1, Shown::Tip,
+         para({"We host the form and the script (this processes the form). Your users will fill out the Web "
+               "Entry "
+               "Form and an email will be sent to you which can then be uploaded into Tallyhouse.",
+               "The drawbacks to using this option is your users will only fill out two fields (Display Name "
+               "and "
+               "Email) as well as not having the ability to use customized team names and records on the "
+               "form. ",
+               "In addition, you will rely on our servers for the form and processing script. An unusual "
+               "amount of "
+               "traffic is expected during the first week of the tournament and you and your users may "
+               "experience "
+               "delays or timeouts."})},
+        {1, Shown::Tip,
+         para(
+             {"The Web Entry form will be hosted on your web site but you don't need to worry about the form "
+              "processing script as it will be hosted on our servers.",
+              "This allows you to control the look and feel of your form as well as include more input "
+              "fields for "
+              "your users to fill out. ",
+              "The drawback to using this option is you will rely on our servers for the processing script. "
+              "An "
+              "unusual amount of traffic is expected during the first week of the tournament and you and "
+              "your users "
+              "may experience delays or timeouts."})},
+        {1, Shown::Tip,
+         para({"You are in full control and will have the reliability of using your own server for the form "
+               "and "
+               "processing script.",
+               "The drawback is you will need to know how to set up cgi scripts to run on your server."})},
+        {1, Shown::Tip,
+         QStringLiteral(
+             "This option is used if you would like to have a way to collect picks without submitting a "
+             "form. Your users would fill out the form, select \"Generate Bracket\" and then would copy "
+             "the data that is generated on the form.")},
+        {2, Shown::Text, QStringLiteral("Simple Method")},
+        {2, Shown::Text,
+         para({"Provides an easy way to capture brackets. With this option, your players will use a common "
+               "web form "
+               "on the Tallyhouse website.",
+               "Fill in the fields below and a link will be generated to give to your players where they "
+               "will be "
+               "able to enter their picks.  This entry page will only capture Name, Email and Picks Data for "
+               "each "
+               "participant."}) +
+             QStringLiteral("\n")},
+        {2, Shown::Text, QStringLiteral("Send To Email Address:")},
+        {2, Shown::Text,
+         QStringLiteral(
+             "The email address or addresses (separated by \",\"; Two Max) where the data will  be sent. "
+             "(i.e. Tallyhouse managers)")},
+        {2, Shown::Text, QStringLiteral("Title of Web Page:")},
+        {2, Shown::Text,
+         QStringLiteral(
+             "This title will show up on the Web Entry form and will also show up on the \"Subject\" "
+             "field of each email you receive.")},
+        {2, Shown::Text, QStringLiteral("Redirect URL:")},
+        {2, Shown::Text,
+         QStringLiteral("This is the Web Page (http://...) where your participants will be sent to once they "
+                        "successfully complete the Web Entry Form")},
+        {3, Shown::Text, QStringLiteral("Simple Method")},
+        {3, Shown::Text,
+         QStringLiteral(
+             "Here is the Link (URL) you will email to your pool participants. After they submit the form "
+             "an email will be sent to the email address specified on the previous page.")},
+        {3, Shown::Text, QStringLiteral("BE SURE TO TEST BEFORE HANDING OUT THIS URL!")},
+        {3, Shown::Text, QStringLiteral("Open Link in Browser")},
+        {3, Shown::Text, QStringLiteral("Copy URL to Clipboard")},
+        {3, Shown::Text, QStringLiteral("Create File...")},
+        {3, Shown::Tip,
+         QStringLiteral("Creates a simple HTML file with link that you can email to pool participants")},
+        {4, Shown::Text, QStringLiteral("Moderate or Advanced Method")},
+        {4, Shown::Text,
+         QStringLiteral(
+             "Provides a way to capture brackets from a page located on your website or as an attachment "
+             "to an email. If using the advanced option you will also need to set up an ASP or PHP "
+             "form-handling script.")},
+        {4, Shown::Text, QStringLiteral("Send To Email Address:")},
+        {4, Shown::Text,
+         QStringLiteral(
+             "The email address or addresses (separated by \",\"; Two Max) where the data will  be sent. "
+             "(i.e. Tallyhouse managers)")},
+        {4, Shown::Text, QStringLiteral("Title of Web Page:")},
+        {4, Shown::Text,
+         QStringLiteral(
+             "This title will show up on the Web Entry form and will also show up on the \"Subject\" "
+             "field of each email you receive.")},
+        {4, Shown::Text, QStringLiteral("Redirect URL:")},
+        {4, Shown::Text,
+         QStringLiteral("This is the Web Page (http://...) where your participants will be sent to once they "
+                        "successfully complete the Web Entry Form")},
+        {4, Shown::Text, QStringLiteral("Script Type:")},
+        {4, Shown::Text, QStringLiteral("ASP (Usually used on Windows Servers)")},
+        {4, Shown::Text, QStringLiteral("PHP (Usually used on UNIX Servers)")},
+        {5, Shown::Text, QStringLiteral("Moderate or Advanced Method")},
+        {5, Shown::Text,
+         QStringLiteral(
+             "Select the fields you would like to have filled out on the Web Entry Form. If a field is "
+             "required check the appropriate box below.")},
+        {5, Shown::Text, QStringLiteral("Include")},
+        {5, Shown::Text, QStringLiteral("Required")},
+        {5, Shown::Text, QStringLiteral("Display Name")},
+        {5, Shown::Text, QStringLiteral("Email Address")},
+        {5, Shown::Text, QStringLiteral("Validate Email")},
+        {5, Shown::Tip, QStringLiteral("Checks the email format to make sure it is vailid")},
+        {5, Shown::Text, QStringLiteral("Confirm Email")},
+        {5, Shown::Tip, QStringLiteral("Adds a second email field to form to compare against")},
+        {5, Shown::Text, QStringLiteral("Additional Form Settings")},
+        {5, Shown::Text, QStringLiteral("Horizontal (Landscape) Form Layout")},
+        {5, Shown::Text, QStringLiteral(" (2 regions on the left, 2 on the right)")},
+        {5, Shown::Text, QStringLiteral("Include on form:")},
+        {5, Shown::Text, QStringLiteral("Pick Favorites Button")},
+        {5, Shown::Text, QStringLiteral("Submit Button at Top")},
+        {5, Shown::Text, QStringLiteral("Submit Button in Bracket")},
+        {5, Shown::Text, QStringLiteral("Fill Form to The Results")},
+        {5, Shown::Tip,
+         QStringLiteral(
+             "Select if creating a Sweet 16 pool, for example. This creates a form which has the picks "
+             "already filled out based on The Results bracket.")},
+        {5, Shown::Text, QStringLiteral("Limit Picks")},
+        {5, Shown::Tip, QStringLiteral("Allows you to limit the number of games a user can pick")},
+        {5, Shown::Text, QStringLiteral("Number of games")},
+        {5, Shown::Text, QStringLiteral("32 (first round only)")},
+        {5, Shown::Text, QStringLiteral("48 (first and second round)")},
+        {5, Shown::Text, QStringLiteral("56 (up to Elight Eight)")},
+        {5, Shown::Text, QStringLiteral("60 (Final Four)")},
+        {5, Shown::Text, QStringLiteral("62 (Championship Game)")},
+        {5, Shown::Text, QStringLiteral("63 (All games. No limitation)")},
+        {5, Shown::Text, QStringLiteral("First Four on Top")},
+        {5, Shown::Tip,
+         QStringLiteral(
+             "Puts the First Four games at the top of the bracket instead of one in each region.")},
+        {6, Shown::Text, QStringLiteral("Moderate or Advanced Method")},
+        {6, Shown::Text, QStringLiteral("Edit Template...")},
+        {6, Shown::Text, QStringLiteral("Rules:")},
+        {6, Shown::Text,
+         QStringLiteral(
+             "Enter any rules or comments you would like to include on the Web Entry Form (TIP: For "
+             "better formatting, be sure to use HTML tags):")},
+        {6, Shown::Text, QStringLiteral("Tiebreaker Text:")},
+        {6, Shown::Text, QStringLiteral("(Total Points, final game)")},
+        {6, Shown::Text,
+         QStringLiteral(
+             "This text will show up on the form to help identify what the Tiebreaker rules are.")},
+        {7, Shown::Text, QStringLiteral("Advanced Method - ASP Script Setup")},
+        {7, Shown::Text,
+         QStringLiteral("This ASP Script requires your Web Server to have JMail 4.4 installed. \n") +
+             kOtherScripts +
+             QStringLiteral("\n\nMore information on JMail 4.4 can be found at the following link: ")},
+        {7, Shown::Text, QStringLiteral("JMail:")},
+        {7, Shown::Text, QStringLiteral("Mail Server:")},
+        {7, Shown::Text, QStringLiteral("Form Action:")},
+        {8, Shown::Text, QStringLiteral("Advanced Method - PHP Script Setup")},
+        {8, Shown::Text,
+         QStringLiteral(
+             "This PHP Script requires your Web Server to have the mail() function available (PHP 4.0 or "
+             "higher).\n\n") +
+             kOtherScripts + QStringLiteral("\n\nMore information on PHP can be found at:\n")},
+        {8, Shown::Text, QStringLiteral("PHP Information:")},
+        {8, Shown::Text, QStringLiteral("Form Action:")},
+        {-1, Shown::Text, QStringLiteral("Create PHP Files")},
+        {-1, Shown::Text, QStringLiteral("Back")},
+        {-1, Shown::Text, QStringLiteral("Next")},
+    };
+    return texts;
+}
+
+// The texts a widget shows, or its tip.
+QStringList shownBy(const QWidget *w, Shown as) {
+    if (as == Shown::Tip)
+        return {w->toolTip()};
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return {l->text()};
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return {b->text()};
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return {g->title()};
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return {e->text()};
+    if (auto *c = qobject_cast<const QComboBox *>(w)) {
+        QStringList items;
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+        return items;
+    }
+    return {};
+}
+
+TEST_F(WebFormPageTest, EveryPageShowsItsTextsAndHelpTags) {
+    QStackedWidget *pages = panel->PagePanel1();
+    for (const PageText &row : pageTexts()) {
+        QList<QWidget *> candidates;
+        if (row.page < 0) {
+            for (QWidget *w : panel->findChildren<QWidget *>())
+                if (!pages->isAncestorOf(w))
+                    candidates << w;
+        } else {
+            candidates = pages->widget(row.page)->findChildren<QWidget *>();
+        }
+        const bool found = std::any_of(candidates.begin(), candidates.end(),
+                                       [&](QWidget *w) { return shownBy(w, row.as).contains(row.text); });
+        EXPECT_TRUE(found) << "page " << row.page << (row.as == Shown::Tip ? " tip: " : " text: ")
+                           << s(row.text);
+    }
+    // The two link labels give the address they open.
+    for (const char *link : {"st_url", "StaticText_URL1"})
+        EXPECT_TRUE(find<QLabel>(link)->text().startsWith(QStringLiteral("http"))) << link;
+    EXPECT_TRUE(find<QLabel>("StaticText1_28")->text().startsWith(QStringLiteral("(e.g. ")));
+    EXPECT_TRUE(find<QLabel>("StaticText1_28")
+                    ->text()
+                    .endsWith(QStringLiteral(") This is the mail server of your hosting provider.")));
+    for (const char *help : {"StaticText1_27", "StaticText1_34"}) {
+        const QString text = find<QLabel>(help)->text();
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("Specify the path to the script that will process the form. This "
+                                           "is the location of the script on your server. (e.g. http://")))
+            << help;
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("/cgi-bin/SendMail_WebEntry.")) &&
+            text.contains(QStringLiteral(")\n\nOr, if it's in the same folder as your Web Entry form, you "
+                                         "could use a relative path (e.g. SendMail_WebEntry.")))
+            << help;
+    }
+    EXPECT_TRUE(find<QLabel>("StaticText1_34")->text().endsWith(QStringLiteral("SendMail_WebEntry.php)\n")));
+}
+
+// Labels and buttons of a page (and the button row) that are smaller than their
+// text needs, wrapped texts shorter than their lines, and texts lying on one
+// another or under the help button.
+QStringList layoutFaults(QWidget *panel, int page) {
+    QStringList faults = clippedControls(panel);
+    QList<QWidget *> shown;
+    for (QWidget *w : panel->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(panel) || w->objectName().isEmpty())
+            continue;
+        if (!qobject_cast<QLabel *>(w) && !qobject_cast<QAbstractButton *>(w) &&
+            !qobject_cast<QLineEdit *>(w) && w->objectName() != QLatin1String("cHelp"))
+            continue;
+        shown << w;
+        auto *l = qobject_cast<QLabel *>(w);
+        if (l && l->wordWrap() && l->height() < l->heightForWidth(l->width()))
+            faults << QStringLiteral("%1: %2 high < %3")
+                          .arg(l->objectName())
+                          .arg(l->height())
+                          .arg(l->heightForWidth(l->width()));
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const QRect a(shown[i]->mapTo(panel, QPoint(0, 0)), shown[i]->size());
+            const QRect b(shown[j]->mapTo(panel, QPoint(0, 0)), shown[j]->size());
+            if (a.intersects(b) && !shown[i]->isAncestorOf(shown[j]) && !shown[j]->isAncestorOf(shown[i]))
+                faults << QStringLiteral("page %1: %2 and %3 overlap")
+                              .arg(page)
+                              .arg(shown[i]->objectName(), shown[j]->objectName());
+        }
+    }
+    return faults;
+}
+
+TEST_F(WebFormPageTest, NoPageClipsOrOverlapsItsTexts) {
+    // Every control shown, as on a page with every option allowed.
+    for (QWidget *w : panel->findChildren<QWidget *>(
+             QRegularExpression(QStringLiteral("^(stTie|stScriptType|rbScriptType|efTiebreaker|stWarning)"))))
+        w->show();
+    for (int page = 0; page < 9; ++page) {
+        panel->PagePanel1()->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(panel->PagePanel1()->currentIndex(), page);
+        const QStringList faults = layoutFaults(panel, page);
+        EXPECT_TRUE(faults.isEmpty()) << "page " << page << ":\n" << s(faults.join(u'\n'));
+    }
 }
 
 } // namespace

@@ -1,16 +1,41 @@
 <?php
 // Mails a bracket posted by a Tallyhouse 2014 web entry form to the pool
-// manager, and a copy to the entrant's own address when the entrant gave a
-// valid one. The manager's address is fixed here: a posted field never
-// chooses where mail goes. Needs PHP's mail() function.
+// manager, and a short copy to the entrant's own address when the entrant gave
+// a valid one. The manager's address and the page shown after a bracket was
+// sent are fixed here: a posted field never chooses where mail goes or where
+// the browser is sent. Needs PHP's mail() function.
+//
+// Posts are counted in a small file beside this script (or in the server's
+// temporary folder when this folder cannot be written): at most
+// $postsPerClient brackets from one client address in $postWindow seconds,
+// and at most $copiesPerAddress copies to one entrant's address a day.
 declare(strict_types=1);
 
 $manager = '#ManagerEmail#';
+$redirectPage = '#RedirectURL#';
+
+$postWindow = 600;
+$postsPerClient = 30;
+$copiesPerAddress = 5;
+
+const WF_MAX_NAME = 100;
+const WF_MAX_EMAIL = 254;
+const WF_MAX_INFO = 1000;
+const WF_MAX_TIEBREAKER = 20;
+const WF_MAX_TITLE = 200;
 
 function wf_field(string $name, int $max): string
 {
     $value = $_POST[$name] ?? '';
-    return is_string($value) ? substr($value, 0, $max) : '';
+    if (!is_string($value)) {
+        return '';
+    }
+    // Cut at $max bytes, never inside a character.
+    $cut = substr($value, 0, $max);
+    for ($k = 0; $k < 3 && $cut !== $value && $cut !== '' && !preg_match('//u', $cut); $k++) {
+        $cut = substr($cut, 0, -1);
+    }
+    return $cut;
 }
 
 // One line of plain text: control characters (CR and LF among them) become spaces.
@@ -29,8 +54,9 @@ function wf_page(int $status, string $title, string $message): void
 {
     http_response_code($status);
     header('Content-Type: text/html; charset=utf-8');
-    $t = htmlspecialchars($title, ENT_QUOTES, 'UTF-8');
-    $m = htmlspecialchars($message, ENT_QUOTES, 'UTF-8');
+    header('Cache-Control: no-store');
+    $t = htmlspecialchars($title, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+    $m = htmlspecialchars($message, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
     echo "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>$t</title></head><body><h1>$t</h1><p>$m</p></body></html>";
     exit;
 }
@@ -40,23 +66,80 @@ function wf_header_text(string $text): string
     return '=?UTF-8?B?' . base64_encode($text) . '?=';
 }
 
+// The counter file: beside this script when that folder can be written, else in
+// the temporary folder. It is a PHP file that ends at once when requested.
+function wf_counter_file(): string
+{
+    $name = basename(__FILE__, '.php') . '_counts.php';
+    if (is_writable(__DIR__) || is_writable(__DIR__ . '/' . $name)) {
+        return __DIR__ . '/' . $name;
+    }
+    return rtrim(sys_get_temp_dir(), '/\\') . '/tallyhouse_' . sha1(__FILE__) . '_counts.php';
+}
+
+// Counts one use of every key of $checks ([key, limit, window in seconds]) when
+// none of them has reached its limit. Returns 'ok', 'limit' or 'error'.
+function wf_take(array $checks): string
+{
+    $marker = "<?php exit; ?>\n";
+    $handle = @fopen(wf_counter_file(), 'c+');
+    if ($handle === false) {
+        return 'error';
+    }
+    if (!flock($handle, LOCK_EX)) {
+        fclose($handle);
+        return 'error';
+    }
+    $text = (string)stream_get_contents($handle);
+    $counts = json_decode(substr($text, strlen($marker)), true);
+    if (!is_array($counts)) {
+        $counts = [];
+    }
+    $now = time();
+    foreach ($counts as $key => $times) {
+        $kept = is_array($times) ? array_values(array_filter($times, fn($t) => is_int($t) && $t > $now - 86400)) : [];
+        if ($kept === []) {
+            unset($counts[$key]);
+        } else {
+            $counts[$key] = $kept;
+        }
+    }
+    $outcome = 'ok';
+    foreach ($checks as [$key, $limit, $window]) {
+        $recent = array_filter($counts[$key] ?? [], fn($t) => $t > $now - $window);
+        if (count($recent) >= $limit) {
+            $outcome = 'limit';
+        }
+    }
+    if ($outcome === 'ok') {
+        foreach ($checks as [$key, $limit, $window]) {
+            $counts[$key][] = $now;
+        }
+    }
+    $written = ftruncate($handle, 0) && rewind($handle)
+        && fwrite($handle, $marker . json_encode($counts)) !== false && fflush($handle);
+    flock($handle, LOCK_UN);
+    fclose($handle);
+    return $written ? $outcome : 'error';
+}
+
 if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
     wf_page(405, 'Bracket not sent', 'Please send your bracket from the entry form.');
 }
 if ($manager === '') {
     wf_page(500, 'Bracket not sent', 'This entry form has no pool manager address. Please tell your pool manager.');
 }
-$name = wf_value(wf_field('field0', 200));
+$name = wf_value(wf_field('field0', WF_MAX_NAME));
 if ($name === '') {
     wf_page(400, 'Bracket not sent', 'Please enter your name.');
 }
-$email = (string)preg_replace('/\s+/', '', wf_field('field1', 254));
+$email = (string)preg_replace('/\s+/', '', wf_field('field1', WF_MAX_EMAIL));
 $emailValid = $email !== '' && filter_var($email, FILTER_VALIDATE_EMAIL) !== false;
 if ($email !== '' && !$emailValid) {
     wf_page(400, 'Bracket not sent', 'Please enter a valid e-mail address.');
 }
 if (isset($_POST['confirmEmail'])
-    && strcasecmp((string)preg_replace('/\s+/', '', wf_field('confirmEmail', 254)), $email) !== 0) {
+    && strcasecmp((string)preg_replace('/\s+/', '', wf_field('confirmEmail', WF_MAX_EMAIL)), $email) !== 0) {
     wf_page(400, 'Bracket not sent', 'The two e-mail addresses do not match.');
 }
 $picks = wf_field('picks', 1024);
@@ -65,19 +148,29 @@ if (!preg_match('/^[0-9]{1,2}(,[0-9]{1,2}){0,66}$/', $picks)) {
 }
 $lines = ['JavaName:' . $name . ':END', 'JavaEmail:' . ($emailValid ? $email : '') . ':END'];
 for ($i = 2; $i <= 6; $i++) {
-    $info = wf_value(wf_field('field' . $i, 500));
+    $info = wf_value(wf_field('field' . $i, WF_MAX_INFO));
     if ($info !== '') {
         $lines[] = 'JavaInfo' . ($i - 1) . ':' . $info . ':END';
     }
 }
-$tie = (string)preg_replace('/\s+/', '', wf_value(wf_field('tiebreaker', 20)));
+$tie = (string)preg_replace('/\s+/', '', wf_value(wf_field('tiebreaker', WF_MAX_TIEBREAKER)));
 if ($tie !== '') {
     $lines[] = 'JavaTiebreaker:' . $tie . ':END';
 }
 $lines[] = 'JavaData:' . $picks . ':END';
 $record = implode("\n", $lines) . "\n";
 
-$title = wf_line(wf_field('pool_title', 200));
+$client = 'client:' . hash('sha256', (string)($_SERVER['REMOTE_ADDR'] ?? ''));
+$taken = wf_take([[$client, $postsPerClient, $postWindow]]);
+if ($taken === 'limit') {
+    wf_page(429, 'Bracket not sent', 'Too many brackets were sent from your address in a short time. Please try again later.');
+}
+if ($taken === 'error') {
+    error_log('Tallyhouse entry form: the post counter file could not be written.');
+    wf_page(503, 'Bracket not sent', 'The bracket could not be sent. Please try again later.');
+}
+
+$title = wf_line(wf_field('pool_title', WF_MAX_TITLE));
 if ($title === '') {
     $title = 'Tallyhouse';
 }
@@ -87,14 +180,18 @@ $managerHeaders = $emailValid ? $headers . "\r\nReply-To: $email" : $headers;
 if (!mail($manager, wf_header_text("Web Entry: $title - $name"), $record, $managerHeaders)) {
     wf_page(502, 'Bracket not sent', 'The e-mail could not be sent. Please try again later.');
 }
-if ($emailValid) {
-    mail($email, wf_header_text("Your bracket for $title"),
-        "This is a copy of the bracket you sent to the pool manager.\n\n" . $record, $headers);
+// The entrant's copy: fixed wording and the picks as numbers, nothing else that was
+// typed, only to the bracket's own address and only so often.
+if ($emailValid
+    && wf_take([['copy:' . hash('sha256', strtolower($email)), $copiesPerAddress, 86400]]) === 'ok') {
+    $copy = "Your bracket was received and sent to the pool manager.\n\n"
+        . "Your picks, as team numbers of games 1 to 67:\n" . $picks . "\n\n"
+        . "If you did not send a bracket, you can ignore this message.\n";
+    mail($email, 'Your Tallyhouse bracket was received', $copy, $headers);
 }
 
-$redirect = trim(wf_field('redirect', 500));
-if (preg_match('~^https?://[^\s"<>]+$~i', $redirect)) {
-    header('Location: ' . $redirect, true, 303);
+if ($redirectPage !== '') {
+    header('Location: ' . $redirectPage, true, 303);
     exit;
 }
 wf_page(200, 'Bracket received', 'Your bracket was sent to the pool manager. Thank you!');

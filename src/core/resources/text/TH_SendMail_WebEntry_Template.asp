@@ -1,12 +1,21 @@
 <%@ Language=VBScript %>
 <%
 ' Mails a bracket posted by a Tallyhouse 2014 web entry form to the pool
-' manager, and a copy to the entrant's own address when it is a valid one.
-' The manager's address is fixed here: a posted field never chooses where
-' mail goes. Needs JMail 4.4 on the web server.
+' manager, and a short copy to the entrant's own address when it is a valid
+' one. The manager's address and the page shown after a bracket was sent are
+' fixed here: a posted field never chooses where mail goes or where the
+' browser is sent. Needs JMail 4.4 on the web server.
+'
+' Posts are counted in the web application's state: at most PostsPerClient
+' brackets from one client address in PostWindow seconds, and at most
+' CopiesPerAddress copies to one entrant's address a day.
 Option Explicit
 Const ManagerEmail = "#ManagerEmail#"
 Const MailServer = "#MailServer#"
+Const RedirectPage = "#RedirectURL#"
+Const PostWindow = 600
+Const PostsPerClient = 30
+Const CopiesPerAddress = 5
 
 Function FieldText(name, maxLength)
     FieldText = Left(CStr(Request.Form(name)), maxLength)
@@ -33,6 +42,33 @@ Function Matches(value, pattern)
     Matches = re.Test(value)
 End Function
 
+' Counts one use of the key when it has not reached its limit in the window
+' (seconds); True when it was counted.
+Function Take(key, limit, window)
+    Dim stored, parts, started, count, secs
+    secs = DateDiff("s", #1/1/2000#, Now())
+    Application.Lock
+    stored = CStr(Application("TH_" & key))
+    started = 0
+    count = 0
+    If stored <> "" Then
+        parts = Split(stored, "|")
+        started = CLng(parts(0))
+        count = CLng(parts(1))
+    End If
+    If secs - started >= window Then
+        started = secs
+        count = 0
+    End If
+    If count < limit Then
+        Application("TH_" & key) = started & "|" & (count + 1)
+        Take = True
+    Else
+        Take = False
+    End If
+    Application.UnLock
+End Function
+
 Sub Page(title, message)
     Response.ContentType = "text/html"
     Response.Write "<!DOCTYPE html><html><head><meta charset=""utf-8""><title>" & Server.HTMLEncode(title) & _
@@ -44,8 +80,8 @@ End Sub
 If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then Page "Bracket not sent", "Please send your bracket from the entry form."
 If ManagerEmail = "" Then Page "Bracket not sent", "This entry form has no pool manager address. Please tell your pool manager."
 
-Dim name, email, emailValid, picks, record, i, info, tie, title, redirect, message
-name = FieldValue(FieldText("field0", 200))
+Dim name, email, emailValid, picks, record, i, info, tie, title, message
+name = FieldValue(FieldText("field0", 100))
 If name = "" Then Page "Bracket not sent", "Please enter your name."
 email = Replace(OneLine(FieldText("field1", 254)), " ", "")
 emailValid = Matches(email, "^[^@\s,;:<>()""]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$")
@@ -56,12 +92,17 @@ If Not Matches(picks, "^[0-9]{1,2}(,[0-9]{1,2}){0,66}$") Then Page "Bracket not 
 record = "JavaName:" & name & ":END" & vbLf
 If emailValid Then record = record & "JavaEmail:" & email & ":END" & vbLf Else record = record & "JavaEmail::END" & vbLf
 For i = 2 To 6
-    info = FieldValue(FieldText("field" & i, 500))
+    info = FieldValue(FieldText("field" & i, 1000))
     If info <> "" Then record = record & "JavaInfo" & (i - 1) & ":" & info & ":END" & vbLf
 Next
 tie = Replace(FieldValue(FieldText("tiebreaker", 20)), " ", "")
 If tie <> "" Then record = record & "JavaTiebreaker:" & tie & ":END" & vbLf
 record = record & "JavaData:" & picks & ":END" & vbLf
+
+If Not Take("client:" & Request.ServerVariables("REMOTE_ADDR"), PostsPerClient, PostWindow) Then
+    Response.Status = "429 Too Many Requests"
+    Page "Bracket not sent", "Too many brackets were sent from your address in a short time. Please try again later."
+End If
 
 title = OneLine(FieldText("pool_title", 200))
 If title = "" Then title = "Tallyhouse"
@@ -74,17 +115,23 @@ message.AddRecipient ManagerEmail
 message.Subject = "Web Entry: " & title & " - " & name
 message.Body = record
 If Not message.Send(MailServer) Then Page "Bracket not sent", "The e-mail could not be sent. Please try again later."
+' The entrant's copy: fixed wording and the picks as numbers, nothing else that
+' was typed, only to the bracket's own address and only so often.
 If emailValid Then
-    message.ClearRecipients
-    message.AddRecipient email
-    message.Subject = "Your bracket for " & title
-    message.Body = "This is a copy of the bracket you sent to the pool manager." & vbLf & vbLf & record
-    message.Send MailServer
+    If Take("copy:" & LCase(email), CopiesPerAddress, 86400) Then
+        message.ClearRecipients
+        message.ReplyTo = ""
+        message.AddRecipient email
+        message.Subject = "Your Tallyhouse bracket was received"
+        message.Body = "Your bracket was received and sent to the pool manager." & vbLf & vbLf & _
+            "Your picks, as team numbers of games 1 to 67:" & vbLf & picks & vbLf & vbLf & _
+            "If you did not send a bracket, you can ignore this message." & vbLf
+        message.Send MailServer
+    End If
 End If
 
-redirect = Trim(FieldText("redirect", 500))
-If Matches(redirect, "^https?://[^\s""<>]+$") Then
-    Response.Redirect redirect
+If RedirectPage <> "" Then
+    Response.Redirect RedirectPage
 Else
     Page "Bracket received", "Your bracket was sent to the pool manager. Thank you!"
 End If

@@ -1,0 +1,123 @@
+// The Advanced method's PHP mail script as the manager's own server runs it
+// (php -S on a folder of our own, mail caught by the stand-in for sendmail):
+// it mails the manager at the address fixed in it, sends the entrant only a
+// short copy of fixed words, counts posts and copies, and sends the browser
+// only to the page fixed when the script was made.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/platform/Http.h"
+#include "core/webform/WebFormFiles.h"
+#include "server/ServerFixtures.h"
+#include "support/PhpServer.h"
+
+namespace {
+
+std::string s(const QString &text) {
+    return text.toStdString();
+}
+
+const QString kManager = QStringLiteral("boss@example.org");
+
+class MailScriptTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        site = new QTemporaryDir;
+        ASSERT_TRUE(QDir().mkpath(site->filePath(QStringLiteral("php/database"))));
+        for (const char *page : {"fixed", "evil"}) {
+            QFile file(site->filePath(QLatin1String(page) + QStringLiteral(".html")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(page).toUpper() + " PAGE");
+        }
+        server =
+            new PhpServer({{QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("8")}}, site->path());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+        delete site;
+        site = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(server->isRunning()) << s(server->error()); }
+
+    // Writes a script made for the manager with this fixed page; each test has its
+    // own script, and with it its own counts.
+    static void makeScript(const QString &name, const QString &redirect) {
+        QFile file(site->filePath(QStringLiteral("php/database/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WebFormFiles::PHPscript(kManager, redirect).toUtf8());
+    }
+
+    // A post of the form as a poster may shape it.
+    static ServerFixtures::Form post(const QString &email, const QString &redirect) {
+        return {{QStringLiteral("field0"), QStringLiteral("Visit spam.example now")},
+                {QStringLiteral("field1"), email},
+                {QStringLiteral("field2"), QString(1000, u'Z')},
+                {QStringLiteral("pool_title"), QStringLiteral("CHEAP PILLS ") + QString(180, u'Y')},
+                {QStringLiteral("redirect"), redirect},
+                {QStringLiteral("picks"), ServerFixtures::bracketPicks()}};
+    }
+
+    static inline QTemporaryDir *site = nullptr;
+    static inline PhpServer *server = nullptr;
+};
+
+TEST_F(MailScriptTest, ParallelPostsCannotTurnTheScriptIntoARelay) {
+    makeScript(QStringLiteral("Relay.php"), server->baseUrl() + QStringLiteral("fixed.html"));
+    const QString victim = QStringLiteral("victim@example.net");
+    QList<ServerFixtures::Form> forms;
+    for (int i = 0; i < 60; ++i)
+        forms << post(victim, server->baseUrl() + QStringLiteral("evil.html"));
+    const QList<Http::Result> replies =
+        ServerFixtures::postInParallel(*server, QStringLiteral("Relay.php"), forms, 8);
+
+    // One client address: 30 brackets in the window, the rest refused.
+    EXPECT_EQ(ServerFixtures::countStatus(replies, 303), 30) << s(server->log());
+    EXPECT_EQ(ServerFixtures::countStatus(replies, 429), 30);
+    const QStringList toManager = ServerFixtures::mailWith(*server, QStringLiteral("To: ") + kManager);
+    EXPECT_EQ(toManager.size(), 30);
+    // The entrant's address gets five copies a day, of fixed words and the picks only.
+    const QStringList copies = ServerFixtures::mailWith(*server, QStringLiteral("To: ") + victim);
+    ASSERT_EQ(copies.size(), 5);
+    for (const QString &copy : copies) {
+        EXPECT_TRUE(copy.contains(QStringLiteral("Subject: Your Tallyhouse bracket was received")));
+        for (const char *typed : {"spam.example", "ZZZZ", "CHEAP", "YYYY"})
+            EXPECT_FALSE(copy.contains(QLatin1String(typed))) << typed << "\n" << s(copy);
+        EXPECT_TRUE(copy.contains(ServerFixtures::bracketPicks()));
+    }
+    EXPECT_EQ(server->sentMail().size(), 35);
+}
+
+TEST_F(MailScriptTest, TheBrowserGoesOnlyToThePageFixedWhenTheScriptWasMade) {
+    const QString fixed = server->baseUrl() + QStringLiteral("fixed.html");
+    const QString evil = server->baseUrl() + QStringLiteral("evil.html");
+    const struct {
+        const char *script;
+        QString madeWith;
+        QString posted;
+        const char *reached;
+    } rows[] = {
+        {"Fixed.php", fixed, evil, "FIXED PAGE"},
+        {"FixedAgain.php", fixed, QString(), "FIXED PAGE"},
+        // No page fit for a script line: the script's own page, whatever is posted.
+        {"NoPage.php", QStringLiteral("javascript:alert(1)"), evil, "Bracket received"},
+        {"Quote.php", fixed + QStringLiteral("';echo 1;'"), evil, "Bracket received"},
+        {"Empty.php", QString(), evil, "Bracket received"},
+    };
+    for (const auto &row : rows) {
+        makeScript(QLatin1String(row.script), row.madeWith);
+        Http::Request request = Http::Request::post(server->baseUrl() + QStringLiteral("php/database/") +
+                                                        QLatin1String(row.script),
+                                                    post(QStringLiteral("ann@example.org"), row.posted));
+        request.followRedirects = true;
+        const Http::Result reply = Http::perform(request);
+        EXPECT_EQ(reply.status, 200) << row.script << s(reply.error);
+        EXPECT_TRUE(reply.text().contains(QLatin1String(row.reached))) << row.script << "\n"
+                                                                       << s(reply.text());
+        EXPECT_FALSE(reply.text().contains(QStringLiteral("EVIL"))) << row.script;
+    }
+}
+
+} // namespace
