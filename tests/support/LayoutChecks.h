@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTextEdit>
 #include <QWidget>
 
 // For tests of laid-out windows: the labels and buttons inside a window that
@@ -27,6 +33,76 @@ inline QStringList clippedControls(const QWidget *window) {
     }
     return clipped;
 }
+
+namespace LayoutChecks {
+
+// The controls of a laid-out page as the user sees them inside window (a
+// page of a window that shows it): each named "objectName (class)" with what
+// is wrong: a label, button, check box or popup narrower or lower than its
+// size hint (its text is cut), a field lower than it needs, two controls that
+// overlap, or a control that reaches past its parent's or the window's edge.
+inline QStringList misfits(const QWidget *page, const QWidget *window) {
+    const auto isControl = [](const QWidget *w) {
+        return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+               qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
+               qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
+               qobject_cast<const QGroupBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+    };
+    const auto named = [](const QWidget *w) {
+        return QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
+    };
+    QList<const QWidget *> controls;
+    for (const QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || !isControl(w))
+            continue;
+        // The parts of a control (a popup's field, a list's header) belong to it.
+        bool part = false;
+        for (const QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
+            if (!qobject_cast<const QGroupBox *>(p) && isControl(p))
+                part = true;
+        if (!part)
+            controls << w;
+    }
+    QStringList found;
+    const QRect windowRect = window->rect();
+    for (const QWidget *w : controls) {
+        const QSize hint = w->sizeHint();
+        const bool textual = qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+                             qobject_cast<const QComboBox *>(w);
+        if (textual && (w->width() < hint.width() || w->height() < hint.height()))
+            found << QStringLiteral("%1: %2 x %3 < size hint %4 x %5")
+                         .arg(named(w))
+                         .arg(w->width())
+                         .arg(w->height())
+                         .arg(hint.width())
+                         .arg(hint.height());
+        else if (!textual && w->height() < w->minimumSizeHint().height())
+            found << QStringLiteral("%1: %2 high < %3")
+                         .arg(named(w))
+                         .arg(w->height())
+                         .arg(w->minimumSizeHint().height());
+        const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!windowRect.contains(inWindow))
+            found << QStringLiteral("%1: reaches past the window's edge").arg(named(w));
+        if (w->parentWidget() && !w->parentWidget()->rect().contains(w->geometry()))
+            found << QStringLiteral("%1: reaches past its parent's edge").arg(named(w));
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QWidget *a = controls.at(i);
+            const QWidget *b = controls.at(j);
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect ra(a->mapTo(window, QPoint(0, 0)), a->size());
+            const QRect rb(b->mapTo(window, QPoint(0, 0)), b->size());
+            if (ra.intersects(rb))
+                found << QStringLiteral("%1 overlaps %2").arg(named(a), named(b));
+        }
+    }
+    return found;
+}
+
+} // namespace LayoutChecks
 
 // Sets the application's font to a larger size for its lifetime.
 class LargerApplicationFont {

@@ -48,8 +48,9 @@ bool plan(const QString &startText, const QString &intervalText, const QString &
         error = QStringLiteral("The stop time \"%1\" is not a time of day (such as 17:00:00).").arg(stopText);
         return false;
     }
-    if (*stop <= *start) {
-        error = QStringLiteral("The stop time must be later than the start time.");
+    // Equal times make one run (the stop ends the schedule after it).
+    if (*stop < *start) {
+        error = QStringLiteral("The stop time must not be earlier than the start time.");
         return false;
     }
     out.periodMs = qint64(*minutes) * 60 * 1000;

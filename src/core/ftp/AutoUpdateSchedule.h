@@ -27,7 +27,7 @@ struct Plan {
 
 // The schedule for texts chosen at now; false with the message to show when
 // a text is not a time, the interval is shorter than 15 minutes, or the stop
-// time is not after the start time.
+// time is earlier than the start time.
 bool plan(const QString &startText, const QString &intervalText, const QString &stopText,
           const QDateTime &now, Plan &out, QString &error);
 

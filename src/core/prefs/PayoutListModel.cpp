@@ -93,5 +93,5 @@ Qt::ItemFlags PayoutListModel::flags(const QModelIndex &index) const {
 QVariant PayoutListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == 0 ? QStringLiteral("Place") : QStringLiteral("Percent");
+    return section == 0 ? QStringLiteral("Place") : QStringLiteral("Pct");
 }

@@ -1,22 +1,12 @@
 #include "core/prefs/PrefsOk.h"
 
-#include <cmath>
-
 #include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
 #include "core/store/TallyhouseGlobals.h"
 
 namespace PrefsOk {
 
-namespace {
-constexpr qint32 kMostPlaces = 1000;
-}
-
-qint32 maximumPlaces(qint32 entryCount, qint32 storedPlaces) {
-    return qBound(1, qMax(entryCount + 1, storedPlaces), kMostPlaces);
-}
-
-PlacesCheck checkPlaces(const QString &text, qint32 entryCount, qint32 storedPlaces) {
+PlacesCheck checkPlaces(const QString &text) {
     PlacesCheck check;
     const double value = PoolSettings::leadingNumber(text.trimmed());
     if (value == 0) {
@@ -24,20 +14,20 @@ PlacesCheck checkPlaces(const QString &text, qint32 entryCount, qint32 storedPla
         check.fieldText = QStringLiteral("1");
         return check;
     }
-    if (value < 0 || value != std::floor(value)) {
+    // A fraction counts its whole places, as the list shows them; a count
+    // that leaves no place (a pasted negative number, or less than one) is
+    // refused like 0.
+    if (value < 1) {
         check.message = kPlacesWholeMessage;
         check.fieldText = QStringLiteral("1");
         return check;
     }
-    const qint32 most = maximumPlaces(entryCount, storedPlaces);
-    if (value > most) {
-        check.message = QStringLiteral("Payout Places can not be more than %1.").arg(most);
-        check.explanation =
-            QStringLiteral("A pool of %1 entries pays at most %2 places.").arg(entryCount).arg(most);
-        check.fieldText = QString::number(most);
+    if (value > kMostPlaces) {
+        check.message = QStringLiteral("Payout Places can not be more than %1.").arg(kMostPlaces);
+        check.fieldText = QString::number(kMostPlaces);
         return check;
     }
-    check.places = qint32(value);
+    check.places = PoolSettings::leadingWhole(text.trimmed());
     return check;
 }
 
@@ -54,7 +44,7 @@ QString checkPopupDimensions(const QString &width, const QString &height) {
 
 Outcome run(const Steps &steps, Prompter &prompter) {
     Outcome outcome;
-    const PlacesCheck places = checkPlaces(steps.placesText, steps.entryCount, steps.storedPlaces);
+    const PlacesCheck places = checkPlaces(steps.placesText);
     if (!places.ok()) {
         TallyhouseGlobals::MsgBoxTh(prompter, places.message, places.explanation);
         outcome.stop = Stop::Places;

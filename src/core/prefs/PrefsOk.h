@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/prefs/PayoutListModel.h"
+
 class Prompter;
 
 // The checks of the preferences' OK, in their order: the number of payout
@@ -21,10 +23,8 @@ inline const QString kEmailMessage = QStringLiteral("Incorrect Email Settings");
 constexpr int kEmailPage = 7;
 constexpr int kInternetPage = 8;
 
-// The number of payout places a pool can take: at least 1, at most one more
-// than its entries (or the number it holds now when that is more), never more
-// than 1,000.
-qint32 maximumPlaces(qint32 entryCount, qint32 storedPlaces);
+// The most payout places: the list makes no more rows than this.
+constexpr qint32 kMostPlaces = PayoutListModel::kMostRows;
 
 // Checks the places text. Empty with the number when it is good; else the
 // message, the explanation and the text the field should show afterwards.
@@ -35,12 +35,10 @@ struct PlacesCheck {
     QString fieldText;
     bool ok() const { return message.isEmpty(); }
 };
-PlacesCheck checkPlaces(const QString &text, qint32 entryCount, qint32 storedPlaces);
+PlacesCheck checkPlaces(const QString &text);
 
 struct Steps {
     QString placesText;
-    qint32 entryCount = 0;
-    qint32 storedPlaces = 5;
     // Converts and checks the other pages' values; the message to show when
     // one is refused (checked before anything is stored).
     std::function<QString()> checkValues;

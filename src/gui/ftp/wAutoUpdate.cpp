@@ -134,8 +134,13 @@ QString wAutoUpdate::stopText() const {
     return cbStop->currentText();
 }
 
+void wAutoUpdate::storeType(int type) {
+    // Kept with the pool's next save; choosing a type is no change of the pool.
+    doc_.rememberSettings([type](FileClass &s) { s.SetInteger(AutoUpdater::kType, type); });
+}
+
 void wAutoUpdate::rbType_Action(int type) {
-    doc_.setSetting(AutoUpdater::kType, QString::number(type));
+    storeType(type);
     if (type != 1)
         return;
     const QString folder = doc_.store().GetFolderItem(AutoUpdater::kWebSiteFolder,
@@ -150,7 +155,7 @@ void wAutoUpdate::rbType_Action(int type) {
     const QString chosen = FileDialogs::choose(request);
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) {
         rbType[0]->setChecked(true);
-        doc_.setSetting(AutoUpdater::kType, QStringLiteral("0"));
+        storeType(0);
         return;
     }
     doc_.setSetting(AutoUpdater::kWebSiteFolder, QFileInfo(chosen).absoluteFilePath());

@@ -45,6 +45,7 @@ public:
 
 private:
     void rbType_Action(int type);
+    void storeType(int type);
     void bStartScript_Action();
 
     PoolDocument &doc_;

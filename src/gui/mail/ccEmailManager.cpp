@@ -525,7 +525,7 @@ void ccEmailManager::bHelp_Action() {
     if (!pool_)
         return;
     // The help page in the preview window, which keeps its bounds with the pool.
-    wViewer::Open(this, *pool_, Resources::_x_EmailHelp::EmailHelp(), QStringLiteral("Email Help"));
+    wViewer::Open(this, *pool_, Resources::_x_EmailHelp::EmailHelp());
     markModified(); // the bounds belong to the pool
 }
 

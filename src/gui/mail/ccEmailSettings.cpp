@@ -6,6 +6,8 @@
 #include <QLineEdit>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/store/FileClass.h"
+#include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/controls/numberTextField.h"
 
@@ -81,6 +83,16 @@ ccEmailSettings::ccEmailSettings(QWidget *parent) : QWidget(parent) {
 
     cbUseAuthentication_Action(false);
     connect(cbUseAuthentication_, &QCheckBox::toggled, this, &ccEmailSettings::cbUseAuthentication_Action);
+    connect(cbUseSSL_, &QCheckBox::toggled, this, &ccEmailSettings::cbUseSSL_Action);
+}
+
+void ccEmailSettings::cbUseSSL_Action(bool checked) {
+    // The secure-connection choice is kept the moment it changes, also when
+    // the settings are then cancelled.
+    if (pool_)
+        pool_->rememberSettings([checked](FileClass &s) {
+            s.SetString(QLatin1String(SmtpKeys::kUseSSL), Globals::boolStr(checked));
+        });
 }
 
 void ccEmailSettings::Initialize(PoolDocument &pool, Keyring &keyring) {

@@ -53,6 +53,7 @@ public:
 
 private:
     void cbUseAuthentication_Action(bool checked);
+    void cbUseSSL_Action(bool checked);
 
     PoolDocument *pool_ = nullptr;
     Keyring *keyring_ = nullptr;

@@ -196,6 +196,20 @@ void wMainWin::AddMenuHandlers() {
         return true;
     });
     bind("FilePrint", [this] { return MenuAction_FilePrint(); });
+    // Building the web site from another page runs on the Reports page (which
+    // brings the report data up to date as it is entered); the page shown
+    // before comes back afterwards.
+    for (const char *name : {"WebReportsCreateAll", "WebReportsReBuildWebsite"}) {
+        bind(name, [this, name] {
+            const int page = ppWindow_->currentIndex();
+            if (page == 1 || !ccReports_)
+                return false; // the Reports page's own command
+            ppWindow_->setCurrentIndex(1);
+            const bool done = MenuCommands::dispatch(QLatin1String(name));
+            ppWindow_->setCurrentIndex(page);
+            return done;
+        });
+    }
     bind("FilePageSetup", [] {
         PrintModule::CallPageSetup();
         return true;
@@ -677,8 +691,21 @@ void wMainWin::openBaselines() {
 }
 
 void wMainWin::openPreferences(const QString &page) {
-    wPrefsWin window(*doc_, *prompter_, Keyrings::applicationKeyring(), this, this);
-    window.run(page);
+    prefsEntry_ = -1;
+    bool applied = false;
+    {
+        wPrefsWin window(*doc_, *prompter_, Keyrings::applicationKeyring(), this, this);
+        applied = window.run(page);
+    }
+    // The preferences cleared the bracket page while they were open: closed
+    // without applying, it shows the entry it showed before again, so the
+    // entry's commands work on it (applying reselects it itself).
+    if (!applied && ccBracket_) {
+        ccBracket_->selectEntries({});
+        if (prefsEntry_ >= 0 && prefsEntry_ < doc_->entries().size())
+            ccBracket_->selectEntries({prefsEntry_});
+        MenuCommands::requestUpdate();
+    }
 }
 
 int wMainWin::prefsTakeSelectedEntry() {
@@ -686,7 +713,8 @@ int wMainWin::prefsTakeSelectedEntry() {
         return -1;
     const QList<int> selected = ccBracket_->selectedEntries();
     ccBracket_->ResetEntry();
-    return selected.isEmpty() ? -1 : selected.first();
+    prefsEntry_ = selected.isEmpty() ? -1 : selected.first();
+    return prefsEntry_;
 }
 
 void wMainWin::prefsApplied(const PrefsApplied &applied) {

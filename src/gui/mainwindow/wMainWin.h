@@ -176,4 +176,5 @@ private:
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;
     int lastPage_ = 0;
+    int prefsEntry_ = -1; // the entry shown when the preferences opened
 };

@@ -135,20 +135,12 @@ ccPrefs::ccPrefs(PoolDocument &pool, Prompter &prompter, Keyring &keyring, QWidg
 
 // ---------------------------------------------------------------- pages
 
-void ccPrefs::addBoxes(QWidget *page, int pageIndex, QGridLayout *grid, int columns) {
-    int n = 0;
-    for (const PoolSettings::Setting &s : PoolSettings::all()) {
-        if (int(s.page) != pageIndex || s.type != PoolSettings::Type::Boolean || !*s.caption)
-            continue;
-        if (QLatin1String(s.control).startsWith(QLatin1String("cbMultiline")) ||
-            QLatin1String(s.control).startsWith(QLatin1String("cbIncludeInfo")))
-            continue;
-        auto *box = new QCheckBox(QString::fromUtf8(s.caption), page);
-        box->setObjectName(QLatin1String(s.control));
-        boxes_.insert(settingKey(s), box);
-        grid->addWidget(box, n / columns, n % columns);
-        ++n;
-    }
+QCheckBox *ccPrefs::addBox(QWidget *parent, const char *key) {
+    const PoolSettings::Setting *s = PoolSettings::find(QLatin1String(key));
+    auto *box = new QCheckBox(QString::fromUtf8(s->caption), parent);
+    box->setObjectName(QLatin1String(s->control));
+    boxes_.insert(settingKey(*s), box);
+    return box;
 }
 
 QLineEdit *ccPrefs::addField(QWidget *page, const char *key, bool number) {
@@ -159,16 +151,21 @@ QLineEdit *ccPrefs::addField(QWidget *page, const char *key, bool number) {
     return field;
 }
 
+QLabel *ccPrefs::addLabel(QWidget *parent, int index, const QString &text, Qt::Alignment align) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("StaticText1_%1").arg(index));
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+}
+
 QWidget *ccPrefs::buildAppearancePage() {
     auto *page = new QWidget(this);
-    auto *grid = new QGridLayout;
-    addBoxes(page, int(Page::Appearance), grid, 1);
-    connect(boxes_.value(QStringLiteral("Verify Brackets")), &QCheckBox::toggled, this,
-            [this] { AppearanceChanged = true; });
-    auto *form = new QFormLayout;
+    auto *group = new QGroupBox(QStringLiteral("Custom Button Graphics"), page);
+    group->setObjectName(QStringLiteral("GroupBox3"));
+    auto *groupGrid = new QGridLayout(group);
     // The preview: the background chosen, with the two slot pictures on it,
     // each beside the popup that chooses it.
-    cBack_ = new AppearancePreview(page);
+    cBack_ = new AppearancePreview(group);
     auto *previewRows = new QGridLayout(cBack_);
     for (int i = 0; i < 2; ++i) {
         popup_[i] = new QComboBox(cBack_);
@@ -183,27 +180,23 @@ QWidget *ccPrefs::buildAppearancePage() {
             }
             AppearanceChanged = true;
         });
-        auto *label =
-            new QLabel(i == 0 ? QStringLiteral("Blank State") : QStringLiteral("With Team State"), cBack_);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        previewRows->addWidget(label, i, 0);
-        previewRows->addWidget(i == 0 ? cBack_->emptySlot() : cBack_->teamSlot(), i, 1);
-        previewRows->addWidget(popup_[i], i, 2);
+        groupGrid->addWidget(
+            addLabel(group, 22 + i,
+                     i == 0 ? QStringLiteral("Blank State") : QStringLiteral("With Team State"),
+                     Qt::AlignRight),
+            i, 0);
+        previewRows->addWidget(i == 0 ? cBack_->emptySlot() : cBack_->teamSlot(), i, 0);
+        previewRows->addWidget(popup_[i], i, 1);
     }
-    form->addRow(cBack_);
-    puBackground_State_ = new QComboBox(page);
-    puBackground_State_->setObjectName(QStringLiteral("puBackground_State"));
-    puBackground_State_->addItems(
-        {QStringLiteral("Picture"), QStringLiteral("Color"), QStringLiteral("Transparent")});
-    connect(puBackground_State_, &QComboBox::currentIndexChanged, this, [this](int state) {
-        showBackgroundPreview(state);
-        AppearanceChanged = true;
-    });
-    form->addRow(QStringLiteral("Background"), puBackground_State_);
-    pmThemes_ = new QComboBox(page);
+    groupGrid->addWidget(cBack_, 0, 1, 2, 2);
+    pmThemes_ = new QComboBox(group);
     pmThemes_->setObjectName(QStringLiteral("pmThemes"));
     for (const Theme &theme : kThemes)
         pmThemes_->addItem(QLatin1String(theme.name));
+    QFont smaller = pmThemes_->font();
+    if (smaller.pointSizeF() > 1)
+        smaller.setPointSizeF(smaller.pointSizeF() - 1);
+    pmThemes_->setFont(smaller);
     // A theme sets the two slot pictures and the kind of background at once;
     // it is not stored itself.
     connect(pmThemes_, &QComboBox::activated, this, [this](int index) {
@@ -215,23 +208,59 @@ QWidget *ccPrefs::buildAppearancePage() {
         popup_[1]->setCurrentIndex(theme.withTeam);
         puBackground_State_->setCurrentIndex(theme.background);
     });
-    form->addRow(QStringLiteral("Themes"), pmThemes_);
+    auto *themes = new QVBoxLayout;
+    themes->addWidget(addLabel(group, 25, QStringLiteral("Themes"), Qt::AlignLeft));
+    themes->addWidget(pmThemes_);
+    themes->addStretch();
+    groupGrid->addLayout(themes, 0, 3, 2, 1);
+
+    auto *stBackColor = new QLabel(QStringLiteral("Background Color"), group);
+    stBackColor->setObjectName(QStringLiteral("stBackColor"));
+    stBackColor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The background colour is used with the "Color" background; each colour
     // is stored the moment it is chosen.
-    bWin_back_color_ = addColorButton(page, "bWin_back_color", "Background Appearance Color", nullptr,
+    bWin_back_color_ = addColorButton(group, "bWin_back_color", "Background Appearance Color", nullptr,
                                       [this](const QColor &chosen) { cBack_->showColour(chosen); });
     bWin_back_color_->setText(QStringLiteral("Select ..."));
-    connect(puBackground_State_, &QComboBox::currentIndexChanged, this,
-            [this](int state) { bWin_back_color_->setEnabled(state == 1); });
-    form->addRow(QStringLiteral("Background Color"), bWin_back_color_);
-    form->addRow(QStringLiteral("Correct Pick Color"), addColorButton(page, "cCorPick", "kCorrectPickColor",
-                                                                      &TallyhouseGlobals::kCorrectPickColor));
-    form->addRow(
-        QStringLiteral("Don't Count Pick Color"),
-        addColorButton(page, "cDontCntPick", "kDontCountPickColor", &TallyhouseGlobals::kDontCountPickColor));
+    puBackground_State_ = new QComboBox(group);
+    puBackground_State_->setObjectName(QStringLiteral("puBackground_State"));
+    puBackground_State_->addItems(
+        {QStringLiteral("Picture"), QStringLiteral("Color"), QStringLiteral("Transparent")});
+    connect(puBackground_State_, &QComboBox::currentIndexChanged, this, [this](int state) {
+        showBackgroundPreview(state);
+        bWin_back_color_->setEnabled(state == 1);
+        AppearanceChanged = true;
+    });
+    groupGrid->addWidget(stBackColor, 2, 0);
+    groupGrid->addWidget(bWin_back_color_, 2, 1);
+    groupGrid->addWidget(puBackground_State_, 2, 2);
+    groupGrid->setColumnStretch(4, 1);
+
     auto *layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addLayout(form);
+    layout->addWidget(group);
+    layout->addWidget(addBox(page, "Display Help Tags"));
+    layout->addWidget(addBox(page, "Verify Brackets"));
+    layout->addWidget(addBox(page, "GUI Bkt Correct & Incorrect"));
+    connect(boxes_.value(QStringLiteral("Verify Brackets")), &QCheckBox::toggled, this,
+            [this] { AppearanceChanged = true; });
+    const struct {
+        const char *name, *key;
+        RgbColor *shared;
+        int label;
+        const char *text;
+    } pickColours[] = {
+        {"cCorPick", "kCorrectPickColor", &TallyhouseGlobals::kCorrectPickColor, 1,
+         "Text Color for \"Correct\" Pick"},
+        {"cDontCntPick", "kDontCountPickColor", &TallyhouseGlobals::kDontCountPickColor, 0,
+         "Text Color for \"Don't Count Pick\""},
+    };
+    for (const auto &c : pickColours) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(addColorButton(page, c.name, c.key, c.shared));
+        row->addWidget(addLabel(page, c.label, QString::fromUtf8(c.text), Qt::AlignLeft));
+        row->addStretch();
+        layout->addLayout(row);
+    }
     layout->addStretch();
     return page;
 }
@@ -239,19 +268,51 @@ QWidget *ccPrefs::buildAppearancePage() {
 QWidget *ccPrefs::buildFieldNamesPage() {
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
+    const auto red = [](QLabel *label, qreal pointSize) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+        label->setPalette(colours);
+        if (pointSize > 0) {
+            QFont f = label->font();
+            f.setPointSizeF(pointSize);
+            label->setFont(f);
+        }
+        return label;
+    };
+    auto *heading = new QLabel(QStringLiteral("Modifiable Field Names for Brackets"), page);
+    heading->setObjectName(QStringLiteral("sText0"));
+    auto *legend = new QLabel(QStringLiteral("* Required Field"), page);
+    legend->setObjectName(QStringLiteral("sText1"));
+    QFont small = legend->font();
+    if (small.pointSizeF() > 2)
+        small.setPointSizeF(small.pointSizeF() - 2);
+    legend->setFont(small);
+    red(legend, 0);
+    grid->addWidget(heading, 0, 0);
+    grid->addWidget(legend, 0, 1, 1, 2);
     for (int i = 0; i < 7; ++i) {
         auto *field = new QLineEdit(page);
         field->setObjectName(QStringLiteral("fldInfo%1").arg(i));
         fldInfo_ << field;
-        const QString multiKey = QStringLiteral("Entry Field Mult Lines %1").arg(i);
-        auto *multi = new QCheckBox(QStringLiteral("Multiple Lines"), page);
-        multi->setObjectName(QStringLiteral("cbMultiline%1").arg(i));
-        boxes_.insert(multiKey, multi);
-        grid->addWidget(new QLabel(QStringLiteral("Field %1").arg(i + 1), page), i, 0);
-        grid->addWidget(field, i, 1);
-        grid->addWidget(multi, i, 2);
+        grid->addWidget(field, i + 1, 0);
+        if (i < 2) {
+            // The display name and the e-mail are required entry fields.
+            auto *star = new QLabel(QStringLiteral("*"), page);
+            star->setObjectName(QStringLiteral("sText%1").arg(i + 2));
+            grid->addWidget(red(star, 14), i + 1, 1);
+        }
+        QCheckBox *multi =
+            addBox(page, QStringLiteral("Entry Field Mult Lines %1").arg(i).toLatin1().constData());
+        grid->addWidget(multi, i + 1, 2);
+        // The name and the e-mail are always entered on one line: their boxes
+        // keep the values they were loaded with and are never shown.
+        if (i < 2)
+            multi->hide();
     }
-    grid->setRowStretch(7, 1);
+    // The e-mail field's name is fixed: it is written back as it was loaded.
+    fldInfo_[1]->setEnabled(false);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(8, 1);
     return page;
 }
 
@@ -264,17 +325,32 @@ QWidget *ccPrefs::buildPayoutsPage() {
     efPayoutPlaces_ = new numberTextField(page);
     efPayoutPlaces_->setObjectName(QStringLiteral("efPayoutPlaces"));
     lbPayoutPct_ = new PayoutLB(page);
-    stTotal_ = new QLabel(page);
+    lbPayoutPct_->setToolTip(QStringLiteral("Double-click on a cell to get into edit mode"));
+    stTotal_ = new QLabel(QStringLiteral("Total"), page);
     stTotal_->setObjectName(QStringLiteral("stTotal"));
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Entry Fee"), efEntryFee_);
-    form->addRow(QStringLiteral("Second Chance Entry Fee"), efZiviRazFee_);
-    form->addRow(QStringLiteral("Payout Places"), efPayoutPlaces_);
-    auto *layout = new QHBoxLayout(page);
-    layout->addLayout(form);
+    stTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *fees = new QGridLayout;
+    fees->addWidget(addLabel(page, 14, QStringLiteral("Pool Entry Fee"), Qt::AlignRight), 0, 0);
+    fees->addWidget(efEntryFee_, 0, 1);
+    fees->addWidget(addLabel(page, 15, QStringLiteral("ZiviRaz Fee"), Qt::AlignRight), 1, 0);
+    fees->addWidget(efZiviRazFee_, 1, 1);
+    fees->setRowStretch(2, 1);
+    auto *placesRow = new QHBoxLayout;
+    placesRow->addWidget(addLabel(page, 18, QStringLiteral("Payout to"), Qt::AlignRight));
+    placesRow->addWidget(efPayoutPlaces_);
+    placesRow->addWidget(addLabel(page, 19, QStringLiteral("places"), Qt::AlignLeft));
+    placesRow->addStretch();
+    auto *totalRow = new QHBoxLayout;
+    totalRow->addStretch();
+    totalRow->addWidget(stTotal_);
+    totalRow->addWidget(addLabel(page, 21, QStringLiteral("%"), Qt::AlignLeft));
     auto *list = new QVBoxLayout;
+    list->addLayout(placesRow);
     list->addWidget(lbPayoutPct_, 1);
-    list->addWidget(stTotal_);
+    list->addLayout(totalRow);
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(fees);
     layout->addLayout(list, 1);
 
     // The fees are stored as they are typed.
@@ -291,21 +367,87 @@ QWidget *ccPrefs::buildPayoutsPage() {
 
 QWidget *ccPrefs::buildReportsPage() {
     auto *page = new QWidget(this);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Pool Title"), addField(page, "Web Pool Title", false));
-    auto *boxes = new QGridLayout;
-    addBoxes(page, int(Page::Reports), boxes, 2);
-    auto *bracketBox = new QGroupBox(QStringLiteral("Javascript Brackets"), page);
-    auto *bracketGrid = new QGridLayout(bracketBox);
+    auto *top = new QHBoxLayout;
+    top->addWidget(addLabel(page, 9, QStringLiteral("Web Pool Title:"), Qt::AlignRight));
+    top->addWidget(addField(page, "Web Pool Title", false), 1);
+    top->addWidget(addBox(page, "Web Display Pool Title"));
+
+    auto *group = new QGroupBox(QStringLiteral("Reports Web Output"), page);
+    group->setObjectName(QStringLiteral("GroupBox2"));
+    // A field or combo box with its label after it.
+    const auto labelled = [](QWidget *control, QLabel *label) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(control);
+        row->addWidget(label);
+        row->addStretch();
+        return row;
+    };
+    auto *left = new QVBoxLayout;
+    for (const char *key :
+         {"Final Four Compact Format", "Show Eliminated on Standings", "Show Movement on Standings",
+          "Include Key on Reports", "Include Upsets In Total Score", "Include Upsets In Round Scores"})
+        left->addWidget(addBox(group, key));
+    cBoxScoreFormat_ = new QComboBox(group);
+    cBoxScoreFormat_->setObjectName(QStringLiteral("cBoxScoreFormat"));
+    cBoxScoreFormat_->setEditable(true);
+    cBoxScoreFormat_->addItems(
+        {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0.000")});
+    left->addLayout(labelled(
+        cBoxScoreFormat_, addLabel(group, 20, QStringLiteral("Scoring Format on Standings"), Qt::AlignLeft)));
+    for (const char *key :
+         {"Web Display Date", "Web Display Time", "Web Display Team Records",
+          "Dont Ask for Possible Outcomes", "Include Dont Counts In Pct", "Include Bogus Entries"})
+        left->addWidget(addBox(group, key));
+    QLineEdit *rows = addField(group, "Web Table Rows Count", true);
+    rows->setMaximumWidth(rows->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    left->addLayout(
+        labelled(rows, addLabel(group, 17, QStringLiteral("Rows Per Page for Web Reports"), Qt::AlignLeft)));
+    left->addStretch();
+
+    auto *right = new QVBoxLayout;
+    QCheckBox *links = addBox(group, "BracketLink Opens in new Window");
+    right->addWidget(links);
+    auto *dims = new QHBoxLayout;
+    auto *dimsLabel = new QLabel(QStringLiteral("Dimensions (W x H):"), group);
+    dimsLabel->setObjectName(QStringLiteral("stBktWinPopupText0"));
+    auto *times = new QLabel(QStringLiteral("X"), group);
+    times->setObjectName(QStringLiteral("stBktWinPopupText1"));
+    efBktWinPopupWidth_ = new numberTextField(group);
+    efBktWinPopupWidth_->setObjectName(QStringLiteral("efBktWinPopupWidth"));
+    efBktWinPopupHeight_ = new numberTextField(group);
+    efBktWinPopupHeight_->setObjectName(QStringLiteral("efBktWinPopupHeight"));
+    const int sizeWidth = efBktWinPopupWidth_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12;
+    dims->addSpacing(20);
+    dims->addWidget(dimsLabel);
+    for (QWidget *w : {static_cast<QWidget *>(efBktWinPopupWidth_), static_cast<QWidget *>(times),
+                       static_cast<QWidget *>(efBktWinPopupHeight_)})
+        dims->addWidget(w);
+    efBktWinPopupWidth_->setMaximumWidth(sizeWidth);
+    efBktWinPopupHeight_->setMaximumWidth(sizeWidth);
+    dims->addStretch();
+    right->addLayout(dims);
+    // The size of the new window matters only while links open one.
+    const QList<QWidget *> popupSize{dimsLabel, efBktWinPopupWidth_, times, efBktWinPopupHeight_};
+    for (QWidget *w : popupSize)
+        w->setEnabled(false);
+    connect(links, &QCheckBox::toggled, this, [popupSize](bool on) {
+        for (QWidget *w : popupSize)
+            w->setEnabled(on);
+    });
+    right->addWidget(addBox(group, "Web Bkt Correct & Incorrect"));
+    right->addWidget(addBox(group, "Use Javascript Brackets"));
+    auto *bracketOptions = new QGridLayout;
+    bracketOptions->setContentsMargins(20, 0, 0, 0);
+    bracketOptions->addWidget(addBox(group, "Include Email Link on Brackets"), 0, 0, 1, 2);
     for (int i = 0; i < 5; ++i) {
-        const PoolSettings::Setting *s =
-            PoolSettings::find(QStringLiteral("Include Info%1 on Brackets").arg(i));
-        auto *box = new QCheckBox(QString::fromUtf8(s->caption), bracketBox);
-        box->setObjectName(QLatin1String(s->control));
-        boxes_.insert(settingKey(*s), box);
+        QCheckBox *box =
+            addBox(group, QStringLiteral("Include Info%1 on Brackets").arg(i).toLatin1().constData());
+        box->setToolTip(
+            QStringLiteral("NOTE: Fields will be stripped of all carriage returns, tabs and line breaks"));
         cbIncludeInfo_ << box;
-        bracketGrid->addWidget(box, i / 3, i % 3);
+        bracketOptions->addWidget(box, 1 + i / 2, i % 2);
     }
+    right->addLayout(bracketOptions);
     connect(boxes_.value(kJavascript), &QCheckBox::toggled, this, [this](bool on) {
         boxes_.value(QStringLiteral("Include Email Link on Brackets"))->setEnabled(on);
         for (QCheckBox *box : cbIncludeInfo_)
@@ -313,54 +455,106 @@ QWidget *ccPrefs::buildReportsPage() {
     });
     for (int i = 2; i < 7; ++i)
         connect(fldInfo_[i], &QLineEdit::textChanged, cbIncludeInfo_[i - 2], &QCheckBox::setText);
-
-    form->addRow(QStringLiteral("Web Table Rows"), addField(page, "Web Table Rows Count", true));
-    cBoxWebReportExtension_ = new QComboBox(page);
+    right->addWidget(addBox(group, "Use Horizontal Brackets"));
+    auto *regions =
+        addLabel(group, 48, QStringLiteral(" (2 regions on the left, 2 on the right)"), Qt::AlignLeft);
+    regions->setContentsMargins(20, 0, 0, 0);
+    right->addWidget(regions);
+    right->addWidget(addBox(group, "Show Created Files in Finder"));
+    right->addWidget(addBox(group, "Create XML Files"));
+    cBoxWebReportExtension_ = new QComboBox(group);
     cBoxWebReportExtension_->setObjectName(QStringLiteral("cBoxWebReportExtension"));
     cBoxWebReportExtension_->addItems({QStringLiteral(".htm"), QStringLiteral(".html")});
-    form->addRow(QStringLiteral("Web Reports Extension"), cBoxWebReportExtension_);
-    cBoxScoreFormat_ = new QComboBox(page);
-    cBoxScoreFormat_->setObjectName(QStringLiteral("cBoxScoreFormat"));
-    cBoxScoreFormat_->addItems(
-        {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0.000")});
-    form->addRow(QStringLiteral("Score Format"), cBoxScoreFormat_);
-    efBktWinPopupWidth_ = new numberTextField(page);
-    efBktWinPopupWidth_->setObjectName(QStringLiteral("efBktWinPopupWidth"));
-    efBktWinPopupHeight_ = new numberTextField(page);
-    efBktWinPopupHeight_->setObjectName(QStringLiteral("efBktWinPopupHeight"));
-    auto *dims = new QHBoxLayout;
-    dims->addWidget(efBktWinPopupWidth_);
-    dims->addWidget(new QLabel(QStringLiteral("x"), page));
-    dims->addWidget(efBktWinPopupHeight_);
-    form->addRow(QStringLiteral("Bracket Window Size"), dims);
+    right->addLayout(labelled(cBoxWebReportExtension_,
+                              addLabel(group, 29, QStringLiteral("Web Reports Extension"), Qt::AlignLeft)));
+    right->addStretch();
 
+    // The two columns stand close: the page holds many rows.
+    left->setSpacing(2);
+    right->setSpacing(2);
+    auto *columns = new QHBoxLayout(group);
+    columns->setContentsMargins(6, 4, 6, 4);
+    columns->addLayout(left);
+    columns->addLayout(right);
     auto *layout = new QVBoxLayout(page);
-    layout->addLayout(form);
-    layout->addLayout(boxes);
-    layout->addWidget(bracketBox);
+    layout->setContentsMargins(6, 4, 6, 0);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(group);
     layout->addStretch();
     return page;
 }
 
 QWidget *ccPrefs::buildPrintingPage() {
     auto *page = new QWidget(this);
+    auto *margins = new QGridLayout;
+    margins->addWidget(addLabel(page, 32, QStringLiteral("Header Margin"), Qt::AlignRight), 0, 0);
+    margins->addWidget(addField(page, "Print Header Margin", true), 0, 1);
+    margins->addWidget(addLabel(page, 33, QStringLiteral("From top of printed page"), Qt::AlignLeft), 0, 2);
+    margins->addWidget(addLabel(page, 13, QStringLiteral("Footer Margin"), Qt::AlignRight), 1, 0);
+    margins->addWidget(addField(page, "Print Footer Margin", true), 1, 1);
+    margins->addWidget(addLabel(page, 31, QStringLiteral("From bottom of printed page"), Qt::AlignLeft), 1,
+                       2);
+    margins->setRowStretch(2, 1);
+    for (const char *key : {"Print Header Margin", "Print Footer Margin"}) {
+        QLineEdit *field = fields_.value(QLatin1String(key));
+        field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12);
+    }
+    QFont small = font();
+    if (small.pointSizeF() > 2)
+        small.setPointSizeF(small.pointSizeF() - 2);
+    for (int index : {33, 31})
+        page->findChild<QLabel *>(QStringLiteral("StaticText1_%1").arg(index))->setFont(small);
+
     auto *boxes = new QGridLayout;
-    addBoxes(page, int(Page::Printing), boxes, 1);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Header Margin (inches)"), addField(page, "Print Header Margin", true));
-    form->addRow(QStringLiteral("Footer Margin (inches)"), addField(page, "Print Footer Margin", true));
+    QCheckBox *title = addBox(page, "Display Report Title");
+    title->setToolTip(QStringLiteral("This will display the title of the report when you are printing"));
+    QCheckBox *date = addBox(page, "Display Report Date");
+    date->setToolTip(QStringLiteral("This will display today's date on the report when you are printing"));
+    date->setFont(small);
+    boxes->addWidget(title, 0, 0, 1, 2);
+    boxes->addWidget(date, 1, 1);
+    boxes->setColumnMinimumWidth(0, 20);
+    boxes->addWidget(addBox(page, "Display Page Numbers"), 2, 0, 1, 2);
+    boxes->addWidget(addBox(page, "Show Email on Bracket"), 3, 0, 1, 2);
+    // The date goes under the title: without a title it has nothing to go under.
+    connect(title, &QCheckBox::toggled, date, &QCheckBox::setEnabled);
+
     efHeaderST_ = new FontEditField(page);
     efHeaderST_->setObjectName(QStringLiteral("efHeaderST"));
+    efHeaderST_->setToolTip(QStringLiteral(
+        "This shows up on the selected reports printed page. Each report can have a different header."));
+    efHeaderST_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    efHeaderST_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    efHeaderST_->setFixedHeight(efHeaderST_->minimumSizeHint().height());
     efFooterST_ = new FontEditField(page);
     efFooterST_->setObjectName(QStringLiteral("efFooterST"));
-    for (FontEditField *f : {efHeaderST_, efFooterST_})
-        f->setMaximumHeight(60);
-    form->addRow(QStringLiteral("Header"), efHeaderST_);
-    form->addRow(QStringLiteral("Footer"), efFooterST_);
+    efFooterST_->setToolTip(QStringLiteral(
+        "This shows up on the selected reports printed page. Each report can have a different footer."));
+    efFooterST_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    efFooterST_->setMinimumHeight(60);
+    QFont note = small;
+    note.setPointSizeF(9);
+    const auto notes = [&](int index, const char *text) {
+        QLabel *label = addLabel(page, index, QString::fromUtf8(text), Qt::AlignHCenter);
+        label->setFont(note);
+        return label;
+    };
+
+    auto *upper = new QHBoxLayout;
+    upper->addLayout(margins);
+    upper->addStretch();
+    upper->addLayout(boxes);
     auto *layout = new QVBoxLayout(page);
-    layout->addLayout(boxes);
-    layout->addLayout(form);
-    layout->addStretch();
+    layout->addLayout(upper);
+    layout->addWidget(addLabel(page, 34, QStringLiteral("Print Header"), Qt::AlignHCenter));
+    layout->addWidget(efHeaderST_);
+    layout->addWidget(notes(7, "Header should only be one line. Alignment is centered on printed page."));
+    layout->addWidget(addLabel(page, 35, QStringLiteral("Print Footer"), Qt::AlignHCenter));
+    layout->addWidget(efFooterST_, 1);
+    layout->addWidget(notes(36,
+                            "Footer is left-aligned on printed page. Paste in text or select Edit -> Show "
+                            "Fonts to format."));
     return page;
 }
 
@@ -457,6 +651,14 @@ void ccPrefs::loadPlainSettings() {
             text = PoolSettings::numberText(PoolSettings::leadingNumber(text));
         it.value()->setText(text);
     }
+    // The enabling that follows a box also when loading left it unchanged.
+    const bool links = boxes_.value(QStringLiteral("BracketLink Opens in new Window"))->isChecked();
+    for (const char *name : {"stBktWinPopupText0", "stBktWinPopupText1"})
+        findChild<QLabel *>(QLatin1String(name))->setEnabled(links);
+    efBktWinPopupWidth_->setEnabled(links);
+    efBktWinPopupHeight_->setEnabled(links);
+    boxes_.value(QStringLiteral("Display Report Date"))
+        ->setEnabled(boxes_.value(QStringLiteral("Display Report Title"))->isChecked());
     const bool javascript = boxes_.value(kJavascript)->isChecked();
     boxes_.value(QStringLiteral("Include Email Link on Brackets"))->setEnabled(javascript);
     for (QCheckBox *box : cbIncludeInfo_)
@@ -480,9 +682,8 @@ void ccPrefs::loadPlainSettings() {
     const QString extension = fc.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
     cBoxWebReportExtension_->setCurrentIndex(extension.compare(QLatin1String(".html"), Qt::CaseInsensitive) ==
                                              0);
-    const int format = cBoxScoreFormat_->findText(
+    cBoxScoreFormat_->setCurrentText(
         fc.GetString(QStringLiteral("Scoring Number Format"), QStringLiteral("0")));
-    cBoxScoreFormat_->setCurrentIndex(qMax(0, format));
     const QPair<QString, QString> dims =
         PoolSettings::splitDimensions(fc.GetString(kPopupDimensions, QStringLiteral("1000,750")));
     efBktWinPopupWidth_->setText(dims.first);
@@ -521,7 +722,7 @@ void ccPrefs::efPayoutPlaces_TextChange(const QString &text) {
 }
 
 void ccPrefs::updatePayoutTotal() {
-    stTotal_->setText(QStringLiteral("Total: %1%").arg(PoolSettings::numberText(lbPayoutPct_->SumColumn(1))));
+    stTotal_->setText(PoolSettings::numberText(lbPayoutPct_->SumColumn(1)));
 }
 
 // ---------------------------------------------------------------- pages and the window
@@ -531,7 +732,15 @@ int ccPrefs::currentPage() const {
 }
 
 void ccPrefs::setCurrentPage(int page) {
-    ppPrefs_->setCurrentIndex(qBound(0, page, 8));
+    page = qBound(0, page, 8);
+    // Only the page shown counts for the window's smallest size, so each page
+    // gets its own height.
+    for (int i = 0; i < ppPrefs_->count(); ++i) {
+        const QSizePolicy::Policy policy = i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        ppPrefs_->widget(i)->setSizePolicy(policy, policy);
+    }
+    ppPrefs_->setCurrentIndex(page);
+    ppPrefs_->updateGeometry();
 }
 
 void ccPrefs::GoToPanel(const QString &name) {
@@ -571,8 +780,6 @@ bool ccPrefs::teamsDidChange() const {
 PrefsOk::Outcome ccPrefs::check() {
     PrefsOk::Steps steps;
     steps.placesText = efPayoutPlaces_->text();
-    steps.entryCount = qint32(qMax<qsizetype>(0, pool_.entries().size() - 1));
-    steps.storedPlaces = pool_.store().GetInteger(kPayoutPlaces, 5);
     steps.checkValues = [this] {
         return PrefsOk::checkPopupDimensions(efBktWinPopupWidth_->text(), efBktWinPopupHeight_->text());
     };

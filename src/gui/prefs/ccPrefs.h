@@ -83,9 +83,11 @@ private:
     QWidget *buildPayoutsPage();
     QWidget *buildReportsPage();
     QWidget *buildPrintingPage();
-    // The check boxes and fields of the plain settings of a page, from the table.
-    void addBoxes(QWidget *page, int pageIndex, class QGridLayout *grid, int columns);
+    // The check box and the field of a plain setting, named and captioned from
+    // the table of settings; a label of the pages' shared label array.
+    QCheckBox *addBox(QWidget *parent, const char *key);
     QLineEdit *addField(QWidget *page, const char *key, bool number);
+    QLabel *addLabel(QWidget *parent, int index, const QString &text, Qt::Alignment align);
     void loadPlainSettings();
     void loadPayouts();
     void efPayoutPlaces_TextChange(const QString &text);

@@ -46,6 +46,7 @@ ccScoring::ccScoring(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ccScoring"));
     setMinimumSize(500, 380);
     auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(3); // the eight rows and their two-line headings fit the page
     QFont bold = font();
     bold.setBold(true);
     auto *correct = new QLabel(QStringLiteral("Correct Pick\nScoring Options"), this);

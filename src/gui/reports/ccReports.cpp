@@ -34,6 +34,7 @@
 #include "core/mainwindow/PoolReportPool.h"
 #include "core/mainwindow/ReportRefresh.h"
 #include "core/mainwindow/WebSite.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Prompter.h"
 #include "core/platform/WorkerThread.h"
@@ -477,10 +478,11 @@ void ccReports::refreshDone(const std::shared_ptr<ReportTables> &tables, bool ca
         TallyhouseGlobals::MsgBoxTh(
             *prompter_, QStringLiteral("The following brackets produced some warnings:"),
             tables->linkWarnings.join(QStringLiteral(", ")) +
-                QStringLiteral(
-                    "\r\rMost likely cause is the brackets are not filled out completely. "
-                    "If you do not want to see this message, go to PREFERENCES, "
-                    "Reports tab and uncheck the 'Use Javascript for Creating Brackets' check box."));
+                QStringLiteral("\r\rMost likely cause is the brackets are not filled out completely. "
+                               "If you do not want to see this message, go to PREFERENCES, "
+                               "Reports tab and uncheck the '%1' check box.")
+                    .arg(QString::fromUtf8(
+                        PoolSettings::find(QStringLiteral("Use Javascript Brackets"))->caption)));
     }
     for (const QString &error : tables->errors)
         TallyhouseGlobals::MsgBoxTh(*prompter_, error, QString());

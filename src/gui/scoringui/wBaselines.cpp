@@ -189,6 +189,7 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     EditField1 = new QTextEdit(TabPanel1);
     EditField1->setObjectName(QStringLiteral("EditField1"));
     StyledTextQt::setStyledText(EditField1, XMLStyledText::LoadStyleFromString(helpText()));
+    EditField1->moveCursor(QTextCursor::Start); // the help opens at its beginning
     TabPanel1->addTab(EditField1, QStringLiteral("Help"));
 
     auto *goToReports = new QPushButton(QStringLiteral("Go to Reports..."), this);

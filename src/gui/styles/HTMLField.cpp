@@ -46,6 +46,8 @@ void HTMLField::Render(const QString &html) {
     QTextCursor start(document());
     setTextCursor(start);
     setUpdatesEnabled(true);
+    // A rendered area is shown, also one that was hidden before.
+    show();
     nowRendering = false;
 }
 

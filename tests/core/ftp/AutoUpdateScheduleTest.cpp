@@ -23,9 +23,10 @@ TEST(AutoUpdateSchedule, TheScheduleOfTheWindowsTexts) {
         {at1030, "09:00:00", "15 minutes", "11:00:00", 1000, 900000, 1800000},
         // "24:00:00" is midnight at the end of the day; a start at midnight stops the next day.
         {at1030, "24:00:00", "15 minutes", "01:00:00", 48600000, 900000, 52200000},
-        // Refused: the same start and stop, a stop before the start, short or
-        // missing intervals, texts that are no times.
-        {at1030, "09:00:00", "15 minutes", "09:00:00", -1, 0, 0},
+        // The same start and stop, both passed: one run after a second, the stop after ten.
+        {at1030, "09:00:00", "15 minutes", "09:00:00", 1000, 900000, 10000},
+        // Refused: a stop before the start, short or missing intervals, texts
+        // that are no times.
         {at0830, "12:00:00", "15 minutes", "11:00:00", -1, 0, 0},
         {at0830, "09:00:00", "10 minutes", "17:00:00", -1, 0, 0},
         {at0830, "09:00:00", "0 minutes", "17:00:00", -1, 0, 0},

@@ -79,29 +79,28 @@ TEST(PoolSettingsTable, ConversionsOfTheFields) {
 
 struct PlacesCase {
     const char *text;
-    int entries;
-    int stored;
     const char *message; // "" when accepted
     const char *fieldText;
     int places;
 };
 
-TEST(PrefsOk, PayoutPlacesAreBounded) {
+// Only 0 (or no number) and counts that leave no place are refused, and counts
+// beyond what the list can hold; a pool's entries do not limit its places.
+TEST(PrefsOk, PayoutPlacesAreCheckedForZeroAndTheListsSize) {
     const PlacesCase cases[] = {
-        {"", 10, 5, "Payout Places can not be blank or zero.", "1", 0},
-        {"0", 10, 5, "Payout Places can not be blank or zero.", "1", 0},
-        {"abc", 10, 5, "Payout Places can not be blank or zero.", "1", 0},
-        {"-2", 10, 5, "Payout Places must be a whole number of at least 1.", "1", 0},
-        {"2.5", 10, 5, "Payout Places must be a whole number of at least 1.", "1", 0},
-        {"12", 10, 5, "Payout Places can not be more than 11.", "11", 0},
-        {"11", 10, 5, "", "", 11},
-        {"5", 0, 5, "", "", 5}, // a new pool keeps its five places
-        {"6", 0, 5, "Payout Places can not be more than 5.", "5", 0},
-        {"1001", 5000, 5, "Payout Places can not be more than 1000.", "1000", 0},
-        {"1000", 5000, 5, "", "", 1000},
+        {"", "Payout Places can not be blank or zero.", "1", 0},
+        {"0", "Payout Places can not be blank or zero.", "1", 0},
+        {"abc", "Payout Places can not be blank or zero.", "1", 0},
+        {"-2", "Payout Places must be a whole number of at least 1.", "1", 0},
+        {"0.5", "Payout Places must be a whole number of at least 1.", "1", 0},
+        {"2.5", "", "", 2},
+        {"6", "", "", 6},
+        {"10", "", "", 10},
+        {"1001", "Payout Places can not be more than 1000.", "1000", 0},
+        {"1000", "", "", 1000},
     };
     for (const PlacesCase &c : cases) {
-        const PrefsOk::PlacesCheck check = PrefsOk::checkPlaces(QLatin1String(c.text), c.entries, c.stored);
+        const PrefsOk::PlacesCheck check = PrefsOk::checkPlaces(QLatin1String(c.text));
         EXPECT_EQ(check.message, QLatin1String(c.message)) << c.text;
         EXPECT_EQ(check.fieldText, QLatin1String(c.fieldText)) << c.text;
         EXPECT_EQ(check.places, c.places) << c.text;
@@ -160,7 +159,6 @@ TEST(PrefsOk, TheChecksRunInOrderAndStopWhereTheySay) {
         bool internetAsked = false;
         PrefsOk::Steps steps;
         steps.placesText = QLatin1String(c.places);
-        steps.entryCount = 10;
         steps.saveEmail = [&c](QString &reason) {
             reason = QStringLiteral("All required fields must be filled in.");
             return c.emailGood;

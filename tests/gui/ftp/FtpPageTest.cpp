@@ -328,4 +328,55 @@ TEST(AutoUpdateWindow, TheToggleSchedulesRefusesAndTurnsOff) {
     hooks = saved;
 }
 
+TEST(AutoUpdateWindow, EqualStartAndStopTimesRunOnceAndStop) {
+    Page p;
+    p.init();
+    AutoUpdateControl control(
+        p.doc, *p.page,
+        [](const QString &) {
+            return SiteBuildResult{true, QString()};
+        },
+        &p.window, [] {});
+    control.updater().setClock([] { return QDateTime(QDate(2014, 3, 20), QTime(10, 30)); });
+    auto &hooks = AutoUpdateControl::hooks();
+    const auto saved = hooks;
+    QString shownStart, shownStop, message;
+    hooks.runWindow = [&](wAutoUpdate &w) {
+        // A new pool's window offers 09:00:00 for both.
+        shownStart = w.startText();
+        shownStop = w.stopText();
+        w.UserAction = 2;
+    };
+    hooks.showMessage = [&message](QWidget *, const QString &text) { message = text; };
+    control.action()->trigger();
+    EXPECT_EQ(shownStart, "09:00:00");
+    EXPECT_EQ(shownStop, "09:00:00");
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(control.action()->text(), "Turn Updates Off");
+    EXPECT_TRUE(control.updater().timerStartScript()->isActive());
+    EXPECT_EQ(control.updater().timerStartScript()->interval(), 1000);
+    EXPECT_TRUE(control.updater().timerStopScript()->isActive());
+    EXPECT_EQ(control.updater().timerStopScript()->interval(), 10000);
+    control.action()->trigger();
+    hooks = saved;
+}
+
+TEST(AutoUpdateWindow, ChoosingTheTypeKeepsThePoolUnmodified) {
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(QString());
+    doc.SetSaved(true);
+    QTemporaryDir folder;
+    doc.rememberSettings(
+        [&folder](FileClass &s) { s.SetString(AutoUpdater::kWebSiteFolder, folder.path()); });
+    wAutoUpdate w(doc, nullptr);
+    QTest::mouseClick(child<QRadioButton>(&w, "rbType1"), Qt::LeftButton);
+    EXPECT_TRUE(child<QRadioButton>(&w, "rbType1")->isChecked());
+    EXPECT_EQ(doc.store().GetInteger(AutoUpdater::kType, -1), 1);
+    EXPECT_TRUE(doc.isSaved());
+    QTest::mouseClick(child<QRadioButton>(&w, "rbType0"), Qt::LeftButton);
+    EXPECT_EQ(doc.store().GetInteger(AutoUpdater::kType, -1), 0);
+    EXPECT_TRUE(doc.isSaved());
+}
+
 } // namespace

@@ -419,7 +419,7 @@ TEST_F(EmailPageTest, HelpShowsThePageAndKeepsTheViewersBounds) {
     });
     QTest::mouseClick(page->bHelp(), Qt::LeftButton);
     EXPECT_TRUE(shownText.contains("Sending email to your entrants")) << shownText.toStdString();
-    EXPECT_EQ(title, "Email Help");
+    EXPECT_EQ(title, "Preview"); // the viewer keeps its own title
     EXPECT_TRUE(stored("HTML Viewer Window").endsWith(",500,420"))
         << stored("HTML Viewer Window").toStdString();
     EXPECT_FALSE(doc.isSaved());

@@ -110,13 +110,25 @@ TEST_F(EmailSettingsTest, SaveStoresTheAccountOnlyWhenItIsComplete) {
     EXPECT_EQ(stored("SMTP Username"), "");
 }
 
-TEST_F(EmailSettingsTest, CancelAndEscapeStoreNothing) {
+TEST_F(EmailSettingsTest, CancelAndEscapeStoreNothingButTheSecureBox) {
+    // The secure box is stored when it is clicked, before Save or Cancel.
+    QTest::mouseClick(panel()->cbUseSSL(), Qt::LeftButton);
+    ASSERT_TRUE(panel()->cbUseSSL()->isChecked());
+    EXPECT_EQ(stored("SMTP Use SLL"), "True");
+    QTest::mouseClick(panel()->cbUseSSL(), Qt::LeftButton);
+    EXPECT_EQ(stored("SMTP Use SLL"), "False");
+    EXPECT_TRUE(doc.isSaved());
+
     fill();
+    EXPECT_EQ(stored("SMTP Use SLL"), "True");
     const QString before = doc.store().WriteDataString();
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_TRUE(dialog->cancelled);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(doc.store().WriteDataString(), before); // the secure box too
+    EXPECT_EQ(doc.store().WriteDataString(), before);
+    EXPECT_EQ(stored("SMTP Server"), "<absent>");
+    dSMTP_Server reopened(doc, keyring, nullptr, &prompter);
+    EXPECT_TRUE(reopened.ccSettings()->cbUseSSL()->isChecked()); // kept through Cancel
 
     dSMTP_Server again(doc, keyring, nullptr, &prompter);
     again.show();

@@ -261,6 +261,32 @@ TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry) {
     EXPECT_TRUE(Menu::instance()->item(QStringLiteral("ShowReports"))->isEnabled());
 }
 
+TEST_F(MainWindowTest, BuildWebsiteFromTheBracketPageRunsOnTheReportsPage) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->document().AddEntry(QStringLiteral("Alice"));
+    w->activateWindow();
+    ASSERT_EQ(w->ppWindow()->currentIndex(), 0);
+    // The folder question shows which page the site is built from; no folder ends it.
+    QList<int> pagesAsked;
+    FileDialogs::ScopedAnswerer folders([&pagesAsked, &w](const FileDialogs::Request &request) {
+        if (request.kind == FileDialogs::Request::Kind::Folder)
+            pagesAsked << w->ppWindow()->currentIndex();
+        return QString();
+    });
+    MenuCommands::enableMenuItems();
+    ASSERT_TRUE(Menu::instance()->item(QStringLiteral("WebReportsCreateAll"))->isEnabled());
+    EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll")));
+    EXPECT_EQ(pagesAsked, QList<int>{1});
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 0); // and the bracket page is back
+
+    // From the Reports page itself nothing switches.
+    pagesAsked.clear();
+    w->ppWindow()->setCurrentIndex(1);
+    EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll")));
+    EXPECT_EQ(pagesAsked, QList<int>{1});
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 1);
+}
+
 TEST_F(MainWindowTest, ConfirmDeleteAsksWithTheKind) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     prompter.queueAnswer(Prompter::kCancel);

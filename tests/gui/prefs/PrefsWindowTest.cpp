@@ -1,8 +1,11 @@
 // The preferences window offscreen: what each page changes reaches the part
 // that reads it, OK's checks stop where they should, Cancel keeps what is
 // stored at once, and the first-use internet question.
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +37,7 @@
 #include "gui/prefs/dHTTP_Settings.h"
 #include "gui/prefs/wPrefsWin.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
+#include "support/LayoutChecks.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -341,20 +345,17 @@ TEST_F(PrefsWindowTest, PayoutPlacesResizeTheListAndAreChecked) {
         setText(w, "efPayoutPlaces", QStringLiteral("3"));
         PayoutListModel *list = w.cclPrefs()->payoutList()->list();
         EXPECT_EQ(list->rowCount(), 3);
-        EXPECT_EQ(child<QLabel>(w, QStringLiteral("stTotal"))->text(), "Total: 85%");
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("stTotal"))->text(), "85");
         setText(w, "efPayoutPlaces", QStringLiteral("0"));
         ok(w);
         EXPECT_EQ(prompter.lastMessage(), "Payout Places can not be blank or zero.");
         EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("efPayoutPlaces"))->text(), "1");
         EXPECT_FALSE(w.isClosed());
-        setText(w, "efPayoutPlaces", QStringLiteral("9"));
-        ok(w); // five entries pay at most six places
-        EXPECT_EQ(prompter.lastMessage(), "Payout Places can not be more than 6.");
         setText(w, "efPayoutPlaces", QStringLiteral("3"));
         const QStringList typed{QStringLiteral("60"), QStringLiteral("30"), QStringLiteral("10")};
         for (int r = 0; r < 3; ++r)
             list->setData(list->index(r, 1), typed.at(r));
-        EXPECT_EQ(child<QLabel>(w, QStringLiteral("stTotal"))->text(), "Total: 100%");
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("stTotal"))->text(), "100");
         ok(w);
     });
     EXPECT_EQ(doc->entries().size(), 6);
@@ -369,6 +370,7 @@ TEST_F(PrefsWindowTest, ReportSettingsReachTheNextSave) {
     QTemporaryDir dir;
     open([](wPrefsWin &w) {
         setText(w, "efPoolTitle", QStringLiteral("Office Pool"));
+        child<QCheckBox>(w, QStringLiteral("cbBracketLinks"))->click(); // the size fields open for typing
         child<QCheckBox>(w, QStringLiteral("cbPromptPossibles"))->click();
         child<QComboBox>(w, QStringLiteral("cBoxWebReportExtension"))->setCurrentIndex(1);
         setText(w, "efBktWinPopupHeight", QStringLiteral("600"));
@@ -389,6 +391,7 @@ TEST_F(PrefsWindowTest, BadPopupSizeIsRefusedAndNothingIsWritten) {
     storeMailAccount();
     open([this](wPrefsWin &w) {
         setText(w, "efPoolTitle", QStringLiteral("Changed"));
+        child<QCheckBox>(w, QStringLiteral("cbBracketLinks"))->click();
         setText(w, "efBktWinPopupWidth", QStringLiteral("0"));
         ok(w);
         EXPECT_TRUE(prompter.lastMessage().startsWith(QStringLiteral("The bracket window size")));
@@ -464,6 +467,311 @@ TEST_F(PrefsWindowTest, ThePageShownAndTheHeightAreKeptWithThePool) {
         EXPECT_EQ(w.cclPrefs()->currentPage(), 5);
         EXPECT_EQ(w.height(), 510);
     });
+}
+
+// Every text, caption and help tag the pages show, control by control.
+TEST_F(PrefsWindowTest, ThePagesShowTheirTextsCaptionsAndHelpTags) {
+    struct Text {
+        const char *control;
+        const char *text;
+        const char *helpTag; // nullptr: none is checked
+    };
+    const QString note =
+        QStringLiteral("NOTE: Fields will be stripped of all carriage returns, tabs and line breaks");
+    const Text texts[] = {
+        // Reports
+        {"StaticText1_9", "Web Pool Title:", nullptr},
+        {"cbDisplayTitle", "Display on Reports", nullptr},
+        {"GroupBox2", "Reports Web Output", nullptr},
+        {"cbCompactView", "Final Four Compact Format on Standings", nullptr},
+        {"cbTeamsEliminated", "Show Teams Eliminated on Standings", nullptr},
+        {"cbMovement", "Show 'Movement' on Standings", nullptr},
+        {"cbShowResults", "Show 'The Results' on Standings", nullptr},
+        {"cbIncludeUpsetsInTotal", "Include Upset Scoring in Total Score", nullptr},
+        {"cbIncludeUpsetsInScores", "Include Upset Scoring in Round Scores", nullptr},
+        {"StaticText1_20", "Scoring Format on Standings", nullptr},
+        {"cbDisplayDate", "Display Date on Reports", nullptr},
+        {"cbDisplayTime", "Display Time on Reports", nullptr},
+        {"cbTeamRecords", "Display Team Records", nullptr},
+        {"cbPromptPossibles", "Prompt before calculating Possible Outcomes", nullptr},
+        {"cbInclDontCountsinPct", "Include Don't Counts in Pick Pct. Calculation", nullptr},
+        {"cbIncludeBogusEntires", "Include Bogus Entries on Summary Report", nullptr},
+        {"StaticText1_17", "Rows Per Page for Web Reports", nullptr},
+        {"cbBracketLinks", "Bracket Links Open in New Window", nullptr},
+        {"stBktWinPopupText0", "Dimensions (W x H):", nullptr},
+        {"stBktWinPopupText1", "X", nullptr},
+        {"cbWebScores", "Show Correct/Incorrect on Brackets", nullptr},
+        {"cbBracketType", "Use Javascript for Creating Brackets", nullptr},
+        {"cbIncludeEmalLink", "Include Email Link on Brackets", nullptr},
+        {"cbIncludeInfo0", "First Name", "NOTE"},
+        {"cbIncludeInfo1", "Last Name", "NOTE"},
+        {"cbIncludeInfo2", "Phone", "NOTE"},
+        {"cbIncludeInfo3", "Address", "NOTE"},
+        {"cbIncludeInfo4", "Smack", "NOTE"},
+        {"cbBracketHorizontal", "Horizontal (Landscape) Form Layout", nullptr},
+        {"StaticText1_48", " (2 regions on the left, 2 on the right)", nullptr},
+        {"cbShowFiles", "Show Files After Creating Web Reports", nullptr},
+        {"cbCreateXMLFiles", "Create XML Files When Creating Web Reports", nullptr},
+        {"StaticText1_29", "Web Reports Extension", nullptr},
+        // Payouts
+        {"StaticText1_14", "Pool Entry Fee", nullptr},
+        {"StaticText1_15", "ZiviRaz Fee", nullptr},
+        {"StaticText1_18", "Payout to", nullptr},
+        {"StaticText1_19", "places", nullptr},
+        {"lbPayoutPct", "", "Double-click on a cell to get into edit mode"},
+        {"StaticText1_21", "%", nullptr},
+        // Appearance
+        {"GroupBox3", "Custom Button Graphics", nullptr},
+        {"StaticText1_22", "Blank State", nullptr},
+        {"StaticText1_23", "With Team State", nullptr},
+        {"StaticText1_25", "Themes", nullptr},
+        {"stBackColor", "Background Color", nullptr},
+        {"bWin_back_color", "Select ...", nullptr},
+        {"cbHelpTags", "Display Help Tags", nullptr},
+        {"cbVerifyBrackets", "Verify Brackets are complete", nullptr},
+        {"cbGUIvisuals", "Show Incorrect on Brackets (strikethru)", nullptr},
+        {"StaticText1_1", "Text Color for \"Correct\" Pick", nullptr},
+        {"StaticText1_0", "Text Color for \"Don't Count Pick\"", nullptr},
+        // Field Names
+        {"sText0", "Modifiable Field Names for Brackets", nullptr},
+        {"sText1", "* Required Field", nullptr},
+        {"sText2", "*", nullptr},
+        {"sText3", "*", nullptr},
+        {"cbMultiline2", "Field has multiple lines", nullptr},
+        {"cbMultiline6", "Field has multiple lines", nullptr},
+        // Printing
+        {"StaticText1_32", "Header Margin", nullptr},
+        {"StaticText1_33", "From top of printed page", nullptr},
+        {"StaticText1_13", "Footer Margin", nullptr},
+        {"StaticText1_31", "From bottom of printed page", nullptr},
+        {"cbReportsDisplayTitle", "Display Report Title",
+         "This will display the title of the report when you are printing"},
+        {"cbReportsShowDate", "Show Today's Date on Report",
+         "This will display today's date on the report when you are printing"},
+        {"cbDisplayPageNumbers", "Display Page Numbers", nullptr},
+        {"cbPrintEmail", "Show Email on Bracket", nullptr},
+        {"StaticText1_34", "Print Header", nullptr},
+        {"efHeaderST", "",
+         "This shows up on the selected reports printed page. Each report can have a different header."},
+        {"StaticText1_7", "Header should only be one line. Alignment is centered on printed page.", nullptr},
+        {"StaticText1_35", "Print Footer", nullptr},
+        {"efFooterST", "",
+         "This shows up on the selected reports printed page. Each report can have a different footer."},
+        {"StaticText1_36",
+         "Footer is left-aligned on printed page. Paste in text or select Edit -> Show Fonts to format.",
+         nullptr},
+    };
+    open([&](wPrefsWin &w) {
+        // The pages of this window (the e-mail panel has labels of its own).
+        auto *pages = w.cclPrefs()->findChild<QStackedWidget *>(QStringLiteral("ppPrefs"));
+        for (const Text &t : texts) {
+            SCOPED_TRACE(t.control);
+            QWidget *control = nullptr;
+            for (int page = 0; page < 7 && !control; ++page)
+                control = pages->widget(page)->findChild<QWidget *>(QLatin1String(t.control));
+            ASSERT_NE(control, nullptr);
+            QString shown;
+            if (auto *label = qobject_cast<QLabel *>(control))
+                shown = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(control))
+                shown = button->text();
+            else if (auto *group = qobject_cast<QGroupBox *>(control))
+                shown = group->title();
+            if (*t.text) {
+                EXPECT_EQ(shown, QString::fromUtf8(t.text));
+            }
+            if (t.helpTag) {
+                EXPECT_EQ(control->toolTip(),
+                          qstrcmp(t.helpTag, "NOTE") == 0 ? note : QString::fromUtf8(t.helpTag));
+            }
+        }
+        const QAbstractItemModel *payouts = w.cclPrefs()->payoutList()->model();
+        EXPECT_EQ(payouts->headerData(0, Qt::Horizontal).toString(), "Place");
+        EXPECT_EQ(payouts->headerData(1, Qt::Horizontal).toString(), "Pct");
+        const QStringList items{QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                                QStringLiteral("0.000")};
+        QComboBox *format = child<QComboBox>(w, QStringLiteral("cBoxScoreFormat"));
+        QStringList shownItems;
+        for (int i = 0; i < format->count(); ++i)
+            shownItems << format->itemText(i);
+        EXPECT_EQ(shownItems, items);
+        w.bCancel()->click();
+    });
+}
+
+TEST_F(PrefsWindowTest, TheWindowSizeBoxesFollowTheNewWindowBox) {
+    storeMailAccount();
+    const QStringList sizeControls{QStringLiteral("stBktWinPopupText0"), QStringLiteral("efBktWinPopupWidth"),
+                                   QStringLiteral("stBktWinPopupText1"),
+                                   QStringLiteral("efBktWinPopupHeight")};
+    const auto enabled = [&sizeControls](wPrefsWin &w) {
+        QList<bool> states;
+        for (const QString &name : sizeControls)
+            states << child<QWidget>(w, name)->isEnabled();
+        return states;
+    };
+    const QList<bool> allOff{false, false, false, false}, allOn{true, true, true, true};
+    open([&](wPrefsWin &w) {
+        QCheckBox *links = child<QCheckBox>(w, QStringLiteral("cbBracketLinks"));
+        EXPECT_FALSE(links->isChecked()); // a new pool opens links in the same window
+        EXPECT_EQ(enabled(w), allOff);
+        links->click();
+        EXPECT_EQ(enabled(w), allOn);
+        setText(w, "efBktWinPopupWidth", QStringLiteral("800"));
+        ok(w);
+    });
+    EXPECT_TRUE(store().GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false));
+    open([&](wPrefsWin &w) {
+        EXPECT_EQ(enabled(w), allOn); // loaded checked
+        child<QCheckBox>(w, QStringLiteral("cbBracketLinks"))->click();
+        EXPECT_EQ(enabled(w), allOff);
+        EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("efBktWinPopupWidth"))->text(), "800");
+        ok(w);
+    });
+    EXPECT_EQ(store().GetString(QStringLiteral("BracketLink Window Popup Dimensions"), QString()), "800,750");
+}
+
+TEST_F(PrefsWindowTest, TheDateBoxFollowsTheTitleBoxAndKeepsItsMark) {
+    storeMailAccount();
+    open([](wPrefsWin &w) {
+        QCheckBox *title = child<QCheckBox>(w, QStringLiteral("cbReportsDisplayTitle"));
+        QCheckBox *date = child<QCheckBox>(w, QStringLiteral("cbReportsShowDate"));
+        ASSERT_TRUE(title->isChecked());
+        ASSERT_TRUE(date->isChecked());
+        EXPECT_TRUE(date->isEnabled());
+        title->click();
+        EXPECT_FALSE(date->isEnabled());
+        EXPECT_TRUE(date->isChecked());
+        ok(w);
+    });
+    EXPECT_FALSE(store().GetBoolean(QStringLiteral("Display Report Title"), true));
+    EXPECT_TRUE(store().GetBoolean(QStringLiteral("Display Report Date"), false));
+    open([](wPrefsWin &w) {
+        QCheckBox *date = child<QCheckBox>(w, QStringLiteral("cbReportsShowDate"));
+        EXPECT_FALSE(date->isEnabled()); // opened without a title
+        child<QCheckBox>(w, QStringLiteral("cbReportsDisplayTitle"))->click();
+        EXPECT_TRUE(date->isEnabled());
+        w.bCancel()->click();
+    });
+}
+
+TEST_F(PrefsWindowTest, TheEmailNameIsFixedAndTheFirstTwoRowsHaveNoLinesBox) {
+    storeMailAccount();
+    doc->rememberSettings([](FileClass &s) {
+        s.SetBoolean(QStringLiteral("Entry Field Mult Lines 0"), true);
+        s.SetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("E-mail"));
+    });
+    open([](wPrefsWin &w) {
+        w.cclPrefs()->GoToPanel(QStringLiteral("tbFieldNames"));
+        w.show();
+        QLineEdit *email = child<QLineEdit>(w, QStringLiteral("fldInfo1"));
+        EXPECT_FALSE(email->isEnabled());
+        EXPECT_EQ(email->text(), "E-mail");
+        QTest::keyClicks(email, QStringLiteral("x"));
+        EXPECT_EQ(email->text(), "E-mail");
+        for (int i = 0; i < 7; ++i) {
+            QCheckBox *lines = child<QCheckBox>(w, QStringLiteral("cbMultiline%1").arg(i));
+            EXPECT_EQ(lines->isVisibleTo(&w), i >= 2) << i;
+            EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("fldInfo%1").arg(i))->isEnabled(), i != 1) << i;
+        }
+        ok(w);
+    });
+    // The hidden box writes back what it was loaded with; the e-mail name is unchanged.
+    EXPECT_TRUE(store().GetBoolean(QStringLiteral("Entry Field Mult Lines 0"), false));
+    EXPECT_FALSE(store().GetBoolean(QStringLiteral("Entry Field Mult Lines 1"), true));
+    EXPECT_EQ(store().GetString(QStringLiteral("Entry Field Name 1"), QString()), "E-mail");
+}
+
+// A fresh pool (no entries yet) can be set to pay more places than it has
+// entries; a click opens a percentage for editing; any score format is kept.
+TEST_F(PrefsWindowTest, PayoutsAreSetBeforeEntriesArrive) {
+    storeMailAccount();
+    ASSERT_EQ(doc->entries().size(), 1);
+    for (const char *places : {"6", "10"}) {
+        SCOPED_TRACE(places);
+        prompter.clear();
+        open([&](wPrefsWin &w) {
+            w.cclPrefs()->GoToPanel(QStringLiteral("tbPayouts"));
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            setText(w, "efPayoutPlaces", QLatin1String(places));
+            PayoutLB *list = w.cclPrefs()->payoutList();
+            ASSERT_EQ(list->model()->rowCount(), QByteArray(places).toInt());
+            // One click on the sixth place's percentage opens it; typing replaces it.
+            const QModelIndex sixth = list->model()->index(5, 1);
+            list->scrollTo(sixth);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sixth).center());
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : list->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    editor = e;
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, QStringLiteral("2"));
+            EXPECT_EQ(editor->text(), "2");
+            QMetaObject::invokeMethod(list, "commitData", Q_ARG(QWidget *, editor));
+            EXPECT_EQ(list->model()->data(sixth).toString(), "2");
+            ok(w);
+        });
+        EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+        EXPECT_EQ(store().GetInteger(QStringLiteral("Payout Places"), 0), QByteArray(places).toInt());
+        QList<double> percentages;
+        store().GetArrayDouble(QStringLiteral("Payout Percentages"), percentages);
+        EXPECT_EQ(percentages.size(), QByteArray(places).toInt());
+        EXPECT_EQ(percentages.value(5), 2);
+    }
+    open([](wPrefsWin &w) {
+        QComboBox *format = child<QComboBox>(w, QStringLiteral("cBoxScoreFormat"));
+        ASSERT_TRUE(format->isEditable());
+        format->lineEdit()->selectAll();
+        QTest::keyClicks(format->lineEdit(), QStringLiteral("0.0000"));
+        ok(w);
+    });
+    EXPECT_EQ(store().GetString(QStringLiteral("Scoring Number Format"), QString()), "0.0000");
+    open([](wPrefsWin &w) {
+        EXPECT_EQ(child<QComboBox>(w, QStringLiteral("cBoxScoreFormat"))->currentText(), "0.0000");
+        w.bCancel()->click();
+    });
+}
+
+// Every page, at the window's height for it and under the default font:
+// no control is smaller than its text needs, none overlaps another, and none
+// reaches past the window's edge.
+TEST_F(PrefsWindowTest, EveryPageFitsTheWindowAtItsHeight) {
+    open([](wPrefsWin &w) {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto *pages = w.cclPrefs()->findChild<QStackedWidget *>(QStringLiteral("ppPrefs"));
+        ASSERT_NE(pages, nullptr);
+        for (int i = 0; i < ccPrefs::pageNames().size(); ++i) {
+            const QString name = ccPrefs::pageNames().at(i);
+            SCOPED_TRACE(name.toStdString());
+            w.cclPrefs()->GoToPanel(name);
+            // The page's height, or the smallest the window can be when that is more.
+            const int height = qMax(ccPrefs::pageHeight(i) + 80, w.minimumSizeHint().height());
+            ASSERT_TRUE(QTest::qWaitFor([&w, height] { return w.height() == height; }, 3000)) << w.height();
+            QTest::qWait(20);
+            const QStringList problems = LayoutChecks::misfits(pages->currentWidget(), &w);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        }
+        w.bCancel()->click();
+    });
+}
+
+TEST_F(PrefsWindowTest, CancelShowsTheSelectedEntryAgain) {
+    const int e = doc->AddEntry(QStringLiteral("Ann"));
+    doc->SetSaved(true);
+    window->ccBracket()->selectEntries({e});
+    ASSERT_EQ(window->ccBracket()->efName()->text(), "Ann");
+    QString shownWhileOpen;
+    open([&](wPrefsWin &w) {
+        shownWhileOpen = window->ccBracket()->efName()->text();
+        w.bCancel()->click();
+    });
+    EXPECT_EQ(shownWhileOpen, ""); // the preferences clear the bracket page while open
+    EXPECT_EQ(window->ccBracket()->selectedEntries(), QList<int>{e});
+    EXPECT_EQ(window->ccBracket()->efName()->text(), "Ann");
+    EXPECT_TRUE(window->ccBracket()->bbUpdate()->isEnabled());
+    EXPECT_TRUE(doc->isSaved());
 }
 
 TEST_F(PrefsWindowTest, TheReportsPrintOptionsOpenTheReportsPage) {

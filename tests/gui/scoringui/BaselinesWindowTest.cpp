@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -96,6 +99,20 @@ TEST_F(BaselinesWindowTest, FirstOpeningAndTheMovementSettings) {
     EXPECT_EQ(doc->store().GetInteger(QStringLiteral("Baselines Window Panel Index"), -1), 1);
     EXPECT_TRUE(doc->store().GetBoolean(QStringLiteral("Show Movement on Standings"), false));
     EXPECT_FALSE(doc->store().GetBoolean(QStringLiteral("Prompt for Baselines"), true));
+}
+
+TEST_F(BaselinesWindowTest, TheHelpOpensAtItsBeginning) {
+    auto w = open();
+    w->resize(420, 300);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *tabs = child<QTabWidget>(*w, "TabPanel1");
+    auto *help = child<QTextEdit>(*w, "EditField1");
+    tabs->setCurrentWidget(help);
+    QTest::qWait(50);
+    ASSERT_GT(help->verticalScrollBar()->maximum(), 0); // longer than the area shows
+    EXPECT_EQ(help->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(help->cursorForPosition(QPoint(4, 4)).block().text(), help->document()->firstBlock().text());
 }
 
 TEST_F(BaselinesWindowTest, CreateAndDeleteBaselines) {

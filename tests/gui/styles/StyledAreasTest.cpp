@@ -101,6 +101,19 @@ TEST(HTMLFieldTest, RendersStylesAndKeepsLinksLive) {
     EXPECT_EQ(clicks.first().first().toString(), QStringLiteral("site.htm"));
 }
 
+TEST(HTMLFieldTest, RenderShowsAnAreaThatWasHidden) {
+    QWidget owner;
+    auto *field = new HTMLField(&owner);
+    field->hide();
+    owner.resize(300, 120);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ASSERT_FALSE(field->isVisible());
+    field->Render(QStringLiteral("<b>Shown</b> now"));
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->toPlainText(), "Shown now");
+}
+
 TEST(HTMLFieldTest, AnchorsScrollAndBodyColoursApply) {
     HTMLField field;
     field.resize(200, 60);
