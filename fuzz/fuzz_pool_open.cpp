@@ -1,12 +1,13 @@
-// A whole pool file opened the way the main window opens it, then scored:
-// the document's checks on what the store holds, the entries and teams it
-// loads, eliminations, teams left and every entry's score.
-#include <QDir>
+// A whole pool file opened the way the main window opens it: the container
+// and its cipher, the checks on what the store holds, the conversion of
+// earlier editions, the entries and teams it loads, and the scoring that
+// every opened pool gets.
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzPool.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
 
@@ -19,10 +20,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    // In memory where the machine offers it: the writes then cost no disk syncs.
-    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                    ? QStringLiteral("/dev/shm/fuzz-XXXXXX")
-                                    : QDir::tempPath() + QStringLiteral("/fuzz-XXXXXX"));
+    static QTemporaryDir folder(FuzzPool::scratchTemplate());
     static const QString path = folder.filePath(QStringLiteral("fuzz.thl"));
     {
         QFile file(path);
@@ -30,12 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             __builtin_trap();
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    SilentPrompter prompter;
+    static SilentPrompter prompter;
     PoolDocument doc(prompter);
-    if (doc.OpenFileData(path) != PoolDocument::OpenStatus::Opened)
+    if (!doc.OpenFileData(path).opened())
         return 0;
-    doc.SetEliminatedForTeams();
-    doc.Teams_Left = doc.UpdateTeamsLeft();
-    doc.CalculateAllScores();
+    if (doc.entries().isEmpty() || doc.teams().size() != FuzzPool::kTeams)
+        __builtin_trap(); // an opened pool holds The Results and the whole field
     return 0;
 }
