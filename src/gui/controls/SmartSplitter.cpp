@@ -324,6 +324,14 @@ void SmartSplitter::setConceal(bool v) {
     mModel->setConceal(v);
 }
 void SmartSplitter::setHandleType(int style) {
+    // Until the bar is first shown it has not been given its place: setting
+    // it up now would take the orientation from a shape it does not keep
+    // (a new widget is wider than high). The set-up at the first show
+    // applies the style.
+    if (!mModel->initialized()) {
+        mModel->HandleType = style;
+        return;
+    }
     mModel->setHandleType(style);
 }
 

@@ -2,6 +2,7 @@
 list(APPEND TH_GUI_SOURCES
     controls/AKWidgetAnimation.cpp
     controls/AutoButton.cpp
+    controls/CutTextDelegate.cpp
     controls/EditListbox.cpp
     controls/FontEditField.cpp
     controls/FontPanel.cpp

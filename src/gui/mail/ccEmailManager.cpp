@@ -27,6 +27,7 @@
 #include "core/resources/ResourceText.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "gui/controls/CutTextDelegate.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/dialogs/wViewer.h"
@@ -113,6 +114,7 @@ void ccEmailManager::CreateControls() {
     model_ = new EntrantListModel(this);
     lb_entries_ = make<QTreeView>(leftPane_, "lb_entries");
     lb_entries_->setModel(model_);
+    lb_entries_->setItemDelegate(new CutTextDelegate(lb_entries_));
     lb_entries_->setRootIsDecorated(false);
     lb_entries_->setUniformRowHeights(true);
     lb_entries_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
 #include <QClipboard>
@@ -5,6 +6,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 
 #include "core/mail/SmtpAccount.h"
 #include "core/platform/Keyring.h"
+#include "gui/controls/SmartSplitter.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/dialogs/wViewer.h"
 #include "gui/mail/EntrantListModel.h"
@@ -30,6 +34,7 @@
 #include "support/LocalSockets.h"
 #include "support/MailPools.h"
 #include "support/SmtpServerSuite.h"
+#include "support/SplitterDrag.h"
 #include "support/ViewerPage.h"
 #include "support/WhenShown.h"
 
@@ -130,6 +135,52 @@ TEST_F(EmailPageTest, APoolWithoutThePagesKeysOpensWithTheDefaults) {
     EXPECT_FALSE(page->ProgressBar1()->isVisible());
     EXPECT_EQ(page->Content()->text(), "");
     EXPECT_EQ(page->splitterPosition(), 239);
+}
+
+// The bar follows the pointer: dragged right it widens the entrant list by
+// as much, dragged left it narrows it, and the message side gives or takes
+// the same width.
+TEST_F(EmailPageTest, TheSplitterMovesTheWayItIsDragged) {
+    open({});
+    const int start = page->splitterPosition();
+    QWidget *list = page->lb_entries();
+    QWidget *send = page->bSend();
+    const int listWidth = list->width();
+    const int sendLeft = send->mapTo(page.get(), QPoint(0, 0)).x();
+    struct Step {
+        int drag;
+        int moved; // from the start
+    };
+    for (const Step &step : {Step{60, 60}, Step{-100, -40}, Step{40, 0}}) {
+        dragBar(page->SplitterEmail(), step.drag);
+        EXPECT_EQ(page->splitterPosition(), start + step.moved) << step.drag;
+        EXPECT_EQ(page->SplitterEmail()->x(), start + step.moved) << step.drag;
+        EXPECT_EQ(list->width(), listWidth + step.moved) << step.drag;
+        EXPECT_EQ(send->mapTo(page.get(), QPoint(0, 0)).x(), sendLeft + step.moved) << step.drag;
+    }
+}
+
+// A name or status cut to fit its column shows whole as the row's tooltip.
+TEST_F(EmailPageTest, ACutCellShowsItsWholeTextAsTooltip) {
+    open({});
+    page->setSplitterPosition(0); // as narrow as the list goes
+    QTreeView *list = page->lb_entries();
+    const auto tipAt = [list](const QModelIndex &index) {
+        QToolTip::hideText();
+        const QPoint at = list->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QModelIndex bobStatus = page->entrants()->index(1, EntrantListModel::StatusColumn);
+    ASSERT_EQ(bobStatus.data().toString(), QStringLiteral("Not Paid"));
+    ASSERT_LT(list->columnWidth(EntrantListModel::StatusColumn),
+              QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("Not Paid")));
+    EXPECT_EQ(tipAt(bobStatus), QStringLiteral("Not Paid"));
+    // Wide enough again: no tooltip.
+    page->setSplitterPosition(400);
+    EXPECT_EQ(tipAt(bobStatus), QString());
+    QToolTip::hideText();
 }
 
 TEST_F(EmailPageTest, StoredSettingsComeBackWithWhatDependsOnThem) {

@@ -2,8 +2,10 @@
 // reports, showing and hiding columns, adding, copying and deleting reports,
 // and a custom report in the HTML preview.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "core/mainwindow/PoolFixtures.h"
@@ -125,6 +128,39 @@ TEST_F(ReportsPageTest, RefreshAndSelectReports) {
         found =
             found || page->reportView()->model()->index(row, 2).data().toString() == QStringLiteral("Zed");
     EXPECT_TRUE(found);
+}
+
+// A standings row whose name is cut to fit its column shows the whole name as
+// its tooltip; a cell that fits shows none.
+TEST_F(ReportsPageTest, ACutCellShowsItsWholeTextAsTooltip) {
+    const QString longName = QStringLiteral("Bob Smith of the Tuesday Night Office League, Second Floor");
+    w->document().SetEntryName(1, longName);
+    w->GoToPanel(0);
+    w->GoToPanel(1);
+    waitForRefresh();
+    page->selectReportRow(rowOfReport(0));
+    QTableView *view = page->reportView();
+    QModelIndex cut, whole;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex name = view->model()->index(row, 2);
+        if (name.data().toString() == longName)
+            cut = name;
+        else if (name.data().toString() == QStringLiteral("Entrant 1"))
+            whole = name;
+    }
+    ASSERT_TRUE(cut.isValid() && whole.isValid());
+    view->scrollTo(cut);
+    ASSERT_LT(view->columnWidth(2), QFontMetrics(view->font()).horizontalAdvance(longName));
+    const auto tipAt = [view](const QModelIndex &index) {
+        QToolTip::hideText();
+        const QPoint at = view->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(cut), longName);
+    EXPECT_EQ(tipAt(whole), QString());
+    QToolTip::hideText();
 }
 
 TEST_F(ReportsPageTest, KeyRowAndBogusEntriesShowInItalics) {
