@@ -19,6 +19,7 @@
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Http.h"
+#include "core/platform/NetworkStatus.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
 #include "core/reports/ReportRecords.h"
@@ -785,8 +786,10 @@ QString PoolDocument::resultsRequestName() const {
 }
 
 namespace {
-// What the status line says when the server could not be reached at all.
+// What the status line says when this computer has no network.
 constexpr char kNoConnection[] = "Could not download. No Internet Connection";
+// The start of what it says when the server could not be reached.
+constexpr char kCouldNotDownload[] = "Could not download.";
 } // namespace
 
 bool PoolDocument::downloadRunning() const {
@@ -807,13 +810,18 @@ bool PoolDocument::Download_Results_Action(bool asynchronous) {
     const Http::Request request = ServerRequest::formPost(
         QStringLiteral("getResultsInDBforForm.php"), {{QStringLiteral("filename"), resultsRequestName()}},
         store_, downloadTimeout_);
+    if (!NetworkStatus::isConnected(request.url)) {
+        setSocketStatus(QString::fromLatin1(kNoConnection), false);
+        return false;
+    }
     setSocketStatus(QString(), true);
 
     if (!asynchronous) {
         const Http::Result reply = ServerRequest::runHere(request);
         const bool accepted = Save_Results_From_Download(reply);
-        setSocketStatus(reply.errorCode == Http::kErrorNoConnection ? QString::fromLatin1(kNoConnection)
-                                                                    : QString(),
+        setSocketStatus(reply.errorCode == Http::kErrorNoConnection
+                            ? ServerRequest::unreachedText(QString::fromLatin1(kCouldNotDownload), request)
+                            : QString(),
                         false);
         if (accepted)
             afterResultsStored();
@@ -829,12 +837,12 @@ bool PoolDocument::Download_Results_Action(bool asynchronous) {
 void PoolDocument::replyArrived(const Http::Result &result) {
     if (!result.ok() && result.status == 0) {
         // No reply at all: the connection or the time-out failed.
-        const QString status = result.errorCode == Http::kErrorHostNotFound
-                                   ? QStringLiteral("File was not found.")
-                               : result.errorCode == Http::kErrorNoConnection
-                                   ? QString::fromLatin1(kNoConnection)
-                                   : QStringLiteral("Error code ") + QString::number(result.errorCode) +
-                                         QStringLiteral(" has occurred.");
+        const QString status =
+            result.errorCode == Http::kErrorHostNotFound ? QStringLiteral("File was not found.")
+            : result.errorCode == Http::kErrorNoConnection
+                ? ServerRequest::unreachedText(QString::fromLatin1(kCouldNotDownload), download_->request())
+                : QStringLiteral("Error code ") + QString::number(result.errorCode) +
+                      QStringLiteral(" has occurred.");
         setSocketStatus(status, false);
         emit downloadFinished(false, QString(), QString());
         return;

@@ -1,5 +1,7 @@
 #include "core/webdb/ServerRequest.h"
 
+#include <QUrl>
+
 #include "core/webdb/MakerServer.h"
 
 ServerRequest::ServerRequest(QObject *parent) : QObject(parent) {
@@ -38,8 +40,18 @@ bool ServerRequest::start(const Http::Request &request) {
         http_ = new HttpClient(this);
         connect(http_, &HttpClient::finished, this, &ServerRequest::replyArrived);
     }
+    request_ = request;
     pending_ = http_->start(request);
     return true;
+}
+
+QString ServerRequest::unreachedText(const QString &lead, const Http::Request &request) {
+    if (request.proxy.isSet())
+        return lead + QStringLiteral(" The proxy server %1 could not be reached.").arg(request.proxy.host);
+    const QString host = QUrl(request.url.trimmed()).host();
+    if (host.isEmpty())
+        return lead + QStringLiteral(" The server could not be reached.");
+    return lead + QStringLiteral(" The server %1 could not be reached.").arg(host);
 }
 
 Http::Result ServerRequest::runHere(const Http::Request &request) {

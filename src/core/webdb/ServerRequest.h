@@ -43,6 +43,13 @@ public:
     // Starts the request; false while one is running (nothing is started).
     bool start(const Http::Request &request);
     bool running() const { return pending_ != 0; }
+    // The request last started (also after its end).
+    const Http::Request &request() const { return request_; }
+
+    // What a request that reached no server at all says: `lead` ("Could
+    // not download.") followed by the server it tried to reach, or the
+    // proxy when it went through one.
+    static QString unreachedText(const QString &lead, const Http::Request &request);
     // Runs a request on the calling thread and waits for its end.
     static Http::Result runHere(const Http::Request &request);
 
@@ -54,4 +61,5 @@ private:
 
     HttpClient *http_ = nullptr;
     quint64 pending_ = 0;
+    Http::Request request_;
 };

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/platform/Http.h"
+#include "core/platform/NetworkStatus.h"
+#include "core/store/FileClass.h"
 #include "core/webdb/MakerServer.h"
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
@@ -210,9 +213,10 @@ TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode) {
         int port;
         const char *status;
     };
-    // Nothing listening: no connection could be made, which the manager is told plainly.
-    const Case cases[] = {{LocalSockets::freePort(), "Could not download. No Internet Connection"},
-                          {silent.port(), "Error code 28 has occurred."}};
+    // Nothing listening: the network is up, so the server that could not be reached is named.
+    const Case cases[] = {
+        {LocalSockets::freePort(), "Could not download. The server 127.0.0.1 could not be reached."},
+        {silent.port(), "Error code 28 has occurred."}};
     for (const Case &c : cases) {
         ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(c.port)));
         auto doc = pool(QStringLiteral("Teams_2014_Men"));
@@ -227,16 +231,50 @@ TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode) {
     }
 }
 
-TEST_F(ResultsDownloadTest, NoConnectionIsSaidAlsoForTheSynchronousDownload) {
+TEST_F(ResultsDownloadTest, AnUnreachedServerIsNamedAlsoForTheSynchronousDownload) {
     ASSERT_TRUE(
         MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
     doc->setDownloadTimeout(1);
     const QList<qint32> before = doc->entries()[0].picksArray;
     EXPECT_FALSE(doc->Download_Results_Action(false));
-    EXPECT_EQ(doc->socketStatus(), QStringLiteral("Could not download. No Internet Connection"));
+    EXPECT_EQ(doc->socketStatus(),
+              QStringLiteral("Could not download. The server 127.0.0.1 could not be reached."));
     EXPECT_EQ(doc->entries()[0].picksArray, before);
     EXPECT_FALSE(doc->isSaved());
+}
+
+TEST_F(ResultsDownloadTest, WithoutANetworkNothingIsAskedAndNoInternetConnectionIsSaid) {
+    // Our server is up: only the computer's network decides.
+    NetworkStatus::setOverride([] { return false; });
+    const std::shared_ptr<void> restore(nullptr, [](void *) { NetworkStatus::setOverride({}); });
+    auto doc = pool(QStringLiteral("Teams_2014_Men"));
+    doc->SetSaved(true);
+    const QList<qint32> before = doc->entries()[0].picksArray;
+    for (const bool asynchronous : {true, false}) {
+        EXPECT_FALSE(doc->Download_Results_Action(asynchronous)) << asynchronous;
+        EXPECT_FALSE(doc->downloadRunning()) << asynchronous;
+        EXPECT_EQ(doc->socketStatus(), QStringLiteral("Could not download. No Internet Connection"))
+            << asynchronous;
+        EXPECT_EQ(doc->entries()[0].picksArray, before) << asynchronous;
+        EXPECT_FALSE(doc->isSaved()) << asynchronous;
+    }
+}
+
+TEST_F(ResultsDownloadTest, AProxyThatCannotBeReachedIsNamed) {
+    auto doc = pool(QStringLiteral("Teams_2014_Men"));
+    doc->setDownloadTimeout(1);
+    const int port = LocalSockets::freePort();
+    doc->changeSettings([&](FileClass &s) {
+        s.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+        s.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
+        s.SetInteger(QStringLiteral("HTTP Proxy Port"), port);
+    });
+    const Outcome o = download(*doc);
+    ASSERT_TRUE(o.finished);
+    EXPECT_FALSE(o.accepted);
+    EXPECT_EQ(doc->socketStatus(),
+              QStringLiteral("Could not download. The proxy server 127.0.0.1 could not be reached."));
 }
 
 TEST_F(ResultsDownloadTest, OneDownloadAtATime) {
