@@ -2,8 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -49,12 +53,51 @@ bool CanvasClass::locked() const {
     return model_.slot(number_).locked;
 }
 
+namespace {
+QFont namesFont(const QWidget *slot, qreal points, bool bold) {
+    QFont font(TallyhouseGlobals::font_sans.isEmpty() ? (slot ? slot->font().family() : QFont().family())
+                                                      : TallyhouseGlobals::font_sans);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
 QFont CanvasClass::nameFont() const {
     const TeamSlot &s = model_.slot(number_);
-    QFont font(TallyhouseGlobals::font_sans.isEmpty() ? this->font().family() : TallyhouseGlobals::font_sans);
-    font.setPointSize(10);
-    font.setBold(!pressed_ && s.pickState == 1 && s.teamID > 0);
-    return font;
+    return namesFont(this, namePoints_, !pressed_ && s.pickState == 1 && s.teamID > 0);
+}
+
+void CanvasClass::setNamePoints(qreal points) {
+    if (qFuzzyCompare(points, namePoints_))
+        return;
+    namePoints_ = points;
+    update();
+}
+
+qreal CanvasClass::fittingNamePoints(const QStringList &names, int room) {
+    for (qreal points = kNamePoints; points > kSmallestNamePoints; points -= 0.5) {
+        const QFontMetrics metrics(namesFont(nullptr, points, true));
+        const bool fits = std::all_of(names.begin(), names.end(), [&](const QString &name) {
+            return metrics.horizontalAdvance(name) <= room;
+        });
+        if (fits)
+            return points;
+    }
+    return kSmallestNamePoints;
+}
+
+bool CanvasClass::event(QEvent *event) {
+    // A name cut to fit the slot shows in full as its tooltip (the help tag, when on, comes first).
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString whole = text();
+        if (!whole.isEmpty() && shownText() != whole)
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), whole, this, rect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 QString CanvasClass::shownText() const {

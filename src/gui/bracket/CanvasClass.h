@@ -26,6 +26,16 @@ public:
     QString shownText() const;
     // The width the name may take, from its left edge at x 5.
     int textRoom() const { return width() - 8; }
+    // The size names are drawn at (kNamePoints until the panel fits it to its field).
+    qreal namePoints() const { return namePoints_; }
+    void setNamePoints(qreal points);
+
+    static constexpr qreal kNamePoints = 10;
+    static constexpr qreal kSmallestNamePoints = 7;
+    // The largest size, from kNamePoints down by half points to
+    // kSmallestNamePoints, at which every name fits a slot's room in bold
+    // (a correct pick): kSmallestNamePoints when none does.
+    static qreal fittingNamePoints(const QStringList &names, int room);
 
 signals:
     // A press released inside the slot; clear when Alt or Ctrl was down at release.
@@ -33,6 +43,7 @@ signals:
     void contextMenuRequested(int number, const QPoint &globalPos);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -42,4 +53,5 @@ private:
     int number_;
     const BracketEditorModel &model_;
     bool pressed_ = false;
+    qreal namePoints_ = kNamePoints;
 };

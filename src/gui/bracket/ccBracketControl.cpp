@@ -41,6 +41,7 @@
 #include "gui/bracket/BracketToolCommands.h"
 #include "gui/bracket/CanvasClass.h"
 #include "gui/bracket/ccBracketInfo.h"
+#include "gui/controls/CutTextDelegate.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/QtPrompter.h"
@@ -88,14 +89,15 @@ QFont sized(QFont font, int points, bool bold = false) {
 // ---------------------------------------------------------------- inner controls
 
 // Draws the entry list's rows: The Results' name bold in dark red, a bogus
-// entry's name in italics; a name too long for the column is elided.
-class EntryListDelegate : public QStyledItemDelegate {
+// entry's name in italics; a name too long for the column is elided and
+// shows in full as the row's tooltip.
+class EntryListDelegate : public CutTextDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CutTextDelegate::CutTextDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
+        CutTextDelegate::initStyleOption(option, index);
         if (index.column() != EntryListModel::NameColumn)
             return;
         if (index.data(EntryListModel::IsResultsRole).toBool()) {
@@ -284,10 +286,12 @@ void ccBracketControl::CreateControls() {
     socketStatus_->setObjectName(QStringLiteral("socket_status"));
     socketStatus_->setTextFormat(Qt::PlainText);
     socketStatus_->setWordWrap(true);
-    socketStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    socketStatus_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     socketStatus_->setStyleSheet(QStringLiteral("color: #0000FF"));
     socketStatus_->setFont(small);
-    place(socketStatus_, 646, 40, 100, 50);
+    // Left of the Results button, in the space above the inner rounds that no
+    // layout puts a slot in (bracket x 335 to 490, y 8 to 62).
+    place(socketStatus_, 485, 8, 155, 54);
     socketPb_ = new QProgressBar(cBackground_);
     socketPb_->setObjectName(QStringLiteral("socket_pb"));
     socketPb_->setRange(0, 10);
@@ -622,6 +626,8 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     });
     connect(&doc, &PoolDocument::socketStatusChanged, this, [this](const QString &status, bool busy) {
         socketStatus_->setText(status);
+        // A long server name may not fit the label: the whole text is its tooltip.
+        socketStatus_->setToolTip(status);
         socketPb_->setVisible(busy);
     });
     const FileClass &fc = doc.store();
@@ -684,6 +690,7 @@ void ccBracketControl::DrawTeamNames() {
     splitterPlaced_ = true;
     setSplitterPosition(140);
     const QString refused = model_->DrawTeamNames();
+    fitNamesToSlots();
     PositionBracketButtons();
     for (int i = 0; i < 4; ++i)
         regionLabels_.at(i)->setText(doc_->regionNames().value(i));
@@ -694,6 +701,20 @@ void ccBracketControl::DrawTeamNames() {
     if (!refused.isEmpty())
         TallyhouseGlobals::MsgBoxTh(doc_->prompter(), refused,
                                     BracketEditorModel::kFirstFourRefusedExplanation);
+}
+
+// The slots show the field's names at one size, the largest at which the
+// longest of them fits a slot whole.
+void ccBracketControl::fitNamesToSlots() {
+    if (slots_.size() < 2)
+        return;
+    QStringList names;
+    for (const TeamClass &team : doc_->teams())
+        names << team.name;
+    const qreal points = CanvasClass::fittingNamePoints(names, slots_.at(1)->textRoom());
+    for (CanvasClass *slot : std::as_const(slots_))
+        if (slot)
+            slot->setNamePoints(points);
 }
 
 void ccBracketControl::PositionBracketButtons() {
@@ -921,6 +942,7 @@ void ccBracketControl::eLb_Change() {
         bbUpdate_->hide();
     }
     socketStatus_->clear();
+    socketStatus_->setToolTip(QString());
     MenuCommands::requestUpdate();
 }
 

@@ -164,6 +164,7 @@ private:
     void attachSplitterControls();
     void splitterMoved();
     int splitterMax() const;
+    void fitNamesToSlots();
     void PositionBracketButtons();
     void CreateTransparentPict();
     void AddMenuHandlers(QWidget *window);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -24,6 +27,7 @@
 #include "core/model/EntryClass.h"
 #include "core/model/TeamClass.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "core/webdb/MakerServer.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/bracket/CanvasClass.h"
@@ -33,6 +37,7 @@
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/wProgressBar.h"
 #include "support/LayoutChecks.h"
+#include "support/LocalSockets.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WhenShown.h"
@@ -149,6 +154,77 @@ TEST_F(BracketPageTest, SlotsArePlacedAsTheLayoutTablesSay) {
         EXPECT_FALSE(panel->grab().isNull());
         panel.reset();
     }
+}
+
+// The 2014 field at the default font: every slot shows its whole name, also
+// in bold (a correct pick); and a download from a server that is down names
+// the server in a status that covers no slot, in each of the three layouts.
+TEST_F(BracketPageTest, EveryNameFitsItsSlotAndTheDownloadStatusCoversNone) {
+    const QString savedBase = MakerServer::baseUrl();
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    struct Case {
+        const char *teams;
+        const char *firstFour;
+        bool onTop;
+    };
+    for (const Case &c : {Case{"Teams_2014_Men", ",,,", true}, Case{"Teams_2014_Men_FF", "18,34,38,42", true},
+                          Case{"Teams_2014_Men_FF", "18,34,38,42", false}}) {
+        SCOPED_TRACE(c.teams + std::string(c.onTop ? " on top" : ""));
+        doc.rememberSettings([&](FileClass &store) {
+            store.SetBoolean(QStringLiteral("Display First Four on Top"), c.onTop);
+        });
+        open(QLatin1String(c.teams), QLatin1String(c.firstFour));
+        doc.setDownloadTimeout(1);
+        EXPECT_FALSE(doc.Download_Results_Action(false));
+        const QLabel *status = panel->socket_status();
+        EXPECT_EQ(status->text(),
+                  QStringLiteral("Could not download. The server 127.0.0.1 could not be reached."));
+        EXPECT_LE(status->heightForWidth(status->width()), status->height()); // all of it shows
+        int named = 0;
+        for (int n = 1; n <= 135; ++n) {
+            const CanvasClass *slot = panel->bTeam(n);
+            if (!slot->isVisible())
+                continue;
+            EXPECT_FALSE(slot->geometry().intersects(status->geometry())) << "slot " << n;
+            if (slot->text().isEmpty())
+                continue;
+            ++named;
+            EXPECT_EQ(slot->shownText(), slot->text()) << "slot " << n;
+            QFont bold = slot->nameFont();
+            bold.setBold(true);
+            EXPECT_LE(QFontMetrics(bold).horizontalAdvance(slot->text()), slot->textRoom()) << "slot " << n;
+        }
+        EXPECT_GE(named, 64);
+        panel.reset();
+    }
+    ASSERT_TRUE(MakerServer::setBaseUrl(savedBase));
+}
+
+// A name longer than any real one is cut, and its slot shows it whole as a tooltip.
+TEST_F(BracketPageTest, ACutNameIsTheSlotsTooltip) {
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    QList<TeamClass> teams = doc.teams();
+    const QString longName = QStringLiteral("University of Southern California at Los Angeles");
+    teams[1].name = longName;
+    doc.SetTeams(teams, doc.regionNames());
+    panel->DrawTeamNames();
+    CanvasClass *slot = panel->bTeam(1);
+    ASSERT_EQ(slot->text(), longName);
+    EXPECT_NE(slot->shownText(), longName);
+    const auto tipOf = [](CanvasClass *over) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 8), over->mapToGlobal(QPoint(10, 8)));
+        QApplication::sendEvent(over, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipOf(slot), longName);
+    EXPECT_EQ(tipOf(panel->bTeam(2)), QString()); // a name that fits has none
+    // The help tags, when on, come first.
+    panel->ToggleHelpTags(true);
+    EXPECT_NE(tipOf(slot), longName);
+    panel->ToggleHelpTags(false);
+    QToolTip::hideText();
 }
 
 TEST_F(BracketPageTest, FirstFourTargetsThatAreNotValidAreRefusedWithAMessage) {
