@@ -1,7 +1,6 @@
 #include "gui/dialogs/wBrowser.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,11 +65,15 @@ wBrowser::wBrowser(QWidget *parent) : WindowMenuWindow(parent) {
     top->addWidget(efUrl_, 1);
     top->addSpacing(12);
     top->addWidget(bGo_);
-    auto *layout = new QGridLayout(central);
+    // Keeps the buttons at the left while the address field is hidden.
+    top->addStretch(0);
+    // A column of its own for each row: with the address field hidden the
+    // buttons' row is only as wide as its buttons, and the page under it must
+    // not be held to that width (as one column of a grid would be).
+    auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(20, 12, 20, 20);
-    layout->addLayout(top, 0, 0);
-    layout->addWidget(hViewer_, 1, 0);
-    layout->setRowStretch(1, 1);
+    layout->addLayout(top);
+    layout->addWidget(hViewer_, 1);
     setCentralWidget(central);
     resize(900, 640);
     setMinimumSize(64, 64);

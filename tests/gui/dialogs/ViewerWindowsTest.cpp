@@ -196,4 +196,22 @@ TEST_F(ViewerWindows, DocumentationBrowserKeepsToOurServerWithBackAndForward) {
     EXPECT_TRUE(browser->bBack()->isEnabled());
 }
 
+// The page takes the window's whole width (less its margins) with the
+// address field hidden, at the window's first size and after resizes.
+TEST_F(ViewerWindows, DocumentationBrowserPageFillsItsWindow) {
+    wBrowser *browser = wBrowser::OpenDocumentation();
+    std::unique_ptr<wBrowser, void (*)(wBrowser *)> owner(browser, [](wBrowser *b) { delete b; });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+    HtmlViewer *view = browser->hViewer();
+    const QSize sizes[] = {browser->size(), QSize(1200, 800), QSize(700, 500)};
+    for (const QSize &size : sizes) {
+        browser->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->size() == size; }, 3000)) << size.width();
+        QTest::qWait(20);
+        EXPECT_GE(view->width(), browser->width() - 60) << size.width();
+        EXPECT_GE(view->height(), browser->height() - 120) << size.width();
+        EXPECT_EQ(browser->bBack()->x(), view->x()) << size.width(); // the buttons stay left
+    }
+}
+
 } // namespace
