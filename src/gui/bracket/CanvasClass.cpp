@@ -91,11 +91,10 @@ bool CanvasClass::event(QEvent *event) {
     // A name cut to fit the slot shows in full as its tooltip (the help tag, when on, comes first).
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         const QString whole = text();
-        if (!whole.isEmpty() && shownText() != whole)
+        if (!whole.isEmpty() && shownText() != whole) {
             QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), whole, this, rect());
-        else
-            QToolTip::hideText();
-        return true;
+            return true;
+        }
     }
     return QWidget::event(event);
 }

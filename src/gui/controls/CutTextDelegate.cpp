@@ -32,10 +32,8 @@ bool CutTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
         !index.data(Qt::ToolTipRole).toString().isEmpty())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString whole = cutText(option, index);
-    if (whole.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
+    if (whole.isEmpty()) // what the list shows without it (its own tooltip, if any)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     QToolTip::showText(event->globalPos(), whole, view->viewport(), view->visualRect(index));
     return true;
 }

@@ -15,7 +15,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -40,6 +39,7 @@
 #include "support/LocalSockets.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ToolTips.h"
 #include "support/WhenShown.h"
 
 namespace {
@@ -212,12 +212,7 @@ TEST_F(BracketPageTest, ACutNameIsTheSlotsTooltip) {
     CanvasClass *slot = panel->bTeam(1);
     ASSERT_EQ(slot->text(), longName);
     EXPECT_NE(slot->shownText(), longName);
-    const auto tipOf = [](CanvasClass *over) {
-        QToolTip::hideText();
-        QHelpEvent help(QEvent::ToolTip, QPoint(10, 8), over->mapToGlobal(QPoint(10, 8)));
-        QApplication::sendEvent(over, &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
+    const auto tipOf = [](CanvasClass *over) { return toolTipAt(over, QPoint(10, 8)); };
     EXPECT_EQ(tipOf(slot), longName);
     EXPECT_EQ(tipOf(panel->bTeam(2)), QString()); // a name that fits has none
     // The help tags, when on, come first.

@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
 #include <QClipboard>
@@ -6,7 +5,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
-#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -35,6 +32,7 @@
 #include "support/MailPools.h"
 #include "support/SmtpServerSuite.h"
 #include "support/SplitterDrag.h"
+#include "support/ToolTips.h"
 #include "support/ViewerPage.h"
 #include "support/WhenShown.h"
 
@@ -166,11 +164,7 @@ TEST_F(EmailPageTest, ACutCellShowsItsWholeTextAsTooltip) {
     page->setSplitterPosition(0); // as narrow as the list goes
     QTreeView *list = page->lb_entries();
     const auto tipAt = [list](const QModelIndex &index) {
-        QToolTip::hideText();
-        const QPoint at = list->visualRect(index).center();
-        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        return toolTipAt(list->viewport(), list->visualRect(index).center());
     };
     const QModelIndex bobStatus = page->entrants()->index(1, EntrantListModel::StatusColumn);
     ASSERT_EQ(bobStatus.data().toString(), QStringLiteral("Not Paid"));

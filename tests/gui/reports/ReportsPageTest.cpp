@@ -2,10 +2,8 @@
 // reports, showing and hiding columns, adding, copying and deleting reports,
 // and a custom report in the HTML preview.
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -15,7 +13,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "core/mainwindow/PoolFixtures.h"
@@ -34,6 +31,7 @@
 #include "gui/scoringui/wBaselines.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ToolTips.h"
 #include "support/ViewerPage.h"
 
 namespace {
@@ -152,11 +150,7 @@ TEST_F(ReportsPageTest, ACutCellShowsItsWholeTextAsTooltip) {
     view->scrollTo(cut);
     ASSERT_LT(view->columnWidth(2), QFontMetrics(view->font()).horizontalAdvance(longName));
     const auto tipAt = [view](const QModelIndex &index) {
-        QToolTip::hideText();
-        const QPoint at = view->visualRect(index).center();
-        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(view->viewport(), &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        return toolTipAt(view->viewport(), view->visualRect(index).center());
     };
     EXPECT_EQ(tipAt(cut), longName);
     EXPECT_EQ(tipAt(whole), QString());
