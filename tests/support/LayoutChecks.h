@@ -39,7 +39,8 @@ namespace LayoutChecks {
 // The controls of a laid-out page as the user sees them inside window (a
 // page of a window that shows it): each named "objectName (class)" with what
 // is wrong: a label, button, check box or popup narrower or lower than its
-// size hint (its text is cut), a field lower than it needs, two controls that
+// size hint (its text is cut; a label that wraps its text lower than its
+// lines take at its width), a field lower than it needs, two controls that
 // overlap, or a control that reaches past its parent's or the window's edge.
 inline QStringList misfits(const QWidget *page, const QWidget *window) {
     const auto isControl = [](const QWidget *w) {
@@ -69,7 +70,21 @@ inline QStringList misfits(const QWidget *page, const QWidget *window) {
         const QSize hint = w->sizeHint();
         const bool textual = qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
                              qobject_cast<const QComboBox *>(w);
-        if (textual && (w->width() < hint.width() || w->height() < hint.height()))
+        const auto *wrapping = qobject_cast<const QLabel *>(w);
+        if (wrapping && !wrapping->wordWrap())
+            wrapping = nullptr;
+        if (wrapping) {
+            // A label that wraps its text needs, at the width it has, the
+            // height its lines take (its size hint is for a width it picks).
+            const int needed = wrapping->heightForWidth(w->width());
+            if (w->width() < w->minimumSizeHint().width() || w->height() < needed)
+                found << QStringLiteral("%1: %2 x %3 < wrapped text's %4 x %5")
+                             .arg(named(w))
+                             .arg(w->width())
+                             .arg(w->height())
+                             .arg(w->minimumSizeHint().width())
+                             .arg(needed);
+        } else if (textual && (w->width() < hint.width() || w->height() < hint.height()))
             found << QStringLiteral("%1: %2 x %3 < size hint %4 x %5")
                          .arg(named(w))
                          .arg(w->width())

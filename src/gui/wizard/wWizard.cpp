@@ -246,7 +246,9 @@ QWidget *wWizard::scoringPage() {
     if (!scoring_.widget)
         scoring_.widget = laterPage(QStringLiteral("scoring settings"), pages_);
     scoring_.widget->setObjectName(QStringLiteral("ccScorePrefs"));
-    scoring_.widget->setMinimumSize(473, 380);
+    // At least the page's design size, and never less than the panel's
+    // controls need (its two-line headings were squeezed to one line's height).
+    scoring_.widget->setMinimumSize(scoring_.widget->minimumSizeHint().expandedTo(QSize(473, 380)));
     return scoring_.widget;
 }
 

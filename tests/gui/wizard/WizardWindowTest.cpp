@@ -21,6 +21,7 @@
 #include "gui/mail/dSMTP_Server.h"
 #include "gui/wizard/WizardPanels.h"
 #include "gui/wizard/wWizard.h"
+#include "support/LayoutChecks.h"
 
 namespace {
 
@@ -234,6 +235,26 @@ TEST_F(WizardWindowTest, TheScoringPanelIsHostedAndItsPointsReachThePool) {
     QList<double> points;
     window->document().store().GetArrayDouble(QStringLiteral("Scoring: Basic"), points);
     EXPECT_EQ(points, (QList<double>{0, 8, 10, 20, 30, 40, 50}));
+}
+
+// Every page, with the panels the main window lends, at the wizard's size
+// under the default font: no text is cut, no control overlaps another or
+// reaches past the window's edge.
+TEST_F(WizardWindowTest, EveryPageShowsItsTextsWhole) {
+    fileNew([](wWizard &w) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const int pages = w.PageWizard()->count();
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                next(w);
+            ASSERT_EQ(w.PageWizard()->currentIndex(), i);
+            SCOPED_TRACE(i);
+            QTest::qWait(20);
+            // The page and the buttons under it.
+            EXPECT_EQ(LayoutChecks::misfits(&w, &w), QStringList());
+        }
+        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
+    });
 }
 
 TEST_F(WizardWindowTest, PagesButtonsAndThePlainPagesOfPanelsNotLent) {
