@@ -327,8 +327,9 @@ void SmartSplitter::setHandleType(int style) {
     // Until the bar is first shown it has not been given its place: setting
     // it up now would take the orientation from a shape it does not keep
     // (a new widget is wider than high). The set-up at the first show
-    // applies the style.
-    if (!mModel->initialized()) {
+    // applies the style. (An owner's Open handler runs during that set-up,
+    // with the bar shown, and sets the style at once.)
+    if (!mModel->initialized() && !isVisible()) {
         mModel->HandleType = style;
         return;
     }
