@@ -235,6 +235,12 @@ bool sameEmail(const EntryClass &a, const EntryClass &b) {
     return !a.email.isEmpty() && !b.email.isEmpty() && compareText(a.email, b.email) == 0;
 }
 
+QString duplicatesRemovedMessage(int removed) {
+    return QString::number(removed) + (removed == 1
+                                           ? QStringLiteral(" Bracket was removed from the file.")
+                                           : QStringLiteral(" Brackets were removed from the file."));
+}
+
 int RemoveDuplicateEntries(PoolDocument &pool, bool byEmail) {
     const QList<EntryClass> &entries = pool.entries();
     if (entries.isEmpty())

@@ -64,7 +64,9 @@ bool sameBracket(const EntryClass &a, const EntryClass &b);
 // an address share nothing.
 bool sameEmail(const EntryClass &a, const EntryClass &b);
 
-inline constexpr const char kDuplicatesRemovedSuffix[] = " Brackets were removed from the file.";
+// What the duplicate removal tells: "2 Brackets were removed from the file.",
+// with the noun counted ("1 Bracket was removed from the file.").
+QString duplicatesRemovedMessage(int removed);
 
 // Removes all but the first of every group of duplicate entries (The Results
 // always stays element 0), puts the entries in ID order and marks the pool

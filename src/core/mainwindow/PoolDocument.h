@@ -292,13 +292,13 @@ public:
 
     // ---- report set, report texts and templates ----
     // The report set after a change the user made (a report added, copied,
-    // deleted or renamed, a column shown or moved, a sort chosen): the pool
+    // deleted or renamed, a column shown or moved): the pool
     // is marked modified. The report tables are kept current by the report
     // manager, so the reports are not marked stale.
     void setReports(const QList<ReportClass> &reports);
     // The report set after the report manager's own bookkeeping (the upgrade
     // of a set read from an older version, the rows of the report list, the
-    // chosen sub-report): kept for the next save without marking the pool
+    // chosen sub-report, a table's sort): kept for the next save without marking the pool
     // modified.
     void keepReports(const QList<ReportClass> &reports);
     // The content of a custom report ("Editfield Report (n)"); marks the pool modified.

@@ -247,6 +247,10 @@ QString webReportsExtension(const QString &stored) {
     return QStringLiteral(".htm");
 }
 
+QString printerSettings(const FileClass &store) {
+    return store.GetString(kPrinterSettings, QString());
+}
+
 QString webReportsExtension(const FileClass &store) {
     return webReportsExtension(
         store.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm")));

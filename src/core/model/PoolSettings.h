@@ -73,4 +73,9 @@ QString webReportsExtension(const QString &stored);
 // every page name and every link follows a change at once.
 QString webReportsExtension(const FileClass &store);
 
+// "Printer Settings": the page setup of report printing as last accepted,
+// kept with the pool; empty for the platform's defaults.
+inline const QString kPrinterSettings = QStringLiteral("Printer Settings");
+QString printerSettings(const FileClass &store);
+
 } // namespace PoolSettings

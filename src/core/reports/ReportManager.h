@@ -113,7 +113,8 @@ public:
     void MakeReportVisible();
     void Refresh();
     // A heading click: the selected report's table sorted by column (1
-    // ascending, -1 descending), kept in the report.
+    // ascending, -1 descending), kept in the report without marking the pool
+    // modified.
     void UpdateSortColumn(int column, int direction);
     qint32 GetReportIndex() const { return ReportIndex; }
     qint32 GetReportIndex(int row) const;

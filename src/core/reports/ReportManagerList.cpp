@@ -441,5 +441,6 @@ void ReportManager::UpdateSortColumn(int column, int direction) {
     if (DSIndex != -1 && dataSource(DSIndex) && model->table() != dataSource(DSIndex))
         model->setTable(dataSource(DSIndex));
     SortReportListbox(*model, reports, -1);
-    commit(reports, true);
+    // The sort is kept with the pool; sorting a table changes nothing in it.
+    commit(reports, false);
 }

@@ -27,7 +27,8 @@ MenuBarModel::MenuBarModel(const QList<MenuTable::Row> &rows, QObject *parent) :
                 menus.value(QString::fromLatin1(row.parent))->addMenu(menu);
         } else {
             QMenu *parentMenu = menus.value(QString::fromLatin1(row.parent));
-            action = new QAction(caption, parentMenu);
+            // A separator's "-" in the table only marks it: the menu shows a line, no text.
+            action = new QAction(row.kind == Kind::Separator ? QString() : caption, parentMenu);
             if (row.kind == Kind::Separator) {
                 action->setSeparator(true);
             } else {

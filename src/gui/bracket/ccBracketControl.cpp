@@ -898,9 +898,9 @@ void ccBracketControl::Sort_Listbox() {
 void ccBracketControl::bbSortBrackets_Action(int item) {
     if (item < 1 || item > 3)
         return;
-    doc_->changeSettings(
-        [item](FileClass &store) { store.SetInteger(QStringLiteral("Listbox Sort Index"), item - 1); },
-        PoolDocument::Stale::Nothing);
+    // How the list is sorted is kept with the pool, but is no change of it.
+    doc_->rememberSettings(
+        [item](FileClass &store) { store.SetInteger(QStringLiteral("Listbox Sort Index"), item - 1); });
     Sort_Listbox();
 }
 
@@ -909,8 +909,8 @@ void ccBracketControl::cbShow_Action(QCheckBox *box, const QString &key) {
         return;
     PopulateListbox();
     const bool checked = box->isChecked();
-    doc_->changeSettings([&key, checked](FileClass &store) { store.SetBoolean(key, checked); },
-                         PoolDocument::Stale::Nothing);
+    // Which entries the list shows is kept with the pool, but is no change of it.
+    doc_->rememberSettings([&key, checked](FileClass &store) { store.SetBoolean(key, checked); });
 }
 
 void ccBracketControl::eLb_Change() {
@@ -1459,9 +1459,8 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
         clearSelectionQuietly();
         const int removed = BracketTools::RemoveDuplicateEntries(*doc_, byEmail);
         PopulateListbox();
-        TallyhouseGlobals::MsgBoxTh(
-            doc_->prompter(),
-            QString::number(removed) + QLatin1String(BracketTools::kDuplicatesRemovedSuffix), QString());
+        TallyhouseGlobals::MsgBoxTh(doc_->prompter(), BracketTools::duplicatesRemovedMessage(removed),
+                                    QString());
     } else {
         // As ever, the command counts as a change of the pool even when declined.
         doc_->markModified();

@@ -71,7 +71,7 @@ bool wMessage::BeforeWebForm(PoolDocument &document, QWidget *parent) {
         }
         notice.close();
     }
-    // The command counts as a change of the pool.
-    document.markModified();
+    // Reading the notice changes nothing in the pool; its check box stores
+    // its own choice.
     return true;
 }

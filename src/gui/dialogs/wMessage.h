@@ -18,8 +18,8 @@ public:
     explicit wMessage(PoolDocument &document, QWidget *parent = nullptr);
 
     // The web entry form command's first steps: while the pool's teams are
-    // not the current year's, shows the notice (unless the pool says not to)
-    // and marks the pool modified. Returns whether the teams were not current.
+    // not the current year's, shows the notice (unless the pool says not to).
+    // Returns whether the teams were not current.
     static bool BeforeWebForm(PoolDocument &document, QWidget *parent);
 
     QPushButton *PushButton1() const { return close_; }

@@ -378,9 +378,9 @@ void ccEmailManager::Initialize(PoolDocument &pool, Keyring &keyring) {
 void ccEmailManager::DisplayChanged() {
     if (!pool_)
         return;
+    // Which entrants the list shows is remembered: showing them changes nothing.
     store(EmailPageKeys::kDisplay, Globals::Str(qint32(pmDisplay_->currentIndex())), false);
     model_->setRows(EntrantRows::build(pool_->entries(), pmDisplay_->currentIndex()));
-    markModified();
 }
 
 void ccEmailManager::SaveReportPrefs() {
@@ -528,7 +528,6 @@ void ccEmailManager::bHelp_Action() {
         return;
     // The help page in the preview window, which keeps its bounds with the pool.
     wViewer::Open(this, *pool_, Resources::_x_EmailHelp::EmailHelp());
-    markModified(); // the bounds belong to the pool
 }
 
 void ccEmailManager::ShowProgressBar(bool visible) {

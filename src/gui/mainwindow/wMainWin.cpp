@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -153,8 +154,9 @@ void wMainWin::CreateControls() {
     addToolBar(Qt::TopToolBarArea, toolbar_);
     connect(toolbar_, &QToolBar::actionTriggered, this, &wMainWin::MainToolbar1_Action);
 
-    // The download's status line and progress bar.
-    socketStatus_ = new QLabel(QStringLiteral("Status"), this);
+    // The download's status line and progress bar; the line is empty until a
+    // download has something to say.
+    socketStatus_ = new QLabel(this);
     socketStatus_->setObjectName(QStringLiteral("socket_status"));
     // The status comes from the server: never markup.
     socketStatus_->setTextFormat(Qt::PlainText);
@@ -219,9 +221,8 @@ void wMainWin::AddMenuHandlers() {
         return true;
     });
     bind("HelpShowTips", [this] {
+        // Reading the tips changes nothing in the pool (the window remembers its own state).
         wTips::ShowTips(*doc_, Resources::_x_TallyhouseTips::TallyhouseTips(), this);
-        // Showing the tips counts as a change of the pool.
-        doc_->markModified();
         return true;
     });
     bind("HelpCheckForLatestRelease", [this] { return openLink(QString()); });
@@ -583,12 +584,10 @@ void wMainWin::ppWindow_Change(int page) {
     if (page == 2 && ccEmail_)
         ccEmail_->DisplayChanged();
     lastPage_ = page;
-    // The page shown is kept with the pool.
-    doc_->changeSettings(
-        [page](FileClass &store) {
-            store.SetInteger(QStringLiteral("Page Panel Value"), page == 1 ? 0 : page);
-        },
-        PoolDocument::Stale::Nothing);
+    // The page shown is kept with the pool; showing a page changes nothing in it.
+    doc_->rememberSettings([page](FileClass &store) {
+        store.SetInteger(QStringLiteral("Page Panel Value"), page == 1 ? 0 : page);
+    });
 }
 
 QWidget *wMainWin::bracketPage() const {
@@ -805,12 +804,17 @@ void wMainWin::MenuAction_SaveFile() {
 
 bool wMainWin::SaveFileAs() {
     for (;;) {
-        // A name typed without the extension gets it, so that Save can write in place later.
-        const QString chosen = PoolDocument::withPoolExtension(FileDialogs::chooseSaveFile(
+        const QString typed = FileDialogs::chooseSaveFile(
             this, QStringLiteral("Save Tallyhouse File As..."), AppPreferences::defaultFileDirectory(),
-            doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")}));
+            doc_->suggestedSaveName(), {QStringLiteral("2011 Document (*.thl)")});
+        // A name typed without the extension gets it, so that Save can write in place later.
+        const QString chosen = PoolDocument::withPoolExtension(typed);
         if (chosen.isEmpty())
             return false;
+        // The dialog asked about replacing the name typed; a file that the
+        // added extension names was never asked about.
+        if (chosen != typed && QFileInfo::exists(chosen) && !confirmReplace(chosen))
+            continue; // not replaced: choose another name
         moveSecretsToKeyring(*doc_);
         if (ccFTP_)
             ccFTP_->SavePrefs();
@@ -828,6 +832,20 @@ bool wMainWin::SaveFileAs() {
         SetMyWindowTitle();
         return status == PoolDocument::SaveStatus::Saved;
     }
+}
+
+bool wMainWin::confirmReplace(const QString &path) {
+    const QFileInfo file(path);
+    PromptRequest request;
+    request.message =
+        QLatin1Char('"') + file.fileName() + QStringLiteral("\" already exists. Do you want to replace it?");
+    request.explanation = QStringLiteral("A file with the same name already exists in \"") +
+                          file.dir().dirName() +
+                          QStringLiteral("\". Replacing it will overwrite its current contents.");
+    request.icon = PromptRequest::Icon::Caution;
+    request.actionCaption = QStringLiteral("Replace");
+    request.cancelCaption = QStringLiteral("Cancel");
+    return prompter_->ask(request) == Prompter::kAction;
 }
 
 void wMainWin::SetMyWindowTitle() {
@@ -887,11 +905,10 @@ void wMainWin::resizeEvent(QResizeEvent *event) {
         initializingFile = false;
     if (!initializingFile) {
         DrawBracketBackdrop();
-        // The window's bounds are kept with the pool.
+        // The window's bounds are kept with the pool, but are no change of it.
         const QRect bounds = geometry();
-        doc_->changeSettings(
-            [bounds](FileClass &store) { store.SetWindow(QStringLiteral("Bracket_Window"), bounds); },
-            PoolDocument::Stale::Nothing);
+        doc_->rememberSettings(
+            [bounds](FileClass &store) { store.SetWindow(QStringLiteral("Bracket_Window"), bounds); });
     }
 }
 

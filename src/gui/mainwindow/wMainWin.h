@@ -157,6 +157,8 @@ private:
     // Rescores and shows the baselines window; afterwards the pool counts as modified.
     void openBaselines();
     PoolDocument::WindowState windowState() const;
+    // Asks whether an existing file may be replaced by the save; true for "Replace".
+    bool confirmReplace(const QString &path);
     bool openLink(const QString &path);
 
     std::unique_ptr<Prompter> ownPrompter_;

@@ -37,14 +37,19 @@ State &state() {
     return s;
 }
 
-bool defaultPageSetupDialog(QPrinter &printer) {
-    QPageSetupDialog dialog(&printer);
+bool defaultPageSetupDialog(QPrinter &printer, QWidget *parent) {
+    QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool defaultPrintDialog(QPrinter &printer, QWidget *parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool defaultReportPrintDialog(QPrinter &printer, QWidget *parent) {
+    QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -190,7 +195,7 @@ private:
 } // namespace
 
 Hooks &hooks() {
-    static Hooks h{&defaultPageSetupDialog, &defaultPrintDialog};
+    static Hooks h{&defaultPageSetupDialog, &defaultPrintDialog, &defaultReportPrintDialog};
     return h;
 }
 
@@ -209,7 +214,7 @@ bool printCancelled() {
 }
 
 void CallPageSetup() {
-    state().printCancelled = !hooks().pageSetupDialog(PageSetup());
+    state().printCancelled = !hooks().pageSetupDialog(PageSetup(), nullptr);
 }
 
 bool printPages(QPrinter &printer, const PoolDocument &doc, const QList<int> &pages) {

@@ -28,10 +28,13 @@ enum class Result {
 
 // Seams for the two dialogs (tests print to PDF without them).
 struct Hooks {
-    // The page setup dialog on the printer; true when confirmed.
-    std::function<bool(QPrinter &printer)> pageSetupDialog;
+    // The page setup dialog on the printer (over parent when there is one);
+    // true when confirmed.
+    std::function<bool(QPrinter &printer, QWidget *parent)> pageSetupDialog;
     // The print dialog; true when the user chose Print.
     std::function<bool(QPrinter &printer, QWidget *parent)> printDialog;
+    // The print dialog of report printing, which offers a range of pages.
+    std::function<bool(QPrinter &printer, QWidget *parent)> reportPrintDialog;
 };
 Hooks &hooks();
 

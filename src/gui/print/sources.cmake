@@ -3,6 +3,7 @@
 # styled text area of custom reports.
 list(APPEND TH_GUI_SOURCES
     print/dPrint.cpp
+    print/PageSetupText.cpp
     print/PrintModule.cpp
     print/ThPrintEditField.cpp
 )

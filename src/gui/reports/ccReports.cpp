@@ -12,8 +12,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -59,6 +57,7 @@
 #include "gui/platform/HtmlViewer.h"
 #include "gui/platform/QtProgress.h"
 #include "gui/platform/StyledTextQt.h"
+#include "gui/print/PageSetupText.h"
 #include "gui/print/PrintModule.h"
 #include "gui/reports/ReportCellDelegate.h"
 #include "gui/reports/ReportPrinting.h"
@@ -1153,12 +1152,14 @@ void ccReports::ReportsPrintSelected() {
         PrintModule::PrintBracket(2, *doc_, {0}, window_);
         return;
     }
+    // The page setup the pool keeps for report printing (bracket printing has its own).
     QPrinter printer(QPrinter::HighResolution);
-    QPageSetupDialog setup(&printer, window_);
-    if (setup.exec() != QDialog::Accepted)
+    PageSetupText::read(PoolSettings::printerSettings(doc_->store()), printer);
+    if (!PrintModule::hooks().pageSetupDialog(printer, window_))
         return;
-    QPrintDialog dialog(&printer, window_);
-    if (dialog.exec() != QDialog::Accepted)
+    // Kept at once, even when the print dialog is cancelled.
+    doc_->setSetting(PoolSettings::kPrinterSettings, PageSetupText::write(printer));
+    if (!PrintModule::hooks().reportPrintDialog(printer, window_))
         return;
     const FileClass &fc = doc_->store();
     rc_->SetHeadersAndFooters(fc.GetString(QStringLiteral("Reports Header Styled Text"), kDefaultHeaderXml),

@@ -54,7 +54,7 @@ wImportTeams::wImportTeams(PoolDocument &document, std::function<bool()> httpSet
     stStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     stStatus->setMinimumWidth(183);
     stStatus->setStyleSheet(QStringLiteral("color: #004080;"));
-    bDownload = new QPushButton(QStringLiteral("Download & Import"), this);
+    bDownload = new QPushButton(QStringLiteral("Download && Import"), this);
     bDownload->setObjectName(QStringLiteral("bDownload"));
     bDownload->setEnabled(false);
     bImportFromFile = new QPushButton(QStringLiteral("Import From File..."), this);

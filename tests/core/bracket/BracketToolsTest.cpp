@@ -403,4 +403,18 @@ TEST_F(BracketToolsTest, DuplicateRemovalKeepsTheFirstAndLeavesIdOrder) {
     EXPECT_EQ(BracketTools::RemoveDuplicateEntries(*doc, false), 0);
 }
 
+TEST(DuplicatesRemovedMessage, CountsTheNoun) {
+    const struct {
+        int removed;
+        const char *message;
+    } cases[] = {
+        {0, "0 Brackets were removed from the file."},
+        {1, "1 Bracket was removed from the file."},
+        {2, "2 Brackets were removed from the file."},
+        {11, "11 Brackets were removed from the file."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BracketTools::duplicatesRemovedMessage(c.removed), QLatin1String(c.message)) << c.removed;
+}
+
 } // namespace

@@ -179,10 +179,12 @@ TEST_F(ReportListTest, ColumnsShownHiddenAndReordered) {
     EXPECT_EQ(manager.tableModel(0)->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Name"));
 
+    // Showing, hiding and moving columns are changes; sorting the table is kept but is none.
+    EXPECT_EQ(pool.modifications, 3);
     manager.UpdateSortColumn(0, -1);
     EXPECT_EQ(pool.set.at(0).sortcolumn, 0);
     EXPECT_EQ(pool.set.at(0).sortdirection, -1);
-    EXPECT_EQ(pool.modifications, 4);
+    EXPECT_EQ(pool.modifications, 3);
 }
 
 TEST_F(ReportListTest, UserReportsAddedCopiedAndDeleted) {

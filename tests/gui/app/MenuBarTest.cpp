@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "gui/app/AppClass.h"
@@ -199,6 +200,28 @@ TEST_F(MenuBarTest, WizardBarMatchesItsTable) {
     QMainWindow window;
     QMenuBar *bar = MenuBar1::instance()->createMenuBar(&window);
     EXPECT_EQ(dumpBar(bar).toStdString(), std::string(kExpectedMenuBar1));
+}
+
+// A separator carries no caption: the styles that draw a separator's text
+// would show its "-".
+TEST_F(MenuBarTest, SeparatorsShowNoText) {
+    QMainWindow window;
+    for (QMenuBar *bar :
+         {Menu::instance()->createMenuBar(&window), MenuBar1::instance()->createMenuBar(&window)}) {
+        int separators = 0;
+        std::function<void(QAction *)> visit = [&](QAction *action) {
+            if (action->isSeparator()) {
+                ++separators;
+                EXPECT_TRUE(action->text().isEmpty()) << action->objectName().toStdString();
+            }
+            if (QMenu *menu = action->menu())
+                for (QAction *child : menu->actions())
+                    visit(child);
+        };
+        for (QAction *title : bar->actions())
+            visit(title);
+        EXPECT_GT(separators, 0);
+    }
 }
 
 TEST_F(MenuBarTest, NoTwoItemsShareAShortcut) {

@@ -518,7 +518,8 @@ TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
         EXPECT_EQ((QList<qint32>{doc.entries().at(1).ID, doc.entries().at(2).ID, doc.entries().at(3).ID}),
                   ids);
     }
-    EXPECT_FALSE(doc.isSaved());
+    // The sort is kept with the pool, but sorting the list changes nothing in it.
+    EXPECT_TRUE(doc.isSaved());
     menu->actions().at(1)->trigger();
     EXPECT_EQ(cell(1, 2), QStringLiteral("alpha"));
     EXPECT_EQ(cell(3, 2), QStringLiteral("delta"));
@@ -533,6 +534,7 @@ TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
     panel->cbShowQPs()->setChecked(true);
     EXPECT_EQ(panel->bbSortBrackets()->text(), QStringLiteral("Brackets (2)"));
     EXPECT_EQ(cell(1, 0), QStringLiteral("*"));
+    EXPECT_TRUE(doc.isSaved()); // filtering the list is no change either
 }
 
 TEST_F(BracketPageTest, TenThousandEntriesShowAndSortByEachColumnWithTheResultsFirst) {
@@ -788,7 +790,7 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     page->PopulateListbox();
     prompter.queueAnswer(Prompter::kAction);
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsRemoveDuplicates")));
-    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("1 Brackets were removed from the file."));
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("1 Bracket was removed from the file."));
     EXPECT_EQ(page->eLb()->model()->rowCount(), int(w->document().entries().size()));
 
     // Quick picks made from the page show the progress window while they are made.

@@ -34,12 +34,13 @@ TEST(TeamsNoticeWindow, ShownBeforeTheWebFormUntilThePoolSaysNot) {
     const struct {
         const char *year; // nullptr: never imported
         bool dontShow;
-        bool shown, marked;
+        bool shown, notCurrent;
+        bool modified; // only ticking the box changes the pool
     } cases[] = {
-        {"2014", false, false, false},
-        {nullptr, false, true, true},
-        {"2013", false, true, true},
-        {"2013", true, false, true},
+        {"2014", false, false, false, false},
+        {nullptr, false, true, true, true},
+        {"2013", false, true, true, true},
+        {"2013", true, false, true, false},
     };
     for (const auto &c : cases) {
         ScriptedPrompter prompter;
@@ -61,9 +62,9 @@ TEST(TeamsNoticeWindow, ShownBeforeTheWebFormUntilThePoolSaysNot) {
                 notice->cbDontShow()->click();
                 notice->PushButton1()->click();
             });
-        EXPECT_EQ(wMessage::BeforeWebForm(doc, nullptr), c.marked);
+        EXPECT_EQ(wMessage::BeforeWebForm(doc, nullptr), c.notCurrent);
         EXPECT_EQ(shown, c.shown) << (c.year ? c.year : "none");
-        EXPECT_EQ(doc.isSaved(), !c.marked);
+        EXPECT_EQ(doc.isSaved(), !c.modified);
         // Ticked (and left either way): the pool remembers it.
         EXPECT_EQ(doc.store().GetBoolean(TeamsNotice::kDontShowKey, false), c.dontShow || c.shown);
     }

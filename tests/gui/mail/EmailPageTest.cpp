@@ -212,7 +212,7 @@ TEST_F(EmailPageTest, TheDisplayChoiceFiltersTheListAndRowsShowPaidAndBogus) {
     page->pmDisplay()->setCurrentIndex(1);
     EXPECT_EQ(column(1), (QStringList{"Zed", "Ann"}));
     EXPECT_EQ(stored("Manage PU Display"), "1");
-    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.isSaved()); // the choice is remembered; filtering the list changes nothing
     page->pmDisplay()->setCurrentIndex(2);
     EXPECT_EQ(column(1), (QStringList{"Bob", "Cy", "Dee"}));
     EXPECT_EQ(column(2), (QStringList{"Not Paid", "Not Paid", "Not Paid"}));
@@ -467,7 +467,7 @@ TEST_F(EmailPageTest, HelpShowsThePageAndKeepsTheViewersBounds) {
     EXPECT_EQ(title, "Preview"); // the viewer keeps its own title
     EXPECT_TRUE(stored("HTML Viewer Window").endsWith(",500,420"))
         << stored("HTML Viewer Window").toStdString();
-    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.isSaved()); // the bounds are remembered; reading the help changes nothing
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +19,8 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
 #include "core/platform/AtomicFile.h"
+#include "core/reports/CheckListModel.h"
+#include "core/reports/ReportManager.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
@@ -29,6 +35,7 @@
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/prefs/dHTTP_Settings.h"
+#include "gui/reports/ccReports.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
@@ -311,6 +318,13 @@ TEST_F(MainWindowTest, TheWindowReopensWhereItWasSaved) {
     EXPECT_TRUE(again->document().isSaved()); // placing the window does not count as a change
 }
 
+TEST_F(MainWindowTest, TheStatusBarSaysNothingUntilADownloadDoes) {
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    auto *line = w->statusBar()->findChild<QLabel *>(QStringLiteral("socket_status"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
+}
+
 TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     PhpServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
@@ -416,7 +430,7 @@ TEST_F(MainWindowTest, PageTwoIsTheEmailManagerAndListsTheEntrantsWhenShown) {
     EXPECT_EQ(w->ppWindow()->currentIndex(), 2);
     EXPECT_EQ(mail->entrants()->rowCount(), 1); // the list is rebuilt each time the page is shown
     EXPECT_EQ(mail->size(), w->ppWindow()->widget(2)->size());
-    EXPECT_FALSE(w->document().isSaved());
+    EXPECT_TRUE(w->document().isSaved()); // showing the page changes nothing in the pool
 
     w->resize(1100, 800);
     // The bracket page fills its page of the window, as the mail page does.
@@ -431,16 +445,99 @@ TEST_F(MainWindowTest, PageTwoIsTheEmailManagerAndListsTheEntrantsWhenShown) {
     EXPECT_FALSE(w->document().isSaved());
 }
 
-TEST_F(MainWindowTest, PageChangesMarkThePoolModified) {
+TEST_F(MainWindowTest, PageChangesAreRememberedButChangeNothing) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     w->document().SetSaved(true);
-    w->GoToPanel(0); // already there: nothing happens
-    EXPECT_TRUE(w->document().isSaved());
     click(w, w->MainToolbar1()->tbFTP);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 5);
-    EXPECT_FALSE(w->document().isSaved());
+    EXPECT_EQ(w->document().store().GetInteger(QStringLiteral("Page Panel Value"), -1), 5);
+    EXPECT_TRUE(w->document().isSaved());
+    EXPECT_FALSE(w->MainToolbar1()->tbSave->isEnabled());
     click(w, w->MainToolbar1()->tbBrackets);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
+    EXPECT_TRUE(w->document().isSaved());
+}
+
+TEST_F(MainWindowTest, LookingAtEveryPageAndReportOfASavedPoolChangesNothing) {
+    // A saved pool with main entries, a quick pick and some results.
+    QString file;
+    {
+        QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+        PoolDocument &doc = w->document();
+        for (int i = 0; i < 4; ++i) {
+            const int e = doc.AddEntry(QStringLiteral("Entrant %1").arg(i), i == 3);
+            for (int g = 1; g <= 32; ++g)
+                doc.SetPick(e, g, (g + i) % 3 == 0 ? 2 * g : 2 * g - 1);
+        }
+        for (int g = 1; g <= 16; ++g)
+            doc.SetPick(0, g, 2 * g - 1);
+        // The brackets are incomplete: leaving one asks nothing.
+        doc.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Verify Brackets"), false); },
+                           PoolDocument::Stale::Nothing);
+        file = dir.filePath(QStringLiteral("Looked At.thl"));
+        saveAnswers << file;
+        ASSERT_TRUE(w->SaveFileAs());
+        closeAndSettle(w);
+    }
+    QPointer<wMainWin> w = track(wMainWin::Constructor(file, &prompter));
+    ASSERT_TRUE(w);
+    w->show();
+    PoolDocument &doc = w->document();
+    ASSERT_TRUE(doc.isSaved());
+    const auto unchanged = [&](const char *what) {
+        EXPECT_TRUE(doc.isSaved()) << what;
+        EXPECT_FALSE(w->MainToolbar1()->tbSave->isEnabled()) << what;
+    };
+
+    // The bracket page: every entry shown in turn, the list sorted and filtered.
+    ccBracketControl *brackets = w->ccBracket();
+    ASSERT_NE(brackets, nullptr);
+    for (int e = 0; e < doc.entries().size(); ++e)
+        brackets->selectEntries({e});
+    unchanged("bracket page");
+
+    // The Reports page: every report, every sub-report, every heading clicked.
+    click(w, w->MainToolbar1()->tbReports);
+    ASSERT_EQ(w->ppWindow()->currentIndex(), 1);
+    ccReports *reports = w->cclReports();
+    ASSERT_TRUE(QTest::qWaitFor([reports] { return !reports->isRefreshing(); }, 30000));
+    unchanged("reports page entered");
+    ReportManager &rc = reports->reportManager();
+    ASSERT_GT(rc.reportList().ListCount(), 3);
+    for (int row = 0; row < rc.reportList().ListCount(); ++row) {
+        reports->selectReportRow(row);
+        QComboBox *sub = reports->pmSubReport();
+        for (int entry = 0; sub->isVisible() && entry < sub->count(); ++entry)
+            sub->activated(entry);
+        QHeaderView *header = reports->reportView()->horizontalHeader();
+        if (reports->reportView()->isVisible()) {
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                const QPoint at(header->sectionViewportPosition(c) + 3, header->height() / 2);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            }
+        }
+        unchanged(qPrintable(QStringLiteral("report row %1").arg(row)));
+    }
+
+    // The other pages, and the entrants the e-mail page lists.
+    click(w, w->MainToolbar1()->tbManager);
+    ASSERT_EQ(w->ppWindow()->currentIndex(), 2);
+    QComboBox *display = w->cclEmailManager()->pmDisplay();
+    for (int i = 0; i < display->count(); ++i)
+        display->setCurrentIndex(i);
+    unchanged("e-mail page");
+    for (int page : {3, 4, 5, 0}) {
+        w->GoToPanel(page);
+        unchanged(qPrintable(QStringLiteral("page %1").arg(page)));
+    }
+
+    // Quitting asks nothing.
+    prompter.clear();
+    closeAndSettle(w);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
 TEST_F(MainWindowTest, SaveAsAddsThePoolExtensionSoThatSaveWritesInPlace) {
@@ -457,6 +554,63 @@ TEST_F(MainWindowTest, SaveAsAddsThePoolExtensionSoThatSaveWritesInPlace) {
     EXPECT_EQ(dialogTitles.size(), 1);
     EXPECT_TRUE(w->document().isSaved());
 }
+
+struct ReplaceCase {
+    const char *name;
+    bool exists; // "Office Pool.thl" is there before the save
+    int answer;  // the answer to the question, when it is asked
+    bool asked;
+    bool replaced; // the pool was written over the file
+};
+
+void PrintTo(const ReplaceCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class SaveAsReplaceTest : public MainWindowTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(SaveAsReplaceTest, ANameTypedWithoutTheExtensionAsksBeforeReplacingAFile) {
+    const ReplaceCase &c = GetParam();
+    const QString target = dir.filePath(QStringLiteral("Office Pool.thl"));
+    const QByteArray other("another pool");
+    if (c.exists) {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other);
+    }
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    w->document().AddEntry(QStringLiteral("Alice"));
+    prompter.clear();
+    prompter.queueAnswer(c.answer);
+    saveAnswers << dir.filePath(QStringLiteral("Office Pool")); // typed without ".thl"; then cancelled
+    const bool saved = w->SaveFileAs();
+
+    ASSERT_EQ(prompter.shown().size(), c.asked ? 1 : 0);
+    if (c.asked) {
+        EXPECT_EQ(prompter.lastMessage(),
+                  QStringLiteral("\"Office Pool.thl\" already exists. Do you want to replace it?"));
+        EXPECT_EQ(prompter.shown().first().actionCaption, QStringLiteral("Replace"));
+        EXPECT_EQ(prompter.shown().first().cancelCaption, QStringLiteral("Cancel"));
+    }
+    EXPECT_EQ(saved, c.replaced || !c.exists);
+    EXPECT_EQ(w->document().isSaved(), saved);
+    // Not replaced: the dialog is shown again for another name.
+    EXPECT_EQ(dialogTitles.size(), saved ? 1 : 2);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    if (saved)
+        EXPECT_NE(f.readAll(), other);
+    else
+        EXPECT_EQ(f.readAll(), other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveAsReplaceTest,
+                         ::testing::Values(ReplaceCase{"NoFileThere", false, Prompter::kCancel, false, false},
+                                           ReplaceCase{"Replace", true, Prompter::kAction, true, true},
+                                           ReplaceCase{"Cancel", true, Prompter::kCancel, true, false}),
+                         [](const ::testing::TestParamInfo<ReplaceCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MainWindowTest, AFailedWriteOverThePoolKeepsItsFileAndNamesTheCause) {
     const QString file = savedPool(QStringLiteral("Full.thl"));

@@ -33,7 +33,7 @@ protected:
         wMainWin::hooks().newPoolTeams = [] {
             return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
         };
-        PrintModule::hooks().pageSetupDialog = [this](QPrinter &printer) {
+        PrintModule::hooks().pageSetupDialog = [this](QPrinter &printer, QWidget *) {
             ++pageSetups;
             printer.setPageOrientation(QPageLayout::Landscape);
             return true;

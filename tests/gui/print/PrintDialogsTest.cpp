@@ -28,7 +28,7 @@ protected:
         doc.AddEntry(QStringLiteral("Lee"));
         saved = PrintModule::hooks();
         PrintModule::ResetPageSetup();
-        PrintModule::hooks().pageSetupDialog = [this](QPrinter &printer) {
+        PrintModule::hooks().pageSetupDialog = [this](QPrinter &printer, QWidget *) {
             ++pageSetups;
             if (confirmPageSetup)
                 printer.setPageOrientation(QPageLayout::Landscape);

@@ -6,5 +6,6 @@ th_add_gtest(test_print_gui GUI SOURCES
     gui/print/CustomReportPrintTest.cpp
     gui/print/PrintCommandsTest.cpp
     gui/print/PrintDialogsTest.cpp
+    gui/print/ReportPageSetupTest.cpp
     gui/print/ThPrintEditFieldTest.cpp
 )

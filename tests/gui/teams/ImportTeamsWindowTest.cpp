@@ -2,6 +2,7 @@
 // chosen file imported, refused lists and files, and an unreachable server.
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,6 +94,34 @@ protected:
     std::unique_ptr<PoolDocument> doc;
     std::unique_ptr<wImportTeams> window;
 };
+
+// The caption a button shows: "&&" draws one "&", a lone "&" marks a mnemonic and is not drawn.
+QString shownCaption(const QString &text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+TEST_F(ImportTeamsWindowTest, ButtonsShowTheirCaptionsWithoutAStrayMnemonic) {
+    const struct {
+        const char *button;
+        const char *caption;
+    } cases[] = {
+        {"bCheckForFiles", "Check For Files..."},
+        {"bDownload", "Download & Import"},
+        {"bImportFromFile", "Import From File..."},
+        {"bClose", "Close"},
+    };
+    for (const auto &c : cases) {
+        const QString text = child<QPushButton>(*window, c.button)->text();
+        EXPECT_EQ(shownCaption(text), QLatin1String(c.caption)) << c.button;
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << c.button;
+    }
+}
 
 TEST_F(ImportTeamsWindowTest, TheListAndAChosenFileImported) {
     EXPECT_EQ(status(), TeamFiles::kWelcome);
