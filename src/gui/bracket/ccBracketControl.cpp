@@ -650,7 +650,6 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
 }
 
 void ccBracketControl::CreateBracketControls() {
-    TallyhouseGlobals::kAppNumberOfGames = BracketEditorModel::kNumberOfGames;
     slots_.clear();
     slots_.append(nullptr);
     for (int n = 1; n < BracketEditorModel::kSlotCount; ++n) {
@@ -905,17 +904,17 @@ void ccBracketControl::eLb_Change() {
         return;
     }
     if (row < 0) {
-        TallyhouseGlobals::theKey = false;
+        doc_->setShowsKey(false);
         ResetEntry();
         bDeleteEntry_->setEnabled(false);
         bbUpdate_->hide();
     } else if (row == 0) {
-        TallyhouseGlobals::theKey = true;
+        doc_->setShowsKey(true);
         GotoEntry(0);
         bDeleteEntry_->setEnabled(false);
         bbUpdate_->show();
     } else {
-        TallyhouseGlobals::theKey = false;
+        doc_->setShowsKey(false);
         GotoEntry(target);
         bDeleteEntry_->setEnabled(true);
         bbUpdate_->hide();
@@ -956,7 +955,7 @@ void ccBracketControl::GotoEntry(int index) {
         return;
     }
     model_->setEntryIsLoading(true);
-    cBackground_->setEnabled(TallyhouseGlobals::theKey || !bracketsLocked());
+    cBackground_->setEnabled(doc_->showsKey() || !bracketsLocked());
     const EntryClass &entry = doc_->entries().at(index);
     efName_->setText(entry.name);
     efEmail_->setText(entry.email);
@@ -994,7 +993,7 @@ void ccBracketControl::ShowTheResults() {
     // The Results, afresh, whatever entry was shown: the downloaded results
     // are what the manager looks at next.
     selectRowsQuietly({rowOfEntry(0)});
-    TallyhouseGlobals::theKey = true;
+    doc_->setShowsKey(true);
     GotoEntry(0);
     bDeleteEntry_->setEnabled(false);
     bbUpdate_->show();
@@ -1171,7 +1170,7 @@ void ccBracketControl::Delete_Entry_Action() {
         QList<int> indexes = selectedEntries();
         indexes.removeAll(0);
         // No entry is shown from here on: nothing typed or clicked reaches one.
-        TallyhouseGlobals::theKey = false;
+        doc_->setShowsKey(false);
         ResetEntry();
         bDeleteEntry_->setEnabled(false);
         bbUpdate_->hide();
@@ -1432,7 +1431,7 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
     request.cancelCaption = QStringLiteral("No");
     if (doc_->prompter().ask(request) == Prompter::kAction) {
         // The entries move: the editor lets go of the one it showed first.
-        TallyhouseGlobals::theKey = false;
+        doc_->setShowsKey(false);
         ResetEntry();
         clearSelectionQuietly();
         const int removed = BracketTools::RemoveDuplicateEntries(*doc_, byEmail);
