@@ -27,6 +27,18 @@ if(TH_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer: a build of its own (build-tsan), not part of the test command.
+# The test mains read tests/support/tsan.supp (TH_TSAN_SUPPRESSIONS).
+option(TH_TSAN "Build with ThreadSanitizer (not together with TH_SANITIZE)" OFF)
+if(TH_TSAN)
+    if(TH_SANITIZE OR TH_BUILD_FUZZ)
+        message(FATAL_ERROR "TH_TSAN cannot be combined with TH_SANITIZE or TH_BUILD_FUZZ")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+    add_compile_definitions(TH_TSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+endif()
+
 # A test executable linked to the test support of its tree (GUI or core).
 function(th_add_test_executable name gui)
     add_executable(${name} ${ARGN})

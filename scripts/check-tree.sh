@@ -55,6 +55,15 @@ for e in "${!edge[@]}"; do
     esac
 done
 
+# The program-wide helpers keep no changing state: what a pool, a window or an
+# analysis owns lives in its object, and work on another thread is given what it
+# needs by value. The two pick colours, set and read on the GUI thread alone,
+# are the one exception.
+while IFS= read -r line; do
+    fault "$line: a changing program-wide variable (make it a constant, or give it an owner)"
+done < <(grep -nP '^\s*(inline|extern|static)\s+(?!.*\b(const|constexpr)\b)[^(=;]*\w\s*(=.*)?;' src/core/*/*Globals.h |
+    grep -vE '\b(kCorrectPickColor|kDontCountPickColor)\b' || true)
+
 if [ "$faults" -gt 0 ]; then
     echo "check-tree: $faults fault(s)" >&2
     exit 1

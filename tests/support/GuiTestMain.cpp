@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestPaths.h"
+#include "support/TsanOptions.h"
 
 // OpenSSL keeps per-thread state that is released only at process exit; a
 // request thread stopped mid-handshake can leave it behind. The web engine

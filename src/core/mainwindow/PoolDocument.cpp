@@ -38,13 +38,9 @@ const QString kPoolTeams = QStringLiteral("Pool Teams");
 const QString kFirstFour = QStringLiteral("First Four Next Team Indexes");
 const QString kPoolExtension = QStringLiteral(".thl");
 const QString kLoadError = QStringLiteral("ERROR: Problem in InitializeAndLoadControls function.");
-constexpr int kCurrentGames = 67;
+constexpr int kCurrentGames = TallyhouseGlobals::kAppNumberOfGames;
+constexpr int kEarlierGames = 64;
 constexpr int kEarlierTeamUpperBound = 65;
-
-// Restores the number of picks per stored entry however the read ends.
-struct GamesGuard {
-    ~GamesGuard() { TallyhouseGlobals::kAppNumberOfGames = kCurrentGames; }
-};
 
 QString textResource(const QString &name) {
     return Resources::text(name);
@@ -216,7 +212,6 @@ void PoolDocument::fillMissingSettings() {
 }
 
 bool PoolDocument::InitializeAndLoadControls() {
-    GamesGuard games;
     tiebreaker_ = store_.GetInteger(QStringLiteral("Tiebreaker"), tiebreaker_);
 
     QList<double> payouts{50, 20, 15, 10, 5};
@@ -243,12 +238,13 @@ bool PoolDocument::InitializeAndLoadControls() {
     while (regions.size() < 5)
         regions.append(QString());
 
+    // An earlier-edition pool (65 teams) stored 64 picks per entry.
     const bool earlierEdition = teams.size() - 1 == kEarlierTeamUpperBound;
-    if (earlierEdition)
-        TallyhouseGlobals::kAppNumberOfGames = 64;
+    const int storedGames = earlierEdition ? kEarlierGames : kCurrentGames;
     QList<EntryClass> entries = entries_;
     problem.clear();
-    if (!PoolRecords::Get_TH_Array_Entry(store_, kPoolEntries, entries, &problem) || !problem.isEmpty()) {
+    if (!PoolRecords::Get_TH_Array_Entry(store_, kPoolEntries, entries, &problem, storedGames) ||
+        !problem.isEmpty()) {
         // A pool is opened whole or not at all: saving a half-read pool would lose the rest.
         message_ = kLoadError;
         explanation_ = problem;
@@ -264,7 +260,6 @@ bool PoolDocument::InitializeAndLoadControls() {
         PoolConversion::Check2011Compatibility(store_, teams, entries);
     else if (teams.size() - 1 < 68)
         PoolConversion::PadTeams(teams); // no team list yet; the picks stay where they are
-    TallyhouseGlobals::kAppNumberOfGames = kCurrentGames;
     // Every entry holds the current number of games from here on.
     for (EntryClass &entry : entries) {
         while (entry.UBoundPicks() < kCurrentGames) {
@@ -390,7 +385,7 @@ void PoolDocument::changed(Stale stale) {
     if (stale == Stale::Scores) {
         // Counts of places made with other results, picks or scoring are no
         // figures for the pool as it now is.
-        Possibilities::Forget(entries_);
+        forgetPossibilities();
         scoresStale_ = true;
     } else if (stale == Stale::Reports)
         reportsStale_ = true;
@@ -414,7 +409,7 @@ const EntryClass *PoolDocument::entry(int index) const {
 
 void PoolDocument::entryListChanged() {
     // Scores, standings and the possibilities all depend on which entries there are.
-    Possibilities::Forget(entries_);
+    forgetPossibilities();
     scoresStale_ = true;
     reportsStale_ = true;
     SetSaved(false);
@@ -599,7 +594,6 @@ bool PoolDocument::ApplyTeamsChange(const TeamsChange &change) {
         TeamsLayout::EliminateFirstFourFromPicks(entries_, stored, change.firstFour, change.firstFourOn);
     store_.SetString(kFirstFour, change.firstFour);
     store_.SetBoolean(QStringLiteral("Display First Four on Top"), change.displayFirstFourOnTop);
-    Possibilities::poss_calculated = false;
     changed(Stale::Scores);
     reportsStale_ = true;
     emit resultsChanged();
@@ -650,8 +644,14 @@ void PoolDocument::ScoreEntry(int index, const BracketTopology &topology) {
 bool PoolDocument::applyPossibilities(const Possibilities::Result &result) {
     if (!Possibilities::Apply(result, entries_))
         return false;
+    possibilitiesCalculated_ = true;
     reportsStale_ = true;
     return true;
+}
+
+void PoolDocument::forgetPossibilities() {
+    Possibilities::Forget(entries_);
+    possibilitiesCalculated_ = false;
 }
 
 // ---------------------------------------------------------------- recalculation
@@ -689,7 +689,7 @@ void PoolDocument::ensureScoringSystem() {
 }
 
 void PoolDocument::CalculateAllScores() {
-    Possibilities::Forget(entries_);
+    forgetPossibilities();
     if (entries_.isEmpty())
         return;
     ensureScoringSystem();
@@ -722,7 +722,7 @@ void PoolDocument::markEliminated() {
     if (entries_.isEmpty())
         return;
     // The bracket page shows The Results while the flags are worked out.
-    TallyhouseGlobals::theKey = true;
+    showsKey_ = true;
     const BracketTopology wiring = topology();
     const QList<qint32> shown = ResultsReply::slotTeams(wiring, entries_.at(0));
     const QList<qint32> start = ResultsReply::startingSlots(wiring, int(teams_.size()));
@@ -764,7 +764,7 @@ qint32 PoolDocument::UpdateTeamsLeft() {
 bool PoolDocument::Check_Baselines() {
     if (entries_.size() < 2)
         return false;
-    if (!TallyhouseGlobals::theKey || !store_.GetBoolean(QStringLiteral("Prompt for Baselines"), false))
+    if (!showsKey_ || !store_.GetBoolean(QStringLiteral("Prompt for Baselines"), false))
         return false;
     UpdateTeamsLeft();
     const QString baselines =

@@ -231,6 +231,12 @@ public:
     void ScoreEntry(int index, const BracketTopology &topology);
     // Stores a possibilities analysis in the entries (reports stale).
     bool applyPossibilities(const Possibilities::Result &result);
+    // True once a possibilities analysis has been applied; cleared by any
+    // rescoring or change of the entries.
+    bool possibilitiesCalculated() const { return possibilitiesCalculated_; }
+    // True while a bracket page shows The Results; the baselines check acts only then.
+    bool showsKey() const { return showsKey_; }
+    void setShowsKey(bool shown) { showsKey_ = shown; }
 
     // ---- recalculation ----
     // Eliminations, teams left and scores, in that order.
@@ -345,6 +351,7 @@ private:
     // A new pool: every pool setting it lacks, from the default preferences.
     void fillMissingSettings();
     void markEliminated();
+    void forgetPossibilities();
     void ensureScoringSystem();
     void entryListChanged();
     void changed(Stale stale);
@@ -365,6 +372,8 @@ private:
     bool reportsStale_ = true;
     qint32 teamsLeft_ = 0;
     qint32 tiebreaker_ = 0;
+    bool possibilitiesCalculated_ = false;
+    bool showsKey_ = false;
 
     Prompter &prompter_;
     Progress *progress_ = nullptr;

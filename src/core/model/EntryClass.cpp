@@ -593,7 +593,7 @@ std::optional<double> EntryClass::rankMovement() const {
     return Globals::Val(base.at(k - 1)) - Globals::Val(base.at(k));
 }
 
-QString EntryClass::GetMovement() const {
+QString EntryClass::GetMovement(const QString &upImage, const QString &downImage) const {
     const std::optional<double> movement = rankMovement();
     if (!movement)
         return QStringLiteral("--");
@@ -602,8 +602,8 @@ QString EntryClass::GetMovement() const {
         return QStringLiteral("n/c");
     const QString amount = ModelText::formatNumber(m, QString());
     if (m > 0)
-        return u"[+" + amount + u"] #image#" + TallyhouseGlobals::imgMoveUp;
-    return u"[" + amount + u"] #image#" + TallyhouseGlobals::imgMoveDown;
+        return u"[+" + amount + u"] #image#" + upImage;
+    return u"[" + amount + u"] #image#" + downImage;
 }
 
 QString EntryClass::pickCell(const QList<TeamClass> &teams, int game, qint32 team, bool markPicks) const {
@@ -658,8 +658,9 @@ QString EntryClass::GetNewFinalFourFormat(const QList<TeamClass> &teams, bool ma
 
 QString EntryClass::GetDataSourceStandings(const QList<TeamClass> &teams, qint32 teamsLeft,
                                            bool withPossibilities, bool markPicks, const QString &nameSuffix,
-                                           bool compactFinalFour, const QString &numberFormat) {
-    QString row = rank + kTab + GetMovement() + kTab;
+                                           bool compactFinalFour, const QString &numberFormat,
+                                           const QString &upImage, const QString &downImage) {
+    QString row = rank + kTab + GetMovement(upImage, downImage) + kTab;
     row += name + (bogus ? QStringLiteral("#cellitalic#") : QString()) + nameSuffix + kTab;
     row += email + kTab;
     for (const QString &field : info) {

@@ -19,7 +19,7 @@ struct ScoreTable;
 class EntryClass {
 public:
     // Sizes the pick arrays for numberOfGames games (upper bound numberOfGames).
-    explicit EntryClass(int numberOfGames = -1); // -1: TallyhouseGlobals::kAppNumberOfGames
+    explicit EntryClass(int numberOfGames = -1); // -1: TallyhouseGlobals::kAppNumberOfGames (67)
 
     QStringList base{QString()}; // rank history; element k is the rank at baseline k
     double bestPossScore = 0;
@@ -53,7 +53,8 @@ public:
     // Raises bestScore to bestPossScore when that is larger.
     QString GetDataSourceStandings(const QList<TeamClass> &teams, qint32 teamsLeft, bool withPossibilities,
                                    bool markPicks, const QString &nameSuffix, bool compactFinalFour,
-                                   const QString &numberFormat);
+                                   const QString &numberFormat, const QString &upImage = QString(),
+                                   const QString &downImage = QString());
     qint32 GetFirstPoss() const;
     qint32 GetMoneyPoss() const;
 
@@ -69,8 +70,9 @@ public:
     // divided by the outcomes counted; with no current counts, or more than 16
     // teams left, the cells are empty and the best score is the scoring's own.
     FinishFigures finishFigures(qint32 teamsLeft, qint32 payoutPlaces) const;
-    // Rank change between the last two baselines.
-    QString GetMovement() const;
+    // Rank change between the last two baselines; a rise or fall ends with the
+    // image markup given for it.
+    QString GetMovement(const QString &upImage = QString(), const QString &downImage = QString()) const;
     // Seven pick cells: First Four games 67, 66, 65, then champion, runner-up and
     // the two other Final Four teams; each followed by a TAB.
     QString GetNewFinalFourFormat(const QList<TeamClass> &teams, bool markPicks) const;

@@ -9,8 +9,6 @@
 
 namespace TallyhouseGlobals {
 
-QList<EntryClass> tempEntries;
-
 namespace {
 
 void quickSortByScore(QList<EntryClass> &list, int first, int last) {
@@ -49,10 +47,6 @@ bool SortEntriesByScore(QList<EntryClass> &list, int first, int last) {
         return false;
     quickSortByScore(list, first, last);
     return true;
-}
-
-bool SortEntriesByScore(int first, int last) {
-    return SortEntriesByScore(tempEntries, first, last);
 }
 
 void SetRankings2(QList<EntryClass> &list, const RankingContext &context) {

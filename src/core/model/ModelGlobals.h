@@ -7,20 +7,16 @@
 
 class FileClass;
 
-// The program-wide helpers of the tournament model: the shared work list,
-// sorting and ranking, entry copies, IDs and the First Four test.
+// The program-wide helpers of the tournament model: sorting and ranking, entry
+// copies, IDs and the First Four test. They keep no state: each caller ranks
+// and copies into a list of its own.
 namespace TallyhouseGlobals {
-
-// Work list of entry copies shared by the standings builder and the imports;
-// each user empties or refills it before use. Event thread only.
-extern QList<EntryClass> tempEntries;
 
 inline const QString kSortErrorMessage = QStringLiteral("ERROR: Sort Entries by score");
 
 // Sorts positions first to last of the list by score, highest first (quicksort,
 // not stable). False, with the list untouched, when the range lies outside the list.
 bool SortEntriesByScore(QList<EntryClass> &list, int first, int last);
-bool SortEntriesByScore(int first, int last); // on tempEntries
 
 // What the ranking needs of the pool.
 struct RankingContext {

@@ -16,8 +16,8 @@ namespace PoolRecords {
 
 // Entries. A reader returns the default when the record is absent; a record
 // of the wrong length is read as far as it goes and reported in problem. A
-// record holds games picks: TallyhouseGlobals::kAppNumberOfGames when games is
-// negative (readers off the GUI thread give the number themselves).
+// record holds games picks: TallyhouseGlobals::kAppNumberOfGames (67) when games
+// is negative; the reader of an older 65-team pool gives 64.
 EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
                         QString *problem = nullptr, int games = -1);
 void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry);

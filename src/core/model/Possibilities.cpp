@@ -15,8 +15,6 @@
 
 namespace Possibilities {
 
-bool poss_calculated = false;
-
 namespace {
 
 std::atomic<bool> g_running{false};
@@ -1070,7 +1068,6 @@ bool Apply(const Result &result, QList<EntryClass> &poolEntries) {
     }
     std::stable_sort(poolEntries.begin() + 1, poolEntries.end(),
                      [](const EntryClass &a, const EntryClass &b) { return a.ID < b.ID; });
-    poss_calculated = true;
     return true;
 }
 
@@ -1080,7 +1077,6 @@ void Forget(QList<EntryClass> &poolEntries) {
         e.bestPossScore = 0;
         e.finishOutcomes = 0;
     }
-    poss_calculated = false;
 }
 
 } // namespace Possibilities

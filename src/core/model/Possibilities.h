@@ -64,17 +64,14 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel = nullptr,
                  const ProgressFn &progress = {}, int threads = 0);
 
 // Puts a completed result into the pool's entries (counts and best possible
-// scores), leaves entries 1 to the last in ascending ID order and sets
-// poss_calculated. False, with the pool untouched, when the result is not
-// complete or the pool's entries are no longer those of the run.
+// scores) and leaves entries 1 to the last in ascending ID order. False, with
+// the pool untouched, when the result is not complete or the pool's entries are
+// no longer those of the run. Touches nothing but the given entries, so a
+// worker may apply a run to its own snapshot.
 bool Apply(const Result &result, QList<EntryClass> &poolEntries);
 
 // Clears every entry's counts and best possible score and marks them as not
 // counted: what the standings show until the next run.
 void Forget(QList<EntryClass> &poolEntries);
-
-// True once a run has completed and been applied; cleared by any rescoring or
-// added entry. Event thread only.
-extern bool poss_calculated;
 
 } // namespace Possibilities

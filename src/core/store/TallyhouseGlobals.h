@@ -7,26 +7,23 @@
 class FileClass;
 class Prompter;
 
-// Program-wide state shared by every open main window.
+// Program-wide values shared by every open main window. Apart from the two pick
+// colours (set and read on the GUI thread alone) they never change, so work on
+// any thread may read them; what a pool or a run owns lives in its object.
 namespace TallyhouseGlobals {
 
-// Number of games in an entry record: 67, or 64 only while the entries of an
-// older 65-team pool are being read.
-inline int kAppNumberOfGames = 67;
+// Number of games in an entry record. The entries of an older 65-team pool are
+// stored with 64; their reader is given that count.
+inline constexpr int kAppNumberOfGames = 67;
 
 // Text colours of a correct pick and of a pick that does not count; the pool
-// loaded last sets them for every window.
+// loaded last sets them for every window. GUI thread only.
 inline RgbColor kCorrectPickColor = RgbColor::fromRgb(0x000066);
 inline RgbColor kDontCountPickColor = RgbColor::fromRgb(0x555555);
 
 // Fonts of the bracket slot texts on screen and in print (empty: the default font).
-inline QString font_sans;
-inline QString font_print;
-// Image markup beside an upward or downward rank movement in the standings.
-inline QString imgMoveUp;
-inline QString imgMoveDown;
-// True while The Results is the entry shown in the bracket editor.
-inline bool theKey = false;
+inline const QString font_sans;
+inline const QString font_print;
 
 // File-type filters of the open and save dialogs (file-type names joined by ";").
 inline constexpr const char DIALOG_FILTER[] = "2011 Document";

@@ -656,7 +656,6 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
 }
 
 void ccBracketControl::CreateBracketControls() {
-    TallyhouseGlobals::kAppNumberOfGames = BracketEditorModel::kNumberOfGames;
     slots_.clear();
     slots_.append(nullptr);
     for (int n = 1; n < BracketEditorModel::kSlotCount; ++n) {
@@ -926,17 +925,17 @@ void ccBracketControl::eLb_Change() {
         return;
     }
     if (row < 0) {
-        TallyhouseGlobals::theKey = false;
+        doc_->setShowsKey(false);
         ResetEntry();
         bDeleteEntry_->setEnabled(false);
         bbUpdate_->hide();
     } else if (row == 0) {
-        TallyhouseGlobals::theKey = true;
+        doc_->setShowsKey(true);
         GotoEntry(0);
         bDeleteEntry_->setEnabled(false);
         bbUpdate_->show();
     } else {
-        TallyhouseGlobals::theKey = false;
+        doc_->setShowsKey(false);
         GotoEntry(target);
         bDeleteEntry_->setEnabled(true);
         bbUpdate_->hide();
@@ -978,7 +977,7 @@ void ccBracketControl::GotoEntry(int index) {
         return;
     }
     model_->setEntryIsLoading(true);
-    cBackground_->setEnabled(TallyhouseGlobals::theKey || !bracketsLocked());
+    cBackground_->setEnabled(doc_->showsKey() || !bracketsLocked());
     const EntryClass &entry = doc_->entries().at(index);
     efName_->setText(entry.name);
     efEmail_->setText(entry.email);
@@ -1016,7 +1015,7 @@ void ccBracketControl::ShowTheResults() {
     // The Results, afresh, whatever entry was shown: the downloaded results
     // are what the manager looks at next.
     selectRowsQuietly({rowOfEntry(0)});
-    TallyhouseGlobals::theKey = true;
+    doc_->setShowsKey(true);
     GotoEntry(0);
     bDeleteEntry_->setEnabled(false);
     bbUpdate_->show();
@@ -1193,7 +1192,7 @@ void ccBracketControl::Delete_Entry_Action() {
         QList<int> indexes = selectedEntries();
         indexes.removeAll(0);
         // No entry is shown from here on: nothing typed or clicked reaches one.
-        TallyhouseGlobals::theKey = false;
+        doc_->setShowsKey(false);
         ResetEntry();
         bDeleteEntry_->setEnabled(false);
         bbUpdate_->hide();
@@ -1454,7 +1453,7 @@ bool ccBracketControl::RemoveDuplicates(bool byEmail) {
     request.cancelCaption = QStringLiteral("No");
     if (doc_->prompter().ask(request) == Prompter::kAction) {
         // The entries move: the editor lets go of the one it showed first.
-        TallyhouseGlobals::theKey = false;
+        doc_->setShowsKey(false);
         ResetEntry();
         clearSelectionQuietly();
         const int removed = BracketTools::RemoveDuplicateEntries(*doc_, byEmail);

@@ -175,7 +175,6 @@ TEST_F(PoolFileImportTest, AnEarlierEditionIsConverted) {
     EXPECT_EQ(e.UBoundPicks(), 67);
     for (int g = 1; g <= 63; ++g)
         EXPECT_EQ(e.picksArray.at(g), entries.at(1).picksArray.at(g + 1)) << g;
-    EXPECT_EQ(TallyhouseGlobals::kAppNumberOfGames, 67);
 }
 
 TEST_F(PoolFileImportTest, FilesThatAreNotPoolsChangeNothing) {

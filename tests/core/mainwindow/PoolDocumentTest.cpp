@@ -214,7 +214,6 @@ TEST_F(PoolDocumentTest, APoolWhoseEntriesFailToLoadIsRefusedWhole) {
     EXPECT_EQ(opened.message, QStringLiteral("ERROR: Problem in InitializeAndLoadControls function."));
     EXPECT_FALSE(opened.explanation.isEmpty());
     EXPECT_TRUE(doc.filePath().isEmpty());
-    EXPECT_EQ(TallyhouseGlobals::kAppNumberOfGames, 67);
 }
 
 // An earlier-edition pool: 65 teams, 64 picks per entry, the play-in game first.
@@ -269,7 +268,6 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
     PoolDocument doc(prompter);
     ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
         << doc.explanation().toStdString();
-    EXPECT_EQ(TallyhouseGlobals::kAppNumberOfGames, 67);
     ASSERT_EQ(doc.teams().size(), 69);
     EXPECT_EQ(doc.teams()[68].ID, 68);
     EXPECT_EQ(doc.store().GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("?")),
@@ -391,7 +389,7 @@ TEST_F(PoolDocumentTest, BaselinesAreOfferedAtTheStoredTeamCounts) {
     doc.SetEliminatedForTeams();
     EXPECT_FALSE(doc.Check_Baselines()); // only The Results
     doc.AddEntry(QStringLiteral("Alice"));
-    TallyhouseGlobals::theKey = true;
+    doc.setShowsKey(true);
     EXPECT_FALSE(doc.Check_Baselines()); // not asked for
     doc.rememberSettings(
         [&](FileClass &store) { store.SetBoolean(QStringLiteral("Prompt for Baselines"), true); });
@@ -401,7 +399,7 @@ TEST_F(PoolDocumentTest, BaselinesAreOfferedAtTheStoredTeamCounts) {
     });
     EXPECT_TRUE(doc.Check_Baselines());
     EXPECT_FALSE(doc.scoresStale());
-    TallyhouseGlobals::theKey = false;
+    doc.setShowsKey(false);
     EXPECT_FALSE(doc.Check_Baselines());
 }
 

@@ -304,3 +304,25 @@ TEST(ReportRefresh, FailingWhatIfLeavesTheResultsAlone) {
     EXPECT_EQ(doc.entries().at(0).picksArray, resultsBefore.picksArray);
     EXPECT_EQ(doc.entries().at(0).score, resultsBefore.score);
 }
+
+// The pool's document keeps whether the shown counts come from a completed
+// analysis of the pool as it is: a refresh sets it, a result entered clears it.
+TEST(ReportRefresh, PossibilitiesCountUntilThePoolChanges) {
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    makePool(doc, 8, 5);
+    EXPECT_FALSE(doc.possibilitiesCalculated());
+    PoolReportPool pool(doc);
+    ReportManager manager(pool, prompter);
+    ReportRefresh::apply(doc, manager, refresh(doc, true));
+    EXPECT_TRUE(doc.possibilitiesCalculated());
+    EXPECT_GT(doc.entries().at(1).finishOutcomes, 0);
+
+    doc.SetPick(0, 57, realResults2014().value(57));
+    EXPECT_FALSE(doc.possibilitiesCalculated());
+    EXPECT_EQ(doc.entries().at(1).finishOutcomes, 0);
+    ReportRefresh::apply(doc, manager, refresh(doc, true));
+    EXPECT_TRUE(doc.possibilitiesCalculated());
+    doc.AddEntry(QStringLiteral("Late Entry"));
+    EXPECT_FALSE(doc.possibilitiesCalculated());
+}

@@ -19,9 +19,7 @@ TEST(EntryClass, NewEntry) {
 }
 
 TEST(EntryClass, OlderEntryGrowsToCurrentGames) {
-    TallyhouseGlobals::kAppNumberOfGames = 64;
-    EntryClass e;
-    TallyhouseGlobals::kAppNumberOfGames = 67;
+    EntryClass e(64);
     EXPECT_EQ(e.UBoundPicks(), 64);
     e.picksAppend(9);
     e.picksAppend(0);
@@ -108,8 +106,6 @@ TEST(EntryCopies, UsingFirstFour) {
 }
 
 TEST(Standings, MovementAndFinishFigures) {
-    TallyhouseGlobals::imgMoveUp = QStringLiteral("<up>");
-    TallyhouseGlobals::imgMoveDown = QStringLiteral("<down>");
     const QList<QPair<QStringList, QString>> cases = {
         {{QString()}, QStringLiteral("--")},
         {{QString(), QStringLiteral("4")}, QStringLiteral("--")},
@@ -122,7 +118,8 @@ TEST(Standings, MovementAndFinishFigures) {
     for (const auto &c : cases) {
         EntryClass e;
         e.base = c.first;
-        EXPECT_EQ(e.GetMovement(), c.second) << c.first.join(u',').toStdString();
+        EXPECT_EQ(e.GetMovement(QStringLiteral("<up>"), QStringLiteral("<down>")), c.second)
+            << c.first.join(u',').toStdString();
     }
     EntryClass e;
     e.finish = {0, 0, 3, 5, 0, 0};

@@ -5,13 +5,14 @@
 
 using TallyhouseGlobals::CopyEntry;
 using TallyhouseGlobals::SortEntriesByScore;
-using TallyhouseGlobals::tempEntries;
 
 namespace PossibilitiesReference {
 
 namespace {
 
 ReferencePool *wb = nullptr;
+// The work list of entry copies the run ranks; empty between runs.
+QList<EntryClass> tempEntries;
 EntryClass tempKey;
 QList<bool> Score_Calculated;
 QList<EntryClass> qp_entries;
@@ -105,12 +106,12 @@ void Calculate_Possibles(int firstGame) {
         }
     }
     if (Two_Pools) {
-        SortEntriesByScore(1, Seperator - 1);
+        SortEntriesByScore(tempEntries, 1, Seperator - 1);
         Determine_Finishes(1, Seperator - 1);
-        SortEntriesByScore(Seperator, count);
+        SortEntriesByScore(tempEntries, Seperator, count);
         Determine_Finishes(Seperator, count);
     } else {
-        SortEntriesByScore(1, count);
+        SortEntriesByScore(tempEntries, 1, count);
         Determine_Finishes(1, count);
     }
 }

@@ -144,7 +144,6 @@ void expectSameAsReference(const RandomPool &pool, int threads) {
     ReferencePool ref;
     loadReferencePool(pool, ref);
     PossibilitiesReference::Get_Possibilities(ref);
-    ASSERT_TRUE(TallyhouseGlobals::tempEntries.isEmpty());
 
     const Possibilities::Result fast = Possibilities::Run(input, nullptr, {}, threads);
     ASSERT_EQ(fast.status, Status::Completed);
@@ -359,9 +358,7 @@ TEST_F(WorkerTest, RunsOffThreadOneAtATimeAndCancelKeepsFigures) {
     EXPECT_EQ(lastDone, 256) << "progress reaches the end before the result";
     EXPECT_EQ(lastTotal, 256);
     QList<EntryClass> smallEntries = small.entries;
-    Possibilities::poss_calculated = false;
     EXPECT_TRUE(Possibilities::Apply(done, smallEntries));
-    EXPECT_TRUE(Possibilities::poss_calculated);
     for (int p = 2; p < smallEntries.size(); ++p)
         EXPECT_LT(smallEntries.at(p - 1).ID, smallEntries.at(p).ID);
 }

@@ -8,14 +8,13 @@
 
 namespace ScoringReference {
 
-bool UpdateScores(EntryClass &entry, const ScoringSystemClass &engine) {
+bool UpdateScores(EntryClass &entry, const ScoringSystemClass &engine, int games) {
     entry.score = 0;
     entry.upsetsScore = 0;
     entry.bestScore = 0;
     entry.scores.fill(0, 7);
     const EntryClass &key = engine.Key();
     const QList<TeamClass> &teams = engine.teams();
-    const int games = TallyhouseGlobals::kAppNumberOfGames;
     if (entry.correctPicks.size() < games + 1)
         entry.correctPicks.resize(games + 1);
     int counted = 0;

@@ -2,6 +2,7 @@
 
 #include "core/model/EntryClass.h"
 #include "core/model/ScoringSystemClass.h"
+#include "core/store/TallyhouseGlobals.h"
 
 // Scoring of one entry written game by game as the pool's rules state it,
 // reading the engine's per-game tables and the team list directly: the oracle
@@ -9,6 +10,8 @@
 // benchmark. Same result and same failure as EntryClass::UpdateScores.
 namespace ScoringReference {
 
-bool UpdateScores(EntryClass &entry, const ScoringSystemClass &engine);
+// Scores games 1 to games (an older pool's entries were read with 64).
+bool UpdateScores(EntryClass &entry, const ScoringSystemClass &engine,
+                  int games = TallyhouseGlobals::kAppNumberOfGames);
 
 } // namespace ScoringReference

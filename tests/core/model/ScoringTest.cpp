@@ -293,15 +293,23 @@ TEST(UpdateScores, WholeStepScoringEqualsReference) {
                 pool.entries[i].setPicks(g, i % 2 ? 69 + i : -(69 + i));
             }
             pool.entries[2].picksArray.resize(40);
-            TallyhouseGlobals::kAppNumberOfGames = c.games;
             ScoringSystemClass engine(pool.entries.at(0), pool.teams, pool.settings, pool.topology);
             QList<EntryClass> fast = pool.entries;
             QList<EntryClass> slow = pool.entries;
-            const QString message = engine.ScoreAllEntries(fast, c.threads);
+            QString message;
+            if (c.games == TallyhouseGlobals::kAppNumberOfGames) {
+                message = engine.ScoreAllEntries(fast, c.threads);
+            } else {
+                // The tables of an older pool's game count, as ScoreAllEntries builds them.
+                engine.UpdateScoringParameters(1);
+                message = engine.settingsProblem();
+                ScoreTable table = engine.scoreTable(c.games);
+                if (!EntryClass::UpdateScores(fast, table, c.threads) && message.isEmpty())
+                    message = EntryClass::kScoreErrorMessage;
+            }
             bool allWhole = true;
             for (EntryClass &e : slow)
-                allWhole = ScoringReference::UpdateScores(e, engine) && allWhole;
-            TallyhouseGlobals::kAppNumberOfGames = 67;
+                allWhole = ScoringReference::UpdateScores(e, engine, c.games) && allWhole;
             EXPECT_EQ(message.isEmpty(), allWhole && engine.settingsProblem().isEmpty());
             for (int i = 0; i < fast.size(); ++i) {
                 const EntryClass &a = fast.at(i);

@@ -135,10 +135,8 @@ TEST(FileClassEntries, OlderRecordsFollowTheGameCount) {
     old.base = QStringList{QString(), "3"};
     FileClass fc;
     PoolRecords::Set_TH_Entry(fc, "E", old);
-    TallyhouseGlobals::kAppNumberOfGames = 64;
     QString problem;
-    const EntryClass read = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem);
-    TallyhouseGlobals::kAppNumberOfGames = 67;
+    const EntryClass read = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem, 64);
     EXPECT_EQ(read.UBoundPicks(), 64);
     EXPECT_EQ(read.picksArray, old.picksArray);
     EXPECT_EQ(read.base, old.base);

@@ -316,10 +316,10 @@ TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore) {
         [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), true); });
     clickRow(0);
     EXPECT_EQ(asked.size(), 3); // leaving Bob
-    EXPECT_TRUE(TallyhouseGlobals::theKey);
+    EXPECT_TRUE(doc.showsKey());
     clickRow(rowNamed(QStringLiteral("Ann")));
     EXPECT_EQ(asked.size(), 3);
-    EXPECT_FALSE(TallyhouseGlobals::theKey);
+    EXPECT_FALSE(doc.showsKey());
 }
 
 TEST_F(BracketPageTest, LockedBracketsDisableEntrantsButNotTheResults) {
@@ -739,7 +739,7 @@ TEST_F(BracketPageTest, ThePageAnswersItsWindowsMenuCommands) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget(), w->ppWindow()->widget(0));
     EXPECT_EQ(page->currentIndex(), 0);
-    EXPECT_TRUE(TallyhouseGlobals::theKey);
+    EXPECT_TRUE(w->document().showsKey());
     EXPECT_FALSE(page->bTeam(1)->toolTip().isEmpty());
     Menu::instance()->item(QStringLiteral("HelpHelpTags"))->setChecked(false);
     EXPECT_TRUE(page->bTeam(1)->toolTip().isEmpty());

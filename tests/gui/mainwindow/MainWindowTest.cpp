@@ -346,7 +346,7 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
         [](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
     ASSERT_EQ(w->ccBracket()->currentIndex(), 1);
-    TallyhouseGlobals::theKey = false;
+    w->document().setShowsKey(false);
     // The first request of a new pool asks how to connect; Save goes on.
     int asked = 0;
     const auto question = dHTTP_Settings::showHook();
@@ -363,7 +363,7 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(w->ccBracket()->currentIndex(), 0);
     EXPECT_EQ(w->ccBracket()->selectedEntries(), QList<int>{0});
-    EXPECT_TRUE(TallyhouseGlobals::theKey);
+    EXPECT_TRUE(w->document().showsKey());
     EXPECT_EQ(w->ccBracket()->bTeam(127)->GetTeamID(), 13);
     EXPECT_EQ(w->ccBracket()->socket_status()->text(), QStringLiteral("Results are up-to-date"));
 

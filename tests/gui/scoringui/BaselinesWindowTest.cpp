@@ -234,7 +234,7 @@ TEST(BaselinesWindowRoads, TheMenuCommandAndTheBaselinesCheckOpenTheWindow) {
         s.SetBoolean(QStringLiteral("Prompt for Baselines"), true);
         s.SetString(QStringLiteral("Movement Baseline"), QStringLiteral(",64,"));
     });
-    TallyhouseGlobals::theKey = true;
+    doc.setShowsKey(true);
     EXPECT_TRUE(doc.Check_Baselines());
     EXPECT_EQ(shown, 2); // opened once the current work has ended
     QTRY_COMPARE(shown, 3);
