@@ -27,6 +27,14 @@ if(TH_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the ~60 sanitized test programs in a fraction of the default
+# linker's time and I/O.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TH_HAVE_LLD)
+if(TH_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 # A test executable linked to the test support of its tree (GUI or core).
 function(th_add_test_executable name gui)
     add_executable(${name} ${ARGN})
@@ -36,6 +44,12 @@ function(th_add_test_executable name gui)
         target_link_libraries(${name} PRIVATE th_test_support tallyhouse_core)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # CTest starts each test program once per test. As a position-independent
+    # executable, a sanitized test program spends most of a second of each start
+    # applying millions of load-time relocations (mostly the sanitizers' data);
+    # linked at a fixed address it has none of them. The code stays
+    # position-independent, as Qt requires.
+    target_link_options(${name} PRIVATE -no-pie)
 endfunction()
 
 # th_add_gtest(<name> SOURCES ... LIBS ... [GUI])
