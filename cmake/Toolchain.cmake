@@ -27,6 +27,8 @@ if(TH_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/GTestSuites.cmake)
+
 # lld links the ~60 sanitized test programs in a fraction of the default
 # linker's time and I/O.
 include(CheckLinkerFlag)
@@ -44,7 +46,7 @@ function(th_add_test_executable name gui)
         target_link_libraries(${name} PRIVATE th_test_support tallyhouse_core)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    # CTest starts each test program once per test. As a position-independent
+    # CTest starts each test program once per suite. As a position-independent
     # executable, a sanitized test program spends most of a second of each start
     # applying millions of load-time relocations (mostly the sanitizers' data);
     # linked at a fixed address it has none of them. The code stays
@@ -59,11 +61,10 @@ function(th_add_gtest name)
     th_add_test_executable(${name} "${T_GUI}" ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS})
     # Sanitizer options and leak suppressions are compiled into the test mains
-    # (tests/support), so a test behaves the same when run by hand.
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+    # (tests/support), so a test behaves the same when run by hand. One CTest
+    # test per suite (cmake/GTestSuites.cmake): a sanitized test program takes
+    # seconds of CPU to start, and a suite starts its servers once.
+    th_add_gtest_suites(${name} TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # A test executable run whole by one CTest test under tests/support/with_keyring.sh:
