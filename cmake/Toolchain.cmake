@@ -39,6 +39,16 @@ if(TH_TSAN)
     add_compile_definitions(TH_TSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/GTestSuites.cmake)
+
+# lld links the ~60 sanitized test programs in a fraction of the default
+# linker's time and I/O.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TH_HAVE_LLD)
+if(TH_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 # A test executable linked to the test support of its tree (GUI or core).
 function(th_add_test_executable name gui)
     add_executable(${name} ${ARGN})
@@ -48,6 +58,12 @@ function(th_add_test_executable name gui)
         target_link_libraries(${name} PRIVATE th_test_support tallyhouse_core)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # CTest starts each test program once per suite. As a position-independent
+    # executable, a sanitized test program spends most of a second of each start
+    # applying millions of load-time relocations (mostly the sanitizers' data);
+    # linked at a fixed address it has none of them. The code stays
+    # position-independent, as Qt requires.
+    target_link_options(${name} PRIVATE -no-pie)
 endfunction()
 
 # th_add_gtest(<name> SOURCES ... LIBS ... [GUI])
@@ -57,11 +73,10 @@ function(th_add_gtest name)
     th_add_test_executable(${name} "${T_GUI}" ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS})
     # Sanitizer options and leak suppressions are compiled into the test mains
-    # (tests/support), so a test behaves the same when run by hand.
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+    # (tests/support), so a test behaves the same when run by hand. One CTest
+    # test per suite (cmake/GTestSuites.cmake): a sanitized test program takes
+    # seconds of CPU to start, and a suite starts its servers once.
+    th_add_gtest_suites(${name} TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # A test executable run whole by one CTest test under tests/support/with_keyring.sh:

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ ccache pkg-config
+    # the linker of every build (cmake/Toolchain.cmake): far quicker than the default one
+    lld
     qt6-base-dev qt6-base-dev-tools
     # the HTML viewer and the documentation browser
     qt6-webengine-dev
