@@ -321,8 +321,8 @@ void BracketEditorModel::GotoEntry(int index, bool showMarks) {
         return;
     }
     entryIsLoading_ = true;
-    if (currentIndex_ == 0 && doc_.scoresStale())
-        doc_.CalculateAllScores();
+    if (currentIndex_ == 0)
+        doc_.bringUpToDate();
     currentIndex_ = index;
     showMarks_ = showMarks;
     shownId_ = doc_.entry(index)->ID;
@@ -394,7 +394,7 @@ void BracketEditorModel::ClearPicks() {
     }
     UpdateScore();
     if (currentIndex_ == 0)
-        doc_.rescore();
+        doc_.bringUpToDate();
     for (int n = 1; n < kSlotCount; ++n)
         emit slotChanged(n);
 }
