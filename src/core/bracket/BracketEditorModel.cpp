@@ -321,8 +321,10 @@ void BracketEditorModel::GotoEntry(int index, bool showMarks) {
         return;
     }
     entryIsLoading_ = true;
-    if (currentIndex_ == 0)
-        doc_.bringUpToDate();
+    // Leaving The Results: the scores follow it. The eliminated flags stay as
+    // the bracket worked them out.
+    if (currentIndex_ == 0 && doc_.scoresStale())
+        doc_.CalculateAllScores();
     currentIndex_ = index;
     showMarks_ = showMarks;
     shownId_ = doc_.entry(index)->ID;
