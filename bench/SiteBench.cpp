@@ -1,15 +1,18 @@
 // Writing the whole web site of a pool of 10,000 entries into a folder: every
-// checked report's pages and one bracket page per entry.
+// checked report's pages and one bracket page per entry; and the whole road
+// of a results reply, from its arrival to the last file of the site.
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolReportPool.h"
 #include "core/mainwindow/WebSite.h"
+#include "core/platform/Http.h"
 #include "core/platform/Prompter.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/WebSiteWriter.h"
 #include "core/resources/ResourceText.h"
+#include "core/session/PoolSession.h"
 
 namespace {
 
@@ -39,15 +42,21 @@ QList<EntryClass> consistentEntries(int count) {
     return list;
 }
 
-void BM_BuildSite(benchmark::State &state) {
-    QuietPrompter prompter;
-    PoolDocument doc(prompter);
+// A new pool of the 2014 field with count entries, the first round decided
+// and one bracket page per entry on its site.
+void openPool(PoolDocument &doc, int count) {
     doc.OpenNewFile(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
-    doc.AddEntries(consistentEntries(int(state.range(0))));
+    doc.AddEntries(consistentEntries(count));
     for (int g = 1; g <= 32; ++g)
         doc.SetPick(0, g, g * 2 - 1);
     doc.changeSettings(
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+}
+
+void BM_BuildSite(benchmark::State &state) {
+    QuietPrompter prompter;
+    PoolDocument doc(prompter);
+    openPool(doc, int(state.range(0)));
     PoolReportPool pool(doc);
     ReportManager rc(pool, prompter);
     rc.SetReports();
@@ -64,5 +73,49 @@ void BM_BuildSite(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildSite)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The winners of the first two rounds (the upper team of each game), 0 for
+// the games after them: 16 teams left.
+Http::Result secondRoundReply() {
+    QStringList fields;
+    for (int g = 1; g <= 67; ++g)
+        fields << QString::number(g <= 32 ? 2 * g - 1 : g <= 48 ? 4 * (g - 32) - 3 : 0);
+    Http::Result reply;
+    reply.status = 200;
+    reply.body = fields.join(u',').toUtf8();
+    return reply;
+}
+
+// A results reply arriving for a pool of 10,000 entries, through the pool
+// session's road: the results stored and the pool rescored, the possible
+// outcomes of the 16 teams left, the report tables, and the whole site with
+// one bracket page per entry.
+void BM_ResultsToSite(benchmark::State &state) {
+    QuietPrompter prompter;
+    PoolSession session(prompter);
+    PoolDocument &doc = session.document();
+    openPool(doc, int(state.range(0)));
+    // The pool as the reply finds it: scored, its reports current.
+    session.bringReportsUpToDate();
+    const EntryClass before = doc.entries().at(0);
+    const Http::Result reply = secondRoundReply();
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.SetEntry(0, before);
+        session.bringReportsUpToDate();
+        state.ResumeTiming();
+        if (!doc.Save_Results_From_Download(reply)) {
+            state.SkipWithError("the reply was refused");
+            break;
+        }
+        const WebSiteWriter::Result result = session.buildSite(folder.path());
+        if (!result.ok)
+            state.SkipWithError(qPrintable(result.message));
+        benchmark::DoNotOptimize(result.files.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ResultsToSite)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

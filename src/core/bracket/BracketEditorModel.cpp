@@ -321,6 +321,8 @@ void BracketEditorModel::GotoEntry(int index, bool showMarks) {
         return;
     }
     entryIsLoading_ = true;
+    // Leaving The Results: the scores follow it. The eliminated flags stay as
+    // the bracket worked them out.
     if (currentIndex_ == 0 && doc_.scoresStale())
         doc_.CalculateAllScores();
     currentIndex_ = index;
@@ -394,7 +396,7 @@ void BracketEditorModel::ClearPicks() {
     }
     UpdateScore();
     if (currentIndex_ == 0)
-        doc_.rescore();
+        doc_.bringUpToDate();
     for (int n = 1; n < kSlotCount; ++n)
         emit slotChanged(n);
 }

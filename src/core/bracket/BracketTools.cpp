@@ -81,7 +81,7 @@ bool PickTheFavorites(PoolDocument &pool, int shownEntry, int lastGame, bool bra
         PickFavorites(entry, pool.topology(), lastGame);
         pool.SetEntry(shownEntry, entry);
         if (shownEntry == 0)
-            pool.rescore();
+            pool.bringUpToDate(); // the eliminations the bracket shows
     } else {
         // With no entry shown the command still counts as a change of the pool.
         pool.SetEntries({}, {}, PoolDocument::Stale::Nothing);

@@ -144,8 +144,13 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
     if (progress)
         progress->end();
     if (outcome.made > 0) {
-        outcome.firstNew = pool.AddEntries(made);
-        pool.CalculateAllScores();
+        // New IDs after the last one handed out; the pool scores the batch as it takes it.
+        qint32 id = pool.store().GetInteger(QStringLiteral("Next ID"), -1);
+        for (EntryClass &entry : made)
+            entry.ID = ++id;
+        outcome.firstNew = int(pool.entries().size());
+        pool.setNextIDCounter(id);
+        pool.appendEntries(std::move(made));
     }
     return outcome;
 }

@@ -8,12 +8,10 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/AppPaths.h"
-#include "core/platform/Http.h"
 #include "core/store/TallyhouseGlobals.h"
-#include "core/webdb/MakerServer.h"
 
-AutoUpdater::AutoUpdater(PoolDocument &document, FtpSession &session, SiteBuilder builder, QObject *parent)
-    : QObject(parent), document_(document), session_(session), builder_(std::move(builder)),
+AutoUpdater::AutoUpdater(PoolDocument &document, FtpSession &session, Pool pool, QObject *parent)
+    : QObject(parent), document_(document), session_(session), pool_(std::move(pool)),
       clock_([] { return QDateTime::currentDateTime(); }), timerStart_(new QTimer(this)),
       timerRun_(new QTimer(this)), timerStop_(new QTimer(this)) {
     for (QTimer *t : {timerStart_, timerRun_, timerStop_}) {
@@ -96,42 +94,32 @@ void AutoUpdater::RunAutoUpdateScript() {
         return; // the run before is still at work
     running_ = true;
     ftpRun_ = false;
-    Http::Request request =
-        Http::Request::post(MakerServer::scriptUrl(QStringLiteral("getResultsInDBforForm.php")),
-                            {{QStringLiteral("filename"), document_.resultsRequestName()}});
-    request.timeoutSeconds = downloadTimeout_;
-    request.maxBodyBytes = 64 * 1024;
-    request.proxy = MakerServer::proxy(document_.store());
-    if (!http_) {
-        http_ = new HttpClient(this);
-        connect(http_, &HttpClient::finished, this, &AutoUpdater::resultsArrived);
+    awaitingResults_ = true;
+    if (!pool_.downloadResults || !pool_.downloadResults()) {
+        awaitingResults_ = false;
+        finish(false, QStringLiteral("Automatic update: the results could not be downloaded (another "
+                                     "download is running); nothing was published."));
     }
-    pendingDownload_ = http_->start(request);
 }
 
-void AutoUpdater::resultsArrived(quint64 id, const Http::Result &reply) {
-    if (id != pendingDownload_)
+void AutoUpdater::resultsDownloaded(bool stored, const QString &failure) {
+    if (!awaitingResults_)
         return;
-    pendingDownload_ = 0;
-    if (!document_.Save_Results_From_Download(reply)) {
+    awaitingResults_ = false;
+    if (!stored) {
         // Nothing is written or sent with results that did not arrive.
-        finish(false, reply.ok()
+        finish(false, failure.isEmpty()
                           ? QStringLiteral("Automatic update: the results download was not a valid "
                                            "results file; nothing was published.")
                           : QStringLiteral("Automatic update: the results could not be downloaded (%1); "
                                            "nothing was published.")
-                                .arg(reply.error));
+                                .arg(failure));
         return;
     }
-    document_.rescore();
     publish();
 }
 
 void AutoUpdater::publish() {
-    // An answer to the possible-outcomes question during the run does not outlast it.
-    noted_ = true;
-    hadDontAsk_ = document_.store().HasKey(kDontAskOutcomes);
-    noteDontAsk_ = document_.store().GetString(kDontAskOutcomes, QStringLiteral("False"));
     if (document_.store().GetInteger(kType, 0) == 0) {
         ftpRun_ = true;
         if (showFtpPage_)
@@ -152,8 +140,8 @@ void AutoUpdater::publishToFolder() {
         finish(false, QStringLiteral("Automatic update: no temporary folder could be made."));
         return;
     }
-    const SiteBuildResult built =
-        builder_ ? builder_(work.path()) : SiteBuildResult{false, QStringLiteral("No site writer.")};
+    const SiteBuildResult built = pool_.buildSite ? pool_.buildSite(work.path())
+                                                  : SiteBuildResult{false, QStringLiteral("No site writer.")};
     if (!built.ok) {
         finish(false,
                QStringLiteral("Automatic update: the web site could not be written: ") + built.message);
@@ -186,15 +174,7 @@ void AutoUpdater::publishToFolder() {
 }
 
 void AutoUpdater::finish(bool ok, const QString &summary) {
-    if (noted_) {
-        if (hadDontAsk_)
-            document_.setSetting(kDontAskOutcomes, noteDontAsk_);
-        else
-            document_.removeSetting(kDontAskOutcomes);
-    }
     running_ = false;
     ftpRun_ = false;
-    noted_ = false;
-    hadDontAsk_ = false;
     emit runFinished(ok, summary);
 }

@@ -10,19 +10,15 @@
 #include "core/ftp/FtpSession.h"
 #include "core/ftp/SiteBuilder.h"
 
-class HttpClient;
 class PoolDocument;
 class QTimer;
-namespace Http {
-struct Result;
-}
 
 // The automatic updates of the published web site: on a schedule (or once,
-// for a test) it downloads the official results into the pool, rescores,
-// writes the site and publishes it, by FTP (an unattended session of the FTP
-// page) or into the web site folder. A run shows no dialog: it ends with one
-// summary. One run at a time; a run that is due while another still runs is
-// skipped.
+// for a test) it downloads the official results into the pool (the pool's
+// own download, which leaves it rescored), writes the site and publishes it,
+// by FTP (an unattended session of the FTP page) or into the web site folder.
+// A run shows no dialog: it ends with one summary. One run at a time; a run
+// that is due while another still runs is skipped.
 class AutoUpdater : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AutoUpdater)
@@ -34,15 +30,21 @@ public:
 
     enum class State { Idle, Scheduled, Updating };
 
-    AutoUpdater(PoolDocument &document, FtpSession &session, SiteBuilder builder, QObject *parent = nullptr);
+    // What a run asks of the open pool: start the results download (false
+    // when it cannot start; its outcome comes back through
+    // resultsDownloaded), and write the web site into a folder.
+    struct Pool {
+        std::function<bool()> downloadResults;
+        SiteBuilder buildSite;
+    };
+
+    AutoUpdater(PoolDocument &document, FtpSession &session, Pool pool, QObject *parent = nullptr);
     ~AutoUpdater() override;
 
     // Seams: the clock, the FTP account of the page, and what shows the FTP page.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     void setFtpLogin(std::function<FtpSession::Login()> login) { ftpLogin_ = std::move(login); }
     void setShowFtpPage(std::function<void()> show) { showFtpPage_ = std::move(show); }
-    // Seconds the results download may take (15).
-    void setDownloadTimeout(int seconds) { downloadTimeout_ = seconds; }
 
     // Arms the schedule from the window's texts; false, with the message,
     // when they are refused (nothing changes then).
@@ -61,6 +63,9 @@ public:
 
     // One run.
     void RunAutoUpdateScript();
+    // The outcome of the run's results download: stored, or why not (the
+    // text for the summary).
+    void resultsDownloaded(bool stored, const QString &failure);
 
     // The timers' actions.
     void timerStartScript_Action();
@@ -73,20 +78,17 @@ signals:
 
 private:
     void setState(State state);
-    void resultsArrived(quint64 id, const Http::Result &reply);
     void publish();
     void publishToFolder();
     void finish(bool ok, const QString &summary);
 
     PoolDocument &document_;
     FtpSession &session_;
-    SiteBuilder builder_;
+    Pool pool_;
     std::function<QDateTime()> clock_;
     std::function<FtpSession::Login()> ftpLogin_;
     std::function<void()> showFtpPage_;
-    int downloadTimeout_ = 15;
-    HttpClient *http_ = nullptr;
-    quint64 pendingDownload_ = 0;
+    bool awaitingResults_ = false;
     QTimer *timerStart_;
     QTimer *timerRun_;
     QTimer *timerStop_;
@@ -94,7 +96,4 @@ private:
     State state_ = State::Idle;
     bool running_ = false;
     bool ftpRun_ = false;
-    bool noted_ = false;
-    QString noteDontAsk_;
-    bool hadDontAsk_ = false;
 };

@@ -7,7 +7,7 @@
 
 // Where the mail page gets the pages it attaches: the pool's standings and
 // each entrant's bracket, each a complete HTML page built in memory. The
-// report side provides the real pages (see the e-mail page's
+// pool session provides the real pages (see the e-mail page's
 // setAttachmentProvider); a provider brings the scores and reports up to date
 // itself before it builds a page.
 class MailAttachmentProvider {

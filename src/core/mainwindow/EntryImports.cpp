@@ -150,7 +150,6 @@ Report commitTabImport(PoolDocument &pool, TabImport::Staged staged, bool append
         pool.appendEntries(std::move(staged.entries));
     else
         pool.replaceEntries(std::move(staged.entries));
-    pool.CalculateAllScores();
 
     report.changed = true;
     report.added = indexesFrom(first, imported);
@@ -199,7 +198,6 @@ Report commitUpdate(PoolDocument &pool, TabUpdate::Staged staged) {
     for (qsizetype k = 0; k < repicked.size(); ++k)
         changed[repickedAt.at(k)].second.picksArray = repicked.at(k).picksArray;
     pool.replaceEntriesAt(std::move(changed));
-    pool.CalculateAllScores();
 
     report.changed = true;
     report.message = QString::number(staged.fields) + QStringLiteral(" Fields of ") +
@@ -252,7 +250,6 @@ Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged) {
         pool.setNextIDCounter(ids.counter());
     if (added > 0) {
         pool.appendEntries(std::move(staged.entries));
-        pool.CalculateAllScores();
         report.changed = true;
         report.added = indexesFrom(first, added);
     }
@@ -287,7 +284,6 @@ Report commitPoolFile(PoolDocument &pool, PoolFileImport::Staged staged) {
     const qsizetype added = staged.entries.size();
     pool.setNextIDCounter(ids.counter());
     pool.appendEntries(std::move(staged.entries));
-    pool.CalculateAllScores();
     report.changed = true;
     report.added = indexesFrom(first, added);
     report.message = joined({clearedPicksNote(staged.clearedPicks), impossible});

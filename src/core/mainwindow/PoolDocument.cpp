@@ -707,13 +707,24 @@ void PoolDocument::CalculateAllScores() {
     reportsStale_ = true;
 }
 
+void PoolDocument::bringUpToDate() {
+    if (!scoresStale_)
+        return;
+    markEliminated();
+    UpdateTeamsLeft();
+    CalculateAllScores();
+}
+
 void PoolDocument::rescore() {
+    // The bracket page shows The Results while the flags are worked out.
+    showsKey_ = true;
     markEliminated();
     UpdateTeamsLeft();
     CalculateAllScores();
 }
 
 void PoolDocument::SetEliminatedForTeams() {
+    showsKey_ = true;
     markEliminated();
     UpdateTeamsLeft();
 }
@@ -721,8 +732,6 @@ void PoolDocument::SetEliminatedForTeams() {
 void PoolDocument::markEliminated() {
     if (entries_.isEmpty())
         return;
-    // The bracket page shows The Results while the flags are worked out.
-    showsKey_ = true;
     const BracketTopology wiring = topology();
     const QList<qint32> shown = ResultsReply::slotTeams(wiring, entries_.at(0));
     const QList<qint32> start = ResultsReply::startingSlots(wiring, int(teams_.size()));
@@ -801,11 +810,12 @@ void PoolDocument::setSocketStatus(const QString &status, bool busy) {
     emit socketStatusChanged(status, busy);
 }
 
-bool PoolDocument::Download_Results_Action(bool asynchronous) {
+bool PoolDocument::Download_Results_Action(bool asynchronous, bool offerBaselines) {
     SetSaved(false);
     scoresStale_ = true;
     if (downloadRunning())
         return false; // one request at a time; the running one reports its outcome
+    offerBaselines_ = offerBaselines;
 
     const Http::Request request = ServerRequest::formPost(
         QStringLiteral("getResultsInDBforForm.php"), {{QStringLiteral("filename"), resultsRequestName()}},
@@ -892,13 +902,15 @@ bool PoolDocument::Save_Results_From_Download(const Http::Result &reply, QString
     for (qsizetype i = 0; i < winners.size() && i + 1 <= results.UBoundPicks(); ++i)
         results.setPicks(int(i) + 1, winners.at(i));
     changed(Stale::Scores);
+    // Eliminations, teams left and scores follow the new results at once.
+    rescore();
     emit resultsChanged();
     return true;
 }
 
 void PoolDocument::afterResultsStored() {
-    SetEliminatedForTeams();
-    Check_Baselines();
+    if (offerBaselines_)
+        Check_Baselines();
 }
 
 // ---------------------------------------------------------------- fill-to-results
@@ -975,6 +987,7 @@ void PoolDocument::appendEntries(QList<EntryClass> entries) {
         entries_.append(std::move(entry));
     }
     entryListChanged();
+    bringUpToDate();
 }
 
 void PoolDocument::replaceEntries(QList<EntryClass> entries) {
@@ -996,6 +1009,7 @@ void PoolDocument::replaceEntriesAt(QList<QPair<int, EntryClass>> changed) {
     if (results)
         emit resultsChanged();
     entryListChanged();
+    bringUpToDate();
 }
 
 void PoolDocument::setNextIDCounter(qint32 lastHandedOut) {

@@ -239,7 +239,13 @@ public:
     void setShowsKey(bool shown) { showsKey_ = shown; }
 
     // ---- recalculation ----
-    // Eliminations, teams left and scores, in that order.
+    // What a reader of scores, eliminations or teams left calls first: when
+    // the scores are stale, the eliminated teams, the teams left and the
+    // scores are worked out again, in that order; nothing when they are
+    // current. A plain read never recalculates, so what a change made stale
+    // stays visible (scoresStale) until a reader asks for it.
+    void bringUpToDate();
+    // Eliminations, teams left and scores, in that order, stale or not.
     void rescore();
     void CalculateAllScores();
     // The teams' eliminated flags from The Results; the teams left follow.
@@ -259,12 +265,15 @@ public:
     QString resultsRequestName() const;
     // Starts the download off the GUI thread (asynchronous) or runs it here;
     // false when one is running or the request cannot be made. The outcome of
-    // an asynchronous download arrives as downloadFinished.
-    bool Download_Results_Action(bool asynchronous);
+    // an asynchronous download arrives as downloadFinished. Stored results
+    // leave the pool rescored; offerBaselines: whether the baselines window
+    // may then be offered (not in a run nobody watches).
+    bool Download_Results_Action(bool asynchronous, bool offerBaselines = true);
     bool downloadRunning() const;
     // Seconds a request may take (15; tests shorten it).
     void setDownloadTimeout(int seconds) { downloadTimeout_ = seconds; }
-    // Validates a reply and stores it in The Results; false changes nothing.
+    // Validates a reply and stores it in The Results, which leaves the pool
+    // rescored; false changes nothing.
     // False when the reply is no results list for this pool; when its winners
     // contradict each other (a winner that is not one of the two teams reaching
     // its game) contradiction says so. The Results change only on true.
@@ -321,6 +330,7 @@ public:
     // AddEntries and ReplaceEntries they keep the IDs the entries carry (the
     // importer hands them out and stores the counter with setNextIDCounter)
     // and give each entry as many finishing places as The Results has.
+    // Each leaves the pool rescored (bringUpToDate).
     // Adds entries after the last one.
     void appendEntries(QList<EntryClass> entries);
     // Replaces every entry but The Results.
@@ -379,6 +389,7 @@ private:
     Progress *progress_ = nullptr;
     std::unique_ptr<ScoringSystemClass> scoringSystem_;
     ServerRequest *download_ = nullptr;
+    bool offerBaselines_ = true;
     int downloadTimeout_ = 15;
     QString socketStatus_;
     bool reportsLoaded_ = true;

@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "core/model/EntryClass.h"
 #include "core/platform/AtomicFile.h"
@@ -24,6 +28,8 @@
 
 namespace {
 const QString kStagingPrefix = QStringLiteral(".tallyhouse-brackets-");
+// Bracket pages made at once, between two looks at the progress.
+constexpr int kBracketBatch = 64;
 
 // Staging folders a build killed half way left in the site folder (a build
 // that ends removes its own): folders named as the builds name them, never
@@ -211,43 +217,84 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
     QStringList staged;
     int counter = 0;
     int value = -1;
-    for (int j = 1; j <= n; ++j) {
+    // The pages of a batch are made and written into the staging folder by
+    // several threads at once; what follows from each page (the progress, a
+    // page left out, a write that stops the build, cancelling) is then taken
+    // in entry order here, exactly as one page after the other.
+    struct Staged {
+        QString name;
+        QString failed;  // the page could not be made
+        QString problem; // the page could not be written
+    };
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const QString stagingPath = staging.path();
+    auto stage = [&](int j, Staged &out) {
+        const EntryClass &entry = pool_.entries.at(j);
+        const QString page = builder.BuildBracket(entry, &out.failed);
+        if (!out.failed.isEmpty())
+            return;
+        out.name = QStringLiteral("bracket") + QString::number(entry.ID) + ext;
+        out.problem = WebPagePlan::checkFileName(out.name, out.name);
+        if (!out.problem.isEmpty())
+            return;
+        QFile file(stagingPath + QLatin1Char('/') + out.name);
+        const QByteArray bytes = page.toUtf8();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+            !file.flush())
+            out.problem = file.errorString();
+    };
+    bool stop = false;
+    for (int first = 1; first <= n && !stop; first += kBracketBatch) {
+        const int last = std::min(n, first + kBracketBatch - 1);
         if (progress && progress->wasCanceled()) {
             result.cancelled = true;
             break;
         }
-        const EntryClass &entry = pool_.entries.at(j);
-        if (counter == step) {
-            if (progress) {
-                progress->setValue(++value);
-                progress->setLabel(QStringLiteral("Brackets remaing to be built: ") + QString::number(n - j));
+        std::vector<Staged> batch(size_t(last - first + 1));
+        const int workers = std::min(threads, last - first + 1);
+        std::atomic<int> next{first};
+        auto work = [&] {
+            for (int j = next++; j <= last; j = next++)
+                stage(j, batch[size_t(j - first)]);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < workers; ++t)
+            pool.emplace_back(work);
+        work();
+        for (std::thread &t : pool)
+            t.join();
+        for (int j = first; j <= last; ++j) {
+            if (j > first && progress && progress->wasCanceled()) {
+                result.cancelled = true;
+                stop = true;
+                break;
             }
-            counter = 1;
-        } else {
-            ++counter;
+            if (counter == step) {
+                if (progress) {
+                    progress->setValue(++value);
+                    progress->setLabel(QStringLiteral("Brackets remaing to be built: ") +
+                                       QString::number(n - j));
+                }
+                counter = 1;
+            } else {
+                ++counter;
+            }
+            // A page that cannot be made is left out and reported; the others follow.
+            const Staged &page = batch[size_t(j - first)];
+            if (!page.failed.isEmpty()) {
+                result.ok = false;
+                result.message = page.failed;
+                continue;
+            }
+            if (!page.problem.isEmpty()) {
+                result.ok = false;
+                result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + page.problem;
+                stop = true;
+                break;
+            }
+            staged.append(page.name);
+            BackgroundTask::yield();
         }
-        // A page that cannot be made is left out and reported; the others follow.
-        QString failed;
-        const QString page = builder.BuildBracket(entry, &failed);
-        if (!failed.isEmpty()) {
-            result.ok = false;
-            result.message = failed;
-            continue;
-        }
-        const QString name = QStringLiteral("bracket") + QString::number(entry.ID) + ext;
-        const QString problem = WebPagePlan::checkFileName(name, name);
-        QFile file(staging.filePath(name));
-        const QByteArray bytes = page.toUtf8();
-        if (!problem.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytes) != bytes.size() || !file.flush()) {
-            result.ok = false;
-            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') +
-                             (problem.isEmpty() ? file.errorString() : problem);
-            break;
-        }
-        file.close();
-        staged.append(name);
-        BackgroundTask::yield();
     }
     for (const QString &name : std::as_const(staged)) {
         const QByteArray from = QFile::encodeName(staging.filePath(name));

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMessageBox>
 
+#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/session/PoolSession.h"
 #include "gui/ftp/ccFTP.h"
 #include "gui/ftp/wAutoUpdate.h"
 #include "gui/platform/QtPrompter.h"
@@ -22,28 +24,31 @@ AutoUpdateControl::Hooks &AutoUpdateControl::hooks() {
     return h;
 }
 
-AutoUpdateControl::AutoUpdateControl(PoolDocument &document, ccFTP &ftp, SiteBuilder builder, QWidget *window,
+AutoUpdateControl::AutoUpdateControl(PoolSession &session, ccFTP &ftp, QWidget *window,
                                      std::function<void()> showFtpPage)
-    : QObject(window), doc_(document), window_(window),
-      updater_(std::make_unique<AutoUpdater>(document, ftp.session(), std::move(builder))),
+    : QObject(window), doc_(session.document()), window_(window), updater_(session.autoUpdater()),
       action_(new QAction(this)) {
     action_->setObjectName(QStringLiteral("bAutoUpdate"));
     action_->setCheckable(true);
-    updater_->setFtpLogin([&ftp] { return ftp.login(); });
-    updater_->setShowFtpPage(std::move(showFtpPage));
+    updater_.setFtpLogin([&ftp] { return ftp.login(); });
+    updater_.setShowFtpPage(std::move(showFtpPage));
     connect(action_, &QAction::triggered, this, &AutoUpdateControl::AutoUpdateAction);
-    connect(updater_.get(), &AutoUpdater::stateChanged, this, [this](AutoUpdater::State state) {
+    connect(&updater_, &AutoUpdater::stateChanged, this, [this](AutoUpdater::State state) {
         if (state == AutoUpdater::State::Idle)
             resetButton();
     });
-    connect(updater_.get(), &AutoUpdater::runFinished, this, [this, &ftp](bool, const QString &summary) {
+    connect(&updater_, &AutoUpdater::runFinished, this, [this, &ftp](bool, const QString &summary) {
         ftp.setStatus(summary);
         action_->setToolTip(summary);
     });
     resetButton();
 }
 
-AutoUpdateControl::~AutoUpdateControl() = default;
+AutoUpdateControl::~AutoUpdateControl() {
+    // The updater outlives the FTP page it read the account from.
+    updater_.setFtpLogin({});
+    updater_.setShowFtpPage({});
+}
 
 void AutoUpdateControl::resetButton() {
     action_->setText(QStringLiteral("Auto Update..."));
@@ -53,8 +58,8 @@ void AutoUpdateControl::resetButton() {
 }
 
 void AutoUpdateControl::AutoUpdateAction() {
-    if (updater_->state() != AutoUpdater::State::Idle) {
-        updater_->turnOff();
+    if (updater_.state() != AutoUpdater::State::Idle) {
+        updater_.turnOff();
         resetButton();
         return;
     }
@@ -63,7 +68,7 @@ void AutoUpdateControl::AutoUpdateAction() {
     switch (window.UserAction) {
     case 2: {
         QString error;
-        if (!updater_->schedule(window.startText(), window.intervalText(), window.stopText(), &error)) {
+        if (!updater_.schedule(window.startText(), window.intervalText(), window.stopText(), &error)) {
             resetButton();
             hooks().showMessage(window_, error);
             return;
@@ -76,7 +81,7 @@ void AutoUpdateControl::AutoUpdateAction() {
     }
     case 1:
         resetButton();
-        updater_->testRun();
+        updater_.testRun();
         return;
     default:
         resetButton();

@@ -9,6 +9,7 @@
 
 class ccFTP;
 class PoolDocument;
+class PoolSession;
 class QAction;
 class QWidget;
 class wAutoUpdate;
@@ -30,12 +31,12 @@ public:
     };
     static Hooks &hooks();
 
-    AutoUpdateControl(PoolDocument &document, ccFTP &ftp, SiteBuilder builder, QWidget *window,
-                      std::function<void()> showFtpPage);
+    // Shows the pool session's automatic updates.
+    AutoUpdateControl(PoolSession &session, ccFTP &ftp, QWidget *window, std::function<void()> showFtpPage);
     ~AutoUpdateControl() override;
 
     QAction *action() const { return action_; }
-    AutoUpdater &updater() { return *updater_; }
+    AutoUpdater &updater() { return updater_; }
     void AutoUpdateAction();
 
 private:
@@ -43,6 +44,6 @@ private:
 
     PoolDocument &doc_;
     QWidget *window_;
-    std::unique_ptr<AutoUpdater> updater_;
+    AutoUpdater &updater_;
     QAction *action_;
 };

@@ -79,29 +79,11 @@ ccFTP::Hooks &ccFTP::hooks() {
 ccFTP::ccFTP(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("cclFTP"));
     CreateControls();
-    connect(&session_, &FtpSession::stateChanged, this, &ccFTP::sessionStateChanged);
-    connect(&session_, &FtpSession::listingArrived, this, &ccFTP::listingArrived);
-    connect(&session_, &FtpSession::locationChanged, stPath, &QLabel::setText);
-    connect(&session_, &FtpSession::statusChanged, this, &ccFTP::setStatus);
-    connect(&session_, &FtpSession::errorOccurred, this, &ccFTP::ShowError);
-    connect(&session_, &FtpSession::progressTask, this, [this](const QString &task, const QString &step) {
-        ShowProgress();
-        myProgress->Update(task, step);
-    });
-    connect(&session_, &FtpSession::progressBytes, this, [this](qint64 done, qint64 total) {
-        ShowProgress();
-        myProgress->Transfer(double(done), double(total));
-    });
-    connect(&session_, &FtpSession::progressHidden, this, &ccFTP::CloseProgress);
-    connect(&session_, &FtpSession::progressDropped, this, [this] {
-        if (myProgress)
-            myProgress->deleteLater();
-        myProgress = nullptr;
-    });
 }
 
 ccFTP::~ccFTP() {
-    session_.DisconnectSession();
+    if (session_)
+        session_->DisconnectSession();
 }
 
 void ccFTP::CreateControls() {
@@ -234,20 +216,21 @@ void ccFTP::CreateControls() {
         }
     });
     connect(bConnect, &QPushButton::clicked, this, [this] {
-        if (session_.state() == FtpSession::State::Closed || session_.state() == FtpSession::State::LoggingIn)
+        if (session_->state() == FtpSession::State::Closed ||
+            session_->state() == FtpSession::State::LoggingIn)
             StartSession(false);
         else
-            session_.DisconnectSession();
+            session_->DisconnectSession();
     });
     connect(bSetPath, &QPushButton::clicked, this, [this] {
         if (connected())
-            PathField->setText(session_.myPath());
+            PathField->setText(session_->myPath());
         if (doc_)
             doc_->markModified();
     });
     connect(UpLevelButton, &QToolButton::clicked, this, [this] {
         if (connected())
-            session_.ListFiles(FtpModule::ParentDirectory(session_.myPath(), QStringLiteral("/")), false);
+            session_->ListFiles(FtpModule::ParentDirectory(session_->myPath(), QStringLiteral("/")), false);
     });
     connect(pmListPath, &QComboBox::activated, this, &ccFTP::pmListPath_Change);
     connect(FileList, &QTreeView::doubleClicked, this, [this] {
@@ -268,8 +251,28 @@ void ccFTP::CreateControls() {
     updateConnectButton();
 }
 
-void ccFTP::Initialize(PoolDocument &document, Keyring &keyring, QWidget *window) {
+void ccFTP::Initialize(PoolDocument &document, FtpSession &session, Keyring &keyring, QWidget *window) {
     doc_ = &document;
+    session_ = &session;
+    connect(session_, &FtpSession::stateChanged, this, &ccFTP::sessionStateChanged);
+    connect(session_, &FtpSession::listingArrived, this, &ccFTP::listingArrived);
+    connect(session_, &FtpSession::locationChanged, stPath, &QLabel::setText);
+    connect(session_, &FtpSession::statusChanged, this, &ccFTP::setStatus);
+    connect(session_, &FtpSession::errorOccurred, this, &ccFTP::ShowError);
+    connect(session_, &FtpSession::progressTask, this, [this](const QString &task, const QString &step) {
+        ShowProgress();
+        myProgress->Update(task, step);
+    });
+    connect(session_, &FtpSession::progressBytes, this, [this](qint64 done, qint64 total) {
+        ShowProgress();
+        myProgress->Transfer(double(done), double(total));
+    });
+    connect(session_, &FtpSession::progressHidden, this, &ccFTP::CloseProgress);
+    connect(session_, &FtpSession::progressDropped, this, [this] {
+        if (myProgress)
+            myProgress->deleteLater();
+        myProgress = nullptr;
+    });
     keyring_ = &keyring;
     window_ = window ? window : this;
     FtpAccount defaults;
@@ -317,7 +320,7 @@ void ccFTP::SavePrefs() {
 }
 
 void ccFTP::updateConnectButton() {
-    const bool closed = session_.state() == FtpSession::State::Closed;
+    const bool closed = !session_ || session_->state() == FtpSession::State::Closed;
     bConnect->setEnabled(!closed ||
                          (!ServerField->text().trimmed().isEmpty() && PortField->text().toInt() > 0));
 }
@@ -335,7 +338,7 @@ FtpSession::Login ccFTP::login() const {
 }
 
 void ccFTP::StartSession(bool unattended) {
-    session_.StartSession(login(), unattended);
+    session_->StartSession(login(), unattended);
 }
 
 void ccFTP::sessionStateChanged(FtpSession::State state) {
@@ -374,7 +377,7 @@ void ccFTP::pmListPath_Change(int index) {
     QString path;
     for (int i = pmListPath->count() - 1; i >= index; --i)
         path += QLatin1Char('/') + pmListPath->itemText(i);
-    session_.ListFiles(path, false);
+    session_->ListFiles(path, false);
 }
 
 QList<int> ccFTP::selectedRows() const {
@@ -392,11 +395,11 @@ void ccFTP::TakeAction(int row) {
     if (item.IsFile()) {
         if (!FtpModule::IsSafeLocalName(item.Name))
             return;
-        session_.client().DownloadFile(item.Path, QDir(hooks().desktopFolder()).filePath(item.Name), false,
-                                       false);
+        session_->client().DownloadFile(item.Path, QDir(hooks().desktopFolder()).filePath(item.Name), false,
+                                        false);
         return;
     }
-    session_.ListFiles(item.Path, true);
+    session_->ListFiles(item.Path, true);
 }
 
 bool ccFTP::eventFilter(QObject *watched, QEvent *event) {
@@ -429,11 +432,11 @@ bool ccFTP::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- commands
 
 void ccFTP::Refresh() {
-    session_.Refresh();
+    session_->Refresh();
 }
 
 void ccFTP::UploadReports() {
-    session_.UploadReports();
+    session_->UploadReports();
 }
 
 void ccFTP::UploadItem(bool folder, const QString &given) {
@@ -442,11 +445,11 @@ void ccFTP::UploadItem(bool folder, const QString &given) {
         return;
     const QFileInfo info(item);
     if (info.isDir())
-        session_.client().UploadFolder(info.absoluteFilePath(), session_.myPath(), info.fileName(), false,
-                                       true);
+        session_->client().UploadFolder(info.absoluteFilePath(), session_->myPath(), info.fileName(), false,
+                                        true);
     else
-        session_.client().UploadFile(info.absoluteFilePath(), session_.myPath(), info.fileName(), false,
-                                     true);
+        session_->client().UploadFile(info.absoluteFilePath(), session_->myPath(), info.fileName(), false,
+                                      true);
 }
 
 void ccFTP::DownloadFiles() {
@@ -468,7 +471,7 @@ void ccFTP::DownloadFiles() {
         else
             queue.DownloadDirectory(item.Path, local, false, false);
     }
-    session_.client().Perform(queue);
+    session_->client().Perform(queue);
 }
 
 void ccFTP::DeleteSelectedItemsFromServer() {
@@ -478,7 +481,7 @@ void ccFTP::DeleteSelectedItemsFromServer() {
     FtpQueue queue;
     for (int row : rows)
         queue.Delete(model_->item(row).Path, model_->item(row).IsDirectory());
-    session_.client().Perform(queue);
+    session_->client().Perform(queue);
 }
 
 void ccFTP::RenameFile() {
@@ -490,7 +493,7 @@ void ccFTP::RenameFile() {
         hooks().promptForName(window_, QStringLiteral("Enter New Name:"), item.Name);
     if (!name)
         return;
-    session_.client().Rename(item.Path, FtpModule::JoinRemote(session_.myPath(), *name));
+    session_->client().Rename(item.Path, FtpModule::JoinRemote(session_->myPath(), *name));
 }
 
 void ccFTP::CreateFolderOnServer() {
@@ -499,16 +502,16 @@ void ccFTP::CreateFolderOnServer() {
     if (!name || name->isEmpty())
         return;
     // The folder is made on the server alone.
-    session_.client().MakeDirectory(FtpModule::JoinRemote(session_.myPath(), *name));
+    session_->client().MakeDirectory(FtpModule::JoinRemote(session_->myPath(), *name));
 }
 
 void ccFTP::AbortTransfer() {
-    if (session_.client().LoggedIn()) {
-        session_.client().Abort(true);
+    if (session_->client().LoggedIn()) {
+        session_->client().Abort(true);
         return;
     }
     CloseProgress();
-    session_.DisconnectSession();
+    session_->DisconnectSession();
 }
 
 void ccFTP::setStatus(const QString &text) {

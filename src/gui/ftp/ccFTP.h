@@ -54,16 +54,16 @@ public:
     explicit ccFTP(QWidget *parent = nullptr);
     ~ccFTP() override;
 
-    // Binds the page to its pool and loads the account. window: the main
-    // window the sheets are shown over and the menu commands are bound to.
-    void Initialize(PoolDocument &document, Keyring &keyring, QWidget *window);
+    // Binds the page to its pool and the pool's FTP session, and loads the
+    // account. window: the main window the sheets are shown over and the
+    // menu commands are bound to.
+    void Initialize(PoolDocument &document, FtpSession &session, Keyring &keyring, QWidget *window);
     // Writes the account into the pool (the password into the keyring).
     void SavePrefs();
-    void setSiteBuilder(SiteBuilder builder) { session_.setSiteBuilder(std::move(builder)); }
     // What "Show FTP" runs (the main window's GoToPanel(5)).
     void setShowPage(std::function<void()> show) { showPage_ = std::move(show); }
 
-    FtpSession &session() { return session_; }
+    FtpSession &session() { return *session_; }
     // The login the account fields describe.
     FtpSession::Login login() const;
     void StartSession(bool unattended);
@@ -98,12 +98,12 @@ private:
     void ShowProgress();
     void CloseProgress();
     void ShowError(const QString &title, const QString &message);
-    bool connected() const { return session_.state() == FtpSession::State::LoggedIn; }
+    bool connected() const { return session_ && session_->state() == FtpSession::State::LoggedIn; }
 
     PoolDocument *doc_ = nullptr;
     Keyring *keyring_ = nullptr;
     QWidget *window_ = nullptr;
-    FtpSession session_;
+    FtpSession *session_ = nullptr; // the pool session's
     std::function<void()> showPage_;
     QPointer<ProgressWin> myProgress;
     bool LoadingPopup = false;

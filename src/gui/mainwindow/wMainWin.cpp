@@ -22,6 +22,7 @@
 #include "core/platform/Keyring.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/resources/ResourceText.h"
+#include "core/session/PoolSession.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/MakerServer.h"
@@ -84,7 +85,8 @@ wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr) {
         prompter = ownPrompter_.get();
     }
     prompter_ = prompter;
-    doc_ = std::make_unique<PoolDocument>(*prompter_);
+    session_ = std::make_unique<PoolSession>(*prompter_);
+    doc_ = &session_->document();
     setObjectName(QStringLiteral("wMainWin"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Layout: a resizable document window, hidden until its pool is loaded.
@@ -95,19 +97,23 @@ wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr) {
     setMenuBar(Menu::instance()->createMenuBar(this));
     CreateControls();
     AddMenuHandlers();
-    connect(doc_.get(), &PoolDocument::savedChanged, this, &wMainWin::savedChanged);
-    connect(doc_.get(), &PoolDocument::entriesChanged, this, [] { MenuCommands::requestUpdate(); });
-    connect(doc_.get(), &PoolDocument::socketStatusChanged, this, [this](const QString &status, bool busy) {
+    connect(doc_, &PoolDocument::savedChanged, this, &wMainWin::savedChanged);
+    connect(doc_, &PoolDocument::entriesChanged, this, [] { MenuCommands::requestUpdate(); });
+    connect(doc_, &PoolDocument::socketStatusChanged, this, [this](const QString &status, bool busy) {
         socketStatus_->setText(status);
         socketProgress_->setVisible(busy);
     });
-    connect(doc_.get(), &PoolDocument::downloadFinished, this, &wMainWin::downloadFinished);
+    connect(session_.get(), &PoolSession::resultsDownloaded, this, &wMainWin::downloadFinished);
     // Offered after a click or a download: opened once that work has ended.
-    connect(doc_.get(), &PoolDocument::baselinesOffered, this, &wMainWin::openBaselines,
-            Qt::QueuedConnection);
+    connect(doc_, &PoolDocument::baselinesOffered, this, &wMainWin::openBaselines, Qt::QueuedConnection);
 }
 
-wMainWin::~wMainWin() = default;
+wMainWin::~wMainWin() {
+    // The pages and the automatic-update toggle show the session's services:
+    // they go before it.
+    delete autoUpdate_;
+    delete ppWindow_;
+}
 
 void wMainWin::CreateControls() {
     ppWindow_ = new QStackedWidget(this);
@@ -495,19 +501,9 @@ void wMainWin::attachReportsPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     ccReports_ = new ccReports(pane);
     layout->addWidget(ccReports_);
-    ccReports_->Initialize(*doc_, *prompter_, this, [this] { return ppWindow_->currentIndex() == 1; });
+    ccReports_->Initialize(*session_, *prompter_, this, [this] { return ppWindow_->currentIndex() == 1; });
     ccReports_->setEntrySelection(
         [this] { return ccBracket_ ? ccBracket_->selectedEntries() : QList<int>(); });
-}
-
-SiteBuilder wMainWin::siteBuilder() {
-    // The FTP upload and the automatic updates write the site with the
-    // Reports page's writer.
-    return [this](const QString &folder) {
-        if (!ccReports_)
-            return SiteBuildResult{false, QStringLiteral("The web site could not be built.")};
-        return ccReports_->buildSite(folder);
-    };
 }
 
 void wMainWin::attachMailPage() {
@@ -516,7 +512,7 @@ void wMainWin::attachMailPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     ccEmail_ = new ccEmailManager(pane);
     layout->addWidget(ccEmail_);
-    ccEmail_->setAttachmentProvider(ccReports_);
+    ccEmail_->setAttachmentProvider(session_.get());
     ccEmail_->Initialize(*doc_, Keyrings::applicationKeyring());
 }
 
@@ -538,10 +534,9 @@ void wMainWin::attachFtpPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     ccFTP_ = new ccFTP(pane);
     layout->addWidget(ccFTP_);
-    ccFTP_->setSiteBuilder(siteBuilder());
     ccFTP_->setShowPage([this] { GoToPanel(5); });
-    ccFTP_->Initialize(*doc_, Keyrings::applicationKeyring(), this);
-    autoUpdate_ = new AutoUpdateControl(*doc_, *ccFTP_, siteBuilder(), this, [this] { GoToPanel(5); });
+    ccFTP_->Initialize(*doc_, session_->ftpSession(), Keyrings::applicationKeyring(), this);
+    autoUpdate_ = new AutoUpdateControl(*session_, *ccFTP_, this, [this] { GoToPanel(5); });
     toolbar_->addAction(autoUpdate_->action());
     if (ccReports_)
         ccReports_->followAutoUpdate(autoUpdate_->action());
@@ -574,7 +569,6 @@ QString wMainWin::documentPath() const {
 
 void wMainWin::ppWindow_Change(int page) {
     if (page == 1) {
-        doc_->UpdateTeamsLeft();
         CheckReportStatus();
         if (ccReports_)
             ccReports_->selectReportRow(doc_->store().GetInteger(QStringLiteral("Last Selected Report"), -1));
@@ -606,9 +600,8 @@ void wMainWin::GoToPanel(int page) {
 }
 
 void wMainWin::CheckReportStatus() {
-    if (doc_->scoresStale())
-        doc_->CalculateAllScores();
-    if (doc_->reportsStale() && ccReports_)
+    // The refresh brings stale scores up to date first.
+    if ((doc_->scoresStale() || doc_->reportsStale()) && ccReports_)
         ccReports_->CreateDataSources();
 }
 
@@ -668,7 +661,7 @@ bool wMainWin::MenuAction_FilePrint() {
 void wMainWin::openBaselines() {
     if (doc_->entries().size() < 2)
         return;
-    doc_->CalculateAllScores();
+    doc_->bringUpToDate();
     bool goToReports = false;
     {
         wBaselines window(*doc_, *prompter_, this);
@@ -938,7 +931,7 @@ bool wMainWin::Download_Results_Action(bool asynchronous) {
     GotoBracket();
     if (!CheckHTTPSettings())
         return false;
-    const bool done = doc_->Download_Results_Action(asynchronous);
+    const bool done = session_->downloadResults(asynchronous);
     // Results stored at once: the bracket page shows them (an asynchronous
     // download shows them when they arrive).
     if (!asynchronous && done && ccBracket_)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ftp/SiteBuilder.h"
-
 #include <QRect>
 #include <QString>
 
@@ -16,6 +14,7 @@
 
 class AutoUpdateControl;
 class ExchangeCommands;
+class PoolSession;
 class MainToolbar;
 class ccFTP;
 class ccWebEntryForm;
@@ -28,10 +27,9 @@ class QProgressBar;
 class QStackedWidget;
 
 // The document window: one pool while it is open. It owns the pool's
-// PoolDocument and shows it: the page panel (bracket editor, reports, e-mail
-// manager, import, web entry form, FTP), the main toolbar and the commands of
-// the shared menu bar. It is made hidden, loads its pool, and shows itself only
-// when the pool was accepted.
+// PoolSession (the document and the services over it) and shows it: the page panel (bracket editor, reports,
+// e-mail manager, import, web entry form, FTP), the main toolbar and the commands of the shared menu bar. It
+// is made hidden, loads its pool, and shows itself only when the pool was accepted.
 class ccBracketControl;
 class ccEmailManager;
 class wMainWin : public WindowMenuWindow, public BracketHost, public PrefsHost {
@@ -70,6 +68,7 @@ public:
     ~wMainWin() override;
 
     PoolDocument &document() const override { return *doc_; }
+    PoolSession &session() const { return *session_; }
     // The pool file (absolute path), empty while the pool has none.
     QString documentPath() const;
     bool initializingFile = true;
@@ -141,7 +140,6 @@ private:
     // The steps after a new pool is in the window.
     void ShowNewPool();
     void attachMailPage();
-    SiteBuilder siteBuilder();
     void attachReportsPage();
     void attachFtpPage();
     void attachWebFormPage();
@@ -163,7 +161,8 @@ private:
 
     std::unique_ptr<Prompter> ownPrompter_;
     Prompter *prompter_ = nullptr;
-    std::unique_ptr<PoolDocument> doc_;
+    std::unique_ptr<PoolSession> session_;
+    PoolDocument *doc_ = nullptr; // the session's document
     QStackedWidget *ppWindow_ = nullptr;
     ccBracketControl *ccBracket_ = nullptr;
     ccEmailManager *ccEmail_ = nullptr;

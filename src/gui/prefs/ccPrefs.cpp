@@ -855,7 +855,7 @@ void ccPrefs::SavePreferences() {
             applied.selectEntry = -1;
     }
     applied.updateResults = teams_->updateResults();
-    pool_.rescore();
+    pool_.bringUpToDate();
     if (host_)
         host_->prefsApplied(applied);
 }

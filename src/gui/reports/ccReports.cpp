@@ -27,9 +27,7 @@
 #include <QVBoxLayout>
 
 #include "core/dialogs/ViewerPolicy.h"
-#include "core/mail/MailAttachments.h"
 #include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolReportPool.h"
 #include "core/mainwindow/ReportRefresh.h"
 #include "core/mainwindow/WebSite.h"
 #include "core/model/PoolSettings.h"
@@ -44,6 +42,7 @@
 #include "core/reports/ReportSaveAs.h"
 #include "core/reports/ReportTableModel.h"
 #include "core/reports/WebSiteWriter.h"
+#include "core/session/PoolSession.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/styles/XMLStyledText.h"
@@ -309,22 +308,26 @@ void ccReports::setBusy(bool busy, const QString &status) {
 
 // ---------------------------------------------------------------- binding
 
-void ccReports::Initialize(PoolDocument &doc, Prompter &prompter, QWidget *window,
+void ccReports::Initialize(PoolSession &session, Prompter &prompter, QWidget *window,
                            std::function<bool()> pageShown) {
-    doc_ = &doc;
+    session_ = &session;
+    doc_ = &session.document();
+    PoolDocument &doc = *doc_;
     prompter_ = &prompter;
     window_ = window;
     pageShown_ = std::move(pageShown);
-    pool_ = std::make_unique<PoolReportPool>(doc);
-    rc_ = new ReportManager(*pool_, prompter, this);
+    rc_ = &session.reportManager();
     // The report list keeps the height the pool remembers; the report area
     // always starts 200 pixels from the left.
     const int horz = doc.store().GetInteger(QStringLiteral("ssReportsHorz"), -1);
     if (horz > 0)
         ssReportsHorz_->setSizes({horz, std::max(100, ssReportsHorz_->height() - horz)});
     setSplitterPosition(200);
-    rc_->SetReports();
-    rc_->LoadReportList();
+    session.loadReportSet();
+    // A refresh the session makes here and now (the web site, the mail's
+    // pages) replaces one under way, and the page shows its tables.
+    connect(&session, &PoolSession::reportsRefreshing, this, &ccReports::cancelRefresh);
+    connect(&session, &PoolSession::reportsRefreshed, this, &ccReports::reportsRefreshed);
 
     lbReportList_->setModel(&rc_->reportList());
     for (int c = 1; c < rc_->reportList().ColumnCount(); ++c)
@@ -419,6 +422,7 @@ bool ccReports::askPossibilities() {
 bool ccReports::CreateDataSources() {
     if (!doc_ || worker_->isRunning())
         return false;
+    doc_->bringUpToDate();
     const qint32 n = doc_->teamsLeft();
     bool run = true;
     if (n >= 2 && n <= 16 && !doc_->store().GetBoolean(kDontAsk, false) && isVisible() &&
@@ -729,15 +733,12 @@ void ccReports::reveal(const QString &folder) {
 }
 
 void ccReports::bringReportsUpToDate() {
-    // A rebuild under way is replaced by one made here and now.
-    if (worker_->isRunning())
-        cancelRefresh();
-    const bool stale = doc_->reportsStale();
-    WebSite::bringUpToDate(*doc_, *rc_);
-    if (stale) {
-        shownRow_ = -2;
-        lbReportList_Change();
-    }
+    session_->bringReportsUpToDate();
+}
+
+void ccReports::reportsRefreshed() {
+    shownRow_ = -2;
+    lbReportList_Change();
 }
 
 void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFolder) {
@@ -771,9 +772,7 @@ void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFold
     WebSiteWriter::Result result;
     {
         QtProgress progress(window_, true);
-        const BracketPool pool = WebSite::bracketPool(*doc_);
-        WebSiteWriter writer(*rc_, pool);
-        result = writer.CreateAllWebReports(folder, &progress);
+        result = session_->buildSite(folder, &progress);
     }
     show();
     if (!result.ok)
@@ -782,16 +781,6 @@ void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFold
     else if (revealFolder)
         reveal(folder);
     MenuCommands::requestUpdate();
-}
-
-SiteBuildResult ccReports::buildSite(const QString &folder) {
-    if (!doc_)
-        return SiteBuildResult{false, QStringLiteral("No pool is open.")};
-    bringReportsUpToDate();
-    const BracketPool pool = WebSite::bracketPool(*doc_);
-    WebSiteWriter writer(*rc_, pool);
-    const WebSiteWriter::Result result = writer.CreateAllWebReports(folder, nullptr);
-    return SiteBuildResult{result.ok, result.message};
 }
 
 void ccReports::ReportsSaveAsAction() {
@@ -896,42 +885,6 @@ void ccReports::SaveSelectedEntries() {
         }
         request.folder = QFileInfo(path).absolutePath();
     }
-}
-
-// ---------------------------------------------------------------- mail attachments
-
-bool ccReports::standingsPages(QList<EmailAttachment> &pages, QString &error) {
-    bringReportsUpToDate();
-    const int rows = doc_->store().GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
-    for (const qint32 r : {0, 1}) {
-        if (r >= rc_->Reports().size() || rc_->Reports().at(r).lbOrder == -1)
-            continue;
-        const QString html = rc_->CreateWebReportOnePage(r, 0, rows > 0 ? rows - 1 : -1, -1);
-        if (html.isEmpty()) {
-            error = QStringLiteral("The standings page could not be made.");
-            return false;
-        }
-        pages.append(EmailAttachment{rc_->GetReportLinkName(r, 1, -1), html.toUtf8()});
-    }
-    return true;
-}
-
-bool ccReports::bracketPage(qint32 entryId, EmailAttachment &page, QString &error) {
-    bringReportsUpToDate();
-    for (const EntryClass &entry : doc_->entries()) {
-        if (entry.ID != entryId)
-            continue;
-        const BracketPool pool = WebSite::bracketPool(*doc_);
-        const BracketPageBuilder builder(*rc_, pool);
-        const QString html = builder.BuildBracket(entry, &error);
-        if (!error.isEmpty())
-            return false;
-        page.fileName = MailAttachments::bracketFileName(entryId, rc_->HTML_EXT());
-        page.html = html.toUtf8();
-        return true;
-    }
-    error = BracketPageBuilder::failureMessage();
-    return false;
 }
 
 // ---------------------------------------------------------------- editing

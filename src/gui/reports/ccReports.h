@@ -6,13 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/ftp/SiteBuilder.h"
-#include "core/mail/MailAttachments.h"
-
 class HtmlViewer;
 class QAction;
 class PoolDocument;
-class PoolReportPool;
+class PoolSession;
 class Prompter;
 class QCheckBox;
 class QComboBox;
@@ -33,8 +30,9 @@ struct ReportTables;
 // columns of the selected report on the left, the selected report's table,
 // its custom text or its HTML preview on the right, and the report commands.
 // The report data is rebuilt off the GUI thread; the page stays usable and
-// the rebuild can be cancelled, which keeps the tables shown before.
-class ccReports : public QWidget, public MailAttachmentProvider {
+// the rebuild can be cancelled, which keeps the tables shown before. The
+// report manager and the web site are the pool session's.
+class ccReports : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ccReports)
 
@@ -42,9 +40,10 @@ public:
     explicit ccReports(QWidget *parent = nullptr);
     ~ccReports() override;
 
-    // Binds the page to its pool. window: the main window (menus, sheets);
-    // pageShown: whether the Reports page is the page on screen.
-    void Initialize(PoolDocument &doc, Prompter &prompter, QWidget *window, std::function<bool()> pageShown);
+    // Binds the page to its pool session. window: the main window (menus,
+    // sheets); pageShown: whether the Reports page is the page on screen.
+    void Initialize(PoolSession &session, Prompter &prompter, QWidget *window,
+                    std::function<bool()> pageShown);
     // The "Auto Update..." button shows what the automatic-update action
     // shows (its caption and picture, "Turn Updates Off" while updates run).
     void followAutoUpdate(QAction *action);
@@ -93,9 +92,6 @@ public:
     // Writes the web site into folder (empty: asks for one, starting at "Web
     // Site Folder"); reveal opens the folder afterwards.
     void CreateAllWebReports(bool reveal, const QString &folder);
-    // The site writer of the FTP upload and the automatic updates: the whole
-    // site into folder, nothing asked or shown.
-    SiteBuildResult buildSite(const QString &folder);
     // Saves the selected report under a name the user chooses.
     void ReportsSaveAsAction();
     // Saves the bracket page of each entry selected in the bracket editor.
@@ -105,10 +101,6 @@ public:
     void setEntrySelection(std::function<QList<int>()> selected) { selectedEntries_ = std::move(selected); }
     // The page shown for a report in the preview and the viewer window.
     QString previewPage(qint32 reportIndex);
-
-    // ---- attachments of the mail page ----
-    bool standingsPages(QList<EmailAttachment> &pages, QString &error) override;
-    bool bracketPage(qint32 entryId, EmailAttachment &page, QString &error) override;
 
     // ---- controls (tests find them by object name too) ----
     QTableView *lbReportList() const { return lbReportList_; }
@@ -153,13 +145,14 @@ private:
     void setBusy(bool busy, const QString &status);
     void reveal(const QString &folder);
     void bringReportsUpToDate();
+    void reportsRefreshed();
 
+    PoolSession *session_ = nullptr;
     PoolDocument *doc_ = nullptr;
     Prompter *prompter_ = nullptr;
     QWidget *window_ = nullptr;
     std::function<bool()> pageShown_;
     std::function<QList<int>()> selectedEntries_;
-    std::unique_ptr<PoolReportPool> pool_;
     ReportManager *rc_ = nullptr;
     WorkerThread *worker_ = nullptr;
     bool showingCustomText_ = false;

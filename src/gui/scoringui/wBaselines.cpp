@@ -109,7 +109,7 @@ std::function<void(wBaselines &window)> &wBaselines::showHook() {
 
 wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *parent)
     : QDialog(parent), doc_(document), prompter_(prompter) {
-    teamsLeft_ = doc_.UpdateTeamsLeft();
+    teamsLeft_ = doc_.teamsLeft();
     setObjectName(QStringLiteral("wBaselines"));
     setWindowTitle(QStringLiteral("Baselines"));
     setWindowModality(Qt::WindowModal);

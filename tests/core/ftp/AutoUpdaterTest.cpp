@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -5,11 +6,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "core/ftp/AutoUpdater.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
+#include "core/session/PoolSession.h"
 #include "core/webdb/MakerServer.h"
 #include "support/FtpServer.h"
 #include "support/LocalSockets.h"
@@ -23,126 +23,174 @@ QByteArray httpReply(const QByteArray &status, const QByteArray &body) {
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
-// A valid results list in which no game is decided yet.
-QByteArray resultsReply(const PoolDocument &) {
-    return PoolFixtures::resultsText(67, [](int) { return 0; }).toUtf8();
+// A valid results list: the first two rounds decided (the higher line of
+// each game wins), 16 teams left.
+QByteArray resultsReply() {
+    return PoolFixtures::resultsText(67,
+                                     [](int g) {
+                                         return g <= 32 ? 2 * g - 1 : g <= 48 ? 4 * (g - 32) - 3 : 0;
+                                     })
+        .toUtf8();
 }
 
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// An automatic update of a pool session: its own download, rescoring and web site.
 struct Fixture {
     ScriptedPrompter prompter;
-    PoolDocument doc{prompter};
-    FtpSession session;
-    int builds = 0;
+    PoolSession session{prompter};
+    PoolDocument &doc = session.document();
+    AutoUpdater &updater = session.autoUpdater();
     QTemporaryDir target;
-    std::unique_ptr<AutoUpdater> updater;
     QDateTime now{QDate(2014, 3, 20), QTime(8, 30)};
+    int baselinesOffered = 0;
 
     Fixture() {
         doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
-        SiteBuilder builder = [this](const QString &folder) {
-            ++builds;
-            // The writer may answer the possible-outcomes question during its run.
-            doc.setSetting(AutoUpdater::kDontAskOutcomes, QStringLiteral("True"));
-            QFile page(folder + QStringLiteral("/index.htm"));
-            page.open(QIODevice::WriteOnly);
-            page.write("<html>run</html>\n");
-            return SiteBuildResult{true, QString()};
-        };
-        session.setSiteBuilder(builder);
-        updater = std::make_unique<AutoUpdater>(doc, session, builder);
-        updater->setClock([this] { return now; });
-        updater->setDownloadTimeout(5);
+        // Two entries: Ann picks every higher line, Bob every lower one.
+        for (const int line : {1, 0}) {
+            const int e = doc.AddEntry(line ? QStringLiteral("Ann") : QStringLiteral("Bob"));
+            for (int g = 1; g <= 32; ++g)
+                doc.SetPick(e, g, line ? 2 * g - 1 : 2 * g);
+        }
+        // A pool that offers the baselines at 16 teams left, and asks before it
+        // works out the possible outcomes.
+        doc.changeSettings([](FileClass &fc) {
+            fc.SetBoolean(QStringLiteral("Prompt for Baselines"), true);
+            fc.SetString(QStringLiteral("Movement Baseline"), QStringLiteral(",16,"));
+            fc.SetBoolean(AutoUpdater::kDontAskOutcomes, false);
+        });
+        QObject::connect(&doc, &PoolDocument::baselinesOffered, [this] { ++baselinesOffered; });
+        updater.setClock([this] { return now; });
+        doc.setDownloadTimeout(5);
     }
     ~Fixture() { MakerServer::setBaseUrl(QString()); }
     void serveResults(OneShotHttpServer &server) {
         ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port())));
     }
+    // The runs publish into the target folder.
+    void publishToFolder() {
+        doc.setSetting(AutoUpdater::kType, QStringLiteral("1"));
+        doc.rememberSettings(
+            [this](FileClass &fc) { fc.SetFolderItem(AutoUpdater::kWebSiteFolder, target.path()); });
+    }
 };
 
 TEST(AutoUpdater, TestScriptRunsOnceAndWritesTheSiteIntoTheFolder) {
     Fixture f;
-    f.doc.setSetting(AutoUpdater::kType, QStringLiteral("1"));
-    f.doc.rememberSettings(
-        [&](FileClass &fc) { fc.SetFolderItem(AutoUpdater::kWebSiteFolder, f.target.path()); });
-    OneShotHttpServer results(httpReply("200 OK", resultsReply(f.doc)));
+    f.publishToFolder();
+    OneShotHttpServer results(httpReply("200 OK", resultsReply()));
     f.serveResults(results);
-    QSignalSpy finished(f.updater.get(), &AutoUpdater::runFinished);
+    QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
 
-    f.updater->testRun();
-    EXPECT_TRUE(f.updater->timerRunAutoUpdate()->isSingleShot());
-    EXPECT_EQ(f.updater->timerRunAutoUpdate()->interval(), 1000);
-    ASSERT_TRUE(finished.wait(15000));
+    f.updater.testRun();
+    EXPECT_TRUE(f.updater.timerRunAutoUpdate()->isSingleShot());
+    EXPECT_EQ(f.updater.timerRunAutoUpdate()->interval(), 1000);
+    ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
-    EXPECT_EQ(f.builds, 1);
-    QFile page(f.target.filePath(QStringLiteral("index.htm")));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    EXPECT_EQ(page.readAll(), "<html>run</html>\n");
+    // The results are stored and the pool rescored before the site is written.
+    EXPECT_EQ(f.doc.entries().at(0).picks(48), 61);
+    EXPECT_EQ(f.doc.teamsLeft(), 16);
+    EXPECT_FALSE(f.doc.scoresStale());
+    EXPECT_GT(f.doc.entries().at(1).score, f.doc.entries().at(2).score);
+    // The site is the pool session's own: the files its Build Website writes.
+    QTemporaryDir again;
+    ASSERT_TRUE(f.session.buildSite(again.path()).ok);
+    EXPECT_FALSE(filesIn(f.target.path()).isEmpty());
+    EXPECT_EQ(filesIn(f.target.path()), filesIn(again.path()));
+    QFile standings(f.target.filePath(QStringLiteral("PoolStandings.htm")));
+    ASSERT_TRUE(standings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(standings.readAll().contains("Ann"));
     // Once: the timer does not come back, and the state stays idle.
-    EXPECT_FALSE(f.updater->timerRunAutoUpdate()->isActive());
-    EXPECT_EQ(f.updater->state(), AutoUpdater::State::Idle);
-    // The answer given during the run does not outlast it: the pool's own
-    // setting (a new pool's "False") is back.
+    EXPECT_FALSE(f.updater.timerRunAutoUpdate()->isActive());
+    EXPECT_EQ(f.updater.state(), AutoUpdater::State::Idle);
+    // Nobody was asked: the run worked out the possible outcomes as its own
+    // answer, and the pool's setting was never touched.
+    EXPECT_GT(f.doc.entries().at(1).finishOutcomes, 0);
     EXPECT_EQ(f.doc.store().GetString(AutoUpdater::kDontAskOutcomes, QString()), "False");
     EXPECT_TRUE(f.prompter.shown().isEmpty());
+    // Nor was the baselines window offered, though the teams left reached a listed count.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.baselinesOffered, 0);
 }
 
 TEST(AutoUpdater, AFailedDownloadWritesNothing) {
     const QByteArray replies[] = {httpReply("500 Internal Server Error", "no"), httpReply("200 OK", "1,2,3")};
     for (const QByteArray &reply : replies) {
         Fixture f;
-        f.doc.setSetting(AutoUpdater::kType, QStringLiteral("1"));
-        f.doc.rememberSettings(
-            [&](FileClass &fc) { fc.SetFolderItem(AutoUpdater::kWebSiteFolder, f.target.path()); });
+        f.publishToFolder();
         OneShotHttpServer results(reply);
         f.serveResults(results);
-        QSignalSpy finished(f.updater.get(), &AutoUpdater::runFinished);
-        f.updater->RunAutoUpdateScript();
+        QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+        f.updater.RunAutoUpdateScript();
         ASSERT_TRUE(finished.wait(15000));
         EXPECT_FALSE(finished.first().at(0).toBool());
-        EXPECT_EQ(f.builds, 0);
         EXPECT_TRUE(QDir(f.target.path()).isEmpty());
+        EXPECT_EQ(f.doc.entries().at(0).picks(1), 0);
         EXPECT_TRUE(f.prompter.shown().isEmpty());
     }
 }
 
+TEST(AutoUpdater, ARunWhileADownloadRunsPublishesNothing) {
+    Fixture f;
+    f.publishToFolder();
+    OneShotHttpServer results(httpReply("200 OK", resultsReply()));
+    f.serveResults(results);
+    QSignalSpy downloaded(&f.session, &PoolSession::resultsDownloaded);
+    QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+    ASSERT_TRUE(f.session.downloadResults(true));
+    f.updater.RunAutoUpdateScript();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.first().at(0).toBool());
+    // The download the user started ends as the user's, and the run is over.
+    ASSERT_TRUE(downloaded.wait(15000));
+    EXPECT_TRUE(downloaded.first().at(0).toBool());
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_TRUE(QDir(f.target.path()).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.baselinesOffered, 1);
+}
+
 TEST(AutoUpdater, ScheduleArmsTheTimersAndTurnsOff) {
     Fixture f;
-    QSignalSpy states(f.updater.get(), &AutoUpdater::stateChanged);
+    QSignalSpy states(&f.updater, &AutoUpdater::stateChanged);
     QString error;
-    ASSERT_TRUE(f.updater->schedule(QStringLiteral("09:00:00"), QStringLiteral("90 minutes"),
-                                    QStringLiteral("17:00:00"), &error));
-    EXPECT_EQ(f.updater->state(), AutoUpdater::State::Scheduled);
-    EXPECT_TRUE(f.updater->timerStartScript()->isActive());
-    EXPECT_TRUE(f.updater->timerStartScript()->isSingleShot());
-    EXPECT_EQ(f.updater->timerStartScript()->interval(), 1800000);
-    EXPECT_EQ(f.updater->timerRunAutoUpdate()->interval(), 5400000);
-    EXPECT_FALSE(f.updater->timerRunAutoUpdate()->isActive());
-    EXPECT_EQ(f.updater->timerStopScript()->interval(), 30600000);
+    ASSERT_TRUE(f.updater.schedule(QStringLiteral("09:00:00"), QStringLiteral("90 minutes"),
+                                   QStringLiteral("17:00:00"), &error));
+    EXPECT_EQ(f.updater.state(), AutoUpdater::State::Scheduled);
+    EXPECT_TRUE(f.updater.timerStartScript()->isActive());
+    EXPECT_TRUE(f.updater.timerStartScript()->isSingleShot());
+    EXPECT_EQ(f.updater.timerStartScript()->interval(), 1800000);
+    EXPECT_EQ(f.updater.timerRunAutoUpdate()->interval(), 5400000);
+    EXPECT_FALSE(f.updater.timerRunAutoUpdate()->isActive());
+    EXPECT_EQ(f.updater.timerStopScript()->interval(), 30600000);
 
     // The start: one run, then repeating every interval until the stop.
-    f.updater->timerStartScript_Action();
-    EXPECT_EQ(f.updater->state(), AutoUpdater::State::Updating);
-    EXPECT_TRUE(f.updater->running());
-    EXPECT_FALSE(f.updater->timerStartScript()->isActive());
-    EXPECT_TRUE(f.updater->timerRunAutoUpdate()->isActive());
-    EXPECT_FALSE(f.updater->timerRunAutoUpdate()->isSingleShot());
-    f.updater->timerStopScript_Action();
-    EXPECT_EQ(f.updater->state(), AutoUpdater::State::Idle);
-    EXPECT_FALSE(f.updater->timerRunAutoUpdate()->isActive());
+    f.updater.timerStartScript_Action();
+    EXPECT_EQ(f.updater.state(), AutoUpdater::State::Updating);
+    EXPECT_TRUE(f.updater.running());
+    EXPECT_FALSE(f.updater.timerStartScript()->isActive());
+    EXPECT_TRUE(f.updater.timerRunAutoUpdate()->isActive());
+    EXPECT_FALSE(f.updater.timerRunAutoUpdate()->isSingleShot());
+    f.updater.timerStopScript_Action();
+    EXPECT_EQ(f.updater.state(), AutoUpdater::State::Idle);
+    EXPECT_FALSE(f.updater.timerRunAutoUpdate()->isActive());
 
     // Turning off before the start: no run at the start time.
-    ASSERT_TRUE(f.updater->schedule(QStringLiteral("09:00:00"), QStringLiteral("15 minutes"),
-                                    QStringLiteral("10:00:00"), &error));
-    f.updater->turnOff();
-    EXPECT_FALSE(f.updater->timerStartScript()->isActive());
-    EXPECT_EQ(f.updater->state(), AutoUpdater::State::Idle);
+    ASSERT_TRUE(f.updater.schedule(QStringLiteral("09:00:00"), QStringLiteral("15 minutes"),
+                                   QStringLiteral("10:00:00"), &error));
+    f.updater.turnOff();
+    EXPECT_FALSE(f.updater.timerStartScript()->isActive());
+    EXPECT_EQ(f.updater.state(), AutoUpdater::State::Idle);
 
     // Refused texts change nothing.
-    EXPECT_FALSE(f.updater->schedule(QStringLiteral("09:00:00"), QStringLiteral("5 minutes"),
-                                     QStringLiteral("10:00:00"), &error));
+    EXPECT_FALSE(f.updater.schedule(QStringLiteral("09:00:00"), QStringLiteral("5 minutes"),
+                                    QStringLiteral("10:00:00"), &error));
     EXPECT_EQ(error, "The update interval must be at least 15 minutes.");
-    EXPECT_EQ(f.updater->state(), AutoUpdater::State::Idle);
-    EXPECT_FALSE(f.updater->timerStartScript()->isActive());
+    EXPECT_EQ(f.updater.state(), AutoUpdater::State::Idle);
+    EXPECT_FALSE(f.updater.timerStartScript()->isActive());
 }
 
 TEST(AutoUpdater, AnFtpRunUploadsTheSiteUnattended) {
@@ -150,10 +198,9 @@ TEST(AutoUpdater, AnFtpRunUploadsTheSiteUnattended) {
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     QDir().mkpath(server.root() + QStringLiteral("/www"));
     Fixture f;
-    f.doc.setSetting(AutoUpdater::kDontAskOutcomes, QStringLiteral("False"));
     bool shown = false;
-    f.updater->setShowFtpPage([&shown] { shown = true; });
-    f.updater->setFtpLogin([&server] {
+    f.updater.setShowFtpPage([&shown] { shown = true; });
+    f.updater.setFtpLogin([&server] {
         FtpSession::Login l;
         l.server = QStringLiteral("127.0.0.1");
         l.port = server.port();
@@ -162,19 +209,26 @@ TEST(AutoUpdater, AnFtpRunUploadsTheSiteUnattended) {
         l.startFolder = QStringLiteral("/www");
         return l;
     });
-    OneShotHttpServer results(httpReply("200 OK", resultsReply(f.doc)));
+    OneShotHttpServer results(httpReply("200 OK", resultsReply()));
     f.serveResults(results);
-    QSignalSpy finished(f.updater.get(), &AutoUpdater::runFinished);
-    f.updater->RunAutoUpdateScript();
-    ASSERT_TRUE(finished.wait(20000));
+    QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+    f.updater.RunAutoUpdateScript();
+    ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
     EXPECT_EQ(finished.first().at(1).toString(),
               "All Selected Reports have been uploaded to the following FTP Server Path: /www");
-    QFile page(server.root() + QStringLiteral("/www/index.htm"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    EXPECT_EQ(page.readAll(), "<html>run</html>\n"); // byte for byte the page written
-    EXPECT_EQ(f.session.state(), FtpSession::State::Closed);
+    // The pool session's site: the files its Build Website writes, with the
+    // pool's standings.
+    QTemporaryDir local;
+    ASSERT_TRUE(f.session.buildSite(local.path()).ok);
+    EXPECT_EQ(filesIn(server.root() + QStringLiteral("/www")), filesIn(local.path()));
+    QFile uploaded(server.root() + QStringLiteral("/www/PoolStandings.htm"));
+    ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly));
+    const QByteArray standings = uploaded.readAll();
+    EXPECT_TRUE(standings.contains("Ann"));
+    EXPECT_TRUE(standings.contains("Bob"));
+    EXPECT_EQ(f.session.ftpSession().state(), FtpSession::State::Closed);
     EXPECT_EQ(f.doc.store().GetString(AutoUpdater::kDontAskOutcomes, QString()), "False");
 }
 

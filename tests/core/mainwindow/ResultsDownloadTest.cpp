@@ -67,6 +67,12 @@ protected:
 TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult) {
     auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
     EXPECT_EQ(doc->resultsRequestName(), QStringLiteral("Results_2014_Men_FirstFour"));
+    // An entry that picks the upper team of every first-round game.
+    const int ann = doc->AddEntry(QStringLiteral("Ann"));
+    for (int g = 1; g <= 32; ++g)
+        doc->SetPick(ann, g, 2 * g - 1);
+    doc->CalculateAllScores();
+    const double before = doc->entries().at(ann).score;
     doc->SetSaved(true);
     const Outcome o = download(*doc);
     ASSERT_TRUE(o.finished);
@@ -77,7 +83,12 @@ TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult) {
     EXPECT_EQ(doc->entries()[0].picksArray[67], 68);
     EXPECT_EQ(doc->teamsLeft(), 1);
     EXPECT_FALSE(doc->isSaved());
-    EXPECT_TRUE(doc->scoresStale());
+    // The download leaves the pool rescored against the results it stored.
+    EXPECT_FALSE(doc->scoresStale());
+    const double downloaded = doc->entries().at(ann).score;
+    EXPECT_GT(downloaded, before);
+    doc->CalculateAllScores();
+    EXPECT_EQ(doc->entries().at(ann).score, downloaded);
 }
 
 TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames) {
@@ -95,10 +106,12 @@ TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames) {
     EXPECT_EQ(doc->entries()[0].picksArray[65], 66); // kept
     EXPECT_EQ(doc->teamsLeft(), 32);
 
-    // The same download done synchronously, as the automatic update does it.
+    // The same download done synchronously: rescored as well.
     doc->SetPick(0, 32, 0);
     EXPECT_TRUE(doc->Download_Results_Action(false));
     EXPECT_EQ(doc->entries()[0].picksArray[32], 63);
+    EXPECT_EQ(doc->teamsLeft(), 32);
+    EXPECT_FALSE(doc->scoresStale());
 }
 
 TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly) {

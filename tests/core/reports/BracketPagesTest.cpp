@@ -10,6 +10,7 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolReportPool.h"
 #include "core/mainwindow/WebSite.h"
+#include "core/platform/Progress.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"
@@ -389,6 +390,70 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
     result = WebSite::build(p.doc, *p.rc, dir.filePath(QStringLiteral("missing/folder")), nullptr);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
+}
+
+namespace {
+// A progress window whose Cancel is clicked when it has been asked a given
+// number of times whether it was.
+class CancellingProgress : public Progress {
+public:
+    explicit CancellingProgress(int cancelAt) : cancelAt_(cancelAt) {}
+    void begin(const QString &, int, bool) override {}
+    void setLabel(const QString &) override {}
+    void setMaximum(int) override {}
+    void setValue(int value) override { value_ = value; }
+    int value() const override { return value_; }
+    bool wasCanceled() const override { return ++asked_ >= cancelAt_; }
+    void end() override {}
+
+private:
+    int cancelAt_;
+    mutable int asked_ = 0;
+    int value_ = 0;
+};
+} // namespace
+
+TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBefore) {
+    RealPool p;
+    // Enough entries for several batches of pages, each with picks and a name of its own.
+    for (int i = 0; i < 150; ++i) {
+        const int e = p.doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
+        for (int g = 1; g <= 32; ++g)
+            p.doc.SetPick(e, g, (g * 7 + i) % 3 ? g * 2 - 1 : g * 2);
+    }
+    p.doc.changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); },
+        PoolDocument::Stale::Reports);
+    WebSite::bringUpToDate(p.doc, *p.rc);
+    const BracketPool pool = WebSite::bracketPool(p.doc);
+    WebSiteWriter writer(*p.rc, pool);
+    const BracketPageBuilder builder(*p.rc, pool);
+
+    QTemporaryDir dir;
+    const WebSiteWriter::Result all = writer.BuildBrackets(dir.path(), nullptr);
+    ASSERT_TRUE(all.ok) << all.message.toStdString();
+    ASSERT_EQ(all.files.size(), p.doc.entries().size() - 1);
+    for (int j = 1; j < p.doc.entries().size(); ++j) {
+        const EntryClass &entry = p.doc.entries().at(j);
+        const QString name = QStringLiteral("bracket%1.htm").arg(entry.ID);
+        EXPECT_EQ(all.files.at(j - 1), name);
+        QFile page(dir.filePath(name));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(page.readAll(), builder.BuildBracket(entry).toUtf8()) << name.toStdString();
+    }
+
+    // Cancelled as the 100th page is about to be made: the 99 before it are
+    // written, none after.
+    QTemporaryDir cancelled;
+    CancellingProgress progress(100);
+    const WebSiteWriter::Result part = writer.BuildBrackets(cancelled.path(), &progress);
+    EXPECT_TRUE(part.cancelled);
+    ASSERT_EQ(part.files, all.files.mid(0, 99));
+    QStringList expected = part.files;
+    expected.sort();
+    QStringList written = QDir(cancelled.path()).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, expected);
 }
 
 TEST(ReportSaveAsTest, FormatsFiltersAndRefusals) {

@@ -20,6 +20,7 @@
 #include "core/ftp/FtpAccount.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
+#include "core/session/PoolSession.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/FtpSheets.h"
 #include "gui/ftp/RemoteFileModel.h"
@@ -47,7 +48,8 @@ QList<ErrorWin *> errorSheets() {
 
 struct Page {
     ScriptedPrompter prompter;
-    PoolDocument doc{prompter};
+    PoolSession session{prompter};
+    PoolDocument &doc = session.document();
     MemoryKeyring keyring;
     QWidget window;
     ccFTP *page = nullptr;
@@ -56,7 +58,7 @@ struct Page {
         page = new ccFTP(&window);
     }
     void init() {
-        page->Initialize(doc, keyring, &window);
+        page->Initialize(doc, session.ftpSession(), keyring, &window);
         window.show();
     }
 };
@@ -142,7 +144,7 @@ TEST_F(FtpPageServer, ConnectListsBrowseAndUploadReports) {
     file.close();
     Page p;
     p.init();
-    p.page->setSiteBuilder([](const QString &folder) {
+    p.session.ftpSession().setSiteBuilder([](const QString &folder) {
         QFile page(folder + QStringLiteral("/standings.htm"));
         page.open(QIODevice::WriteOnly);
         page.write("<p>standings</p>\n");
@@ -296,12 +298,7 @@ TEST(AutoUpdateWindow, StoresItsChoicesAndAsksBeforeBeginning) {
 TEST(AutoUpdateWindow, TheToggleSchedulesRefusesAndTurnsOff) {
     Page p;
     p.init();
-    AutoUpdateControl control(
-        p.doc, *p.page,
-        [](const QString &) {
-            return SiteBuildResult{true, QString()};
-        },
-        &p.window, [] {});
+    AutoUpdateControl control(p.session, *p.page, &p.window, [] {});
     auto &hooks = AutoUpdateControl::hooks();
     const auto saved = hooks;
     QString interval = QStringLiteral("5 minutes");
@@ -331,12 +328,7 @@ TEST(AutoUpdateWindow, TheToggleSchedulesRefusesAndTurnsOff) {
 TEST(AutoUpdateWindow, EqualStartAndStopTimesRunOnceAndStop) {
     Page p;
     p.init();
-    AutoUpdateControl control(
-        p.doc, *p.page,
-        [](const QString &) {
-            return SiteBuildResult{true, QString()};
-        },
-        &p.window, [] {});
+    AutoUpdateControl control(p.session, *p.page, &p.window, [] {});
     control.updater().setClock([] { return QDateTime(QDate(2014, 3, 20), QTime(10, 30)); });
     auto &hooks = AutoUpdateControl::hooks();
     const auto saved = hooks;

@@ -13,6 +13,7 @@
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"
+#include "core/session/PoolSession.h"
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/bracket/ccBracketControl.h"
@@ -206,7 +207,7 @@ TEST_F(WebSiteCommandsTest, SaveBracketsOffersEachSelectedEntryUntilCancel) {
 
 TEST_F(WebSiteCommandsTest, PublishingAndMailUseTheRealPages) {
     QTemporaryDir dir;
-    const SiteBuildResult built = page->buildSite(dir.path());
+    const WebSiteWriter::Result built = w->session().buildSite(dir.path());
     EXPECT_TRUE(built.ok) << built.message.toStdString();
     EXPECT_TRUE(filesIn(dir.path()).contains(QStringLiteral("Bracket.htm")));
     EXPECT_TRUE(opened.isEmpty());
@@ -214,11 +215,11 @@ TEST_F(WebSiteCommandsTest, PublishingAndMailUseTheRealPages) {
     const EntryClass &ann = w->document().entries().at(1);
     EmailAttachment attachment;
     QString error;
-    ASSERT_TRUE(page->bracketPage(ann.ID, attachment, error)) << error.toStdString();
+    ASSERT_TRUE(w->session().bracketPage(ann.ID, attachment, error)) << error.toStdString();
     EXPECT_EQ(attachment.fileName, QStringLiteral("bracket%1.htm").arg(ann.ID));
     EXPECT_TRUE(attachment.html.contains("Bracket: Ann"));
     QList<EmailAttachment> standings;
-    ASSERT_TRUE(page->standingsPages(standings, error));
+    ASSERT_TRUE(w->session().standingsPages(standings, error));
     ASSERT_FALSE(standings.isEmpty());
     EXPECT_EQ(standings.first().fileName, QStringLiteral("PoolStandings.htm"));
 }

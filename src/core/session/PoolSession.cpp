@@ -1,0 +1,127 @@
+#include "core/session/PoolSession.h"
+
+#include "core/ftp/AutoUpdater.h"
+#include "core/ftp/FtpSession.h"
+#include "core/mainwindow/PoolDocument.h"
+#include "core/mainwindow/PoolReportPool.h"
+#include "core/reports/BracketPages.h"
+#include "core/reports/ReportManager.h"
+
+PoolSession::PoolSession(Prompter &prompter, QObject *parent)
+    : QObject(parent), document_(std::make_unique<PoolDocument>(prompter)),
+      pool_(std::make_unique<PoolReportPool>(*document_)) {
+    reports_ = new ReportManager(*pool_, prompter, this);
+    ftp_ = new FtpSession(this);
+    ftp_->setSiteBuilder([this](const QString &folder) { return buildSiteUnattended(folder); });
+    updater_ = new AutoUpdater(
+        *document_, *ftp_,
+        AutoUpdater::Pool{[this] { return downloadForUpdate(); },
+                          [this](const QString &folder) { return buildSiteUnattended(folder); }},
+        this);
+    connect(document_.get(), &PoolDocument::downloadFinished, this, &PoolSession::downloadFinished);
+}
+
+PoolSession::~PoolSession() {
+    // The services go before the pool they work on.
+    delete updater_;
+    delete ftp_;
+    delete reports_;
+}
+
+void PoolSession::loadReportSet() {
+    reports_->SetReports();
+    reports_->LoadReportList();
+    reportSetLoaded_ = true;
+}
+
+// ---------------------------------------------------------------- the official results
+
+bool PoolSession::downloadResults(bool asynchronous) {
+    // A download running for an automatic update stays the update's.
+    if (!document_->downloadRunning())
+        updateDownload_ = false;
+    return document_->Download_Results_Action(asynchronous);
+}
+
+bool PoolSession::downloadForUpdate() {
+    if (document_->downloadRunning())
+        return false;
+    updateDownload_ = true;
+    // Nobody watches the run: no window is offered afterwards.
+    if (document_->Download_Results_Action(true, false))
+        return true;
+    updateDownload_ = false;
+    return false;
+}
+
+void PoolSession::downloadFinished(bool accepted, const QString &message, const QString &explanation) {
+    if (updateDownload_) {
+        updateDownload_ = false;
+        // Without a reply the status line says why; a reply that was refused is no results file.
+        updater_->resultsDownloaded(accepted, message.isEmpty() ? document_->socketStatus() : QString());
+        return;
+    }
+    emit resultsDownloaded(accepted, message, explanation);
+}
+
+// ---------------------------------------------------------------- reports and the web site
+
+void PoolSession::bringReportsUpToDate(WebSite::Outcomes outcomes) {
+    if (!reportSetLoaded_)
+        loadReportSet();
+    const bool stale = document_->reportsStale();
+    if (stale)
+        emit reportsRefreshing();
+    WebSite::bringUpToDate(*document_, *reports_, outcomes);
+    if (stale)
+        emit reportsRefreshed();
+}
+
+WebSiteWriter::Result PoolSession::buildSite(const QString &folder, Progress *progress,
+                                             WebSite::Outcomes outcomes) {
+    bringReportsUpToDate(outcomes);
+    return WebSite::build(*document_, *reports_, folder, progress, outcomes);
+}
+
+SiteBuildResult PoolSession::buildSiteUnattended(const QString &folder) {
+    // The FTP upload and the automatic updates ask nobody: the possible
+    // outcomes are worked out where the pool would have asked.
+    const WebSiteWriter::Result result = buildSite(folder, nullptr, WebSite::Outcomes::Run);
+    return SiteBuildResult{result.ok, result.message};
+}
+
+// ---------------------------------------------------------------- the pages the mail attaches
+
+bool PoolSession::standingsPages(QList<EmailAttachment> &pages, QString &error) {
+    bringReportsUpToDate();
+    const int rows = document_->store().GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+    for (const qint32 r : {0, 1}) {
+        if (r >= reports_->Reports().size() || reports_->Reports().at(r).lbOrder == -1)
+            continue;
+        const QString html = reports_->CreateWebReportOnePage(r, 0, rows > 0 ? rows - 1 : -1, -1);
+        if (html.isEmpty()) {
+            error = QStringLiteral("The standings page could not be made.");
+            return false;
+        }
+        pages.append(EmailAttachment{reports_->GetReportLinkName(r, 1, -1), html.toUtf8()});
+    }
+    return true;
+}
+
+bool PoolSession::bracketPage(qint32 entryId, EmailAttachment &page, QString &error) {
+    bringReportsUpToDate();
+    for (const EntryClass &entry : document_->entries()) {
+        if (entry.ID != entryId)
+            continue;
+        const BracketPool pool = WebSite::bracketPool(*document_);
+        const BracketPageBuilder builder(*reports_, pool);
+        const QString html = builder.BuildBracket(entry, &error);
+        if (!error.isEmpty())
+            return false;
+        page.fileName = MailAttachments::bracketFileName(entryId, reports_->HTML_EXT());
+        page.html = html.toUtf8();
+        return true;
+    }
+    error = BracketPageBuilder::failureMessage();
+    return false;
+}

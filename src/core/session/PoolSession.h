@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "core/ftp/SiteBuilder.h"
+#include "core/mail/MailAttachments.h"
+#include "core/mainwindow/WebSite.h"
+
+class AutoUpdater;
+class FtpSession;
+class PoolDocument;
+class PoolReportPool;
+class Progress;
+class Prompter;
+class ReportManager;
+
+// One open pool with the services that work on it: the pool document, its
+// report manager, the FTP session of its server and the automatic updates.
+// It offers the commands the windows and the automatic updates share: the
+// results download, bringing the reports up to date, writing the web site
+// and the pages the mail attaches. The windows hold a reference to it and
+// show what it holds.
+class PoolSession : public QObject, public MailAttachmentProvider {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PoolSession)
+
+public:
+    explicit PoolSession(Prompter &prompter, QObject *parent = nullptr);
+    ~PoolSession() override;
+
+    PoolDocument &document() const { return *document_; }
+    ReportManager &reportManager() const { return *reports_; }
+    FtpSession &ftpSession() const { return *ftp_; }
+    AutoUpdater &autoUpdater() const { return *updater_; }
+
+    // Reads the pool's report set into the report manager and fills the
+    // report list; the web site and the Reports page show that set. Done
+    // once the pool is open (a refresh does it when nobody did).
+    void loadReportSet();
+
+    // ---- the official results ----
+    // Downloads the results into The Results (asynchronous: off the GUI
+    // thread, the outcome arrives as resultsDownloaded). Stored results leave
+    // the pool rescored. False when a download is running or the request
+    // cannot be made; synchronous: whether the results were stored.
+    bool downloadResults(bool asynchronous);
+
+    // ---- reports and the web site ----
+    // Rebuilds stale report tables here and now; outcomes answers the
+    // possible-outcomes question where the pool asks it.
+    void bringReportsUpToDate(WebSite::Outcomes outcomes = WebSite::Outcomes::Run);
+    // Brings the reports up to date and writes the whole site into folder.
+    WebSiteWriter::Result buildSite(const QString &folder, Progress *progress = nullptr,
+                                    WebSite::Outcomes outcomes = WebSite::Outcomes::Run);
+
+    // ---- the pages the mail attaches ----
+    bool standingsPages(QList<EmailAttachment> &pages, QString &error) override;
+    bool bracketPage(qint32 entryId, EmailAttachment &page, QString &error) override;
+
+signals:
+    // The outcome of an asynchronous download asked for by downloadResults:
+    // accepted, or the message and explanation to show (empty message: only
+    // the status line changes).
+    void resultsDownloaded(bool accepted, const QString &message, const QString &explanation);
+    // A refresh made here is about to replace the report tables (a refresh
+    // under way elsewhere should stop), and has replaced them.
+    void reportsRefreshing();
+    void reportsRefreshed();
+
+private:
+    bool downloadForUpdate();
+    void downloadFinished(bool accepted, const QString &message, const QString &explanation);
+    SiteBuildResult buildSiteUnattended(const QString &folder);
+
+    std::unique_ptr<PoolDocument> document_;
+    std::unique_ptr<PoolReportPool> pool_;
+    ReportManager *reports_ = nullptr;
+    FtpSession *ftp_ = nullptr;
+    AutoUpdater *updater_ = nullptr;
+    bool reportSetLoaded_ = false;
+    // The running download was started by an automatic update.
+    bool updateDownload_ = false;
+};
