@@ -5,7 +5,9 @@
 #   - a file of src/core/ never includes the GUI tree, QtGui, QtWidgets,
 #     QtPrintSupport or Qt WebEngine;
 #   - no areas include each other, in a pair or in a longer loop, and the
-#     lowest areas of the core (platform, store) include nothing above them.
+#     lowest areas of the core (platform, store) include nothing above them;
+#   - files are written only through core/platform/AtomicFile (QSaveFile
+#     appears nowhere else).
 # To add a rule: write a check_… function that calls fault once per fault,
 # and name it in the list at the end.
 set -uo pipefail
@@ -102,11 +104,24 @@ check_lower_areas() {
     done
 }
 
+# A class that only one file of src/ may name: $1 the class, $2 that file's
+# stem (its .h and .cpp), $3 what to use instead.
+only_in() {
+    while IFS= read -r line; do
+        fault "$line: $1 is used outside $2; $3"
+    done < <(grep -rnw "$1" src --include='*.cpp' --include='*.h' | grep -v "^$2\.\(h\|cpp\):" | cut -d: -f1,2 || true)
+}
+
+check_one_file_writer() {
+    only_in QSaveFile src/core/platform/AtomicFile "write files through AtomicFile"
+}
+
 read_area_edges
 check_formatting
 check_core_without_gui
 check_area_loops
 check_lower_areas
+check_one_file_writer
 
 if [ "$faults" -gt 0 ]; then
     echo "check-tree: $faults fault(s)" >&2

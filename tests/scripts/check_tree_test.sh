@@ -58,6 +58,8 @@ check two_areas_in_a_loop 'areas include each other in a loop' \
 check core_includes_gui 'src/core/a/A.cpp:1' src/core/a/A.cpp:'#include "gui/a/A.h"'
 check core_includes_widgets 'a core file includes the GUI' src/core/a/A.cpp:'#include <QWidget>'
 check store_includes_model 'core/store includes core/model' src/core/store/S.cpp:'#include "core/model/M.h"'
+check save_file_in_a_writer 'src/core/a/A.cpp:2: QSaveFile' src/core/a/A.cpp:'#include <QDir>|#include <QSaveFile>'
+check save_file_in_atomic_file pass src/core/platform/AtomicFile.cpp:'#include <QSaveFile>'
 check unformatted 'src/core/a/A.cpp is not formatted' src/core/a/A.cpp:'int  f( ) {return 1;}'
 
 [ "$failures" -eq 0 ] || exit 1

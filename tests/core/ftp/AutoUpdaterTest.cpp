@@ -10,6 +10,7 @@
 #include "core/ftp/AutoUpdater.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
+#include "core/platform/AtomicFile.h"
 #include "core/webdb/MakerServer.h"
 #include "support/FtpServer.h"
 #include "support/LocalSockets.h"
@@ -84,6 +85,30 @@ TEST(AutoUpdater, TestScriptRunsOnceAndWritesTheSiteIntoTheFolder) {
     // setting (a new pool's "False") is back.
     EXPECT_EQ(f.doc.store().GetString(AutoUpdater::kDontAskOutcomes, QString()), "False");
     EXPECT_TRUE(f.prompter.shown().isEmpty());
+}
+
+TEST(AutoUpdater, APageThatDoesNotFitKeepsTheOldPageAndSaysWhy) {
+    Fixture f;
+    f.doc.setSetting(AutoUpdater::kType, QStringLiteral("1"));
+    f.doc.rememberSettings(
+        [&](FileClass &fc) { fc.SetFolderItem(AutoUpdater::kWebSiteFolder, f.target.path()); });
+    QFile old(f.target.filePath(QStringLiteral("index.htm")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    OneShotHttpServer results(httpReply("200 OK", resultsReply(f.doc)));
+    f.serveResults(results);
+    QSignalSpy finished(f.updater.get(), &AutoUpdater::runFinished);
+    AtomicFile::setWriteLimitForTests(5);
+    f.updater->testRun();
+    const bool ended = finished.wait(15000);
+    AtomicFile::setWriteLimitForTests(-1);
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(finished.first().at(0).toBool());
+    EXPECT_TRUE(finished.first().at(1).toString().endsWith(
+        QStringLiteral("\"index.htm\" could not be written: the disk is full.")))
+        << finished.first().at(1).toString().toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
 }
 
 TEST(AutoUpdater, AFailedDownloadWritesNothing) {
