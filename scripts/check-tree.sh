@@ -7,7 +7,9 @@
 #   - no areas include each other, in a pair or in a longer loop, and the
 #     lowest areas of the core (platform, store) include nothing above them;
 #   - files are written only through core/platform/AtomicFile (QSaveFile
-#     appears nowhere else).
+#     appears nowhere else);
+#   - messages are shown only through a Prompter (QMessageBox appears only in
+#     gui/platform/QtPrompter).
 # To add a rule: write a check_… function that calls fault once per fault,
 # and name it in the list at the end.
 set -uo pipefail
@@ -116,12 +118,17 @@ check_one_file_writer() {
     only_in QSaveFile src/core/platform/AtomicFile "write files through AtomicFile"
 }
 
+check_one_message_road() {
+    only_in QMessageBox src/gui/platform/QtPrompter "show messages through a Prompter"
+}
+
 read_area_edges
 check_formatting
 check_core_without_gui
 check_area_loops
 check_lower_areas
 check_one_file_writer
+check_one_message_road
 
 if [ "$faults" -gt 0 ]; then
     echo "check-tree: $faults fault(s)" >&2

@@ -60,6 +60,8 @@ check core_includes_widgets 'a core file includes the GUI' src/core/a/A.cpp:'#in
 check store_includes_model 'core/store includes core/model' src/core/store/S.cpp:'#include "core/model/M.h"'
 check save_file_in_a_writer 'src/core/a/A.cpp:2: QSaveFile' src/core/a/A.cpp:'#include <QDir>|#include <QSaveFile>'
 check save_file_in_atomic_file pass src/core/platform/AtomicFile.cpp:'#include <QSaveFile>'
+check message_box_in_a_window 'src/gui/a/A.cpp:1: QMessageBox' src/gui/a/A.cpp:'#include <QMessageBox>'
+check message_box_in_the_prompter pass src/gui/platform/QtPrompter.cpp:'#include <QMessageBox>'
 check unformatted 'src/core/a/A.cpp is not formatted' src/core/a/A.cpp:'int  f( ) {return 1;}'
 
 [ "$failures" -eq 0 ] || exit 1

@@ -1,7 +1,6 @@
 #include "gui/ftp/AutoUpdateControl.h"
 
 #include <QAction>
-#include <QMessageBox>
 
 #include "core/platform/Prompter.h"
 #include "gui/ftp/ccFTP.h"
