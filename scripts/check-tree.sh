@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Checks that the source tree keeps its rules; run by scripts/test.sh before
-# building. Exits non-zero with one line per fault.
+# building. Exits non-zero with one line per fault. One function per rule:
 #   - every C++ file is formatted as .clang-format says;
 #   - a file of src/core/ never includes the GUI tree, QtGui, QtWidgets,
 #     QtPrintSupport or Qt WebEngine;
-#   - no two areas of one tree include each other, and the lowest areas of the
-#     core (platform, store) include nothing above them.
+#   - no areas include each other, in a pair or in a longer loop, and the
+#     lowest areas of the core (platform, store) include nothing above them;
+#   - files are written only through core/platform/AtomicFile (QSaveFile
+#     appears nowhere else);
+#   - messages are shown only through a Prompter (QMessageBox appears only in
+#     gui/platform/QtPrompter).
+# To add a rule: write a check_… function that calls fault once per fault,
+# and name it in the list at the end.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,45 +21,114 @@ fault() {
     faults=$((faults + 1))
 }
 
-# Formatting.
-mapfile -t cxx < <(git ls-files -co --exclude-standard -- '*.cpp' '*.h')
-if command -v clang-format >/dev/null; then
+check_formatting() {
+    local cxx
+    mapfile -t cxx < <(git ls-files -co --exclude-standard -- '*.cpp' '*.h')
+    [ "${#cxx[@]}" -gt 0 ] || return 0
+    if ! command -v clang-format >/dev/null; then
+        fault "clang-format is missing (scripts/install-deps.sh installs it)"
+        return
+    fi
     while IFS= read -r line; do
         fault "$line"
     done < <(clang-format --dry-run "${cxx[@]}" 2>&1 | grep -E '^[^ ].*: (warning|error):' |
         sed -E 's/^([^:]+):.*/\1 is not formatted as .clang-format says (clang-format -i \1)/' | sort -u)
-else
-    fault "clang-format is missing (scripts/install-deps.sh installs it)"
-fi
+}
 
 # The core library never reaches for widgets.
-while IFS= read -r line; do
-    fault "$line: a core file includes the GUI tree or a GUI module"
-done < <(grep -rnE '^\s*#\s*include\s*[<"](gui/|QtGui|QtWidgets|QtPrintSupport|QtWebEngine|QWidget|QApplication|QGuiApplication|QPainter|QPixmap|QImage|QColor|QFont|QIcon)' src/core || true)
+check_core_without_gui() {
+    while IFS= read -r line; do
+        fault "$line: a core file includes the GUI tree or a GUI module"
+    done < <(grep -rsnE '^\s*#\s*include\s*[<"](gui/|QtGui|QtWidgets|QtPrintSupport|QtWebEngine|QWidget|QApplication|QGuiApplication|QPainter|QPixmap|QImage|QColor|QFont|QIcon)' src/core || true)
+}
 
-# Area dependencies: edges "tree/area -> tree/area" from the includes.
+# Area dependencies: edge["tree/area -> tree/area"] = a file that makes it,
+# from the includes of src/.
 declare -A edge
-while IFS= read -r line; do
-    file=${line%%:*}
-    target=${line#*\"}
-    from=$(echo "$file" | cut -d/ -f2,3)
-    to=$(echo "$target" | cut -d/ -f1,2)
-    [ "$from" = "$to" ] && continue
-    [ "$file" = "src/gui/app/main.cpp" ] && continue # the executable assembles everything
-    edge["$from -> $to"]=$file
-done < <(grep -rnoE '^#include "(core|gui)/[a-z]+/' src | sed -E 's/:[0-9]+:/:/')
-for e in "${!edge[@]}"; do
-    from=${e%% -> *}
-    to=${e##* -> }
-    if [ -n "${edge[$to -> $from]:-}" ] && [[ "$from" < "$to" ]]; then
-        fault "$from and $to include each other (${edge[$e]}, ${edge[$to -> $from]})"
-    fi
-    case "$from" in
-    core/platform) fault "${edge[$e]}: core/platform includes $to" ;;
-    core/store) [ "$to" = core/platform ] || [ "$to" = core/resources ] ||
-        fault "${edge[$e]}: core/store includes $to, which sits above it" ;;
-    esac
-done
+read_area_edges() {
+    local line file target from to
+    while IFS= read -r line; do
+        file=${line%%:*}
+        target=${line#*\"}
+        [[ $file =~ ^src/([^/]+/[^/]+)/ ]] || continue
+        from=${BASH_REMATCH[1]}
+        to=${target%/}
+        [ "$from" = "$to" ] && continue
+        [ "$file" = "src/gui/app/main.cpp" ] && continue # the executable assembles everything
+        edge["$from -> $to"]=$file
+    done < <(grep -rnoE '^#include "(core|gui)/[a-z]+/' src 2>/dev/null | sed -E 's/:[0-9]+:/:/')
+}
+
+# No loop of areas, of any length: tsort names the areas of each loop it
+# finds, in the order of their includes.
+check_area_loops() {
+    local e loop=() area
+    report_loop() {
+        [ "${#loop[@]}" -gt 0 ] || return 0
+        local path="" files="" i from to first=0
+        # Named from its lowest area, so a loop always reads the same.
+        for i in "${!loop[@]}"; do
+            [[ ${loop[$i]} < ${loop[$first]} ]] && first=$i
+        done
+        loop=("${loop[@]:$first}" "${loop[@]:0:$first}")
+        for i in "${!loop[@]}"; do
+            from=${loop[$i]}
+            to=${loop[$(((i + 1) % ${#loop[@]}))]}
+            path+="$from -> "
+            [ -n "${edge[$from -> $to]:-}" ] && files+="${files:+, }${edge[$from -> $to]}"
+        done
+        fault "areas include each other in a loop: $path${loop[0]} ($files)"
+        loop=()
+    }
+    while IFS= read -r line; do
+        case "$line" in
+        *"input contains a loop:"*) report_loop ;;
+        tsort:\ *)
+            area=${line#tsort: }
+            loop+=("$area")
+            ;;
+        esac
+    done < <(for e in "${!edge[@]}"; do echo "${e%% -> *} ${e##* -> }"; done | tsort 2>&1 >/dev/null)
+    report_loop
+}
+
+# The lowest areas of the core include nothing above them.
+check_lower_areas() {
+    local e from to
+    for e in "${!edge[@]}"; do
+        from=${e%% -> *}
+        to=${e##* -> }
+        case "$from" in
+        core/platform) fault "${edge[$e]}: core/platform includes $to" ;;
+        core/store) [ "$to" = core/platform ] || [ "$to" = core/resources ] ||
+            fault "${edge[$e]}: core/store includes $to, which sits above it" ;;
+        esac
+    done
+}
+
+# A class that only one file of src/ may name: $1 the class, $2 that file's
+# stem (its .h and .cpp), $3 what to use instead.
+only_in() {
+    while IFS= read -r line; do
+        fault "$line: $1 is used outside $2; $3"
+    done < <(grep -rnw "$1" src --include='*.cpp' --include='*.h' | grep -v "^$2\.\(h\|cpp\):" | cut -d: -f1,2 || true)
+}
+
+check_one_file_writer() {
+    only_in QSaveFile src/core/platform/AtomicFile "write files through AtomicFile"
+}
+
+check_one_message_road() {
+    only_in QMessageBox src/gui/platform/QtPrompter "show messages through a Prompter"
+}
+
+read_area_edges
+check_formatting
+check_core_without_gui
+check_area_loops
+check_lower_areas
+check_one_file_writer
+check_one_message_road
 
 # The program-wide helpers keep no changing state: what a pool, a window or an
 # analysis owns lives in its object, and work on another thread is given what it

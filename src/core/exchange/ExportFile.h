@@ -2,15 +2,13 @@
 
 #include <QString>
 
-#include <functional>
-
-class QIODevice;
+#include "core/platform/AtomicFile.h"
 
 namespace ExportFile {
 
-// Writes a file through a temporary file that replaces the old one only when
-// write succeeded whole; false with the reason, the old file kept.
-bool save(const QString &path, const std::function<bool(QIODevice *device, QString *error)> &write,
-          QString *error = nullptr);
+// Writes an export through AtomicFile: the old file is replaced only when
+// write succeeded whole; false with the message naming the file and the cause
+// (a full disk, no permission, a missing folder), the old file kept.
+bool save(const QString &path, const AtomicFile::Writer &write, QString *error = nullptr);
 
 } // namespace ExportFile

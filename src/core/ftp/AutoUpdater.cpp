@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/AppPaths.h"
+#include "core/platform/AtomicFile.h"
 #include "core/store/TallyhouseGlobals.h"
 
 AutoUpdater::AutoUpdater(PoolDocument &document, FtpSession &session, Pool pool, QObject *parent)
@@ -153,15 +153,14 @@ void AutoUpdater::publishToFolder() {
     QString firstFailure;
     for (const QFileInfo &file : files) {
         QFile in(file.absoluteFilePath());
-        QSaveFile out(QDir(target).filePath(file.fileName()));
-        bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
-        if (ok)
-            ok = out.write(in.readAll()) == in.size() && out.commit();
-        if (!ok) {
-            out.cancelWriting();
-            if (!failed++)
-                firstFailure = file.fileName() + QStringLiteral(": ") + out.errorString();
-        }
+        const QString out = QDir(target).filePath(file.fileName());
+        QString failure;
+        if (!in.open(QIODevice::ReadOnly))
+            failure = file.fileName() + QStringLiteral(": ") + in.errorString();
+        else if (const AtomicFile::Result written = AtomicFile::write(out, in.readAll()); !written.ok())
+            failure = written.message(out);
+        if (!failure.isEmpty() && !failed++)
+            firstFailure = failure;
     }
     if (failed)
         finish(false, QStringLiteral("Automatic update: %1 of %2 files could not be written to %3. %4")

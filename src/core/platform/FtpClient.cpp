@@ -4,14 +4,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
 #include <curl/curl.h>
 
 #include <mutex>
+#include <optional>
 
+#include "core/platform/AtomicFile.h"
 #include "core/platform/FtpModule.h"
 
 namespace {
@@ -173,29 +174,31 @@ public:
         if (!FtpModule::IsSafeCommandText(remote))
             return unsafe(remote);
         Sink sink;
-        sink.file.setFileName(local);
-        if (!sink.file.open(QIODevice::WriteOnly))
-            return Outcome::refused(QStringLiteral("The file %1 could not be written: %2")
-                                        .arg(QDir::toNativeSeparators(local), sink.file.errorString()));
         sink.text = customMode ? textFlag : FtpModule::IsTextName(remote);
-        prepare(pathUrl(remote, false));
-        curl_easy_setopt(curl_, CURLOPT_TRANSFERTEXT, sink.text ? 1L : 0L);
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Worker::writeSink);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
-        Outcome outcome = perform();
-        if (outcome.ok() && sink.text) {
-            const QByteArray rest = sink.ends.finish();
-            if (sink.file.write(rest) != rest.size())
-                sink.failed = true;
-        }
-        if (outcome.ok() && sink.failed)
-            outcome = Outcome::refused(QStringLiteral("The file %1 could not be written.").arg(local));
-        if (!outcome.ok() || !sink.file.commit()) {
-            sink.file.cancelWriting();
-            if (outcome.ok())
-                outcome = Outcome::refused(QStringLiteral("The file %1 could not be written.").arg(local));
-        }
-        return outcome;
+        // The transfer runs inside the write, so the local file is replaced
+        // only by a whole download and a failed one leaves it as it was.
+        std::optional<Outcome> transfer;
+        const AtomicFile::Result written = AtomicFile::write(local, [&](QIODevice *device, QString *) {
+            sink.device = device;
+            prepare(pathUrl(remote, false));
+            curl_easy_setopt(curl_, CURLOPT_TRANSFERTEXT, sink.text ? 1L : 0L);
+            curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Worker::writeSink);
+            curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
+            transfer = perform();
+            if (transfer->ok() && sink.text) {
+                const QByteArray rest = sink.ends.finish();
+                if (device->write(rest) != rest.size())
+                    sink.failed = true;
+            }
+            return transfer->ok() && !sink.failed;
+        });
+        // A transfer stopped because the file could not take more data
+        // fails on the file, not on the connection.
+        if (transfer && !transfer->ok() && !sink.failed)
+            return *transfer;
+        if (!written.ok())
+            return Outcome::refused(written.message(local));
+        return *transfer;
     }
 
     // Commands sent after the login, each checked for line breaks first. A
@@ -363,7 +366,7 @@ private:
         qsizetype offset = 0;
     };
     struct Sink {
-        QSaveFile file;
+        QIODevice *device = nullptr;
         bool text = false;
         bool failed = false;
         FtpModule::LineEnds ends;
@@ -413,7 +416,7 @@ private:
         QByteArray block(data, qsizetype(n));
         if (s->text)
             block = s->ends.toLocal(block);
-        if (s->file.write(block) != block.size()) {
+        if (s->device->write(block) != block.size()) {
             s->failed = true;
             return 0;
         }

@@ -1,7 +1,8 @@
 #include "core/reports/WebPagePlan.h"
 
 #include <QDir>
-#include <QSaveFile>
+
+#include "core/platform/AtomicFile.h"
 
 QString WebPagePlan::checkFileName(const QString &fileName, const QString &owner) {
     const QString base = fileName.section(QLatin1Char('.'), 0, 0);
@@ -53,11 +54,11 @@ bool WebPagePlan::add(const WebPage &page, const QString &owner, QString *error)
 bool WebPagePlan::write(const QString &folder, QString *error) const {
     const QDir dir(folder);
     for (const WebPage &page : pages_) {
-        QSaveFile file(dir.filePath(page.fileName));
-        if (!file.open(QIODevice::WriteOnly) || file.write(page.content.toUtf8()) < 0 || !file.commit()) {
+        const QString path = dir.filePath(page.fileName);
+        const AtomicFile::Result written = AtomicFile::write(path, page.content.toUtf8());
+        if (!written.ok()) {
             if (error)
-                *error = QStringLiteral("The web page \"%1\" could not be written: %2")
-                             .arg(QDir::toNativeSeparators(dir.filePath(page.fileName)), file.errorString());
+                *error = written.message(path);
             return false;
         }
     }

@@ -1,7 +1,7 @@
 #include "core/styles/StyleSheetEditorModel.h"
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/resources/ResourceText.h"
+#include "core/store/FileClass.h"
 
 const QString StyleSheetEditorModel::kThemeAppliedMessage = QStringLiteral(
     "Colors were changed. Select 'Preview' to verify changes or select 'Apply' to keep these changes");
@@ -22,11 +22,11 @@ QString StyleSheetEditorModel::defaultSheet(int sheet) const {
     return sources_.builtIn ? sources_.builtIn(sheetKey(sheet)) : QString();
 }
 
-StyleSheetEditorModel::StyleSheetEditorModel(const PoolDocument &doc, const QString &themesText,
+StyleSheetEditorModel::StyleSheetEditorModel(const FileClass &store, const QString &themesText,
                                              Sources sources)
     : sources_(std::move(sources)), themes_(cssTheme::LoadThemes(themesText)) {
     for (int sheet : {MainReport, Bracket})
-        copies_[sheet] = doc.store().GetString(sheetKey(sheet), defaultSheet(sheet));
+        copies_[sheet] = store.GetString(sheetKey(sheet), defaultSheet(sheet));
     reloadShown();
 }
 
@@ -143,13 +143,14 @@ QString StyleSheetEditorModel::convertFrom2013() {
     return found == 0 ? kNotFound2013Message : kPartly2013Message;
 }
 
-bool StyleSheetEditorModel::apply(PoolDocument &doc) {
+bool StyleSheetEditorModel::apply(
+    const std::function<void(const QString &name, const QString &text)> &storeSheet) {
     keepShownEdits();
     bool stored = false;
     for (int sheet : {MainReport, Bracket}) {
         if (!edited_[sheet])
             continue;
-        doc.setTemplateText(sheetKey(sheet), copies_[sheet]);
+        storeSheet(sheetKey(sheet), copies_[sheet]);
         edited_[sheet] = false;
         stored = true;
     }

@@ -9,7 +9,7 @@
 #include "core/styles/CSSengine.h"
 #include "core/styles/cssTheme.h"
 
-class PoolDocument;
+class FileClass;
 
 // What the style sheet editor window edits, without widgets: working copies of
 // the pool's two web style sheets ("MasterStyles.css", the main report sheet,
@@ -41,9 +41,9 @@ public:
     // The line in the sample pages where the sheets are put.
     static const QString kImportLine;
 
-    // Working copies of the pool's sheets (the built-in sheet where the pool
-    // holds none); the main report sheet is shown.
-    StyleSheetEditorModel(const PoolDocument &doc, const QString &themesText, Sources sources);
+    // Working copies of the sheets the pool's store holds (the built-in sheet
+    // where it holds none); the main report sheet is shown.
+    StyleSheetEditorModel(const FileClass &store, const QString &themesText, Sources sources);
 
     // The built-in text of a sheet.
     QString defaultSheet(int sheet) const;
@@ -77,8 +77,9 @@ public:
     // some; the message for the window's message line.
     QString convertFrom2013();
 
-    // Stores the edited sheets in the pool; false when there was nothing to store.
-    bool apply(PoolDocument &doc);
+    // Stores each edited sheet through storeSheet (name, text), the pool
+    // document's setTemplateText; false when there was nothing to store.
+    bool apply(const std::function<void(const QString &name, const QString &text)> &storeSheet);
 
     // The sample page of the sheet shown with the current sheets in place of
     // the import line: the report sample with the main sheet, or the bracket

@@ -1,6 +1,6 @@
 #include "core/styles/TemplateEditorModel.h"
 
-#include "core/mainwindow/PoolDocument.h"
+#include "core/store/FileClass.h"
 
 const QList<TemplateEditorModel::Row> &TemplateEditorModel::rows() {
     static const QList<Row> list = {
@@ -31,11 +31,11 @@ int TemplateEditorModel::webEntryFormRow(bool justTheForm, bool horizontal) {
     return horizontal ? count - 3 : count - 2;
 }
 
-TemplateEditorModel::TemplateEditorModel(const PoolDocument &doc,
+TemplateEditorModel::TemplateEditorModel(const FileClass &store,
                                          const std::function<QString(const QString &name)> &builtIn) {
     for (const Row &row : rows()) {
         const QString builtInText = row.isSeparator() || !builtIn ? QString() : builtIn(row.key);
-        template_ << (row.isSeparator() ? QString() : doc.store().GetString(row.key, builtInText));
+        template_ << (row.isSeparator() ? QString() : store.GetString(row.key, builtInText));
         defaultTemplate_ << builtInText;
         reportName_ << row.key;
     }
@@ -47,8 +47,9 @@ void TemplateEditorModel::setText(int row, const QString &text) {
         template_[row] = text;
 }
 
-void TemplateEditorModel::save(PoolDocument &doc) const {
+void TemplateEditorModel::save(
+    const std::function<void(const QString &name, const QString &text)> &storeTemplate) const {
     for (int row = 0; row < template_.size(); ++row)
         if (!reportName_.at(row).isEmpty())
-            doc.setTemplateText(reportName_.at(row), template_.at(row));
+            storeTemplate(reportName_.at(row), template_.at(row));
 }

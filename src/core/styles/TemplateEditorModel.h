@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class PoolDocument;
+class FileClass;
 
 // What the template editor window edits, without widgets: the working text of
 // each of the ten templates a pool stores under their file names, the text
@@ -26,9 +26,10 @@ public:
     // "Just the Form", otherwise the horizontal or vertical form.
     static int webEntryFormRow(bool justTheForm, bool horizontal);
 
-    // Each template's text: the pool's stored text (also an empty one) or the
-    // built-in default of its name, which builtIn gives (the template store's).
-    TemplateEditorModel(const PoolDocument &doc, const std::function<QString(const QString &name)> &builtIn);
+    // Each template's text: the text the pool's store holds (also an empty
+    // one) or the built-in default of its name, which builtIn gives (the
+    // template store's).
+    TemplateEditorModel(const FileClass &store, const std::function<QString(const QString &name)> &builtIn);
 
     int rowCount() const { return int(rows().size()); }
     QString text(int row) const { return template_.value(row); }
@@ -37,8 +38,9 @@ public:
     QString defaultText(int row) const { return defaultTemplate_.value(row); }
     QString key(int row) const { return reportName_.value(row); }
 
-    // Stores every template's working text under its key; marks the pool modified.
-    void save(PoolDocument &doc) const;
+    // Stores every template's working text under its key through
+    // storeTemplate (name, text), the pool document's setTemplateText.
+    void save(const std::function<void(const QString &name, const QString &text)> &storeTemplate) const;
 
 private:
     QStringList defaultTemplate_;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <exception>
 
 #include "core/app/AppPreferences.h"
@@ -41,8 +40,10 @@ AppClass::Hooks AppClass::defaultHooks() {
         TallyhouseGlobals::MsgBoxTh(prompter, message, QString());
     };
     hooks.showAbout = [] {
-        QMessageBox::about(nullptr, QStringLiteral("About Tallyhouse"),
-                           QStringLiteral("Tallyhouse 2014\nVersion ") + shortVersion());
+        PromptRequest about;
+        about.title = QStringLiteral("About Tallyhouse");
+        about.message = QStringLiteral("Tallyhouse 2014\nVersion ") + shortVersion();
+        QtPrompter().ask(about);
     };
     return hooks;
 }

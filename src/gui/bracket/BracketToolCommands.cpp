@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSet>
@@ -143,17 +142,13 @@ ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompte
         return dialog.exec() == QDialog::Accepted ? dialog.textValue().trimmed() : QString();
     };
     showReply = [this](const ResultsUpload::Outcome &outcome) {
-        auto *box = new QMessageBox(window_);
-        box->setObjectName(QStringLiteral("ResultsUploadReply"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setIcon(outcome.ok ? QMessageBox::Information : QMessageBox::Warning);
-        // The server's words are shown as they came, never as markup.
-        box->setTextFormat(Qt::PlainText);
-        box->setText(outcome.explanation.isEmpty()
-                         ? outcome.message
-                         : outcome.message + QStringLiteral("\n\n") + outcome.explanation);
-        box->setStandardButtons(QMessageBox::Ok);
-        box->open();
+        // The server's words are shown as they came: the Prompter never
+        // reads a message as markup.
+        PromptRequest reply;
+        reply.message = outcome.message;
+        reply.explanation = outcome.explanation;
+        reply.icon = outcome.ok ? PromptRequest::Icon::Note : PromptRequest::Icon::Caution;
+        prompter_.ask(reply);
     };
     connect(&uploader_, &ResultsUploader::finished, this, [this](const ResultsUpload::Outcome &outcome) {
         if (showReply)

@@ -3,12 +3,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QStyledItemDelegate>
 
 #include "core/controls/KeyFilters.h"
 #include "core/controls/ListboxSortRules.h"
 #include "gui/controls/ListboxKeys.h"
+#include "gui/platform/QtPrompter.h"
 
 // Creates the cell editors and hands their keys to the list box first.
 class EditListboxDelegate : public QStyledItemDelegate {
@@ -126,7 +126,7 @@ void EditListbox::EditableColumns(const QString &columnList, bool editable) {
         if (showMessage)
             showMessage(message);
         else
-            QMessageBox::warning(this, QString(), message);
+            QtPrompter(this).ask(PromptRequest::fromCode(message, 48, QString()));
     }
 }
 

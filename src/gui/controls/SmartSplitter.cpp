@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -18,6 +17,7 @@
 #include "gui/controls/SimpleCanvasButton.h"
 #include "gui/controls/cButton.h"
 #include "gui/controls/cRectangle.h"
+#include "gui/platform/QtPrompter.h"
 
 namespace {
 
@@ -185,7 +185,9 @@ public:
         return out;
     }
 
-    void warn(const QString &message) override { QMessageBox::warning(mBar.window(), QString(), message); }
+    void warn(const QString &message) override {
+        QtPrompter(mBar.window()).ask(PromptRequest::fromCode(message, 48, QString()));
+    }
 
 private:
     void collect(QWidget *parent, QList<SplitterItem *> &out) const {

@@ -1,7 +1,6 @@
 #include "gui/ftp/AutoUpdateControl.h"
 
 #include <QAction>
-#include <QMessageBox>
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"

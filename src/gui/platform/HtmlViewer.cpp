@@ -38,6 +38,7 @@ public:
     Page(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
 
     CancelLoad cancelLoad;
+    std::function<void(const QUrl &url)> refused;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
@@ -47,9 +48,11 @@ protected:
         navigation.historyOrRedirect = type == NavigationTypeBackForward || type == NavigationTypeRedirect;
         // The engine's own history is not the owner's: its Back and Forward
         // (a mouse button, for one) go nowhere.
-        if (isMainFrame && type == NavigationTypeBackForward)
-            return false;
-        return !(cancelLoad && cancelLoad(navigation));
+        const bool refuse =
+            (isMainFrame && type == NavigationTypeBackForward) || (cancelLoad && cancelLoad(navigation));
+        if (refuse && refused)
+            refused(url);
+        return !refuse;
     }
 
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
@@ -85,6 +88,7 @@ HtmlViewer::HtmlViewer(QWidget *parent) : QWebEngineView(parent) {
     s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
     s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     setPage(page_);
+    page_->refused = [this](const QUrl &url) { emit NavigationRefused(url); };
     connect(page_, &QWebEnginePage::loadFinished, this,
             [this](bool ok) { emit DocumentComplete(url(), ok); });
 }

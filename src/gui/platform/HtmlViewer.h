@@ -56,6 +56,9 @@ public:
 signals:
     // A load of the whole page ended (ok: it loaded).
     void DocumentComplete(const QUrl &url, bool ok);
+    // A navigation was refused (by CancelLoad, or the engine's own Back or
+    // Forward): the page stays as it was.
+    void NavigationRefused(const QUrl &url);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

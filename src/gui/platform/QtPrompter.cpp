@@ -51,8 +51,13 @@ int QtPrompter::ask(const PromptRequest &request) {
     QMessageBox box(window_ ? window_->window() : nullptr);
     box.setObjectName(QStringLiteral("MsgBoxTh"));
     box.setWindowTitle(request.title);
+    // Messages carry outside text (entrants' names, a server's reply): shown
+    // as written, never read as markup, as the prompt sheet shows them.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.message);
     box.setInformativeText(request.explanation);
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     switch (request.icon) {
     case PromptRequest::Icon::Note:
         box.setIcon(QMessageBox::Information);

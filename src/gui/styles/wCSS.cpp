@@ -134,7 +134,7 @@ wCSS::wCSS(PoolDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
 
     cbColor_->setChecked(doc_.store().GetBoolean(kColorPickerKey, true));
     model_ = std::make_unique<StyleSheetEditorModel>(
-        doc_, Resources::_x_cssthemes::cssthemes(),
+        doc_.store(), Resources::_x_cssthemes::cssthemes(),
         StyleSheetEditorModel::Sources{
             [this](const QString &name) { return ReportGlobals::GetTemplate(name, doc_.store()); },
             &ReportGlobals::ConvertTemplate});
@@ -523,12 +523,12 @@ void wCSS::bDeleteProp_Action() {
 }
 
 void wCSS::bApply_Action() {
-    model_->apply(doc_);
+    model_->apply(std::bind_front(&PoolDocument::setTemplateText, &doc_));
     updateButtons();
 }
 
 void wCSS::bSave_Action() {
-    model_->apply(doc_);
+    model_->apply(std::bind_front(&PoolDocument::setTemplateText, &doc_));
     accept();
 }
 

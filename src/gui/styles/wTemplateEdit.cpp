@@ -22,8 +22,9 @@ const QString kWindowKey = QStringLiteral("wTemplateEdit Window");
 
 wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     : WindowMenuWindow(parent), doc_(&doc),
-      model_(std::make_unique<TemplateEditorModel>(
-          doc, [&doc](const QString &name) { return ReportGlobals::GetTemplate(name, doc.store()); })) {
+      model_(std::make_unique<TemplateEditorModel>(doc.store(), [&doc](const QString &name) {
+          return ReportGlobals::GetTemplate(name, doc.store());
+      })) {
     setObjectName(QStringLiteral("wTemplateEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Template Editor"));
@@ -155,7 +156,7 @@ void wTemplateEdit::bDefault_Action() {
 
 void wTemplateEdit::bSave_Action() {
     if (doc_)
-        model_->save(*doc_);
+        model_->save(std::bind_front(&PoolDocument::setTemplateText, doc_));
     close();
 }
 

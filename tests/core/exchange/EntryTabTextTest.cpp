@@ -6,6 +6,7 @@
 
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/ExchangeFixtures.h"
+#include "core/platform/AtomicFile.h"
 #include "support/FailingDevice.h"
 #include "support/ScriptedPrompter.h"
 
@@ -119,6 +120,21 @@ TEST_F(EntryTabTextTest, WholeTextAndWriting) {
     EXPECT_EQ(readFile(path), text);
     EXPECT_FALSE(EntryTabText::writeFile(QDir(dir.path()).filePath("no/such/folder.txt"), text, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(EntryTabTextTest, AnExportThatDoesNotFitKeepsTheOldFileAndSaysWhy) {
+    addFullEntry(*doc, QStringLiteral("Bo"), 1);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("Pool.txt");
+    ASSERT_TRUE(writeFile(path, "old"));
+    QString error;
+    AtomicFile::setWriteLimitForTests(10);
+    const bool written = EntryTabText::writeFile(path, exportAll(), &error);
+    AtomicFile::setWriteLimitForTests(-1);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, QStringLiteral("\"Pool.txt\" could not be written: the disk is full."));
+    EXPECT_EQ(readFile(path), QStringLiteral("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Pool.txt"});
 }
 
 TEST_F(EntryTabTextTest, ACancelledExportGivesNothing) {

@@ -9,6 +9,7 @@
 #include "core/ftp/AutoUpdater.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolFixtures.h"
+#include "core/platform/AtomicFile.h"
 #include "core/session/PoolSession.h"
 #include "core/webdb/MakerServer.h"
 #include "support/FtpServer.h"
@@ -114,6 +115,28 @@ TEST(AutoUpdater, TestScriptRunsOnceAndWritesTheSiteIntoTheFolder) {
     // Nor was the baselines window offered, though the teams left reached a listed count.
     QCoreApplication::processEvents();
     EXPECT_EQ(f.baselinesOffered, 0);
+}
+
+TEST(AutoUpdater, APageThatDoesNotFitKeepsTheOldPageAndSaysWhy) {
+    Fixture f;
+    f.publishToFolder();
+    QFile old(f.target.filePath(QStringLiteral("PoolStandings.htm")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    OneShotHttpServer results(httpReply("200 OK", resultsReply()));
+    f.serveResults(results);
+    QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+    AtomicFile::setWriteLimitForTests(5);
+    f.updater.testRun();
+    const bool ended = finished.wait(30000);
+    AtomicFile::setWriteLimitForTests(-1);
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(finished.first().at(0).toBool());
+    EXPECT_TRUE(
+        finished.first().at(1).toString().endsWith(QStringLiteral("could not be written: the disk is full.")))
+        << finished.first().at(1).toString().toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
 }
 
 TEST(AutoUpdater, AFailedDownloadWritesNothing) {

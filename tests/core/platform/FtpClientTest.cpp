@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/platform/AtomicFile.h"
 #include "core/platform/FtpClient.h"
 #include "support/FtpServer.h"
 #include "support/LocalSockets.h"
@@ -195,6 +196,28 @@ TEST_F(FtpClientSuite, TextFilesGoAsTextAndBinariesByteForByte) {
                                    local.filePath(QStringLiteral("back/logo.gif")), false, false));
     c.waitIdle();
     EXPECT_EQ(readFile(local.filePath(QStringLiteral("back/logo.gif"))), picture);
+}
+
+TEST_F(FtpClientSuite, ADownloadThatDoesNotFitKeepsTheLocalFileAndSaysWhy) {
+    writeFile(serverPath(QStringLiteral("full/page.htm")), QByteArray(4000, 'n'));
+    QTemporaryDir local;
+    const QString path = local.filePath(QStringLiteral("page.htm"));
+    writeFile(path, "old");
+    Client c;
+    ASSERT_TRUE(login(c));
+    AtomicFile::setWriteLimitForTests(1000);
+    ASSERT_TRUE(c.ftp.DownloadFile(QStringLiteral("/full/page.htm"), path, false, false));
+    c.waitIdle();
+    AtomicFile::setWriteLimitForTests(-1);
+    ASSERT_EQ(c.protocolError.size(), 1);
+    EXPECT_EQ(c.protocolError.first().at(0).toString(),
+              QStringLiteral("\"page.htm\" could not be written: the disk is full."));
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
+    // The connection stays usable.
+    ASSERT_TRUE(c.ftp.DownloadFile(QStringLiteral("/full/page.htm"), path, false, false));
+    c.waitIdle();
+    EXPECT_EQ(readFile(path), QByteArray(4000, 'n'));
 }
 
 TEST_F(FtpClientSuite, FoldersRenamesDeletesAndABatchThatKeepsEachResult) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/platform/AppPaths.h"
+#include "core/platform/AtomicFile.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportGlobals.h"
 #include "core/reports/ReportManager.h"
@@ -233,6 +234,27 @@ TEST_F(WebPagesTest, FileNamesAreChecked) {
         WebPagePlan::checkFileName(QStringLiteral("PoolStandings/../x.htm"), QStringLiteral("Pool Standings"))
             .contains(QStringLiteral("plain file")));
     EXPECT_TRUE(files().isEmpty());
+}
+
+TEST(WebPagePlanWrite, APageThatDoesNotFitKeepsTheOldPageAndSaysWhy) {
+    QTemporaryDir dir;
+    QFile old(QDir(dir.path()).filePath(QStringLiteral("b.htm")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old b") == 5);
+    old.close();
+    WebPagePlan plan;
+    QString error;
+    ASSERT_TRUE(
+        plan.add(WebPage{QStringLiteral("a.htm"), QStringLiteral("new a")}, QStringLiteral("A"), &error));
+    ASSERT_TRUE(plan.add(WebPage{QStringLiteral("b.htm"), QString(100, u'b')}, QStringLiteral("B"), &error));
+    AtomicFile::setWriteLimitForTests(50);
+    const bool written = plan.write(dir.path(), &error);
+    AtomicFile::setWriteLimitForTests(-1);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, QStringLiteral("\"b.htm\" could not be written: the disk is full."));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old b");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm")}));
 }
 
 TEST_F(WebPagesTest, DateLineAndPoolTitle) {

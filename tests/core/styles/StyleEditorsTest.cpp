@@ -56,6 +56,9 @@ protected:
                 &ReportGlobals::ConvertTemplate};
     }
 
+    // Where the editor windows store what the editors save: the document.
+    auto intoDoc() { return std::bind_front(&PoolDocument::setTemplateText, &doc); }
+
     ScriptedPrompter prompter;
     PoolDocument doc{prompter};
 };
@@ -85,7 +88,7 @@ TEST_F(StyleEditorsTest, AThemeRecoloursBothSheetsWhereTheyHaveTheRules) {
         kMain, sheetWith(QStringLiteral(".title"), QStringLiteral("color"), QStringLiteral("red")) +
                    QStringLiteral("/*  */\n.TableHeadings {\n\tcolor: x;\n\tbackground-color: y;\n}\n"));
     doc.SetSaved(true);
-    StyleSheetEditorModel model(doc, kThemes, sources());
+    StyleSheetEditorModel model(doc.store(), kThemes, sources());
     model.showSheet(StyleSheetEditorModel::Bracket);
     model.addStyle(QStringLiteral("kept")); // an edit not yet applied survives the theme
     EXPECT_EQ(model.applyTheme(0), StyleSheetEditorModel::kThemeAppliedMessage);
@@ -106,11 +109,11 @@ TEST_F(StyleEditorsTest, AThemeRecoloursBothSheetsWhereTheyHaveTheRules) {
 }
 
 TEST_F(StyleEditorsTest, ApplyStoresOnlyTheEditedSheets) {
-    StyleSheetEditorModel model(doc, QString(), sources());
+    StyleSheetEditorModel model(doc.store(), QString(), sources());
     EXPECT_FALSE(model.hasUnappliedEdits());
     EXPECT_EQ(model.sheetText(0), Resources::_x_MasterStyles1::MasterStyles1());
     doc.SetSaved(true);
-    EXPECT_FALSE(model.apply(doc));
+    EXPECT_FALSE(model.apply(intoDoc()));
     EXPECT_TRUE(doc.isSaved());
 
     // A structural edit, then a switch and back: kept.
@@ -119,7 +122,7 @@ TEST_F(StyleEditorsTest, ApplyStoresOnlyTheEditedSheets) {
     model.showSheet(StyleSheetEditorModel::Bracket);
     model.showSheet(StyleSheetEditorModel::MainReport);
     EXPECT_EQ(model.engine().styleNames().last(), QStringLiteral(".extra"));
-    EXPECT_TRUE(model.apply(doc));
+    EXPECT_TRUE(model.apply(intoDoc()));
     EXPECT_FALSE(doc.isSaved());
     EXPECT_TRUE(doc.store().HasKey(kMain));
     EXPECT_FALSE(doc.store().HasKey(kBracket));
@@ -137,12 +140,12 @@ TEST_F(StyleEditorsTest, ApplyStoresOnlyTheEditedSheets) {
     model.resetShownSheet();
     EXPECT_TRUE(model.sheetEdited(StyleSheetEditorModel::Bracket));
     EXPECT_FALSE(model.sheetEdited(StyleSheetEditorModel::MainReport));
-    model.apply(doc);
+    model.apply(intoDoc());
     EXPECT_EQ(doc.store().GetString(kBracket, {}), Resources::_x_BracketStyles1::BracketStyles1());
 }
 
 TEST_F(StyleEditorsTest, ThePreviewCarriesTheSheetsBeingEdited) {
-    StyleSheetEditorModel model(doc, QString(), sources());
+    StyleSheetEditorModel model(doc.store(), QString(), sources());
     model.changeValue(0, 0, QStringLiteral("99px"));
     const QString report = model.previewPage();
     EXPECT_FALSE(report.contains(StyleSheetEditorModel::kImportLine));
@@ -158,7 +161,7 @@ TEST_F(StyleEditorsTest, ThePreviewCarriesTheSheetsBeingEdited) {
 }
 
 TEST_F(StyleEditorsTest, ConvertsThePreviousEditionsSheets) {
-    StyleSheetEditorModel model(doc, QString(), sources());
+    StyleSheetEditorModel model(doc.store(), QString(), sources());
     EXPECT_EQ(model.convertFrom2013(), StyleSheetEditorModel::kNotFound2013Message);
     EXPECT_FALSE(model.hasUnappliedEdits());
     const QString folder = AppPaths::applicationDataSibling(QStringLiteral("Tallyhouse 2013"));
@@ -190,7 +193,7 @@ TEST_F(StyleEditorsTest, TheTemplateEditorKeepsTenTemplates) {
     doc.setTemplateText(QStringLiteral("ReportTemplate.htm"), QString());
     doc.SetSaved(true);
     TemplateEditorModel model(
-        doc, [this](const QString &name) { return ReportGlobals::GetTemplate(name, doc.store()); });
+        doc.store(), [this](const QString &name) { return ReportGlobals::GetTemplate(name, doc.store()); });
     EXPECT_EQ(model.text(0), Resources::_x_MasterStyles1::MasterStyles1());
     EXPECT_EQ(model.text(3), QString());
     EXPECT_EQ(model.defaultText(3), Resources::text(QStringLiteral("ReportTemplate.htm")));
@@ -198,7 +201,7 @@ TEST_F(StyleEditorsTest, TheTemplateEditorKeepsTenTemplates) {
     model.setText(2, QStringLiteral("separator"));
     EXPECT_EQ(model.text(2), QString());
     EXPECT_EQ(model.originalText(3), QString());
-    model.save(doc);
+    model.save(intoDoc());
     EXPECT_FALSE(doc.isSaved());
     int stored = 0;
     for (const TemplateEditorModel::Row &row : rows)

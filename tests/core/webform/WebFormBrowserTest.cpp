@@ -4,7 +4,7 @@
 // link opens on our server; the stored bracket and the mail come back into the
 // pool through the web-entry import with exactly the teams clicked. Every
 // layout fits a phone's screen. One browser serves the whole suite; each test
-// gives its page its own time.
+// sends it one job, within a time of its own.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -50,15 +50,17 @@ public:
     ~FormBrowser() { stop(); }
 
     // The answer to one job, or a failure ("failure": why, with the browser's log)
-    // when none came within the seconds given; the browser is then started anew.
-    QJsonObject run(const QJsonObject &job, int seconds) {
+    // when none came before the deadline, the browser's start included; the
+    // browser is then started anew.
+    QJsonObject run(const QJsonObject &job, QDeadlineTimer deadline) {
         QString problem;
-        if (!started() && !start(&problem))
+        if (!started() && !start(deadline, &problem))
             return failure(QStringLiteral("the browser did not start: ") + problem);
+        const qint64 left = deadline.remainingTime() / 1000;
         python_.write(QJsonDocument(job).toJson(QJsonDocument::Compact) + '\n');
-        const QByteArray line = readLine(seconds);
+        const QByteArray line = readLine(deadline);
         if (line.isEmpty()) {
-            const QString why = QStringLiteral("no answer within %1 s").arg(seconds);
+            const QString why = QStringLiteral("no answer within the %1 s left to the test").arg(left);
             stop();
             return failure(why);
         }
@@ -78,24 +80,24 @@ public:
 private:
     bool started() const { return python_.state() == QProcess::Running; }
 
-    bool start(QString *problem) {
+    bool start(QDeadlineTimer deadline, QString *problem) {
         python_.start(QStringLiteral("/usr/bin/python3"),
                       {TestPaths::sourceDir() + QStringLiteral("/tests/support/form_browser.py")});
         if (!python_.waitForStarted(10000)) {
             *problem = python_.errorString();
             return false;
         }
-        const QByteArray ready = readLine(120);
+        const QByteArray ready = readLine(deadline);
         if (!ready.contains("\"ready\"")) {
-            *problem = QString::fromUtf8(ready) + log();
+            *problem = (ready.isEmpty() ? QStringLiteral("not ready in time") : QString::fromUtf8(ready)) +
+                       QLatin1Char('\n') + log();
             stop();
             return false;
         }
         return true;
     }
 
-    QByteArray readLine(int seconds) {
-        QDeadlineTimer deadline(seconds * 1000);
+    QByteArray readLine(QDeadlineTimer deadline) {
         while (!python_.canReadLine()) {
             if (deadline.hasExpired() || python_.state() != QProcess::Running)
                 return {};
@@ -149,7 +151,10 @@ QString text(const QJsonObject &o, const char *key) {
 }
 
 const QString kManager = QStringLiteral("boss@example.org");
-constexpr int kPageSeconds = 240;
+// What a test gives its browser job, the browser's start included: less than
+// CTest gives a test (300 s), so a slow run fails with the browser's log
+// instead of being stopped without a word.
+constexpr int kTestSeconds = 270;
 
 class WebFormBrowserTest : public OurServerSuite {
 protected:
@@ -169,6 +174,7 @@ protected:
     }
 
     void SetUp() override {
+        budget = QDeadlineTimer(kTestSeconds * 1000);
         OurServerSuite::SetUp();
         ASSERT_FALSE(managerId.isEmpty());
         ASSERT_TRUE(own->isRunning()) << s(own->error());
@@ -216,8 +222,12 @@ protected:
             << s(text(r, "picks"));
     }
 
+    // The test's one browser job.
+    QJsonObject run(const QJsonObject &job) { return browser->run(job, budget); }
+
     ScriptedPrompter prompter;
     QTemporaryDir folder;
+    QDeadlineTimer budget;
     static inline QString managerId;
     static inline std::unique_ptr<QTemporaryDir> site;
     static inline std::unique_ptr<PhpServer> own;
@@ -238,7 +248,7 @@ TEST_F(WebFormBrowserTest, DatabaseFormStoresTheBracketAsClicked) {
                                {QStringLiteral("tiebreaker"), QStringLiteral("141")}});
     request.insert(QStringLiteral("changeEarlyPick"), true);
     request.insert(QStringLiteral("submit"), true);
-    const QJsonObject r = browser->run(request, kPageSeconds);
+    const QJsonObject r = run(request);
     expectFilled(r, 67);
     // The page's own checks stop an empty form, the e-mail check first.
     EXPECT_EQ(s(text(r, "emptyAlert")), "Please enter a valid email address.");
@@ -257,49 +267,6 @@ TEST_F(WebFormBrowserTest, DatabaseFormStoresTheBracketAsClicked) {
     ASSERT_EQ(doc->entries().size(), before + 1);
     EXPECT_EQ(s(doc->entries().last().name), "Ann O'Neil");
     EXPECT_EQ(s(picksOf(doc->entries().last())), s(text(r, "clicks")));
-}
-
-TEST_F(WebFormBrowserTest, FormPostsItsFieldAndKeepsToTheLengthsTheServerStores) {
-    QStringList ids;
-    for (int slot = 1; slot <= 68; ++slot)
-        ids << QString::number(slot);
-    const struct {
-        const char *teams;
-        const char *firstFour;
-        QString fieldTeams;
-    } rows[] = {{"Teams_2014_Men_FF", "1", ids.join(u',')},
-                {"Teams_2014_Men", "0", ids.mid(0, 64).join(u',')}};
-    for (const auto &row : rows) {
-        auto doc = pool(QLatin1String(row.teams));
-        doc->changeSettings(
-            [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true); });
-        WebEntryForm form;
-        form.Initialize(*doc);
-        form.setTiebreakerValue(2);
-        form.selectDatabase(0);
-        form.selectMethod(1);
-        form.setText(WebEntryForm::Text::Email, kManager);
-        form.setChecked(WebEntryForm::Box::ConfirmEmail, true);
-        form.setChecked(WebEntryForm::Box::Include, true, 2);
-        form.setChecked(WebEntryForm::Box::Include, true, 3);
-        // Nothing clicked or sent: the page only tells what it would post.
-        const QJsonObject r = browser->run(
-            job(writeForm(*doc, form, QLatin1String(row.teams) + QStringLiteral(".htm")), {}), kPageSeconds);
-        ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
-        const QJsonObject posts = r.value(QStringLiteral("posts")).toObject();
-        auto field = [&](const char *name) { return posts.value(QLatin1String(name)).toObject(); };
-        EXPECT_EQ(s(text(field("fieldTeams"), "value")), s(row.fieldTeams)) << row.teams;
-        EXPECT_EQ(s(text(field("firstFour"), "value")), row.firstFour) << row.teams;
-        const struct {
-            const char *name;
-            int maxLength;
-        } lengths[] = {{"field0", 100},  {"field1", 254},  {"confirmEmail", 254},
-                       {"field2", 1000}, {"field3", 1000}, {"tiebreaker", 20}};
-        for (const auto &length : lengths)
-            EXPECT_EQ(field(length.name).value(QStringLiteral("maxLength")).toInt(), length.maxLength)
-                << row.teams << " " << length.name;
-        EXPECT_EQ(s(text(field("field3"), "type")), "textarea");
-    }
 }
 
 TEST_F(WebFormBrowserTest, AdvancedPhpFormMailsTheBracketAsClicked) {
@@ -323,7 +290,7 @@ TEST_F(WebFormBrowserTest, AdvancedPhpFormMailsTheBracketAsClicked) {
                                {QStringLiteral("field1"), QStringLiteral("eve@example.org")},
                                {QStringLiteral("confirmEmail"), QStringLiteral("eve@example.org")}});
     request.insert(QStringLiteral("submit"), true);
-    const QJsonObject r = browser->run(request, kPageSeconds);
+    const QJsonObject r = run(request);
     expectFilled(r, 67);
     EXPECT_TRUE(text(r, "after").startsWith(server->baseUrl())) << s(text(r, "after"));
 
@@ -354,45 +321,12 @@ TEST_F(WebFormBrowserTest, JustTheFormGeneratesTheCodeOfTheClicks) {
                                {QStringLiteral("field1"), QStringLiteral("cody@example.org")},
                                {QStringLiteral("confirmEmail"), QStringLiteral("cody@example.org")}});
     request.insert(QStringLiteral("generate"), true);
-    const QJsonObject r = browser->run(request, kPageSeconds);
+    const QJsonObject r = run(request);
     expectFilled(r, 67);
     const QString code = text(r, "code");
     EXPECT_TRUE(code.contains(QStringLiteral("JavaName:Cody:END"))) << s(code);
     EXPECT_TRUE(code.contains(QStringLiteral("JavaData:") + text(r, "clicks") + QStringLiteral(":END")))
         << s(code);
-}
-
-TEST_F(WebFormBrowserTest, SimpleLinkOpensAWorkingFormOnOurServer) {
-    const struct {
-        const char *teams;
-        bool firstFour;
-        int games;
-    } rows[] = {{"Teams_2014_Men_FF", true, 67}, {"Teams_2014_Men", false, 63}};
-    for (const auto &row : rows) {
-        auto doc = pool(QLatin1String(row.teams));
-        WebEntryForm form;
-        form.Initialize(*doc);
-        WebFormControls simple = form.controls();
-        simple.simpleTitle = QStringLiteral("Mom & Pop's <Pool>");
-        simple.simpleEmail = kManager;
-        const QString link = WebFormBuilder::Get_Simple_URL(simple, doc->store(), row.firstFour, 2, prompter);
-        ASSERT_TRUE(link.startsWith(server->baseUrl() + QStringLiteral("TournamentTeams/WebFormFiles/")))
-            << s(link);
-        QJsonObject request = job(link, {{QStringLiteral("field0"), QStringLiteral("Sam")},
-                                         {QStringLiteral("field1"), QStringLiteral("sam@example.org")},
-                                         {QStringLiteral("tiebreaker"), QStringLiteral("150")}});
-        request.insert(QStringLiteral("submit"), true);
-        const QJsonObject r = browser->run(request, kPageSeconds);
-        expectFilled(r, row.games);
-        EXPECT_EQ(s(text(r, "title")), "Mom & Pop's <Pool>") << row.teams;
-        EXPECT_EQ(
-            s(text(r.value(QStringLiteral("posts")).toObject().value(QStringLiteral("recipient")).toObject(),
-                   "value")),
-            s(kManager));
-        // Our server took the bracket (it holds it until the pool's address is confirmed).
-        EXPECT_TRUE(text(r, "afterText").contains(QStringLiteral("Bracket received")))
-            << s(text(r, "afterText"));
-    }
 }
 
 TEST_F(WebFormBrowserTest, LateStartFormFixesTheResultsAndLimitsThePicks) {
@@ -407,7 +341,7 @@ TEST_F(WebFormBrowserTest, LateStartFormFixesTheResultsAndLimitsThePicks) {
     form.setText(WebEntryForm::Text::LimitGames, QStringLiteral("48 (first and second round)"));
     QJsonObject request = job(writeForm(*doc, form, QStringLiteral("Limited.htm")), {});
     request.insert(QStringLiteral("changeEarlyPick"), true);
-    const QJsonObject r = browser->run(request, kPageSeconds);
+    const QJsonObject r = run(request);
     ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
     EXPECT_EQ(s(text(r, "changedTo")), "1"); // game 1 is fixed
     // What the page sends: The Results' game 1, the clicked games up to 48 and the
@@ -421,7 +355,93 @@ TEST_F(WebFormBrowserTest, LateStartFormFixesTheResultsAndLimitsThePicks) {
     EXPECT_EQ(s(text(r, "picks")), s(expected.join(u',')));
 }
 
-TEST_F(WebFormBrowserTest, EveryLayoutFitsAPhoneScreen) {
+// The team lists of a test that runs once with each: the field, whether it
+// has the First Four, its team slots and the games its form shows.
+struct TeamList {
+    const char *teams;
+    bool firstFour;
+    int teamSlots;
+    int games;
+};
+const TeamList kTeamLists[] = {{"Teams_2014_Men_FF", true, 68, 67}, {"Teams_2014_Men", false, 64, 63}};
+
+class WebFormTeamListTest : public WebFormBrowserTest, public ::testing::WithParamInterface<TeamList> {};
+
+TEST_P(WebFormTeamListTest, FormPostsItsFieldAndKeepsToTheLengthsTheServerStores) {
+    const TeamList &row = GetParam();
+    QStringList ids;
+    for (int slot = 1; slot <= row.teamSlots; ++slot)
+        ids << QString::number(slot);
+    auto doc = pool(QLatin1String(row.teams));
+    doc->changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true); });
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.setTiebreakerValue(2);
+    form.selectDatabase(0);
+    form.selectMethod(1);
+    form.setText(WebEntryForm::Text::Email, kManager);
+    form.setChecked(WebEntryForm::Box::ConfirmEmail, true);
+    form.setChecked(WebEntryForm::Box::Include, true, 2);
+    form.setChecked(WebEntryForm::Box::Include, true, 3);
+    // Nothing clicked or sent: the page only tells what it would post.
+    const QJsonObject r =
+        run(job(writeForm(*doc, form, QLatin1String(row.teams) + QStringLiteral(".htm")), {}));
+    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+    const QJsonObject posts = r.value(QStringLiteral("posts")).toObject();
+    auto field = [&](const char *name) { return posts.value(QLatin1String(name)).toObject(); };
+    EXPECT_EQ(s(text(field("fieldTeams"), "value")), s(ids.join(u',')));
+    EXPECT_EQ(s(text(field("firstFour"), "value")), row.firstFour ? "1" : "0");
+    const struct {
+        const char *name;
+        int maxLength;
+    } lengths[] = {{"field0", 100},  {"field1", 254},  {"confirmEmail", 254},
+                   {"field2", 1000}, {"field3", 1000}, {"tiebreaker", 20}};
+    for (const auto &length : lengths)
+        EXPECT_EQ(field(length.name).value(QStringLiteral("maxLength")).toInt(), length.maxLength)
+            << length.name;
+    EXPECT_EQ(s(text(field("field3"), "type")), "textarea");
+}
+
+TEST_P(WebFormTeamListTest, SimpleLinkOpensAWorkingFormOnOurServer) {
+    const TeamList &row = GetParam();
+    auto doc = pool(QLatin1String(row.teams));
+    WebEntryForm form;
+    form.Initialize(*doc);
+    WebFormControls simple = form.controls();
+    simple.simpleTitle = QStringLiteral("Mom & Pop's <Pool>");
+    simple.simpleEmail = kManager;
+    const QString link = WebFormBuilder::Get_Simple_URL(simple, doc->store(), row.firstFour, 2, prompter);
+    ASSERT_TRUE(link.startsWith(server->baseUrl() + QStringLiteral("TournamentTeams/WebFormFiles/")))
+        << s(link);
+    QJsonObject request = job(link, {{QStringLiteral("field0"), QStringLiteral("Sam")},
+                                     {QStringLiteral("field1"), QStringLiteral("sam@example.org")},
+                                     {QStringLiteral("tiebreaker"), QStringLiteral("150")}});
+    request.insert(QStringLiteral("submit"), true);
+    const QJsonObject r = run(request);
+    expectFilled(r, row.games);
+    EXPECT_EQ(s(text(r, "title")), "Mom & Pop's <Pool>");
+    EXPECT_EQ(
+        s(text(r.value(QStringLiteral("posts")).toObject().value(QStringLiteral("recipient")).toObject(),
+               "value")),
+        s(kManager));
+    // Our server took the bracket (it holds it until the pool's address is confirmed).
+    EXPECT_TRUE(text(r, "afterText").contains(QStringLiteral("Bracket received"))) << s(text(r, "afterText"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TeamLists, WebFormTeamListTest, ::testing::ValuesIn(kTeamLists),
+                         [](const ::testing::TestParamInfo<TeamList> &info) {
+                             return std::string(info.param.teams);
+                         });
+
+// Each layout of the form at each phone width: the vertical and horizontal
+// forms, the form without submit, and our server's shared form.
+enum class Layout { Vertical, Horizontal, Code, Shared };
+class WebFormFitTest : public WebFormBrowserTest,
+                       public ::testing::WithParamInterface<std::tuple<Layout, int>> {};
+
+TEST_P(WebFormFitTest, EveryLayoutFitsAPhoneScreen) {
+    const auto [layout, width] = GetParam();
     auto doc = pool();
     doc->changeSettings([](FileClass &fc) {
         fc.SetString(
@@ -441,30 +461,39 @@ TEST_F(WebFormBrowserTest, EveryLayoutFitsAPhoneScreen) {
         form.setChecked(WebEntryForm::Box::Include, true, i);
     form.setChecked(WebEntryForm::Box::ShowSubmit1, true);
     form.setChecked(WebEntryForm::Box::ShowFavorites, true);
-    form.selectMethod(1);
-    const QString vertical = writeForm(*doc, form, QStringLiteral("Vertical.htm"));
-    doc->changeSettings(
-        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Web Entry Form Template Horizontal"), true); });
-    const QString horizontal = writeForm(*doc, form, QStringLiteral("Horizontal.htm"));
-    form.selectMethod(3);
-    const QString code = writeForm(*doc, form, QStringLiteral("Code.htm"));
-    WebFormControls simple = form.controls();
-    simple.simpleTitle = QStringLiteral("Mom & Pop");
-    const QString shared = WebFormBuilder::Get_Simple_URL(simple, doc->store(), true, 2, prompter);
-    for (const QString &url : {vertical, horizontal, code, shared}) {
-        for (int width : {360, 390}) {
-            const QJsonObject r =
-                browser->run({{QStringLiteral("fit"), width}, {QStringLiteral("url"), url}}, kPageSeconds);
-            ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
-            EXPECT_EQ(r.value(QStringLiteral("innerWidth")).toInt(), width);
-            EXPECT_LE(r.value(QStringLiteral("pageWidth")).toInt(), width) << s(url);
-            EXPECT_TRUE(r.value(QStringLiteral("overflowing")).toArray().isEmpty())
-                << s(url) << " at " << width << ": "
-                << s(QString::fromUtf8(
-                       QJsonDocument(r.value(QStringLiteral("overflowing")).toArray()).toJson()));
-        }
+    // The shared form's link is made, as the form without submit is, by method 3.
+    form.selectMethod(layout == Layout::Code || layout == Layout::Shared ? 3 : 1);
+    if (layout != Layout::Vertical)
+        doc->changeSettings(
+            [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Web Entry Form Template Horizontal"), true); });
+    QString url;
+    if (layout == Layout::Shared) {
+        WebFormControls simple = form.controls();
+        simple.simpleTitle = QStringLiteral("Mom & Pop");
+        url = WebFormBuilder::Get_Simple_URL(simple, doc->store(), true, 2, prompter);
+    } else {
+        url = writeForm(*doc, form, QStringLiteral("Form.htm"));
     }
+    const QJsonObject r = run({{QStringLiteral("fit"), width}, {QStringLiteral("url"), url}});
+    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+    EXPECT_EQ(r.value(QStringLiteral("innerWidth")).toInt(), width);
+    EXPECT_LE(r.value(QStringLiteral("pageWidth")).toInt(), width) << s(url);
+    EXPECT_TRUE(r.value(QStringLiteral("overflowing")).toArray().isEmpty())
+        << s(url) << " at " << width << ": "
+        << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("overflowing")).toArray()).toJson()));
 }
+
+// Test names: the layout and the width.
+std::string layoutAndWidth(const ::testing::TestParamInfo<std::tuple<Layout, int>> &info) {
+    static const char *const names[] = {"Vertical", "Horizontal", "Code", "Shared"};
+    return std::string(names[int(std::get<0>(info.param))]) + "_" + std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WebFormFitTest,
+                         ::testing::Combine(::testing::Values(Layout::Vertical, Layout::Horizontal,
+                                                              Layout::Code, Layout::Shared),
+                                            ::testing::Values(360, 390)),
+                         layoutAndWidth);
 
 // Every team list our server offers has the shared form its link names.
 TEST_F(WebFormBrowserTest, EveryServedTeamListHasItsSharedForm) {

@@ -6,7 +6,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -314,20 +313,16 @@ protected:
     static void TearDownTestSuite() { server.reset(); }
     void TearDown() override { MakerServer::setBaseUrl(QString()); }
 
-    // Waits for the reply box and returns its text and format.
-    static std::pair<QString, Qt::TextFormat> replyBox() {
-        QString text;
-        Qt::TextFormat format = Qt::AutoText;
-        bool seen = false;
-        whenShown(QStringLiteral("ResultsUploadReply"), [&](QWidget *w) {
-            auto *box = static_cast<QMessageBox *>(w);
-            text = box->text();
-            format = box->textFormat();
-            seen = true;
-            box->accept();
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 20000));
-        return {text, format};
+    // Waits for the reply the upload shows through the prompter and returns
+    // its message and explanation (the prompter shows both as plain text).
+    QString replyShown() {
+        const qsizetype before = prompter.shown().size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return prompter.shown().size() > before; }, 20000));
+        if (prompter.shown().size() <= before)
+            return QString();
+        const PromptRequest &reply = prompter.shown().last();
+        return reply.explanation.isEmpty() ? reply.message
+                                           : reply.message + QStringLiteral("\n\n") + reply.explanation;
     }
 
     static inline const QString kToken = QStringLiteral("gui-admin-token-0123456789abcdef01");
@@ -357,8 +352,7 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
     prompter.queueAnswer(1);
     ASSERT_TRUE(command.bUploadResults_Action());
     EXPECT_FALSE(command.Upload_Results()); // one at a time
-    auto [refusal, format] = replyBox();
-    EXPECT_EQ(format, Qt::PlainText);
+    const QString refusal = replyShown();
     EXPECT_TRUE(refusal.startsWith(QStringLiteral("The results could not be uploaded.")))
         << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(QStringLiteral("results name"))) << refusal.toStdString();
@@ -371,7 +365,7 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
     });
     QSignalSpy spy(&command, &ResultsUploadCommand::finished);
     ASSERT_TRUE(command.Upload_Results());
-    auto [reply, plain] = replyBox();
+    const QString reply = replyShown();
     EXPECT_EQ(reply, QStringLiteral("Results for Gui_Test were saved."));
     EXPECT_EQ(asked, 1); // the keyring kept the token
     ASSERT_EQ(spy.size(), 1);
@@ -387,7 +381,7 @@ TEST_F(ResultsUploadGuiTest, NoTokenNoUploadAndADownServerIsShownAsAFailure) {
     ASSERT_TRUE(
         MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
     ASSERT_TRUE(command.Upload_Results());
-    auto [text, format] = replyBox();
+    const QString text = replyShown();
     EXPECT_TRUE(text.startsWith(QStringLiteral("The results could not be uploaded.\n\n")))
         << text.toStdString();
     EXPECT_GT(text.size(), 40);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,9 +76,12 @@ TEST_F(ViewerWindows, PreviewRunsItsScriptAndKeepsToItsPage) {
 
     // Links go nowhere once the page is shown: to another host, or beside it.
     const int quickRequests = requestsFor(*server, "quickstart.htm");
+    QSignalSpy refused(view, &HtmlViewer::NavigationRefused);
     for (const QString &address : {outside, QUrl::fromLocalFile(folder.filePath("other.htm")).toString()}) {
+        refused.clear();
         follow(view, address);
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 30000)) << qPrintable(address);
+        EXPECT_EQ(refused.first().at(0).toUrl(), QUrl(address));
         EXPECT_EQ(view->url(), shown) << qPrintable(address);
         EXPECT_EQ(js(view, "document.getElementById('out').textContent").toString(), "script ran");
     }
@@ -177,14 +181,17 @@ TEST_F(ViewerWindows, DocumentationBrowserKeepsToOurServerWithBackAndForward) {
     // windows.
     const QString port = QString::number(QUrl(server->baseUrl()).port());
     const int introRequests = requestsFor(*server, "intro.htm"); // what came before
+    QSignalSpy refused(view, &HtmlViewer::NavigationRefused);
     for (const QString &address : {QStringLiteral("http://localhost:%1/documentation/intro.htm").arg(port),
                                    QStringLiteral("http://localhost:%1/?site=127.0.0.1").arg(port)}) {
+        refused.clear();
         follow(view, address);
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 30000)) << qPrintable(address);
+        EXPECT_EQ(refused.first().at(0).toUrl(), QUrl(address));
         EXPECT_EQ(view->url().toString(), quick) << qPrintable(address);
     }
-    js(view, QStringLiteral("window.open('%1'); 1").arg(intro));
-    QTest::qWait(300);
+    // The page gets no window: window.open answers null at once.
+    EXPECT_TRUE(js(view, QStringLiteral("window.open('%1') === null").arg(intro)).toBool());
     EXPECT_EQ(requestsFor(*server, "intro.htm"), introRequests);
     EXPECT_EQ(browser->URLhistory.entries(), QStringList({intro, quick}));
     EXPECT_EQ(browser->windowTitle(), "Documentation Browser");

@@ -23,6 +23,7 @@ struct Seen {
     QString text, informative;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::WindowModality modality = Qt::NonModal;
+    QStringList plainLabels; // the texts of the labels that show their text as written
 };
 
 // Clicks the button named `button` of the next message box that appears.
@@ -43,6 +44,10 @@ void clickWhenShown(const QString &button, Seen *seen) {
             seen->informative = box->informativeText();
             seen->icon = box->icon();
             seen->modality = box->windowModality();
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (!label->text().isEmpty() && label->textFormat() == Qt::PlainText)
+                    seen->plainLabels.append(label->text());
+            seen->plainLabels.sort();
             if (auto *b = box->findChild<QPushButton *>(button))
                 b->click();
             else
@@ -68,6 +73,14 @@ TEST(QtPrompter, SaveDontSaveCancelAsASheet) {
 
     clickWhenShown("bCancel", &seen);
     EXPECT_EQ(TallyhouseGlobals::MsgBoxTh(prompter, "Save changes?", 3, ""), 0);
+}
+
+TEST(QtPrompter, MarkupInAMessageIsShownAsWritten) {
+    QtPrompter prompter;
+    Seen seen;
+    clickWhenShown("bAction", &seen);
+    TallyhouseGlobals::MsgBoxTh(prompter, "Delete <b>Ann</b>?", "<img src=\"x.png\"> from the pool.");
+    EXPECT_EQ(seen.plainLabels, QStringList({"<img src=\"x.png\"> from the pool.", "Delete <b>Ann</b>?"}));
 }
 
 TEST(QtPrompter, CautionYesNoAndOkAlone) {

@@ -109,8 +109,8 @@ TEST_F(BaselinesWindowTest, TheHelpOpensAtItsBeginning) {
     auto *tabs = child<QTabWidget>(*w, "TabPanel1");
     auto *help = child<QTextEdit>(*w, "EditField1");
     tabs->setCurrentWidget(help);
-    QTest::qWait(50);
-    ASSERT_GT(help->verticalScrollBar()->maximum(), 0); // longer than the area shows
+    // Laid out: longer than the area shows.
+    ASSERT_TRUE(QTest::qWaitFor([help] { return help->verticalScrollBar()->maximum() > 0; }, 5000));
     EXPECT_EQ(help->verticalScrollBar()->value(), 0);
     EXPECT_EQ(help->cursorForPosition(QPoint(4, 4)).block().text(), help->document()->firstBlock().text());
 }

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs scripts/check-tree.sh over small trees of its own, one case a line:
+# each tree must pass, or fail with a line that says why.
+#   check_tree_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# A tree: the script, the formatting rules, and files given as
+# "path:line of text" (several lines of one file joined by |).
+make_tree() {
+    local tree=$1 spec path text
+    shift
+    rm -rf "$tree"
+    mkdir -p "$tree/scripts"
+    cp "$source_dir/scripts/check-tree.sh" "$tree/scripts/"
+    cp "$source_dir/.clang-format" "$tree/"
+    git -C "$tree" init -q
+    for spec in "$@"; do
+        path=${spec%%:*}
+        text=${spec#*:}
+        mkdir -p "$tree/$(dirname "$path")"
+        printf '%s\n' "${text//|/$'\n'}" >"$tree/$path"
+    done
+}
+
+# name | expected (pass, or a text the fault line must hold) | files...
+check() {
+    local name=$1 expected=$2 out status
+    shift 2
+    make_tree "$work/$name" "$@"
+    status=0
+    out=$("$work/$name/scripts/check-tree.sh" 2>&1) || status=$?
+    if [ "$expected" = pass ]; then
+        [ "$status" -eq 0 ] || fail "$name: refused a good tree: $out"
+    elif [ "$status" -eq 0 ]; then
+        fail "$name: passed, expected a fault with \"$expected\""
+    elif ! grep -qF -- "$expected" <<<"$out"; then
+        fail "$name: no fault with \"$expected\" in: $out"
+    fi
+}
+
+chain=(src/core/a/A.cpp:'#include "core/b/B.h"' src/core/b/B.cpp:'#include "core/c/C.h"')
+
+check chain pass "${chain[@]}"
+check three_areas_in_a_loop 'src/core/c/C.cpp' "${chain[@]}" src/core/c/C.cpp:'#include "core/a/A.h"'
+check three_areas_in_a_loop_named 'core/a -> core/b -> core/c -> core/a' "${chain[@]}" \
+    src/core/c/C.cpp:'#include "core/a/A.h"'
+check two_areas_in_a_loop 'areas include each other in a loop' \
+    src/gui/a/A.cpp:'#include "gui/b/B.h"' src/gui/b/B.cpp:'#include "gui/a/A.h"'
+check core_includes_gui 'src/core/a/A.cpp:1' src/core/a/A.cpp:'#include "gui/a/A.h"'
+check core_includes_widgets 'a core file includes the GUI' src/core/a/A.cpp:'#include <QWidget>'
+check store_includes_model 'core/store includes core/model' src/core/store/S.cpp:'#include "core/model/M.h"'
+check save_file_in_a_writer 'src/core/a/A.cpp:2: QSaveFile' src/core/a/A.cpp:'#include <QDir>|#include <QSaveFile>'
+check save_file_in_atomic_file pass src/core/platform/AtomicFile.cpp:'#include <QSaveFile>'
+check message_box_in_a_window 'src/gui/a/A.cpp:1: QMessageBox' src/gui/a/A.cpp:'#include <QMessageBox>'
+check message_box_in_the_prompter pass src/gui/platform/QtPrompter.cpp:'#include <QMessageBox>'
+check unformatted 'src/core/a/A.cpp is not formatted' src/core/a/A.cpp:'int  f( ) {return 1;}'
+
+[ "$failures" -eq 0 ] || exit 1
+echo "check-tree: all cases as expected"
