@@ -13,3 +13,11 @@ Prompter::Answer ScriptedPrompter::askWithCheckBox(const PromptRequest &request)
 QString ScriptedPrompter::lastMessage() const {
     return shown_.isEmpty() ? QString() : shown_.last().message;
 }
+
+bool ScriptedPrompter::askSecret(const PromptRequest &request, QString &secret) {
+    shown_.append(request);
+    if (secrets_.isEmpty())
+        return false;
+    secret = secrets_.takeFirst();
+    return true;
+}

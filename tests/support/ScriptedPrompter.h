@@ -14,6 +14,9 @@ public:
 
     void queueAnswer(int answer) { answers_.append(answer); }
     void queueChecked(bool checked) { checks_.append(checked); }
+    // askSecret answers with the queued secrets in turn (cancelled once none is left).
+    bool askSecret(const PromptRequest &request, QString &secret) override;
+    void queueSecret(const QString &secret) { secrets_.append(secret); }
     const QList<PromptRequest> &shown() const { return shown_; }
     // The message of the last box, empty when none was shown.
     QString lastMessage() const;
@@ -22,5 +25,6 @@ public:
 private:
     QList<int> answers_;
     QList<bool> checks_;
+    QList<QString> secrets_;
     QList<PromptRequest> shown_;
 };

@@ -68,6 +68,8 @@ bool FtpSession::StartSession(const Login &login, bool unattended) {
         refusal = QStringLiteral("Enter the name of the FTP server and a port number.");
     else if (login.user.isEmpty() && !login.anonymous)
         refusal = QStringLiteral("Enter a user name, or tick \"Anonymous Login\" to log in without one.");
+    else if (!login.anonymous && login.password.isEmpty() && login.passwordUnknown)
+        refusal = kPasswordUnknownMessage;
     if (!refusal.isEmpty()) {
         failure(QStringLiteral("Login Failure"), refusal, true);
         return false;

@@ -35,7 +35,15 @@ public:
         bool anonymous = false;
         bool secure = false;
         QString startFolder; // listed after the login
+        // The account's password could not be read this session (no keyring
+        // kept it) and none was typed: the session is refused with a message
+        // that says so rather than trying the login without it.
+        bool passwordUnknown = false;
     };
+
+    static inline const QString kPasswordUnknownMessage =
+        QStringLiteral("The FTP password is not known in this session (no keyring could keep it): enter it "
+                       "on the FTP page.");
 
     explicit FtpSession(QObject *parent = nullptr);
     ~FtpSession() override;
@@ -45,8 +53,8 @@ public:
 
     // Opens a session. Refused (false, with the message shown through
     // errorOccurred or, unattended, unattendedFinished) when no server is
-    // named, or when the user name is empty and the anonymous login was not
-    // chosen.
+    // named, when the user name is empty and the anonymous login was not
+    // chosen, or when the password is unknown this session.
     bool StartSession(const Login &login, bool unattended);
     // Ends the session; the folder shown and the status stay.
     void DisconnectSession();

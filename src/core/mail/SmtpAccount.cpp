@@ -3,6 +3,7 @@
 #include "core/mail/EmailAddress.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
+#include "core/platform/Prompter.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
 
@@ -14,10 +15,13 @@ QString key(const char *name) {
 
 // The stored password of the pool's account: the keyring's, else one an
 // earlier edition left in the pool.
+// keyringError (when given) says why the keyring could not be read, empty when it was.
 QString storedPassword(const FileClass &store, Keyring &keyring, const QString &username,
-                       const QString &server) {
+                       const QString &server, QString *keyringError) {
+    if (keyringError)
+        keyringError->clear();
     QString secret;
-    if (!username.isEmpty() && keyring.read(SmtpAccount::passwordKey(username, server), secret))
+    if (!username.isEmpty() && keyring.read(SmtpAccount::passwordKey(username, server), secret, keyringError))
         return secret;
     return store.GetString(key(SmtpKeys::kPassword), QString());
 }
@@ -28,7 +32,9 @@ QString SmtpAccount::passwordKey(const QString &username, const QString &server)
     return QStringLiteral("SMTP Password %1@%2").arg(username, server.trimmed().toLower());
 }
 
-SmtpAccount SmtpAccount::load(const FileClass &store, Keyring &keyring) {
+SmtpAccount SmtpAccount::load(const FileClass &store, Keyring &keyring, QString *keyringError) {
+    if (keyringError)
+        keyringError->clear();
     SmtpAccount a;
     a.username = store.GetString(key(SmtpKeys::kUsername), kDefaultUsername);
     a.server = store.GetString(key(SmtpKeys::kServer), QString());
@@ -38,7 +44,7 @@ SmtpAccount SmtpAccount::load(const FileClass &store, Keyring &keyring) {
     a.authentication = store.GetBoolean(key(SmtpKeys::kAuthentication), false);
     a.useSSL = store.GetBoolean(key(SmtpKeys::kUseSSL), false);
     if (a.authentication)
-        a.password = storedPassword(store, keyring, a.username, a.server);
+        a.password = storedPassword(store, keyring, a.username, a.server, keyringError);
     return a;
 }
 
@@ -104,7 +110,9 @@ bool SmtpAccount::save(PoolDocument &pool, Keyring &keyring, QString &message) {
 
 namespace SmtpConnection {
 
-Smtp::Account fromPool(const FileClass &store, Keyring &keyring) {
+Smtp::Account fromPool(const FileClass &store, Keyring &keyring, QString *keyringError) {
+    if (keyringError)
+        keyringError->clear();
     Smtp::Account a;
     a.host = store.GetString(key(SmtpKeys::kServer), QString());
     a.port = store.GetInteger(key(SmtpKeys::kPort), 25);
@@ -114,7 +122,7 @@ Smtp::Account fromPool(const FileClass &store, Keyring &keyring) {
         a.security = a.port == 465 ? Smtp::Security::Tls : Smtp::Security::StartTls;
     a.username = store.GetString(key(SmtpKeys::kUsername), QString());
     if (!a.username.isEmpty())
-        a.password = storedPassword(store, keyring, a.username, a.host);
+        a.password = storedPassword(store, keyring, a.username, a.host, keyringError);
     return a;
 }
 
@@ -133,6 +141,30 @@ bool movePasswordToKeyring(PoolDocument &pool, Keyring &keyring) {
         return false;
     pool.removeSetting(key(SmtpKeys::kPassword));
     return keyring.sessionOnly(entry);
+}
+
+bool askForMissingPassword(Smtp::Account &account, const QString &keyringError, Prompter &prompter) {
+    if (account.username.isEmpty() || !account.password.isEmpty())
+        return true;
+    PromptRequest request;
+    request.message = QStringLiteral("Enter the password of %1 for the outgoing mail server %2.")
+                          .arg(account.username, account.host);
+    request.explanation = keyringError.isEmpty() ? QStringLiteral("No password is stored for this account.")
+                                                 : Keyrings::kAskAgainNotice;
+    request.icon = PromptRequest::Icon::Caution;
+    request.actionCaption = QStringLiteral("Send");
+    request.cancelCaption = QStringLiteral("Cancel");
+    QString typed;
+    if (!prompter.askSecret(request, typed) || typed.isEmpty())
+        return false;
+    account.password = typed;
+    return true;
+}
+
+bool keepPassword(const Smtp::Account &account, Keyring &keyring) {
+    if (account.username.isEmpty() || account.password.isEmpty())
+        return false;
+    return keyring.write(SmtpAccount::passwordKey(account.username, account.host), account.password);
 }
 
 } // namespace SmtpConnection

@@ -7,6 +7,7 @@
 class FileClass;
 class Keyring;
 class PoolDocument;
+class Prompter;
 
 // The pool's outgoing-mail account. Its settings live in the pool's store
 // under the keys below, except the password, which the keyring keeps under
@@ -44,7 +45,12 @@ struct SmtpAccount {
     // Each value with the panel's default when its key is absent (empty texts,
     // port 25, user name "YourUserName", both boxes off). The password comes
     // from the keyring, or from the pool when an earlier edition kept it there.
-    static SmtpAccount load(const FileClass &store, Keyring &keyring);
+    // keyringError (when given) is set to why the keyring could not be read,
+    // empty when it was (Keyrings::askAgainNotice tells the user).
+    static SmtpAccount load(const FileClass &store, Keyring &keyring, QString *keyringError = nullptr);
+
+    // True when the account logs in: authentication on with a user name.
+    bool needsPassword() const { return authentication && !username.isEmpty(); }
 
     // The message of the first check that fails, empty when the account can be
     // stored: the address is one whole address; name, address, server and port
@@ -67,12 +73,27 @@ namespace SmtpConnection {
 
 // What sending reads of the pool: the server, the port (0 being 25), the user
 // name and the secure flag (SMTPS on port 465, else mandatory STARTTLS), and
-// the password of that user from the keyring.
-Smtp::Account fromPool(const FileClass &store, Keyring &keyring);
+// the password of that user from the keyring. keyringError as for
+// SmtpAccount::load. An account with a user name and no password is one whose
+// password this session does not have (a stored account always has one).
+Smtp::Account fromPool(const FileClass &store, Keyring &keyring, QString *keyringError = nullptr);
 
 // A password that a pool of an earlier edition kept in the clear goes into the
 // keyring and out of the pool (which is then modified). Left where it is when
 // the keyring refuses it. True when it is now held for this session only.
 bool movePasswordToKeyring(PoolDocument &pool, Keyring &keyring);
+
+// What an interactive send says when the password prompt was cancelled.
+inline const QString kNoPasswordMessage =
+    QStringLiteral("The mail was not sent: no password was entered for the outgoing mail server.");
+
+// Before an interactive send: an account with a user name but no password
+// (this session does not have it; keyringError as fromPool set it) gets it
+// from a password prompt. True when the account can be sent with; false when
+// the prompt was cancelled or left empty (nothing is to be sent then). The
+// password is not kept: keepPassword does that once the server took it.
+bool askForMissingPassword(Smtp::Account &account, const QString &keyringError, Prompter &prompter);
+// Keeps the account's password in the keyring (for this session at least).
+bool keepPassword(const Smtp::Account &account, Keyring &keyring);
 
 } // namespace SmtpConnection

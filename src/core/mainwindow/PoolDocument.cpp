@@ -45,6 +45,31 @@ constexpr int kEarlierTeamUpperBound = 65;
 QString textResource(const QString &name) {
     return Resources::text(name);
 }
+
+// The defaults file as read, with its report definitions. It is read again
+// only when its text changes (tests look resources up elsewhere): reading it
+// takes longer than opening most pools.
+struct ReadDefaults {
+    bool read = false;
+    QString text;
+    FileClass store;
+    QList<ReportClass> reports;
+};
+
+const ReadDefaults &readDefaults() {
+    static ReadDefaults kept;
+    const QString text = PoolDocument::defaultPreferencesText();
+    if (!kept.read || text != kept.text) {
+        kept.read = true;
+        QString lines = text;
+        lines.remove(u'\n');
+        kept.text = text;
+        kept.store = FileClass(lines, nullptr, false);
+        kept.reports.clear();
+        ReportRecords::Get_Report_Array(kept.store, QStringLiteral("Reports"), kept.reports);
+    }
+    return kept;
+}
 } // namespace
 
 PoolDocument::PoolDocument(Prompter &prompter, QObject *parent) : QObject(parent), prompter_(prompter) {}
@@ -103,8 +128,6 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     store_ = FileClass(text, progress_, true);
     // A check line that an earlier edition kept as a setting checks nothing any more.
     store_.DeletePref(QLatin1String(ThCrypt::kCheckKey));
-    if (plainText)
-        GetDefaultPreferences();
     store_.theFile = QFileInfo(path).absoluteFilePath();
 
     if (!store_.GetString(QStringLiteral("Application Name"), QString())
@@ -131,6 +154,11 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
             }
         }
     }
+    // A plain text pool takes the default report definitions and style
+    // sheets; only once it is known to be a whole pool, as the defaults take
+    // longer to read than most files that are none.
+    if (plainText)
+        GetDefaultPreferences();
 
     if (store_.GetString(QStringLiteral("Results DB Name"), QString()).isEmpty()) {
         QString name = store_.GetString(QStringLiteral("The Results URL"), QString());
@@ -178,12 +206,9 @@ QString PoolDocument::windowTitle() const {
 }
 
 void PoolDocument::GetDefaultPreferences() {
-    QString text = defaultPreferencesText();
-    text.remove(u'\n');
-    const FileClass defaults(text, nullptr, false);
-    QList<ReportClass> reports;
-    ReportRecords::Get_Report_Array(defaults, QStringLiteral("Reports"), reports);
-    reports_ = reports;
+    const ReadDefaults &read = readDefaults();
+    const FileClass &defaults = read.store;
+    reports_ = read.reports;
     reportsLoaded_ = true;
     ReportRecords::Set_Report_Array(store_, QStringLiteral("Reports"), reports_);
     for (const char *sheet : {"MasterStyles", "BracketStyles"}) {

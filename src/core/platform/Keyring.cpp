@@ -95,6 +95,10 @@ Keyring &defaultKeyring() {
 }
 } // namespace
 
+QString askAgainNotice(bool needed, const QString &password, const QString &keyringError) {
+    return needed && password.isEmpty() && !keyringError.isEmpty() ? kAskAgainNotice : QString();
+}
+
 Keyring &applicationKeyring() {
     return installed ? *installed : defaultKeyring();
 }

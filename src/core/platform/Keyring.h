@@ -67,6 +67,12 @@ inline const QString kAskAgainNotice = QStringLiteral(
     "enter it again. It will be kept until Tallyhouse quits; to have it remembered, install and start a "
     "Secret Service keyring (the gnome-keyring package, or KWallet).");
 
+// The notice of a window for an account's password that this session does not
+// have because the keyring could not be read: kAskAgainNotice when the account
+// needs a password (needed), none was found (password empty) and the read
+// failed (keyringError, as the keyring's read set it, not empty); else empty.
+QString askAgainNotice(bool needed, const QString &password, const QString &keyringError);
+
 // The keyring of the running application: the desktop's secret service when
 // the program was built with it (the session's memory where it does not
 // answer), else one in memory. setApplicationKeyring replaces it (tests;

@@ -70,3 +70,7 @@ PromptRequest PromptRequest::fromCode(const QString &message, int code, const QS
 Prompter::Answer Prompter::askWithCheckBox(const PromptRequest &request) {
     return {ask(request), request.checked};
 }
+
+bool Prompter::askSecret(const PromptRequest &, QString &) {
+    return false;
+}

@@ -53,4 +53,10 @@ public:
     // Shows the box with its check box (checkCaption). A Prompter that shows
     // no check box answers with the box's opening value.
     virtual Answer askWithCheckBox(const PromptRequest &request);
+
+    // Asks for a secret (a password) in a masked field under the request's
+    // message and explanation. True with what was typed when the user
+    // confirmed with the action button; false when cancelled. A Prompter that
+    // cannot ask answers false.
+    virtual bool askSecret(const PromptRequest &request, QString &secret);
 };

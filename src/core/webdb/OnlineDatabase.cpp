@@ -73,7 +73,9 @@ QString Account::server() const {
     return scriptFolder(ownServer, serverPath);
 }
 
-Account Account::load(const FileClass &store, Keyring &keyring) {
+Account Account::load(const FileClass &store, Keyring &keyring, QString *keyringError) {
+    if (keyringError)
+        keyringError->clear();
     Account a;
     a.mgrId = store.GetString(kMgrIdKey, QString());
     a.mgrKey = store.GetString(kMgrKeyKey, QString());
@@ -84,7 +86,7 @@ Account Account::load(const FileClass &store, Keyring &keyring) {
         a.password = store.GetString(kPasswordKey, QString());
     } else {
         QString secret;
-        if (keyring.read(keyringKey(a.mgrKey, a.server()), secret))
+        if (keyring.read(keyringKey(a.mgrKey, a.server()), secret, keyringError))
             a.password = secret;
     }
     return a;

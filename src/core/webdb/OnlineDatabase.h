@@ -55,7 +55,11 @@ struct Account {
     bool ownServer = false;
 
     static QString keyringKey(const QString &mgrKey, const QString &server);
-    static Account load(const FileClass &store, Keyring &keyring);
+    // keyringError (when given) is set to why the keyring could not be read,
+    // empty when it was (Keyrings::askAgainNotice tells the user).
+    static Account load(const FileClass &store, Keyring &keyring, QString *keyringError = nullptr);
+    // True when the pool holds an account, whose code is then needed.
+    bool stored() const { return !mgrKey.isEmpty(); }
     // The folder of the scripts that this account's code is sent to.
     QString server() const;
     // Keeps the code in the keyring for server() (an empty one is removed).

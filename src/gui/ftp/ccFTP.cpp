@@ -295,8 +295,11 @@ void ccFTP::Initialize(PoolDocument &document, FtpSession &session, Keyring &key
     SecureBox->setChecked(account.secure);
     initializing_ = false;
     // A password kept for an earlier session only is asked for again.
-    if (!unreadable.isEmpty() && account.password.isEmpty() && !account.anonymous && !account.user.isEmpty())
-        setStatus(Keyrings::kAskAgainNotice);
+    const QString notice =
+        Keyrings::askAgainNotice(!account.anonymous && !account.user.isEmpty(), account.password, unreadable);
+    passwordUnknown_ = !notice.isEmpty();
+    if (passwordUnknown_)
+        setStatus(notice);
     AddMenuHandlers();
 }
 
@@ -334,6 +337,7 @@ FtpSession::Login ccFTP::login() const {
     l.anonymous = AnonymousBox->isChecked();
     l.secure = SecureBox->isChecked();
     l.startFolder = PathField->text();
+    l.passwordUnknown = passwordUnknown_ && l.password.isEmpty();
     return l;
 }
 

@@ -108,6 +108,7 @@ private:
     QPointer<ProgressWin> myProgress;
     bool LoadingPopup = false;
     bool initializing_ = false;
+    bool passwordUnknown_ = false; // the keyring could not give the stored account's password
 
     QPushButton *bConnect = nullptr;
     QLineEdit *ServerField = nullptr;

@@ -591,7 +591,15 @@ void ccEmailManager::sendThroughSmtp() {
         TallyhouseGlobals::MsgBoxTh(pool_->prompter(), plan.error, QString());
         return;
     }
-    Smtp::Account account = SmtpConnection::fromPool(pool_->store(), *keyring_);
+    QString unreadable;
+    Smtp::Account account = SmtpConnection::fromPool(pool_->store(), *keyring_, &unreadable);
+    // A password this session does not have is asked for before connecting.
+    const bool asked = !account.username.isEmpty() && account.password.isEmpty();
+    if (!SmtpConnection::askForMissingPassword(account, unreadable, pool_->prompter())) {
+        Content_->setText(SmtpConnection::kNoPasswordMessage);
+        return;
+    }
+    asked_ = asked ? std::optional<Smtp::Account>(account) : std::nullopt;
     if (adjust_)
         adjust_(account);
     QList<Smtp::Envelope> envelopes;
@@ -622,6 +630,11 @@ void ccEmailManager::finished(const Smtp::BatchResult &result) {
     Content_->setText(EmailSend::summary(result, sending_));
     const QString failures = EmailSend::failures(result, sending_);
     sending_ = {};
+    // A password asked for is kept once the server took it; a refused one is asked for again.
+    if (asked_ && keyring_ && result.connectionError.isEmpty() &&
+        (!result.cancelled || result.sentCount() > 0))
+        SmtpConnection::keepPassword(*asked_, *keyring_);
+    asked_.reset();
     if (!failures.isEmpty() && !result.cancelled && pool_)
         TallyhouseGlobals::MsgBoxTh(pool_->prompter(), QStringLiteral("Error: ") + failures, QString());
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "core/mail/EmailSend.h"
 #include "core/platform/Smtp.h"
@@ -148,6 +149,8 @@ private:
     std::function<void(Smtp::Account &)> adjust_;
     SmtpClient *client_ = nullptr;
     EmailSend::Plan sending_; // the plan of the send under way
+    // The account of the send under way when its password was asked for.
+    std::optional<Smtp::Account> asked_;
     int splitterPos_ = kSplitterDesignPosition;
     bool initialized_ = false;
 

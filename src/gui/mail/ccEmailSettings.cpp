@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/platform/Keyring.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -70,7 +71,15 @@ ccEmailSettings::ccEmailSettings(QWidget *parent) : QWidget(parent) {
     grid->addWidget(usernameFld_, 6, 1);
     grid->addWidget(stPassword_, 7, 0);
     grid->addWidget(passwordFld_, 7, 1);
-    grid->setRowStretch(8, 1);
+    // Why the password field is empty, when the keyring could not give it.
+    stKeyringNotice_ = new QLabel(this);
+    stKeyringNotice_->setObjectName(QStringLiteral("stKeyringNotice"));
+    stKeyringNotice_->setTextFormat(Qt::PlainText);
+    stKeyringNotice_->setWordWrap(true);
+    stKeyringNotice_->setStyleSheet(QStringLiteral("color: #800000;"));
+    stKeyringNotice_->hide();
+    grid->addWidget(stKeyringNotice_, 8, 0, 1, 2);
+    grid->setRowStretch(9, 1);
     grid->setColumnStretch(1, 1);
 
     setTabOrder(efEmailName_, efEmailAddress_);
@@ -98,7 +107,13 @@ void ccEmailSettings::cbUseSSL_Action(bool checked) {
 void ccEmailSettings::Initialize(PoolDocument &pool, Keyring &keyring) {
     pool_ = &pool;
     keyring_ = &keyring;
-    setAccount(SmtpAccount::load(pool.store(), keyring));
+    QString unreadable;
+    const SmtpAccount stored = SmtpAccount::load(pool.store(), keyring, &unreadable);
+    setAccount(stored);
+    // A password kept for an earlier session only is asked for again.
+    const QString notice = Keyrings::askAgainNotice(stored.needsPassword(), stored.password, unreadable);
+    stKeyringNotice_->setText(notice);
+    stKeyringNotice_->setVisible(!notice.isEmpty());
 }
 
 SmtpAccount ccEmailSettings::account() const {

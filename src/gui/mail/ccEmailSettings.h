@@ -50,6 +50,8 @@ public:
     QLabel *stPassword() const { return stPassword_; }
     QLineEdit *passwordFld() const { return passwordFld_; }
     QLabel *StaticText1(int index) const { return labels_.value(index); }
+    // Says that the password must be entered again this session (hidden otherwise).
+    QLabel *stKeyringNotice() const { return stKeyringNotice_; }
 
 private:
     void cbUseAuthentication_Action(bool checked);
@@ -68,4 +70,5 @@ private:
     QLabel *stPassword_ = nullptr;
     QLineEdit *passwordFld_ = nullptr;
     QList<QLabel *> labels_; // StaticText1(0) to (3)
+    QLabel *stKeyringNotice_ = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -101,4 +103,24 @@ int QtPrompter::ask(const PromptRequest &request) {
     if (clicked && clicked == alternate)
         return kAlternate;
     return kCancel;
+}
+
+bool QtPrompter::askSecret(const PromptRequest &request, QString &secret) {
+    QInputDialog dialog(window_ ? window_->window() : nullptr);
+    dialog.setObjectName(QStringLiteral("askSecret"));
+    dialog.setWindowTitle(request.title);
+    QString label = request.message;
+    if (!request.explanation.isEmpty())
+        label += QStringLiteral("\n\n") + request.explanation;
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(request.actionCaption);
+    if (!request.cancelCaption.isEmpty())
+        dialog.setCancelButtonText(request.cancelCaption);
+    dialog.setWindowModality(window_ ? Qt::WindowModal : Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    secret = dialog.textValue();
+    return true;
 }

@@ -14,6 +14,7 @@ public:
     explicit QtPrompter(QWidget *window = nullptr);
     int ask(const PromptRequest &request) override;
     Answer askWithCheckBox(const PromptRequest &request) override;
+    bool askSecret(const PromptRequest &request, QString &secret) override;
 
 private:
     QPointer<QWidget> window_;

@@ -30,7 +30,8 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
     setWindowTitle(QStringLiteral("Database Settings"));
     setWindowModality(Qt::WindowModal);
 
-    const OnlineDatabase::Account account = OnlineDatabase::Account::load(pool.store(), keyring);
+    QString unreadable;
+    const OnlineDatabase::Account account = OnlineDatabase::Account::load(pool.store(), keyring, &unreadable);
     storedKey_ = account.mgrKey;
     if (!account.mgrId.isEmpty())
         currentCode_ = account.password;
@@ -70,6 +71,10 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
     stStatusMessage_->setWordWrap(true);
     stStatusMessage_->setAlignment(Qt::AlignCenter);
     stStatusMessage_->setStyleSheet(QStringLiteral("color: #800000;"));
+    // A code kept for an earlier session only is asked for again.
+    const QString notice = Keyrings::askAgainNotice(account.stored(), account.password, unreadable);
+    if (!notice.isEmpty())
+        stStatusMessage_->setText(notice);
 
     // The own-server option is kept with the pool but not offered here: its
     // values are written back as they were loaded.

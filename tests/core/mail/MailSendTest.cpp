@@ -227,6 +227,42 @@ TEST_F(MailSendTest, AServerThatIsDownOrUntrustedGetsNothingAndTheStatusSaysWhy)
     EXPECT_EQ(server->received().size(), 1);
 }
 
+// An account whose password this session does not have: a cancelled prompt
+// leaves nothing to send with; the password typed logs in and is then kept.
+TEST_F(MailSendTest, AMissingPasswordIsAskedForAndKeptOnceTheServerTookIt) {
+    doc.setSetting(QStringLiteral("SMTP Port"), QString::number(server->port(QStringLiteral("starttls"))));
+    doc.setSetting(QStringLiteral("SMTP Use SLL"), QStringLiteral("True"));
+    doc.setSetting(QStringLiteral("SMTP Username"), SmtpServer::kUser);
+    EmailSend::Draft draft;
+    draft.to = QStringLiteral("ann@example.com");
+    draft.subject = QStringLiteral("Hi");
+    const EmailSend::Plan plan = EmailSend::plan(draft, doc.store(), doc.entries(), &pages);
+    ASSERT_EQ(plan.error.toStdString(), "");
+
+    Smtp::Account account = poolAccount();
+    ASSERT_EQ(account.password, "");
+    EXPECT_FALSE(SmtpConnection::askForMissingPassword(account, QString(), prompter)); // cancelled
+    EXPECT_EQ(prompter.lastMessage(), "Enter the password of pool for the outgoing mail server 127.0.0.1.");
+    EXPECT_EQ(prompter.shown().last().explanation, "No password is stored for this account.");
+    EXPECT_EQ(account.password, "");
+
+    prompter.queueSecret(SmtpServer::kPassword);
+    ASSERT_TRUE(SmtpConnection::askForMissingPassword(account, QStringLiteral("no keyring"), prompter));
+    EXPECT_EQ(prompter.shown().last().explanation, Keyrings::kAskAgainNotice);
+    account.caFile = server->caFile();
+    const Smtp::BatchResult result = send(plan, account);
+    EXPECT_EQ(EmailSend::summary(result, plan).toStdString(), "Email has been sent");
+    EXPECT_EQ(server->received().size(), 1);
+    ASSERT_TRUE(SmtpConnection::keepPassword(account, keyring));
+    EXPECT_EQ(poolAccount().password, SmtpServer::kPassword);
+
+    // With the password known nothing is asked.
+    prompter.clear();
+    Smtp::Account known = poolAccount();
+    EXPECT_TRUE(SmtpConnection::askForMissingPassword(known, QString(), prompter));
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
 TEST_F(MailSendTest, PlansThatCannotBeSentSayWhyAndHoldNoMessage) {
     struct Case {
         const char *to;

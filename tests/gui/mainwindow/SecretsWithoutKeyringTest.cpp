@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "core/ftp/FtpAccount.h"
+#include "core/ftp/FtpSession.h"
 #include "core/mail/SmtpAccount.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
@@ -20,6 +23,7 @@
 #include "core/store/FileClass.h"
 #include "core/webdb/OnlineDatabase.h"
 #include "gui/ftp/ccFTP.h"
+#include "gui/mail/ccEmailManager.h"
 #include "gui/mail/ccEmailSettings.h"
 #include "gui/mail/dSMTP_Server.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
@@ -28,6 +32,7 @@
 #include "support/MailPools.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SmtpServerSuite.h"
 
 namespace {
 
@@ -205,6 +210,141 @@ TEST_F(NoKeyring, SaveWritesAPoolOfAnEarlierEditionWithoutItsPasswords) {
     EXPECT_EQ(next->cclFTP()->findChild<QLineEdit *>(QStringLiteral("PassField"))->text(), "");
     EXPECT_EQ(next->cclFTP()->findChild<QLabel *>(QStringLiteral("stStatus"))->text(),
               Keyrings::kAskAgainNotice);
+
+    // An automatic update of that session says the password is missing
+    // instead of trying the login without it.
+    const FtpSession::Login login = next->cclFTP()->login();
+    EXPECT_TRUE(login.passwordUnknown);
+    FtpSession unattended;
+    QSignalSpy done(&unattended, &FtpSession::unattendedFinished);
+    EXPECT_FALSE(unattended.StartSession(login, true));
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_FALSE(done.at(0).at(0).toBool());
+    EXPECT_TRUE(done.at(0).at(1).toString().contains(FtpSession::kPasswordUnknownMessage))
+        << done.at(0).at(1).toString().toStdString();
+}
+
+// A later session opens the windows of accounts whose passwords the keyring
+// could not keep: each says, where the password goes, that it must be entered
+// again; a window with no such account says nothing of it.
+TEST_F(NoKeyring, ALaterSessionsWindowsSayWhichPasswordsMustBeEnteredAgain) {
+    const QList<QPair<QString, QString>> smtp = {{"SMTP Email Address", "pool@example.com"},
+                                                 {"SMTP Server", "smtp.example.com"},
+                                                 {"SMTP Username", "manager"},
+                                                 {"SMTP Authentication", "True"}};
+    const QList<QPair<QString, QString>> db = {
+        {"DB poolMgrKey", "old@example.org"}, {"DB poolMgrID", "3"}, {"DB poolFileID", "1"}};
+    const QString dbDefault = QStringLiteral("Security Code and File Index are required.");
+    struct Case {
+        const char *name;
+        QList<QPair<QString, QString>> settings;
+        bool heldThisSession; // this session was given the passwords before the windows open
+        bool smtpNotice;
+        bool dbNotice;
+    };
+    const QList<QPair<QString, QString>> noAuthentication = {
+        {"SMTP Server", "smtp.example.com"}, {"SMTP Username", "manager"}, {"SMTP Authentication", "False"}};
+    const Case cases[] = {
+        {"both accounts stored", smtp + db, false, true, true},
+        {"no account", {}, false, false, false},
+        {"mail without a login", noAuthentication, false, false, false},
+        {"passwords given this session", smtp + db, true, false, false},
+    };
+    SecretServiceKeyring desktop;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter quiet;
+        PoolDocument doc(quiet);
+        ASSERT_TRUE(MailPools::open(doc, {}, c.settings));
+        SessionFallbackKeyring next(desktop);
+        if (c.heldThisSession) {
+            ASSERT_TRUE(next.write(
+                SmtpAccount::passwordKey(QStringLiteral("manager"), QStringLiteral("smtp.example.com")),
+                QStringLiteral("smtp-now")));
+            const Account account = Account::load(doc.store(), next);
+            ASSERT_TRUE(next.write(Account::keyringKey(account.mgrKey, account.server()),
+                                   QStringLiteral("db-code-now")));
+        }
+
+        dSMTP_Server dialog(doc, next, nullptr, &quiet);
+        const QLabel *notice = dialog.ccSettings()->stKeyringNotice();
+        EXPECT_EQ(!notice->isHidden(), c.smtpNotice);
+        EXPECT_EQ(notice->text(), c.smtpNotice ? Keyrings::kAskAgainNotice : QString());
+        EXPECT_EQ(dialog.ccSettings()->passwordFld()->text().isEmpty(), !c.heldThisSession);
+
+        wDatabaseSettings window(doc, next);
+        EXPECT_EQ(window.stStatusMessage()->text(), c.dbNotice ? Keyrings::kAskAgainNotice : dbDefault);
+        EXPECT_EQ(window.efPassword()->text().isEmpty(), !c.heldThisSession);
+        EXPECT_TRUE(quiet.shown().isEmpty());
+    }
+}
+
+// Sending mail in a later session: the password the keyring could not keep is
+// asked for before connecting; a cancelled prompt sends nothing, a password
+// the server refuses is asked for again, one it takes is kept for the session.
+class MailWithoutKeyring : public SmtpServerSuite {};
+
+TEST_F(MailWithoutKeyring, SendingAsksForTheMissingPasswordAndKeepsTheOneTheServerTook) {
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    ASSERT_TRUE(MailPools::open(doc, {MailPools::Entrant{"Ann", "ann@example.com", true, false}},
+                                {{"SMTP Server", "127.0.0.1"},
+                                 {"SMTP Port", QString::number(server->port(QStringLiteral("starttls")))},
+                                 {"SMTP Use SLL", "True"},
+                                 {"SMTP Email Address", "pool@example.com"},
+                                 {"SMTP Authentication", "True"},
+                                 {"SMTP Username", SmtpServer::kUser}}));
+    SecretServiceKeyring desktop;
+    SessionFallbackKeyring session(desktop);
+    MailPools::FixedPages pages;
+    ccEmailManager page;
+    page.setAttachmentProvider(&pages);
+    page.setConnectionAdjuster([](Smtp::Account &a) {
+        a.caFile = server->caFile();
+        a.connectTimeoutSeconds = 5;
+        a.responseTimeoutSeconds = 5;
+    });
+    page.Initialize(doc, session);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.mailToFld()->setPlainText(QStringLiteral("ann@example.com"));
+
+    struct Step {
+        const char *typed; // nullptr: the prompt is cancelled
+        bool asked;
+        const char *status; // the start of the page's status
+        int received;
+        int logins;
+    };
+    const Step steps[] = {
+        {nullptr, true, "The mail was not sent: no password was entered", 0, 0},
+        {"wrong-password", true, "Error occured: 0 of 1 sent", 0, 1},
+        {"secret", true, "Email has been sent", 1, 2},
+        {nullptr, false, "Email has been sent", 2, 3},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.typed ? step.typed : "cancelled");
+        prompter.clear();
+        if (step.typed)
+            prompter.queueSecret(QString::fromLatin1(step.typed));
+        QTest::mouseClick(page.bSend(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&page] { return page.bSend()->isEnabled(); }, 20000));
+        const bool asked =
+            !prompter.shown().isEmpty() &&
+            prompter.shown().first().message ==
+                QStringLiteral("Enter the password of pool for the outgoing mail server 127.0.0.1.");
+        EXPECT_EQ(asked, step.asked);
+        if (asked) {
+            EXPECT_EQ(prompter.shown().first().explanation, Keyrings::kAskAgainNotice);
+        }
+        EXPECT_TRUE(page.Content()->text().startsWith(QLatin1String(step.status)))
+            << page.Content()->text().toStdString();
+        EXPECT_EQ(server->received().size(), step.received);
+        EXPECT_EQ(server->authAttempts().size(), step.logins);
+    }
+    const QString key = SmtpAccount::passwordKey(SmtpServer::kUser, QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(session.sessionOnly(key));
+    EXPECT_FALSE(doc.store().WriteDataString().contains(SmtpServer::kPassword));
 }
 
 } // namespace

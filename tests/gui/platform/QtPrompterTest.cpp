@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -14,6 +15,7 @@
 #include "gui/platform/QtPrompter.h"
 #include "gui/platform/dPromptUserSheet.h"
 #include "gui/platform/wProgressBar.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -81,6 +83,40 @@ TEST(QtPrompter, MarkupInAMessageIsShownAsWritten) {
     clickWhenShown("bAction", &seen);
     TallyhouseGlobals::MsgBoxTh(prompter, "Delete <b>Ann</b>?", "<img src=\"x.png\"> from the pool.");
     EXPECT_EQ(seen.plainLabels, QStringList({"<img src=\"x.png\"> from the pool.", "Delete <b>Ann</b>?"}));
+}
+
+// A password is typed into a masked field under the message; Cancel gives none.
+TEST(QtPrompter, ASecretIsTypedMaskedAndCancelGivesNone) {
+    QMainWindow window;
+    window.show();
+    QtPrompter prompter(&window);
+    PromptRequest request;
+    request.message = QStringLiteral("Enter the password of pool.");
+    request.explanation = QStringLiteral("No keyring answered.");
+    request.actionCaption = QStringLiteral("Send");
+    request.cancelCaption = QStringLiteral("Cancel");
+    QString label;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    whenShown(QStringLiteral("askSecret"), [&](QWidget *w) {
+        auto *field = w->findChild<QLineEdit *>();
+        echo = field->echoMode();
+        label = w->findChild<QLabel *>()->text();
+        QTest::keyClicks(field, QStringLiteral("s3cret"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    QString secret;
+    EXPECT_TRUE(prompter.askSecret(request, secret));
+    EXPECT_EQ(secret, "s3cret");
+    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(label, "Enter the password of pool.\n\nNo keyring answered.");
+
+    whenShown(QStringLiteral("askSecret"), [](QWidget *w) {
+        QTest::keyClicks(w->findChild<QLineEdit *>(), QStringLiteral("typed"));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QString none;
+    EXPECT_FALSE(prompter.askSecret(request, none));
+    EXPECT_TRUE(none.isEmpty());
 }
 
 TEST(QtPrompter, CautionYesNoAndOkAlone) {
