@@ -5,7 +5,8 @@
 #   - a file of src/core/ never includes the GUI tree, QtGui, QtWidgets,
 #     QtPrintSupport or Qt WebEngine;
 #   - no two areas of one tree include each other, and the lowest areas of the
-#     core (platform, store) include nothing above them.
+#     core (platform, store) include nothing above them;
+#   - a key of the pool settings table is written only in the table.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -54,6 +55,33 @@ for e in "${!edge[@]}"; do
         fault "${edge[$e]}: core/store includes $to, which sits above it" ;;
     esac
 done
+
+# Pool settings: the text of a key of the table (core/model/PoolSettings.cpp)
+# stands only there; code reads and writes the setting through the table's
+# typed constants. Comments may name a key; a line that uses the same text for
+# something else (a caption, a column title) stands at most two lines below a
+# comment that says "// not a setting key".
+table=src/core/model/PoolSettings.cpp
+keys=$(mktemp)
+grep -oE '\{"[^"]+", T::' "$table" | sed -E 's/^\{("[^"]+"), T::$/\1/' >"$keys"
+if [ ! -s "$keys" ]; then
+    fault "$table: no keys found in the pool settings table"
+else
+    while IFS= read -r line; do
+        file=${line%%:*}
+        rest=${line#*:}
+        number=${rest%%:*}
+        code=${rest#*:}
+        sed -n "$((number > 2 ? number - 2 : 1)),$((number - 1))p" "$file" |
+            grep -qF '// not a setting key' && continue
+        code=$(printf '%s\n' "$code" | sed -E 's#(^|[[:space:]])//.*$##')
+        if printf '%s\n' "$code" | grep -qFf "$keys"; then
+            fault "$file:$number: the pool key $(printf '%s\n' "$code" | grep -oFf "$keys" | head -1) is written outside the settings table (use its constant in core/model/PoolSettings.h)"
+        fi
+    done < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' | grep -vxF "$table" |
+        xargs grep -nHFf "$keys" 2>/dev/null || true)
+fi
+rm -f "$keys"
 
 if [ "$faults" -gt 0 ]; then
     echo "check-tree: $faults fault(s)" >&2
