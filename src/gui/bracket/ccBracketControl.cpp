@@ -627,8 +627,8 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
         socketPb_->setVisible(busy);
     });
     const FileClass &fc = doc.store();
-    stFld1_->setText(PoolSettings::entryFieldName(0).get(fc));
-    stFld2_->setText(PoolSettings::entryFieldName(1).get(fc));
+    stFld1_->setText(fc.GetString(PoolSettings::entryFieldName(0).name(), QString())); // empty when absent
+    stFld2_->setText(fc.GetString(PoolSettings::entryFieldName(1).name(), QString())); // empty when absent
     if (QPixmap *download = Pictures::_x_download::download(); download && !download->isNull())
         bbUpdate_->setIcon(QIcon(*download));
     socketPb_->setRange(0, 0);
