@@ -9,7 +9,9 @@
 #   - files are written only through core/platform/AtomicFile (QSaveFile
 #     appears nowhere else);
 #   - messages are shown only through a Prompter (QMessageBox appears only in
-#     gui/platform/QtPrompter).
+#     gui/platform/QtPrompter);
+#   - the program-wide helpers (core/*/*Globals.h) hold no changing variable;
+#   - a key of the pool settings table is written only in the table.
 # To add a rule: write a check_… function that calls fault once per fault,
 # and name it in the list at the end.
 set -uo pipefail
@@ -122,6 +124,48 @@ check_one_message_road() {
     only_in QMessageBox src/gui/platform/QtPrompter "show messages through a Prompter"
 }
 
+# The program-wide helpers keep no changing state: what a pool, a window or an
+# analysis owns lives in its object, and work on another thread is given what it
+# needs by value. The two pick colours, set and read on the GUI thread alone,
+# are the one exception.
+check_no_mutable_globals() {
+    while IFS= read -r line; do
+        fault "$line: a changing program-wide variable (make it a constant, or give it an owner)"
+    done < <(grep -nP '^\s*(inline|extern|static)\s+(?!.*\b(const|constexpr)\b)[^(=;]*\w\s*(=.*)?;' src/core/*/*Globals.h |
+        grep -vE '\b(kCorrectPickColor|kDontCountPickColor)\b' || true)
+}
+
+# Pool settings: the text of a key of the table (core/model/PoolSettings.cpp)
+# stands only there; code reads and writes the setting through the table's
+# typed constants. Comments may name a key; a line that uses the same text for
+# something else (a caption, a column title) stands at most two lines below a
+# comment that says "// not a setting key".
+check_setting_keys() {
+    local table keys line file rest number code
+    table=src/core/model/PoolSettings.cpp
+    [ -f "$table" ] || return 0 # a tree without the table (the script's own tests)
+    keys=$(mktemp)
+    grep -oE '\{"[^"]+", T::' "$table" | sed -E 's/^\{("[^"]+"), T::$/\1/' >"$keys"
+    if [ ! -s "$keys" ]; then
+        fault "$table: no keys found in the pool settings table"
+    else
+        while IFS= read -r line; do
+            file=${line%%:*}
+            rest=${line#*:}
+            number=${rest%%:*}
+            code=${rest#*:}
+            sed -n "$((number > 2 ? number - 2 : 1)),$((number - 1))p" "$file" |
+                grep -qF '// not a setting key' && continue
+            code=$(printf '%s\n' "$code" | sed -E 's#(^|[[:space:]])//.*$##')
+            if printf '%s\n' "$code" | grep -qFf "$keys"; then
+                fault "$file:$number: the pool key $(printf '%s\n' "$code" | grep -oFf "$keys" | head -1) is written outside the settings table (use its constant in core/model/PoolSettings.h)"
+            fi
+        done < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' | grep -vxF "$table" |
+            xargs grep -nHFf "$keys" 2>/dev/null || true)
+    fi
+    rm -f "$keys"
+}
+
 read_area_edges
 check_formatting
 check_core_without_gui
@@ -129,15 +173,8 @@ check_area_loops
 check_lower_areas
 check_one_file_writer
 check_one_message_road
-
-# The program-wide helpers keep no changing state: what a pool, a window or an
-# analysis owns lives in its object, and work on another thread is given what it
-# needs by value. The two pick colours, set and read on the GUI thread alone,
-# are the one exception.
-while IFS= read -r line; do
-    fault "$line: a changing program-wide variable (make it a constant, or give it an owner)"
-done < <(grep -nP '^\s*(inline|extern|static)\s+(?!.*\b(const|constexpr)\b)[^(=;]*\w\s*(=.*)?;' src/core/*/*Globals.h |
-    grep -vE '\b(kCorrectPickColor|kDontCountPickColor)\b' || true)
+check_no_mutable_globals
+check_setting_keys
 
 if [ "$faults" -gt 0 ]; then
     echo "check-tree: $faults fault(s)" >&2

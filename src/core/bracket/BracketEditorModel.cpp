@@ -4,16 +4,17 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
 
 namespace {
-const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
 const QString kNoFirstFour = QStringLiteral(",,,");
 } // namespace
 
-const QString BracketEditorModel::kDefaultFirstFour = QStringLiteral("6,22,34,50");
+const QString BracketEditorModel::kDefaultFirstFour =
+    PoolSettings::defaultText(PoolSettings::firstFourNextTeamIndexes);
 const QString BracketEditorModel::kFirstFourRefusedMessage =
     QStringLiteral("The First Four targets \"%1\" are not valid.");
 const QString BracketEditorModel::kFirstFourRefusedExplanation =
@@ -98,12 +99,13 @@ void BracketEditorModel::placeTeam(int slotNumber, qint32 teamId) {
 
 QString BracketEditorModel::DrawTeamNames() {
     QString message;
-    const QString stored = doc_.store().GetString(kFirstFourKey, kDefaultFirstFour);
+    const QString stored = PoolSettings::firstFourNextTeamIndexes.get(doc_.store());
     QList<qint32> targets;
     if (!parseFirstFour(stored, targets)) {
         message = kFirstFourRefusedMessage.arg(stored);
         // A repair on reading, not a change the manager made.
-        doc_.rememberSettings([](FileClass &store) { store.SetString(kFirstFourKey, kNoFirstFour); });
+        doc_.rememberSettings(
+            [](FileClass &store) { PoolSettings::firstFourNextTeamIndexes.set(store, kNoFirstFour); });
         targets = {0, 0, 0, 0};
     }
     // Every slot returns to the wiring of the current setting, so a slot that

@@ -56,6 +56,7 @@ QStringList headerNames(const FileClass &store, int games) {
           << QStringLiteral("Score") << QStringLiteral("Upset Pts") << QStringLiteral("Best Score");
     for (int g = 1; g <= games; ++g)
         names << QStringLiteral("Pick ") + QString::number(g);
+    // not a setting key: a column title
     names << QStringLiteral("Tiebreaker") << QStringLiteral("PickIDs");
     return names;
 }

@@ -50,6 +50,7 @@ bool write(QIODevice *device, const FileClass &store, const QList<EntryClass> &e
             xml.writeTextElement(pickNames.at(g - 1),
                                  team < teams.size() ? xmlCellText(teams.at(team).name) : QString());
         }
+        // not a setting key: an element name
         xml.writeTextElement(QStringLiteral("Tiebreaker"), xmlCellText(entry.tie));
         xml.writeTextElement(uniqueId, QString::number(entry.ID));
         xml.writeEndElement();

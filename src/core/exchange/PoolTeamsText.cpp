@@ -1,6 +1,7 @@
 #include "core/exchange/PoolTeamsText.h"
 
 #include "core/model/PoolRecords.h"
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 
 namespace PoolTeamsText {
@@ -160,7 +161,7 @@ std::optional<Staged> parse(const QString &text, QString *problem) {
 
 void apply(const Staged &staged, FileClass &store, QList<TeamClass> &teams, QStringList &regionName,
            const QString &resultsFolderUrl) {
-    store.SetString(QStringLiteral("First Four Next Team Indexes"), staged.firstFour);
+    PoolSettings::firstFourNextTeamIndexes.set(store, staged.firstFour);
     while (regionName.size() < 5)
         regionName.append(QString());
     for (int r = 0; r < 4; ++r)

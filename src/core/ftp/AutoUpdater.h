@@ -9,6 +9,7 @@
 #include "core/ftp/AutoUpdateSchedule.h"
 #include "core/ftp/FtpSession.h"
 #include "core/ftp/SiteBuilder.h"
+#include "core/model/PoolSettings.h"
 
 class PoolDocument;
 class QTimer;
@@ -25,8 +26,8 @@ class AutoUpdater : public QObject {
 
 public:
     static inline const QString kType = QStringLiteral("AutoUpdate Type");
-    static inline const QString kWebSiteFolder = QStringLiteral("Web Site Folder");
-    static inline const QString kDontAskOutcomes = QStringLiteral("Dont Ask for Possible Outcomes");
+    static inline const QString kWebSiteFolder = PoolSettings::webSiteFolder.name();
+    static inline const QString kDontAskOutcomes = PoolSettings::dontAskForPossibleOutcomes.name();
 
     enum class State { Idle, Scheduled, Updating };
 

@@ -4,6 +4,7 @@
 
 #include "core/model/EntryClass.h"
 #include "core/model/PoolRecords.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/TeamClass.h"
 #include "core/store/FileClass.h"
 
@@ -80,19 +81,20 @@ void Check2011Compatibility(FileClass &store, QList<TeamClass> &teams, QList<Ent
         }
         // A target outside 1-64 stores the empty text and drops the old play-in pick.
     }
-    store.SetString(QStringLiteral("First Four Next Team Indexes"), firstFour);
+    PoolSettings::firstFourNextTeamIndexes.set(store, firstFour);
     for (EntryClass &entry : entries)
         entry.picksArray[0] = 0;
 
     // The four scoring tables share one working array, as they always have.
     QList<double> working{0, 0, 0, 0, 0, 0, 0};
-    const char *const copies[][2] = {{"Scoring Values", "Scoring: Basic"},
-                                     {"Scoring Seed X Rnd Weights", "Scoring: Seed X Weights"},
-                                     {"Upset Scoring Values", "Scoring: Every Upset"},
-                                     {"Scoring UpsetSeeds Weights", "Scoring: Upset Seed Differential"}};
-    for (const auto &copy : copies) {
-        store.GetArrayDouble(QLatin1String(copy[0]), working);
-        store.SetArrayDouble(QLatin1String(copy[1]), working);
+    const std::pair<const char *, const PoolSettings::NumbersKey *> copies[] = {
+        {"Scoring Values", &PoolSettings::scoringBasic},
+        {"Scoring Seed X Rnd Weights", &PoolSettings::scoringSeedXWeights},
+        {"Upset Scoring Values", &PoolSettings::scoringEveryUpset},
+        {"Scoring UpsetSeeds Weights", &PoolSettings::scoringUpsetSeedDifferential}};
+    for (const auto &[earlier, current] : copies) {
+        store.GetArrayDouble(QLatin1String(earlier), working);
+        current->set(store, working);
     }
     PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
 }

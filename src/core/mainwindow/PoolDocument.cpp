@@ -35,7 +35,6 @@
 namespace {
 const QString kPoolEntries = QStringLiteral("Pool Entries");
 const QString kPoolTeams = QStringLiteral("Pool Teams");
-const QString kFirstFour = QStringLiteral("First Four Next Team Indexes");
 const QString kPoolExtension = QStringLiteral(".thl");
 const QString kLoadError = QStringLiteral("ERROR: Problem in InitializeAndLoadControls function.");
 constexpr int kCurrentGames = TallyhouseGlobals::kAppNumberOfGames;
@@ -193,7 +192,7 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
 }
 
 int PoolDocument::storedPage() const {
-    const int page = store_.GetInteger(QStringLiteral("Page Panel Value"), 0);
+    const int page = PoolSettings::pagePanelValue.get(store_);
     if (page == 1 || page == 2 || page < 0 || page > 5)
         return 0;
     return page;
@@ -224,6 +223,8 @@ void PoolDocument::fillMissingSettings() {
     const FileClass defaults(text, nullptr, false);
     // Every pool setting the pool lacks, as the defaults file gives it.
     for (const PoolSettings::Setting &setting : PoolSettings::all()) {
+        if (setting.page == PoolSettings::Page::None)
+            continue; // kept by the window that uses it, absent until then
         const QString key = QLatin1String(setting.key);
         const QString present =
             setting.type == PoolSettings::Type::DoubleArray ? FileClass::countKey(key) : key;
@@ -237,16 +238,17 @@ void PoolDocument::fillMissingSettings() {
 }
 
 bool PoolDocument::InitializeAndLoadControls() {
-    tiebreaker_ = store_.GetInteger(QStringLiteral("Tiebreaker"), tiebreaker_);
+    tiebreaker_ =
+        store_.HasKey(PoolSettings::tiebreaker.name()) ? PoolSettings::tiebreaker.get(store_) : tiebreaker_;
 
-    QList<double> payouts{50, 20, 15, 10, 5};
+    QList<double> payouts = PoolSettings::defaultDoubles(PoolSettings::payoutPercentages);
     QString problem;
-    if (!store_.GetArrayDouble(QStringLiteral("Payout Percentages"), payouts, &problem)) {
+    if (!PoolSettings::payoutPercentages.read(store_, payouts, &problem)) {
         message_ = kLoadError;
         explanation_ = problem;
         return false;
     }
-    store_.SetInteger(QStringLiteral("Payout Places"), qint32(payouts.size()));
+    PoolSettings::payoutPlaces.set(store_, qint32(payouts.size()));
 
     QList<TeamClass> teams = teams_;
     if (!PoolRecords::Get_TH_Array_Team(store_, kPoolTeams, teams, &problem)) {
@@ -293,7 +295,7 @@ bool PoolDocument::InitializeAndLoadControls() {
         }
     }
 
-    const qint32 places = store_.GetInteger(QStringLiteral("Payout Places"), qint32(payouts.size()));
+    const qint32 places = PoolSettings::payoutPlaces.get(store_);
     for (EntryClass &entry : entries)
         entry.finish.resize(qBound(0, places, 1000) + 1);
 
@@ -363,8 +365,8 @@ PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const Windo
         ReportRecords::Set_Report_Array(store_, QStringLiteral("Reports"), reports_);
     store_.SetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
     if (window.bounds)
-        store_.SetWindow(QStringLiteral("Bracket_Window"), window.bounds);
-    store_.SetInteger(QStringLiteral("Page Panel Value"), window.page == 1 ? 0 : window.page);
+        store_.SetWindow(PoolSettings::bracketWindow.name(), window.bounds);
+    PoolSettings::pagePanelValue.set(store_, window.page == 1 ? 0 : window.page);
 
     const QDateTime now = QDateTime::currentDateTime();
     if (!store_.GetBoolean(QStringLiteral("File Created Date Has Been Set"), false)) {
@@ -417,8 +419,21 @@ void PoolDocument::changed(Stale stale) {
     SetSaved(false);
 }
 
-void PoolDocument::changeSettings(const std::function<void(FileClass &)> &edit, Stale stale) {
+void PoolDocument::changeSettings(const std::function<void(FileClass &)> &edit) {
+    const FileClass before = store_;
     edit(store_);
+    // What the change makes stale follows from the keys it changed.
+    Stale stale = Stale::Nothing;
+    auto note = [&stale](const QString &key) {
+        if (const PoolSettings::Setting *setting = PoolSettings::owner(key))
+            stale = std::max(stale, setting->stale);
+    };
+    for (const QString &key : store_.Keys())
+        if (!before.HasKey(key) || before.GetString(key, QString()) != store_.GetString(key, QString()))
+            note(key);
+    for (const QString &key : before.Keys())
+        if (!store_.HasKey(key))
+            note(key);
     changed(stale);
 }
 
@@ -617,8 +632,8 @@ bool PoolDocument::ApplyTeamsChange(const TeamsChange &change) {
     const QString stored = TallyhouseGlobals::FirstFourIndexes(store_);
     const bool moved =
         TeamsLayout::EliminateFirstFourFromPicks(entries_, stored, change.firstFour, change.firstFourOn);
-    store_.SetString(kFirstFour, change.firstFour);
-    store_.SetBoolean(QStringLiteral("Display First Four on Top"), change.displayFirstFourOnTop);
+    PoolSettings::firstFourNextTeamIndexes.set(store_, change.firstFour);
+    PoolSettings::displayFirstFourOnTop.set(store_, change.displayFirstFourOnTop);
     changed(Stale::Scores);
     reportsStale_ = true;
     emit resultsChanged();
@@ -686,23 +701,7 @@ BracketTopology PoolDocument::topology() const {
 }
 
 ScoringSettings PoolDocument::scoringSettings() const {
-    ScoringSettings s;
-    s.useBasicScoring = store_.GetBoolean(QStringLiteral("Using Basic Scoring"), s.useBasicScoring);
-    s.useSeedXround = store_.GetBoolean(QStringLiteral("Using Seed X Round"), s.useSeedXround);
-    s.useUpsetPoints = store_.GetBoolean(QStringLiteral("Using Upset Points"), s.useUpsetPoints);
-    s.useUpsetSeeds = store_.GetBoolean(QStringLiteral("Using Upset Seeds"), s.useUpsetSeeds);
-    s.payoutPlaces = store_.GetInteger(QStringLiteral("Payout Places"), s.payoutPlaces);
-    s.useDontCountsInPct =
-        store_.GetBoolean(QStringLiteral("Include Dont Counts In Pct"), s.useDontCountsInPct);
-    s.includeUpsetsInTotal =
-        store_.GetBoolean(QStringLiteral("Include Upsets In Total Score"), s.includeUpsetsInTotal);
-    s.includeUpsetsInScores =
-        store_.GetBoolean(QStringLiteral("Include Upsets In Round Scores"), s.includeUpsetsInScores);
-    store_.GetArrayDouble(QStringLiteral("Scoring: Basic"), s.scoringBasic);
-    store_.GetArrayDouble(QStringLiteral("Scoring: Every Upset"), s.upsetScoring);
-    store_.GetArrayDouble(QStringLiteral("Scoring: Upset Seed Differential"), s.upsetSeedsScoring);
-    store_.GetArrayDouble(QStringLiteral("Scoring: Seed X Weights"), s.seedXWeights);
-    return s;
+    return ScoringSettings::fromStore(store_);
 }
 
 void PoolDocument::ensureScoringSystem() {
@@ -798,11 +797,10 @@ qint32 PoolDocument::UpdateTeamsLeft() {
 bool PoolDocument::Check_Baselines() {
     if (entries_.size() < 2)
         return false;
-    if (!showsKey_ || !store_.GetBoolean(QStringLiteral("Prompt for Baselines"), false))
+    if (!showsKey_ || !PoolSettings::promptForBaselines.get(store_))
         return false;
     UpdateTeamsLeft();
-    const QString baselines =
-        store_.GetString(QStringLiteral("Movement Baseline"), QStringLiteral(",48,32,24,16,12,8,6,4,2,1,"));
+    const QString baselines = PoolSettings::movementBaseline.get(store_);
     if (!Baselines::offeredAt(baselines, teamsLeft_))
         return false;
     CalculateAllScores();

@@ -13,6 +13,7 @@
 
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/ScoringSettings.h"
 #include "core/model/TeamClass.h"
 #include "core/reports/ReportClass.h"
@@ -73,7 +74,7 @@ public:
     // What a change makes stale besides marking the pool modified. Scores:
     // the scores (and, once recalculated, the reports); Reports: only what
     // the reports show.
-    enum class Stale { Nothing, Reports, Scores };
+    using Stale = PoolSettings::Stale;
 
     // ---- reading a pool file ----
     enum class OpenStatus {
@@ -140,8 +141,9 @@ public:
 
     // ---- settings ----
     // Changes pool settings in the store: marks the pool modified and makes
-    // stale what stale says.
-    void changeSettings(const std::function<void(FileClass &)> &edit, Stale stale = Stale::Scores);
+    // stale what the settings table says of each key the edit changed (the
+    // most of them; a key the table does not hold makes nothing stale).
+    void changeSettings(const std::function<void(FileClass &)> &edit);
     // Writes values that are kept with the pool's next save but are no change
     // of the pool (how it is shown, the choices of a dialog, a setting
     // repaired on reading): marks nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
@@ -174,12 +175,11 @@ void CopyBracketTypes(const QList<EntryClass> &source, QList<EntryClass> &target
 
 RankingContext RankingContext::fromPool(qint32 tiebreaker, qint32 teamsLeft, const EntryClass &results,
                                         const FileClass &fc) {
-    return {tiebreaker, teamsLeft, results.tie,
-            fc.GetBoolean(QStringLiteral("Tiebreaker First Place"), false)};
+    return {tiebreaker, teamsLeft, results.tie, PoolSettings::tiebreakerFirstPlace.get(fc)};
 }
 
 QString FirstFourIndexes(const FileClass &fc) {
-    return fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+    return PoolSettings::firstFourNextTeamIndexes.get(fc);
 }
 
 bool UsingFirstFour(const FileClass &fc) {

@@ -1,6 +1,7 @@
 #include "core/model/PoolSettings.h"
 
 #include <QPair>
+#include <type_traits>
 
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
@@ -11,6 +12,7 @@ namespace {
 
 using T = Type;
 using P = Page;
+using S = Stale;
 
 #define TH_HEADER_XML                                                                                        \
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><StyledQuestion><SectionText Font=\"Arial\" Size=\"18\" "     \
@@ -21,130 +23,297 @@ using P = Page;
     "Color=\"000000\" Bold=\"false\" Italic=\"false\" Underline=\"false\"><![CDATA[Report "                  \
     "Footer]]></SectionText></StyledQuestion>"
 
-const Setting kSettings[] = {
-    // Teams
-    {"First Four Next Team Indexes", T::String, "6,22,34,50", P::Teams, "", ""},
-    {"Display First Four on Top", T::Boolean, "True", P::Teams, "cbDisplayFirstFour", ""},
-    {"Update The Results", T::Boolean, "False", P::Teams, "cbUpdateScores", ""},
-    // Scoring
-    {"Scoring: Basic", T::DoubleArray, "0,5,10,20,30,40,50", P::Scoring, "", ""},
-    {"Scoring: Seed X Weights", T::DoubleArray, "0,0,0,0,0,0,0", P::Scoring, "", ""},
-    {"Scoring: Every Upset", T::DoubleArray, "0,0,0,0,0,0,0", P::Scoring, "", ""},
-    {"Scoring: Upset Seed Differential", T::DoubleArray, "0,0,0,0,0,0,0", P::Scoring, "", ""},
-    {"Using Basic Scoring", T::Boolean, "True", P::Scoring, "", ""},
-    {"Using Seed X Round", T::Boolean, "False", P::Scoring, "", ""},
-    {"Using Upset Points", T::Boolean, "False", P::Scoring, "", ""},
-    {"Using Upset Seeds", T::Boolean, "False", P::Scoring, "", ""},
-    {"Tiebreaker", T::Integer, "0", P::Scoring, "", ""},
-    {"Tiebreaker First Place", T::Boolean, "False", P::Scoring, "", ""},
-    // Appearance
-    {"Display Help Tags", T::Boolean, "True", P::Appearance, "cbHelpTags", "Display Help Tags"},
-    {"GUI Bkt Correct & Incorrect", T::Boolean, "False", P::Appearance, "cbGUIvisuals",
-     "Show Incorrect on Brackets (strikethru)"},
-    {"Verify Brackets", T::Boolean, "True", P::Appearance, "cbVerifyBrackets",
-     "Verify Brackets are complete"},
-    {"Background Appearance State", T::Integer, "2", P::Appearance, "puBackground_State", ""},
-    // Field Names
-    {"Entry Field Name 0", T::String, "Display Name", P::FieldNames, "fldInfo0", ""},
-    {"Entry Field Name 1", T::String, "Email", P::FieldNames, "fldInfo1", ""},
-    {"Entry Field Name 2", T::String, "First Name", P::FieldNames, "fldInfo2", ""},
-    {"Entry Field Name 3", T::String, "Last Name", P::FieldNames, "fldInfo3", ""},
-    {"Entry Field Name 4", T::String, "Phone", P::FieldNames, "fldInfo4", ""},
-    {"Entry Field Name 5", T::String, "Address", P::FieldNames, "fldInfo5", ""},
-    {"Entry Field Name 6", T::String, "Smack", P::FieldNames, "fldInfo6", ""},
-    {"Entry Field Mult Lines 0", T::Boolean, "False", P::FieldNames, "cbMultiline0",
-     "Field has multiple lines"},
-    {"Entry Field Mult Lines 1", T::Boolean, "False", P::FieldNames, "cbMultiline1",
-     "Field has multiple lines"},
-    {"Entry Field Mult Lines 2", T::Boolean, "False", P::FieldNames, "cbMultiline2",
-     "Field has multiple lines"},
-    {"Entry Field Mult Lines 3", T::Boolean, "False", P::FieldNames, "cbMultiline3",
-     "Field has multiple lines"},
-    {"Entry Field Mult Lines 4", T::Boolean, "False", P::FieldNames, "cbMultiline4",
-     "Field has multiple lines"},
-    {"Entry Field Mult Lines 5", T::Boolean, "True", P::FieldNames, "cbMultiline5",
-     "Field has multiple lines"},
-    {"Entry Field Mult Lines 6", T::Boolean, "True", P::FieldNames, "cbMultiline6",
-     "Field has multiple lines"},
-    // Payouts
-    {"Entry Fee", T::String, "$10", P::Payouts, "efEntryFee", ""},
-    {"ZiviRaz Entry Fee", T::String, "$1", P::Payouts, "efZiviRazFee", ""},
-    {"Payout Percentages", T::DoubleArray, "50,20,15,10,5", P::Payouts, "", ""},
-    {"Payout Places", T::Integer, "5", P::Payouts, "efPayoutPlaces", ""},
-    // Reports
-    {"Web Pool Title", T::String, "Tallyhouse Madness 2014", P::Reports, "efPoolTitle", ""},
-    {"Web Display Pool Title", T::Boolean, "False", P::Reports, "cbDisplayTitle", "Display on Reports"},
-    {"Web Display Team Records", T::Boolean, "True", P::Reports, "cbTeamRecords", "Display Team Records"},
-    {"Web Bkt Correct & Incorrect", T::Boolean, "True", P::Reports, "cbWebScores",
-     "Show Correct/Incorrect on Brackets"},
-    {"Show Movement on Standings", T::Boolean, "False", P::Reports, "cbMovement",
-     "Show 'Movement' on Standings"},
-    {"Include Key on Reports", T::Boolean, "True", P::Reports, "cbShowResults",
-     "Show 'The Results' on Standings"},
-    {"Include Upsets In Total Score", T::Boolean, "True", P::Reports, "cbIncludeUpsetsInTotal",
-     "Include Upset Scoring in Total Score"},
-    {"Include Upsets In Round Scores", T::Boolean, "True", P::Reports, "cbIncludeUpsetsInScores",
-     "Include Upset Scoring in Round Scores"},
-    {"Show Eliminated on Standings", T::Boolean, "True", P::Reports, "cbTeamsEliminated",
-     "Show Teams Eliminated on Standings"},
-    {"Dont Ask for Possible Outcomes", T::Boolean, "False", P::Reports, "cbPromptPossibles",
-     "Prompt before calculating Possible Outcomes"},
-    {"Use Horizontal Brackets", T::Boolean, "False", P::Reports, "cbBracketHorizontal",
-     "Horizontal (Landscape) Form Layout"},
-    {"Include Dont Counts In Pct", T::Boolean, "True", P::Reports, "cbInclDontCountsinPct",
-     "Include Don't Counts in Pick Pct. Calculation"},
-    {"Include Bogus Entries", T::Boolean, "False", P::Reports, "cbIncludeBogusEntires",
-     "Include Bogus Entries on Summary Report"},
-    {"Show Created Files in Finder", T::Boolean, "True", P::Reports, "cbShowFiles",
-     "Show Files After Creating Web Reports"},
-    {"Create XML Files", T::Boolean, "False", P::Reports, "cbCreateXMLFiles",
-     "Create XML Files When Creating Web Reports"},
-    {"Web Table Rows Count", T::Integer, "1000", P::Reports, "efWebTableRows", ""},
-    {"Web Reports Extension", T::String, ".htm", P::Reports, "cBoxWebReportExtension", ""},
-    {"Scoring Number Format", T::String, "0", P::Reports, "cBoxScoreFormat", ""},
-    {"Use Javascript Brackets", T::Boolean, "True", P::Reports, "cbBracketType",
-     "Use Javascript for Creating Brackets"},
-    {"Include Email Link on Brackets", T::Boolean, "False", P::Reports, "cbIncludeEmalLink",
-     "Include Email Link on Brackets"},
-    {"Include Info0 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo0", "Include Info #1 Field"},
-    {"Include Info1 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo1", "Include Info #2 Field"},
-    {"Include Info2 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo2", "Include Info #3 Field"},
-    {"Include Info3 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo3", "Include Info #4 Field"},
-    {"Include Info4 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo4", "Include Info #5 Field"},
-    {"Web Display Date", T::Boolean, "True", P::Reports, "cbDisplayDate", "Display Date on Reports"},
-    {"Web Display Time", T::Boolean, "True", P::Reports, "cbDisplayTime", "Display Time on Reports"},
-    {"Final Four Compact Format", T::Boolean, "True", P::Reports, "cbCompactView",
-     "Final Four Compact Format on Standings"},
-    {"BracketLink Opens in new Window", T::Boolean, "False", P::Reports, "cbBracketLinks",
-     "Bracket Links Open in New Window"},
-    {"BracketLink Window Popup Dimensions", T::String, "1000,750", P::Reports, "", ""},
-    // Printing
-    {"Show Email on Bracket", T::Boolean, "True", P::Printing, "cbPrintEmail", "Show Email on Bracket"},
-    {"Print Header Margin", T::Double, "0.5", P::Printing, "efReportsHeaderMargin", ""},
-    {"Print Footer Margin", T::Double, "0.5", P::Printing, "efReportsFooterMargin", ""},
-    {"Display Report Title", T::Boolean, "True", P::Printing, "cbReportsDisplayTitle",
-     "Display Report Title"},
-    {"Display Report Date", T::Boolean, "True", P::Printing, "cbReportsShowDate",
-     "Show Today's Date on Report"},
-    {"Display Page Numbers", T::Boolean, "False", P::Printing, "cbDisplayPageNumbers",
-     "Display Page Numbers"},
-    {"Reports Header Styled Text", T::String, TH_HEADER_XML, P::Printing, "efHeaderST", ""},
-    {"Reports Footer Styled Text", T::String, TH_FOOTER_XML, P::Printing, "efFooterST", ""},
-    // Internet ("Proxy Connection Type" stays absent until the manager chooses)
-    {"HTTP Proxy Address", T::String, "", P::Internet, "fldProxy", ""},
-    {"HTTP Proxy Port", T::Integer, "3128", P::Internet, "fldPort", ""},
-    // The preferences window itself
-    {"Prefs Panel Index", T::Integer, "0", P::Window, "", ""},
-    {"Prefs Window Height", T::Integer, "435", P::Window, "", ""},
-};
-
-#undef TH_HEADER_XML
-#undef TH_FOOTER_XML
+// The movement markup of the standings: a small arrow drawn inline (so no page
+// fetches anything from elsewhere), green for a climb and red for a fall.
+#define TH_ARROW(points, colour)                                                                             \
+    "<img alt=\"\" width=\"10\" height=\"10\" src=\"data:image/svg+xml;utf8,<svg "                           \
+    "xmlns='http://www.w3.org/2000/svg' width='10' height='10'><polygon points='" points "' fill='" colour   \
+    "'/></svg>\">"
 
 } // namespace
 
+const TextKey firstFourNextTeamIndexes{
+    {"First Four Next Team Indexes", T::String, "6,22,34,50", P::Teams, "", "", S::Scores}};
+const BoolKey displayFirstFourOnTop{{"Display First Four on Top", T::Boolean, "True", P::Teams,
+                                     "cbDisplayFirstFour", "Display First Four on Top", S::Reports}};
+const BoolKey updateTheResults{
+    {"Update The Results", T::Boolean, "False", P::Teams, "cbUpdateScores", "", S::Nothing}};
+const NumbersKey scoringBasic{
+    {"Scoring: Basic", T::DoubleArray, "0,5,10,20,30,40,50", P::Scoring, "", "", S::Scores}};
+const NumbersKey scoringSeedXWeights{
+    {"Scoring: Seed X Weights", T::DoubleArray, "0,0,0,0,0,0,0", P::Scoring, "", "", S::Scores}};
+const NumbersKey scoringEveryUpset{
+    {"Scoring: Every Upset", T::DoubleArray, "0,0,0,0,0,0,0", P::Scoring, "", "", S::Scores}};
+const NumbersKey scoringUpsetSeedDifferential{
+    {"Scoring: Upset Seed Differential", T::DoubleArray, "0,0,0,0,0,0,0", P::Scoring, "", "", S::Scores}};
+const BoolKey usingBasicScoring{{"Using Basic Scoring", T::Boolean, "True", P::Scoring, "", "", S::Scores}};
+const BoolKey usingSeedXRound{{"Using Seed X Round", T::Boolean, "False", P::Scoring, "", "", S::Scores}};
+const BoolKey usingUpsetPoints{{"Using Upset Points", T::Boolean, "False", P::Scoring, "", "", S::Scores}};
+const BoolKey usingUpsetSeeds{{"Using Upset Seeds", T::Boolean, "False", P::Scoring, "", "", S::Scores}};
+const IntKey tiebreaker{{"Tiebreaker", T::Integer, "0", P::Scoring, "", "", S::Scores}};
+const BoolKey tiebreakerFirstPlace{
+    {"Tiebreaker First Place", T::Boolean, "False", P::Scoring, "", "", S::Scores}};
+const BoolKey displayHelpTags{
+    {"Display Help Tags", T::Boolean, "True", P::Appearance, "cbHelpTags", "Display Help Tags", S::Nothing}};
+const BoolKey guiBktCorrectAndIncorrect{{"GUI Bkt Correct & Incorrect", T::Boolean, "False", P::Appearance,
+                                         "cbGUIvisuals", "Show Incorrect on Brackets (strikethru)",
+                                         S::Nothing}};
+const BoolKey verifyBrackets{{"Verify Brackets", T::Boolean, "True", P::Appearance, "cbVerifyBrackets",
+                              "Verify Brackets are complete", S::Nothing}};
+const IntKey backgroundAppearanceState{
+    {"Background Appearance State", T::Integer, "2", P::Appearance, "puBackground_State", "", S::Nothing}};
+namespace {
+const TextKey kEntryFieldNames[kEntryFields] = {
+    {{"Entry Field Name 0", T::String, "Display Name", P::FieldNames, "fldInfo0", "", S::Reports}},
+    {{"Entry Field Name 1", T::String, "Email", P::FieldNames, "fldInfo1", "", S::Reports}},
+    {{"Entry Field Name 2", T::String, "First Name", P::FieldNames, "fldInfo2", "", S::Reports}},
+    {{"Entry Field Name 3", T::String, "Last Name", P::FieldNames, "fldInfo3", "", S::Reports}},
+    {{"Entry Field Name 4", T::String, "Phone", P::FieldNames, "fldInfo4", "", S::Reports}},
+    {{"Entry Field Name 5", T::String, "Address", P::FieldNames, "fldInfo5", "", S::Reports}},
+    {{"Entry Field Name 6", T::String, "Smack", P::FieldNames, "fldInfo6", "", S::Reports}},
+};
+} // namespace
+namespace {
+const BoolKey kEntryFieldMultLines[kEntryFields] = {
+    {{"Entry Field Mult Lines 0", T::Boolean, "False", P::FieldNames, "cbMultiline0",
+      "Field has multiple lines", S::Reports}},
+    {{"Entry Field Mult Lines 1", T::Boolean, "False", P::FieldNames, "cbMultiline1",
+      "Field has multiple lines", S::Reports}},
+    {{"Entry Field Mult Lines 2", T::Boolean, "False", P::FieldNames, "cbMultiline2",
+      "Field has multiple lines", S::Reports}},
+    {{"Entry Field Mult Lines 3", T::Boolean, "False", P::FieldNames, "cbMultiline3",
+      "Field has multiple lines", S::Reports}},
+    {{"Entry Field Mult Lines 4", T::Boolean, "False", P::FieldNames, "cbMultiline4",
+      "Field has multiple lines", S::Reports}},
+    {{"Entry Field Mult Lines 5", T::Boolean, "True", P::FieldNames, "cbMultiline5",
+      "Field has multiple lines", S::Reports}},
+    {{"Entry Field Mult Lines 6", T::Boolean, "True", P::FieldNames, "cbMultiline6",
+      "Field has multiple lines", S::Reports}},
+};
+} // namespace
+const TextKey entryFee{{"Entry Fee", T::String, "$10", P::Payouts, "efEntryFee", "", S::Reports}};
+const TextKey ziviRazEntryFee{
+    {"ZiviRaz Entry Fee", T::String, "$1", P::Payouts, "efZiviRazFee", "", S::Reports}};
+const NumbersKey payoutPercentages{
+    {"Payout Percentages", T::DoubleArray, "50,20,15,10,5", P::Payouts, "", "", S::Scores}};
+const IntKey payoutPlaces{{"Payout Places", T::Integer, "5", P::Payouts, "efPayoutPlaces", "", S::Scores}};
+const TextKey webPoolTitle{
+    {"Web Pool Title", T::String, "Tallyhouse Madness 2014", P::Reports, "efPoolTitle", "", S::Reports}};
+const BoolKey webDisplayPoolTitle{{"Web Display Pool Title", T::Boolean, "False", P::Reports,
+                                   "cbDisplayTitle", "Display on Reports", S::Reports}};
+const BoolKey webDisplayTeamRecords{{"Web Display Team Records", T::Boolean, "True", P::Reports,
+                                     "cbTeamRecords", "Display Team Records", S::Reports}};
+const BoolKey webBktCorrectAndIncorrect{{"Web Bkt Correct & Incorrect", T::Boolean, "True", P::Reports,
+                                         "cbWebScores", "Show Correct/Incorrect on Brackets", S::Reports}};
+const BoolKey showMovementOnStandings{{"Show Movement on Standings", T::Boolean, "False", P::Reports,
+                                       "cbMovement", "Show 'Movement' on Standings", S::Reports}};
+const BoolKey includeKeyOnReports{{"Include Key on Reports", T::Boolean, "True", P::Reports, "cbShowResults",
+                                   "Show 'The Results' on Standings", S::Reports}};
+const BoolKey includeUpsetsInTotalScore{{"Include Upsets In Total Score", T::Boolean, "True", P::Reports,
+                                         "cbIncludeUpsetsInTotal", "Include Upset Scoring in Total Score",
+                                         S::Scores}};
+const BoolKey includeUpsetsInRoundScores{{"Include Upsets In Round Scores", T::Boolean, "True", P::Reports,
+                                          "cbIncludeUpsetsInScores", "Include Upset Scoring in Round Scores",
+                                          S::Scores}};
+const BoolKey showEliminatedOnStandings{{"Show Eliminated on Standings", T::Boolean, "True", P::Reports,
+                                         "cbTeamsEliminated", "Show Teams Eliminated on Standings",
+                                         S::Reports}};
+const BoolKey dontAskForPossibleOutcomes{{"Dont Ask for Possible Outcomes", T::Boolean, "False", P::Reports,
+                                          "cbPromptPossibles", "Prompt before calculating Possible Outcomes",
+                                          S::Nothing}};
+const BoolKey useHorizontalBrackets{{"Use Horizontal Brackets", T::Boolean, "False", P::Reports,
+                                     "cbBracketHorizontal", "Horizontal (Landscape) Form Layout",
+                                     S::Nothing}};
+const BoolKey includeDontCountsInPct{{"Include Dont Counts In Pct", T::Boolean, "True", P::Reports,
+                                      "cbInclDontCountsinPct",
+                                      "Include Don't Counts in Pick Pct. Calculation", S::Scores}};
+const BoolKey includeBogusEntries{{"Include Bogus Entries", T::Boolean, "False", P::Reports,
+                                   "cbIncludeBogusEntires", "Include Bogus Entries on Summary Report",
+                                   S::Reports}};
+const BoolKey showCreatedFilesInFinder{{"Show Created Files in Finder", T::Boolean, "True", P::Reports,
+                                        "cbShowFiles", "Show Files After Creating Web Reports", S::Nothing}};
+const BoolKey createXmlFiles{{"Create XML Files", T::Boolean, "False", P::Reports, "cbCreateXMLFiles",
+                              "Create XML Files When Creating Web Reports", S::Nothing}};
+const IntKey webTableRowsCount{
+    {"Web Table Rows Count", T::Integer, "1000", P::Reports, "efWebTableRows", "", S::Reports}};
+const TextKey webReportsExtensionKey{
+    {"Web Reports Extension", T::String, ".htm", P::Reports, "cBoxWebReportExtension", "", S::Reports}};
+const TextKey scoringNumberFormat{
+    {"Scoring Number Format", T::String, "0", P::Reports, "cBoxScoreFormat", "", S::Reports}};
+const BoolKey useJavascriptBrackets{{"Use Javascript Brackets", T::Boolean, "True", P::Reports,
+                                     "cbBracketType", "Use Javascript for Creating Brackets", S::Reports}};
+const BoolKey includeEmailLinkOnBrackets{{"Include Email Link on Brackets", T::Boolean, "False", P::Reports,
+                                          "cbIncludeEmalLink", "Include Email Link on Brackets", S::Reports}};
+namespace {
+const BoolKey kIncludeInfo[kBracketInfoFields] = {
+    {{"Include Info0 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo0", "Include Info #1 Field",
+      S::Reports}},
+    {{"Include Info1 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo1", "Include Info #2 Field",
+      S::Reports}},
+    {{"Include Info2 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo2", "Include Info #3 Field",
+      S::Reports}},
+    {{"Include Info3 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo3", "Include Info #4 Field",
+      S::Reports}},
+    {{"Include Info4 on Brackets", T::Boolean, "False", P::Reports, "cbIncludeInfo4", "Include Info #5 Field",
+      S::Reports}},
+};
+} // namespace
+const BoolKey webDisplayDate{{"Web Display Date", T::Boolean, "True", P::Reports, "cbDisplayDate",
+                              "Display Date on Reports", S::Reports}};
+const BoolKey webDisplayTime{{"Web Display Time", T::Boolean, "True", P::Reports, "cbDisplayTime",
+                              "Display Time on Reports", S::Reports}};
+const BoolKey finalFourCompactFormat{{"Final Four Compact Format", T::Boolean, "True", P::Reports,
+                                      "cbCompactView", "Final Four Compact Format on Standings", S::Reports}};
+const BoolKey bracketLinkOpensInNewWindow{{"BracketLink Opens in new Window", T::Boolean, "False", P::Reports,
+                                           "cbBracketLinks", "Bracket Links Open in New Window", S::Reports}};
+const TextKey bracketLinkWindowPopupDimensions{
+    {"BracketLink Window Popup Dimensions", T::String, "1000,750", P::Reports, "", "", S::Reports}};
+const BoolKey showEmailOnBracket{{"Show Email on Bracket", T::Boolean, "True", P::Printing, "cbPrintEmail",
+                                  "Show Email on Bracket", S::Nothing}};
+const DoubleKey printHeaderMargin{
+    {"Print Header Margin", T::Double, "0.5", P::Printing, "efReportsHeaderMargin", "", S::Nothing}};
+const DoubleKey printFooterMargin{
+    {"Print Footer Margin", T::Double, "0.5", P::Printing, "efReportsFooterMargin", "", S::Nothing}};
+const BoolKey displayReportTitle{{"Display Report Title", T::Boolean, "True", P::Printing,
+                                  "cbReportsDisplayTitle", "Display Report Title", S::Nothing}};
+const BoolKey displayReportDate{{"Display Report Date", T::Boolean, "True", P::Printing, "cbReportsShowDate",
+                                 "Show Today's Date on Report", S::Nothing}};
+const BoolKey displayPageNumbers{{"Display Page Numbers", T::Boolean, "False", P::Printing,
+                                  "cbDisplayPageNumbers", "Display Page Numbers", S::Nothing}};
+const TextKey reportsHeaderStyledText{
+    {"Reports Header Styled Text", T::String, TH_HEADER_XML, P::Printing, "efHeaderST", "", S::Nothing}};
+const TextKey reportsFooterStyledText{
+    {"Reports Footer Styled Text", T::String, TH_FOOTER_XML, P::Printing, "efFooterST", "", S::Nothing}};
+const TextKey httpProxyAddress{
+    {"HTTP Proxy Address", T::String, "", P::Internet, "fldProxy", "", S::Nothing}};
+const IntKey httpProxyPort{{"HTTP Proxy Port", T::Integer, "25", P::Internet, "fldPort", "", S::Nothing}};
+const IntKey prefsPanelIndex{{"Prefs Panel Index", T::Integer, "0", P::Window, "", "", S::Nothing}};
+const IntKey prefsWindowHeight{{"Prefs Window Height", T::Integer, "435", P::Window, "", "", S::Nothing}};
+// Kept by other windows (no page)
+const IntKey proxyConnectionType{{"Proxy Connection Type", T::Integer, "0", P::None, "", "", S::Nothing}};
+const BoolKey lockEntries{{"Lock_Entries", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey showMainsInListbox{{"Show Mains in Listbox", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const BoolKey showZiviRazsInListbox{
+    {"Show ZiviRazs in Listbox", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const IntKey listboxSortIndex{{"Listbox Sort Index", T::Integer, "0", P::None, "", "", S::Nothing}};
+const IntKey pagePanelValue{{"Page Panel Value", T::Integer, "0", P::None, "", "", S::Nothing}};
+const Setting bracketWindow{"Bracket_Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const BoolKey promptUserBaseline{{"Prompt User Baseline", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const BoolKey promptForBaselines{{"Prompt for Baselines", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const TextKey movementBaseline{
+    {"Movement Baseline", T::String, ",48,32,24,16,12,8,6,4,2,1,", P::None, "", "", S::Nothing}};
+const TextKey reportUpImageUrl{
+    {"Report UP Image URL v2", T::String, TH_ARROW("5,1 9,9 1,9", "%23208020"), P::None, "", "", S::Reports}};
+const TextKey reportDownImageUrl{{"Report DOWN Image URL v2", T::String, TH_ARROW("1,1 9,1 5,9", "%23c02020"),
+                                  P::None, "", "", S::Reports}};
+const IntKey baselinesWindowPanelIndex{
+    {"Baselines Window Panel Index", T::Integer, "2", P::None, "", "", S::Nothing}};
+const Setting baselinesWindow{"Baselines Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const WholesKey reportsCompareIdArray{
+    {"Reports Compare ID Array", T::IntegerArray, "", P::None, "", "", S::Nothing}};
+const Setting webSiteFolder{"Web Site Folder", T::Folder, "", P::None, "", "", S::Nothing};
+
+#undef TH_HEADER_XML
+#undef TH_FOOTER_XML
+#undef TH_ARROW
+
+const TextKey &entryFieldName(int index) {
+    return kEntryFieldNames[qBound(0, index, kEntryFields - 1)];
+}
+
+const BoolKey &entryFieldMultLines(int index) {
+    return kEntryFieldMultLines[qBound(0, index, kEntryFields - 1)];
+}
+
+const BoolKey &includeInfoOnBrackets(int index) {
+    return kIncludeInfo[qBound(0, index, kBracketInfoFields - 1)];
+}
+
 const QList<Setting> &all() {
-    static const QList<Setting> settings(std::begin(kSettings), std::end(kSettings));
+    static const QList<Setting> settings = [] {
+        QList<Setting> list;
+        list << firstFourNextTeamIndexes;
+        list << displayFirstFourOnTop;
+        list << updateTheResults;
+        list << scoringBasic;
+        list << scoringSeedXWeights;
+        list << scoringEveryUpset;
+        list << scoringUpsetSeedDifferential;
+        list << usingBasicScoring;
+        list << usingSeedXRound;
+        list << usingUpsetPoints;
+        list << usingUpsetSeeds;
+        list << tiebreaker;
+        list << tiebreakerFirstPlace;
+        list << displayHelpTags;
+        list << guiBktCorrectAndIncorrect;
+        list << verifyBrackets;
+        list << backgroundAppearanceState;
+        for (const Setting &s : kEntryFieldNames)
+            list << s;
+        for (const Setting &s : kEntryFieldMultLines)
+            list << s;
+        list << entryFee;
+        list << ziviRazEntryFee;
+        list << payoutPercentages;
+        list << payoutPlaces;
+        list << webPoolTitle;
+        list << webDisplayPoolTitle;
+        list << webDisplayTeamRecords;
+        list << webBktCorrectAndIncorrect;
+        list << showMovementOnStandings;
+        list << includeKeyOnReports;
+        list << includeUpsetsInTotalScore;
+        list << includeUpsetsInRoundScores;
+        list << showEliminatedOnStandings;
+        list << dontAskForPossibleOutcomes;
+        list << useHorizontalBrackets;
+        list << includeDontCountsInPct;
+        list << includeBogusEntries;
+        list << showCreatedFilesInFinder;
+        list << createXmlFiles;
+        list << webTableRowsCount;
+        list << webReportsExtensionKey;
+        list << scoringNumberFormat;
+        list << useJavascriptBrackets;
+        list << includeEmailLinkOnBrackets;
+        for (const Setting &s : kIncludeInfo)
+            list << s;
+        list << webDisplayDate;
+        list << webDisplayTime;
+        list << finalFourCompactFormat;
+        list << bracketLinkOpensInNewWindow;
+        list << bracketLinkWindowPopupDimensions;
+        list << showEmailOnBracket;
+        list << printHeaderMargin;
+        list << printFooterMargin;
+        list << displayReportTitle;
+        list << displayReportDate;
+        list << displayPageNumbers;
+        list << reportsHeaderStyledText;
+        list << reportsFooterStyledText;
+        list << httpProxyAddress;
+        list << httpProxyPort;
+        list << prefsPanelIndex;
+        list << prefsWindowHeight;
+        list << proxyConnectionType;
+        list << lockEntries;
+        list << showMainsInListbox;
+        list << showZiviRazsInListbox;
+        list << listboxSortIndex;
+        list << pagePanelValue;
+        list << bracketWindow;
+        list << promptUserBaseline;
+        list << promptForBaselines;
+        list << movementBaseline;
+        list << reportUpImageUrl;
+        list << reportDownImageUrl;
+        list << baselinesWindowPanelIndex;
+        list << baselinesWindow;
+        list << reportsCompareIdArray;
+        list << webSiteFolder;
+        return list;
+    }();
     return settings;
 }
 
@@ -154,6 +323,73 @@ const Setting *find(const QString &key) {
             return &s;
     return nullptr;
 }
+
+const Setting *owner(const QString &storedKey) {
+    if (const Setting *s = find(storedKey))
+        return s;
+    // A list's count "K NElements" or element "K(i)".
+    static const QLatin1String count(" NElements");
+    QString family;
+    if (storedKey.endsWith(count, Qt::CaseInsensitive))
+        family = storedKey.chopped(count.size());
+    else if (storedKey.endsWith(u')') && storedKey.lastIndexOf(u'(') > 0)
+        family = storedKey.left(storedKey.lastIndexOf(u'('));
+    const Setting *s = family.isEmpty() ? nullptr : find(family);
+    return s && (s->type == Type::DoubleArray || s->type == Type::IntegerArray) ? s : nullptr;
+}
+
+// ---------------------------------------------------------------- typed access
+
+template <typename T> T Key<T>::get(const FileClass &store) const {
+    if constexpr (std::is_same_v<T, bool>)
+        return store.GetBoolean(name(), defaultBoolean(*this));
+    else if constexpr (std::is_same_v<T, qint32>)
+        return store.GetInteger(name(), qint32(defaultDouble(*this)));
+    else if constexpr (std::is_same_v<T, double>)
+        return store.GetDouble(name(), defaultDouble(*this));
+    else if constexpr (std::is_same_v<T, QString>)
+        return store.GetString(name(), defaultText(*this));
+    else {
+        T values;
+        for (double v : defaultDoubles(*this))
+            values << typename T::value_type(v);
+        read(store, values);
+        return values;
+    }
+}
+
+template <typename T> void Key<T>::set(FileClass &store, const T &value) const {
+    if constexpr (std::is_same_v<T, bool>)
+        store.SetBoolean(name(), value);
+    else if constexpr (std::is_same_v<T, qint32>)
+        store.SetInteger(name(), value);
+    else if constexpr (std::is_same_v<T, double>)
+        store.SetDouble(name(), value);
+    else if constexpr (std::is_same_v<T, QString>)
+        store.SetString(name(), value);
+    else if constexpr (std::is_same_v<T, QList<double>>)
+        store.SetArrayDouble(name(), value);
+    else
+        store.SetArrayInteger(name(), value);
+}
+
+template <typename T> bool Key<T>::read(const FileClass &store, T &values, QString *problem) const {
+    if constexpr (std::is_same_v<T, QList<double>>)
+        return store.GetArrayDouble(name(), values, problem);
+    else if constexpr (std::is_same_v<T, QList<qint32>>)
+        return store.GetArrayInteger(name(), values, problem);
+    else {
+        values = get(store);
+        return true;
+    }
+}
+
+template struct Key<bool>;
+template struct Key<qint32>;
+template struct Key<double>;
+template struct Key<QString>;
+template struct Key<QList<double>>;
+template struct Key<QList<qint32>>;
 
 bool defaultBoolean(const Setting &setting) {
     return QLatin1String(setting.defaultValue) == QLatin1String("True");
@@ -165,6 +401,8 @@ double defaultDouble(const Setting &setting) {
 
 QList<double> defaultDoubles(const Setting &setting) {
     QList<double> values;
+    if (!*setting.defaultValue)
+        return values;
     for (const QString &part : QString::fromUtf8(setting.defaultValue).split(u','))
         values << Globals::Val(part);
     return values;
@@ -192,11 +430,24 @@ void writeDefault(FileClass &store, const Setting &setting) {
     case Type::DoubleArray:
         store.SetArrayDouble(key, defaultDoubles(setting));
         break;
+    case Type::IntegerArray: {
+        QList<qint32> values;
+        for (double v : defaultDoubles(setting))
+            values << qint32(v);
+        store.SetArrayInteger(key, values);
+        break;
+    }
+    case Type::Bounds:
+    case Type::Folder:
+        store.DeletePref(key); // none
+        break;
     }
 }
 
 void writeMissingDefaults(FileClass &store) {
     for (const Setting &s : all()) {
+        if (s.page == Page::None)
+            continue;
         const QString key = QLatin1String(s.key);
         const bool present =
             s.type == Type::DoubleArray ? store.HasKey(FileClass::countKey(key)) : store.HasKey(key);
@@ -211,6 +462,10 @@ void copySetting(const FileClass &from, FileClass &to, const Setting &setting) {
         QList<double> values = defaultDoubles(setting);
         from.GetArrayDouble(key, values);
         to.SetArrayDouble(key, values);
+    } else if (setting.type == Type::IntegerArray) {
+        QList<qint32> values;
+        from.GetArrayInteger(key, values);
+        to.SetArrayInteger(key, values);
     } else {
         to.SetString(key, from.GetString(key, QString()));
     }
@@ -252,8 +507,7 @@ QString printerSettings(const FileClass &store) {
 }
 
 QString webReportsExtension(const FileClass &store) {
-    return webReportsExtension(
-        store.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm")));
+    return webReportsExtension(webReportsExtensionKey.get(store));
 }
 
 } // namespace PoolSettings

@@ -5,16 +5,24 @@
 
 class FileClass;
 
-// Every setting of a pool that the preferences edit: its key, its value type,
-// the default the preferences show when the pool lacks the key, and the page
-// of the preferences it belongs to. The table drives the defaults of a new
-// pool ("DefaultPreferences.txt" holds the same values), the preferences'
-// loading and saving of the plain check boxes and fields, and the checks.
+// Every setting of a pool, in one table: its key, its value type, its
+// default, the page of the preferences that shows it ("no page" for the
+// settings that other windows keep) and what a change of it makes stale. Each
+// setting is a typed constant below, read and written through it; a key's text
+// and its default are written only in the table. The table drives the defaults
+// of a new pool ("DefaultPreferences.txt" holds the same values for every
+// setting of a page), the preferences' loading and saving of the plain check
+// boxes and fields, the checks, and what PoolDocument::changeSettings makes
+// stale.
+//
+// Keys of the pool's records rather than settings ("Pool Entries", "Pool
+// Teams", "Reports", "Region Names", the style sheets) are kept by the code of
+// those records and are not in the table.
 namespace PoolSettings {
 
-enum class Type { Boolean, Integer, Double, String, DoubleArray };
+enum class Type { Boolean, Integer, Double, String, DoubleArray, IntegerArray, Bounds, Folder };
 
-// Pages of the preferences, in page order.
+// Pages of the preferences, in page order; None for a setting that no page shows.
 enum class Page {
     Teams,
     Scoring,
@@ -25,8 +33,13 @@ enum class Page {
     Printing,
     Email,
     Internet,
-    Window
+    Window,
+    None
 };
+
+// What a change of a setting makes out of date: nothing, the report tables,
+// or the scores (and with them everything derived from them).
+enum class Stale { Nothing, Reports, Scores };
 
 struct Setting {
     const char *key;
@@ -37,18 +50,143 @@ struct Setting {
     // and that control's caption ("" when it has none).
     const char *control;
     const char *caption;
+    Stale stale;
+
+    QString name() const { return QLatin1String(key); }
 };
+
+// A setting read and written as a T: bool, qint32, double, QString or a list
+// of doubles or whole numbers. get() gives the table's default when the pool
+// lacks the key.
+template <typename T> struct Key : Setting {
+    T get(const FileClass &store) const;
+    void set(FileClass &store, const T &value) const;
+    // Reads into values; for a list its elements stand for the absent ones,
+    // and false comes with the reason when the stored count cannot be trusted
+    // (values then untouched).
+    bool read(const FileClass &store, T &values, QString *problem = nullptr) const;
+};
+
+extern template struct Key<bool>;
+extern template struct Key<qint32>;
+extern template struct Key<double>;
+extern template struct Key<QString>;
+extern template struct Key<QList<double>>;
+extern template struct Key<QList<qint32>>;
+
+using BoolKey = Key<bool>;
+using IntKey = Key<qint32>;
+using DoubleKey = Key<double>;
+using TextKey = Key<QString>;
+using NumbersKey = Key<QList<double>>;
+using WholesKey = Key<QList<qint32>>;
+
+// Teams
+extern const TextKey firstFourNextTeamIndexes;
+extern const BoolKey displayFirstFourOnTop;
+extern const BoolKey updateTheResults;
+// Scoring
+extern const NumbersKey scoringBasic;
+extern const NumbersKey scoringSeedXWeights;
+extern const NumbersKey scoringEveryUpset;
+extern const NumbersKey scoringUpsetSeedDifferential;
+extern const BoolKey usingBasicScoring;
+extern const BoolKey usingSeedXRound;
+extern const BoolKey usingUpsetPoints;
+extern const BoolKey usingUpsetSeeds;
+extern const IntKey tiebreaker;
+extern const BoolKey tiebreakerFirstPlace;
+// Appearance
+extern const BoolKey displayHelpTags;
+extern const BoolKey guiBktCorrectAndIncorrect;
+extern const BoolKey verifyBrackets;
+extern const IntKey backgroundAppearanceState;
+// Field names: "Entry Field Name 0" to 6 and "Entry Field Mult Lines 0" to 6.
+constexpr int kEntryFields = 7;
+const TextKey &entryFieldName(int index);
+const BoolKey &entryFieldMultLines(int index);
+// Payouts
+extern const TextKey entryFee;
+extern const TextKey ziviRazEntryFee;
+extern const NumbersKey payoutPercentages;
+extern const IntKey payoutPlaces;
+// Reports
+extern const TextKey webPoolTitle;
+extern const BoolKey webDisplayPoolTitle;
+extern const BoolKey webDisplayTeamRecords;
+extern const BoolKey webBktCorrectAndIncorrect;
+extern const BoolKey showMovementOnStandings;
+extern const BoolKey includeKeyOnReports;
+extern const BoolKey includeUpsetsInTotalScore;
+extern const BoolKey includeUpsetsInRoundScores;
+extern const BoolKey showEliminatedOnStandings;
+extern const BoolKey dontAskForPossibleOutcomes;
+extern const BoolKey useHorizontalBrackets;
+extern const BoolKey includeDontCountsInPct;
+extern const BoolKey includeBogusEntries;
+extern const BoolKey showCreatedFilesInFinder;
+extern const BoolKey createXmlFiles;
+extern const IntKey webTableRowsCount;
+// Read it through webReportsExtension(store), which refuses what no page may use.
+extern const TextKey webReportsExtensionKey;
+extern const TextKey scoringNumberFormat;
+extern const BoolKey useJavascriptBrackets;
+extern const BoolKey includeEmailLinkOnBrackets;
+// "Include Info0 on Brackets" to "Include Info4 on Brackets".
+constexpr int kBracketInfoFields = 5;
+const BoolKey &includeInfoOnBrackets(int index);
+extern const BoolKey webDisplayDate;
+extern const BoolKey webDisplayTime;
+extern const BoolKey finalFourCompactFormat;
+extern const BoolKey bracketLinkOpensInNewWindow;
+extern const TextKey bracketLinkWindowPopupDimensions;
+// Printing
+extern const BoolKey showEmailOnBracket;
+extern const DoubleKey printHeaderMargin;
+extern const DoubleKey printFooterMargin;
+extern const BoolKey displayReportTitle;
+extern const BoolKey displayReportDate;
+extern const BoolKey displayPageNumbers;
+extern const TextKey reportsHeaderStyledText;
+extern const TextKey reportsFooterStyledText;
+// Internet
+extern const TextKey httpProxyAddress;
+extern const IntKey httpProxyPort;
+// The preferences window itself
+extern const IntKey prefsPanelIndex;
+extern const IntKey prefsWindowHeight;
+// Kept by other windows (no page)
+extern const IntKey proxyConnectionType; // absent until the manager chooses
+extern const BoolKey lockEntries;
+extern const BoolKey showMainsInListbox;
+extern const BoolKey showZiviRazsInListbox;
+extern const IntKey listboxSortIndex;
+extern const IntKey pagePanelValue;
+extern const Setting bracketWindow; // window bounds
+extern const BoolKey promptUserBaseline;
+extern const BoolKey promptForBaselines;
+extern const TextKey movementBaseline;
+extern const TextKey reportUpImageUrl;
+extern const TextKey reportDownImageUrl;
+extern const IntKey baselinesWindowPanelIndex;
+extern const Setting baselinesWindow; // window bounds
+extern const WholesKey reportsCompareIdArray;
+extern const Setting webSiteFolder; // a folder
 
 const QList<Setting> &all();
 // The setting under key (letter case ignored); nullptr when none.
 const Setting *find(const QString &key);
+// The setting that a stored key belongs to: the key itself, or for a list
+// its count key ("K NElements") and its elements ("K(i)"); nullptr when none.
+const Setting *owner(const QString &storedKey);
 // The default of a setting as a typed value.
 bool defaultBoolean(const Setting &setting);
 double defaultDouble(const Setting &setting);
 QList<double> defaultDoubles(const Setting &setting);
 QString defaultText(const Setting &setting);
 
-// Writes the default of one setting, or of every setting the store lacks.
+// Writes the default of one setting, or of every setting of a page that the
+// store lacks.
 void writeDefault(FileClass &store, const Setting &setting);
 void writeMissingDefaults(FileClass &store);
 // Copies one setting from `from` into `to` by its type (arrays whole).

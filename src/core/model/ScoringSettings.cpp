@@ -1,5 +1,6 @@
 #include "core/model/ScoringSettings.h"
 
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 
 ScoringSettings ScoringSettings::fromStore(const FileClass &fc) {
@@ -7,20 +8,21 @@ ScoringSettings ScoringSettings::fromStore(const FileClass &fc) {
 }
 
 ScoringSettings ScoringSettings::fromStore(const FileClass &fc, const ScoringSettings &previous) {
+    namespace P = PoolSettings;
     ScoringSettings s = previous;
-    s.useBasicScoring = fc.GetBoolean(QStringLiteral("Using Basic Scoring"), true);
-    s.useSeedXround = fc.GetBoolean(QStringLiteral("Using Seed X Round"), false);
-    s.useUpsetPoints = fc.GetBoolean(QStringLiteral("Using Upset Points"), false);
-    s.useUpsetSeeds = fc.GetBoolean(QStringLiteral("Using Upset Seeds"), false);
-    s.payoutPlaces = fc.GetInteger(QStringLiteral("Payout Places"), 5);
-    s.useDontCountsInPct = fc.GetBoolean(QStringLiteral("Include Dont Counts In Pct"), true);
-    s.includeUpsetsInTotal = fc.GetBoolean(QStringLiteral("Include Upsets In Total Score"), true);
-    s.includeUpsetsInScores = fc.GetBoolean(QStringLiteral("Include Upsets In Round Scores"), true);
-    fc.GetArrayDouble(QStringLiteral("Scoring: Basic"), s.scoringBasic);
-    fc.GetArrayDouble(QStringLiteral("Scoring: Every Upset"), s.upsetScoring);
-    fc.GetArrayDouble(QStringLiteral("Scoring: Upset Seed Differential"), s.upsetSeedsScoring);
+    s.useBasicScoring = P::usingBasicScoring.get(fc);
+    s.useSeedXround = P::usingSeedXRound.get(fc);
+    s.useUpsetPoints = P::usingUpsetPoints.get(fc);
+    s.useUpsetSeeds = P::usingUpsetSeeds.get(fc);
+    s.payoutPlaces = P::payoutPlaces.get(fc);
+    s.useDontCountsInPct = P::includeDontCountsInPct.get(fc);
+    s.includeUpsetsInTotal = P::includeUpsetsInTotalScore.get(fc);
+    s.includeUpsetsInScores = P::includeUpsetsInRoundScores.get(fc);
+    P::scoringBasic.read(fc, s.scoringBasic);
+    P::scoringEveryUpset.read(fc, s.upsetScoring);
+    P::scoringUpsetSeedDifferential.read(fc, s.upsetSeedsScoring);
     s.seedXWeights = QList<double>(7, 0);
-    fc.GetArrayDouble(QStringLiteral("Scoring: Seed X Weights"), s.seedXWeights);
+    P::scoringSeedXWeights.read(fc, s.seedXWeights);
     return s;
 }
 

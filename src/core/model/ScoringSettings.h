@@ -3,19 +3,19 @@
 #include <QList>
 #include <QString>
 
-class FileClass;
+#include "core/model/PoolSettings.h"
 
-// Every scoring setting of a pool, with the store's keys and defaults. Per-round
+// Every scoring setting of a pool, with the defaults of the pool settings table. Per-round
 // lists hold element r for round r (0 the First Four to 6 the final).
 struct ScoringSettings {
-    bool useBasicScoring = true;                          // "Using Basic Scoring"
-    bool useSeedXround = false;                           // "Using Seed X Round"
-    bool useUpsetPoints = false;                          // "Using Upset Points"
-    bool useUpsetSeeds = false;                           // "Using Upset Seeds"
-    qint32 payoutPlaces = 5;                              // "Payout Places"
-    bool useDontCountsInPct = true;                       // "Include Dont Counts In Pct"
-    bool includeUpsetsInTotal = true;                     // "Include Upsets In Total Score"
-    bool includeUpsetsInScores = true;                    // "Include Upsets In Round Scores"
+    bool useBasicScoring = PoolSettings::defaultBoolean(PoolSettings::usingBasicScoring);
+    bool useSeedXround = PoolSettings::defaultBoolean(PoolSettings::usingSeedXRound);
+    bool useUpsetPoints = PoolSettings::defaultBoolean(PoolSettings::usingUpsetPoints);
+    bool useUpsetSeeds = PoolSettings::defaultBoolean(PoolSettings::usingUpsetSeeds);
+    qint32 payoutPlaces = qint32(PoolSettings::defaultDouble(PoolSettings::payoutPlaces));
+    bool useDontCountsInPct = PoolSettings::defaultBoolean(PoolSettings::includeDontCountsInPct);
+    bool includeUpsetsInTotal = PoolSettings::defaultBoolean(PoolSettings::includeUpsetsInTotalScore);
+    bool includeUpsetsInScores = PoolSettings::defaultBoolean(PoolSettings::includeUpsetsInRoundScores);
     QList<double> scoringBasic{0, 0, 0, 0, 0, 0, 0};      // "Scoring: Basic"
     QList<double> upsetScoring{0, 0, 0, 0, 0, 0, 0};      // "Scoring: Every Upset"
     QList<double> upsetSeedsScoring{0, 0, 0, 0, 0, 0, 0}; // "Scoring: Upset Seed Differential"

@@ -46,7 +46,6 @@ void ScoringSystemClass::SetPrefs(const ScoringSettings &settings) {
     prefUseSeedXround = settings.useSeedXround;
     prefUseUpsetPoints = settings.useUpsetPoints;
     prefUseUpsetSeeds = settings.useUpsetSeeds;
-    prefPayoutPlaces = settings.payoutPlaces;
     prefUseDontCountsInPct = settings.useDontCountsInPct;
     prefIncludeUpsetsInTotal = settings.includeUpsetsInTotal;
     prefIncludeUpsetsInScores = settings.includeUpsetsInScores;

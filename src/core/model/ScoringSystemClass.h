@@ -94,7 +94,6 @@ public:
 
     bool prefIncludeUpsetsInScores = false;
     bool prefIncludeUpsetsInTotal = true;
-    qint32 prefPayoutPlaces = 0;
     bool prefUseBasicScoring = false;
     bool prefUseDontCountsInPct = true;
     bool prefUseSeedXround = false;

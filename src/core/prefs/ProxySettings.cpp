@@ -18,9 +18,9 @@ QString stripAll(const QString &text) {
 
 ProxySettings ProxySettings::load(const FileClass &store) {
     ProxySettings s;
-    s.type = store.GetInteger(kTypeKey, 0) == 0 ? 0 : 1;
-    s.address = store.GetString(kAddressKey, QString());
-    s.port = QString::number(store.GetInteger(kPortKey, kDefaultPort));
+    s.type = PoolSettings::proxyConnectionType.get(store) == 0 ? 0 : 1;
+    s.address = PoolSettings::httpProxyAddress.get(store);
+    s.port = QString::number(PoolSettings::httpProxyPort.get(store));
     return s;
 }
 
@@ -40,7 +40,7 @@ QPair<QString, QString> ProxySettings::validate() const {
 }
 
 void ProxySettings::store(FileClass &fc) const {
-    fc.SetInteger(kTypeKey, type == 1 ? 1 : 0);
-    fc.SetString(kAddressKey, stripAll(address));
-    fc.SetInteger(kPortKey, PoolSettings::leadingWhole(stripAll(port)));
+    PoolSettings::proxyConnectionType.set(fc, type == 1 ? 1 : 0);
+    PoolSettings::httpProxyAddress.set(fc, stripAll(address));
+    PoolSettings::httpProxyPort.set(fc, PoolSettings::leadingWhole(stripAll(port)));
 }

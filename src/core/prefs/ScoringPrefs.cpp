@@ -1,20 +1,23 @@
 #include "core/prefs/ScoringPrefs.h"
 
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 
 namespace {
-const char *const kTableKeys[] = {"Scoring: Basic", "Scoring: Seed X Weights", "Scoring: Every Upset",
-                                  "Scoring: Upset Seed Differential"};
-const char *const kSwitchKeys[] = {"Using Basic Scoring", "Using Seed X Round", "Using Upset Points",
-                                   "Using Upset Seeds"};
+const PoolSettings::NumbersKey *const kTableKeys[] = {
+    &PoolSettings::scoringBasic, &PoolSettings::scoringSeedXWeights, &PoolSettings::scoringEveryUpset,
+    &PoolSettings::scoringUpsetSeedDifferential};
+const PoolSettings::BoolKey *const kSwitchKeys[] = {
+    &PoolSettings::usingBasicScoring, &PoolSettings::usingSeedXRound, &PoolSettings::usingUpsetPoints,
+    &PoolSettings::usingUpsetSeeds};
 } // namespace
 
 QString ScoringPrefs::tableKey(int column) {
-    return QLatin1String(kTableKeys[column]);
+    return kTableKeys[column]->name();
 }
 
 QString ScoringPrefs::switchKey(int column) {
-    return QLatin1String(kSwitchKeys[column]);
+    return kSwitchKeys[column]->name();
 }
 
 bool ScoringPrefs::zeroWhenOff(int column) {
@@ -24,21 +27,19 @@ bool ScoringPrefs::zeroWhenOff(int column) {
 ScoringPrefs ScoringPrefs::load(const FileClass &store) {
     ScoringPrefs p;
     for (int c = 0; c < kColumns; ++c) {
-        QList<double> table =
-            c == Basic ? QList<double>{0, 5, 10, 20, 30, 40, 50} : QList<double>(kRounds, 0.0);
-        store.GetArrayDouble(tableKey(c), table);
+        QList<double> table = kTableKeys[c]->get(store);
         table.resize(kRounds, 0.0);
         p.tables[c] = table;
-        p.switches[c] = store.GetBoolean(switchKey(c), c == Basic);
+        p.switches[c] = kSwitchKeys[c]->get(store);
     }
-    p.tiebreaker = qBound(0, store.GetInteger(QStringLiteral("Tiebreaker"), 0), 3);
-    p.tieFirstPlace = store.GetBoolean(QStringLiteral("Tiebreaker First Place"), false);
+    p.tiebreaker = qBound(0, PoolSettings::tiebreaker.get(store), 3);
+    p.tieFirstPlace = PoolSettings::tiebreakerFirstPlace.get(store);
     return p;
 }
 
 void ScoringPrefs::applyTables(FileClass &store) const {
     for (int c = 0; c < kColumns; ++c)
-        store.SetArrayDouble(tableKey(c), tables[c]);
-    store.SetBoolean(QStringLiteral("Tiebreaker First Place"), tieFirstPlace);
-    store.SetInteger(QStringLiteral("Tiebreaker"), tiebreaker);
+        kTableKeys[c]->set(store, tables[c]);
+    PoolSettings::tiebreakerFirstPlace.set(store, tieFirstPlace);
+    PoolSettings::tiebreaker.set(store, tiebreaker);
 }

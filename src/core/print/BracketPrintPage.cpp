@@ -3,6 +3,7 @@
 #include "core/mainwindow/PoolDocument.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 
@@ -71,17 +72,15 @@ QList<int> regionGames(int half, int region) {
 Pool Pool::fromDocument(const PoolDocument &doc) {
     Pool pool;
     const FileClass &fc = doc.store();
-    pool.poolTitle = fc.GetString(QStringLiteral("Web Pool Title"), QStringLiteral("Tallyhouse 2014"));
+    pool.poolTitle = PoolSettings::webPoolTitle.get(fc);
     pool.regionNames = doc.regionNames().mid(0, 4);
     while (pool.regionNames.size() < 4)
         pool.regionNames << QString();
     pool.teams = doc.teams();
     pool.firstFourTargets =
-        BracketTopology::fromFirstFourText(
-            fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")))
-            .firstFourTargets();
+        BracketTopology::fromFirstFourText(PoolSettings::firstFourNextTeamIndexes.get(fc)).firstFourTargets();
     pool.tiebreaker = doc.tiebreaker();
-    pool.showEmail = fc.GetBoolean(QStringLiteral("Show Email on Bracket"), true);
+    pool.showEmail = PoolSettings::showEmailOnBracket.get(fc);
     pool.printFont = TallyhouseGlobals::font_print;
     return pool;
 }

@@ -7,6 +7,7 @@
 
 #include "core/model/EntryClass.h"
 #include "core/model/ModelGlobals.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/TeamClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/reports/HtmlText.h"
@@ -142,12 +143,10 @@ QString GetBracketJavaLink(const BracketPool &pool, const EntryClass &entry, con
         warnings.append(entry.name);
     QString link = QStringLiteral("Bracket") + ext + QStringLiteral("?picks=") + picks +
                    QStringLiteral("&name=") + encodeValue(entry.name) + QStringLiteral("&email=");
-    if (fc.GetBoolean(QStringLiteral("Include Email Link on Brackets"), false))
+    if (PoolSettings::includeEmailLinkOnBrackets.get(fc))
         link += encodeValue(Globals::Strip_All(entry.email));
     for (int k = 1; k <= 5; ++k) {
-        if (fc.GetBoolean(QStringLiteral("Include Info") + QString::number(k - 1) +
-                              QStringLiteral(" on Brackets"),
-                          false))
+        if (PoolSettings::includeInfoOnBrackets(k - 1).get(fc))
             link += QStringLiteral("&i") + QString::number(k) + QLatin1Char('=') +
                     encodeValue(entry.info.value(k - 1));
     }
@@ -159,17 +158,16 @@ QString GetBracketJavaLink(const BracketPool &pool, const EntryClass &entry, con
 
 QString GetBracketWebLink(const BracketPool &pool, const EntryClass &entry, const QString &ext,
                           QStringList &warnings) {
-    if (pool.store.GetBoolean(QStringLiteral("Use Javascript Brackets"), true))
+    if (PoolSettings::useJavascriptBrackets.get(pool.store))
         return GetBracketJavaLink(pool, entry, ext, warnings);
     return QStringLiteral("bracket") + QString::number(entry.ID) + ext;
 }
 
 QString windowFeatures(const FileClass &store) {
-    if (!store.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false))
+    if (!PoolSettings::bracketLinkOpensInNewWindow.get(store))
         return QString();
     const QStringList size =
-        store.GetString(QStringLiteral("BracketLink Window Popup Dimensions"), QStringLiteral("1000,750"))
-            .split(QLatin1Char(','));
+        PoolSettings::bracketLinkWindowPopupDimensions.get(store).split(QLatin1Char(','));
     // Only numbers reach the page.
     const int width = size.value(0).trimmed().toInt();
     const int height = size.value(1).trimmed().toInt();
@@ -186,9 +184,9 @@ QString windowFeatures(const FileClass &store) {
 BracketPageBuilder::BracketPageBuilder(const ReportManager &rc, const BracketPool &pool)
     : rc_(rc), pool_(pool) {
     const FileClass &fc = pool.store;
-    displayTeamRecords_ = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
-    newWindow_ = fc.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false);
-    marking_ = fc.GetBoolean(QStringLiteral("Web Bkt Correct & Incorrect"), true);
+    displayTeamRecords_ = PoolSettings::webDisplayTeamRecords.get(fc);
+    newWindow_ = PoolSettings::bracketLinkOpensInNewWindow.get(fc);
+    marking_ = PoolSettings::webBktCorrectAndIncorrect.get(fc);
     usingFirstFour_ = TallyhouseGlobals::UsingFirstFour(fc);
     firstFourParts_ = TallyhouseGlobals::FirstFourIndexes(fc).split(QLatin1Char(','));
     reportMenu_ = rc.Get_HTML_Report_Menu(ReportManager::kResultsBracketReport);

@@ -17,12 +17,6 @@ namespace ReportBuilders {
 
 namespace {
 
-const QString kIncludeKey = QStringLiteral("Include Key on Reports");
-const QString kShowEliminated = QStringLiteral("Show Eliminated on Standings");
-const QString kCompactFinalFour = QStringLiteral("Final Four Compact Format");
-const QString kNumberFormat = QStringLiteral("Scoring Number Format");
-const QString kUpImageKey = QStringLiteral("Report UP Image URL v2");
-const QString kDownImageKey = QStringLiteral("Report DOWN Image URL v2");
 constexpr int kCompareLimit = 61;
 constexpr int kWhatIfMain = 5;
 constexpr int kWhatIfQuick = 6;
@@ -52,16 +46,6 @@ QString cellText(const QString &text) {
     t.replace(QLatin1Char('\n'), QChar(31));
     t.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return t;
-}
-
-QString svgArrow(bool up) {
-    // A small triangle, green for a climb and red for a fall, drawn inline.
-    const QString points = up ? QStringLiteral("5,1 9,9 1,9") : QStringLiteral("1,1 9,1 5,9");
-    const QString colour = up ? QStringLiteral("%23208020") : QStringLiteral("%23c02020");
-    return QStringLiteral("<img alt=\"\" width=\"10\" height=\"10\" src=\"data:image/svg+xml;utf8,"
-                          "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-                          "<polygon points='") +
-           points + QStringLiteral("' fill='") + colour + QStringLiteral("'/></svg>\">");
 }
 
 QString extension(const FileClass &store) {
@@ -100,14 +84,14 @@ struct StandingsSettings {
     QString numberFormat;
     QString upImage;
     QString downImage;
-    qint32 payoutPlaces = 5;
 
     explicit StandingsSettings(const FileClass &fc)
-        : includeKey(fc.GetBoolean(kIncludeKey, true)), markPicks(fc.GetBoolean(kShowEliminated, true)),
-          compact(fc.GetBoolean(kCompactFinalFour, true)),
-          numberFormat(fc.GetString(kNumberFormat, QStringLiteral("0"))),
-          upImage(fc.GetString(kUpImageKey, defaultMoveUpImage())),
-          downImage(fc.GetString(kDownImageKey, defaultMoveDownImage())) {}
+        : includeKey(PoolSettings::includeKeyOnReports.get(fc)),
+          markPicks(PoolSettings::showEliminatedOnStandings.get(fc)),
+          compact(PoolSettings::finalFourCompactFormat.get(fc)),
+          numberFormat(PoolSettings::scoringNumberFormat.get(fc)),
+          upImage(PoolSettings::reportUpImageUrl.get(fc)),
+          downImage(PoolSettings::reportDownImageUrl.get(fc)) {}
 };
 
 ReportRow standingsRow(const EntryClass &e, const ReportSnapshot &pool, const StandingsSettings &s,
@@ -151,14 +135,6 @@ QString regionText(const QStringList &regions, int r) {
 
 } // namespace
 
-QString defaultMoveUpImage() {
-    return svgArrow(true);
-}
-
-QString defaultMoveDownImage() {
-    return svgArrow(false);
-}
-
 // ---------------------------------------------------------------- standings
 
 ReportRows CreateDSstandings(const ReportSnapshot &pool, bool quickPicks, bool withOutcomes,
@@ -180,7 +156,7 @@ ReportRows CreateDSstandings(const ReportSnapshot &pool, bool quickPicks, bool w
         work, TallyhouseGlobals::RankingContext::fromPool(pool.tiebreaker, pool.teamsLeft, pool.entries.at(0),
                                                           pool.store));
     const QString ext = extension(pool.store);
-    const bool javaBrackets = pool.store.GetBoolean(QStringLiteral("Use Javascript Brackets"), true);
+    const bool javaBrackets = PoolSettings::useJavascriptBrackets.get(pool.store);
     QStringList ownWarnings;
     QStringList &w = warnings ? *warnings : ownWarnings;
     rows.reserve(work.size());
@@ -202,7 +178,7 @@ ReportRows CreateDSsummary(const ReportSnapshot &pool, bool quickPicks) {
                                               {57, 60}, {61, 62}, {63, 63}};
     constexpr int kTeams = 68;
     QList<std::array<qint32, 7>> counts(kTeams + 1, std::array<qint32, 7>{});
-    const bool includeBogus = pool.store.GetBoolean(QStringLiteral("Include Bogus Entries"), false);
+    const bool includeBogus = PoolSettings::includeBogusEntries.get(pool.store);
     qint32 n = 0;
     for (qsizetype i = 1; i < pool.entries.size(); ++i) {
         const EntryClass &e = pool.entries.at(i);
@@ -220,9 +196,7 @@ ReportRows CreateDSsummary(const ReportSnapshot &pool, bool quickPicks) {
     ReportRows rows;
     if (n == 0)
         return rows;
-    const QStringList targets =
-        pool.store.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"))
-            .split(QLatin1Char(','));
+    const QStringList targets = TallyhouseGlobals::FirstFourIndexes(pool.store).split(QLatin1Char(','));
     for (int id = 1; id <= kTeams; ++id) {
         if (id > 64 && targets.value(id - 65).trimmed().toInt() == 0)
             continue;
@@ -457,8 +431,7 @@ ReportTables CreateDataSources(ReportSnapshot snapshot, const Callbacks &callbac
     // The possibilities analysis, when few enough teams are left.
     const qint32 n = snapshot.teamsLeft;
     if (n <= 16 && n >= 2) {
-        const bool dontAsk =
-            snapshot.store.GetBoolean(QStringLiteral("Dont Ask for Possible Outcomes"), false);
+        const bool dontAsk = PoolSettings::dontAskForPossibleOutcomes.get(snapshot.store);
         const bool run = dontAsk || !callbacks.askPossibilities || callbacks.askPossibilities();
         if (run) {
             progress(0, 8, QStringLiteral("Calculating Possible Outcomes..."));

@@ -10,6 +10,7 @@
 
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/Possibilities.h"
 #include "core/model/ScoringSettings.h"
 #include "core/model/TeamClass.h"
@@ -63,11 +64,6 @@ struct Callbacks {
     int threads = 0;    // for the possibilities analysis; 0: every core
 };
 
-// Default markup of the movement images (small arrows drawn inline, so no
-// page fetches anything from elsewhere).
-QString defaultMoveUpImage();
-QString defaultMoveDownImage();
-
 // Every table of the built-in reports: the standings of both groups (with
 // the possibilities analysis when 2 to 16 teams are left), the pick
 // summaries, the comparison and the what-if tables. A builder that fails
@@ -93,7 +89,7 @@ ReportRows CreateDSsummary(const ReportSnapshot &pool, bool quickPicks);
 QList<int> compareIndexes(const FileClass &store, const QList<EntryClass> &entries);
 // What the choice of entries is stored as: their IDs, -1 for The Results.
 QList<qint32> compareIds(const QList<EntryClass> &entries, const QList<int> &indexes);
-inline const QString kCompareIdKey = QStringLiteral("Reports Compare ID Array");
+inline const QString kCompareIdKey = PoolSettings::reportsCompareIdArray.name();
 inline const QString kCompareIndexKey = QStringLiteral("Reports Compare Index Array");
 // Report 4's columns for the chosen entries: its first two, then one per entry.
 void setCompareColumns(ReportClass &report, const QList<EntryClass> &entries, const QList<int> &indexes);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/AppPaths.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
@@ -36,9 +37,9 @@ struct Alias {
     const char *whenNotSet;
 };
 const Alias kAliases[] = {
-    {"BracketTemplate.htm", "Use Horizontal Brackets", "BracketTemplate_horz.htm",
+    {"BracketTemplate.htm", PoolSettings::useHorizontalBrackets.key, "BracketTemplate_horz.htm",
      "BracketTemplate_vert.htm"},
-    {"BracketJavaTemplate.htm", "Use Horizontal Brackets", "BracketJavaTemplate_horz.htm",
+    {"BracketJavaTemplate.htm", PoolSettings::useHorizontalBrackets.key, "BracketJavaTemplate_horz.htm",
      "BracketJavaTemplate_vert.htm"},
     {"WebEntryTemplate.htm", "Web Entry Form Template Horizontal", "TH_WebEntryForm_Template_2014_Horz.html",
      "TH_WebEntryForm_Template_2014_Vert.html"},

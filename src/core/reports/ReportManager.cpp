@@ -84,9 +84,9 @@ QString ReportManager::HTML_EXT() const {
 
 void ReportManager::SetReports() {
     const FileClass &fc = pool_.store();
-    PrefDisplayReportDate = fc.GetBoolean(QStringLiteral("Web Display Date"), true);
-    PrefDisplayReportTime = fc.GetBoolean(QStringLiteral("Web Display Time"), true);
-    PrefDisplayWebTitle = fc.GetBoolean(QStringLiteral("Web Display Pool Title"), false);
+    PrefDisplayReportDate = PoolSettings::webDisplayDate.get(fc);
+    PrefDisplayReportTime = PoolSettings::webDisplayTime.get(fc);
+    PrefDisplayWebTitle = PoolSettings::webDisplayPoolTitle.get(fc);
 
     const QString edition =
         fc.GetString(QStringLiteral("Application Name"), QString()).split(QLatin1Char(' ')).value(1);

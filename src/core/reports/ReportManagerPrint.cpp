@@ -1,6 +1,7 @@
 // ReportManager: printing one report.
 #include <cmath>
 
+#include "core/model/PoolSettings.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/PrintSurface.h"
 #include "core/reports/ReportManager.h"
@@ -43,10 +44,10 @@ ReportManager::PrintResult ReportManager::PrintReport(qint32 reportIndex, PrintS
             grouped = r.GroupWithNext;
         }
     }
-    const double headerMargin = fc.GetDouble(QStringLiteral("Print Header Margin"), 0.5);
-    const double footerMargin = fc.GetDouble(QStringLiteral("Print Footer Margin"), 0.5);
-    const bool showDate = fc.GetBoolean(QStringLiteral("Display Report Date"), true);
-    const bool showPages = fc.GetBoolean(QStringLiteral("Display Page Numbers"), false);
+    const double headerMargin = PoolSettings::printHeaderMargin.get(fc);
+    const double footerMargin = PoolSettings::printFooterMargin.get(fc);
+    const bool showDate = PoolSettings::displayReportDate.get(fc);
+    const bool showPages = PoolSettings::displayPageNumbers.get(fc);
     const StyledText header = printedStyledText(r.header, XMLStyledText::defaultReportHeader());
     const StyledText footer = printedStyledText(r.footer, XMLStyledText::defaultReportFooter());
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/HTMLDataSource.h"
@@ -175,8 +176,7 @@ QString ReportManager::dateLine() const {
 QString ReportManager::webTitle() const {
     if (!PrefDisplayWebTitle)
         return QString();
-    return HtmlText::escape(pool_.store().GetString(QStringLiteral("Web Pool Title"), QString())) +
-           QStringLiteral("<p>");
+    return HtmlText::escape(PoolSettings::webPoolTitle.get(pool_.store())) + QStringLiteral("<p>");
 }
 
 QString ReportManager::GetTitleAndDateString(const QString &text) const {

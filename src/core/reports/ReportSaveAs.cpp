@@ -5,6 +5,7 @@
 
 #include "core/app/FileTypesReports.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/WebSiteWriter.h"
@@ -102,7 +103,7 @@ Plan plan(ReportManager &rc, const BracketPool &pool, qint32 r, const QString &p
     } else {
         WebPagePlan pages;
         QString error;
-        const int rows = pool.store.GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+        const int rows = PoolSettings::webTableRowsCount.get(pool.store);
         if (!rc.webReportPages(r, rows, subreport, pages, &error, custom ? QString() : chosen)) {
             out.error = error;
             return out;

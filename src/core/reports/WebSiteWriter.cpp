@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Progress.h"
@@ -107,8 +108,7 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
     WebPagePlan plan;
     QList<WebPage> xmlCopies;
     auto addXml = [&](qint32 r) {
-        if (!fc.GetBoolean(QStringLiteral("Create XML Files"), false) ||
-            rc_.Reports().at(r).subreport == ReportClass::kCustom)
+        if (!PoolSettings::createXmlFiles.get(fc) || rc_.Reports().at(r).subreport == ReportClass::kCustom)
             return;
         const QString name =
             TallyhouseGlobals::GetValidWebName(rc_.Reports().at(r).name) + QStringLiteral(".xml");
@@ -126,7 +126,7 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
         const qint32 r = Globals::ValInt(list.Cell(i, 2));
         if (list.CellCheck(i) && r >= 0 && r < rc_.Reports().size()) {
             const ReportClass &report = rc_.Reports().at(r);
-            const int rowsPerPage = fc.GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+            const int rowsPerPage = PoolSettings::webTableRowsCount.get(fc);
             QString error;
             if (report.index == ReportManager::kResultsBracketReport) {
                 BracketPageBuilder builder(rc_, pool_);
@@ -191,7 +191,7 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
     const QString ext = rc_.HTML_EXT();
     removeStaleStaging(folder);
     BracketPageBuilder builder(rc_, pool_);
-    if (pool_.store.GetBoolean(QStringLiteral("Use Javascript Brackets"), true)) {
+    if (PoolSettings::useJavascriptBrackets.get(pool_.store)) {
         if (!writeFile(folder, QStringLiteral("Bracket") + ext, builder.BuildBracketJAVA(), result))
             result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + result.message;
         return result;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/model/PoolSettings.h"
+
 class EntryClass;
 class FileClass;
 
@@ -19,7 +21,7 @@ class FileClass;
 namespace Baselines {
 
 inline const QString kListKey = QStringLiteral("Baseline Listbox Contents");
-inline const QString kPromptUserKey = QStringLiteral("Prompt User Baseline");
+inline const QString kPromptUserKey = PoolSettings::promptUserBaseline.name();
 inline const QString kResetMessage =
     QStringLiteral("All entries do not have the same number of baselines. The baselines had to be reset.");
 

@@ -4,6 +4,7 @@
 #include "core/ftp/FtpSession.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/mainwindow/PoolReportPool.h"
+#include "core/model/PoolSettings.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
 
@@ -94,7 +95,7 @@ SiteBuildResult PoolSession::buildSiteUnattended(const QString &folder) {
 
 bool PoolSession::standingsPages(QList<EmailAttachment> &pages, QString &error) {
     bringReportsUpToDate();
-    const int rows = document_->store().GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+    const int rows = PoolSettings::webTableRowsCount.get(document_->store());
     for (const qint32 r : {0, 1}) {
         if (r >= reports_->Reports().size() || reports_->Reports().at(r).lbOrder == -1)
             continue;

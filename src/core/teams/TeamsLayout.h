@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/model/PoolSettings.h"
+
 class EntryClass;
 
 // How the Teams page maps its rows onto the field, and the First Four
@@ -16,7 +18,7 @@ inline constexpr int kRegions = 4;
 inline constexpr int kFirstFourRow = 4; // the "First Four" row of the region list
 inline constexpr int kFirstExtraTeam = 65;
 inline constexpr int kFirstPlayInGame = 64;
-inline const QString kDefaultTargets = QStringLiteral("6,22,34,50");
+inline const QString kDefaultTargets = PoolSettings::defaultText(PoolSettings::firstFourNextTeamIndexes);
 inline const QString kNoTargets = QStringLiteral(",,,");
 
 // The team ID of row teamRow under region row regionRow (16g + k + 1; the

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 
 namespace MakerServer {
@@ -71,9 +72,9 @@ QString scriptUrl(const QString &script) {
 
 Http::Proxy proxy(const FileClass &store) {
     Http::Proxy proxy;
-    if (store.GetInteger(QStringLiteral("Proxy Connection Type"), 0) == 1) {
-        proxy.host = store.GetString(QStringLiteral("HTTP Proxy Address"), QString());
-        proxy.port = store.GetInteger(QStringLiteral("HTTP Proxy Port"), 3128);
+    if (PoolSettings::proxyConnectionType.get(store) == 1) {
+        proxy.host = PoolSettings::httpProxyAddress.get(store);
+        proxy.port = PoolSettings::httpProxyPort.get(store);
     }
     return proxy;
 }

@@ -36,7 +36,7 @@ QString scriptFolderUrl();
 bool isHttpUrl(const QString &url);
 
 // The pool's proxy for requests to the server: "HTTP Proxy Address" and
-// "HTTP Proxy Port" (3128 when none is stored) when "Proxy Connection Type" is 1,
+// "HTTP Proxy Port" (its table default when none is stored) when "Proxy Connection Type" is 1,
 // else none.
 Http::Proxy proxy(const FileClass &store);
 

@@ -2,6 +2,7 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/model/ModelGlobals.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
@@ -165,7 +166,7 @@ const QString kLimitKey = QStringLiteral("Web Entry Form Limit Games Number");
 
 void WebEntryForm::store(const std::function<void(FileClass &)> &edit) {
     if (doc_)
-        doc_->changeSettings(edit, PoolDocument::Stale::Nothing);
+        doc_->changeSettings(edit);
 }
 
 void WebEntryForm::markModified() {
@@ -297,9 +298,8 @@ void WebEntryForm::Initialize(PoolDocument &doc) {
     box(Box::ValidateEmail, c_.validateEmail);
     firstFourGameFlag_ = TallyhouseGlobals::UsingFirstFour(doc_->store());
     c_.firstFourTopEnabled = firstFourGameFlag_;
-    c_.firstFourTop =
-        firstFourGameFlag_ && doc_->store().GetBoolean(QStringLiteral("Display First Four on Top"), true);
-    tiebreakerValue_ = doc_->store().GetInteger(QStringLiteral("Tiebreaker"), 0);
+    c_.firstFourTop = firstFourGameFlag_ && PoolSettings::displayFirstFourOnTop.get(doc_->store());
+    tiebreakerValue_ = PoolSettings::tiebreaker.get(doc_->store());
     showPage(0);
 }
 

@@ -55,12 +55,10 @@ NewPoolWizard::NewPoolWizard(PoolDocument &document) : doc_(document) {
         multiline_[i] = fields()[i].multilineDefault;
         names_[i] = fields()[i].defaultName;
     }
-    doc_.changeSettings(
-        [this](FileClass &store) {
-            for (int i = 0; i < kFields; ++i)
-                store.SetString(fieldNameKey(i), names_[i]);
-        },
-        PoolDocument::Stale::Reports);
+    doc_.changeSettings([this](FileClass &store) {
+        for (int i = 0; i < kFields; ++i)
+            store.SetString(fieldNameKey(i), names_[i]);
+    });
     selectTeamList(0);
 }
 
@@ -82,8 +80,7 @@ void NewPoolWizard::setFieldName(int index, const QString &name) {
     if (index < 0 || index >= kFields || !fields()[index].editable)
         return;
     names_[index] = name;
-    doc_.changeSettings([index, &name](FileClass &store) { store.SetString(fieldNameKey(index), name); },
-                        PoolDocument::Stale::Reports);
+    doc_.changeSettings([index, &name](FileClass &store) { store.SetString(fieldNameKey(index), name); });
 }
 
 bool NewPoolWizard::multiline(int index) const {
@@ -113,12 +110,10 @@ void NewPoolWizard::chooseFile(const QString &path) {
 }
 
 void NewPoolWizard::SaveSettings(const std::function<void()> &storePanels) {
-    doc_.changeSettings(
-        [this](FileClass &store) {
-            for (int i = 0; i < kFields; ++i)
-                store.SetBoolean(multilineKey(i), multiline_[i]);
-        },
-        PoolDocument::Stale::Reports);
+    doc_.changeSettings([this](FileClass &store) {
+        for (int i = 0; i < kFields; ++i)
+            store.SetBoolean(multilineKey(i), multiline_[i]);
+    });
     if (storePanels)
         storePanels();
     completed_ = true;

@@ -29,6 +29,7 @@
 #include "core/bracket/EntryListModel.h"
 #include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/Prompter.h"
@@ -238,6 +239,7 @@ void ccBracketControl::CreateControls() {
         label->setTextFormat(Qt::PlainText);
     }
 
+    // not a setting key: the label's text
     stTiebreaker_ = new QLabel(QStringLiteral("Tiebreaker"), cBackground_);
     stTiebreaker_->setObjectName(QStringLiteral("stTiebreaker"));
     stTiebreaker_->setAlignment(Qt::AlignCenter);
@@ -436,9 +438,9 @@ void ccBracketControl::CreateControls() {
     layoutPanel();
 
     connect(cbShowQPs_, &QCheckBox::toggled, this,
-            [this] { cbShow_Action(cbShowQPs_, QStringLiteral("Show ZiviRazs in Listbox")); });
+            [this] { cbShow_Action(cbShowQPs_, PoolSettings::showZiviRazsInListbox.name()); });
     connect(cbShowMains_, &QCheckBox::toggled, this,
-            [this] { cbShow_Action(cbShowMains_, QStringLiteral("Show Mains in Listbox")); });
+            [this] { cbShow_Action(cbShowMains_, PoolSettings::showMainsInListbox.name()); });
     connect(yScroller_, &QScrollBar::valueChanged, this, [this] { applyScroll(yScroller_, lastY_, false); });
     connect(xScroller_, &QScrollBar::valueChanged, this, [this] { applyScroll(xScroller_, lastX_, true); });
     connect(efName_, &QLineEdit::textChanged, this, &ccBracketControl::efName_TextChange);
@@ -590,7 +592,7 @@ ccBracketControl *ccBracketControl::attachTo(BracketHost &host) {
     panel->show();
     // The help tags follow the window's Help Tags item.
     QAction *helpTags = HelpHelpTags();
-    panel->ToggleHelpTags(host.document().store().GetBoolean(QStringLiteral("Display Help Tags"), true));
+    panel->ToggleHelpTags(PoolSettings::displayHelpTags.get(host.document().store()));
     connect(helpTags, &QAction::toggled, panel, &ccBracketControl::ToggleHelpTags);
     panel->selectEntries({0});
     return panel;
@@ -630,24 +632,24 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
         socketPb_->setVisible(busy);
     });
     const FileClass &fc = doc.store();
-    stFld1_->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
-    stFld2_->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
+    stFld1_->setText(fc.GetString(PoolSettings::entryFieldName(0).name(), QString())); // empty when absent
+    stFld2_->setText(fc.GetString(PoolSettings::entryFieldName(1).name(), QString())); // empty when absent
     if (QPixmap *download = Pictures::_x_download::download(); download && !download->isNull())
         bbUpdate_->setIcon(QIcon(*download));
     socketPb_->setRange(0, 0);
     CreateBracketControls();
     DrawTeamNames();
-    bUploadResults_->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
+    bUploadResults_->setVisible(PoolSettings::updateTheResults.get(fc));
     const bool tiebreaker = doc.tiebreaker() == 1 || doc.tiebreaker() == 2;
     efTiebreaker_->setVisible(tiebreaker);
     stTiebreaker_->setVisible(tiebreaker);
-    BracketsLockBrackets()->setChecked(fc.GetBoolean(QStringLiteral("Lock_Entries"), false));
-    BracketsShowIncorrects()->setChecked(fc.GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
+    BracketsLockBrackets()->setChecked(PoolSettings::lockEntries.get(fc));
+    BracketsShowIncorrects()->setChecked(PoolSettings::guiBktCorrectAndIncorrect.get(fc));
     ccInfo_->Initialize(*model_);
     {
         const QSignalBlocker mains(cbShowMains_), qps(cbShowQPs_);
-        cbShowMains_->setChecked(fc.GetBoolean(QStringLiteral("Show Mains in Listbox"), true));
-        cbShowQPs_->setChecked(fc.GetBoolean(QStringLiteral("Show ZiviRazs in Listbox"), true));
+        cbShowMains_->setChecked(PoolSettings::showMainsInListbox.get(fc));
+        cbShowQPs_->setChecked(PoolSettings::showZiviRazsInListbox.get(fc));
     }
     PopulateListbox();
     ResetEntry();
@@ -717,7 +719,7 @@ void ccBracketControl::fitNamesToSlots() {
 
 void ccBracketControl::PositionBracketButtons() {
     const bool ff = model_->usingFirstFour();
-    const bool onTop = doc_->store().GetBoolean(QStringLiteral("Display First Four on Top"), true);
+    const bool onTop = PoolSettings::displayFirstFourOnTop.get(doc_->store());
     layout_ = BracketLayout::choose(ff, onTop);
     const int half = BracketLayout::halfOffset(ff, onTop);
     const QList<QPoint> at = BracketLayout::slotPositions(layout_, half, onTop);
@@ -753,7 +755,7 @@ void ccBracketControl::CreateTransparentPict() {
     p.setFont(font);
     p.setPen(Qt::black);
     const bool ff = model_->usingFirstFour();
-    const bool onTop = ff && doc_->store().GetBoolean(QStringLiteral("Display First Four on Top"), true);
+    const bool onTop = ff && PoolSettings::displayFirstFourOnTop.get(doc_->store());
     const int half = onTop ? 320 : 350;
     if (onTop) {
         QFont italic = font;
@@ -877,7 +879,7 @@ void ccBracketControl::PopulateListbox() {
     const int remembered = firstSelectedRow();
     clearSelectionQuietly();
     entryList_->rebuild(cbShowMains_->isChecked(), cbShowQPs_->isChecked(),
-                        doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+                        PoolSettings::listboxSortIndex.get(doc_->store()));
     bbSortBrackets_->setText(entryList_->caption());
     setSelectedRows(remembered >= 0 && remembered < entryList_->rowCount() ? QList<int>{remembered}
                                                                            : QList<int>{});
@@ -886,7 +888,7 @@ void ccBracketControl::PopulateListbox() {
 void ccBracketControl::Sort_Listbox() {
     const QList<int> selected = selectedEntries();
     clearSelectionQuietly();
-    entryList_->sortByMode(doc_->store().GetInteger(QStringLiteral("Listbox Sort Index"), 0));
+    entryList_->sortByMode(PoolSettings::listboxSortIndex.get(doc_->store()));
     QList<int> rows;
     for (int index : selected)
         rows.append(rowOfEntry(index));
@@ -897,8 +899,7 @@ void ccBracketControl::bbSortBrackets_Action(int item) {
     if (item < 1 || item > 3)
         return;
     // How the list is sorted is kept with the pool, but is no change of it.
-    doc_->rememberSettings(
-        [item](FileClass &store) { store.SetInteger(QStringLiteral("Listbox Sort Index"), item - 1); });
+    doc_->rememberSettings([item](FileClass &store) { PoolSettings::listboxSortIndex.set(store, item - 1); });
     Sort_Listbox();
 }
 
@@ -945,7 +946,7 @@ void ccBracketControl::eLb_Change() {
 }
 
 bool ccBracketControl::Verify_Bracket() {
-    if (!doc_->store().GetBoolean(QStringLiteral("Verify Brackets"), true))
+    if (!PoolSettings::verifyBrackets.get(doc_->store()))
         return true;
     const int shown = model_->currentIndex();
     const int row = firstSelectedRow();
@@ -960,7 +961,7 @@ bool ccBracketControl::Verify_Bracket() {
         window(), QStringLiteral("This Bracket is not complete. Would you like to complete it?"),
         QStringLiteral("Don't check brackets anymore"), dontCheck);
     doc_->rememberSettings(
-        [dontCheck](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), !dontCheck); });
+        [dontCheck](FileClass &store) { PoolSettings::verifyBrackets.set(store, !dontCheck); });
     return !complete;
 }
 
@@ -984,7 +985,7 @@ void ccBracketControl::GotoEntry(int index) {
     cbZiviRaz_->setChecked(entry.ziviRaz);
     efTiebreaker_->setText(entry.tie);
     stPaid_->setVisible(index > 0 && entry.paid);
-    model_->GotoEntry(index, doc_->store().GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false));
+    model_->GotoEntry(index, PoolSettings::guiBktCorrectAndIncorrect.get(doc_->store()));
 }
 
 void ccBracketControl::ResetEntry() {
@@ -1383,22 +1384,19 @@ bool ccBracketControl::BracketsMarkasBogus_Action() {
 
 bool ccBracketControl::BracketsLockBrackets_Action() {
     GoToPanel(0);
-    const bool locked = !doc_->store().GetBoolean(QStringLiteral("Lock_Entries"), false);
+    const bool locked = !PoolSettings::lockEntries.get(doc_->store());
     BracketsLockBrackets()->setChecked(locked);
-    doc_->changeSettings(
-        [locked](FileClass &store) { store.SetBoolean(QStringLiteral("Lock_Entries"), locked); },
-        PoolDocument::Stale::Nothing);
+    doc_->changeSettings([locked](FileClass &store) { PoolSettings::lockEntries.set(store, locked); });
     reloadShownEntry();
     return true;
 }
 
 bool ccBracketControl::BracketsShowIncorrects_Action() {
     GoToPanel(0);
-    const bool show = !doc_->store().GetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);
+    const bool show = !PoolSettings::guiBktCorrectAndIncorrect.get(doc_->store());
     BracketsShowIncorrects()->setChecked(show);
     doc_->changeSettings(
-        [show](FileClass &store) { store.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), show); },
-        PoolDocument::Stale::Nothing);
+        [show](FileClass &store) { PoolSettings::guiBktCorrectAndIncorrect.set(store, show); });
     reloadShownEntry();
     return true;
 }

@@ -19,6 +19,7 @@
 #include "core/app/AppPreferences.h"
 #include "core/dialogs/TipsText.h"
 #include "core/mail/SmtpAccount.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/resources/ResourceText.h"
@@ -240,9 +241,7 @@ void wMainWin::AddMenuHandlers() {
         // The item has already toggled its own check mark.
         const bool on = HelpHelpTags()->isChecked();
         ToggleHelpTags(on);
-        doc_->changeSettings(
-            [on](FileClass &store) { store.SetBoolean(QStringLiteral("Display Help Tags"), on); },
-            PoolDocument::Stale::Nothing);
+        doc_->changeSettings([on](FileClass &store) { PoolSettings::displayHelpTags.set(store, on); });
         return true;
     });
     bind("ShowBrackets", [this] {
@@ -480,14 +479,14 @@ void wMainWin::SuperWindowOnOpen() {
     attachFtpPage();
     attachWebFormPage();
     toolbar_->tbWebForm->setEnabled(pageAvailable(4));
-    ToggleHelpTags(doc_->store().GetBoolean(QStringLiteral("Display Help Tags"), true));
+    ToggleHelpTags(PoolSettings::displayHelpTags.get(doc_->store()));
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         QRect bounds = geometry();
-        if (!doc_->store().HasKey(QStringLiteral("Bracket_Window")))
+        if (!doc_->store().HasKey(PoolSettings::bracketWindow.name()))
             // The entry list opens wider than the bracket page's design: so does the window.
             bounds.setWidth(bounds.width() + qMax(0, ccBracket_->splitterPosition() - 140));
-        doc_->store().GetWindow(QStringLiteral("Bracket_Window"), bounds, area);
+        doc_->store().GetWindow(PoolSettings::bracketWindow.name(), bounds, area);
         bounds = placeOnScreen(bounds, area, minimumHeight());
         setGeometry(bounds);
     }
@@ -579,9 +578,8 @@ void wMainWin::ppWindow_Change(int page) {
         ccEmail_->DisplayChanged();
     lastPage_ = page;
     // The page shown is kept with the pool; showing a page changes nothing in it.
-    doc_->rememberSettings([page](FileClass &store) {
-        store.SetInteger(QStringLiteral("Page Panel Value"), page == 1 ? 0 : page);
-    });
+    doc_->rememberSettings(
+        [page](FileClass &store) { PoolSettings::pagePanelValue.set(store, page == 1 ? 0 : page); });
 }
 
 QWidget *wMainWin::bracketPage() const {
@@ -716,17 +714,15 @@ void wMainWin::prefsApplied(const PrefsApplied &applied) {
         DrawBracketBackdrop();
         update();
     }
-    ToggleHelpTags(fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+    ToggleHelpTags(PoolSettings::displayHelpTags.get(fc));
     if (applied.teamsChanged)
         GoToPanel(0);
     if (ccBracket_) {
-        ccBracket_->stFld(0)->setText(
-            fc.GetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Display Name")));
-        ccBracket_->stFld(1)->setText(
-            fc.GetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("Email")));
+        ccBracket_->stFld(0)->setText(PoolSettings::entryFieldName(0).get(fc));
+        ccBracket_->stFld(1)->setText(PoolSettings::entryFieldName(1).get(fc));
         if (ccBracket_->ccInfo())
             ccBracket_->ccInfo()->UpdateAttributes();
-        const int rule = fc.GetInteger(QStringLiteral("Tiebreaker"), 0);
+        const int rule = PoolSettings::tiebreaker.get(fc);
         const bool tiebreaker = rule == 1 || rule == 2;
         ccBracket_->efTiebreaker()->setVisible(tiebreaker);
         ccBracket_->stTiebreaker()->setVisible(tiebreaker);
@@ -768,8 +764,7 @@ void moveSecretsToKeyring(PoolDocument &doc) {
     bool sessionOnly = SmtpConnection::movePasswordToKeyring(doc, keyring);
     if (doc.store().HasKey(OnlineDatabase::kPasswordKey))
         doc.changeSettings(
-            [&](FileClass &store) { sessionOnly |= OnlineDatabase::moveCodeToKeyring(store, keyring); },
-            PoolDocument::Stale::Nothing);
+            [&](FileClass &store) { sessionOnly |= OnlineDatabase::moveCodeToKeyring(store, keyring); });
     if (sessionOnly)
         TallyhouseGlobals::MsgBoxTh(doc.prompter(), Keyrings::kSessionOnlyNotice, QString());
 }
@@ -901,7 +896,7 @@ void wMainWin::resizeEvent(QResizeEvent *event) {
         // The window's bounds are kept with the pool, but are no change of it.
         const QRect bounds = geometry();
         doc_->rememberSettings(
-            [bounds](FileClass &store) { store.SetWindow(QStringLiteral("Bracket_Window"), bounds); });
+            [bounds](FileClass &store) { store.SetWindow(PoolSettings::bracketWindow.name(), bounds); });
     }
 }
 
@@ -970,12 +965,11 @@ void wMainWin::ToggleHelpTags(bool on) {
     HelpHelpTags()->setChecked(on);
     if (ccReports_)
         ccReports_->ToggleHelpTags(on);
-    doc_->rememberSettings(
-        [on](FileClass &store) { store.SetBoolean(QStringLiteral("Display Help Tags"), on); });
+    doc_->rememberSettings([on](FileClass &store) { PoolSettings::displayHelpTags.set(store, on); });
 }
 
 void wMainWin::DrawBracketBackdrop() {
-    const int state = doc_->store().GetInteger(QStringLiteral("Background Appearance State"), 2);
+    const int state = PoolSettings::backgroundAppearanceState.get(doc_->store());
     QPalette palette = this->palette();
     switch (state) {
     case 0: {

@@ -41,18 +41,16 @@ namespace {
 
 using PoolSettings::Page;
 
-const QString kPanelIndex = QStringLiteral("Prefs Panel Index");
-const QString kWindowHeight = QStringLiteral("Prefs Window Height");
-const QString kDontAsk = QStringLiteral("Dont Ask for Possible Outcomes");
-const QString kPayoutPercentages = QStringLiteral("Payout Percentages");
-const QString kPayoutPlaces = QStringLiteral("Payout Places");
-const QString kPopupDimensions = QStringLiteral("BracketLink Window Popup Dimensions");
-const QString kJavascript = QStringLiteral("Use Javascript Brackets");
-const QString kBackgroundState = QStringLiteral("Background Appearance State");
-const QString kEntryFee = QStringLiteral("Entry Fee");
-const QString kZiviRazFee = QStringLiteral("ZiviRaz Entry Fee");
-const QString kHeaderXml = QStringLiteral("Reports Header Styled Text");
-const QString kFooterXml = QStringLiteral("Reports Footer Styled Text");
+const QString kPanelIndex = PoolSettings::prefsPanelIndex.name();
+const QString kWindowHeight = PoolSettings::prefsWindowHeight.name();
+const QString kDontAsk = PoolSettings::dontAskForPossibleOutcomes.name();
+const QString kPopupDimensions = PoolSettings::bracketLinkWindowPopupDimensions.name();
+const QString kJavascript = PoolSettings::useJavascriptBrackets.name();
+const QString kBackgroundState = PoolSettings::backgroundAppearanceState.name();
+const QString kEntryFee = PoolSettings::entryFee.name();
+const QString kZiviRazFee = PoolSettings::ziviRazEntryFee.name();
+const QString kHeaderXml = PoolSettings::reportsHeaderStyledText.name();
+const QString kFooterXml = PoolSettings::reportsFooterStyledText.name();
 const char *const kPictureNames[] = {"Ice Blue",       "Ice Dark Blue",  "Platinum",   "Platinum Dark",
                                      "Blue Lite (sq)", "Blue Dark (sq)", "Light Lime", "Dark Lime",
                                      "Silver Red",     "Silver Dark Red"};
@@ -70,10 +68,6 @@ const int kPictureDefaults[] = {8, 2};
 
 const int kPageHeights[] = {355, 368, 360, 297, 297, 430, 400, 290, 290};
 constexpr int kButtonBand = 80;
-
-QString settingKey(const PoolSettings::Setting &s) {
-    return QLatin1String(s.key);
-}
 
 } // namespace
 
@@ -135,19 +129,17 @@ ccPrefs::ccPrefs(PoolDocument &pool, Prompter &prompter, Keyring &keyring, QWidg
 
 // ---------------------------------------------------------------- pages
 
-QCheckBox *ccPrefs::addBox(QWidget *parent, const char *key) {
-    const PoolSettings::Setting *s = PoolSettings::find(QLatin1String(key));
-    auto *box = new QCheckBox(QString::fromUtf8(s->caption), parent);
-    box->setObjectName(QLatin1String(s->control));
-    boxes_.insert(settingKey(*s), box);
+QCheckBox *ccPrefs::addBox(QWidget *parent, const PoolSettings::Setting &setting) {
+    auto *box = new QCheckBox(QString::fromUtf8(setting.caption), parent);
+    box->setObjectName(QLatin1String(setting.control));
+    boxes_.insert(setting.name(), box);
     return box;
 }
 
-QLineEdit *ccPrefs::addField(QWidget *page, const char *key, bool number) {
-    const PoolSettings::Setting *s = PoolSettings::find(QLatin1String(key));
+QLineEdit *ccPrefs::addField(QWidget *page, const PoolSettings::Setting &setting, bool number) {
     QLineEdit *field = number ? new numberTextField(page) : new QLineEdit(page);
-    field->setObjectName(QLatin1String(s->control));
-    fields_.insert(QLatin1String(key), field);
+    field->setObjectName(QLatin1String(setting.control));
+    fields_.insert(setting.name(), field);
     return field;
 }
 
@@ -238,10 +230,10 @@ QWidget *ccPrefs::buildAppearancePage() {
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);
-    layout->addWidget(addBox(page, "Display Help Tags"));
-    layout->addWidget(addBox(page, "Verify Brackets"));
-    layout->addWidget(addBox(page, "GUI Bkt Correct & Incorrect"));
-    connect(boxes_.value(QStringLiteral("Verify Brackets")), &QCheckBox::toggled, this,
+    layout->addWidget(addBox(page, PoolSettings::displayHelpTags));
+    layout->addWidget(addBox(page, PoolSettings::verifyBrackets));
+    layout->addWidget(addBox(page, PoolSettings::guiBktCorrectAndIncorrect));
+    connect(boxes_.value(PoolSettings::verifyBrackets.name()), &QCheckBox::toggled, this,
             [this] { AppearanceChanged = true; });
     const struct {
         const char *name, *key;
@@ -301,8 +293,7 @@ QWidget *ccPrefs::buildFieldNamesPage() {
             star->setObjectName(QStringLiteral("sText%1").arg(i + 2));
             grid->addWidget(red(star, 14), i + 1, 1);
         }
-        QCheckBox *multi =
-            addBox(page, QStringLiteral("Entry Field Mult Lines %1").arg(i).toLatin1().constData());
+        QCheckBox *multi = addBox(page, PoolSettings::entryFieldMultLines(i));
         grid->addWidget(multi, i + 1, 2);
         // The name and the e-mail are always entered on one line: their boxes
         // keep the values they were loaded with and are never shown.
@@ -369,8 +360,8 @@ QWidget *ccPrefs::buildReportsPage() {
     auto *page = new QWidget(this);
     auto *top = new QHBoxLayout;
     top->addWidget(addLabel(page, 9, QStringLiteral("Web Pool Title:"), Qt::AlignRight));
-    top->addWidget(addField(page, "Web Pool Title", false), 1);
-    top->addWidget(addBox(page, "Web Display Pool Title"));
+    top->addWidget(addField(page, PoolSettings::webPoolTitle, false), 1);
+    top->addWidget(addBox(page, PoolSettings::webDisplayPoolTitle));
 
     auto *group = new QGroupBox(QStringLiteral("Reports Web Output"), page);
     group->setObjectName(QStringLiteral("GroupBox2"));
@@ -383,10 +374,11 @@ QWidget *ccPrefs::buildReportsPage() {
         return row;
     };
     auto *left = new QVBoxLayout;
-    for (const char *key :
-         {"Final Four Compact Format", "Show Eliminated on Standings", "Show Movement on Standings",
-          "Include Key on Reports", "Include Upsets In Total Score", "Include Upsets In Round Scores"})
-        left->addWidget(addBox(group, key));
+    for (const PoolSettings::Setting *setting :
+         {&PoolSettings::finalFourCompactFormat, &PoolSettings::showEliminatedOnStandings,
+          &PoolSettings::showMovementOnStandings, &PoolSettings::includeKeyOnReports,
+          &PoolSettings::includeUpsetsInTotalScore, &PoolSettings::includeUpsetsInRoundScores})
+        left->addWidget(addBox(group, *setting));
     cBoxScoreFormat_ = new QComboBox(group);
     cBoxScoreFormat_->setObjectName(QStringLiteral("cBoxScoreFormat"));
     cBoxScoreFormat_->setEditable(true);
@@ -394,18 +386,19 @@ QWidget *ccPrefs::buildReportsPage() {
         {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0.000")});
     left->addLayout(labelled(
         cBoxScoreFormat_, addLabel(group, 20, QStringLiteral("Scoring Format on Standings"), Qt::AlignLeft)));
-    for (const char *key :
-         {"Web Display Date", "Web Display Time", "Web Display Team Records",
-          "Dont Ask for Possible Outcomes", "Include Dont Counts In Pct", "Include Bogus Entries"})
-        left->addWidget(addBox(group, key));
-    QLineEdit *rows = addField(group, "Web Table Rows Count", true);
+    for (const PoolSettings::Setting *setting :
+         {&PoolSettings::webDisplayDate, &PoolSettings::webDisplayTime, &PoolSettings::webDisplayTeamRecords,
+          &PoolSettings::dontAskForPossibleOutcomes, &PoolSettings::includeDontCountsInPct,
+          &PoolSettings::includeBogusEntries})
+        left->addWidget(addBox(group, *setting));
+    QLineEdit *rows = addField(group, PoolSettings::webTableRowsCount, true);
     rows->setMaximumWidth(rows->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     left->addLayout(
         labelled(rows, addLabel(group, 17, QStringLiteral("Rows Per Page for Web Reports"), Qt::AlignLeft)));
     left->addStretch();
 
     auto *right = new QVBoxLayout;
-    QCheckBox *links = addBox(group, "BracketLink Opens in new Window");
+    QCheckBox *links = addBox(group, PoolSettings::bracketLinkOpensInNewWindow);
     right->addWidget(links);
     auto *dims = new QHBoxLayout;
     auto *dimsLabel = new QLabel(QStringLiteral("Dimensions (W x H):"), group);
@@ -434,14 +427,13 @@ QWidget *ccPrefs::buildReportsPage() {
         for (QWidget *w : popupSize)
             w->setEnabled(on);
     });
-    right->addWidget(addBox(group, "Web Bkt Correct & Incorrect"));
-    right->addWidget(addBox(group, "Use Javascript Brackets"));
+    right->addWidget(addBox(group, PoolSettings::webBktCorrectAndIncorrect));
+    right->addWidget(addBox(group, PoolSettings::useJavascriptBrackets));
     auto *bracketOptions = new QGridLayout;
     bracketOptions->setContentsMargins(20, 0, 0, 0);
-    bracketOptions->addWidget(addBox(group, "Include Email Link on Brackets"), 0, 0, 1, 2);
+    bracketOptions->addWidget(addBox(group, PoolSettings::includeEmailLinkOnBrackets), 0, 0, 1, 2);
     for (int i = 0; i < 5; ++i) {
-        QCheckBox *box =
-            addBox(group, QStringLiteral("Include Info%1 on Brackets").arg(i).toLatin1().constData());
+        QCheckBox *box = addBox(group, PoolSettings::includeInfoOnBrackets(i));
         box->setToolTip(
             QStringLiteral("NOTE: Fields will be stripped of all carriage returns, tabs and line breaks"));
         cbIncludeInfo_ << box;
@@ -449,22 +441,23 @@ QWidget *ccPrefs::buildReportsPage() {
     }
     right->addLayout(bracketOptions);
     connect(boxes_.value(kJavascript), &QCheckBox::toggled, this, [this](bool on) {
-        boxes_.value(QStringLiteral("Include Email Link on Brackets"))->setEnabled(on);
+        boxes_.value(PoolSettings::includeEmailLinkOnBrackets.name())->setEnabled(on);
         for (QCheckBox *box : cbIncludeInfo_)
             box->setEnabled(on);
     });
     for (int i = 2; i < 7; ++i)
         connect(fldInfo_[i], &QLineEdit::textChanged, cbIncludeInfo_[i - 2], &QCheckBox::setText);
-    right->addWidget(addBox(group, "Use Horizontal Brackets"));
+    right->addWidget(addBox(group, PoolSettings::useHorizontalBrackets));
     auto *regions =
         addLabel(group, 48, QStringLiteral(" (2 regions on the left, 2 on the right)"), Qt::AlignLeft);
     regions->setContentsMargins(20, 0, 0, 0);
     right->addWidget(regions);
-    right->addWidget(addBox(group, "Show Created Files in Finder"));
-    right->addWidget(addBox(group, "Create XML Files"));
+    right->addWidget(addBox(group, PoolSettings::showCreatedFilesInFinder));
+    right->addWidget(addBox(group, PoolSettings::createXmlFiles));
     cBoxWebReportExtension_ = new QComboBox(group);
     cBoxWebReportExtension_->setObjectName(QStringLiteral("cBoxWebReportExtension"));
     cBoxWebReportExtension_->addItems({QStringLiteral(".htm"), QStringLiteral(".html")});
+    // not a setting key: the label's text
     right->addLayout(labelled(cBoxWebReportExtension_,
                               addLabel(group, 29, QStringLiteral("Web Reports Extension"), Qt::AlignLeft)));
     right->addStretch();
@@ -489,15 +482,16 @@ QWidget *ccPrefs::buildPrintingPage() {
     auto *page = new QWidget(this);
     auto *margins = new QGridLayout;
     margins->addWidget(addLabel(page, 32, QStringLiteral("Header Margin"), Qt::AlignRight), 0, 0);
-    margins->addWidget(addField(page, "Print Header Margin", true), 0, 1);
+    margins->addWidget(addField(page, PoolSettings::printHeaderMargin, true), 0, 1);
     margins->addWidget(addLabel(page, 33, QStringLiteral("From top of printed page"), Qt::AlignLeft), 0, 2);
     margins->addWidget(addLabel(page, 13, QStringLiteral("Footer Margin"), Qt::AlignRight), 1, 0);
-    margins->addWidget(addField(page, "Print Footer Margin", true), 1, 1);
+    margins->addWidget(addField(page, PoolSettings::printFooterMargin, true), 1, 1);
     margins->addWidget(addLabel(page, 31, QStringLiteral("From bottom of printed page"), Qt::AlignLeft), 1,
                        2);
     margins->setRowStretch(2, 1);
-    for (const char *key : {"Print Header Margin", "Print Footer Margin"}) {
-        QLineEdit *field = fields_.value(QLatin1String(key));
+    for (const PoolSettings::Setting *setting :
+         {&PoolSettings::printHeaderMargin, &PoolSettings::printFooterMargin}) {
+        QLineEdit *field = fields_.value(setting->name());
         field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12);
     }
     QFont small = font();
@@ -507,16 +501,16 @@ QWidget *ccPrefs::buildPrintingPage() {
         page->findChild<QLabel *>(QStringLiteral("StaticText1_%1").arg(index))->setFont(small);
 
     auto *boxes = new QGridLayout;
-    QCheckBox *title = addBox(page, "Display Report Title");
+    QCheckBox *title = addBox(page, PoolSettings::displayReportTitle);
     title->setToolTip(QStringLiteral("This will display the title of the report when you are printing"));
-    QCheckBox *date = addBox(page, "Display Report Date");
+    QCheckBox *date = addBox(page, PoolSettings::displayReportDate);
     date->setToolTip(QStringLiteral("This will display today's date on the report when you are printing"));
     date->setFont(small);
     boxes->addWidget(title, 0, 0, 1, 2);
     boxes->addWidget(date, 1, 1);
     boxes->setColumnMinimumWidth(0, 20);
-    boxes->addWidget(addBox(page, "Display Page Numbers"), 2, 0, 1, 2);
-    boxes->addWidget(addBox(page, "Show Email on Bracket"), 3, 0, 1, 2);
+    boxes->addWidget(addBox(page, PoolSettings::displayPageNumbers), 2, 0, 1, 2);
+    boxes->addWidget(addBox(page, PoolSettings::showEmailOnBracket), 3, 0, 1, 2);
     // The date goes under the title: without a title it has nothing to go under.
     connect(title, &QCheckBox::toggled, date, &QCheckBox::setEnabled);
 
@@ -621,7 +615,7 @@ void ccPrefs::Initialize(PrefsHost *host, QWidget *window) {
     cw_ = window;
     userSelectedEntry = host_ ? host_->prefsTakeSelectedEntry() : -1;
     const FileClass &fc = pool_.store();
-    setCurrentPage(qBound(0, fc.GetInteger(kPanelIndex, 0), 8));
+    setCurrentPage(qBound(0, PoolSettings::prefsPanelIndex.get(fc), 8));
     if (cw_) {
         const int height = qBound(200, fc.GetInteger(kWindowHeight, pageHeight(0) + kButtonBand), 2000);
         cw_->resize(cw_->width(), height);
@@ -652,60 +646,55 @@ void ccPrefs::loadPlainSettings() {
         it.value()->setText(text);
     }
     // The enabling that follows a box also when loading left it unchanged.
-    const bool links = boxes_.value(QStringLiteral("BracketLink Opens in new Window"))->isChecked();
+    const bool links = boxes_.value(PoolSettings::bracketLinkOpensInNewWindow.name())->isChecked();
     for (const char *name : {"stBktWinPopupText0", "stBktWinPopupText1"})
         findChild<QLabel *>(QLatin1String(name))->setEnabled(links);
     efBktWinPopupWidth_->setEnabled(links);
     efBktWinPopupHeight_->setEnabled(links);
-    boxes_.value(QStringLiteral("Display Report Date"))
-        ->setEnabled(boxes_.value(QStringLiteral("Display Report Title"))->isChecked());
+    boxes_.value(PoolSettings::displayReportDate.name())
+        ->setEnabled(boxes_.value(PoolSettings::displayReportTitle.name())->isChecked());
     const bool javascript = boxes_.value(kJavascript)->isChecked();
-    boxes_.value(QStringLiteral("Include Email Link on Brackets"))->setEnabled(javascript);
+    boxes_.value(PoolSettings::includeEmailLinkOnBrackets.name())->setEnabled(javascript);
     for (QCheckBox *box : cbIncludeInfo_)
         box->setEnabled(javascript);
-    for (int i = 0; i < 7; ++i) {
-        const QString key = QStringLiteral("Entry Field Name %1").arg(i);
-        fldInfo_[i]->setText(fc.GetString(key, PoolSettings::defaultText(*PoolSettings::find(key))));
-    }
+    for (int i = 0; i < PoolSettings::kEntryFields; ++i)
+        fldInfo_[i]->setText(PoolSettings::entryFieldName(i).get(fc));
     for (int i = 0; i < 2; ++i) {
         const int n =
             TallyhouseGlobals::SystemPrefs().GetInteger(QLatin1String(kPictureKeys[i]), kPictureDefaults[i]);
         popup_[i]->setCurrentIndex(n >= 0 && n <= 9 ? n : kPictureDefaults[i]);
     }
-    const int state = fc.GetInteger(kBackgroundState, 2);
+    const int state = PoolSettings::backgroundAppearanceState.get(fc);
     puBackground_State_->setCurrentIndex(state >= 0 && state <= 2 ? state : 2);
     bWin_back_color_->setEnabled(puBackground_State_->currentIndex() == 1);
     // The preview shows what the popups hold even where a selection did not change.
     cBack_->emptySlot()->setPicture(TallyhouseGlobals::bkt_pic1());
     cBack_->teamSlot()->setPicture(TallyhouseGlobals::bkt_pic2());
     showBackgroundPreview(puBackground_State_->currentIndex());
-    const QString extension = fc.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
+    const QString extension = PoolSettings::webReportsExtensionKey.get(fc);
     cBoxWebReportExtension_->setCurrentIndex(extension.compare(QLatin1String(".html"), Qt::CaseInsensitive) ==
                                              0);
-    cBoxScoreFormat_->setCurrentText(
-        fc.GetString(QStringLiteral("Scoring Number Format"), QStringLiteral("0")));
+    cBoxScoreFormat_->setCurrentText(PoolSettings::scoringNumberFormat.get(fc));
     const QPair<QString, QString> dims =
-        PoolSettings::splitDimensions(fc.GetString(kPopupDimensions, QStringLiteral("1000,750")));
+        PoolSettings::splitDimensions(PoolSettings::bracketLinkWindowPopupDimensions.get(fc));
     efBktWinPopupWidth_->setText(dims.first);
     efBktWinPopupHeight_->setText(dims.second);
-    StyledTextQt::setStyledText(efHeaderST_,
-                                XMLStyledText::LoadStyleFromString(fc.GetString(
-                                    kHeaderXml, PoolSettings::defaultText(*PoolSettings::find(kHeaderXml)))));
-    StyledTextQt::setStyledText(efFooterST_,
-                                XMLStyledText::LoadStyleFromString(fc.GetString(
-                                    kFooterXml, PoolSettings::defaultText(*PoolSettings::find(kFooterXml)))));
+    StyledTextQt::setStyledText(
+        efHeaderST_, XMLStyledText::LoadStyleFromString(PoolSettings::reportsHeaderStyledText.get(fc)));
+    StyledTextQt::setStyledText(
+        efFooterST_, XMLStyledText::LoadStyleFromString(PoolSettings::reportsFooterStyledText.get(fc)));
 }
 
 void ccPrefs::loadPayouts() {
     const FileClass &fc = pool_.store();
-    efEntryFee_->setText(fc.GetString(kEntryFee, QStringLiteral("$10")));
-    efZiviRazFee_->setText(fc.GetString(kZiviRazFee, QStringLiteral("$1")));
+    efEntryFee_->setText(PoolSettings::entryFee.get(fc));
+    efZiviRazFee_->setText(PoolSettings::ziviRazEntryFee.get(fc));
     QList<double> percentages;
-    fc.GetArrayDouble(kPayoutPercentages, percentages);
+    PoolSettings::payoutPercentages.read(fc, percentages);
     if (percentages.isEmpty()) {
-        percentages = PoolSettings::defaultDoubles(*PoolSettings::find(kPayoutPercentages));
+        percentages = PoolSettings::defaultDoubles(PoolSettings::payoutPercentages);
         pool_.rememberSettings(
-            [percentages](FileClass &s) { s.SetArrayDouble(kPayoutPercentages, percentages); });
+            [percentages](FileClass &s) { PoolSettings::payoutPercentages.set(s, percentages); });
     }
     efPayoutPlaces_->setText(
         QString::number(qMin(percentages.size(), qsizetype(PayoutListModel::kMostRows))));
@@ -805,10 +794,10 @@ void ccPrefs::SavePreferences() {
         staged.SetBoolean(it.key(),
                           it.key() == kDontAsk ? !it.value()->isChecked() : it.value()->isChecked());
     for (int i = 0; i < 7; ++i)
-        staged.SetString(QStringLiteral("Entry Field Name %1").arg(i), fldInfo_[i]->text());
+        PoolSettings::entryFieldName(i).set(staged, fldInfo_[i]->text());
     const QList<double> percentages = lbPayoutPct_->list()->percentages();
     if (PayoutsChanged) {
-        staged.SetInteger(kPayoutPlaces, PoolSettings::leadingWhole(efPayoutPlaces_->text()));
+        PoolSettings::payoutPlaces.set(staged, PoolSettings::leadingWhole(efPayoutPlaces_->text()));
     }
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const PoolSettings::Setting *s = PoolSettings::find(it.key());
@@ -824,8 +813,8 @@ void ccPrefs::SavePreferences() {
             staged.SetString(it.key(), text);
         }
     }
-    staged.SetString(QStringLiteral("Web Reports Extension"), cBoxWebReportExtension_->currentText());
-    staged.SetString(QStringLiteral("Scoring Number Format"), cBoxScoreFormat_->currentText());
+    PoolSettings::webReportsExtensionKey.set(staged, cBoxWebReportExtension_->currentText());
+    PoolSettings::scoringNumberFormat.set(staged, cBoxScoreFormat_->currentText());
     staged.SetString(kPopupDimensions, PoolSettings::joinDimensions(efBktWinPopupWidth_->text().trimmed(),
                                                                     efBktWinPopupHeight_->text().trimmed()));
     const QString arial = QStringLiteral("Arial");
@@ -844,7 +833,7 @@ void ccPrefs::SavePreferences() {
         for (const QString &key : staged.Keys())
             store.SetString(key, staged.GetString(key, QString()));
         if (payouts)
-            store.SetArrayDouble(kPayoutPercentages, percentages);
+            PoolSettings::payoutPercentages.set(store, percentages);
     });
     PrefsApplied applied;
     applied.appearanceChanged = AppearanceChanged;

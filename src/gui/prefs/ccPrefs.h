@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "core/model/PoolSettings.h"
 #include "core/prefs/PrefsOk.h"
 
 class AppearancePreview;
@@ -85,8 +86,8 @@ private:
     QWidget *buildPrintingPage();
     // The check box and the field of a plain setting, named and captioned from
     // the table of settings; a label of the pages' shared label array.
-    QCheckBox *addBox(QWidget *parent, const char *key);
-    QLineEdit *addField(QWidget *page, const char *key, bool number);
+    QCheckBox *addBox(QWidget *parent, const PoolSettings::Setting &setting);
+    QLineEdit *addField(QWidget *page, const PoolSettings::Setting &setting, bool number);
     QLabel *addLabel(QWidget *parent, int index, const QString &text, Qt::Alignment align);
     void loadPlainSettings();
     void loadPayouts();

@@ -70,8 +70,6 @@ namespace {
 constexpr qint32 kResultsBracketReport = 8;
 constexpr qint32 kCompareSource = 4;
 
-const QString kDontAsk = QStringLiteral("Dont Ask for Possible Outcomes");
-
 bool isLink(const QString &name) {
     return name.contains(QLatin1String("http://"), Qt::CaseInsensitive) ||
            name.contains(QLatin1String("https://"), Qt::CaseInsensitive);
@@ -107,15 +105,6 @@ QString tournamentResultsXml() {
     }
     return xml + QStringLiteral("</StyledQuestion>");
 }
-
-const QString kDefaultHeaderXml = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><StyledQuestion><SectionText Font=\"Arial\" Size=\"18\" "
-    "Color=\"000080\" Bold=\"true\" Italic=\"false\" Underline=\"false\"><![CDATA[Report "
-    "Title]]></SectionText></StyledQuestion>");
-const QString kDefaultFooterXml = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><StyledQuestion><SectionText Font=\"Arial\" Size=\"10\" "
-    "Color=\"000000\" Bold=\"false\" Italic=\"false\" Underline=\"false\"><![CDATA[Report "
-    "Footer]]></SectionText></StyledQuestion>");
 
 QTableView *listView(QWidget *parent, const QString &name) {
     auto *view = new RowMoveView(parent);
@@ -412,10 +401,11 @@ bool ccReports::askPossibilities() {
     request.actionCaption = QStringLiteral("Yes");
     request.cancelCaption = QStringLiteral("No");
     request.checkCaption = QStringLiteral("Always Yes. Don't ask again.");
-    request.checked = doc_->store().GetBoolean(kDontAsk, false);
+    request.checked = PoolSettings::dontAskForPossibleOutcomes.get(doc_->store());
     const Prompter::Answer answer = prompter_->askWithCheckBox(request);
     // Kept with the pool whichever button closed the box; a choice, not a change.
-    doc_->rememberSettings([&answer](FileClass &store) { store.SetBoolean(kDontAsk, answer.checked); });
+    doc_->rememberSettings(
+        [&answer](FileClass &store) { PoolSettings::dontAskForPossibleOutcomes.set(store, answer.checked); });
     return answer.button == Prompter::kAction;
 }
 
@@ -425,7 +415,7 @@ bool ccReports::CreateDataSources() {
     doc_->bringUpToDate();
     const qint32 n = doc_->teamsLeft();
     bool run = true;
-    if (n >= 2 && n <= 16 && !doc_->store().GetBoolean(kDontAsk, false) && isVisible() &&
+    if (n >= 2 && n <= 16 && !PoolSettings::dontAskForPossibleOutcomes.get(doc_->store()) && isVisible() &&
         (!pageShown_ || pageShown_()))
         run = askPossibilities();
     ReportBuilders::Callbacks callbacks;
@@ -484,8 +474,7 @@ void ccReports::refreshDone(const std::shared_ptr<ReportTables> &tables, bool ca
                 QStringLiteral("\r\rMost likely cause is the brackets are not filled out completely. "
                                "If you do not want to see this message, go to PREFERENCES, "
                                "Reports tab and uncheck the '%1' check box.")
-                    .arg(QString::fromUtf8(
-                        PoolSettings::find(QStringLiteral("Use Javascript Brackets"))->caption)));
+                    .arg(QString::fromUtf8(PoolSettings::useJavascriptBrackets.caption)));
     }
     for (const QString &error : tables->errors)
         TallyhouseGlobals::MsgBoxTh(*prompter_, error, QString());
@@ -722,7 +711,7 @@ QString ccReports::previewPage(qint32 r) {
         return page;
     }
     const qint32 sub = rc_->ReportHasSubreports(r) ? std::max(0, pmSubReport_->currentIndex()) : -1;
-    const int rows = doc_->store().GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+    const int rows = PoolSettings::webTableRowsCount.get(doc_->store());
     return rc_->CreateWebReportOnePage(r, 0, rows > 0 ? rows - 1 : -1, sub);
 }
 
@@ -744,7 +733,7 @@ void ccReports::reportsRefreshed() {
 void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFolder) {
     bringReportsUpToDate();
     QString folder = chosenFolder;
-    const QString key = QStringLiteral("Web Site Folder");
+    const QString key = PoolSettings::webSiteFolder.name();
     if (folder.isEmpty()) {
         const QString start =
             doc_->store().GetFolderItem(key, TallyhouseGlobals::DefaultFileDirectory(), false);
@@ -760,8 +749,7 @@ void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFold
             return;
         if (QFileInfo(folder).absoluteFilePath().compare(QFileInfo(start).absoluteFilePath(),
                                                          Qt::CaseInsensitive) != 0)
-            doc_->changeSettings([&](FileClass &store) { store.SetFolderItem(key, folder); },
-                                 PoolDocument::Stale::Nothing);
+            doc_->changeSettings([&](FileClass &store) { store.SetFolderItem(key, folder); });
     }
     if (!QFileInfo(folder).isDir()) {
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The web site could not be built."),
@@ -844,7 +832,7 @@ void ccReports::ReportsSaveAsAction() {
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The report was not saved."), error);
         return;
     }
-    if (doc_->store().GetBoolean(QStringLiteral("Show Created Files in Finder"), true))
+    if (PoolSettings::showCreatedFilesInFinder.get(doc_->store()))
         reveal(plan.folder);
 }
 
@@ -1045,9 +1033,7 @@ void ccReports::bCompare_Action() {
         return;
     QList<int> chosen = dialog.selectedEntries().mid(0, 61);
     const QList<qint32> ids = ReportBuilders::compareIds(doc_->entries(), chosen);
-    doc_->changeSettings(
-        [&ids](FileClass &store) { store.SetArrayInteger(ReportBuilders::kCompareIdKey, ids); },
-        PoolDocument::Stale::Nothing);
+    doc_->changeSettings([&ids](FileClass &store) { PoolSettings::reportsCompareIdArray.set(store, ids); });
     const ReportSnapshot snapshot = ReportRefresh::snapshot(*doc_);
     QList<ReportClass> reports = doc_->reports();
     if (reports.size() <= kCompareSource)
@@ -1115,8 +1101,8 @@ void ccReports::ReportsPrintSelected() {
     if (!PrintModule::hooks().reportPrintDialog(printer, window_))
         return;
     const FileClass &fc = doc_->store();
-    rc_->SetHeadersAndFooters(fc.GetString(QStringLiteral("Reports Header Styled Text"), kDefaultHeaderXml),
-                              fc.GetString(QStringLiteral("Reports Footer Styled Text"), kDefaultFooterXml));
+    rc_->SetHeadersAndFooters(PoolSettings::reportsHeaderStyledText.get(fc),
+                              PoolSettings::reportsFooterStyledText.get(fc));
     const qint32 sub = rc_->ReportHasSubreports(r) ? std::max(0, pmSubReport_->currentIndex()) : 0;
     const ReportManager::PrintResult result = ReportPrinting::printReport(*rc_, r, sub, printer);
     if (!result.message.isEmpty())
@@ -1195,12 +1181,11 @@ void ccReports::AddMenuHandlers() {
     add("ReportsRestoreDefaultTemplates", [this] { RestoreDefaultTemplates(); });
     add("WebReportsPreview", [this] { ShowPreviewWindow(); });
     add("WebReportsCreateAll", [this] {
-        CreateAllWebReports(doc_->store().GetBoolean(QStringLiteral("Show Created Files in Finder"), true),
-                            QString());
+        CreateAllWebReports(PoolSettings::showCreatedFilesInFinder.get(doc_->store()), QString());
     });
     add("WebReportsReBuildWebsite", [this] {
-        CreateAllWebReports(doc_->store().GetBoolean(QStringLiteral("Show Created Files in Finder"), true),
-                            doc_->store().GetFolderItem(QStringLiteral("Web Site Folder"),
+        CreateAllWebReports(PoolSettings::showCreatedFilesInFinder.get(doc_->store()),
+                            doc_->store().GetFolderItem(PoolSettings::webSiteFolder.name(),
                                                         TallyhouseGlobals::DefaultFileDirectory(), false));
     });
     add("WebReportsSaveAs", [this] { ReportsSaveAsAction(); });
@@ -1220,7 +1205,7 @@ void ccReports::Event_EnableMenuItems() {
     WebReportsCreateAll()->setEnabled(createAll);
     WebReportsReBuildWebsite()->setEnabled(
         createAll && MenuCommands::hasHandler(window_, QStringLiteral("WebReportsReBuildWebsite")) &&
-        !doc_->store().GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true).isEmpty());
+        !doc_->store().GetFolderItem(PoolSettings::webSiteFolder.name(), QString(), true).isEmpty());
     const qint32 r = selectedReportIndex();
     const bool selected = shown && r >= 0 && r < doc_->reports().size();
     const bool link = selected && isLink(doc_->reports().at(r).name);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
 #include "core/scoringui/Baselines.h"
 #include "core/store/FileClass.h"
@@ -24,13 +25,6 @@
 #include "gui/platform/StyledTextQt.h"
 
 namespace {
-const QString kShowMovement = QStringLiteral("Show Movement on Standings");
-const QString kPromptForBaselines = QStringLiteral("Prompt for Baselines");
-const QString kMovementBaseline = QStringLiteral("Movement Baseline");
-const QString kUpKey = QStringLiteral("Report UP Image URL v2");
-const QString kDownKey = QStringLiteral("Report DOWN Image URL v2");
-const QString kPanelIndex = QStringLiteral("Baselines Window Panel Index");
-const QString kBoundsKey = QStringLiteral("Baselines Window");
 const QString kCalculateError = QStringLiteral("ERROR: Problem Calculating Baselines");
 const QString kResetQuestion = QStringLiteral(
     "All entries do not have the same number of baselines. Do you want to reset the baselines?");
@@ -207,19 +201,19 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     layout->addLayout(buttons);
 
     // The opening steps: the stored tab, list and texts.
-    TabPanel1->setCurrentIndex(qBound(0, store.GetInteger(kPanelIndex, 2), 2));
+    TabPanel1->setCurrentIndex(qBound(0, PoolSettings::baselinesWindowPanelIndex.get(store), 2));
     showRows();
-    efUP->setText(store.GetString(kUpKey, kUpDefault));
-    efDOWN->setText(store.GetString(kDownKey, kDownDefault));
-    const QString counts = store.GetString(kMovementBaseline, kDefaultCounts);
+    efUP->setText(PoolSettings::reportUpImageUrl.get(store));
+    efDOWN->setText(PoolSettings::reportDownImageUrl.get(store));
+    const QString counts = PoolSettings::movementBaseline.get(store);
     efBaselines->setText(counts.mid(1, qMax<qsizetype>(0, counts.size() - 2)));
-    const bool movement = store.GetBoolean(kShowMovement, false);
-    const bool prompt = store.GetBoolean(kPromptForBaselines, false);
+    const bool movement = PoolSettings::showMovementOnStandings.get(store);
+    const bool prompt = PoolSettings::promptForBaselines.get(store);
     cbMovement->setChecked(movement);
     cbPrompt->setChecked(prompt);
     cbPrompt->setEnabled(movement);
     efBaselines->setEnabled(movement || prompt);
-    StoredBounds::restore(store, kBoundsKey, this);
+    StoredBounds::restore(store, PoolSettings::baselinesWindow.name(), this);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(goToReports, &QPushButton::clicked, this, [this] {
@@ -233,16 +227,14 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     connect(cbMovement, &QCheckBox::toggled, this, &wBaselines::cbMovement_Action);
     connect(cbPrompt, &QCheckBox::toggled, this, &wBaselines::cbPrompt_Action);
     connect(efUP, &QLineEdit::textChanged, this, [this](const QString &text) {
-        doc_.changeSettings([&text](FileClass &s) { s.SetString(kUpKey, text); },
-                            PoolDocument::Stale::Reports);
+        doc_.changeSettings([&text](FileClass &s) { PoolSettings::reportUpImageUrl.set(s, text); });
     });
     connect(efDOWN, &QLineEdit::textChanged, this, [this](const QString &text) {
-        doc_.changeSettings([&text](FileClass &s) { s.SetString(kDownKey, text); },
-                            PoolDocument::Stale::Reports);
+        doc_.changeSettings([&text](FileClass &s) { PoolSettings::reportDownImageUrl.set(s, text); });
     });
     connect(efBaselines, &QLineEdit::textChanged, this, [this](const QString &text) {
-        doc_.changeSettings([&text](FileClass &s) { s.SetString(kMovementBaseline, u',' + text + u','); },
-                            PoolDocument::Stale::Nothing);
+        doc_.changeSettings(
+            [&text](FileClass &s) { PoolSettings::movementBaseline.set(s, u',' + text + u','); });
     });
 
     checkAgreement();
@@ -304,7 +296,7 @@ void wBaselines::reset() {
 
 void wBaselines::bAdd_Action() {
     stMessage->clear();
-    if (doc_.store().GetBoolean(Baselines::kPromptUserKey, true)) {
+    if (PoolSettings::promptUserBaseline.get(doc_.store())) {
         PromptRequest request;
         request.sheet = true;
         request.message = QStringLiteral("There are ") + QString::number(teamsLeft_) +
@@ -316,8 +308,7 @@ void wBaselines::bAdd_Action() {
         request.checked = false;
         const Prompter::Answer answer = prompter_.askWithCheckBox(request);
         doc_.changeSettings(
-            [&answer](FileClass &s) { s.SetBoolean(Baselines::kPromptUserKey, !answer.checked); },
-            PoolDocument::Stale::Nothing);
+            [&answer](FileClass &s) { PoolSettings::promptUserBaseline.set(s, !answer.checked); });
         if (answer.button != Prompter::kAction)
             return;
     }
@@ -384,13 +375,11 @@ void wBaselines::done(int result) {
     const int tab = TabPanel1->currentIndex();
     const bool movement = cbMovement->isChecked();
     const bool prompt = cbPrompt->isChecked();
-    doc_.changeSettings(
-        [&](FileClass &s) {
-            StoredBounds::store(s, kBoundsKey, this);
-            s.SetInteger(kPanelIndex, tab);
-            s.SetBoolean(kShowMovement, movement);
-            s.SetBoolean(kPromptForBaselines, prompt);
-        },
-        PoolDocument::Stale::Reports);
+    doc_.changeSettings([&](FileClass &s) {
+        StoredBounds::store(s, PoolSettings::baselinesWindow.name(), this);
+        PoolSettings::baselinesWindowPanelIndex.set(s, tab);
+        PoolSettings::showMovementOnStandings.set(s, movement);
+        PoolSettings::promptForBaselines.set(s, prompt);
+    });
     QDialog::done(result);
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/model/PoolSettings.h"
+
 class PoolDocument;
 class Prompter;
 class QCheckBox;
@@ -25,10 +27,7 @@ class wBaselines : public QDialog {
     Q_DISABLE_COPY_MOVE(wBaselines)
 
 public:
-    static inline const QString kUpDefault = QStringLiteral("<img src=\"images/arrow_up.gif\" alt=\"up\">");
-    static inline const QString kDownDefault =
-        QStringLiteral("<img src=\"images/arrow_down.gif\" alt=\"down\">");
-    static inline const QString kDefaultCounts = QStringLiteral(",48,32,24,16,12,8,6,4,2,1,");
+    static inline const QString kUpDefault = PoolSettings::defaultText(PoolSettings::reportUpImageUrl);
 
     // How the window is shown (exec by default); tests drive it instead.
     static std::function<void(wBaselines &window)> &showHook();

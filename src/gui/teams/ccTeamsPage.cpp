@@ -14,15 +14,13 @@
 
 #include "core/mainwindow/PoolDocument.h"
 #include "core/model/ModelGlobals.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
 #include "core/store/FileClass.h"
 #include "core/teams/TeamsLayout.h"
 #include "gui/teams/TeamEditors.h"
 
 namespace {
-const QString kUpdateResults = QStringLiteral("Update The Results");
-const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
-const QString kDisplayOnTop = QStringLiteral("Display First Four on Top");
 const QString kFirstFourRowText = QStringLiteral("First Four");
 } // namespace
 
@@ -81,7 +79,7 @@ ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *pa
     pmOpponentsForFF->setObjectName(QStringLiteral("pmOpponentsForFF"));
     pmOpponentsForFF->setMinimumWidth(162);
     pmOpponentsForFF->setEnabled(false);
-    cbDisplayFirstFour = new QCheckBox(QStringLiteral("Display First Four on Top"), this);
+    cbDisplayFirstFour = new QCheckBox(QString::fromUtf8(PoolSettings::displayFirstFourOnTop.caption), this);
     cbDisplayFirstFour->setObjectName(QStringLiteral("cbDisplayFirstFour"));
     cbDisplayFirstFour->setChecked(true);
     cbDisplayFirstFour->setEnabled(false);
@@ -111,8 +109,7 @@ ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *pa
     connect(lbEditTeams, &QTreeWidget::itemSelectionChanged, this, &ccTeamsPage::lbEditTeams_Change);
     connect(lbEditTeams, &QTreeWidget::itemDoubleClicked, this, [this] { EditTeams(); });
     connect(cbUpdateScores, &QCheckBox::toggled, this, [this](bool on) {
-        doc_.changeSettings([on](FileClass &s) { s.SetBoolean(kUpdateResults, on); },
-                            PoolDocument::Stale::Nothing);
+        doc_.changeSettings([on](FileClass &s) { PoolSettings::updateTheResults.set(s, on); });
     });
     connect(cbFirstFour, &QCheckBox::toggled, this, &ccTeamsPage::cbFirstFour_Action);
     connect(pmOpponentsForFF, &QComboBox::activated, this, &ccTeamsPage::pmOpponentsForFF_Activated);
@@ -131,12 +128,12 @@ void ccTeamsPage::InitializeWindow() {
     lbRegion->setCurrentRow(-1);
     {
         const QSignalBlocker loading(cbUpdateScores);
-        cbUpdateScores->setChecked(doc_.store().GetBoolean(kUpdateResults, false));
+        cbUpdateScores->setChecked(PoolSettings::updateTheResults.get(doc_.store()));
     }
     stFirstFour->setText(TeamsLayout::kNoTargets);
     startup_ = true;
     cbFirstFour->setChecked(TallyhouseGlobals::UsingFirstFour(doc_.store()));
-    cbDisplayFirstFour->setChecked(doc_.store().GetBoolean(kDisplayOnTop, true));
+    cbDisplayFirstFour->setChecked(PoolSettings::displayFirstFourOnTop.get(doc_.store()));
     startup_ = false;
     teamsDidChange_ = false;
 }
@@ -279,7 +276,7 @@ void ccTeamsPage::pmOpponentsForFF_Activated(int row) {
 void ccTeamsPage::cbFirstFour_Action(bool on) {
     if (on) {
         lbRegion->addItem(kFirstFourRowText);
-        stFirstFour->setText(doc_.store().GetString(kFirstFourKey, TeamsLayout::kDefaultTargets));
+        stFirstFour->setText(PoolSettings::firstFourNextTeamIndexes.get(doc_.store()));
         if (!startup_) {
             lbRegion->setCurrentRow(lbRegion->count() - 1);
             emit firstFourStateChanged(true);

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 #include "core/teams/TeamFiles.h"
 #include "core/webdb/MakerServer.h"
@@ -16,7 +17,6 @@
 
 namespace {
 const QString kBoundsKey = QStringLiteral("Import Teams Window");
-const QString kProxyType = QStringLiteral("Proxy Connection Type");
 constexpr int kUrlColumn = 1;
 } // namespace
 
@@ -133,8 +133,8 @@ void wImportTeams::bCheckForFiles_Action() {
         return;
     lbFilesAvailable->clear();
     bDownload->setEnabled(false);
-    if (doc_.store().GetInteger(kProxyType, -1) == -1 && httpSettings_ && !httpSettings_())
-        doc_.changeSettings([](FileClass &s) { s.SetInteger(kProxyType, 0); }, PoolDocument::Stale::Nothing);
+    if (!doc_.store().HasKey(PoolSettings::proxyConnectionType.name()) && httpSettings_ && !httpSettings_())
+        doc_.changeSettings([](FileClass &s) { PoolSettings::proxyConnectionType.set(s, 0); });
     start(TeamFiles::listRequest(doc_.store()), 1);
 }
 
@@ -142,7 +142,7 @@ void wImportTeams::bDownload_Action() {
     const QList<QTreeWidgetItem *> selected = lbFilesAvailable->selectedItems();
     if (selected.isEmpty() || request_->running())
         return;
-    if (doc_.store().GetInteger(kProxyType, -1) == -1 && httpSettings_)
+    if (!doc_.store().HasKey(PoolSettings::proxyConnectionType.name()) && httpSettings_)
         httpSettings_();
     const QString url = TeamFiles::fileUrl(selected.first()->text(kUrlColumn),
                                            MakerServer::url(TeamFiles::kListPath), MakerServer::baseUrl());

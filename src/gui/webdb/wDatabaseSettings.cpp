@@ -205,8 +205,7 @@ void wDatabaseSettings::store(const QString &mgrId) {
                                   error);
         return;
     }
-    pool_.changeSettings([&account](FileClass &store) { account.writeTo(store); },
-                         PoolDocument::Stale::Nothing);
+    pool_.changeSettings([&account](FileClass &store) { account.writeTo(store); });
     if (!account.password.isEmpty() &&
         keyring_.sessionOnly(OnlineDatabase::Account::keyringKey(account.mgrKey, account.server())))
         TallyhouseGlobals::MsgBoxTh(pool_.prompter(), Keyrings::kSessionOnlyNotice, QString());

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "core/mainwindow/PoolDocument.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
@@ -895,7 +896,7 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
             folder = QFileInfo(path).absolutePath();
         }
     }
-    const QString ext = fc.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
+    const QString ext = PoolSettings::webReportsExtension(fc);
     const QString path = FileDialogs::chooseSaveFile(window(), QStringLiteral("Save your file"), folder,
                                                      QStringLiteral("WebEntry_Form") + ext, kWebPage);
     if (path.isEmpty())
@@ -918,7 +919,7 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
 void ccWebEntryForm::GeneratePHPWebEntryFiles() {
     if (!doc_)
         return;
-    const QString start = doc_->store().GetString(QStringLiteral("Web Site Folder"), QString());
+    const QString start = doc_->store().GetString(PoolSettings::webSiteFolder.name(), QString());
     const QString folder = FileDialogs::chooseFolder(
         window(), QStringLiteral("Select a Folder to store scripts"),
         QFileInfo(start).isDir() ? start : TallyhouseGlobals::DefaultFileDirectory());

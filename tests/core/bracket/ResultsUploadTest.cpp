@@ -122,7 +122,7 @@ TEST_F(ResultsUploadTest, NameComesFromThePoolAndTheTokenNeverGoesThroughItsProx
     store.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
     store.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("proxy.example.org"));
     EXPECT_EQ(MakerServer::proxy(store).host, QStringLiteral("proxy.example.org"));
-    EXPECT_EQ(MakerServer::proxy(store).port, 3128); // the usual proxy port when none is stored
+    EXPECT_EQ(MakerServer::proxy(store).port, 25); // every reader of the port has the one default
     store.SetInteger(QStringLiteral("Proxy Connection Type"), 0);
     EXPECT_FALSE(MakerServer::proxy(store).isSet());
 }

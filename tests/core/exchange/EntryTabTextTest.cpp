@@ -36,8 +36,7 @@ TEST_F(EntryTabTextTest, HeaderHas83ColumnsWithTheFieldNames) {
         EntryTabText::CreateImportExportHeader(doc->store(), 67).endsWith("Pick 67\tTiebreaker\tPickIDs"));
 
     // Absent field names give empty titles; the count stays.
-    doc->changeSettings([](FileClass &store) { store.DeletePref(QStringLiteral("Entry Field Name 3")); },
-                        PoolDocument::Stale::Reports);
+    doc->changeSettings([](FileClass &store) { store.DeletePref(QStringLiteral("Entry Field Name 3")); });
     const QStringList fewer = EntryTabText::CreateImportExportHeader(doc->store(), 67).split(u'\t');
     EXPECT_EQ(fewer.size(), 83);
     EXPECT_EQ(fewer.at(4), QString());

@@ -54,9 +54,9 @@ TEST_F(EntryXmlTest, OnlyTheResultsGivesAnEmptyRoot) {
 
 TEST_F(EntryXmlTest, EveryPlayerHas81ChildrenInOrder) {
     nameFields(*doc);
-    doc->changeSettings(
-        [](FileClass &store) { store.SetString(QStringLiteral("Entry Field Name 4"), QString()); },
-        PoolDocument::Stale::Reports); // an empty label
+    doc->changeSettings([](FileClass &store) {
+        store.SetString(QStringLiteral("Entry Field Name 4"), QString());
+    }); // an empty label
     const int index = addFullEntry(*doc, QStringLiteral("Ann & <Co>"), 2);
     EntryClass e = doc->entries().at(index);
     e.info[0] = QStringLiteral("Floor 2") + QChar(31) + QStringLiteral("Room 7"); // a multi-line field

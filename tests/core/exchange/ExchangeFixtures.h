@@ -27,12 +27,10 @@ inline std::unique_ptr<PoolDocument> pool(Prompter &prompter) {
 // Gives the pool its seven entry field names.
 inline void nameFields(PoolDocument &doc) {
     const char *const names[] = {"Name", "Email", "Office", "Phone", "Team", "Note", "Extra"};
-    doc.changeSettings(
-        [&names](FileClass &store) {
-            for (int i = 0; i < 7; ++i)
-                store.SetString(QStringLiteral("Entry Field Name %1").arg(i), QLatin1String(names[i]));
-        },
-        PoolDocument::Stale::Reports);
+    doc.changeSettings([&names](FileClass &store) {
+        for (int i = 0; i < 7; ++i)
+            store.SetString(QStringLiteral("Entry Field Name %1").arg(i), QLatin1String(names[i]));
+    });
 }
 
 // A whole bracket that can come true in the pool's field (element g the pick

@@ -149,12 +149,10 @@ TEST_F(TabUpdateTest, NoMatchChangesNothing) {
 
 TEST_F(TabUpdateTest, ColumnsOfOneTitleAreMatchedInOrder) {
     // A pool whose field names were never set: seven empty titles.
-    doc->changeSettings(
-        [](FileClass &store) {
-            for (int i = 0; i <= 6; ++i)
-                store.DeletePref(QStringLiteral("Entry Field Name %1").arg(i));
-        },
-        PoolDocument::Stale::Reports);
+    doc->changeSettings([](FileClass &store) {
+        for (int i = 0; i <= 6; ++i)
+            store.DeletePref(QStringLiteral("Entry Field Name %1").arg(i));
+    });
     const EntryClass before = doc->entries().at(1);
     // The export of such a pool, edited: each empty title keeps its own column.
     QStringList cells = EntryTabText::Export_Entry(before, doc->teams()).split(u'\t');

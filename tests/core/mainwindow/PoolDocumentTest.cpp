@@ -528,10 +528,50 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
              d.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Using Upset Points"), true); });
          },
          Stale::Scores},
+        // What a settings change makes stale comes from the keys it changed.
         {"shown setting",
          [](PoolDocument &d) {
-             d.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Lock_Entries"), true); },
-                              Stale::Nothing);
+             d.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Lock_Entries"), true); });
+         },
+         Stale::Nothing},
+        {"report setting",
+         [](PoolDocument &d) {
+             d.changeSettings(
+                 [](FileClass &s) { s.SetString(QStringLiteral("Web Pool Title"), QStringLiteral("Ours")); });
+         },
+         Stale::Reports},
+        {"one element of a scoring table",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 s.SetString(QStringLiteral("Scoring: Basic(3)"), QStringLiteral("99"));
+             });
+         },
+         Stale::Scores},
+        {"a report setting and a scoring setting",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 s.SetBoolean(QStringLiteral("Include Bogus Entries"), true);
+                 s.SetInteger(QStringLiteral("Payout Places"), 3);
+             });
+         },
+         Stale::Scores},
+        {"a scoring setting removed",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) { s.DeletePref(QStringLiteral("Tiebreaker")); });
+         },
+         Stale::Scores},
+        {"a scoring setting written unchanged",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 s.SetInteger(QStringLiteral("Payout Places"),
+                              s.GetInteger(QStringLiteral("Payout Places"), 0));
+             });
+         },
+         Stale::Nothing},
+        {"a form's value",
+         [](PoolDocument &d) {
+             d.changeSettings(
+                 [](FileClass &s) { s.SetString(QStringLiteral("WebEntry Title"), QStringLiteral("Join")); });
          },
          Stale::Nothing},
         {"report definitions", [](PoolDocument &d) { d.SetReports({}); }, Stale::Reports},

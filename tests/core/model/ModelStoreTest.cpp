@@ -42,7 +42,7 @@ TEST(ModelStore, ScoringSettingsFromTheStore) {
     ScoringSystemClass engine(EntryClass(), teams, ScoringSettings());
     engine.SetPrefs(fc);
     EXPECT_EQ(engine.ScoreForGame.at(63), 32) << "undecided final: basic points only";
-    EXPECT_EQ(engine.prefPayoutPlaces, 3);
+    EXPECT_EQ(engine.settings().payoutPlaces, 3);
 }
 
 TEST(ModelStore, IdsAndFirstFour) {

@@ -72,8 +72,7 @@ TEST(SecretService, PasswordsAPoolKeptInItsFileMoveIntoTheKeyring) {
 
     EXPECT_FALSE(SmtpConnection::movePasswordToKeyring(doc, keyring));
     bool sessionOnly = true;
-    doc.changeSettings([&](FileClass &s) { sessionOnly = OnlineDatabase::moveCodeToKeyring(s, keyring); },
-                       PoolDocument::Stale::Nothing);
+    doc.changeSettings([&](FileClass &s) { sessionOnly = OnlineDatabase::moveCodeToKeyring(s, keyring); });
     EXPECT_FALSE(sessionOnly);
     const FtpAccount ftp = FtpAccount::load(doc.store(), keyring, FtpAccount());
     EXPECT_EQ(ftp.password, "ftp-old");

@@ -10,7 +10,9 @@
 #include "core/prefs/PrefsOk.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/prefs/ScoringPrefs.h"
+#include "core/print/BracketPrintPage.h"
 #include "core/store/FileClass.h"
+#include "core/webdb/MakerServer.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -25,7 +27,8 @@ TEST(PoolSettingsTable, TheShippedDefaultsHoldEveryKeyWithTheTablesValue) {
     const FileClass shipped = shippedDefaults();
     FileClass table;
     for (const PoolSettings::Setting &s : PoolSettings::all())
-        PoolSettings::writeDefault(table, s);
+        if (s.page != PoolSettings::Page::None) // kept by other windows, absent from a new pool
+            PoolSettings::writeDefault(table, s);
     QStringList wrong;
     for (const QString &key : table.Keys())
         if (shipped.GetString(key, QStringLiteral("<absent>")) != table.GetString(key, QString()))
@@ -35,6 +38,59 @@ TEST(PoolSettingsTable, TheShippedDefaultsHoldEveryKeyWithTheTablesValue) {
     // No key twice, and every key found again by its name in any letter case.
     for (const PoolSettings::Setting &s : PoolSettings::all())
         EXPECT_EQ(PoolSettings::find(QString::fromLatin1(s.key).toUpper()), &s) << s.key;
+}
+
+// A setting read as its type: the table's default while the pool lacks it,
+// else what was stored under its key; a list keeps the caller's values when
+// its stored count cannot be trusted.
+TEST(PoolSettingsTable, TypedSettingsReadTheirDefaultOrWhatIsStored) {
+    FileClass store;
+    EXPECT_EQ(PoolSettings::payoutPlaces.get(store), 5);
+    EXPECT_EQ(PoolSettings::printHeaderMargin.get(store), 0.5);
+    EXPECT_TRUE(PoolSettings::verifyBrackets.get(store));
+    EXPECT_EQ(PoolSettings::webPoolTitle.get(store), "Tallyhouse Madness 2014");
+    EXPECT_EQ(PoolSettings::scoringBasic.get(store), (QList<double>{0, 5, 10, 20, 30, 40, 50}));
+    EXPECT_TRUE(PoolSettings::reportsCompareIdArray.get(store).isEmpty());
+
+    PoolSettings::payoutPlaces.set(store, 3);
+    PoolSettings::reportsCompareIdArray.set(store, {4, -1});
+    EXPECT_EQ(store.GetInteger(QStringLiteral("Payout Places"), 0), 3);
+    EXPECT_EQ(PoolSettings::reportsCompareIdArray.get(store), (QList<qint32>{4, -1}));
+
+    store.SetString(QStringLiteral("Payout Percentages NElements"), QStringLiteral("99999999"));
+    QList<double> values{1};
+    QString problem;
+    EXPECT_FALSE(PoolSettings::payoutPercentages.read(store, values, &problem));
+    EXPECT_EQ(values, QList<double>{1});
+    EXPECT_FALSE(problem.isEmpty());
+
+    // The setting a stored key belongs to: a list's count and elements are its own.
+    const struct {
+        const char *key;
+        const PoolSettings::Setting *owner;
+    } owners[] = {{"scoring: basic", PoolSettings::find(QStringLiteral("Scoring: Basic"))},
+                  {"Scoring: Basic(3)", PoolSettings::find(QStringLiteral("Scoring: Basic"))},
+                  {"Scoring: Basic NElements", PoolSettings::find(QStringLiteral("Scoring: Basic"))},
+                  {"Tiebreaker(1)", nullptr},
+                  {"Pool Entries(1)", nullptr},
+                  {"WebEntry Title", nullptr}};
+    for (const auto &o : owners)
+        EXPECT_EQ(PoolSettings::owner(QLatin1String(o.key)), o.owner) << o.key;
+}
+
+// Every reader of a setting the pool lacks gets the table's one default.
+TEST(PoolSettingsTable, EveryReaderOfAnAbsentSettingGetsTheTablesDefault) {
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    doc.changeSettings([](FileClass &s) {
+        s.DeletePref(QStringLiteral("Web Pool Title"));
+        s.DeletePref(QStringLiteral("HTTP Proxy Port"));
+        s.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+    });
+    EXPECT_EQ(BracketPrintPage::Pool::fromDocument(doc).poolTitle, "Tallyhouse Madness 2014");
+    EXPECT_EQ(ProxySettings::load(doc.store()).port, "25");
+    EXPECT_EQ(MakerServer::proxy(doc.store()).port, 25);
 }
 
 TEST(PoolSettingsTable, ANewPoolHoldsTheDefaultsAndScoresItsBrackets) {
@@ -248,7 +304,7 @@ TEST(ProxySettings, ChecksAndStoredForm) {
         EXPECT_EQ(s.validate().first, QLatin1String(c.message)) << c.address << c.port;
     }
     FileClass store;
-    EXPECT_EQ(ProxySettings::load(store).port, "3128");
+    EXPECT_EQ(ProxySettings::load(store).port, "25");
     EXPECT_EQ(ProxySettings::load(store).type, 0);
     ProxySettings s;
     s.type = 1;

@@ -297,8 +297,7 @@ TEST(WebSiteWriterTest, StagingLeftByKilledBuildsIsCleared) {
     for (const bool java : {true, false}) {
         SCOPED_TRACE(java ? "script-driven page" : "one page per entry");
         p.doc.changeSettings(
-            [java](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), java); },
-            PoolDocument::Stale::Reports);
+            [java](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), java); });
         const WebSiteWriter::Result result = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
         ASSERT_TRUE(result.ok) << result.message.toStdString();
         const QStringList left =
@@ -332,12 +331,10 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
             r.show = true;
     }
     p.doc.SetReports(reports);
-    p.doc.changeSettings(
-        [](FileClass &fc) {
-            fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
-            fc.SetBoolean(QStringLiteral("Create XML Files"), true);
-        },
-        PoolDocument::Stale::Reports);
+    p.doc.changeSettings([](FileClass &fc) {
+        fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
+        fc.SetBoolean(QStringLiteral("Create XML Files"), true);
+    });
     QTemporaryDir second;
     result = WebSite::build(p.doc, *p.rc, second.path(), nullptr);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
@@ -371,13 +368,11 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
     EXPECT_FALSE(hostile.contains(QStringLiteral("#pk")));
 
     // Bracket links that open a window of their own, sized by the setting.
-    p.doc.changeSettings(
-        [](FileClass &fc) {
-            fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
-            fc.SetString(QStringLiteral("BracketLink Window Popup Dimensions"),
-                         QStringLiteral("800,x');alert(1)"));
-        },
-        PoolDocument::Stale::Reports);
+    p.doc.changeSettings([](FileClass &fc) {
+        fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
+        fc.SetString(QStringLiteral("BracketLink Window Popup Dimensions"),
+                     QStringLiteral("800,x');alert(1)"));
+    });
     QTemporaryDir third;
     ASSERT_TRUE(WebSite::build(p.doc, *p.rc, third.path(), nullptr).ok);
     const QString popup = readFile(third.filePath(QStringLiteral("PoolStandings.htm")));

@@ -95,8 +95,7 @@ TEST(SiteBrowserTest, TheSiteWorksInABrowser) {
         rc.SetReports();
         if (!c.extension.isEmpty()) {
             doc.changeSettings(
-                [&c](FileClass &fc) { fc.SetString(QStringLiteral("Web Reports Extension"), c.extension); },
-                PoolDocument::Stale::Reports);
+                [&c](FileClass &fc) { fc.SetString(QStringLiteral("Web Reports Extension"), c.extension); });
         }
 
         auto site = std::make_shared<QTemporaryDir>();

@@ -107,7 +107,7 @@ TEST_F(NoKeyring, PasswordsAreHeldForTheSessionOnly) {
     db.password = QStringLiteral("db-code-now");
     ASSERT_TRUE(db.saveCode(session, &error)) << error.toStdString();
     EXPECT_TRUE(session.sessionOnly(Account::keyringKey(db.mgrKey, db.server())));
-    doc.changeSettings([&db](FileClass &s) { db.writeTo(s); }, PoolDocument::Stale::Nothing);
+    doc.changeSettings([&db](FileClass &s) { db.writeTo(s); });
 
     // This session sends with them; none is in the pool.
     EXPECT_EQ(SmtpConnection::fromPool(doc.store(), session).password, "smtp-now");

@@ -221,8 +221,7 @@ TEST_F(ReportsPageTest, NewBaselinesShowTheirMovementAtOnce) {
     page->selectReportRow(rowOfReport(0));
     QAbstractItemModel *model = page->reportView()->model();
     ASSERT_EQ(model->index(0, 1).data().toString(), QStringLiteral("--"));
-    w->document().changeSettings([](FileClass &fc) { fc.SetBoolean(Baselines::kPromptUserKey, false); },
-                                 PoolDocument::Stale::Nothing);
+    w->document().changeSettings([](FileClass &fc) { fc.SetBoolean(Baselines::kPromptUserKey, false); });
     for (const bool toReports : {false, true}) {
         SCOPED_TRACE(toReports ? "Go to Reports" : "Close");
         wBaselines::showHook() = [toReports](wBaselines &window) {

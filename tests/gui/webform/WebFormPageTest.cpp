@@ -121,6 +121,37 @@ TEST_F(WebFormPageTest, AFormThatCannotBeBuiltIsReportedAndNotWritten) {
     EXPECT_FALSE(QFile::exists(target)) << "an empty form was written";
 }
 
+// The form is saved under the extension the site uses; a stored extension that
+// no page may carry (a pool file can hold anything) offers ".htm".
+TEST_F(WebFormPageTest, TheFormIsOfferedUnderTheSitesExtension) {
+    const struct {
+        const char *stored, *offered;
+    } cases[] = {
+        {".HTML", "WebEntry_Form.HTML"}, {".php", "WebEntry_Form.htm"}, {"/../x", "WebEntry_Form.htm"}};
+    for (const auto &c : cases) {
+        window->document().changeSettings([&c](FileClass &fc) {
+            fc.SetString(QStringLiteral("Web Reports Extension"), QLatin1String(c.stored));
+        });
+        find<QRadioButton>("rbDatabase_0")->click();
+        next();
+        find<QRadioButton>("rbWebType_1")->click();
+        next();
+        find<QLineEdit>("efEmail")->setText(QStringLiteral("boss@example.org"));
+        next();
+        next();
+        ASSERT_EQ(page(), 6) << c.stored;
+        QString offered;
+        FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &request) {
+            offered = request.suggestedName;
+            return QString(); // cancelled
+        });
+        next();
+        EXPECT_EQ(s(offered), c.offered) << c.stored;
+        for (int back = 0; back < 10 && page() > 0; ++back)
+            find<QPushButton>("bBack")->click();
+    }
+}
+
 TEST_F(WebFormPageTest, SimplePathShowsTheShareLinkAndSavesTheLinkPage) {
     window->document().changeSettings([](FileClass &fc) {
         fc.SetString(QStringLiteral("Web Entry Form Shared URL"),

@@ -308,8 +308,7 @@ TEST_F(WizardWindowTest, TheConnectionButtonsOpenTheirDialogsOverTheNewPool) {
     WizardPanels::setInternetSettings([&internetRan](PoolDocument &pool, QWidget *) {
         internetRan = true;
         pool.changeSettings(
-            [](FileClass &store) { store.SetInteger(QStringLiteral("Proxy Connection Type"), 0); },
-            PoolDocument::Stale::Nothing);
+            [](FileClass &store) { store.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
     });
     bool smtpShown = false;
     fileNew([&](wWizard &w) {
