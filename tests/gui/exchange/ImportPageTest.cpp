@@ -416,7 +416,8 @@ TEST(MainWindowImportPage, ThePageShowsItsTextsWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
     w->GoToPanel(3);
     QTest::qWait(20);
-    EXPECT_EQ(LayoutChecks::misfits(w->importPage(), w.data()), QStringList());
+    const QStringList cut = LayoutChecks::misfits(w->importPage(), w.data());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     delete w.data();
     wMainWin::hooks() = saved;
 }
