@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/bracket/EntryListModel.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 
 namespace {

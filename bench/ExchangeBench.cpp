@@ -5,9 +5,9 @@
 
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/TabImport.h"
-#include "core/mainwindow/EntryImports.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/EntryImports.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "support/SamplePool.h"
 

@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 

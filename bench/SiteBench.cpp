@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolReportPool.h"
-#include "core/mainwindow/WebSite.h"
 #include "core/platform/Http.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolReportPool.h"
+#include "core/pool/WebSite.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/WebSiteWriter.h"
 #include "core/resources/ResourceText.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "FuzzPool.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 
 namespace {
 // Every message box answered with its default button, as a user would.

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "core/exchange/PoolTeamsText.h"
-#include "core/mainwindow/ResultsReply.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/TeamClass.h"
+#include "core/pool/ResultsReply.h"
 #include "core/store/FileClass.h"
 #include "core/teams/TeamFiles.h"
 

@@ -16,12 +16,12 @@
 
 #include "core/bracket/QuickPicks.h"
 #include "core/exchange/EntryTabText.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/model/PoolRecords.h"
 #include "core/model/TeamClass.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"

@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormFiles.h"

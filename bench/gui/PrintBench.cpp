@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "gui/print/PrintModule.h"
 

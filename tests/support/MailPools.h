@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "core/mail/MailAttachments.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/PoolRecords.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/ThCrypt.h"
 #include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"

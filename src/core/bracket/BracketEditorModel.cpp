@@ -2,11 +2,11 @@
 
 #include <QtGlobal>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
 #include "core/model/PoolSettings.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/ResultsReply.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/ResultsReply.h"
 
 namespace BracketTools {
 

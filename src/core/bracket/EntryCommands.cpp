@@ -1,6 +1,6 @@
 #include "core/bracket/EntryCommands.h"
 
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
 
 namespace EntryCommands {
 

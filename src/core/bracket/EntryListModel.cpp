@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
+#include "core/pool/PoolDocument.h"
 
 namespace {
 // The sort mode that orders the rows by a column.

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/ResultsReply.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Progress.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/ResultsReply.h"
 #include "core/store/FileClass.h"
 
 namespace QuickPicks {

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/ServerRequest.h"
 

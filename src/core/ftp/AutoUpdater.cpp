@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/AppPaths.h"
 #include "core/platform/AtomicFile.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/TallyhouseGlobals.h"
 
 AutoUpdater::AutoUpdater(PoolDocument &document, FtpSession &session, Pool pool, QObject *parent)

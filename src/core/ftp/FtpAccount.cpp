@@ -1,7 +1,7 @@
 #include "core/ftp/FtpAccount.h"
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 
 int FtpAccount::portNumber() const {

@@ -1,9 +1,9 @@
 #include "core/mail/SmtpAccount.h"
 
 #include "core/mail/EmailAddress.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
 

@@ -1,9 +1,9 @@
 #include "core/print/BracketPrintPage.h"
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/model/PoolSettings.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 

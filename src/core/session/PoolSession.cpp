@@ -2,9 +2,9 @@
 
 #include "core/ftp/AutoUpdater.h"
 #include "core/ftp/FtpSession.h"
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolReportPool.h"
 #include "core/model/PoolSettings.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolReportPool.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
 

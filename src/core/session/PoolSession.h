@@ -7,7 +7,7 @@
 
 #include "core/ftp/SiteBuilder.h"
 #include "core/mail/MailAttachments.h"
-#include "core/mainwindow/WebSite.h"
+#include "core/pool/WebSite.h"
 
 class AutoUpdater;
 class FtpSession;

@@ -2,4 +2,5 @@
 list(APPEND TH_CORE_SOURCES
     teams/TeamFiles.cpp
     teams/TeamsLayout.cpp
+    teams/TeamsNotice.cpp
 )

@@ -1,9 +1,9 @@
 #include "core/webform/WebEntryForm.h"
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/ModelGlobals.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"

@@ -1,10 +1,10 @@
 #include "core/webform/WebFormBuilder.h"
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
 #include "core/model/ModelGlobals.h"
 #include "core/model/TeamClass.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/reports/HtmlText.h"
 #include "core/reports/ReportGlobals.h"
 #include "core/store/FileClass.h"

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/AtomicFile.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/Globals.h"
 #include "core/webform/WebEntryForm.h"

@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 
 #include "core/bracket/BracketEditorModel.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/pool/PoolDocument.h"
 
 namespace {
 // The panel's design width: a 110-pixel label column and 200-pixel fields.

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
 #include "gui/platform/DesignMinimum.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "core/dialogs/DocumentationSite.h"
+#include "core/app/DocumentationSite.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/platform/HtmlViewer.h"

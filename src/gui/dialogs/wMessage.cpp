@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/dialogs/TeamsNotice.h"
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
+#include "core/teams/TeamsNotice.h"
 
 wMessage::wMessage(PoolDocument &document, QWidget *parent)
     : QDialog(parent,

@@ -9,8 +9,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "core/dialogs/TipsText.h"
-#include "core/mainwindow/PoolDocument.h"
+#include "core/app/TipsText.h"
+#include "core/pool/PoolDocument.h"
 #include "gui/dialogs/StoredBounds.h"
 #include "gui/platform/StyledTextQt.h"
 

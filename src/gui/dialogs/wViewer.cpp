@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include "core/dialogs/ViewerPolicy.h"
-#include "core/mainwindow/PoolDocument.h"
+#include "core/app/ViewerPolicy.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"

@@ -2,8 +2,8 @@
 
 #include <QAction>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/session/PoolSession.h"
 #include "gui/ftp/ccFTP.h"
 #include "gui/ftp/wAutoUpdate.h"

@@ -23,9 +23,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/FtpModule.h"
 #include "core/platform/Keyring.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"

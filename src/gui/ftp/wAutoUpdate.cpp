@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/ftp/AutoUpdater.h"
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/dialogs/wTips.h"

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"

@@ -17,10 +17,11 @@
 #include <QVBoxLayout>
 
 #include "core/app/AppPreferences.h"
-#include "core/dialogs/TipsText.h"
+#include "core/app/TipsText.h"
 #include "core/mail/SmtpAccount.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
+#include "core/pool/NewPoolWizard.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/resources/ResourceText.h"
 #include "core/session/PoolSession.h"
@@ -28,7 +29,6 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/MakerServer.h"
 #include "core/webdb/OnlineDatabase.h"
-#include "core/wizard/NewPoolWizard.h"
 #include "gui/app/AppClass.h"
 #include "gui/app/MainToolbar.h"
 #include "gui/app/Menu.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
 #include "gui/bracket/BracketHost.h"
 #include "gui/prefs/PrefsHost.h"

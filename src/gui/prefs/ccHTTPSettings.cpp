@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/store/FileClass.h"
 #include "gui/controls/numberTextField.h"

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "core/controls/AKRect.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/PoolSettings.h"
+#include "core/pool/PoolDocument.h"
 #include "core/prefs/PayoutListModel.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"

@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/PoolSettings.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "gui/controls/numberTextField.h"
 

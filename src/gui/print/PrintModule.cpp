@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/pool/PoolDocument.h"
 #include "core/print/BracketPrintLayout.h"
 #include "core/print/BracketPrintPage.h"
 

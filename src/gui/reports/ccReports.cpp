@@ -26,14 +26,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/dialogs/ViewerPolicy.h"
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/ReportRefresh.h"
-#include "core/mainwindow/WebSite.h"
+#include "core/app/ViewerPolicy.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Prompter.h"
 #include "core/platform/WorkerThread.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/ReportRefresh.h"
+#include "core/pool/WebSite.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportBuilders.h"

@@ -15,10 +15,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/mainwindow/PoolDocument.h"
+#include "core/baselines/Baselines.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
-#include "core/scoringui/Baselines.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/styles/XMLStyledText.h"
 #include "gui/dialogs/StoredBounds.h"

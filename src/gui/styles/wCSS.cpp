@@ -15,8 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/reports/ReportGlobals.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/TallyhouseGlobals.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
 #include "core/reports/ReportGlobals.h"
 #include "core/styles/TemplateEditorModel.h"
 #include "gui/app/Menu.h"

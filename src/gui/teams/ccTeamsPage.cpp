@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/ModelGlobals.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/teams/TeamsLayout.h"
 #include "gui/teams/TeamEditors.h"

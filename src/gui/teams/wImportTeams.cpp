@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/PoolSettings.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/teams/TeamFiles.h"
 #include "core/webdb/MakerServer.h"

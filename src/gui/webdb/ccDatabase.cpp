@@ -14,11 +14,11 @@
 
 #include <exception>
 
-#include "core/mainwindow/DatabaseImport.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/DatabaseImport.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/OnlineDatabase.h"

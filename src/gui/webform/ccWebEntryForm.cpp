@@ -24,9 +24,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"

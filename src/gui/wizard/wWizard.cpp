@@ -20,8 +20,8 @@
 
 #include "core/app/AppPreferences.h"
 #include "core/app/FileType.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/Menu.h"
 #include "gui/controls/cRectangle.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/wizard/NewPoolWizard.h"
+#include "core/pool/NewPoolWizard.h"
 #include "gui/wizard/WizardPanels.h"
 
 class Keyring;

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "core/bracket/EntryCommands.h"
 #include "core/bracket/EntryListModel.h"
 #include "core/bracket/EntryListRows.h"
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/model/EntryClass.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {

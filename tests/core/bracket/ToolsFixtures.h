@@ -3,11 +3,11 @@
 #include <QSet>
 #include <memory>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
-#include "core/mainwindow/ResultsReply.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
+#include "core/pool/ResultsReply.h"
 
 // Pools and brackets shared by the bracket tool tests.
 namespace ToolsFixtures {

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "core/bracket/ToolsFixtures.h"
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/model/BracketTopology.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 
 // Pools and texts shared by the import and export tests.
 namespace ExchangeFixtures {

@@ -8,9 +8,9 @@
 
 #include "core/bracket/BracketExport.h"
 #include "core/exchange/ExchangeFixtures.h"
-#include "core/mainwindow/EntryImports.h"
-#include "core/mainwindow/PoolFileImport.h"
 #include "core/model/PoolRecords.h"
+#include "core/pool/EntryImports.h"
+#include "core/pool/PoolFileImport.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
 #include "support/ScriptedPrompter.h"

@@ -7,8 +7,8 @@
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/TabImport.h"
-#include "core/mainwindow/EntryImports.h"
 #include "core/model/BracketCheck.h"
+#include "core/pool/EntryImports.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace ExchangeFixtures;

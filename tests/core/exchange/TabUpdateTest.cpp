@@ -6,7 +6,7 @@
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/TabUpdate.h"
-#include "core/mainwindow/EntryImports.h"
+#include "core/pool/EntryImports.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace ExchangeFixtures;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/exchange/ExchangeFixtures.h"
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolFixtures.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace ExchangeFixtures;

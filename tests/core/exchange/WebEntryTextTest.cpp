@@ -10,7 +10,7 @@
 #include "core/exchange/MailMessages.h"
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
-#include "core/mainwindow/EntryImports.h"
+#include "core/pool/EntryImports.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace ExchangeFixtures;

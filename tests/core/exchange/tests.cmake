@@ -1,5 +1,5 @@
 # Tests of src/core/exchange and of the imports' commit into the pool
-# (src/core/mainwindow/EntryImports, PoolFileImport).
+# (src/core/pool/EntryImports, PoolFileImport).
 th_add_gtest(test_exchange_core SOURCES
     core/exchange/EntryTabTextTest.cpp
     core/exchange/TabImportTest.cpp

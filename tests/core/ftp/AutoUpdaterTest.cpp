@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/ftp/AutoUpdater.h"
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/platform/AtomicFile.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/session/PoolSession.h"
 #include "core/webdb/MakerServer.h"
 #include "support/FtpServer.h"

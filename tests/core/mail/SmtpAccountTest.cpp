@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/mail/SmtpAccount.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
+#include "core/pool/PoolDocument.h"
 #include "support/MailPools.h"
 #include "support/ScriptedPrompter.h"
 

@@ -6,9 +6,9 @@
 
 #include "core/ftp/FtpAccount.h"
 #include "core/mail/SmtpAccount.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/SecretServiceKeyring.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/OnlineDatabase.h"
 #include "support/MailPools.h"

@@ -3,9 +3,9 @@
 #include <QPair>
 #include <gtest/gtest.h>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/model/PoolSettings.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/prefs/PayoutListModel.h"
 #include "core/prefs/PrefsOk.h"
 #include "core/prefs/ProxySettings.h"

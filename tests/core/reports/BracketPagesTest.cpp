@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolReportPool.h"
-#include "core/mainwindow/WebSite.h"
 #include "core/platform/Progress.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolReportPool.h"
+#include "core/pool/WebSite.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"

@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolReportPool.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolReportPool.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportManager.h"
 #include "core/resources/ResourceText.h"

@@ -15,9 +15,9 @@
 #include <memory>
 #include <utility>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolReportPool.h"
-#include "core/mainwindow/WebSite.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolReportPool.h"
+#include "core/pool/WebSite.h"
 #include "core/reports/ReportManager.h"
 #include "core/resources/ResourceText.h"
 #include "support/ScriptedPrompter.h"

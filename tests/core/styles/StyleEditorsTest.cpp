@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/AppPaths.h"
+#include "core/pool/PoolDocument.h"
 #include "core/reports/ReportGlobals.h"
 #include "core/resources/ResourceText.h"
 #include "core/styles/StyleSheetEditorModel.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/exchange/PoolTeamsText.h"
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/exchange/ExchangeFixtures.h"
-#include "core/mainwindow/DatabaseImport.h"
 #include "core/platform/Keyring.h"
+#include "core/pool/DatabaseImport.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/MakerServer.h"
 #include "core/webdb/OnlineDatabase.h"

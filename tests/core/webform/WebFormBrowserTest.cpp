@@ -19,10 +19,10 @@
 
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
-#include "core/mainwindow/EntryImports.h"
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/platform/Http.h"
+#include "core/pool/EntryImports.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/store/FileClass.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormBuilder.h"

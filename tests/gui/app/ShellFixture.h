@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app/AppPreferences.h"
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/platform/AppPaths.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "gui/app/AppClass.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/app/RecentFilesMgr.h"

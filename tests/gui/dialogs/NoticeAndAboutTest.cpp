@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "core/dialogs/TeamsNotice.h"
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
+#include "core/teams/TeamsNotice.h"
 #include "gui/controls/StaticText_URL.h"
 #include "gui/dialogs/wAbout.h"
 #include "gui/dialogs/wMessage.h"

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/dialogs/TipsText.h"
-#include "core/mainwindow/PoolDocument.h"
+#include "core/app/TipsText.h"
+#include "core/pool/PoolDocument.h"
 #include "gui/dialogs/wTips.h"
 #include "support/ScriptedPrompter.h"
 

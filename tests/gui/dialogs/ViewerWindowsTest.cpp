@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "core/dialogs/DocumentationSite.h"
-#include "core/mainwindow/PoolDocument.h"
+#include "core/app/DocumentationSite.h"
+#include "core/pool/PoolDocument.h"
 #include "gui/dialogs/wBrowser.h"
 #include "gui/dialogs/wViewer.h"
 #include "gui/platform/HtmlViewer.h"

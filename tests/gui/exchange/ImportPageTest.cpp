@@ -22,7 +22,7 @@
 #include "core/app/FileTypesReports.h"
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/ExchangeJob.h"
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/MainToolbar.h"
 #include "gui/app/MenuCommands.h"

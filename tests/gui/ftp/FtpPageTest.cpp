@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "core/ftp/FtpAccount.h"
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
+#include "core/pool/PoolDocument.h"
 #include "core/session/PoolSession.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/FtpSheets.h"

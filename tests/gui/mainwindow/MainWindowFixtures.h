@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
 
 // Main windows shared by the GUI tests of other areas.

@@ -16,9 +16,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/platform/AtomicFile.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
 #include "core/store/FileClass.h"

@@ -20,8 +20,8 @@
 
 #include <functional>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
+#include "core/pool/PoolDocument.h"
 #include "core/prefs/PayoutListModel.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/store/FileClass.h"

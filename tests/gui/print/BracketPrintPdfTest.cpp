@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/print/BracketPrintLayout.h"
 #include "gui/print/PrintModule.h"
 #include "support/PdfText.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolFixtures.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/bracket/ccBracketControl.h"
 #include "gui/mainwindow/wMainWin.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "gui/print/PrintModule.h"
 #include "gui/print/dPrint.h"
 #include "support/PdfText.h"

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/mainwindow/PoolFixtures.h"
 #include "core/model/PoolSettings.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/reports/ReportManager.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/FileDialogs.h"

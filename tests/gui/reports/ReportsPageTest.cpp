@@ -15,11 +15,11 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/baselines/Baselines.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
-#include "core/scoringui/Baselines.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/ftp/AutoUpdateControl.h"

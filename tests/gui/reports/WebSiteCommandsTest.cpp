@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"

@@ -15,9 +15,9 @@
 
 #include <memory>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
-#include "core/scoringui/Baselines.h"
+#include "core/baselines/Baselines.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "core/mainwindow/PoolDocument.h"
+#include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/styles/StyleSheetEditorModel.h"
 #include "core/styles/TemplateEditorModel.h"

@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "core/mainwindow/PoolDocument.h"
-#include "core/mainwindow/PoolFixtures.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/teams/TeamFiles.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"

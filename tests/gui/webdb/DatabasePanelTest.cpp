@@ -16,9 +16,9 @@
 
 #include <memory>
 
-#include "core/mainwindow/PoolDocument.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
+#include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/OnlineDatabase.h"
 #include "gui/mainwindow/MainWindowFixtures.h"

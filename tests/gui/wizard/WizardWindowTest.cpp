@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "core/platform/Keyring.h"
+#include "core/pool/NewPoolWizard.h"
 #include "core/resources/ResourceText.h"
-#include "core/wizard/NewPoolWizard.h"
 #include "gui/app/Menu.h"
 #include "gui/app/ShellFixture.h"
 #include "gui/mail/ccEmailSettings.h"

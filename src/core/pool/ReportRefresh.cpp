@@ -1,0 +1,54 @@
+#include "core/pool/ReportRefresh.h"
+
+#include "core/pool/PoolDocument.h"
+#include "core/reports/ReportManager.h"
+
+namespace ReportRefresh {
+
+ReportSnapshot snapshot(const PoolDocument &doc) {
+    ReportSnapshot s;
+    s.store = doc.store();
+    s.entries = doc.entries();
+    s.teams = doc.teams();
+    s.regionNames = doc.regionNames();
+    s.reports = doc.reports();
+    s.teamsLeft = doc.teamsLeft();
+    s.tiebreaker = doc.tiebreaker();
+    s.settings = doc.scoringSettings();
+    s.topology = doc.topology();
+    return s;
+}
+
+ReportTables CreateDataSources(const PoolDocument &doc, const ReportBuilders::Callbacks &callbacks) {
+    return ReportBuilders::CreateDataSources(snapshot(doc), callbacks);
+}
+
+void apply(PoolDocument &doc, ReportManager &manager, const ReportTables &tables) {
+    if (tables.cancelled)
+        return;
+    if (tables.possibilities)
+        doc.applyPossibilities(*tables.possibilities);
+    // Only what the refresh decides is taken over: the user may have changed
+    // the report set while the tables were being built.
+    QList<ReportClass> reports = doc.reports();
+    for (qsizetype i = 0; i < reports.size() && i < tables.reports.size(); ++i) {
+        const ReportClass &built = tables.reports.at(i);
+        ReportClass &r = reports[i];
+        if (i == 4)
+            r.fields = built.fields;
+        if (i == 5 || i == 6) {
+            r.sourceIndex = built.sourceIndex;
+            r.subreportCount = built.subreportCount;
+            r.subreport = built.subreport;
+        }
+    }
+    doc.keepReports(reports);
+    manager.RemoveDataSources();
+    for (const ReportTables::Table &table : tables.tables)
+        manager.AddDataSource(table.rows, table.reportIndex);
+    manager.InitializeReports();
+    manager.LoadReportList();
+    doc.reportsRebuilt();
+}
+
+} // namespace ReportRefresh

@@ -1,0 +1,638 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/model/PoolRecords.h"
+#include "core/pool/PoolConversion.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
+#include "core/store/TallyhouseGlobals.h"
+#include "core/store/ThCrypt.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+// Writes a store as a plain key/value pool file (CR line ends).
+void writePlain(const QString &path, const FileClass &store, const char *lineEnd = "\r") {
+    QString text = store.WriteDataString();
+    if (QByteArray(lineEnd) != "\r")
+        text.replace(u'\r', QString::fromLatin1(lineEnd));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+class PoolDocumentTest : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A saved 64-team pool with two entries and a few results.
+    QString savedPool() {
+        PoolDocument doc(prompter);
+        doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+        const int a = doc.AddEntry(QStringLiteral("Alice"));
+        doc.AddEntry(QStringLiteral("Bob"));
+        doc.SetPick(a, 1, 1);
+        doc.SetPick(a, 63, -3);
+        doc.SetPick(0, 1, 1);
+        const QString file = path(QStringLiteral("Office Pool.thl"));
+        EXPECT_EQ(doc.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
+        return file;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsAloneUnsavedAndWithoutAFile) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    ASSERT_EQ(doc.entries().size(), 1);
+    EXPECT_EQ(doc.entries()[0].name, QStringLiteral("The Results"));
+    EXPECT_EQ(doc.entries()[0].ID, 0);
+    EXPECT_EQ(doc.entries()[0].UBoundPicks(), 67);
+    EXPECT_EQ(doc.teams().size(), 69);
+    EXPECT_EQ(doc.teams()[1].name, QStringLiteral("Virginia"));
+    EXPECT_EQ(doc.regionNames()[4], QStringLiteral("FINAL FOUR"));
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("Results DB Name"), {}),
+              QStringLiteral("Results_2014_Men"));
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Payout Places"), 0), 5);
+    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.filePath().isEmpty());
+    EXPECT_EQ(doc.windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(doc.suggestedSaveName(), QStringLiteral("Untitled.thl"));
+    EXPECT_FALSE(doc.canSaveInPlace());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // With the First Four off the four extra teams are out from the start.
+    doc.SetEliminatedForTeams();
+    EXPECT_EQ(doc.teamsLeft(), 64);
+}
+
+TEST_F(PoolDocumentTest, InvalidTeamsTextIsRefusedAndThePoolOpensWithoutTeams) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(QStringLiteral("not a team list"));
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Sorry, This is not a valid pool teams file"));
+    ASSERT_EQ(doc.entries().size(), 1);
+    EXPECT_EQ(doc.teams().size(), 69); // padded, all empty
+    EXPECT_TRUE(doc.teams()[1].name.isEmpty());
+}
+
+TEST_F(PoolDocumentTest, SavedPoolReopensWithTheSameDataAndSaved) {
+    const QString file = savedPool();
+    PoolDocument doc(prompter);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
+        << doc.explanation().toStdString();
+    ASSERT_EQ(doc.entries().size(), 3);
+    EXPECT_EQ(doc.entries()[1].name, QStringLiteral("Alice"));
+    EXPECT_EQ(doc.entries()[1].picksArray[1], 1);
+    EXPECT_EQ(doc.entries()[1].picksArray[63], -3);
+    EXPECT_EQ(doc.entries()[0].picksArray[1], 1);
+    EXPECT_EQ(doc.entries()[2].ID, 2);
+    EXPECT_EQ(doc.windowTitle(), QStringLiteral("Office Pool"));
+    EXPECT_TRUE(doc.canSaveInPlace());
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("Application Name"), {}),
+              QStringLiteral("Tallyhouse 2014"));
+    EXPECT_TRUE(doc.store().GetBoolean(QStringLiteral("File Created Date Has Been Set"), false));
+
+    // The first save's creation date stays; the modification date is renewed.
+    const QString created = doc.store().GetString(QStringLiteral("File Created Date"), {});
+    ASSERT_EQ(doc.SaveFile(file, {std::nullopt, 1, 300}), PoolDocument::SaveStatus::Saved);
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("File Created Date"), {}), created);
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Page Panel Value"), -1),
+              0); // the Reports page is stored as 0
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Splitter Database Position"), -1), 300);
+}
+
+TEST_F(PoolDocumentTest, UnwritableTargetKeepsThePoolModifiedAndTheOldFile) {
+    const QString file = savedPool();
+    const QByteArray before = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    PoolDocument doc(prompter);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
+    doc.AddEntry(QStringLiteral("Carol"));
+    // A folder that does not exist, a "folder" that is a file, and no file at all.
+    for (const QString &target : QStringList{path(QStringLiteral("no such folder/x.thl")),
+                                             file + QStringLiteral("/x.thl"), QString()}) {
+        prompter.clear();
+        EXPECT_EQ(doc.SaveFile(target, {}), PoolDocument::SaveStatus::NeedsSaveAs);
+        EXPECT_TRUE(prompter.lastMessage().startsWith(
+            QStringLiteral("File does not exist or file is not writeable.")));
+        EXPECT_FALSE(doc.isSaved());
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(PoolDocumentTest, AFailedWriteKeepsThePoolModified) {
+    // A file that can be written in place but whose folder takes no new file,
+    // so the write-then-rename cannot complete.
+    const QString target = QStringLiteral("/proc/self/comm");
+    if (!QFileInfo(target).isWritable())
+        GTEST_SKIP() << "no such file on this system";
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    EXPECT_EQ(doc.SaveFile(target, {}), PoolDocument::SaveStatus::Failed);
+    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.filePath().isEmpty());
+    EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage());
+}
+
+TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName) {
+    struct Case {
+        const char *appName;
+        const char *lineEnd;
+        bool accepted;
+    };
+    const Case cases[] = {{"Tallyhouse 2014", "\r\n", true},  {"TALLYHOUSE 2009", "\r", true},
+                          {"My tallyhouse pool", "\r", true}, {"Tallyhouse 2014", "\n", false},
+                          {"Other Program", "\r", false},     {nullptr, "\r", false}};
+    for (const Case &c : cases) {
+        FileClass store;
+        if (c.appName)
+            store.SetString(QStringLiteral("Application Name"), QString::fromLatin1(c.appName));
+        store.SetString(QStringLiteral("The Results URL"),
+                        QStringLiteral("http://x/TournamentResults/Men2014.txt"));
+        store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.2"));
+        store.SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body {}"));
+        const QString file = path(QStringLiteral("plain.thl"));
+        writePlain(file, store, c.lineEnd);
+        PoolDocument doc(prompter);
+        const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+        EXPECT_EQ(opened.status == PoolDocument::OpenStatus::Opened, c.accepted) << c.appName << c.lineEnd;
+        if (c.accepted) {
+            EXPECT_EQ(doc.store().GetString(QStringLiteral("Results DB Name"), {}),
+                      QStringLiteral("Men2014"));
+            EXPECT_EQ(doc.entries().size(), 1);
+            EXPECT_EQ(doc.filePath(), QFileInfo(file).absoluteFilePath());
+            // A plain-text pool takes the default style sheets in place of its own.
+            const QString master = doc.store().GetString(QStringLiteral("MasterStyles.css"), {});
+            EXPECT_NE(master, QStringLiteral("body {}"));
+            EXPECT_FALSE(master.isEmpty());
+            EXPECT_FALSE(doc.store().GetString(QStringLiteral("BracketStyles.css"), {}).isEmpty());
+        } else {
+            EXPECT_TRUE(doc.filePath().isEmpty());
+        }
+    }
+    EXPECT_TRUE(PoolDocument::notCompatibleMessage(path(QStringLiteral("x.tms")))
+                    .startsWith(QStringLiteral("x.tms is not a compatible Tallyhouse File.\n\n")));
+}
+
+TEST_F(PoolDocumentTest, AnEarlyVersionOpensWithoutItsFile) {
+    FileClass store;
+    store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
+    store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("0.0"));
+    store.SetInteger(QStringLiteral("Page Panel Value"), 2);
+    const QString file = path(QStringLiteral("early.thl"));
+    writePlain(file, store);
+    PoolDocument doc(prompter);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
+    EXPECT_TRUE(doc.filePath().isEmpty());
+    EXPECT_EQ(doc.windowTitle(), QStringLiteral("Tallyhouse 2014: Untitled"));
+    EXPECT_EQ(doc.storedPage(), 0);
+}
+
+TEST_F(PoolDocumentTest, APoolWhoseEntriesFailToLoadIsRefusedWhole) {
+    const QString file = savedPool();
+    PoolDocument good(prompter);
+    ASSERT_EQ(good.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
+    // Cut the second entry's record short, as a damaged file would have it.
+    FileClass damaged = good.store();
+    QString record = damaged.GetString(QStringLiteral("Pool Entries(1) Data"), {});
+    damaged.SetString(QStringLiteral("Pool Entries(1) Data"), record.left(record.size() / 2));
+    const QString broken = path(QStringLiteral("broken.thl"));
+    ASSERT_TRUE(ThCrypt::EncryptFile(damaged.WriteDataString(), broken, prompter));
+
+    PoolDocument doc(prompter);
+    const PoolDocument::OpenResult opened = doc.OpenFileData(broken);
+    EXPECT_EQ(opened.status, PoolDocument::OpenStatus::Damaged);
+    EXPECT_EQ(opened.message, QStringLiteral("ERROR: Problem in InitializeAndLoadControls function."));
+    EXPECT_FALSE(opened.explanation.isEmpty());
+    EXPECT_TRUE(doc.filePath().isEmpty());
+}
+
+// An earlier-edition pool: 65 teams, 64 picks per entry, the play-in game first.
+struct ConversionCase {
+    const char *name;
+    bool playIn;
+    int nextSeed; // 0: key absent
+    const char *firstFour;
+    int playInGame; // index receiving the old play-in pick, 0 for none
+    int copiedTeam; // team taking team 65's values, 0 for none
+};
+
+void PrintTo(const ConversionCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class ConversionTest : public PoolDocumentTest, public ::testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
+    const ConversionCase &c = GetParam();
+    FileClass store;
+    store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2010"));
+    store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.0"));
+    QList<TeamClass> teams;
+    for (int i = 0; i <= 65; ++i) {
+        TeamClass t;
+        t.ID = i;
+        t.name = QStringLiteral("Team %1").arg(i);
+        t.abbr = QStringLiteral("T%1").arg(i);
+        t.seed = i % 16 + 1;
+        teams.append(t);
+    }
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
+    QList<EntryClass> entries;
+    for (int e = 0; e < 2; ++e) {
+        EntryClass entry(64);
+        entry.name = e == 0 ? QStringLiteral("The Results") : QStringLiteral("Old Entry");
+        entry.ID = e;
+        entry.picksArray[1] = -30; // the old play-in pick, as a don't-count pick
+        for (int g = 2; g <= 64; ++g)
+            entry.picksArray[g] = g == 10 ? -10 : g;
+        entries.append(entry);
+    }
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
+    store.SetBoolean(QStringLiteral("Playin Game"), c.playIn);
+    if (c.nextSeed)
+        store.SetInteger(QStringLiteral("Playin NextSeed"), c.nextSeed);
+    store.SetArrayDouble(QStringLiteral("Scoring Values"), {1, 2, 4, 8, 16, 32, 64});
+    const QString file = path(QStringLiteral("old.th9"));
+    ASSERT_TRUE(ThCrypt::EncryptFile(store.WriteDataString(), file, prompter));
+
+    PoolDocument doc(prompter);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
+        << doc.explanation().toStdString();
+    ASSERT_EQ(doc.teams().size(), 69);
+    EXPECT_EQ(doc.teams()[68].ID, 68);
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("?")),
+              QString::fromLatin1(c.firstFour));
+    for (const EntryClass &entry : doc.entries()) {
+        ASSERT_EQ(entry.UBoundPicks(), 67);
+        EXPECT_EQ(entry.picksArray[0], 0);
+        for (int g = 1; g <= 63; ++g)
+            EXPECT_EQ(entry.picksArray[g], g + 1) << "game " << g; // moved down, don't-count mark dropped
+        for (int g = 64; g <= 67; ++g)
+            EXPECT_EQ(entry.picksArray[g], g == c.playInGame ? 30 : 0) << "game " << g;
+    }
+    if (c.copiedTeam) {
+        EXPECT_EQ(doc.teams()[c.copiedTeam].name, QStringLiteral("Team 65"));
+        EXPECT_EQ(doc.teams()[c.copiedTeam].abbr, QStringLiteral("Team 65"));
+        EXPECT_EQ(doc.teams()[c.copiedTeam].seed, teams[65].seed);
+    }
+    QList<double> basic;
+    doc.store().GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
+    EXPECT_EQ(basic, (QList<double>{1, 2, 4, 8, 16, 32, 64}));
+    // The file itself is not touched until the manager saves, and Save never overwrites it.
+    EXPECT_FALSE(doc.canSaveInPlace());
+    EXPECT_EQ(doc.suggestedSaveName(), QStringLiteral("old.thl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionTest,
+                         ::testing::Values(ConversionCase{"PlayInOff", false, 20, ",,,", 0, 0},
+                                           ConversionCase{"PlayInSlot20", true, 20, ",20,,", 65, 66},
+                                           ConversionCase{"PlayInDefaultSlot", true, 0, "2,,,", 64, 0},
+                                           ConversionCase{"PlayInSlot60", true, 60, ",,,60", 67, 68},
+                                           ConversionCase{"PlayInSlotOutOfRange", true, 70, "", 0, 0}),
+                         [](const ::testing::TestParamInfo<ConversionCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PoolDocumentTest, OnlyAPoolReallyOfTheEarlierFormIsConverted) {
+    // A current pool with a damaged team list keeps its picks where they are.
+    PoolDocument source(prompter);
+    source.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const int e = source.AddEntry(QStringLiteral("Entry"));
+    for (int g = 1; g <= 67; ++g)
+        source.SetPick(e, g, g % 60 + 1);
+    QList<TeamClass> shortList = source.teams().mid(0, 60);
+    source.rememberSettings([&](FileClass &store) {
+        PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), shortList);
+    });
+    const QString file = path(QStringLiteral("short.thl"));
+    ASSERT_EQ(source.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
+    PoolDocument doc(prompter);
+    ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
+    EXPECT_EQ(doc.teams().size(), 69);
+    for (int g = 1; g <= 67; ++g)
+        EXPECT_EQ(doc.entries()[1].picksArray[g], g % 60 + 1);
+
+    // 65 teams beside entries of 67 picks is not an earlier pool: refused, not shifted.
+    QList<TeamClass> earlierList = source.teams().mid(0, 66);
+    source.rememberSettings([&](FileClass &store) {
+        PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), earlierList);
+    });
+    ASSERT_EQ(source.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
+    PoolDocument refused(prompter);
+    EXPECT_EQ(refused.OpenFileData(file).status, PoolDocument::OpenStatus::Damaged);
+}
+
+TEST_F(PoolDocumentTest, EntryEditsMarkScoresAndReportsStale) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const std::function<void(PoolDocument &)> edits[] = {
+        [](PoolDocument &d) { d.AddEntry(QStringLiteral("New Entry")); },
+        [](PoolDocument &d) { d.DuplicateEntry(1, QStringLiteral("Copy")); },
+        [](PoolDocument &d) { d.DeleteEntries({2}); },
+    };
+    for (const auto &edit : edits) {
+        doc.CalculateAllScores();
+        doc.reportsRebuilt();
+        doc.SetSaved(true);
+        edit(doc);
+        EXPECT_TRUE(doc.scoresStale());
+        EXPECT_TRUE(doc.reportsStale());
+        EXPECT_FALSE(doc.isSaved());
+    }
+    EXPECT_EQ(doc.entries().size(), 2);
+    doc.DeleteEntries({0});
+    EXPECT_EQ(doc.entries().size(), 2); // The Results stays
+}
+
+TEST_F(PoolDocumentTest, ScoresAndEliminationsFollowTheResults) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    doc.rememberSettings([&](FileClass &store) {
+        store.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+    });
+    const int e = doc.AddEntry(QStringLiteral("Alice"));
+    doc.SetPick(e, 1, 1);
+    doc.SetPick(e, 2, 4);
+    doc.SetPick(0, 1, 1); // team 1 beats team 2
+    doc.SetPick(0, 2, 3); // team 3 beats team 4
+    doc.CalculateAllScores();
+    EXPECT_FALSE(doc.scoresStale());
+    EXPECT_TRUE(doc.reportsStale());
+    EXPECT_DOUBLE_EQ(doc.entries()[e].score, 1);
+
+    doc.SetEliminatedForTeams();
+    EXPECT_TRUE(doc.teams()[2].eliminated);
+    EXPECT_TRUE(doc.teams()[4].eliminated);
+    EXPECT_FALSE(doc.teams()[1].eliminated);
+    EXPECT_FALSE(doc.teams()[5].eliminated);
+    EXPECT_EQ(doc.teamsLeft(), 62);
+
+    doc.SetPick(0, 1, 0); // a cleared result brings both teams back
+    doc.SetEliminatedForTeams();
+    EXPECT_FALSE(doc.teams()[2].eliminated);
+    EXPECT_EQ(doc.teamsLeft(), 63);
+}
+
+TEST_F(PoolDocumentTest, BaselinesAreOfferedAtTheStoredTeamCounts) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    doc.SetEliminatedForTeams();
+    EXPECT_FALSE(doc.Check_Baselines()); // only The Results
+    doc.AddEntry(QStringLiteral("Alice"));
+    doc.setShowsKey(true);
+    EXPECT_FALSE(doc.Check_Baselines()); // not asked for
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Prompt for Baselines"), true); });
+    EXPECT_FALSE(doc.Check_Baselines()); // 64 teams left is no baseline
+    doc.rememberSettings([&](FileClass &store) {
+        store.SetString(QStringLiteral("Movement Baseline"), QStringLiteral(",64,"));
+    });
+    EXPECT_TRUE(doc.Check_Baselines());
+    EXPECT_FALSE(doc.scoresStale());
+    doc.setShowsKey(false);
+    EXPECT_FALSE(doc.Check_Baselines());
+}
+
+TEST_F(PoolDocumentTest, FillToResultsRepairsOnlyMismatchedDontCountPicks) {
+    QList<EntryClass> entries(3, EntryClass(67));
+    entries[0].picksArray[10] = 12;
+    entries[1].picksArray[10] = -7;  // names another team than The Results
+    entries[1].picksArray[11] = -5;  // The Results has not decided game 11
+    entries[1].picksArray[65] = -9;  // First Four games are never examined
+    entries[2].picksArray[10] = -12; // matches
+    EXPECT_TRUE(PoolConversion::HasFillToResultsFault(entries));
+    PoolConversion::FixFillToResults(entries);
+    EXPECT_EQ(entries[1].picksArray[10], -12);
+    EXPECT_EQ(entries[1].picksArray[11], 0);
+    EXPECT_EQ(entries[1].picksArray[65], -9);
+    EXPECT_EQ(entries[2].picksArray[10], -12);
+    EXPECT_FALSE(PoolConversion::HasFillToResultsFault(entries));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the one door
+
+qint32 teamsNotEliminated(const PoolDocument &doc) {
+    qint32 left = 0;
+    for (int i = 1; i < doc.teams().size(); ++i)
+        left += doc.teams().at(i).eliminated ? 0 : 1;
+    return left;
+}
+
+TEST_F(PoolDocumentTest, OpeningLeavesThePoolScored) {
+    const QString file = savedPool();
+    PoolDocument doc(prompter);
+    const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+    ASSERT_TRUE(opened.opened());
+    EXPECT_TRUE(opened.message.isEmpty());
+    // Eliminations, teams left and scores: team 2 lost game 1 of The Results.
+    EXPECT_TRUE(doc.teams().at(2).eliminated);
+    EXPECT_FALSE(doc.teams().at(1).eliminated);
+    EXPECT_EQ(doc.teamsLeft(), teamsNotEliminated(doc));
+    EXPECT_FALSE(doc.scoresStale());
+    EXPECT_TRUE(doc.reportsStale());
+    EXPECT_TRUE(doc.entries().at(1).correctPicks.value(1));
+    EXPECT_FALSE(doc.entries().at(2).correctPicks.value(1));
+}
+
+TEST_F(PoolDocumentTest, ARefusedOpenCarriesItsOneTextAndShowsNothing) {
+    struct Case {
+        const char *name;
+        PoolDocument::OpenStatus status;
+        QString message;
+    };
+    const QString notAPool = path(QStringLiteral("Teams.thl"));
+    writePlain(notAPool, FileClass());
+    const QString missing = path(QStringLiteral("Nowhere.thl"));
+    const Case cases[] = {
+        {"missing", PoolDocument::OpenStatus::Unreadable, ThCrypt::fileMissingMessage()},
+        {"not a pool", PoolDocument::OpenStatus::NotAPool, PoolDocument::notCompatibleMessage(notAPool)},
+    };
+    for (const Case &c : cases) {
+        PoolDocument doc(prompter);
+        prompter.clear();
+        const PoolDocument::OpenResult opened =
+            doc.OpenFileData(c.status == PoolDocument::OpenStatus::Unreadable ? missing : notAPool);
+        EXPECT_EQ(opened.status, c.status) << c.name;
+        EXPECT_EQ(opened.message, c.message) << c.name;
+        EXPECT_FALSE(opened.opened()) << c.name;
+        EXPECT_TRUE(prompter.shown().isEmpty()) << c.name; // the caller shows the text, once
+        EXPECT_TRUE(doc.filePath().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(PoolDocumentTest, RescoreWorksOutEliminationsTeamsLeftAndScoresInThatOrder) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const int e = doc.AddEntry(QStringLiteral("Alice"));
+    doc.SetPick(e, 1, 1);
+    doc.SetPick(0, 1, 1);
+    EXPECT_TRUE(doc.scoresStale());
+    EXPECT_FALSE(doc.teams().at(2).eliminated);
+    const qint32 before = doc.teamsLeft();
+    doc.rescore();
+    EXPECT_TRUE(doc.teams().at(2).eliminated);
+    EXPECT_EQ(doc.teamsLeft(), before - 1);
+    EXPECT_EQ(doc.teamsLeft(), teamsNotEliminated(doc));
+    EXPECT_FALSE(doc.scoresStale());
+    EXPECT_TRUE(doc.entries().at(e).correctPicks.value(1));
+}
+
+// What each change marks, as the dirty-flag pipeline says: every change marks
+// the pool modified; picks, the tiebreaker and the quick-pick and bogus flags
+// make the scores stale; name, e-mail, info fields and the paid flag only the
+// reports.
+TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const int e = doc.AddEntry(QStringLiteral("Alice"));
+    using Stale = PoolDocument::Stale;
+    struct Case {
+        const char *name;
+        std::function<void(PoolDocument &)> change;
+        Stale stale;
+    };
+    const Case cases[] = {
+        {"pick", [e](PoolDocument &d) { d.SetPick(e, 1, 2); }, Stale::Scores},
+        {"tiebreaker", [e](PoolDocument &d) { d.SetEntryTie(e, QStringLiteral("141")); }, Stale::Scores},
+        {"quick pick", [e](PoolDocument &d) { d.SetFlag({e}, PoolDocument::Flag::ZiviRaz, true); },
+         Stale::Scores},
+        {"bogus", [e](PoolDocument &d) { d.SetFlag({e}, PoolDocument::Flag::Bogus, true); }, Stale::Scores},
+        {"name", [e](PoolDocument &d) { d.SetEntryName(e, QStringLiteral("Alicia")); }, Stale::Reports},
+        {"e-mail", [e](PoolDocument &d) { d.SetEntryEmail(e, QStringLiteral("a@example.org")); },
+         Stale::Reports},
+        {"info", [e](PoolDocument &d) { d.SetEntryInfo(e, 7, QStringLiteral("Office")); }, Stale::Reports},
+        {"paid", [e](PoolDocument &d) { d.SetFlag({e}, PoolDocument::Flag::Paid, true); }, Stale::Reports},
+        {"whole entry",
+         [e](PoolDocument &d) {
+             EntryClass entry = d.entries().at(e);
+             entry.picksArray[2] = 3;
+             d.SetEntry(e, entry);
+         },
+         Stale::Scores},
+        {"scoring setting",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Using Upset Points"), true); });
+         },
+         Stale::Scores},
+        // What a settings change makes stale comes from the keys it changed.
+        {"shown setting",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Lock_Entries"), true); });
+         },
+         Stale::Nothing},
+        {"report setting",
+         [](PoolDocument &d) {
+             d.changeSettings(
+                 [](FileClass &s) { s.SetString(QStringLiteral("Web Pool Title"), QStringLiteral("Ours")); });
+         },
+         Stale::Reports},
+        {"one element of a scoring table",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 s.SetString(QStringLiteral("Scoring: Basic(3)"), QStringLiteral("99"));
+             });
+         },
+         Stale::Scores},
+        {"a report setting and a scoring setting",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 s.SetBoolean(QStringLiteral("Include Bogus Entries"), true);
+                 s.SetInteger(QStringLiteral("Payout Places"), 3);
+             });
+         },
+         Stale::Scores},
+        {"a scoring setting removed",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) { s.DeletePref(QStringLiteral("Tiebreaker")); });
+         },
+         Stale::Scores},
+        {"a scoring setting written unchanged",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 s.SetInteger(QStringLiteral("Payout Places"),
+                              s.GetInteger(QStringLiteral("Payout Places"), 0));
+             });
+         },
+         Stale::Nothing},
+        {"a form's value",
+         [](PoolDocument &d) {
+             d.changeSettings(
+                 [](FileClass &s) { s.SetString(QStringLiteral("WebEntry Title"), QStringLiteral("Join")); });
+         },
+         Stale::Nothing},
+        {"report definitions", [](PoolDocument &d) { d.SetReports({}); }, Stale::Reports},
+        {"teams", [](PoolDocument &d) { d.SetTeams(d.teams(), d.regionNames()); }, Stale::Scores},
+    };
+    for (const Case &c : cases) {
+        doc.CalculateAllScores();
+        doc.reportsRebuilt();
+        doc.SetSaved(true);
+        c.change(doc);
+        EXPECT_FALSE(doc.isSaved()) << c.name;
+        EXPECT_EQ(doc.scoresStale(), c.stale == Stale::Scores) << c.name;
+        EXPECT_EQ(doc.reportsStale(), c.stale == Stale::Reports) << c.name;
+    }
+    EXPECT_EQ(doc.entries().at(e).name, QStringLiteral("Alicia"));
+    EXPECT_EQ(doc.entries().at(e).info.value(7), QStringLiteral("Office"));
+    EXPECT_TRUE(doc.entries().at(e).paid);
+
+    // Remembered settings are kept with the next save but change nothing.
+    doc.SetSaved(true);
+    doc.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Splitter Bracket Position"), 99); });
+    EXPECT_TRUE(doc.isSaved());
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 99);
+    // Derived state is no change either.
+    doc.setTeamEliminated(5, true);
+    doc.ScoreEntry(e, doc.topology());
+    EXPECT_TRUE(doc.isSaved());
+}
+
+TEST_F(PoolDocumentTest, AddedEntriesTakeNewIdsInOrder) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    int announced = 0;
+    QObject::connect(&doc, &PoolDocument::entriesChanged, [&] { ++announced; });
+    const int first =
+        doc.AddEntries({doc.blankEntry(QStringLiteral("A")), doc.blankEntry(QStringLiteral("B"), true)});
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(announced, 1); // one announcement for the batch
+    EXPECT_EQ(doc.entries().at(1).ID, 1);
+    EXPECT_EQ(doc.entries().at(2).ID, 2);
+    EXPECT_TRUE(doc.entries().at(2).ziviRaz);
+    const int copy = doc.DuplicateEntry(2, QStringLiteral("B copy"));
+    EXPECT_EQ(doc.entries().at(copy).ID, 3);
+    EXPECT_EQ(doc.entries().at(copy).name, QStringLiteral("B copy"));
+    EXPECT_EQ(doc.DuplicateEntry(9, QStringLiteral("none")), -1);
+}
+
+TEST_F(PoolDocumentTest, ImportedTeamsReplaceTheFieldOrNothing) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const QString before = doc.teams().at(1).name;
+    doc.SetSaved(true);
+    EXPECT_FALSE(doc.ImportTeams(QStringLiteral("not a team list")));
+    EXPECT_TRUE(doc.isSaved());
+    EXPECT_EQ(doc.teams().at(1).name, before);
+    ASSERT_TRUE(doc.ImportTeams(PoolFixtures::teamsText(QStringLiteral("Teams_2013_Men"))));
+    EXPECT_FALSE(doc.isSaved());
+    EXPECT_TRUE(doc.scoresStale());
+    EXPECT_NE(doc.teams().at(1).name, before);
+    EXPECT_EQ(doc.store().GetString(QStringLiteral("Results DB Name"), {}),
+              QStringLiteral("Results_2013_Men"));
+}
+
+} // namespace
