@@ -168,7 +168,8 @@ void ccScoring::ApplyScoringChanges() {
     prefs_.tieFirstPlace = cbTieFirstPlace_->isChecked();
     prefs_.tiebreaker = tieBreakerSelection_;
     const ScoringPrefs values = prefs_;
-    pool_->rememberSettings([values](FileClass &s) { values.applyTables(s); });
+    // What the new tables make stale (the scores) follows from the keys they change.
+    pool_->changeSettings([values](FileClass &s) { values.applyTables(s); });
 }
 
 void ccScoring::FirstFourStateChange(bool on) {

@@ -417,8 +417,7 @@ TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBef
             p.doc.SetPick(e, g, (g * 7 + i) % 3 ? g * 2 - 1 : g * 2);
     }
     p.doc.changeSettings(
-        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); },
-        PoolDocument::Stale::Reports);
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
     WebSite::bringUpToDate(p.doc, *p.rc);
     const BracketPool pool = WebSite::bracketPool(p.doc);
     WebSiteWriter writer(*p.rc, pool);

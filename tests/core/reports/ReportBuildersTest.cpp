@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/ModelGlobals.h"
+#include "core/model/PoolSettings.h"
 #include "core/reports/ReportBuilders.h"
 #include "core/reports/ReportManager.h"
 
@@ -121,7 +122,8 @@ TEST(StandingsBuilder, RanksBogusKeyRowAndMovement) {
     EXPECT_EQ(ann.at(2).target, QStringLiteral("bracket1.htm"));
     EXPECT_EQ(ann.at(1).kind, ReportCell::Kind::Image);
     EXPECT_EQ(ann.at(1).target, QStringLiteral("<img up>"));
-    EXPECT_EQ(rowOf(rows, QStringLiteral("Bob")).at(1).target, defaultMoveDownImage());
+    EXPECT_EQ(rowOf(rows, QStringLiteral("Bob")).at(1).target,
+              PoolSettings::defaultText(PoolSettings::reportDownImageUrl));
     for (const ReportRow &row : rows)
         EXPECT_EQ(row.size(), 34);
     // More than 16 teams left: no outcome figures, the correct-pick share stays.

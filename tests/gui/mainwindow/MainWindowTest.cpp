@@ -472,8 +472,7 @@ TEST_F(MainWindowTest, LookingAtEveryPageAndReportOfASavedPoolChangesNothing) {
         for (int g = 1; g <= 16; ++g)
             doc.SetPick(0, g, 2 * g - 1);
         // The brackets are incomplete: leaving one asks nothing.
-        doc.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Verify Brackets"), false); },
-                           PoolDocument::Stale::Nothing);
+        doc.changeSettings([](FileClass &s) { s.SetBoolean(QStringLiteral("Verify Brackets"), false); });
         file = dir.filePath(QStringLiteral("Looked At.thl"));
         saveAnswers << file;
         ASSERT_TRUE(w->SaveFileAs());
