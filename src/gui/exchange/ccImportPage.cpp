@@ -89,7 +89,6 @@ ccImportPage::ccImportPage(ExchangeCommands &commands, QWidget *parent)
             &ccImportPage::efWebEntryContents_TextChange);
     connect(bImportEmail_, &QPushButton::clicked, this, &ccImportPage::bImportEmail_Action);
     connect(bImportContents_, &QPushButton::clicked, this, &ccImportPage::bImportContents_Action);
-    setMinimumSize(2 * kGroupMinWidth + kBarWidth + 4 * kMargin, 300);
     layoutPage();
 }
 
@@ -99,27 +98,49 @@ QRadioButton *ccImportPage::rbEmailImport(int index) const {
     return index >= 0 && index < 3 ? rbEmailImport_[index] : nullptr;
 }
 
-int ccImportPage::splitterMax() const {
-    return qMax(kGroupMinWidth + kMargin, width() - kGroupMinWidth - kBarWidth - kMargin);
+// A group is never narrower than what its controls need side by side.
+int ccImportPage::groupWidth(const QGroupBox *group) const {
+    return qMax(kGroupMinWidth, group->minimumSizeHint().width());
 }
 
+QSize ccImportPage::minimumSizeHint() const {
+    return {groupWidth(groupEmails_) + groupWidth(groupDatabase_) + kBarWidth + 2 * kMargin, 300};
+}
+
+int ccImportPage::splitterMin() const {
+    return groupWidth(groupEmails_) + kMargin;
+}
+
+int ccImportPage::splitterMax() const {
+    return qMax(splitterMin(), width() - groupWidth(groupDatabase_) - kBarWidth - kMargin);
+}
+
+// The place asked for is kept while the page is narrower than it needs (a
+// page not yet shown has no width of its own); the layout bounds what is drawn.
 void ccImportPage::setSplitterPosition(int position) {
-    splitterPos_ = qBound(kGroupMinWidth + kMargin, position, splitterMax());
+    splitterPos_ = qMax(splitterMin(), position);
     layoutPage();
 }
 
 void ccImportPage::layoutPage() {
     const int w = width(), h = height();
-    const int p = qBound(kGroupMinWidth + kMargin, splitterPos_, splitterMax());
+    const int p = qBound(splitterMin(), splitterPos_, splitterMax());
     groupEmails_->setGeometry(kMargin, kMargin, p - kMargin, h - 2 * kMargin);
     splitter_->setGeometry(p, kMargin, kBarWidth, h - 2 * kMargin);
     groupDatabase_->setGeometry(p + kBarWidth, kMargin, qMax(0, w - p - kBarWidth - kMargin),
                                 h - 2 * kMargin);
+    splitter_->model().MinLimit = splitterMin();
     splitter_->model().MaxLimit = splitterMax();
 }
 
 void ccImportPage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    layoutPage();
+}
+
+// The groups' needs are known once their styles are applied, when first shown.
+void ccImportPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
     layoutPage();
 }
 

@@ -41,12 +41,18 @@ public:
     void bImportEmail_Action();
     void bImportContents_Action();
 
+    // Wide enough for both groups' controls side by side, uncut.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void layoutPage();
+    int splitterMin() const;
     int splitterMax() const;
+    int groupWidth(const QGroupBox *group) const;
 
     ExchangeCommands &commands_;
     QGroupBox *groupEmails_ = nullptr;

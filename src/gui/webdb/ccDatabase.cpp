@@ -82,18 +82,23 @@ ccDatabase::ccDatabase(QWidget *parent) : QWidget(parent), request_(new ServerRe
     bbSettings_ = new QPushButton(QStringLiteral("Settings..."), this);
     bbSettings_->setObjectName(QStringLiteral("bbSettings"));
 
+    // The import switch sits under the buttons, so the panel fits beside the
+    // e-mail group on the import page at the main window's first size.
     auto *top = new QHBoxLayout;
     top->addWidget(bLoad_);
     top->addWidget(bImportData_);
-    top->addWidget(cbImportNew_);
     top->addStretch(1);
     top->addWidget(bClear_);
+    auto *options = new QHBoxLayout;
+    options->addWidget(cbImportNew_);
+    options->addStretch(1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(stStatus_, 1);
     bottom->addWidget(bbSettings_, 0, Qt::AlignBottom);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
+    layout->addLayout(options);
     layout->addWidget(lbDatabase_, 1);
     layout->addLayout(bottom);
 

@@ -400,3 +400,24 @@ TEST(MainWindowImportPage, ImportedEntriesAreListedSelectedAndShown) {
 }
 
 } // namespace
+
+// The page in the main window at its first size, under the default font,
+// with the online database panel it holds: no text is cut, no control
+// overlaps another or reaches past its window's edge.
+TEST(MainWindowImportPage, ThePageShowsItsTextsWhole) {
+    ScriptedPrompter prompter;
+    const wMainWin::Hooks saved = wMainWin::hooks();
+    wMainWin::hooks().newPoolTeams = [] {
+        return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    };
+    QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
+    ASSERT_TRUE(w);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
+    w->GoToPanel(3);
+    QTest::qWait(20);
+    const QStringList cut = LayoutChecks::misfits(w->importPage(), w.data());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    delete w.data();
+    wMainWin::hooks() = saved;
+}
