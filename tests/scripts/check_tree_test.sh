@@ -16,16 +16,16 @@ fail() {
 # A tree: the script, the formatting rules, and files given as
 # "path:line of text" (several lines of one file joined by |).
 make_tree() {
-    local tree=$1 spec path text
+    local tree=$1 entry path text
     shift
     rm -rf "$tree"
     mkdir -p "$tree/scripts"
     cp "$source_dir/scripts/check-tree.sh" "$tree/scripts/"
     cp "$source_dir/.clang-format" "$tree/"
     git -C "$tree" init -q
-    for spec in "$@"; do
-        path=${spec%%:*}
-        text=${spec#*:}
+    for entry in "$@"; do
+        path=${entry%%:*}
+        text=${entry#*:}
         mkdir -p "$tree/$(dirname "$path")"
         printf '%s\n' "${text//|/$'\n'}" >"$tree/$path"
     done
