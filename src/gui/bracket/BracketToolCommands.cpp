@@ -39,28 +39,27 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
     wZiviRaz sheet(prompter, int(templates.size()), window);
     if (selected.size() == 1 && templates.size() == 1) {
         const EntryClass &shown = pool.entries().at(templates.first());
-        sheet.efName->setText(shown.name);
-        sheet.efEmail->setText(shown.email);
-        sheet.efNumber->setFocus();
+        sheet.efName()->setText(shown.name);
+        sheet.efEmail()->setText(shown.email);
+        sheet.efNumber()->setFocus();
     } else if (selected.size() >= 2) {
-        sheet.efName->setText(QStringLiteral("[%1 Entries Selected...]").arg(selected.size()));
-        sheet.efEmail->setText(QStringLiteral(" ... "));
-        sheet.efName->setEnabled(false);
-        sheet.efEmail->setEnabled(false);
-        sheet.efNumber->setFocus();
+        sheet.efName()->setText(QStringLiteral("[%1 Entries Selected...]").arg(selected.size()));
+        sheet.efEmail()->setText(QStringLiteral(" ... "));
+        sheet.efName()->setEnabled(false);
+        sheet.efEmail()->setEnabled(false);
+        sheet.efNumber()->setFocus();
     }
-    sheet.cbFormat->setCurrentText(
-        pool.store().GetString(QString::fromLatin1(QuickPicks::kFormatKey), sheet.cbFormat->currentText()));
-    sheet.exec();
-    if (!sheet.saved)
+    sheet.cbFormat()->setCurrentText(
+        pool.store().GetString(QString::fromLatin1(QuickPicks::kFormatKey), sheet.cbFormat()->currentText()));
+    if (sheet.exec() != QDialog::Accepted)
         return {};
 
     QuickPicks::Options options;
-    options.name = sheet.efName->text();
-    options.email = sheet.efEmail->text();
-    options.number = sheet.efNumber->text();
-    options.randomizeAll = sheet.rbRandom[0]->isChecked();
-    options.format = sheet.cbFormat->currentText();
+    options.name = sheet.efName()->text();
+    options.email = sheet.efEmail()->text();
+    options.number = sheet.efNumber()->text();
+    options.randomizeAll = sheet.rbRandom(0)->isChecked();
+    options.format = sheet.cbFormat()->currentText();
     QRandomGenerator seeded = QRandomGenerator::securelySeeded();
     return QuickPicks::GenerateZiviRazs(pool, templates, options, random ? *random : seeded, progress);
 }
@@ -68,10 +67,9 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
 std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const EntryRows &rows) {
     wFind sheet(window);
     sheet.setFields(FindBracket::fieldNames(pool.store()), FindBracket::storedFields(pool.store()));
-    sheet.exec();
-    const QString text = sheet.efFind->text();
-    if (!sheet.doTheFind)
+    if (sheet.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QString text = sheet.efFind()->text();
     const FindBracket::Fields fields = sheet.checkedFields();
     // The choice is kept with the pool's next save.
     pool.rememberSettings([&fields](FileClass &store) { FindBracket::storeFields(store, fields); });
@@ -133,7 +131,7 @@ std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, 
 ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompter, Keyring &keyring,
                                            QWidget *window)
     : pool_(pool), prompter_(prompter), keyring_(keyring), window_(window) {
-    askToken = [this] {
+    askToken_ = [this] {
         QInputDialog dialog(window_);
         dialog.setObjectName(QStringLiteral("ResultsUploadToken"));
         dialog.setWindowTitle(QStringLiteral("Upload Results"));
@@ -141,7 +139,7 @@ ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompte
         dialog.setTextEchoMode(QLineEdit::Password);
         return dialog.exec() == QDialog::Accepted ? dialog.textValue().trimmed() : QString();
     };
-    showReply = [this](const ResultsUpload::Outcome &outcome) {
+    showReply_ = [this](const ResultsUpload::Outcome &outcome) {
         // The server's words are shown as they came: the Prompter never
         // reads a message as markup.
         PromptRequest reply;
@@ -151,8 +149,8 @@ ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompte
         prompter_.ask(reply);
     };
     connect(&uploader_, &ResultsUploader::finished, this, [this](const ResultsUpload::Outcome &outcome) {
-        if (showReply)
-            showReply(outcome);
+        if (showReply_)
+            showReply_(outcome);
         emit finished(outcome);
     });
 }
@@ -170,12 +168,12 @@ bool ResultsUploadCommand::Upload_Results() {
     const QString key = QString::fromLatin1(ResultsUpload::kTokenKey);
     QString token;
     if (!keyring_.read(key, token) || token.isEmpty()) {
-        token = askToken ? askToken() : QString();
+        token = askToken_ ? askToken_() : QString();
         if (token.isEmpty())
             return false;
         keyring_.write(key, token); // when the keyring refuses, the token serves this upload only
     }
-    return uploader_.start(ResultsUpload::request(pool_, token, timeoutSeconds));
+    return uploader_.start(ResultsUpload::request(pool_, token, timeoutSeconds_));
 }
 
 bool ResultsUploadCommand::running() const {

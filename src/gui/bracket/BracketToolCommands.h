@@ -72,9 +72,11 @@ public:
     bool running() const;
 
     // Seams: the token dialog (empty: none given) and the reply box.
-    std::function<QString()> askToken;
-    std::function<void(const ResultsUpload::Outcome &)> showReply;
-    int timeoutSeconds = Http::kDefaultTimeoutSeconds;
+    void setAskToken(std::function<QString()> ask) { askToken_ = std::move(ask); }
+    void setShowReply(std::function<void(const ResultsUpload::Outcome &)> show) {
+        showReply_ = std::move(show);
+    }
+    void setTimeoutSeconds(int seconds) { timeoutSeconds_ = seconds; }
 
 signals:
     void finished(const ResultsUpload::Outcome &outcome);
@@ -85,4 +87,7 @@ private:
     Keyring &keyring_;
     QPointer<QWidget> window_;
     ResultsUploader uploader_;
+    std::function<QString()> askToken_;
+    std::function<void(const ResultsUpload::Outcome &)> showReply_;
+    int timeoutSeconds_ = Http::kDefaultTimeoutSeconds;
 };

@@ -10,8 +10,8 @@ class ThListbox;
 
 // The sheet in which the manager chooses entries for a comparison: every
 // entry of the pool (The Results included) with its score, best first, any
-// number selectable. After it is hidden the caller reads user_canceled and
-// the chosen entries.
+// number selectable. exec() is QDialog::Accepted when it was left with
+// Compare; the caller then reads the chosen entries.
 class wCompareSelect : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wCompareSelect)
@@ -19,19 +19,14 @@ class wCompareSelect : public QDialog {
 public:
     explicit wCompareSelect(const PoolDocument &pool, QWidget *parent = nullptr);
 
-    bool user_canceled = false;
-
-    ThListbox *lbEntries = nullptr;
-    QLabel *StaticText1 = nullptr;
-    QLabel *stSelected = nullptr;
-    QPushButton *bCancel = nullptr;
-    QPushButton *bCompare = nullptr;
+    ThListbox *lbEntries() const { return lbEntries_; }
+    QLabel *StaticText1() const { return staticText1_; }
+    QLabel *stSelected() const { return stSelected_; }
+    QPushButton *bCancel() const { return bCancel_; }
+    QPushButton *bCompare() const { return bCompare_; }
 
     // The entry indexes of the selected rows, in the list's displayed order.
     QList<int> selectedEntries() const;
-
-    // Escape and the window's close leave the sheet as Cancel does.
-    void reject() override;
 
 private:
     void lbEntries_Open(const PoolDocument &pool);
@@ -39,4 +34,10 @@ private:
     void paintRows();
     void bCompare_Action();
     void bCancel_Action();
+
+    ThListbox *lbEntries_ = nullptr;
+    QLabel *staticText1_ = nullptr;
+    QLabel *stSelected_ = nullptr;
+    QPushButton *bCancel_ = nullptr;
+    QPushButton *bCompare_ = nullptr;
 };

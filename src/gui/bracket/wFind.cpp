@@ -26,23 +26,23 @@ wFind::wFind(QWidget *parent) : QDialog(parent) {
         l->setFont(small);
     }
 
-    efFind = new QLineEdit(this);
-    efFind->setObjectName(QStringLiteral("efFind"));
-    efFind->setMinimumWidth(237);
+    efFind_ = new QLineEdit(this);
+    efFind_->setObjectName(QStringLiteral("efFind"));
+    efFind_->setMinimumWidth(237);
 
     // The boxes in two columns: fields 0 to 3 on the left, 4 to 6 on the right.
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
     grid->addWidget(find, 0, 0);
-    grid->addWidget(efFind, 0, 1, 1, 2);
+    grid->addWidget(efFind_, 0, 1, 1, 2);
     grid->addWidget(in, 1, 0);
     for (int n = 0; n < FindBracket::kFieldCount; ++n) {
-        cbInfo[n] = new QCheckBox(this);
-        cbInfo[n]->setObjectName(QStringLiteral("cbInfo%1").arg(n));
-        cbInfo[n]->setFont(small);
-        cbInfo[n]->setChecked(FindBracket::kDefaultFields[n]);
-        grid->addWidget(cbInfo[n], 1 + n % 4, 1 + n / 4);
+        cbInfo_[n] = new QCheckBox(this);
+        cbInfo_[n]->setObjectName(QStringLiteral("cbInfo%1").arg(n));
+        cbInfo_[n]->setFont(small);
+        cbInfo_[n]->setChecked(FindBracket::kDefaultFields[n]);
+        grid->addWidget(cbInfo_[n], 1 + n % 4, 1 + n / 4);
     }
     // Each column of boxes is 125 wide, wider when a field name needs it.
     for (int column : {1, 2}) {
@@ -50,15 +50,15 @@ wFind::wFind(QWidget *parent) : QDialog(parent) {
         grid->setColumnMinimumWidth(column, 125);
     }
 
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    bFind = new QPushButton(QStringLiteral("Find"), this);
-    bFind->setObjectName(QStringLiteral("bFind"));
-    bFind->setDefault(true);
-    bFind->setAutoDefault(true);
+    bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel_->setObjectName(QStringLiteral("bCancel"));
+    bFind_ = new QPushButton(QStringLiteral("Find"), this);
+    bFind_->setObjectName(QStringLiteral("bFind"));
+    bFind_->setDefault(true);
+    bFind_->setAutoDefault(true);
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(bCancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(bFind, QDialogButtonBox::AcceptRole);
+    buttons->addButton(bCancel_, QDialogButtonBox::RejectRole);
+    buttons->addButton(bFind_, QDialogButtonBox::AcceptRole);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 14, 20, 20);
@@ -67,33 +67,31 @@ wFind::wFind(QWidget *parent) : QDialog(parent) {
     layout->addWidget(buttons);
     resize(348, 197);
     keepDesignMinimum(this, QSize(348, 197));
-    efFind->setFocus();
+    efFind_->setFocus();
 
-    connect(bFind, &QPushButton::clicked, this, &wFind::bFind_Action);
-    connect(bCancel, &QPushButton::clicked, this, &wFind::bCancel_Action);
+    connect(bFind_, &QPushButton::clicked, this, &wFind::bFind_Action);
+    connect(bCancel_, &QPushButton::clicked, this, &wFind::bCancel_Action);
 }
 
 void wFind::setFields(const QList<QString> &names, const FindBracket::Fields &checked) {
     for (int n = 0; n < FindBracket::kFieldCount; ++n) {
         // The pool's own name for the field, shown as it is.
-        cbInfo[n]->setText(names.value(n));
-        cbInfo[n]->setChecked(checked[n]);
+        cbInfo_[n]->setText(names.value(n));
+        cbInfo_[n]->setChecked(checked[n]);
     }
 }
 
 FindBracket::Fields wFind::checkedFields() const {
     FindBracket::Fields fields{};
     for (int n = 0; n < FindBracket::kFieldCount; ++n)
-        fields[n] = cbInfo[n]->isChecked();
+        fields[n] = cbInfo_[n]->isChecked();
     return fields;
 }
 
 void wFind::bFind_Action() {
-    doTheFind = true;
     accept();
 }
 
 void wFind::bCancel_Action() {
-    doTheFind = false;
     reject();
 }

@@ -9,8 +9,8 @@ class QLineEdit;
 class QPushButton;
 
 // The find sheet: the text to find and one box per searchable entry field,
-// captioned with the pool's names for the fields. doTheFind is true once the
-// sheet was left with Find.
+// captioned with the pool's names for the fields. exec() is
+// QDialog::Accepted when the sheet was left with Find.
 class wFind : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wFind)
@@ -18,12 +18,10 @@ class wFind : public QDialog {
 public:
     explicit wFind(QWidget *parent = nullptr);
 
-    bool doTheFind = false;
-
-    QLineEdit *efFind = nullptr;
-    QCheckBox *cbInfo[FindBracket::kFieldCount] = {};
-    QPushButton *bFind = nullptr;
-    QPushButton *bCancel = nullptr;
+    QLineEdit *efFind() const { return efFind_; }
+    QCheckBox *cbInfo(int n) const { return n >= 0 && n < FindBracket::kFieldCount ? cbInfo_[n] : nullptr; }
+    QPushButton *bFind() const { return bFind_; }
+    QPushButton *bCancel() const { return bCancel_; }
 
     // Captions and checked states of the boxes.
     void setFields(const QList<QString> &names, const FindBracket::Fields &checked);
@@ -32,4 +30,9 @@ public:
 private:
     void bFind_Action();
     void bCancel_Action();
+
+    QLineEdit *efFind_ = nullptr;
+    QCheckBox *cbInfo_[FindBracket::kFieldCount] = {};
+    QPushButton *bFind_ = nullptr;
+    QPushButton *bCancel_ = nullptr;
 };

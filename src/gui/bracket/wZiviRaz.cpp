@@ -41,56 +41,56 @@ wZiviRaz::wZiviRaz(Prompter &prompter, int templateCount, QWidget *parent)
     setWindowTitle(QStringLiteral("Generate ZiviRazs"));
     setWindowModality(Qt::WindowModal);
 
-    efName = new QLineEdit(this);
-    efName->setObjectName(QStringLiteral("efName"));
-    efName->setMinimumWidth(214);
-    efEmail = new QLineEdit(this);
-    efEmail->setObjectName(QStringLiteral("efEmail"));
-    efNumber = new numberTextField(this);
-    efNumber->setText(QStringLiteral("1"));
-    efNumber->setObjectName(QStringLiteral("efNumber"));
+    efName_ = new QLineEdit(this);
+    efName_->setObjectName(QStringLiteral("efName"));
+    efName_->setMinimumWidth(214);
+    efEmail_ = new QLineEdit(this);
+    efEmail_->setObjectName(QStringLiteral("efEmail"));
+    efNumber_ = new numberTextField(this);
+    efNumber_->setText(QStringLiteral("1"));
+    efNumber_->setObjectName(QStringLiteral("efNumber"));
 
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    rbRandom[0] = new QRadioButton(QStringLiteral("Randomize All Picks"), this);
-    rbRandom[0]->setObjectName(QStringLiteral("rbRandom0"));
-    rbRandom[0]->setChecked(true);
-    rbRandom[0]->setToolTip(QStringLiteral("If the Selected brackets have picks filled in than selecting "
-                                           "\"Blank Picks Only\" will randomize only the "
-                                           "picks which have not been entered."));
-    rbRandom[1] = new QRadioButton(QStringLiteral("Randomize Blank Picks Only"), this);
-    rbRandom[1]->setObjectName(QStringLiteral("rbRandom1"));
-    for (QRadioButton *rb : rbRandom)
+    rbRandom_[0] = new QRadioButton(QStringLiteral("Randomize All Picks"), this);
+    rbRandom_[0]->setObjectName(QStringLiteral("rbRandom0"));
+    rbRandom_[0]->setChecked(true);
+    rbRandom_[0]->setToolTip(QStringLiteral("If the Selected brackets have picks filled in than selecting "
+                                            "\"Blank Picks Only\" will randomize only the "
+                                            "picks which have not been entered."));
+    rbRandom_[1] = new QRadioButton(QStringLiteral("Randomize Blank Picks Only"), this);
+    rbRandom_[1]->setObjectName(QStringLiteral("rbRandom1"));
+    for (QRadioButton *rb : rbRandom_)
         rb->setFont(small);
 
-    cbFormat = new QComboBox(this);
-    cbFormat->setObjectName(QStringLiteral("cbFormat"));
-    cbFormat->setEditable(true);
-    cbFormat->setInsertPolicy(QComboBox::NoInsert);
-    cbFormat->addItems({QString::fromLatin1(QuickPicks::kDefaultFormat), QStringLiteral("-nn")});
+    cbFormat_ = new QComboBox(this);
+    cbFormat_->setObjectName(QStringLiteral("cbFormat"));
+    cbFormat_->setEditable(true);
+    cbFormat_->setInsertPolicy(QComboBox::NoInsert);
+    cbFormat_->addItems({QString::fromLatin1(QuickPicks::kDefaultFormat), QStringLiteral("-nn")});
 
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCreate = new QPushButton(QStringLiteral("Create"), this);
-    bCreate->setObjectName(QStringLiteral("bCreate"));
-    bCreate->setDefault(true);
-    bCreate->setAutoDefault(true);
+    bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel_->setObjectName(QStringLiteral("bCancel"));
+    bCreate_ = new QPushButton(QStringLiteral("Create"), this);
+    bCreate_->setObjectName(QStringLiteral("bCreate"));
+    bCreate_->setDefault(true);
+    bCreate_->setAutoDefault(true);
 
     // Name, e-mail and number, the two ways to draw picks, the format; the buttons below.
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(label(QStringLiteral("Name:"), "StaticText1", this), efName);
-    form->addRow(label(QStringLiteral("E-mail:"), "StaticText2", this), efEmail);
-    form->addRow(label(QStringLiteral("Number:"), "StaticText3", this), leftAligned(efNumber, 50));
+    form->addRow(label(QStringLiteral("Name:"), "StaticText1", this), efName_);
+    form->addRow(label(QStringLiteral("E-mail:"), "StaticText2", this), efEmail_);
+    form->addRow(label(QStringLiteral("Number:"), "StaticText3", this), leftAligned(efNumber_, 50));
     auto *draws = new QVBoxLayout;
     draws->setSpacing(4);
-    draws->addWidget(rbRandom[0]);
-    draws->addWidget(rbRandom[1]);
+    draws->addWidget(rbRandom_[0]);
+    draws->addWidget(rbRandom_[1]);
     form->addRow(QString(), draws);
-    form->addRow(label(QStringLiteral("Format:"), "StaticText4", this), leftAligned(cbFormat, 122));
+    form->addRow(label(QStringLiteral("Format:"), "StaticText4", this), leftAligned(cbFormat_, 122));
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(bCancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(bCreate, QDialogButtonBox::AcceptRole);
+    buttons->addButton(bCancel_, QDialogButtonBox::RejectRole);
+    buttons->addButton(bCreate_, QDialogButtonBox::AcceptRole);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 14, 20, 20);
     layout->addLayout(form);
@@ -99,15 +99,15 @@ wZiviRaz::wZiviRaz(Prompter &prompter, int templateCount, QWidget *parent)
     resize(326, 247);
     keepDesignMinimum(this, QSize(326, 247));
 
-    setTabOrder(efName, efEmail);
-    setTabOrder(efEmail, efNumber);
-    setTabOrder(efNumber, bCreate);
-    setTabOrder(bCreate, bCancel);
-    efName->installEventFilter(this);
-    efNumber->installEventFilter(this);
+    setTabOrder(efName_, efEmail_);
+    setTabOrder(efEmail_, efNumber_);
+    setTabOrder(efNumber_, bCreate_);
+    setTabOrder(bCreate_, bCancel_);
+    efName_->installEventFilter(this);
+    efNumber_->installEventFilter(this);
 
-    connect(bCreate, &QPushButton::clicked, this, &wZiviRaz::bCreate_Action);
-    connect(bCancel, &QPushButton::clicked, this, &wZiviRaz::bCancel_Action);
+    connect(bCreate_, &QPushButton::clicked, this, &wZiviRaz::bCreate_Action);
+    connect(bCancel_, &QPushButton::clicked, this, &wZiviRaz::bCancel_Action);
 }
 
 bool wZiviRaz::eventFilter(QObject *watched, QEvent *event) {
@@ -125,23 +125,21 @@ bool wZiviRaz::eventFilter(QObject *watched, QEvent *event) {
 
 void wZiviRaz::bCreate_Action() {
     PromptRequest box;
-    if (!QuickPicks::formatIsValid(cbFormat->currentText())) {
+    if (!QuickPicks::formatIsValid(cbFormat_->currentText())) {
         box.message = QString::fromLatin1(QuickPicks::kFormatMessage);
         prompter_.ask(box);
         return;
     }
     const QString problem =
-        QuickPicks::countProblem(QuickPicks::parseNumber(efNumber->text()) * templateCount_);
+        QuickPicks::countProblem(QuickPicks::parseNumber(efNumber_->text()) * templateCount_);
     if (!problem.isEmpty()) {
         box.message = problem;
         prompter_.ask(box);
         return;
     }
-    saved = true;
     accept();
 }
 
 void wZiviRaz::bCancel_Action() {
-    saved = false;
     reject();
 }

@@ -1028,8 +1028,7 @@ void ccReports::FieldsToggleSelected() {
 
 void ccReports::bCompare_Action() {
     wCompareSelect dialog(*doc_, window_);
-    dialog.exec();
-    if (dialog.user_canceled)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     QList<int> chosen = dialog.selectedEntries().mid(0, 61);
     const QList<qint32> ids = ReportBuilders::compareIds(doc_->entries(), chosen);

@@ -71,33 +71,37 @@ protected:
 
 TEST_F(BracketToolsGuiTest, TheQuickPickSheetChecksTheFormatAndTheNumberField) {
     wZiviRaz sheet(prompter, 1);
-    sheet.show();
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Generate ZiviRazs"));
-    EXPECT_EQ(sheet.cbFormat->currentText(), QStringLiteral(" (QPnn)"));
-    EXPECT_EQ(sheet.efNumber->text(), QStringLiteral("1"));
-    EXPECT_TRUE(sheet.rbRandom[0]->isChecked());
+    EXPECT_EQ(sheet.cbFormat()->currentText(), QStringLiteral(" (QPnn)"));
+    EXPECT_EQ(sheet.efNumber()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(sheet.rbRandom(0)->isChecked());
 
-    sheet.efNumber->clear();
-    QTest::keyClicks(sheet.efNumber, QStringLiteral("a1x2.5"));
-    EXPECT_EQ(sheet.efNumber->text(), QStringLiteral("12.5"));
+    bool drove = false;
+    whenShown(QStringLiteral("wZiviRaz"), [&](QWidget *) {
+        sheet.efNumber()->clear();
+        QTest::keyClicks(sheet.efNumber(), QStringLiteral("a1x2.5"));
+        EXPECT_EQ(sheet.efNumber()->text(), QStringLiteral("12.5"));
 
-    sheet.cbFormat->setCurrentText(QStringLiteral(" (QP)"));
-    QTest::mouseClick(sheet.bCreate, Qt::LeftButton);
-    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Format must contain 'nn' within the text."));
-    EXPECT_TRUE(sheet.isVisible());
-    EXPECT_FALSE(sheet.saved);
+        sheet.cbFormat()->setCurrentText(QStringLiteral(" (QP)"));
+        QTest::mouseClick(sheet.bCreate(), Qt::LeftButton);
+        EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Format must contain 'nn' within the text."));
+        EXPECT_TRUE(sheet.isVisible());
 
-    sheet.cbFormat->setCurrentText(QStringLiteral("#NN"));
-    sheet.efNumber->setText(QStringLiteral("10001"));
-    prompter.clear();
-    QTest::mouseClick(sheet.bCreate, Qt::LeftButton);
-    EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("10000")))
-        << prompter.lastMessage().toStdString();
-    EXPECT_TRUE(sheet.isVisible());
+        sheet.cbFormat()->setCurrentText(QStringLiteral("#NN"));
+        sheet.efNumber()->setText(QStringLiteral("10001"));
+        prompter.clear();
+        QTest::mouseClick(sheet.bCreate(), Qt::LeftButton);
+        EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("10000")))
+            << prompter.lastMessage().toStdString();
+        EXPECT_TRUE(sheet.isVisible());
 
-    sheet.efNumber->setText(QStringLiteral("3"));
-    QTest::mouseClick(sheet.bCreate, Qt::LeftButton);
-    EXPECT_TRUE(sheet.saved);
+        sheet.efNumber()->setText(QStringLiteral("3"));
+        drove = true;
+        QTest::mouseClick(sheet.bCreate(), Qt::LeftButton);
+    });
+    // Neither refused Create ended the sheet; the third did.
+    EXPECT_EQ(sheet.exec(), QDialog::Accepted);
+    EXPECT_TRUE(drove);
     EXPECT_FALSE(sheet.isVisible());
 }
 
@@ -212,10 +216,10 @@ TEST_F(BracketToolsGuiTest, SheetsAreLaidOutSoNoTextIsClippedUnderALargerFont) {
         EXPECT_GT(info.info(0)->x(), info.stInfo(0)->x() + info.stInfo(2)->width() - 1);
 
         // The find boxes keep their two columns: fields 0-3 left, 4-6 right, in order.
-        EXPECT_LT(find.cbInfo[0]->x(), find.cbInfo[4]->x());
-        EXPECT_EQ(find.cbInfo[0]->x(), find.cbInfo[3]->x());
-        EXPECT_LT(find.cbInfo[0]->y(), find.cbInfo[1]->y());
-        EXPECT_EQ(find.cbInfo[0]->y(), find.cbInfo[4]->y());
+        EXPECT_LT(find.cbInfo(0)->x(), find.cbInfo(4)->x());
+        EXPECT_EQ(find.cbInfo(0)->x(), find.cbInfo(3)->x());
+        EXPECT_LT(find.cbInfo(0)->y(), find.cbInfo(1)->y());
+        EXPECT_EQ(find.cbInfo(0)->y(), find.cbInfo(4)->y());
     }
 }
 
@@ -224,33 +228,45 @@ TEST_F(BracketToolsGuiTest, CompareSheetListsEveryEntryBestFirstAndCountsTheChoi
     PoolFixtures::editEntry(*doc, 2, [&](EntryClass &e) { e.ziviRaz = true; });
     wCompareSelect sheet(*doc);
     sheet.show();
-    ThListbox *list = sheet.lbEntries;
+    ThListbox *list = sheet.lbEntries();
     ASSERT_EQ(list->ListCount(), 4);
     const QStringList names{list->Cell(0, 2), list->Cell(1, 2), list->Cell(2, 2), list->Cell(3, 2)};
     EXPECT_EQ(names, (QStringList{"Bob", "ANNA", "The Results", "Joanne"})); // 30, 20, 15, 10
     EXPECT_EQ(list->Cell(1, 1), QStringLiteral("*"));
     EXPECT_TRUE(list->isColumnHidden(0));
-    EXPECT_FALSE(sheet.bCompare->isEnabled());
+    EXPECT_FALSE(sheet.bCompare()->isEnabled());
 
     list->topLevelItem(2)->setSelected(true);
     list->topLevelItem(0)->setSelected(true);
-    EXPECT_TRUE(sheet.bCompare->isEnabled());
-    EXPECT_EQ(sheet.stSelected->text(), QStringLiteral("2 of 4 selected"));
+    EXPECT_TRUE(sheet.bCompare()->isEnabled());
+    EXPECT_EQ(sheet.stSelected()->text(), QStringLiteral("2 of 4 selected"));
     EXPECT_EQ(sheet.selectedEntries(), (QList<int>{3, 0})); // in the list's order
     list->clearSelection();
-    EXPECT_FALSE(sheet.bCompare->isEnabled());
-    EXPECT_TRUE(sheet.stSelected->text().isEmpty());
+    EXPECT_FALSE(sheet.bCompare()->isEnabled());
+    EXPECT_TRUE(sheet.stSelected()->text().isEmpty());
 
     list->topLevelItem(3)->setSelected(true);
-    QTest::mouseClick(sheet.bCompare, Qt::LeftButton);
-    EXPECT_FALSE(sheet.user_canceled);
+    sheet.hide();
+    whenShown(QStringLiteral("wCompareSelect"),
+              [&sheet](QWidget *) { QTest::mouseClick(sheet.bCompare(), Qt::LeftButton); });
+    EXPECT_EQ(sheet.exec(), QDialog::Accepted);
     EXPECT_EQ(sheet.selectedEntries(), QList<int>{1});
+}
 
-    wCompareSelect cancelled(*doc);
-    cancelled.show();
-    cancelled.lbEntries->setListIndex(0);
-    QTest::mouseClick(cancelled.bCancel, Qt::LeftButton);
-    EXPECT_TRUE(cancelled.user_canceled);
+// Cancel, Escape and the window's close all leave the sheet without a choice.
+TEST_F(BracketToolsGuiTest, CompareSheetLeftWithoutCompareIsRejected) {
+    const std::function<void(wCompareSelect &)> leaves[] = {
+        [](wCompareSelect &sheet) { QTest::mouseClick(sheet.bCancel(), Qt::LeftButton); },
+        [](wCompareSelect &sheet) { QTest::keyClick(&sheet, Qt::Key_Escape); },
+        [](wCompareSelect &sheet) { sheet.close(); },
+    };
+    for (const auto &leave : leaves) {
+        wCompareSelect sheet(*doc);
+        sheet.lbEntries()->setListIndex(0);
+        whenShown(QStringLiteral("wCompareSelect"), [&](QWidget *) { leave(sheet); });
+        EXPECT_EQ(sheet.exec(), QDialog::Rejected);
+        EXPECT_FALSE(sheet.isVisible());
+    }
 }
 
 TEST_F(BracketToolsGuiTest, ExportWritesTheSelectedRowsToTheChosenFile) {
@@ -338,10 +354,10 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
     });
     ResultsUploadCommand command(*doc, prompter, keyring, nullptr);
     int asked = 0;
-    command.askToken = [&] {
+    command.setAskToken([&] {
         ++asked;
         return kToken;
-    };
+    });
 
     prompter.queueAnswer(0); // No
     EXPECT_FALSE(command.bUploadResults_Action());
@@ -374,7 +390,7 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
 
 TEST_F(ResultsUploadGuiTest, NoTokenNoUploadAndADownServerIsShownAsAFailure) {
     ResultsUploadCommand command(*doc, prompter, keyring, nullptr);
-    command.askToken = [] { return QString(); };
+    command.setAskToken([] { return QString(); });
     EXPECT_FALSE(command.Upload_Results());
 
     keyring.write(QString::fromLatin1(ResultsUpload::kTokenKey), kToken);
