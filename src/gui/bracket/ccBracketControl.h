@@ -7,16 +7,16 @@
 #include <functional>
 #include <memory>
 
-#include "core/bracket/BracketLayout.h"
-
+class BracketCanvas;
 class BracketEditorModel;
+class BracketEntryFields;
+class BracketEntryList;
 class BracketHost;
 namespace BracketToolCommands {
 struct EntryRows;
 }
 class CanvasClass;
 class ccBracketInfo;
-class EntryClass;
 class PoolDocument;
 class Progress;
 class QCheckBox;
@@ -30,12 +30,14 @@ class QToolButton;
 class QWheelEvent;
 class QTreeView;
 class EntryListModel;
-class ResultsUploadCommand;
 class SmartSplitter;
 
-// The bracket page: the entry list beside the bracket, and the bracket canvas
-// with the 135 team slots, the shown entry's fields, the results buttons and
-// the scoreboard. A thin view over BracketEditorModel and the pool document.
+// The bracket page: the entry list beside the bracket (BracketEntryList), and
+// the bracket canvas (BracketCanvas: the 135 team slots, the labels and the
+// scoreboard) carrying the shown entry's fields and the results buttons
+// (BracketEntryFields). The page owns the three, the scroll bars and the
+// splitter between list and canvas, and wires them: a thin view over
+// BracketEditorModel and the pool document.
 class ccBracketControl : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ccBracketControl)
@@ -69,7 +71,7 @@ public:
     PoolDocument &document() const { return *doc_; }
     int currentIndex() const;
     const QList<qint32> &kGameIndexMap() const;
-    CanvasClass *bTeam(int slot) const { return slots_.value(slot); }
+    CanvasClass *bTeam(int slot) const;
 
     // ---- operations ----
     void DrawTeamNames();
@@ -102,35 +104,40 @@ public:
     QList<int> selectedEntries() const;
     int splitterPosition() const { return splitterPos_; }
     void setSplitterPosition(int position);
-    const QImage &TransparentPict() const { return transparentPict_; }
+    const QImage &TransparentPict() const;
+
+    // ---- the three pieces ----
+    BracketCanvas *bracketCanvas() const { return canvas_; }
+    BracketEntryList *entryListColumn() const { return list_; }
+    BracketEntryFields *entryFields() const { return fields_; }
 
     // ---- controls ----
-    QTreeView *eLb() const { return eLb_; }
-    EntryListModel *entryList() const { return entryList_; }
-    QLineEdit *efName() const { return efName_; }
-    QLineEdit *efEmail() const { return efEmail_; }
-    QLineEdit *efTiebreaker() const { return efTiebreaker_; }
-    QCheckBox *cbZiviRaz() const { return cbZiviRaz_; }
-    QCheckBox *cbShowMains() const { return cbShowMains_; }
-    QCheckBox *cbShowQPs() const { return cbShowQPs_; }
-    QWidget *cBackground() const { return cBackground_; }
-    QWidget *cScoreboard() const { return cScoreboard_; }
-    ccBracketInfo *ccInfo() const { return ccInfo_; }
-    QLabel *stScore() const { return stScore_; }
-    QLabel *stBest() const { return stBest_; }
-    QLabel *stGameLabel(int i) const { return gameLabels_.value(i); }
-    QLabel *stRegion(int i) const { return regionLabels_.value(i); }
-    QLabel *stTiebreaker() const { return stTiebreaker_; }
-    QLabel *stPaid() const { return stPaid_; }
-    QLabel *stFld(int i) const { return i == 0 ? stFld1_ : stFld2_; }
-    QLabel *socket_status() const { return socketStatus_; }
-    QProgressBar *socket_pb() const { return socketPb_; }
-    QToolButton *bbSortBrackets() const { return bbSortBrackets_; }
-    QToolButton *bAddEntry() const { return bAddEntry_; }
-    QToolButton *bDeleteEntry() const { return bDeleteEntry_; }
-    QPushButton *bbMoreInfo() const { return bbMoreInfo_; }
-    QPushButton *bbUpdate() const { return bbUpdate_; }
-    QPushButton *bUploadResults() const { return bUploadResults_; }
+    QTreeView *eLb() const;
+    EntryListModel *entryList() const;
+    QLineEdit *efName() const;
+    QLineEdit *efEmail() const;
+    QLineEdit *efTiebreaker() const;
+    QCheckBox *cbZiviRaz() const;
+    QCheckBox *cbShowMains() const;
+    QCheckBox *cbShowQPs() const;
+    QWidget *cBackground() const;
+    QWidget *cScoreboard() const;
+    ccBracketInfo *ccInfo() const;
+    QLabel *stScore() const;
+    QLabel *stBest() const;
+    QLabel *stGameLabel(int i) const;
+    QLabel *stRegion(int i) const;
+    QLabel *stTiebreaker() const;
+    QLabel *stPaid() const;
+    QLabel *stFld(int i) const;
+    QLabel *socket_status() const;
+    QProgressBar *socket_pb() const;
+    QToolButton *bbSortBrackets() const;
+    QToolButton *bAddEntry() const;
+    QToolButton *bDeleteEntry() const;
+    QPushButton *bbMoreInfo() const;
+    QPushButton *bbUpdate() const;
+    QPushButton *bUploadResults() const;
     QScrollBar *xScroller() const { return xScroller_; }
     QScrollBar *yScroller() const { return yScroller_; }
     SmartSplitter *SplitterBracket() const { return splitter_; }
@@ -155,95 +162,41 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Background;
-    class Scoreboard;
-
     void CreateControls();
-    void CreateBracketControls();
+    void connectPieces();
     void layoutPanel();
     void attachSplitterControls();
     void splitterMoved();
     int splitterMax() const;
-    void fitNamesToSlots();
-    void PositionBracketButtons();
-    void CreateTransparentPict();
     void AddMenuHandlers(QWidget *window);
+    void addToolHandlers(QWidget *window);
     void reloadShownEntry();
     bool bracketsLocked() const;
-    int firstSelectedRow() const;
-    // The selected rows, ascending.
-    QList<int> selectedRows() const;
-    // Changes the selection without the selection change running.
-    void clearSelectionQuietly();
-    void selectRowsQuietly(const QList<int> &rows);
-    int rowOfEntry(int index) const;
-    void setSelectedRows(const QList<int> &rows);
-    void applyScroll(QScrollBar *bar, int &last, bool horizontal);
+    void applyScroll();
 
-    // The index of the entry the fields write to, -1 for none.
-    int editedEntry() const;
     BracketToolCommands::EntryRows entryRows() const;
     void redrawShownEntry();
     void showNewEntry(int index);
+    // The row the list shows as selected stands for the entry shown.
+    void showSelectedRow(int row, int index);
     void eLb_Change();
-    void efName_TextChange();
-    void efEmail_TextChange();
-    void efTiebreaker_TextChange();
-    void cbZiviRaz_Action();
-    void cbShow_Action(QCheckBox *box, const QString &key);
-    void bbMoreInfo_Action();
     void bbUpdate_Action();
-    void bUploadResults_Action();
-    void bbSortBrackets_Action(int item);
     void cTeam_MouseUp(int slot, bool clear);
+    void cTeam_Menu(int slot, const QPoint &globalPos);
     void fieldGotFocus(QWidget *field);
-    void updateScoreboard();
-    void showPaidState();
     // Scrolls the bracket by a wheel event; false when there was nothing to scroll.
     bool scrollByWheel(QWheelEvent *event);
 
     BracketHost *host_ = nullptr;
     PoolDocument *doc_ = nullptr;
     std::unique_ptr<BracketEditorModel> model_;
-    QList<CanvasClass *> slots_;
-    BracketLayout::Table layout_;
-    QImage transparentPict_;
     int splitterPos_ = 140;
     bool splitterPlaced_ = false; // the splitter stands where the pool (or its default) put it
-    int lastX_ = 0;
-    int lastY_ = 0;
-    bool helpTags_ = false;
 
-    QWidget *leftColumn_ = nullptr;
-    QCheckBox *cbShowQPs_ = nullptr;
-    QCheckBox *cbShowMains_ = nullptr;
+    BracketEntryList *list_ = nullptr;
+    BracketCanvas *canvas_ = nullptr;
+    BracketEntryFields *fields_ = nullptr;
     QScrollBar *yScroller_ = nullptr;
     QScrollBar *xScroller_ = nullptr;
-    QWidget *cBackground_ = nullptr;
-    QLineEdit *efName_ = nullptr;
-    QLineEdit *efEmail_ = nullptr;
-    QLabel *stFld2_ = nullptr;
-    QLabel *stFld1_ = nullptr;
-    QLabel *stTiebreaker_ = nullptr;
-    QLabel *stPaid_ = nullptr;
-    QList<QLabel *> gameLabels_;
-    QList<QLabel *> regionLabels_;
-    QLineEdit *efTiebreaker_ = nullptr;
-    QLabel *socketStatus_ = nullptr;
-    QProgressBar *socketPb_ = nullptr;
-    QPushButton *bbMoreInfo_ = nullptr;
-    QPushButton *bbUpdate_ = nullptr;
-    QCheckBox *cbZiviRaz_ = nullptr;
-    QPushButton *bUploadResults_ = nullptr;
-    ccBracketInfo *ccInfo_ = nullptr;
-    QWidget *cScoreboard_ = nullptr;
-    QLabel *stBest_ = nullptr;
-    QLabel *stScore_ = nullptr;
     SmartSplitter *splitter_ = nullptr;
-    QTreeView *eLb_ = nullptr;
-    EntryListModel *entryList_ = nullptr;
-    QToolButton *bbSortBrackets_ = nullptr;
-    QToolButton *bAddEntry_ = nullptr;
-    QToolButton *bDeleteEntry_ = nullptr;
-    ResultsUploadCommand *upload_ = nullptr;
 };

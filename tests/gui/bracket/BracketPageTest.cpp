@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -29,6 +30,7 @@
 #include "core/webdb/MakerServer.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/bracket/BracketEntryList.h"
 #include "gui/bracket/CanvasClass.h"
 #include "gui/bracket/ccBracketControl.h"
 #include "gui/bracket/ccBracketInfo.h"
@@ -287,6 +289,116 @@ TEST_F(BracketPageTest, AddSelectTypeDeleteAndKeepEditing) {
     panel->ToggleHelpTags(true);
     EXPECT_TRUE(panel->bTeam(65)->toolTip().contains(QStringLiteral("Ctrl-click")));
     EXPECT_FALSE(doc.isSaved());
+}
+
+// The list, the entry's fields and the canvas always show one entry: the
+// one whose row is selected; what is typed or clicked goes into that entry
+// and shows in its row.
+TEST_F(BracketPageTest, TheListTheFieldsAndTheCanvasShowTheSameEntry) {
+    doc.rememberSettings([](FileClass &store) { store.SetInteger(QStringLiteral("Tiebreaker"), 1); });
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Verify Brackets"), false); });
+    addEntryNamed(QStringLiteral("Ann"));
+    addEntryNamed(QStringLiteral("Bob"));
+    const qint32 top = panel->bTeam(1)->GetTeamID(), bottom = panel->bTeam(2)->GetTeamID();
+    struct Shown {
+        int index;
+        const char *name, *email, *tie;
+        bool ziviRaz;
+        qint32 pick; // of game 1, shown in slot 65
+    };
+    const Shown entries[] = {{1, "Ann", "ann@example.org", "120", false, top},
+                             {2, "Bob", "bob@example.org", "99", true, bottom}};
+    for (const Shown &e : entries) {
+        doc.SetEntryEmail(e.index, QLatin1String(e.email));
+        doc.SetEntryTie(e.index, QLatin1String(e.tie));
+        doc.SetFlag({e.index}, PoolDocument::Flag::ZiviRaz, e.ziviRaz);
+        doc.SetPick(e.index, 1, e.pick);
+    }
+    panel->PopulateListbox();
+    const auto rowOf = [this](int index) { return panel->entryListColumn()->rowOfEntry(index); };
+    for (const Shown &e : entries) {
+        SCOPED_TRACE(e.name);
+        clickRow(rowOf(e.index));
+        EXPECT_EQ(panel->currentIndex(), e.index);
+        EXPECT_EQ(panel->efName()->text(), QLatin1String(e.name));
+        EXPECT_EQ(panel->efEmail()->text(), QLatin1String(e.email));
+        EXPECT_EQ(panel->efTiebreaker()->text(), QLatin1String(e.tie));
+        EXPECT_EQ(panel->cbZiviRaz()->isChecked(), e.ziviRaz);
+        EXPECT_EQ(panel->bTeam(65)->GetTeamID(), e.pick);
+        EXPECT_TRUE(panel->bDeleteEntry()->isEnabled());
+        EXPECT_FALSE(panel->bbUpdate()->isVisibleTo(panel.get()));
+        EXPECT_TRUE(panel->cBackground()->isEnabled());
+    }
+
+    // Bob is shown: a new name shows in Bob's row only, a click on the canvas
+    // and the ZiviRaz box change Bob only.
+    panel->efName()->setFocus();
+    panel->efName()->selectAll();
+    QTest::keyClicks(panel->efName(), QStringLiteral("Robert"));
+    EXPECT_EQ(cell(rowOf(2), 2), QStringLiteral("Robert"));
+    EXPECT_EQ(cell(rowOf(1), 2), QStringLiteral("Ann"));
+    QTest::mouseClick(panel->bTeam(1), Qt::LeftButton);
+    EXPECT_EQ(doc.entries().at(2).picks(1), top);
+    QTest::mouseClick(panel->cbZiviRaz(), Qt::LeftButton);
+    EXPECT_FALSE(doc.entries().at(2).ziviRaz);
+    EXPECT_EQ(cell(rowOf(2), 0), QString());
+
+    // Back to Ann: her fields and picks, as she left them.
+    clickRow(rowOf(1));
+    EXPECT_EQ(panel->efName()->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(panel->efEmail()->text(), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(panel->bTeam(65)->GetTeamID(), top);
+    EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Ann"));
+    // The Results' row shows The Results with its Results button.
+    clickRow(0);
+    EXPECT_EQ(panel->efName()->text(), doc.entries().at(0).name);
+    EXPECT_TRUE(panel->bbUpdate()->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->bDeleteEntry()->isEnabled());
+}
+
+// The controls on the canvas lie where the bracket drawing expects them (in
+// the page, with the splitter at home), with their captions and help tags.
+TEST_F(BracketPageTest, TheCanvasControlsLieAtTheirDesignPlaces) {
+    doc.rememberSettings(
+        [&](FileClass &store) { store.SetBoolean(QStringLiteral("Update The Results"), true); });
+    open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    panel->setSplitterPosition(140);
+    struct Place {
+        QWidget *control;
+        QRect at;
+        const char *text;
+    };
+    const Place places[] = {
+        {panel->efName(), {483, 10, 150, 22}, ""},
+        {panel->efEmail(), {483, 39, 150, 22}, ""},
+        {panel->bbMoreInfo(), {483, 68, 75, 22}, "More Info..."},
+        {panel->bbUpdate(), {645, 10, 80, 22}, "Results"},
+        {panel->cbZiviRaz(), {568, 70, 65, 16}, "ZiviRaz"},
+        {panel->ccInfo(), {381, 99, 344, 0}, nullptr},
+        // Directly under "More Info...", the upload button centred under it.
+        {panel->cScoreboard(), {490, 98, 130, 50}, nullptr},
+        {panel->bUploadResults(), {509, 153, 91, 22}, "Upload Results"},
+    };
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.control->objectName().toStdString());
+        EXPECT_EQ(p.control->parentWidget(), panel->cBackground());
+        EXPECT_EQ(p.control->mapTo(panel.get(), QPoint(0, 0)), p.at.topLeft());
+        EXPECT_EQ(p.control->width(), p.at.width());
+        if (p.at.height() > 0) {
+            EXPECT_EQ(p.control->height(), p.at.height());
+        }
+        if (const auto *button = qobject_cast<QAbstractButton *>(p.control); button && p.text) {
+            EXPECT_EQ(button->text(), QLatin1String(p.text));
+        }
+    }
+    EXPECT_EQ(panel->bAddEntry()->toolTip(), QStringLiteral("Add Blank Bracket"));
+    EXPECT_EQ(panel->bDeleteEntry()->toolTip(), QStringLiteral("Remove Bracket"));
+    const QList<QWidget *> hidden{panel->ccInfo(), panel->stScore(), panel->stBest(), panel->efTiebreaker(),
+                                  panel->socket_pb()};
+    for (QWidget *control : hidden)
+        EXPECT_FALSE(control->isVisibleTo(panel.get())) << control->objectName().toStdString();
 }
 
 TEST_F(BracketPageTest, TheCompletenessPromptAndDontCheckBracketsAnymore) {
