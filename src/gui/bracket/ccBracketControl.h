@@ -177,7 +177,8 @@ private:
     BracketToolCommands::EntryRows entryRows() const;
     void redrawShownEntry();
     void showNewEntry(int index);
-    // The row the list shows as selected stands for the entry shown.
+    // Shows the entry of the selected row (none for row -1) with the buttons
+    // that go with it: Remove for an entrant, Results for The Results.
     void showSelectedRow(int row, int index);
     void eLb_Change();
     void bbUpdate_Action();
