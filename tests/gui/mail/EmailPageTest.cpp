@@ -29,6 +29,7 @@
 #include "gui/mail/ccEmailManager.h"
 #include "gui/mail/ccEmailSettings.h"
 #include "gui/mail/dSMTP_Server.h"
+#include "support/LayoutChecks.h"
 #include "support/LocalSockets.h"
 #include "support/MailPools.h"
 #include "support/SmtpServerSuite.h"
@@ -339,6 +340,16 @@ TEST_F(EmailPageTest, ControlsFollowTheChoicesTheyDependOn) {
         EXPECT_EQ(!page->lb_entries()->isColumnHidden(EntrantListModel::EmailColumn), step.addressesShown)
             << step.step;
     }
+}
+
+// At its design size, with every control that can show shown, no text is cut
+// and no control lies on another.
+TEST_F(EmailPageTest, NoControlIsCutOrOverlapped) {
+    open({{"Email Attachment State", "1"}, {"Manage Use Email App", "True"}});
+    ASSERT_TRUE(page->ef_top()->isVisible());
+    ASSERT_TRUE(page->efEmailDelimiter()->isVisible());
+    const QStringList faults = LayoutChecks::misfits(page.get(), page.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_F(EmailPageTest, SendShowsTheOutcomeAndTheRefusedAddresses) {
