@@ -7,6 +7,7 @@ list(APPEND TH_GUI_SOURCES
     controls/FontEditField.cpp
     controls/FontPanel.cpp
     controls/ListboxKeys.cpp
+    controls/PanelBuilder.cpp
     controls/ReportListbox.cpp
     controls/SimpleCanvasButton.cpp
     controls/SmartSplitter.cpp

@@ -12,7 +12,7 @@
 
 AutoUpdateControl::Hooks &AutoUpdateControl::hooks() {
     static Hooks h{
-        [](wAutoUpdate &window) { window.exec(); },
+        [](wAutoUpdate &window) { return window.exec(); },
         [](QWidget *window, const QString &message) {
             PromptRequest request;
             request.message = message;
@@ -63,9 +63,8 @@ void AutoUpdateControl::AutoUpdateAction() {
         return;
     }
     wAutoUpdate window(doc_, window_);
-    hooks().runWindow(window);
-    switch (window.UserAction) {
-    case 2: {
+    switch (hooks().runWindow(window)) {
+    case wAutoUpdate::BeginAutoUpdate: {
         QString error;
         if (!updater_.schedule(window.startText(), window.intervalText(), window.stopText(), &error)) {
             resetButton();
@@ -78,7 +77,7 @@ void AutoUpdateControl::AutoUpdateAction() {
             action_->setIcon(QIcon(*p));
         return;
     }
-    case 1:
+    case wAutoUpdate::TestScript:
         resetButton();
         updater_.testRun();
         return;

@@ -24,8 +24,9 @@ class AutoUpdateControl : public QObject {
 
 public:
     struct Hooks {
-        // Shows the window modally and returns when it has been answered.
-        std::function<void(wAutoUpdate &window)> runWindow;
+        // Shows the window modally and returns its outcome (wAutoUpdate::Outcome)
+        // when it has been answered.
+        std::function<int(wAutoUpdate &window)> runWindow;
         // Tells why the schedule was refused.
         std::function<void(QWidget *window, const QString &message)> showMessage;
     };

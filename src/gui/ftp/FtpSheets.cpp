@@ -127,14 +127,8 @@ wPromptForName::wPromptForName(QWidget *parent, const QString &caption, const QS
     QPushButton *action = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
     action->setObjectName(QStringLiteral("bAction"));
     action->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        save = true;
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
-        save = false;
-        reject();
-    });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(efName);

@@ -43,14 +43,13 @@ public:
 };
 
 // Asks for one name: a caption over a field holding the proposed text (all
-// of it selected), "Save" and "Cancel".
+// of it selected), "Save" and "Cancel". exec() is Accepted for Save.
 class wPromptForName : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wPromptForName)
 
 public:
     wPromptForName(QWidget *parent, const QString &caption, const QString &proposed);
-    bool save = false;
     QString name() const;
 
 private:

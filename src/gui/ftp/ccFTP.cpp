@@ -29,6 +29,7 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/controls/PanelBuilder.h"
 #include "gui/ftp/FtpSheets.h"
 #include "gui/ftp/RemoteFileModel.h"
 #include "gui/platform/QtPrompter.h"
@@ -57,8 +58,7 @@ ccFTP::Hooks &ccFTP::hooks() {
         },
         [](QWidget *window, const QString &caption, const QString &proposed) -> std::optional<QString> {
             wPromptForName prompt(window, caption, proposed);
-            prompt.exec();
-            if (!prompt.save)
+            if (prompt.exec() != QDialog::Accepted)
                 return std::nullopt;
             return prompt.name();
         },
@@ -87,53 +87,53 @@ ccFTP::~ccFTP() {
 }
 
 void ccFTP::CreateControls() {
-    bConnect = new QPushButton(pictureIcon(Pictures::_x_ftp_connect::ftp_connect()),
-                               QStringLiteral("Connect"), this);
-    bConnect->setObjectName(QStringLiteral("bConnect"));
+    CreateAccountFields();
+    CreateRemoteList();
+    LayOutPage();
+    ConnectHandlers();
+    updateConnectButton();
+}
+
+// The account, on the left.
+void ccFTP::CreateAccountFields() {
+    const PanelBuilder b(this);
+    bConnect = b.button(QStringLiteral("bConnect"), QStringLiteral("Connect"));
+    bConnect->setIcon(pictureIcon(Pictures::_x_ftp_connect::ftp_connect()));
     bConnect->setMinimumSize(100, 22);
-    ServerField = new QLineEdit(this);
-    ServerField->setObjectName(QStringLiteral("ServerField"));
-    ServerField->setToolTip(QStringLiteral("Example: ftp.example.com"));
-    PathField = new QLineEdit(this);
-    PathField->setObjectName(QStringLiteral("PathField"));
-    PathField->setToolTip(QStringLiteral("The path to the folder or directory to upload the files."));
-    bSetPath = new QPushButton(QStringLiteral("Set Path"), this);
-    bSetPath->setObjectName(QStringLiteral("bSetPath"));
-    bSetPath->setToolTip(
-        QStringLiteral("When connected, sets the current FTP Directory to the default path."));
-    PortField = new QLineEdit(QStringLiteral("21"), this);
-    PortField->setObjectName(QStringLiteral("PortField"));
+    ServerField = b.lineEdit(QStringLiteral("ServerField"), QStringLiteral("Example: ftp.example.com"));
+    PathField = b.lineEdit(QStringLiteral("PathField"),
+                           QStringLiteral("The path to the folder or directory to upload the files."));
+    bSetPath =
+        b.button(QStringLiteral("bSetPath"), QStringLiteral("Set Path"),
+                 QStringLiteral("When connected, sets the current FTP Directory to the default path."));
+    PortField = b.lineEdit(QStringLiteral("PortField"));
+    PortField->setText(QStringLiteral("21"));
     PortField->setValidator(new QIntValidator(0, 65535, PortField));
     PortField->setMaximumWidth(60);
-    UserField = new QLineEdit(this);
-    UserField->setObjectName(QStringLiteral("UserField"));
-    PassField = new QLineEdit(this);
-    PassField->setObjectName(QStringLiteral("PassField"));
+    UserField = b.lineEdit(QStringLiteral("UserField"));
+    PassField = b.lineEdit(QStringLiteral("PassField"));
     PassField->setEchoMode(QLineEdit::Password);
-    AnonymousBox = new QCheckBox(QStringLiteral("Anonymous Login"), this);
-    AnonymousBox->setObjectName(QStringLiteral("AnonymousBox"));
-    SecureBox = new QCheckBox(QStringLiteral("Secure Connection"), this);
-    SecureBox->setObjectName(QStringLiteral("SecureBox"));
-    stStatus = new QLabel(this);
-    stStatus->setObjectName(QStringLiteral("stStatus"));
+    AnonymousBox = b.checkBox(QStringLiteral("AnonymousBox"), QStringLiteral("Anonymous Login"));
+    SecureBox = b.checkBox(QStringLiteral("SecureBox"), QStringLiteral("Secure Connection"));
+    stStatus = b.make<QLabel>(QStringLiteral("stStatus"));
     stStatus->setWordWrap(true);
     stStatus->setTextFormat(Qt::PlainText);
     stStatus->setMinimumSize(203, 77);
     stStatus->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+}
 
-    cSetButton = new QToolButton(this);
-    cSetButton->setObjectName(QStringLiteral("cSetButton"));
+// The remote folder, on the right.
+void ccFTP::CreateRemoteList() {
+    const PanelBuilder b(this);
+    cSetButton = b.make<QToolButton>(QStringLiteral("cSetButton"));
     cSetButton->setIcon(pictureIcon(Pictures::_x_popupmenuIcon::popupmenuIcon()));
     cSetButton->setMinimumSize(51, 22);
-    UpLevelButton = new QToolButton(this);
-    UpLevelButton->setObjectName(QStringLiteral("UpLevelButton"));
+    UpLevelButton = b.make<QToolButton>(QStringLiteral("UpLevelButton"));
     UpLevelButton->setIcon(pictureIcon(Pictures::_x_ftpUpLevel::ftpUpLevel()));
     UpLevelButton->setMinimumSize(37, 22);
-    pmListPath = new QComboBox(this);
-    pmListPath->setObjectName(QStringLiteral("pmListPath"));
+    pmListPath = b.make<QComboBox>(QStringLiteral("pmListPath"));
     pmListPath->setMinimumWidth(250);
-    FileList = new QTreeView(this);
-    FileList->setObjectName(QStringLiteral("FileList"));
+    FileList = b.make<QTreeView>(QStringLiteral("FileList"));
     model_ = new RemoteFileModel(this);
     FileList->setModel(model_);
     FileList->setRootIsDecorated(false);
@@ -149,10 +149,11 @@ void ccFTP::CreateControls() {
     FileList->viewport()->setAcceptDrops(true);
     FileList->viewport()->installEventFilter(this);
     FileList->installEventFilter(this);
-    stPath = new QLabel(this);
-    stPath->setObjectName(QStringLiteral("stPath"));
+    stPath = b.make<QLabel>(QStringLiteral("stPath"));
     stPath->setTextFormat(Qt::PlainText);
+}
 
+void ccFTP::LayOutPage() {
     auto *form = new QGridLayout;
     const auto label = [this](const char *text) {
         auto *l = new QLabel(QString::fromLatin1(text), this);
@@ -179,18 +180,11 @@ void ccFTP::CreateControls() {
     left->setLayout(form);
     left->setFixedWidth(240);
 
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(cSetButton);
-    bar->addWidget(UpLevelButton);
-    bar->addWidget(pmListPath);
-    bar->addStretch(1);
-    auto *right = new QVBoxLayout;
-    right->addLayout(bar);
-    right->addWidget(FileList, 1);
-    right->addWidget(stPath);
+    using Item = PanelBuilder::Item;
+    QVBoxLayout *right = PanelBuilder::column(
+        {PanelBuilder::row({cSetButton, UpLevelButton, pmListPath, Item::stretch()}), {FileList, 1}, stPath});
     auto *page = new QHBoxLayout(this);
-    page->addWidget(left);
-    page->addLayout(right, 1);
+    PanelBuilder::add(page, {left, {right, 1}});
     setTabOrder(ServerField, PathField);
     setTabOrder(PathField, PortField);
     setTabOrder(PortField, UserField);
@@ -198,7 +192,9 @@ void ccFTP::CreateControls() {
     setTabOrder(PassField, AnonymousBox);
     setTabOrder(AnonymousBox, SecureBox);
     setTabOrder(SecureBox, FileList);
+}
 
+void ccFTP::ConnectHandlers() {
     connect(ServerField, &QLineEdit::textChanged, this, [this] {
         updateConnectButton();
         if (doc_ && !initializing_)
@@ -248,7 +244,6 @@ void ccFTP::CreateControls() {
     });
     connect(FileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [] { MenuCommands::requestUpdate(); });
-    updateConnectButton();
 }
 
 void ccFTP::Initialize(PoolDocument &document, FtpSession &session, Keyring &keyring, QWidget *window) {

@@ -86,6 +86,10 @@ protected:
 
 private:
     void CreateControls();
+    void CreateAccountFields();
+    void CreateRemoteList();
+    void LayOutPage();
+    void ConnectHandlers();
     void AddMenuHandlers();
     void Event_EnableMenuItems();
     void updateConnectButton();

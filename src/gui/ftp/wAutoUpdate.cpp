@@ -110,14 +110,8 @@ wAutoUpdate::wAutoUpdate(PoolDocument &document, QWidget *parent) : QDialog(pare
 
     for (int i = 0; i < 2; ++i)
         connect(rbType[i], &QRadioButton::clicked, this, [this, i] { rbType_Action(i); });
-    connect(close, &QPushButton::clicked, this, [this] {
-        UserAction = 0;
-        done(QDialog::Rejected);
-    });
-    connect(test, &QPushButton::clicked, this, [this] {
-        UserAction = 1;
-        done(QDialog::Accepted);
-    });
+    connect(close, &QPushButton::clicked, this, [this] { done(Close); });
+    connect(test, &QPushButton::clicked, this, [this] { done(TestScript); });
     connect(begin, &QPushButton::clicked, this, &wAutoUpdate::bStartScript_Action);
     connect(help, &QPushButton::clicked, this,
             [this] { hooks().showTips(this, doc_, Resources::_x_FTPManagerTips::FTPManagerTips()); });
@@ -168,8 +162,7 @@ void wAutoUpdate::bStartScript_Action() {
         if (!yes)
             return;
     }
-    UserAction = 2;
-    done(QDialog::Accepted);
+    done(BeginAutoUpdate);
 }
 
 void wAutoUpdate::done(int result) {

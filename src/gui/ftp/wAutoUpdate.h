@@ -10,8 +10,8 @@ class QRadioButton;
 
 // The automatic-update settings: start and stop times, the interval, and
 // whether an update uploads by FTP or writes into a folder. It schedules
-// nothing: its opener reads UserAction (0 Close, 1 Test Script, 2 Begin
-// Auto-Update) and the three texts. The texts are stored in the pool when it
+// nothing: its opener reads the outcome, the result of exec(), and the three
+// texts. The texts are stored in the pool when it
 // closes, the type at each choice.
 class wAutoUpdate : public QDialog {
     Q_OBJECT
@@ -35,8 +35,10 @@ public:
     static inline const QString kFolderDialogTitle =
         QStringLiteral("Choose a Folder to Save the Web Reports");
 
+    // What the window was closed with (Escape and the close box are Close).
+    enum Outcome { Close = QDialog::Rejected, TestScript = QDialog::Accepted, BeginAutoUpdate = 2 };
+
     wAutoUpdate(PoolDocument &document, QWidget *parent);
-    int UserAction = 0;
     QString startText() const;
     QString intervalText() const;
     QString stopText() const;

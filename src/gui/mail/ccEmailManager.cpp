@@ -28,6 +28,7 @@
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/controls/CutTextDelegate.h"
+#include "gui/controls/PanelBuilder.h"
 #include "gui/controls/SmartSplitter.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/dialogs/wViewer.h"
@@ -43,31 +44,6 @@ constexpr int kRightMinimum = 560;
 
 QString key(const char *name) {
     return QString::fromLatin1(name);
-}
-
-template <typename T> T *make(QWidget *parent, const char *name) {
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QLabel *label(QWidget *parent, const char *name, const char *text) {
-    auto *l = make<QLabel>(parent, name);
-    l->setText(QString::fromLatin1(text));
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const char *text) {
-    auto *b = make<QPushButton>(parent, name);
-    b->setText(QString::fromLatin1(text));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QCheckBox *checkBox(QWidget *parent, const char *name, const char *text) {
-    auto *c = make<QCheckBox>(parent, name);
-    c->setText(QString::fromLatin1(text));
-    return c;
 }
 
 // Puts text into a text area only when it differs, so that its change handler
@@ -101,18 +77,30 @@ ccEmailManager::~ccEmailManager() = default;
 // ---------------------------------------------------------------- building the page
 
 void ccEmailManager::CreateControls() {
-    leftPane_ = make<QWidget>(this, "leftPane");
-    rightPane_ = make<QWidget>(this, "rightPane");
-    splitter_ = make<SmartSplitter>(this, "SplitterEmail");
+    const PanelBuilder page(this);
+    leftPane_ = page.make<QWidget>(QStringLiteral("leftPane"));
+    rightPane_ = page.make<QWidget>(QStringLiteral("rightPane"));
+    splitter_ = page.make<SmartSplitter>(QStringLiteral("SplitterEmail"));
     splitter_->setHandleType(1);
+    CreateEntrantList();
+    CreateMessageControls();
+    LayOutMessage();
 
-    // ---- the entrant list ----
-    StaticText6_ = label(leftPane_, "StaticText6", "Display");
-    pmDisplay_ = make<QComboBox>(leftPane_, "pmDisplay");
+    ShowProgressBar(false);
+    lb_entries_Change();
+    layoutPanel();
+    ConnectHandlers();
+}
+
+// The entrant list, on the left of the splitter.
+void ccEmailManager::CreateEntrantList() {
+    const PanelBuilder b(leftPane_);
+    StaticText6_ = b.label(QStringLiteral("StaticText6"), QStringLiteral("Display"));
+    pmDisplay_ = b.make<QComboBox>(QStringLiteral("pmDisplay"));
     pmDisplay_->addItems({QStringLiteral("All"), QStringLiteral("Paid"), QStringLiteral("Unpaid")});
     pmDisplay_->setMinimumWidth(100);
     model_ = new EntrantListModel(this);
-    lb_entries_ = make<QTreeView>(leftPane_, "lb_entries");
+    lb_entries_ = b.make<QTreeView>(QStringLiteral("lb_entries"));
     lb_entries_->setModel(model_);
     lb_entries_->setItemDelegate(new CutTextDelegate(lb_entries_));
     lb_entries_->setRootIsDecorated(false);
@@ -126,94 +114,79 @@ void ccEmailManager::CreateControls() {
     lb_entries_->header()->setSectionResizeMode(QHeaderView::Fixed);
     lb_entries_->header()->setStretchLastSection(false);
     lb_entries_->installEventFilter(this);
-    cbShowEmailAddresses_ = checkBox(leftPane_, "cbShowEmailAddresses", "Show Email Addresses");
+    cbShowEmailAddresses_ =
+        b.checkBox(QStringLiteral("cbShowEmailAddresses"), QStringLiteral("Show Email Addresses"));
 
-    auto *displayRow = new QHBoxLayout;
-    displayRow->addWidget(StaticText6_);
-    displayRow->addWidget(pmDisplay_);
-    displayRow->addStretch(1);
     auto *left = new QVBoxLayout(leftPane_);
     left->setContentsMargins(13, 12, 1, 12);
-    left->addLayout(displayRow);
-    left->addWidget(lb_entries_, 1);
-    left->addWidget(cbShowEmailAddresses_);
+    PanelBuilder::add(left, {PanelBuilder::row({StaticText6_, pmDisplay_, PanelBuilder::Item::stretch()}),
+                             {lb_entries_, 1},
+                             cbShowEmailAddresses_});
+}
 
-    // ---- the message ----
-    bSend_ = button(rightPane_, "bSend", "Send Email");
-    ProgressBar1_ = make<QProgressBar>(rightPane_, "ProgressBar1");
+// The message and its recipients, on the right of the splitter.
+void ccEmailManager::CreateMessageControls() {
+    const PanelBuilder b(rightPane_);
+    bSend_ = b.button(QStringLiteral("bSend"), QStringLiteral("Send Email"));
+    ProgressBar1_ = b.make<QProgressBar>(QStringLiteral("ProgressBar1"));
     ProgressBar1_->setRange(0, 0); // indeterminate until a send knows its size
     ProgressBar1_->setFixedWidth(120);
     ProgressBar1_->setTextVisible(false);
-    bdisconnect_ = button(rightPane_, "bdisconnect", "X");
-    bdisconnect_->setToolTip(QStringLiteral("Disconnect..."));
+    bdisconnect_ =
+        b.button(QStringLiteral("bdisconnect"), QStringLiteral("X"), QStringLiteral("Disconnect..."));
     bdisconnect_->setFixedSize(22, 20);
-    Content_ = make<QLabel>(rightPane_, "Content");
+    Content_ = b.make<QLabel>(QStringLiteral("Content"));
     Content_->setStyleSheet(QStringLiteral("color: #004080"));
     Content_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    st_text_ = make<QLabel>(rightPane_, "st_text");
+    st_text_ = b.make<QLabel>(QStringLiteral("st_text"));
     st_text_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    bEmails_ = button(rightPane_, "bEmails", "All Emails >>");
-    cbAppend_ = checkBox(rightPane_, "cbAppend", "Append");
-    bPaid_ = button(rightPane_, "bPaid", "Paid");
-    for (const auto &[name, text] : {std::pair{"stEmail_0", "To..."}, std::pair{"stEmail_1", "Subject"},
-                                     std::pair{"stEmail_2", "Attach"}, std::pair{"stEmail_3", "Message"},
-                                     std::pair{"stEmail_4", "Mark Selected..."}})
-        stEmail_ << label(rightPane_, name, text);
-    cbSend_bcc_ = checkBox(rightPane_, "cbSend_bcc", "Bcc");
+    bEmails_ = b.button(QStringLiteral("bEmails"), QStringLiteral("All Emails >>"));
+    cbAppend_ = b.checkBox(QStringLiteral("cbAppend"), QStringLiteral("Append"));
+    bPaid_ = b.button(QStringLiteral("bPaid"), QStringLiteral("Paid"));
+    const QStringList captions{QStringLiteral("To..."), QStringLiteral("Subject"), QStringLiteral("Attach"),
+                               QStringLiteral("Message"), QStringLiteral("Mark Selected...")};
+    for (int i = 0; i < captions.size(); ++i)
+        stEmail_ << b.label(QStringLiteral("stEmail_%1").arg(i), captions.at(i));
+    cbSend_bcc_ = b.checkBox(QStringLiteral("cbSend_bcc"), QStringLiteral("Bcc"));
     cbSend_bcc_->setChecked(true);
-    mailToFld_ = make<QPlainTextEdit>(rightPane_, "mailToFld");
+    mailToFld_ = b.make<QPlainTextEdit>(QStringLiteral("mailToFld"));
     mailToFld_->setTabChangesFocus(true);
     mailToFld_->setMinimumHeight(79);
     mailToFld_->setMaximumHeight(79);
     mailToFld_->installEventFilter(this);
-    subjectFld_ = make<QLineEdit>(rightPane_, "subjectFld");
-    pmAttach_ = make<QComboBox>(rightPane_, "pmAttach");
+    subjectFld_ = b.lineEdit(QStringLiteral("subjectFld"));
+    pmAttach_ = b.make<QComboBox>(QStringLiteral("pmAttach"));
     pmAttach_->addItems(
         {QStringLiteral("None"), QStringLiteral("Overall Standings"), QStringLiteral("Brackets (picks)")});
     pmAttach_->setCurrentIndex(-1); // nothing chosen until the pool's choice is restored
     pmAttach_->setFixedWidth(200);
-    cbHTML_ = checkBox(rightPane_, "cbHTML", "Send as HTML");
+    cbHTML_ = b.checkBox(QStringLiteral("cbHTML"), QStringLiteral("Send as HTML"));
     cbHTML_->setChecked(true);
     cbHTML_->hide();
-    st_top_ = label(rightPane_, "st_top", "Send top:");
+    st_top_ = b.label(QStringLiteral("st_top"), QStringLiteral("Send top:"));
     st_top_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ef_top_ = make<numberTextField>(rightPane_, "ef_top");
+    ef_top_ = b.make<numberTextField>(QStringLiteral("ef_top"));
     ef_top_->setText(QStringLiteral("25"));
     ef_top_->setFixedWidth(40);
     st_top_->hide();
     ef_top_->hide();
-    messageFld_ = make<QPlainTextEdit>(rightPane_, "messageFld");
-    cbUse_Email_App_ = checkBox(rightPane_, "cbUse_Email_App", "Use Default Email Application");
-    cbUse_Email_App_->setToolTip(QStringLiteral("Use this if you are unable to send from this application."));
-    efEmailDelimiter_ = make<QLineEdit>(rightPane_, "efEmailDelimiter");
+    messageFld_ = b.make<QPlainTextEdit>(QStringLiteral("messageFld"));
+    cbUse_Email_App_ =
+        b.checkBox(QStringLiteral("cbUse_Email_App"), QStringLiteral("Use Default Email Application"),
+                   QStringLiteral("Use this if you are unable to send from this application."));
+    efEmailDelimiter_ = b.lineEdit(QStringLiteral("efEmailDelimiter"));
     efEmailDelimiter_->setMaxLength(1);
     efEmailDelimiter_->setFixedWidth(24);
-    stEmailDelimiter_ = label(rightPane_, "stEmailDelimiter", "Email Delimiter");
+    stEmailDelimiter_ = b.label(QStringLiteral("stEmailDelimiter"), QStringLiteral("Email Delimiter"));
     efEmailDelimiter_->hide();
     stEmailDelimiter_->hide();
-    bPrefs_ = button(rightPane_, "bPrefs", "Settings...");
-    bHelp_ = button(rightPane_, "bHelp", "Help...");
+    bPrefs_ = b.button(QStringLiteral("bPrefs"), QStringLiteral("Settings..."));
+    bHelp_ = b.button(QStringLiteral("bHelp"), QStringLiteral("Help..."));
+}
 
-    auto *sendRow = new QHBoxLayout;
-    sendRow->addWidget(bSend_);
-    sendRow->addWidget(ProgressBar1_);
-    sendRow->addWidget(bdisconnect_);
-    sendRow->addWidget(Content_, 1);
-    sendRow->addWidget(st_text_);
-    auto *attachRow = new QHBoxLayout;
-    attachRow->addWidget(pmAttach_);
-    attachRow->addWidget(cbHTML_);
-    attachRow->addStretch(1);
-    attachRow->addWidget(st_top_);
-    attachRow->addWidget(ef_top_);
-    auto *bottomRow = new QHBoxLayout;
-    bottomRow->addWidget(cbUse_Email_App_);
-    bottomRow->addWidget(efEmailDelimiter_);
-    bottomRow->addWidget(stEmailDelimiter_);
-    bottomRow->addStretch(1);
-    bottomRow->addWidget(bPrefs_);
-    bottomRow->addWidget(bHelp_);
+void ccEmailManager::LayOutMessage() {
+    using Item = PanelBuilder::Item;
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->addWidget(bEmails_, 0, 0);
@@ -226,21 +199,22 @@ void ccEmailManager::CreateControls() {
     grid->addWidget(stEmail_[1], 4, 1);
     grid->addWidget(subjectFld_, 4, 2);
     grid->addWidget(stEmail_[2], 5, 1);
-    grid->addLayout(attachRow, 5, 2);
+    grid->addLayout(PanelBuilder::row({pmAttach_, cbHTML_, Item::stretch(), st_top_, ef_top_}), 5, 2);
     grid->addWidget(stEmail_[3], 6, 1, Qt::AlignTop);
     grid->addWidget(messageFld_, 6, 2);
-    grid->addLayout(bottomRow, 7, 2);
+    grid->addLayout(PanelBuilder::row({cbUse_Email_App_, efEmailDelimiter_, stEmailDelimiter_,
+                                       Item::stretch(), bPrefs_, bHelp_}),
+                    7, 2);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(2, 1);
     auto *right = new QVBoxLayout(rightPane_);
     right->setContentsMargins(1, 12, 20, 12);
-    right->addLayout(sendRow);
-    right->addLayout(grid, 1);
+    PanelBuilder::add(
+        right,
+        {PanelBuilder::row({bSend_, ProgressBar1_, bdisconnect_, {Content_, 1}, st_text_}), {grid, 1}});
+}
 
-    ShowProgressBar(false);
-    lb_entries_Change();
-    layoutPanel();
-
+void ccEmailManager::ConnectHandlers() {
     connect(lb_entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ccEmailManager::lb_entries_Change);
     connect(model_, &QAbstractItemModel::modelReset, this, &ccEmailManager::lb_entries_Change);
@@ -516,8 +490,7 @@ bool ccEmailManager::PrefsButtonAction() {
         return false;
     dSMTP_Server dialog(*pool_, *keyring_, this);
     dialog.setWindowModality(Qt::WindowModal);
-    dialog.exec();
-    if (dialog.cancelled)
+    if (dialog.exec() != QDialog::Accepted)
         return false;
     markModified();
     return true;

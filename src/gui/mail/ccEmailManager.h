@@ -117,6 +117,10 @@ protected:
 
 private:
     void CreateControls();
+    void CreateEntrantList();
+    void CreateMessageControls();
+    void LayOutMessage();
+    void ConnectHandlers();
     void layoutPanel();
     void attachSplitterControls();
     void applyColumnWidths();

@@ -36,11 +36,5 @@ void dSMTP_Server::bSave_Action() {
         TallyhouseGlobals::MsgBoxTh(*prompter_, message, QString());
         return;
     }
-    cancelled = false;
     accept();
-}
-
-void dSMTP_Server::reject() {
-    cancelled = true;
-    QDialog::reject();
 }

@@ -13,7 +13,8 @@ class QPushButton;
 
 // "SMTP Information": the account panel with Save and Cancel, over the main
 // window. Save stores through the panel and closes, or shows why it cannot
-// and stays open; Cancel stores nothing. The opener reads `cancelled`.
+// and stays open; Cancel, Escape and the close box store nothing. exec() is
+// Accepted when the settings were saved.
 class dSMTP_Server : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(dSMTP_Server)
@@ -25,14 +26,9 @@ public:
                  Prompter *prompter = nullptr);
     ~dSMTP_Server() override;
 
-    bool cancelled = false;
-
     ccEmailSettings *ccSettings() const { return settings_; }
     QPushButton *bSave() const { return save_; }
     QPushButton *bCancel() const { return cancel_; }
-
-    // Cancel, Escape and the close box.
-    void reject() override;
 
 private:
     void bSave_Action();

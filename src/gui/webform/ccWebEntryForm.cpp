@@ -32,6 +32,7 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webform/WebFormBuilder.h"
 #include "core/webform/WebFormFiles.h"
+#include "gui/controls/PanelBuilder.h"
 #include "gui/controls/StaticText_URL.h"
 #include "gui/controls/cButton.h"
 #include "gui/dialogs/wTips.h"
@@ -55,8 +56,7 @@ QFont smallFont(const QWidget *w) {
 enum class Style { Title, FieldLabel, Help, Text, SmallWrap, Bold, SmallBold };
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, Style style) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
+    QLabel *l = PanelBuilder(parent).label(name, text);
     l->setTextFormat(Qt::PlainText);
     QFont font = l->font();
     switch (style) {
@@ -129,178 +129,17 @@ const QString kPhpAddress = QStringLiteral("https://www.php.net/");
 
 // Room kept free at the top right of every page for the help button.
 constexpr int kHelpRoom = 44;
-} // namespace
 
-ccWebEntryForm::ccWebEntryForm(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("cclWebEntryForm"));
-    setMinimumSize(570, 389);
-    CreateControls();
-}
+// The methods of page 1: the index of the description's text, the
+// description under the option, and the option's help tag.
+struct MethodText {
+    int index;
+    QString text;
+    QString tip;
+};
 
-QWidget *ccWebEntryForm::page(int index) {
-    return pageContents_.at(size_t(index));
-}
-
-QLineEdit *ccWebEntryForm::textField(QWidget *parent, const char *name, Text field) {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setFont(smallFont(edit));
-    texts_.append({edit, field});
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
-        if (refreshing_)
-            return;
-        form_.setText(field, text);
-        refresh();
-    });
-    return edit;
-}
-
-QCheckBox *ccWebEntryForm::box(QWidget *parent, const char *name, const QString &caption, Box which,
-                               int index) {
-    auto *check = new QCheckBox(caption, parent);
-    check->setObjectName(QLatin1String(name));
-    check->setFont(smallFont(check));
-    boxes_.append({check, which, index});
-    connect(check, &QCheckBox::toggled, this, [this, which, index](bool on) {
-        if (refreshing_)
-            return;
-        form_.setChecked(which, on, index);
-        refresh();
-    });
-    return check;
-}
-
-void ccWebEntryForm::CreateControls() {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(5, 0, 5, 5);
-    pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QStringLiteral("PagePanel1"));
-    pages_->setMinimumSize(560, 354);
-    for (int i = 0; i < 9; ++i) {
-        // Each page scrolls when a larger font makes it taller than the panel.
-        auto *scroll = new QScrollArea(pages_);
-        scroll->setObjectName(QStringLiteral("pageScroll%1").arg(i));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto *w = new QWidget(scroll);
-        w->setObjectName(QStringLiteral("page%1").arg(i));
-        scroll->setWidget(w);
-        pages_->addWidget(scroll);
-        pageContents_[size_t(i)] = w;
-    }
-    outer->addWidget(pages_, 1);
-    auto radios = [this](QWidget *parent, const char *name, const QStringList &captions, bool small) {
-        auto *group = new QButtonGroup(this);
-        for (int i = 0; i < captions.size(); ++i) {
-            auto *rb = new QRadioButton(captions.at(i), parent);
-            rb->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
-            if (small)
-                rb->setFont(smallFont(rb));
-            group->addButton(rb, i);
-        }
-        return group;
-    };
-    auto pageLayout = [](QWidget *page) {
-        auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(12, 12, 12, 8);
-        return layout;
-    };
-    // A title row that leaves the top right corner to the help button.
-    auto titleRow = [](QVBoxLayout *layout, QWidget *title, QWidget *right = nullptr) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(title, 1);
-        if (right)
-            row->addWidget(right);
-        // As high as the help button reaches, so that nothing under the title
-        // row lies below the button.
-        row->addItem(new QSpacerItem(kHelpRoom, 38, QSizePolicy::Fixed, QSizePolicy::Fixed));
-        layout->addLayout(row);
-    };
-    // Rows of a label, a field of the given width and the help under the field.
-    auto fieldGrid = [](QVBoxLayout *layout) {
-        auto *grid = new QGridLayout;
-        grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(2);
-        grid->setColumnStretch(1, 1);
-        layout->addLayout(grid);
-        return grid;
-    };
-    auto fieldRow = [](QGridLayout *grid, QLabel *name, QWidget *field, int width, QLabel *helpText) {
-        const int row = grid->rowCount();
-        grid->addWidget(name, row, 0);
-        field->setMinimumWidth(width);
-        grid->addWidget(field, row, 1, Qt::AlignLeft);
-        if (helpText) {
-            grid->addWidget(helpText, row + 1, 1);
-            grid->setRowMinimumHeight(row + 2, 6);
-        }
-    };
-
-    // Page 0: welcome and database option.
-    QWidget *p0 = page(0);
-    auto *l0 = pageLayout(p0);
-    titleRow(l0, text(p0, 41, QStringLiteral("Welcome to the Web Form Setup Wizard"), Style::Title));
-    l0->addWidget(
-        text(p0, 35,
-             QStringLiteral("This wizard will guide you through the options to create a Web Entry Form. "
-                            "This form creates a Web Page to allow your users to fill out their brackets "
-                            "and, when submitted, can then be imported directly into Tallyhouse."),
-             Style::SmallWrap));
-    l0->addSpacing(10);
-    l0->addWidget(text(p0, 38, QStringLiteral("Database Option"), Style::Bold));
-    l0->addWidget(
-        text(p0, 39,
-             QStringLiteral("Takes the contents of a Web Form and stores it into a database on our "
-                            "servers. You can then import the bracket directly from within Tallyhouse "
-                            "via Import."),
-             Style::SmallWrap));
-    auto *dbRow = new QHBoxLayout;
-    auto *bbSettings = new QPushButton(QStringLiteral("Database Settings..."), p0);
-    bbSettings->setObjectName(QStringLiteral("bbSettings"));
-    bbSettings->setFont(smallFont(bbSettings));
-    bbSettings->setMinimumSize(125, 22);
-    dbRow->addWidget(bbSettings, 0, Qt::AlignTop);
-    auto *dbColumn = new QVBoxLayout;
-    rbDatabase_ =
-        radios(p0, "rbDatabase",
-               {QStringLiteral("Will not be using this option"), QStringLiteral("Use database only"),
-                QStringLiteral("Use database and email options")},
-               true);
-    for (QAbstractButton *b : rbDatabase_->buttons())
-        dbColumn->addWidget(b);
-    dbRow->addLayout(dbColumn, 1);
-    l0->addLayout(dbRow);
-    l0->addStretch(1);
-    connect(rbDatabase_, &QButtonGroup::idClicked, this, [this](int id) {
-        form_.selectDatabase(id);
-        refresh();
-    });
-    connect(bbSettings, &QPushButton::clicked, this, [this] {
-        form_.DatabaseSettings(host());
-        refresh();
-    });
-
-    // Page 1: method.
-    QWidget *p1 = page(1);
-    auto *l1 = pageLayout(p1);
-    titleRow(l1, text(p1, 1, QStringLiteral("Select a Method:"), Style::Title));
-    l1->addWidget(
-        text(p1, 36,
-             QStringLiteral("NOTE: Some methods may not be available depending on the option selected "
-                            "from previous page."),
-             Style::Text));
-    rbWebType_ = radios(p1, "rbWebType",
-                        {QStringLiteral("Simple: Form and Script hosted on our servers"),
-                         QStringLiteral("Moderate: You host the form, we host the script"),
-                         QStringLiteral("Advanced: Form and Script hosted on your servers"),
-                         QStringLiteral("Just the Form: A form without server scripts")},
-                        false);
-    const struct {
-        int index;
-        QString text;
-        QString tip;
-    } methods[] = {
+std::array<MethodText, 4> methodTexts() {
+    return {{
         {10,
          QStringLiteral(
              "Requires an Email address; Form and scripts hoted on our servers. Team names are preset "
@@ -342,7 +181,264 @@ void ccWebEntryForm::CreateControls() {
              "This option is used if you would like to have a way to collect picks without submitting "
              "a form. Your users would fill out the form, select \"Generate Bracket\" and then would "
              "copy the data that is generated on the form.")},
-    };
+    }};
+}
+
+// The text a field shows.
+QString textOf(const WebFormControls &c, Text field) {
+    switch (field) {
+    case Text::SimpleEmail:
+        return c.simpleEmail;
+    case Text::SimpleTitle:
+        return c.simpleTitle;
+    case Text::SimpleRedirect:
+        return c.simpleRedirect;
+    case Text::SimpleUrl:
+        return c.simpleUrl;
+    case Text::Email:
+        return c.email;
+    case Text::Title:
+        return c.title;
+    case Text::Redirect:
+        return c.redirect;
+    case Text::TieText:
+        return c.tieText;
+    case Text::MailServer:
+        return c.mailServer;
+    case Text::AspScriptUrl:
+        return c.aspScriptUrl;
+    case Text::ActionPath:
+        return c.actionPath;
+    case Text::Rules:
+    case Text::LimitGames:
+        break;
+    }
+    return QString();
+}
+
+// Whether a check box is checked and whether it is enabled.
+std::pair<bool, bool> boxState(const WebFormControls &c, Box which, int index) {
+    bool on = false;
+    bool enabled = true;
+    switch (which) {
+    case Box::Include:
+        on = c.include[size_t(index)];
+        enabled = index >= 2;
+        break;
+    case Box::Required:
+        on = c.required[size_t(index)];
+        enabled = c.requiredEnabled[size_t(index)];
+        break;
+    case Box::ConfirmEmail:
+        on = c.confirmEmail;
+        break;
+    case Box::ValidateEmail:
+        on = c.validateEmail;
+        break;
+    case Box::Horizontal:
+        on = c.horizontal;
+        break;
+    case Box::ShowSubmit1:
+        on = c.showSubmit1;
+        break;
+    case Box::ShowSubmit2:
+        on = c.showSubmit2;
+        break;
+    case Box::ShowFavorites:
+        on = c.showFavorites;
+        break;
+    case Box::FillForm:
+        on = c.fillForm;
+        break;
+    case Box::LimitPicks:
+        on = c.limitPicks;
+        break;
+    case Box::FirstFourTop:
+        on = c.firstFourTop;
+        enabled = c.firstFourTopEnabled;
+        break;
+    }
+    return {on, enabled};
+}
+
+// One radio button per caption, the small ones in the small font.
+QButtonGroup *radios(QObject *owner, QWidget *parent, const char *name, const QStringList &captions,
+                     bool small) {
+    QButtonGroup *group = PanelBuilder(parent).radios(QLatin1String(name), captions, owner);
+    if (small)
+        for (QAbstractButton *rb : group->buttons())
+            rb->setFont(smallFont(rb));
+    return group;
+}
+
+QVBoxLayout *pageLayout(QWidget *page) {
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 12, 12, 8);
+    return layout;
+}
+
+// A title row that leaves the top right corner to the help button.
+void titleRow(QVBoxLayout *layout, QWidget *title, QWidget *right = nullptr) {
+    QHBoxLayout *row = PanelBuilder::row({{title, 1}});
+    if (right)
+        row->addWidget(right);
+    // As high as the help button reaches, so that nothing under the title
+    // row lies below the button.
+    row->addItem(new QSpacerItem(kHelpRoom, 38, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    layout->addLayout(row);
+}
+
+// Rows of a label, a field of the given width and the help under the field.
+QGridLayout *fieldGrid(QVBoxLayout *layout) {
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+    return grid;
+}
+
+void fieldRow(QGridLayout *grid, QLabel *name, QWidget *field, int width, QLabel *helpText) {
+    const int row = grid->rowCount();
+    grid->addWidget(name, row, 0);
+    field->setMinimumWidth(width);
+    grid->addWidget(field, row, 1, Qt::AlignLeft);
+    if (helpText) {
+        grid->addWidget(helpText, row + 1, 1);
+        grid->setRowMinimumHeight(row + 2, 6);
+    }
+}
+} // namespace
+
+ccWebEntryForm::ccWebEntryForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("cclWebEntryForm"));
+    setMinimumSize(570, 389);
+    CreateControls();
+}
+
+QWidget *ccWebEntryForm::page(int index) {
+    return pageContents_.at(size_t(index));
+}
+
+QLineEdit *ccWebEntryForm::textField(QWidget *parent, const char *name, Text field) {
+    QLineEdit *edit = PanelBuilder(parent).lineEdit(QLatin1String(name));
+    edit->setFont(smallFont(edit));
+    texts_.append({edit, field});
+    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+        if (refreshing_)
+            return;
+        form_.setText(field, text);
+        refresh();
+    });
+    return edit;
+}
+
+QCheckBox *ccWebEntryForm::box(QWidget *parent, const char *name, const QString &caption, Box which,
+                               int index) {
+    QCheckBox *check = PanelBuilder(parent).checkBox(QLatin1String(name), caption);
+    check->setFont(smallFont(check));
+    boxes_.append({check, which, index});
+    connect(check, &QCheckBox::toggled, this, [this, which, index](bool on) {
+        if (refreshing_)
+            return;
+        form_.setChecked(which, on, index);
+        refresh();
+    });
+    return check;
+}
+
+void ccWebEntryForm::CreateControls() {
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(5, 0, 5, 5);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("PagePanel1"));
+    pages_->setMinimumSize(560, 354);
+    for (int i = 0; i < 9; ++i) {
+        // Each page scrolls when a larger font makes it taller than the panel.
+        auto *scroll = new QScrollArea(pages_);
+        scroll->setObjectName(QStringLiteral("pageScroll%1").arg(i));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *w = new QWidget(scroll);
+        w->setObjectName(QStringLiteral("page%1").arg(i));
+        scroll->setWidget(w);
+        pages_->addWidget(scroll);
+        pageContents_[size_t(i)] = w;
+    }
+    outer->addWidget(pages_, 1);
+    CreateWelcomePage(page(0));
+    CreateMethodPage(page(1));
+    CreateSimplePage(page(2));
+    CreateLinkPage(page(3));
+    CreateAddressPage(page(4));
+    CreateFieldsPage(page(5));
+    CreateRulesPage(page(6));
+    CreateAspPage(page(7));
+    CreatePhpPage(page(8));
+    CreateButtonRow(outer);
+    CreateHelpButton();
+    refresh();
+}
+
+// Page 0: welcome and database option.
+void ccWebEntryForm::CreateWelcomePage(QWidget *p0) {
+    auto *l0 = pageLayout(p0);
+    titleRow(l0, text(p0, 41, QStringLiteral("Welcome to the Web Form Setup Wizard"), Style::Title));
+    l0->addWidget(
+        text(p0, 35,
+             QStringLiteral("This wizard will guide you through the options to create a Web Entry Form. "
+                            "This form creates a Web Page to allow your users to fill out their brackets "
+                            "and, when submitted, can then be imported directly into Tallyhouse."),
+             Style::SmallWrap));
+    l0->addSpacing(10);
+    l0->addWidget(text(p0, 38, QStringLiteral("Database Option"), Style::Bold));
+    l0->addWidget(
+        text(p0, 39,
+             QStringLiteral("Takes the contents of a Web Form and stores it into a database on our "
+                            "servers. You can then import the bracket directly from within Tallyhouse "
+                            "via Import."),
+             Style::SmallWrap));
+    QPushButton *bbSettings =
+        PanelBuilder(p0).button(QStringLiteral("bbSettings"), QStringLiteral("Database Settings..."));
+    bbSettings->setFont(smallFont(bbSettings));
+    bbSettings->setMinimumSize(125, 22);
+    rbDatabase_ =
+        radios(this, p0, "rbDatabase",
+               {QStringLiteral("Will not be using this option"), QStringLiteral("Use database only"),
+                QStringLiteral("Use database and email options")},
+               true);
+    const QList<QAbstractButton *> options = rbDatabase_->buttons();
+    PanelBuilder::add(l0,
+                      {PanelBuilder::row({{bbSettings, 0, Qt::AlignTop},
+                                          {PanelBuilder::column({options[0], options[1], options[2]}), 1}}),
+                       PanelBuilder::Item::stretch()});
+    connect(rbDatabase_, &QButtonGroup::idClicked, this, [this](int id) {
+        form_.selectDatabase(id);
+        refresh();
+    });
+    connect(bbSettings, &QPushButton::clicked, this, [this] {
+        form_.DatabaseSettings(host());
+        refresh();
+    });
+}
+
+// Page 1: method.
+void ccWebEntryForm::CreateMethodPage(QWidget *p1) {
+    auto *l1 = pageLayout(p1);
+    titleRow(l1, text(p1, 1, QStringLiteral("Select a Method:"), Style::Title));
+    l1->addWidget(
+        text(p1, 36,
+             QStringLiteral("NOTE: Some methods may not be available depending on the option selected "
+                            "from previous page."),
+             Style::Text));
+    rbWebType_ = radios(this, p1, "rbWebType",
+                        {QStringLiteral("Simple: Form and Script hosted on our servers"),
+                         QStringLiteral("Moderate: You host the form, we host the script"),
+                         QStringLiteral("Advanced: Form and Script hosted on your servers"),
+                         QStringLiteral("Just the Form: A form without server scripts")},
+                        false);
+    const std::array<MethodText, 4> methods = methodTexts();
     for (int m = 0; m < 4; ++m) {
         QAbstractButton *button = rbWebType_->button(m);
         button->setToolTip(methods[m].tip);
@@ -350,19 +446,17 @@ void ccWebEntryForm::CreateControls() {
         l1->addWidget(button);
         QLabel *description = text(p1, methods[m].index, methods[m].text, Style::SmallWrap);
         colour(description, qRgb(0x4C, 0x4C, 0x4C));
-        auto *indent = new QHBoxLayout;
-        indent->addSpacing(20);
-        indent->addWidget(description, 1);
-        l1->addLayout(indent);
+        l1->addLayout(PanelBuilder::row({PanelBuilder::Item::space(20), {description, 1}}));
     }
     l1->addStretch(1);
     connect(rbWebType_, &QButtonGroup::idClicked, this, [this](int id) {
         form_.selectMethod(id);
         refresh();
     });
+}
 
-    // Page 2: Simple method.
-    QWidget *p2 = page(2);
+// Page 2: Simple method.
+void ccWebEntryForm::CreateSimplePage(QWidget *p2) {
     auto *l2 = pageLayout(p2);
     titleRow(l2, text(p2, 2, QStringLiteral("Simple Method"), Style::Title));
     l2->addWidget(
@@ -383,9 +477,10 @@ void ccWebEntryForm::CreateControls() {
              textField(p2, "efSimpleRedirectURL", Text::SimpleRedirect), 310,
              text(p2, 30, kRedirectHelp, Style::Help));
     l2->addStretch(1);
+}
 
-    // Page 3: share link.
-    QWidget *p3 = page(3);
+// Page 3: share link.
+void ccWebEntryForm::CreateLinkPage(QWidget *p3) {
     auto *l3 = pageLayout(p3);
     titleRow(l3, text(p3, 7, QStringLiteral("Simple Method"), Style::Title));
     l3->addWidget(
@@ -400,20 +495,13 @@ void ccWebEntryForm::CreateControls() {
     auto *simpleUrl = textField(p3, "simple_URL", Text::SimpleUrl);
     simpleUrl->setMinimumWidth(503);
     l3->addWidget(simpleUrl);
-    auto *row3 = new QHBoxLayout;
-    auto *bOpenLink = new QPushButton(QStringLiteral("Open Link in Browser"), p3);
-    bOpenLink->setObjectName(QStringLiteral("bOpenLink"));
-    auto *bCopyURL = new QPushButton(QStringLiteral("Copy URL to Clipboard"), p3);
-    bCopyURL->setObjectName(QStringLiteral("bCopyURL"));
-    auto *bCreateSmpleFile = new QPushButton(QStringLiteral("Create File..."), p3);
-    bCreateSmpleFile->setObjectName(QStringLiteral("bCreateSmpleFile"));
-    bCreateSmpleFile->setToolTip(
+    const PanelBuilder b(p3);
+    QPushButton *bOpenLink = b.button(QStringLiteral("bOpenLink"), QStringLiteral("Open Link in Browser"));
+    QPushButton *bCopyURL = b.button(QStringLiteral("bCopyURL"), QStringLiteral("Copy URL to Clipboard"));
+    QPushButton *bCreateSmpleFile = b.button(
+        QStringLiteral("bCreateSmpleFile"), QStringLiteral("Create File..."),
         QStringLiteral("Creates a simple HTML file with link that you can email to pool participants"));
-    row3->addWidget(bOpenLink);
-    row3->addWidget(bCopyURL);
-    row3->addWidget(bCreateSmpleFile);
-    row3->addStretch(1);
-    l3->addLayout(row3);
+    l3->addLayout(PanelBuilder::row({bOpenLink, bCopyURL, bCreateSmpleFile, PanelBuilder::Item::stretch()}));
     stWarning_ = label(p3, QStringLiteral("stWarning"), WebEntryForm::kWarningText, Style::Bold);
     stWarning_->setWordWrap(true);
     colour(stWarning_, qRgb(0xFF, 0x00, 0x00));
@@ -424,9 +512,10 @@ void ccWebEntryForm::CreateControls() {
     connect(bOpenLink, &QPushButton::clicked, this,
             [this] { DesktopLinks::open(QUrl(form_.controls().simpleUrl), *prompter_); });
     connect(bCreateSmpleFile, &QPushButton::clicked, this, &ccWebEntryForm::bCreateSmpleFile_Action);
+}
 
-    // Page 4: Moderate or Advanced addresses.
-    QWidget *p4 = page(4);
+// Page 4: Moderate or Advanced addresses.
+void ccWebEntryForm::CreateAddressPage(QWidget *p4) {
     auto *l4 = pageLayout(p4);
     stPanelTitle_[0] = label(p4, QStringLiteral("stPanelTitle_0"),
                              QStringLiteral("Moderate or Advanced Method"), Style::Title);
@@ -446,7 +535,7 @@ void ccWebEntryForm::CreateControls() {
              textField(p4, "efRedirect", Text::Redirect), 340, text(p4, 29, kRedirectHelp, Style::Help));
     stScriptType_ =
         label(p4, QStringLiteral("stScriptType"), QStringLiteral("Script Type:"), Style::FieldLabel);
-    rbScriptType_ = radios(p4, "rbScriptType",
+    rbScriptType_ = radios(this, p4, "rbScriptType",
                            {QStringLiteral("ASP (Usually used on Windows Servers)"),
                             QStringLiteral("PHP (Usually used on UNIX Servers)")},
                            true);
@@ -459,9 +548,10 @@ void ccWebEntryForm::CreateControls() {
         form_.selectScriptType(id);
         refresh();
     });
+}
 
-    // Page 5: entry fields and additional settings.
-    QWidget *p5 = page(5);
+// Page 5: entry fields and additional settings.
+void ccWebEntryForm::CreateFieldsPage(QWidget *p5) {
     auto *l5 = pageLayout(p5);
     stPanelTitle_[1] = label(p5, QStringLiteral("stPanelTitle_1"),
                              QStringLiteral("Moderate or Advanced Method"), Style::Title);
@@ -501,20 +591,25 @@ void ccWebEntryForm::CreateControls() {
     for (int i = 2; i < 7; ++i)
         infoRow(i, i + 3);
     grid->setRowStretch(10, 1);
-    auto *fields = new QHBoxLayout;
-    fields->addLayout(grid);
-    fields->addSpacing(8);
-    auto *group = new QGroupBox(QStringLiteral("Additional Form Settings"), p5);
-    group->setObjectName(QStringLiteral("GroupBox1"));
+    l5->addLayout(PanelBuilder::row({grid, PanelBuilder::Item::space(8), {CreateFormSettings(p5), 1}}), 1);
+    connect(comboLimitGames_, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (refreshing_)
+            return;
+        form_.setText(Text::LimitGames, text);
+        refresh();
+    });
+}
+
+// The group of page 5 with the settings of the whole form.
+QGroupBox *ccWebEntryForm::CreateFormSettings(QWidget *p5) {
+    auto *group = PanelBuilder(p5).make<QGroupBox>(QStringLiteral("GroupBox1"));
+    group->setTitle(QStringLiteral("Additional Form Settings"));
     group->setFont(smallFont(group));
     group->setMinimumWidth(290);
     auto *g = new QVBoxLayout(group);
     g->setSpacing(2);
     auto indented = [&](QWidget *w) {
-        auto *row = new QHBoxLayout;
-        row->addSpacing(16);
-        row->addWidget(w, 1);
-        g->addLayout(row);
+        g->addLayout(PanelBuilder::row({PanelBuilder::Item::space(16), {w, 1}}));
     };
     g->addWidget(box(group, "cbHorizontalLayout", QStringLiteral("Horizontal (Landscape) Form Layout"),
                      Box::Horizontal));
@@ -531,13 +626,11 @@ void ccWebEntryForm::CreateControls() {
     QCheckBox *limit = box(group, "cbLimitPicks", QStringLiteral("Limit Picks"), Box::LimitPicks);
     limit->setToolTip(QStringLiteral("Allows you to limit the number of games a user can pick"));
     g->addWidget(limit);
-    auto *limitRow = new QHBoxLayout;
-    stLimitGames_ = new QLabel(QStringLiteral("Number of games"), group);
-    stLimitGames_->setObjectName(QStringLiteral("stLimitGames"));
+    const PanelBuilder b(group);
+    stLimitGames_ = b.label(QStringLiteral("stLimitGames"), QStringLiteral("Number of games"));
     stLimitGames_->setFont(smallFont(stLimitGames_));
     stLimitGames_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    comboLimitGames_ = new QComboBox(group);
-    comboLimitGames_->setObjectName(QStringLiteral("comboLimitGames"));
+    comboLimitGames_ = b.make<QComboBox>(QStringLiteral("comboLimitGames"));
     comboLimitGames_->setEditable(true);
     comboLimitGames_->setCompleter(nullptr);
     comboLimitGames_->addItems(
@@ -546,45 +639,33 @@ void ccWebEntryForm::CreateControls() {
          QStringLiteral("62 (Championship Game)"), QStringLiteral("63 (All games. No limitation)")});
     comboLimitGames_->setCurrentIndex(-1);
     comboLimitGames_->setMinimumWidth(103);
-    limitRow->addWidget(stLimitGames_);
-    limitRow->addWidget(comboLimitGames_, 1);
-    g->addLayout(limitRow);
+    g->addLayout(PanelBuilder::row({stLimitGames_, {comboLimitGames_, 1}}));
     QCheckBox *onTop = box(group, "cbFirstFourTop", QStringLiteral("First Four on Top"), Box::FirstFourTop);
     onTop->setToolTip(
         QStringLiteral("Puts the First Four games at the top of the bracket instead of one in each region."));
     g->addWidget(onTop);
     g->addStretch(1);
-    fields->addWidget(group, 1);
-    l5->addLayout(fields, 1);
-    connect(comboLimitGames_, &QComboBox::editTextChanged, this, [this](const QString &text) {
-        if (refreshing_)
-            return;
-        form_.setText(Text::LimitGames, text);
-        refresh();
-    });
+    return group;
+}
 
-    // Page 6: rules and tiebreaker.
-    QWidget *p6 = page(6);
+// Page 6: rules and tiebreaker.
+void ccWebEntryForm::CreateRulesPage(QWidget *p6) {
     auto *l6 = pageLayout(p6);
     stPanelTitle_[2] = label(p6, QStringLiteral("stPanelTitle_2"),
                              QStringLiteral("Moderate or Advanced Method"), Style::Title);
-    auto *bShowTemplate = new QPushButton(QStringLiteral("Edit Template..."), p6);
-    bShowTemplate->setObjectName(QStringLiteral("bShowTemplate"));
+    QPushButton *bShowTemplate =
+        PanelBuilder(p6).button(QStringLiteral("bShowTemplate"), QStringLiteral("Edit Template..."));
     bShowTemplate->setFont(smallFont(bShowTemplate));
     bShowTemplate->setMinimumSize(110, 22);
     titleRow(l6, stPanelTitle_[2], bShowTemplate);
-    auto *rulesRow = new QHBoxLayout;
     QLabel *rules = text(p6, 37, QStringLiteral("Rules:"), Style::SmallBold);
-    rulesRow->addWidget(rules, 0, Qt::AlignTop);
-    rulesRow->addWidget(
+    QLabel *rulesHelp =
         text(p6, 15,
              QStringLiteral("Enter any rules or comments you would like to include on the Web Entry "
                             "Form (TIP: For better formatting, be sure to use HTML tags):"),
-             Style::Help),
-        1);
-    l6->addLayout(rulesRow);
-    efRules_ = new QPlainTextEdit(p6);
-    efRules_->setObjectName(QStringLiteral("efRules"));
+             Style::Help);
+    l6->addLayout(PanelBuilder::row({{rules, 0, Qt::AlignTop}, {rulesHelp, 1}}));
+    efRules_ = PanelBuilder(p6).make<QPlainTextEdit>(QStringLiteral("efRules"));
     efRules_->setMinimumSize(464, 158);
     efRules_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l6->addWidget(efRules_, 1);
@@ -603,9 +684,10 @@ void ccWebEntryForm::CreateControls() {
         refresh();
     });
     connect(bShowTemplate, &QPushButton::clicked, this, &ccWebEntryForm::bShowTemplate_Action);
+}
 
-    // Page 7: ASP script.
-    QWidget *p7 = page(7);
+// Page 7: ASP script.
+void ccWebEntryForm::CreateAspPage(QWidget *p7) {
     auto *l7 = pageLayout(p7);
     titleRow(l7, text(p7, 20, QStringLiteral("Advanced Method - ASP Script Setup"), Style::Title));
     l7->addWidget(
@@ -639,9 +721,10 @@ void ccWebEntryForm::CreateControls() {
                             "SendMail_WebEntry.asp)"),
              Style::Help));
     l7->addStretch(1);
+}
 
-    // Page 8: PHP script.
-    QWidget *p8 = page(8);
+// Page 8: PHP script.
+void ccWebEntryForm::CreatePhpPage(QWidget *p8) {
     auto *l8 = pageLayout(p8);
     titleRow(l8, text(p8, 12, QStringLiteral("Advanced Method - PHP Script Setup"), Style::Title));
     l8->addWidget(text(p8, 31,
@@ -668,36 +751,22 @@ void ccWebEntryForm::CreateControls() {
                             "SendMail_WebEntry.php)\n"),
              Style::Help));
     l8->addStretch(1);
+}
 
-    // The button row, under the page area.
-    auto *rowButtons = new QHBoxLayout;
-    rowButtons->setContentsMargins(0, 5, 0, 0);
-    auto *bCreateFiles = new QPushButton(QStringLiteral("Create PHP Files"), this);
-    bCreateFiles->setObjectName(QStringLiteral("bCreateFiles"));
+// The button row, under the page area.
+void ccWebEntryForm::CreateButtonRow(QVBoxLayout *outer) {
+    const PanelBuilder b(this);
+    QPushButton *bCreateFiles = b.button(QStringLiteral("bCreateFiles"), QStringLiteral("Create PHP Files"));
     bCreateFiles->setFont(smallFont(bCreateFiles));
     bCreateFiles->setMinimumWidth(110);
-    bBack_ = new QPushButton(QStringLiteral("Back"), this);
-    bBack_->setObjectName(QStringLiteral("bBack"));
+    bBack_ = b.button(QStringLiteral("bBack"), QStringLiteral("Back"));
     bBack_->setMinimumSize(70, 22);
-    bNext_ = new QPushButton(QStringLiteral("Next"), this);
-    bNext_->setObjectName(QStringLiteral("bNext"));
+    bNext_ = b.button(QStringLiteral("bNext"), QStringLiteral("Next"));
     bNext_->setMinimumSize(70, 22);
-    rowButtons->addWidget(bCreateFiles);
-    rowButtons->addStretch(1);
-    rowButtons->addWidget(bBack_);
-    rowButtons->addSpacing(12);
-    rowButtons->addWidget(bNext_);
+    QHBoxLayout *rowButtons = PanelBuilder::row(
+        {bCreateFiles, PanelBuilder::Item::stretch(), bBack_, PanelBuilder::Item::space(12), bNext_});
+    rowButtons->setContentsMargins(0, 5, 0, 0);
     outer->addLayout(rowButtons);
-
-    // The help button: over the top right corner of the page area, on every page.
-    cHelp_ = new cButton(this);
-    cHelp_->setObjectName(QStringLiteral("cHelp"));
-    cHelp_->setFixedSize(32, 32);
-    cHelp_->PicUp = *Pictures::_x_Help::Help();
-    cHelp_->PicDisabled = cHelp_->PicUp;
-    cHelp_->PicDown = *Pictures::_x_Help_down::Help_down();
-    cHelp_->setToolTip(QStringLiteral("Entry Form Help"));
-    cHelp_->raise();
 
     connect(bNext_, &QPushButton::clicked, this, [this] {
         if (!doc_)
@@ -712,12 +781,22 @@ void ccWebEntryForm::CreateControls() {
         refresh();
     });
     connect(bCreateFiles, &QPushButton::clicked, this, &ccWebEntryForm::GeneratePHPWebEntryFiles);
+}
+
+// The help button: over the top right corner of the page area, on every page.
+void ccWebEntryForm::CreateHelpButton() {
+    cHelp_ = PanelBuilder(this).make<cButton>(QStringLiteral("cHelp"));
+    cHelp_->setFixedSize(32, 32);
+    cHelp_->PicUp = *Pictures::_x_Help::Help();
+    cHelp_->PicDisabled = cHelp_->PicUp;
+    cHelp_->PicDown = *Pictures::_x_Help_down::Help_down();
+    cHelp_->setToolTip(QStringLiteral("Entry Form Help"));
+    cHelp_->raise();
     connect(cHelp_, &cButton::Action, this, [this] {
         if (doc_)
             wTips::ShowTips(*doc_, Resources::text(QStringLiteral("WebFormHelp.txt")), this,
                             QStringLiteral("Entry Form Help"), false);
     });
-    refresh();
 }
 
 void ccWebEntryForm::resizeEvent(QResizeEvent *event) {
@@ -739,89 +818,12 @@ void ccWebEntryForm::refresh() {
     refreshing_ = true;
     const WebFormControls &c = form_.controls();
     for (const auto &[edit, field] : texts_) {
-        QString text;
-        switch (field) {
-        case Text::SimpleEmail:
-            text = c.simpleEmail;
-            break;
-        case Text::SimpleTitle:
-            text = c.simpleTitle;
-            break;
-        case Text::SimpleRedirect:
-            text = c.simpleRedirect;
-            break;
-        case Text::SimpleUrl:
-            text = c.simpleUrl;
-            break;
-        case Text::Email:
-            text = c.email;
-            break;
-        case Text::Title:
-            text = c.title;
-            break;
-        case Text::Redirect:
-            text = c.redirect;
-            break;
-        case Text::TieText:
-            text = c.tieText;
-            break;
-        case Text::MailServer:
-            text = c.mailServer;
-            break;
-        case Text::AspScriptUrl:
-            text = c.aspScriptUrl;
-            break;
-        case Text::ActionPath:
-            text = c.actionPath;
-            break;
-        case Text::Rules:
-        case Text::LimitGames:
-            break;
-        }
+        const QString text = textOf(c, field);
         if (edit->text() != text)
             edit->setText(text);
     }
     for (const auto &[check, which, index] : boxes_) {
-        bool on = false;
-        bool enabled = true;
-        switch (which) {
-        case Box::Include:
-            on = c.include[size_t(index)];
-            enabled = index >= 2;
-            break;
-        case Box::Required:
-            on = c.required[size_t(index)];
-            enabled = c.requiredEnabled[size_t(index)];
-            break;
-        case Box::ConfirmEmail:
-            on = c.confirmEmail;
-            break;
-        case Box::ValidateEmail:
-            on = c.validateEmail;
-            break;
-        case Box::Horizontal:
-            on = c.horizontal;
-            break;
-        case Box::ShowSubmit1:
-            on = c.showSubmit1;
-            break;
-        case Box::ShowSubmit2:
-            on = c.showSubmit2;
-            break;
-        case Box::ShowFavorites:
-            on = c.showFavorites;
-            break;
-        case Box::FillForm:
-            on = c.fillForm;
-            break;
-        case Box::LimitPicks:
-            on = c.limitPicks;
-            break;
-        case Box::FirstFourTop:
-            on = c.firstFourTop;
-            enabled = c.firstFourTopEnabled;
-            break;
-        }
+        const auto [on, enabled] = boxState(c, which, index);
         check->setChecked(on);
         check->setEnabled(enabled);
     }

@@ -11,11 +11,13 @@ class Prompter;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 // Page 4 of the main window: the nine-page wizard that makes the web entry
 // form. The settings and the page moves are WebEntryForm's; this panel shows
@@ -41,6 +43,18 @@ protected:
 
 private:
     void CreateControls();
+    void CreateWelcomePage(QWidget *p0);
+    void CreateMethodPage(QWidget *p1);
+    void CreateSimplePage(QWidget *p2);
+    void CreateLinkPage(QWidget *p3);
+    void CreateAddressPage(QWidget *p4);
+    void CreateFieldsPage(QWidget *p5);
+    QGroupBox *CreateFormSettings(QWidget *p5);
+    void CreateRulesPage(QWidget *p6);
+    void CreateAspPage(QWidget *p7);
+    void CreatePhpPage(QWidget *p8);
+    void CreateButtonRow(QVBoxLayout *outer);
+    void CreateHelpButton();
     QWidget *page(int index);
     QLineEdit *textField(QWidget *page, const char *name, WebEntryForm::Text field);
     QCheckBox *box(QWidget *page, const char *name, const QString &caption, WebEntryForm::Box which,

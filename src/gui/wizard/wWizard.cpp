@@ -389,8 +389,7 @@ void wWizard::bFinish_Action() {
 void wWizard::bEmail_Settings_Action() {
     dSMTP_Server dialog(pool_, keyring_, nullptr, prompter_);
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.exec();
-    if (!dialog.cancelled)
+    if (dialog.exec() == QDialog::Accepted)
         pool_.markModified();
 }
 

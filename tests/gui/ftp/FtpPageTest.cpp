@@ -112,6 +112,41 @@ TEST(FtpPage, AccountFieldsConnectButtonAndSaving) {
     EXPECT_EQ(fc.GetString(FtpAccount::kUser, QStringLiteral("x")), "");
 }
 
+// Connect needs a server and a port above 0; Anonymous Login disables the
+// user name and password, and unticked gives them back.
+TEST(FtpPage, TheAccountFieldsDecideWhatIsEnabled) {
+    Page p;
+    p.init();
+    auto *server = child<QLineEdit>(p.page, "ServerField");
+    auto *port = child<QLineEdit>(p.page, "PortField");
+    auto *anonymous = child<QCheckBox>(p.page, "AnonymousBox");
+    const struct {
+        const char *server;
+        const char *port;
+        bool anonymous;
+        bool connect;
+        bool credentials;
+    } rows[] = {
+        {"", "21", false, false, true},
+        {"ftp.example.com", "21", false, true, true},
+        {"ftp.example.com", "0", false, false, true},
+        {"ftp.example.com", "", false, false, true},
+        {"", "2121", true, false, false},
+        {"ftp.example.com", "2121", true, true, false},
+        {"ftp.example.com", "2121", false, true, true},
+    };
+    for (const auto &row : rows) {
+        const std::string name =
+            std::string(row.server) + ":" + row.port + (row.anonymous ? " anonymous" : "");
+        server->setText(QString::fromLatin1(row.server));
+        port->setText(QString::fromLatin1(row.port));
+        anonymous->setChecked(row.anonymous);
+        EXPECT_EQ(child<QPushButton>(p.page, "bConnect")->isEnabled(), row.connect) << name;
+        EXPECT_EQ(child<QLineEdit>(p.page, "UserField")->isEnabled(), row.credentials) << name;
+        EXPECT_EQ(child<QLineEdit>(p.page, "PassField")->isEnabled(), row.credentials) << name;
+    }
+}
+
 TEST(FtpPage, APasswordLeftInAnOlderPoolMovesToTheKeyring) {
     Page p;
     p.doc.rememberSettings([&](FileClass &fc) { fc.SetString(FtpAccount::kServer, QStringLiteral("h")); });
@@ -240,7 +275,7 @@ TEST(FtpSheets, ProgressTextsAndTheNamePrompt) {
     auto *field = child<QLineEdit>(&prompt, "efName");
     EXPECT_EQ(field->selectedText(), "NewFolder");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_TRUE(prompt.save);
+    EXPECT_EQ(prompt.result(), QDialog::Accepted);
     EXPECT_EQ(prompt.name(), "NewFolder");
 }
 
@@ -266,12 +301,12 @@ TEST(AutoUpdateWindow, StoresItsChoicesAndAsksBeforeBeginning) {
         // "No" keeps the window open, and the check box is stored.
         QTest::mouseClick(child<QPushButton>(&w, "bStartScript"), Qt::LeftButton);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(w.UserAction, 0);
+        EXPECT_EQ(w.result(), wAutoUpdate::Close);
         EXPECT_TRUE(doc.store().GetBoolean(wAutoUpdate::kDontAskWarning, false));
         // Now the question is skipped.
         QTest::mouseClick(child<QPushButton>(&w, "bStartScript"), Qt::LeftButton);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(w.UserAction, 2);
+        EXPECT_EQ(w.result(), wAutoUpdate::BeginAutoUpdate);
     }
     EXPECT_EQ(doc.store().GetString(wAutoUpdate::kStop, QString()), "17:30:00");
     EXPECT_EQ(doc.store().GetString(wAutoUpdate::kInterval, QString()), "15 minutes");
@@ -307,7 +342,7 @@ TEST(AutoUpdateWindow, TheToggleSchedulesRefusesAndTurnsOff) {
         child<QComboBox>(&w, "cbStart")->setCurrentText(QStringLiteral("09:00:00"));
         child<QComboBox>(&w, "cbStop")->setCurrentText(QStringLiteral("24:00:00"));
         child<QComboBox>(&w, "cbPeriod")->setCurrentText(interval);
-        w.UserAction = 2;
+        return int(wAutoUpdate::BeginAutoUpdate);
     };
     hooks.showMessage = [&message](QWidget *, const QString &text) { message = text; };
     control.action()->trigger();
@@ -337,7 +372,7 @@ TEST(AutoUpdateWindow, EqualStartAndStopTimesRunOnceAndStop) {
         // A new pool's window offers 09:00:00 for both.
         shownStart = w.startText();
         shownStop = w.stopText();
-        w.UserAction = 2;
+        return int(wAutoUpdate::BeginAutoUpdate);
     };
     hooks.showMessage = [&message](QWidget *, const QString &text) { message = text; };
     control.action()->trigger();

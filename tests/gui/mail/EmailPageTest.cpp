@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,6 +29,7 @@
 #include "gui/mail/ccEmailManager.h"
 #include "gui/mail/ccEmailSettings.h"
 #include "gui/mail/dSMTP_Server.h"
+#include "support/LayoutChecks.h"
 #include "support/LocalSockets.h"
 #include "support/MailPools.h"
 #include "support/SmtpServerSuite.h"
@@ -302,6 +304,52 @@ TEST_F(EmailPageTest, FieldsAreStoredAsTheyChange) {
     EXPECT_EQ(stored("Email Attachment State"), "2");
     EXPECT_FALSE(page->ef_top()->isVisible());
     EXPECT_FALSE(doc.isSaved());
+}
+
+// What shows beside a choice: the number of standings with the standings
+// attachment only; the delimiter, and no HTML, with the mail application; the
+// address column with Show Email Addresses.
+TEST_F(EmailPageTest, ControlsFollowTheChoicesTheyDependOn) {
+    open({});
+    const struct {
+        const char *step;
+        std::function<void()> act;
+        bool topShown;
+        bool delimiterShown;
+        bool htmlEnabled;
+        bool addressesShown;
+    } steps[] = {
+        {"the defaults", [] {}, false, false, true, false},
+        {"attach the standings", [&] { page->pmAttach()->setCurrentIndex(1); }, true, false, true, false},
+        {"attach the brackets", [&] { page->pmAttach()->setCurrentIndex(2); }, false, false, true, false},
+        {"attach the standings again", [&] { page->pmAttach()->setCurrentIndex(1); }, true, false, true,
+         false},
+        {"use the mail application", [&] { page->cbUse_Email_App()->click(); }, true, true, false, false},
+        {"show the addresses", [&] { page->cbShowEmailAddresses()->click(); }, true, true, false, true},
+        {"attach nothing", [&] { page->pmAttach()->setCurrentIndex(0); }, false, true, false, true},
+        {"back to the SMTP account", [&] { page->cbUse_Email_App()->click(); }, false, false, true, true},
+        {"hide the addresses", [&] { page->cbShowEmailAddresses()->click(); }, false, false, true, false},
+    };
+    for (const auto &step : steps) {
+        step.act();
+        EXPECT_EQ(page->st_top()->isVisible(), step.topShown) << step.step;
+        EXPECT_EQ(page->ef_top()->isVisible(), step.topShown) << step.step;
+        EXPECT_EQ(page->efEmailDelimiter()->isVisible(), step.delimiterShown) << step.step;
+        EXPECT_EQ(page->stEmailDelimiter()->isVisible(), step.delimiterShown) << step.step;
+        EXPECT_EQ(page->cbHTML()->isEnabled(), step.htmlEnabled) << step.step;
+        EXPECT_EQ(!page->lb_entries()->isColumnHidden(EntrantListModel::EmailColumn), step.addressesShown)
+            << step.step;
+    }
+}
+
+// At its design size, with every control that can show shown, no text is cut
+// and no control lies on another.
+TEST_F(EmailPageTest, NoControlIsCutOrOverlapped) {
+    open({{"Email Attachment State", "1"}, {"Manage Use Email App", "True"}});
+    ASSERT_TRUE(page->ef_top()->isVisible());
+    ASSERT_TRUE(page->efEmailDelimiter()->isVisible());
+    const QStringList faults = LayoutChecks::misfits(page.get(), page.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_F(EmailPageTest, SendShowsTheOutcomeAndTheRefusedAddresses) {

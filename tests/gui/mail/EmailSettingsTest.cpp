@@ -82,7 +82,6 @@ TEST_F(EmailSettingsTest, SaveStoresTheAccountOnlyWhenItIsComplete) {
     panel()->passwordFld()->setText(QStringLiteral("s3cret"));
     QTest::keyClick(panel()->passwordFld(), Qt::Key_Return); // Return is Save
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(dialog->cancelled);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(stored("SMTP Server"), "smtp.example.com");
     EXPECT_EQ(stored("SMTP Port"), "587");
@@ -123,7 +122,7 @@ TEST_F(EmailSettingsTest, CancelAndEscapeStoreNothingButTheSecureBox) {
     EXPECT_EQ(stored("SMTP Use SLL"), "True");
     const QString before = doc.store().WriteDataString();
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    EXPECT_TRUE(dialog->cancelled);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(doc.store().WriteDataString(), before);
     EXPECT_EQ(stored("SMTP Server"), "<absent>");
@@ -136,7 +135,8 @@ TEST_F(EmailSettingsTest, CancelAndEscapeStoreNothingButTheSecureBox) {
     QTest::mouseClick(again.bSave(), Qt::LeftButton);
     EXPECT_EQ(prompter.lastMessage(), "Email field is not vaild. Please enter a valid email address.");
     QTest::mouseClick(again.bCancel(), Qt::LeftButton);
-    EXPECT_TRUE(again.cancelled);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(doc.store().WriteDataString(), before);
 }
 

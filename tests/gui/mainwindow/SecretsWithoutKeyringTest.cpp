@@ -136,7 +136,7 @@ TEST_F(NoKeyring, TheSmtpSettingsSaveWithAPasswordAndSaySo) {
     panel->usernameFld()->setText(QStringLiteral("dialog-user"));
     panel->passwordFld()->setText(QStringLiteral("dialog-pass"));
     QTest::mouseClick(dialog.bSave(), Qt::LeftButton);
-    EXPECT_FALSE(dialog.cancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(prompter.lastMessage(), Keyrings::kSessionOnlyNotice);
     EXPECT_EQ(SmtpConnection::fromPool(doc.store(), Keyrings::applicationKeyring()).password, "dialog-pass");

@@ -196,7 +196,7 @@ TEST_F(ReportsPageTest, AutoUpdateButtonFollowsTheSchedule) {
         window.findChild<QComboBox *>(QStringLiteral("cbStop"))->setCurrentText(QStringLiteral("24:00:00"));
         window.findChild<QComboBox *>(QStringLiteral("cbPeriod"))
             ->setCurrentText(QStringLiteral("30 minutes"));
-        window.UserAction = 2;
+        return int(wAutoUpdate::BeginAutoUpdate);
     };
     auto *button = page->findChild<QPushButton *>(QStringLiteral("bAutoUpdate"));
     ASSERT_NE(button, nullptr);

@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/store/FileClass.h"
@@ -243,6 +244,86 @@ TEST_F(WebFormPageTest, IncludeBoxesDriveTheRequiredBoxes) {
     EXPECT_FALSE(required->isChecked());
     EXPECT_FALSE(required->isEnabled());
     EXPECT_FALSE(window->document().store().GetBoolean(QStringLiteral("WebEntry Required Field 3"), true));
+}
+
+// Limit Picks enables the number of games and its label; switched off, the
+// box shows 63 (no limit) and stores it.
+TEST_F(WebFormPageTest, LimitPicksDrivesTheNumberOfGames) {
+    auto *limit = find<QCheckBox>("cbLimitPicks");
+    auto *games = find<QComboBox>("comboLimitGames");
+    auto *label = find<QLabel>("stLimitGames");
+    const struct {
+        const char *step;
+        std::function<void()> act;
+        bool checked;
+        bool enabled;
+        const char *shown;
+        int stored;
+    } steps[] = {
+        {"a new pool", [] {}, true, true, "63", 63},
+        {"choose 32", [&] { games->setCurrentIndex(0); }, true, true, "32 (first round only)", 32},
+        {"type 48", [&] { games->setEditText(QStringLiteral("48")); }, true, true, "48", 48},
+        {"type a word", [&] { games->setEditText(QStringLiteral("all")); }, true, true, "all", 48},
+        {"switch off", [&] { limit->click(); }, false, false, "63", 63},
+        {"switch on", [&] { limit->click(); }, true, true, "63", 63},
+    };
+    for (const auto &step : steps) {
+        step.act();
+        EXPECT_EQ(limit->isChecked(), step.checked) << step.step;
+        EXPECT_EQ(games->isEnabled(), step.enabled) << step.step;
+        EXPECT_EQ(label->isEnabled(), step.enabled) << step.step;
+        EXPECT_EQ(s(games->currentText()), step.shown) << step.step;
+        EXPECT_EQ(
+            window->document().store().GetInteger(QStringLiteral("Web Entry Form Limit Games Number"), 0),
+            step.stored)
+            << step.step;
+    }
+}
+
+// The database option decides which methods page 1 offers, and the method
+// which page follows it, with its title and whether it asks for a script type.
+TEST_F(WebFormPageTest, TheDatabaseOptionAndTheMethodDecideWhatFollows) {
+    window->document().changeSettings([](FileClass &fc) {
+        fc.SetString(QStringLiteral("DB poolMgrKey"), QStringLiteral("key"));
+        fc.SetString(QStringLiteral("DB poolMgrID"), QStringLiteral("7"));
+    });
+    const struct {
+        int database;
+        int method;
+        bool simpleOffered;
+        bool advancedOffered;
+        int page; // after Next on page 1
+        const char *title;
+        bool scriptType;
+    } rows[] = {
+        {0, 0, true, true, 2, "Simple Method", false},      {0, 1, true, true, 4, "Moderate Method", false},
+        {0, 2, true, true, 4, "Advanced Method", true},     {0, 3, true, true, 4, "No Script Method", false},
+        {1, 1, false, false, 4, "Moderate Method", false},  {2, 1, false, false, 4, "Moderate Method", false},
+        {2, 3, false, false, 4, "No Script Method", false},
+    };
+    for (const auto &row : rows) {
+        const std::string name =
+            "database " + std::to_string(row.database) + ", method " + std::to_string(row.method);
+        for (int guard = 0; page() != 0 && guard < 9; ++guard)
+            QTest::mouseClick(find<QPushButton>("bBack"), Qt::LeftButton);
+        ASSERT_EQ(page(), 0) << name;
+        find<QRadioButton>(("rbDatabase_" + std::to_string(row.database)).c_str())->click();
+        next();
+        ASSERT_EQ(page(), 1) << name;
+        EXPECT_EQ(find<QRadioButton>("rbWebType_0")->isEnabled(), row.simpleOffered) << name;
+        EXPECT_EQ(find<QRadioButton>("rbWebType_2")->isEnabled(), row.advancedOffered) << name;
+        EXPECT_TRUE(find<QRadioButton>("rbWebType_1")->isEnabled()) << name;
+        EXPECT_TRUE(find<QRadioButton>("rbWebType_3")->isEnabled()) << name;
+        find<QRadioButton>(("rbWebType_" + std::to_string(row.method)).c_str())->click();
+        next();
+        EXPECT_EQ(page(), row.page) << name;
+        if (row.page != 4)
+            continue;
+        EXPECT_EQ(s(find<QLabel>("stPanelTitle_0")->text()), row.title) << name;
+        EXPECT_EQ(find<QLabel>("stScriptType")->isVisibleTo(panel), row.scriptType) << name;
+        EXPECT_EQ(find<QRadioButton>("rbScriptType_0")->isVisibleTo(panel), row.scriptType) << name;
+        EXPECT_EQ(find<QRadioButton>("rbScriptType_1")->isVisibleTo(panel), row.scriptType) << name;
+    }
 }
 
 // Where a text of the wizard shows: a label's or a button's text, a group's
