@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QRgb>
 
 #include "core/mail/EntrantRows.h"
 
