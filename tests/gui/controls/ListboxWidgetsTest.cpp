@@ -236,6 +236,11 @@ TEST(NumberTextFieldWidget, TakesOnlyDigitsAndPointsTypedOrPasted) {
     QApplication::clipboard()->setText("07");
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "12.507");
+    // A refused key over a selection leaves the text and the selection.
+    field->setSelection(1, 2);
+    QTest::keyClicks(field, "x");
+    EXPECT_EQ(field->text(), "12.507");
+    EXPECT_EQ(field->selectedText(), "2.");
     field->setText("abc"); // text set by a program is not typed: still checked
     EXPECT_EQ(field->hasAcceptableInput(), false);
 }
