@@ -26,7 +26,7 @@ inline QVariant runScript(HtmlViewer *view, const QString &script) {
 
 // Waits until the viewer has loaded its page; false when it did not within 30 s.
 inline bool waitForPage(const wViewer &viewer) {
-    return QTest::qWaitFor([&] { return viewer.CancelLoadingPage; }, 30000);
+    return QTest::qWaitFor([&] { return viewer.CancelLoadingPage(); }, 30000);
 }
 
 // The text of the page as the window shows it.

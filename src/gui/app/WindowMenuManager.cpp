@@ -120,22 +120,19 @@ void Minimize(QWidget *window) {
 
 void Zoom(WindowMenuWindow *window) {
     const int s = FindBestScreen(window);
-    if (window->IsZoomed) {
-        window->setGeometry(window->OldLeft, window->OldTop, window->OldWidth, window->OldHeight);
+    if (window->IsZoomed()) {
+        window->setGeometry(window->boundsBeforeZoom());
+        window->setZoomed(false, window->boundsBeforeZoom());
     } else {
-        const QRect g = window->geometry();
-        window->OldLeft = g.left();
-        window->OldTop = g.top();
-        window->OldWidth = g.width();
-        window->OldHeight = g.height();
+        const QRect before = window->geometry();
         const QList<QScreen *> screens = QGuiApplication::screens();
         if (s < screens.size()) {
             // 22 pixels leave room for the window's title bar above its top edge.
             const QRect area = screens.at(s)->availableGeometry();
             window->setGeometry(area.left(), area.top() + 22, area.width(), area.height() - 22);
         }
+        window->setZoomed(true, before);
     }
-    window->IsZoomed = !window->IsZoomed;
 }
 
 } // namespace WindowMenuManager

@@ -50,6 +50,11 @@ bool WindowMenuWindow::WindowMinimize_Action() {
     return false;
 }
 
+void WindowMenuWindow::setZoomed(bool zoomed, const QRect &boundsBeforeZoom) {
+    isZoomed_ = zoomed;
+    boundsBeforeZoom_ = boundsBeforeZoom;
+}
+
 bool WindowMenuWindow::WindowZoom_Action() {
     WindowMenuManager::Zoom(this);
     return false;

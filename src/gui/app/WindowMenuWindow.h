@@ -15,11 +15,10 @@ public:
     explicit WindowMenuWindow(QWidget *parent = nullptr);
     ~WindowMenuWindow() override;
 
-    bool IsZoomed = false;
-    int OldHeight = 0;
-    int OldLeft = 0;
-    int OldTop = 0;
-    int OldWidth = 0;
+    // Zoom fills the best screen; the bounds before it come back at the next Zoom.
+    bool IsZoomed() const { return isZoomed_; }
+    QRect boundsBeforeZoom() const { return boundsBeforeZoom_; }
+    void setZoomed(bool zoomed, const QRect &boundsBeforeZoom);
 
     // True from an accepted close until the window is shown again.
     bool isClosed() const { return m_closed; }
@@ -39,6 +38,8 @@ private:
     void Event_Open();
     void Event_EnableMenuItems();
 
+    bool isZoomed_ = false;
+    QRect boundsBeforeZoom_;
     bool m_opened = false;
     bool m_closed = false;
 };

@@ -73,7 +73,7 @@ QImage AutoButton::makePressedIcon(const QImage &source) const {
                 continue;
             }
             const QColor c = QColor::fromRgb(px).toHsv();
-            const float value = std::max(0.0f, float(c.valueF() - darknessValue));
+            const float value = std::max(0.0f, float(c.valueF() - darknessValue_));
             out.setPixel(x, y,
                          QColor::fromHsvF(std::max(0.0f, c.hsvHueF()), c.hsvSaturationF(), value).rgb());
         }
@@ -83,13 +83,13 @@ QImage AutoButton::makePressedIcon(const QImage &source) const {
 
 void AutoButton::Open() {
     mOpened = true;
-    darknessValue = 0.13;
-    if (Backdrop.isNull())
-        Backdrop = provider()(ButtonType);
-    if (!Backdrop.isNull()) {
-        enabledIcon = Backdrop;
-        disabledIcon = makeDisabledIcon(Backdrop);
-        pressedIcon = makePressedIcon(Backdrop);
+    darknessValue_ = 0.13;
+    if (backdrop_.isNull())
+        backdrop_ = provider()(buttonType_);
+    if (!backdrop_.isNull()) {
+        enabledIcon_ = backdrop_;
+        disabledIcon_ = makeDisabledIcon(backdrop_);
+        pressedIcon_ = makePressedIcon(backdrop_);
         mLook = isEnabled() ? Look::Normal : Look::Disabled;
     }
     emit open();
@@ -104,11 +104,11 @@ void AutoButton::showEvent(QShowEvent *event) {
 QImage AutoButton::currentPicture() const {
     switch (mLook) {
     case Look::Normal:
-        return enabledIcon;
+        return enabledIcon_;
     case Look::Pressed:
-        return pressedIcon;
+        return pressedIcon_;
     case Look::Disabled:
-        return disabledIcon;
+        return disabledIcon_;
     case Look::None:
         break;
     }
@@ -116,28 +116,28 @@ QImage AutoButton::currentPicture() const {
 }
 
 void AutoButton::setLabelBold(bool bold, bool refresh) {
-    if (!myText)
+    if (!myText_)
         return;
-    QFont f = myText->font();
+    QFont f = myText_->font();
     f.setBold(bold);
-    myText->setFont(f);
+    myText_->setFont(f);
     if (refresh)
-        myText->update();
+        myText_->update();
 }
 
 void AutoButton::releaseLook() {
     setLabelBold(false, true);
     mLook = Look::Normal;
-    dragOutside = true;
-    toggleOn = false;
+    dragOutside_ = true;
+    toggleOn_ = false;
 }
 
 void AutoButton::mousePressEvent(QMouseEvent *event) {
     event->accept();
-    if (Toggle)
-        toggleOn = !toggleOn;
-    if (pressedIcon.isNull())
-        pressedIcon = makePressedIcon(enabledIcon);
+    if (toggle_)
+        toggleOn_ = !toggleOn_;
+    if (pressedIcon_.isNull())
+        pressedIcon_ = makePressedIcon(enabledIcon_);
     if (mLook == Look::Normal) {
         setLabelBold(true, false);
         mLook = Look::Pressed;
@@ -147,7 +147,7 @@ void AutoButton::mousePressEvent(QMouseEvent *event) {
         return;
     }
     mTracking = false;
-    if (Toggle) {
+    if (toggle_) {
         setLabelBold(false, true);
         mLook = Look::Normal;
         update();
@@ -161,8 +161,8 @@ void AutoButton::mouseMoveEvent(QMouseEvent *event) {
         return;
     const int x = int(event->position().x());
     const int y = int(event->position().y());
-    if (pressedIcon.isNull())
-        pressedIcon = makePressedIcon(enabledIcon);
+    if (pressedIcon_.isNull())
+        pressedIcon_ = makePressedIcon(enabledIcon_);
     if (mLook == Look::Pressed) {
         if (x < 0 || x > width())
             releaseLook();
@@ -172,8 +172,8 @@ void AutoButton::mouseMoveEvent(QMouseEvent *event) {
     if (mLook == Look::Normal && x > 0 && x < width() && y > 0 && y < height()) {
         setLabelBold(true, false);
         mLook = Look::Pressed;
-        dragOutside = false;
-        toggleOn = true;
+        dragOutside_ = false;
+        toggleOn_ = true;
     }
     update();
 }
@@ -182,29 +182,29 @@ void AutoButton::mouseReleaseEvent(QMouseEvent *event) {
     if (!mTracking)
         return;
     mTracking = false;
-    mePainted = false;
+    mePainted_ = false;
     const int x = int(event->position().x());
     const int y = int(event->position().y());
     if (x > 0 && x < width() && y > 0 && y < height()) {
-        if (isEnabled() && !Toggle) {
+        if (isEnabled() && !toggle_) {
             mLook = Look::Normal;
             setLabelBold(false, true);
         }
         emit Action();
     }
-    if (!dragOutside)
+    if (!dragOutside_)
         emit MouseUp();
     else
-        dragOutside = false;
+        dragOutside_ = false;
     update();
 }
 
 void AutoButton::DrawIt() {
-    if (mePainted)
+    if (mePainted_)
         return;
-    if (!(Toggle && toggleOn) && !enabledIcon.isNull())
+    if (!(toggle_ && toggleOn_) && !enabledIcon_.isNull())
         mLook = isEnabled() ? Look::Normal : Look::Disabled;
-    mePainted = true;
+    mePainted_ = true;
 }
 
 void AutoButton::DrawPressed() {
@@ -215,7 +215,7 @@ void AutoButton::DrawPressed() {
 
 void AutoButton::Enable(bool enabled) {
     setEnabled(enabled);
-    mePainted = false;
+    mePainted_ = false;
     DrawIt();
     update();
 }
@@ -224,7 +224,7 @@ void AutoButton::paintEvent(QPaintEvent *) {
     if (!mDrawPressedNow)
         DrawIt();
     QPainter p(this);
-    const QImage picture = mDrawPressedNow ? pressedIcon : currentPicture();
+    const QImage picture = mDrawPressedNow ? pressedIcon_ : currentPicture();
     if (!picture.isNull())
         p.drawImage(0, 0, picture);
 }

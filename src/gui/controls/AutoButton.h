@@ -21,19 +21,22 @@ public:
     explicit AutoButton(QWidget *parent = nullptr);
 
     // The picture given by the owner before the button opens.
-    QImage Backdrop;
+    void setBackdrop(const QImage &picture) { backdrop_ = picture; }
     // Stock picture 1 to 8 (add, remove, action menu, help, delete, column,
     // ok, cancel) used when no Backdrop was given.
-    int ButtonType = 0;
-    double darknessValue = 0.0;
-    QImage disabledIcon;
-    bool dragOutside = false;
-    QImage enabledIcon;
-    bool mePainted = false;
-    QPointer<QLabel> myText;
-    QImage pressedIcon;
-    bool Toggle = false;
-    bool toggleOn = false;
+    void setButtonType(int type) { buttonType_ = type; }
+    // A toggle keeps the pressed picture after the release until the next press.
+    void setToggle(bool toggle) { toggle_ = toggle; }
+    // The label that turns bold while the button is pressed.
+    void setMyText(QLabel *label) { myText_ = label; }
+
+    // How much darker the pressed picture is (set when the button opens).
+    double darknessValue() const { return darknessValue_; }
+    QImage enabledIcon() const { return enabledIcon_; }
+    QImage pressedIcon() const { return pressedIcon_; }
+    QImage disabledIcon() const { return disabledIcon_; }
+    // A toggle that is on.
+    bool toggleOn() const { return toggleOn_; }
 
     Look look() const { return mLook; }
     // The picture shown now.
@@ -68,6 +71,17 @@ private:
     void setLabelBold(bool bold, bool refresh);
     void releaseLook();
 
+    QImage backdrop_;
+    int buttonType_ = 0;
+    double darknessValue_ = 0.0;
+    QImage disabledIcon_;
+    bool dragOutside_ = false;
+    QImage enabledIcon_;
+    bool mePainted_ = false;
+    QPointer<QLabel> myText_;
+    QImage pressedIcon_;
+    bool toggle_ = false;
+    bool toggleOn_ = false;
     Look mLook = Look::None;
     bool mOpened = false;
     bool mTracking = false;

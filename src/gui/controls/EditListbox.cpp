@@ -67,7 +67,7 @@ EditListbox::EditListbox(QWidget *parent) : QTableWidget(parent), mDelegate(new 
     });
     connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
         if (ListIndex() == -1)
-            editMode = false;
+            editMode_ = false;
         emit Change();
     });
 }
@@ -113,15 +113,15 @@ void EditListbox::Initialize() {
 }
 
 void EditListbox::UpdateColumnCount() {
-    columns.UpdateColumnCount(columnCount());
+    columns_.UpdateColumnCount(columnCount());
 }
 
 void EditListbox::SetDefaults(int first, int last) {
-    columns.SetDefaults(first, last);
+    columns_.SetDefaults(first, last);
 }
 
 void EditListbox::EditableColumns(const QString &columnList, bool editable) {
-    if (!columns.EditableColumns(columnList, editable) || columns.columnCount() != columnCount()) {
+    if (!columns_.EditableColumns(columnList, editable) || columns_.columnCount() != columnCount()) {
         const QString message = QStringLiteral("Error in Editable Columns");
         if (showMessage)
             showMessage(message);
@@ -134,15 +134,14 @@ void EditListbox::cellClick(int row, int column) {
     if (column < 0 || column >= columnCount())
         return;
     col = column;
-    currRow = row;
     // A click elsewhere ends the open cell's editing.
     if (row != mEditRow || column != mEditColumn)
         closeOpenEditor();
-    if (editMode && columns.isEditable(column)) {
+    if (editMode_ && columns_.isEditable(column)) {
         EditCell(row, column);
         selectEditorText();
     } else {
-        editMode = false;
+        editMode_ = false;
     }
     if (onCellClick) {
         const QRect r = visualItemRect(item(row, column));
@@ -160,9 +159,9 @@ void EditListbox::EnterEditMode() {
 }
 
 void EditListbox::EnterEditMode(int row, int column) {
-    if (!columns.isEditable(column) || row < 0 || row >= rowCount())
+    if (!columns_.isEditable(column) || row < 0 || row >= rowCount())
         return;
-    editMode = true;
+    editMode_ = true;
     EditCell(row, column);
     selectEditorText();
 }
@@ -176,7 +175,7 @@ void EditListbox::closeOpenEditor() {
 void EditListbox::ExitEditMode() {
     closeOpenEditor();
     setFocus();
-    editMode = false;
+    editMode_ = false;
     setListIndex(ListIndex());
 }
 
@@ -185,17 +184,17 @@ bool EditListbox::hiddenColumn(int column) const {
 }
 
 void EditListbox::GotoNextRightCell(int row, int column) {
-    if (columns.columnCount() != columnCount())
+    if (columns_.columnCount() != columnCount())
         return;
-    const int c = columns.nextRight(column, [this](int x) { return hiddenColumn(x); });
+    const int c = columns_.nextRight(column, [this](int x) { return hiddenColumn(x); });
     if (c >= 0)
         EditCell(row, c);
 }
 
 void EditListbox::GotoNextLeftCell(int row, int column) {
-    if (columns.columnCount() != columnCount())
+    if (columns_.columnCount() != columnCount())
         return;
-    const int c = columns.nextLeft(column, [this](int x) { return hiddenColumn(x); });
+    const int c = columns_.nextLeft(column, [this](int x) { return hiddenColumn(x); });
     if (c >= 0)
         EditCell(row, c);
 }
@@ -224,10 +223,10 @@ void EditListbox::selectEditorText() {
 bool EditListbox::ProcessKey(int row, int column, const QString &key, int code) {
     if (code < 32 || code == 127)
         return false;
-    if (!columns.covers(column))
+    if (!columns_.covers(column))
         return false;
-    return KeyFilters::editCellRefuses(columns.ColType.at(column), columns.ColumnIsNumber.at(column),
-                                       columns.NumberIsDecimal.at(column), Cell(row, column), key);
+    return KeyFilters::editCellRefuses(columns_.ColType.at(column), columns_.ColumnIsNumber.at(column),
+                                       columns_.NumberIsDecimal.at(column), Cell(row, column), key);
 }
 
 bool EditListbox::CellKeyDown(int row, int column, const QString &key, bool shift) {
@@ -242,13 +241,13 @@ bool EditListbox::CellKeyDown(int row, int column, const QString &key, bool shif
         selectEditorText();
         return true;
     case 29:
-        if (!UseArrows)
+        if (!useArrows_)
             return false;
         GotoNextRightCell(row, column + 1);
         selectEditorText();
         return true;
     case 28:
-        if (!UseArrows)
+        if (!useArrows_)
             return false;
         GotoNextLeftCell(row, column - 1);
         selectEditorText();
@@ -265,7 +264,7 @@ bool EditListbox::CellKeyDown(int row, int column, const QString &key, bool shif
     case 13:
         closeOpenEditor();
         setFocus();
-        editMode = false;
+        editMode_ = false;
         setListIndex(row);
         selectEditorText();
         return true;
@@ -313,8 +312,8 @@ void EditListbox::SortRows(int column, Qt::SortOrder order) {
         rowItems << items;
     }
     ListboxSortRules::SortSettings settings;
-    settings.colType = columns.ColType;
-    settings.tieBreaker = columns.ColumnTieBreaker;
+    settings.colType = columns_.ColType;
+    settings.tieBreaker = columns_.ColumnTieBreaker;
     const int selected = ListIndex();
     const QList<int> sortedRows =
         ListboxSortRules::sortedOrder(rowsText, column, order == Qt::AscendingOrder, settings);

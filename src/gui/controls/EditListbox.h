@@ -23,18 +23,18 @@ public:
 
     // Per-column settings: ColumnIsEditable, ColumnIsNumber, ColType,
     // ColumnTieBreaker, NumberIsDecimal.
-    EditListboxColumns columns;
-    int col = 0;
-    int currRow = 0;
-    bool editMode = false;
-    bool hasFocus = false;
-    bool OrderHasChanged = false;
-    bool UseArrows = false;
+    EditListboxColumns &columns() { return columns_; }
+    const EditListboxColumns &columns() const { return columns_; }
+    // True while a click on an editable cell opens it.
+    bool editMode() const { return editMode_; }
+    // Whether the left and right arrows move between the editable cells.
+    bool UseArrows() const { return useArrows_; }
+    void setUseArrows(bool on) { useArrows_ = on; }
 
     // The owner's answer to a click on a cell (row, column, x, y).
-    std::function<bool(int, int, int, int)> onCellClick;
+    void setOnCellClick(std::function<bool(int, int, int, int)> handler) { onCellClick = std::move(handler); }
     // Test seam: how a message is shown (a modal box by default).
-    std::function<void(const QString &)> showMessage;
+    void setShowMessage(std::function<void(const QString &)> show) { showMessage = std::move(show); }
 
     int ColumnCount() const { return columnCount(); }
     int ListCount() const { return rowCount(); }
@@ -81,6 +81,12 @@ private:
     bool hiddenColumn(int column) const;
     void stepFontSize(double step);
 
+    std::function<bool(int, int, int, int)> onCellClick;
+    std::function<void(const QString &)> showMessage;
+    EditListboxColumns columns_;
+    int col = 0; // the column last clicked
+    bool editMode_ = false;
+    bool useArrows_ = false;
     EditListboxDelegate *mDelegate;
     int mEditRow = -1;
     int mEditColumn = -1;

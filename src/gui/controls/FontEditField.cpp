@@ -53,13 +53,13 @@ bool FontEditField::panelIsOpen() {
 }
 
 void FontEditField::focusInEvent(QFocusEvent *event) {
-    if (panelIsOpen() && Styled) {
+    if (panelIsOpen() && styled_) {
         if (FontPanel *panel = FontPanel::openPanel()) {
-            panel->TextField = this;
+            panel->setTextField(this);
             panel->ResetMenus();
         }
     }
-    IsActive = true;
+    isActive_ = true;
     EnableMenuItems();
     QTextEdit::focusInEvent(event);
 }
@@ -67,14 +67,14 @@ void FontEditField::focusInEvent(QFocusEvent *event) {
 void FontEditField::focusOutEvent(QFocusEvent *event) {
     if (panelIsOpen()) {
         if (FontPanel *panel = FontPanel::openPanel())
-            panel->TextField = nullptr;
+            panel->setTextField(nullptr);
     }
-    IsActive = false;
+    isActive_ = false;
     QTextEdit::focusOutEvent(event);
 }
 
 void FontEditField::EnableMenuItems() {
-    FontPanel::EditShowFonts()->setEnabled(Styled);
+    FontPanel::EditShowFonts()->setEnabled(styled_);
 }
 
 bool FontEditField::EditShowFontsAction() {
@@ -85,7 +85,7 @@ bool FontEditField::EditShowFontsAction() {
 void FontEditField::ShowTheFontPanel() {
     if (!panelIsOpen()) {
         FontPanel *panel = FontPanel::wTextEdit();
-        panel->TextField = this;
+        panel->setTextField(this);
         panel->ResetMenus();
         // 20 pixels right of the field's right edge, 50 above its top.
         const QPoint topRight = mapToGlobal(QPoint(width(), 0));

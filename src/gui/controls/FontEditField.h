@@ -13,9 +13,11 @@ public:
     explicit FontEditField(QWidget *parent = nullptr);
     ~FontEditField() override;
 
-    bool IsActive = false;
+    // True while the field has the focus.
+    bool IsActive() const { return isActive_; }
     // Styled text (the framework's Styled switch); unstyled fields never bind the panel.
-    bool Styled = true;
+    bool Styled() const { return styled_; }
+    void setStyled(bool styled) { styled_ = styled; }
 
     // Opens the panel bound to this field beside it, or closes the open panel.
     void ShowTheFontPanel();
@@ -39,4 +41,6 @@ protected:
 private:
     void closePanelIfShown();
     QPointer<QWidget> mWatchedWindow;
+    bool isActive_ = false;
+    bool styled_ = true;
 };

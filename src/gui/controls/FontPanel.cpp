@@ -59,22 +59,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        if (!owner_->TextField)
+        if (!owner_->TextField())
             return;
         QPainter p(this);
         p.setPen(QColor(0, 0, 0));
         p.drawRect(0, 0, width() - 1, height() - 1);
-        p.fillRect(1, 1, width() - 2, height() - 2, shown.isValid() ? shown : owner_->TextField->textColor());
+        p.fillRect(1, 1, width() - 2, height() - 2,
+                   shown.isValid() ? shown : owner_->TextField()->textColor());
     }
     void mousePressEvent(QMouseEvent *event) override {
         // Taken only with a field, so that the release follows.
-        if (owner_->TextField && isEnabled())
+        if (owner_->TextField() && isEnabled())
             event->accept();
         else
             event->ignore();
     }
     void mouseReleaseEvent(QMouseEvent *) override {
-        if (owner_->TextField && isEnabled())
+        if (owner_->TextField() && isEnabled())
             owner_->chooseColor();
     }
 
@@ -119,7 +120,7 @@ FontPanel *FontPanel::openPanel() {
 FontPanel *FontPanel::wTextEdit() {
     if (!panel()) {
         panel() = new FontPanel;
-        panel()->TextField = nullptr;
+        panel()->setTextField(nullptr);
         EditShowFonts()->setText(QStringLiteral("Hide Fonts"));
         panel()->show();
     }
@@ -137,12 +138,12 @@ FontPanel::FontPanel(QWidget *parent)
 
     const char *const captions[3] = {"Size", "Font", "Color"};
     for (int i = 0; i < 3; ++i) {
-        StaticText1[i] = new QLabel(QLatin1String(captions[i]), this);
-        StaticText1[i]->setObjectName(QStringLiteral("StaticText1_%1").arg(i));
-        QFont bold = StaticText1[i]->font();
+        staticText1_[i] = new QLabel(QLatin1String(captions[i]), this);
+        staticText1_[i]->setObjectName(QStringLiteral("StaticText1_%1").arg(i));
+        QFont bold = staticText1_[i]->font();
         bold.setBold(true);
-        StaticText1[i]->setFont(bold);
-        StaticText1[i]->setMinimumWidth(40);
+        staticText1_[i]->setFont(bold);
+        staticText1_[i]->setMinimumWidth(40);
     }
     const auto bevel = [this](const char *name) {
         auto *b = new QToolButton(this);
@@ -150,27 +151,27 @@ FontPanel::FontPanel(QWidget *parent)
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    FontMenu = bevel("FontMenu");
-    FontMenu->setPopupMode(QToolButton::InstantPopup);
-    FontMenu->setMinimumSize(135, 20);
-    FontMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *fonts = new QMenu(FontMenu);
+    fontMenu_ = bevel("FontMenu");
+    fontMenu_->setPopupMode(QToolButton::InstantPopup);
+    fontMenu_->setMinimumSize(135, 20);
+    fontMenu_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *fonts = new QMenu(fontMenu_);
     fonts->setObjectName(QStringLiteral("FontMenuItems"));
     for (const QString &family : QFontDatabase::families()) {
         fonts->addAction(family);
         BackgroundTask::yield();
     }
-    FontMenu->setMenu(fonts);
+    fontMenu_->setMenu(fonts);
     connect(fonts, &QMenu::triggered, this, [this](QAction *item) { chooseFont(item->text()); });
 
-    SizeMenu = bevel("SizeMenu");
-    SizeMenu->setPopupMode(QToolButton::InstantPopup);
-    SizeMenu->setMinimumSize(43, 20);
-    auto *sizes = new QMenu(SizeMenu);
+    sizeMenu_ = bevel("SizeMenu");
+    sizeMenu_->setPopupMode(QToolButton::InstantPopup);
+    sizeMenu_->setMinimumSize(43, 20);
+    auto *sizes = new QMenu(sizeMenu_);
     sizes->setObjectName(QStringLiteral("SizeMenuItems"));
     for (const char *size : kSizes)
         sizes->addAction(QLatin1String(size));
-    SizeMenu->setMenu(sizes);
+    sizeMenu_->setMenu(sizes);
     connect(sizes, &QMenu::triggered, this, [this](QAction *item) { chooseSize(item->text()); });
 
     const auto toggle = [&bevel](const char *name, const QString &text, void (QFont::*style)(bool)) {
@@ -183,91 +184,91 @@ FontPanel::FontPanel(QWidget *parent)
         b->setFont(f);
         return b;
     };
-    BoldButton = toggle("BoldButton", QStringLiteral("B"), &QFont::setBold);
-    italicButton = toggle("italicButton", QStringLiteral("I"), &QFont::setItalic);
-    UnderlineButton = toggle("UnderlineButton", QStringLiteral("U"), &QFont::setUnderline);
+    boldButton_ = toggle("BoldButton", QStringLiteral("B"), &QFont::setBold);
+    italicButton_ = toggle("italicButton", QStringLiteral("I"), &QFont::setItalic);
+    underlineButton_ = toggle("UnderlineButton", QStringLiteral("U"), &QFont::setUnderline);
     const auto styleButton = [this](QToolButton *button,
                                     const std::function<void(FontEditField *, bool)> &set) {
         connect(button, &QToolButton::clicked, this, [this, button, set](bool on) {
-            if (!TextField) {
+            if (!textField_) {
                 button->setChecked(false);
                 return;
             }
-            set(TextField, on);
+            set(textField_, on);
             applied();
         });
     };
-    styleButton(BoldButton,
+    styleButton(boldButton_,
                 [](FontEditField *f, bool on) { f->setFontWeight(on ? QFont::Bold : QFont::Normal); });
-    styleButton(italicButton, [](FontEditField *f, bool on) { f->setFontItalic(on); });
-    styleButton(UnderlineButton, [](FontEditField *f, bool on) { f->setFontUnderline(on); });
+    styleButton(italicButton_, [](FontEditField *f, bool on) { f->setFontItalic(on); });
+    styleButton(underlineButton_, [](FontEditField *f, bool on) { f->setFontUnderline(on); });
 
     auto *swatch = new Swatch(this);
     swatch->setObjectName(QStringLiteral("ColorButton"));
     swatch->setFixedSize(57, 16);
-    ColorButton = swatch;
+    colorButton_ = swatch;
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(20, 16, 20, 16);
     grid->setVerticalSpacing(10);
-    grid->addWidget(StaticText1[1], 0, 0);
-    grid->addWidget(FontMenu, 0, 1);
-    grid->addWidget(StaticText1[0], 1, 0);
+    grid->addWidget(staticText1_[1], 0, 0);
+    grid->addWidget(fontMenu_, 0, 1);
+    grid->addWidget(staticText1_[0], 1, 0);
     auto *sizeRow = new QHBoxLayout;
     sizeRow->setSpacing(10);
-    sizeRow->addWidget(SizeMenu);
-    sizeRow->addWidget(BoldButton);
-    sizeRow->addWidget(italicButton);
-    sizeRow->addWidget(UnderlineButton);
+    sizeRow->addWidget(sizeMenu_);
+    sizeRow->addWidget(boldButton_);
+    sizeRow->addWidget(italicButton_);
+    sizeRow->addWidget(underlineButton_);
     sizeRow->addStretch(1);
     grid->addLayout(sizeRow, 1, 1);
-    grid->addWidget(StaticText1[2], 2, 0);
-    grid->addWidget(ColorButton, 2, 1, Qt::AlignLeft);
+    grid->addWidget(staticText1_[2], 2, 0);
+    grid->addWidget(colorButton_, 2, 1, Qt::AlignLeft);
     setMinimumSize(219, 111);
     setFixedSize(sizeHint().expandedTo(QSize(219, 111)));
 }
 
 void FontPanel::chooseFont(const QString &family) {
-    if (!TextField)
+    if (!textField_)
         return;
-    FontMenu->setText(family);
-    TextField->setFontFamily(family);
+    fontMenu_->setText(family);
+    textField_->setFontFamily(family);
     applied();
 }
 
 void FontPanel::chooseSize(const QString &size) {
-    if (!TextField)
+    if (!textField_)
         return;
-    SizeMenu->setText(size);
-    TextField->setFontPointSize(size.toDouble());
+    sizeMenu_->setText(size);
+    textField_->setFontPointSize(size.toDouble());
     applied();
 }
 
 void FontPanel::chooseColor() {
-    const QColor chosen = colorPicker()(TextField->textColor());
-    if (!chosen.isValid() || !TextField)
+    const QColor chosen = colorPicker()(textField_->textColor());
+    if (!chosen.isValid() || !textField_)
         return;
-    static_cast<Swatch *>(ColorButton)->shown = chosen;
-    ColorButton->repaint();
-    TextField->setTextColor(chosen);
+    static_cast<Swatch *>(colorButton_)->shown = chosen;
+    colorButton_->repaint();
+    textField_->setTextColor(chosen);
     applied();
 }
 
 void FontPanel::applied() {
-    if (TextField)
-        TextField->TriggerStyleChangeEvent();
+    if (textField_)
+        textField_->TriggerStyleChangeEvent();
 }
 
 void FontPanel::ResetMenus() {
-    if (!TextField)
+    if (!textField_)
         return;
-    FontMenu->setText(selectionFamily(TextField));
-    SizeMenu->setText(QString::number(selectionSize(TextField)));
-    BoldButton->setChecked(TextField->fontWeight() >= QFont::Bold);
-    italicButton->setChecked(TextField->fontItalic());
-    UnderlineButton->setChecked(TextField->fontUnderline());
-    static_cast<Swatch *>(ColorButton)->shown = QColor();
-    ColorButton->update();
+    fontMenu_->setText(selectionFamily(textField_));
+    sizeMenu_->setText(QString::number(selectionSize(textField_)));
+    boldButton_->setChecked(textField_->fontWeight() >= QFont::Bold);
+    italicButton_->setChecked(textField_->fontItalic());
+    underlineButton_->setChecked(textField_->fontUnderline());
+    static_cast<Swatch *>(colorButton_)->shown = QColor();
+    colorButton_->update();
 }
 
 void FontPanel::Enable() {
@@ -279,9 +280,9 @@ void FontPanel::Disable() {
 }
 
 void FontPanel::setEnabledControls(bool on) {
-    for (QWidget *control : {static_cast<QWidget *>(FontMenu), static_cast<QWidget *>(SizeMenu),
-                             static_cast<QWidget *>(BoldButton), static_cast<QWidget *>(italicButton),
-                             static_cast<QWidget *>(UnderlineButton), ColorButton})
+    for (QWidget *control : {static_cast<QWidget *>(fontMenu_), static_cast<QWidget *>(sizeMenu_),
+                             static_cast<QWidget *>(boldButton_), static_cast<QWidget *>(italicButton_),
+                             static_cast<QWidget *>(underlineButton_), colorButton_})
         control->setEnabled(on);
 }
 

@@ -31,20 +31,23 @@ public:
     static QAction *EditShowFonts();
     static void setEditShowFontsAction(QAction *action);
 
-    QPointer<FontEditField> TextField;
+    // The styled field the panel edits, or none.
+    FontEditField *TextField() const { return textField_; }
+    void setTextField(FontEditField *field) { textField_ = field; }
     // Shows the style of the bound field's selection.
     void ResetMenus();
     // Switch the six style controls on or off together.
     void Enable();
     void Disable();
 
-    QLabel *StaticText1[3] = {nullptr, nullptr, nullptr}; // "Size", "Font", "Color"
-    QToolButton *FontMenu = nullptr;
-    QToolButton *SizeMenu = nullptr;
-    QToolButton *BoldButton = nullptr;
-    QToolButton *italicButton = nullptr;
-    QToolButton *UnderlineButton = nullptr;
-    QWidget *ColorButton = nullptr;
+    // 0 "Size", 1 "Font", 2 "Color"; null for another index.
+    QLabel *StaticText1(int index) const { return index >= 0 && index < 3 ? staticText1_[index] : nullptr; }
+    QToolButton *FontMenu() const { return fontMenu_; }
+    QToolButton *SizeMenu() const { return sizeMenu_; }
+    QToolButton *BoldButton() const { return boldButton_; }
+    QToolButton *italicButton() const { return italicButton_; }
+    QToolButton *UnderlineButton() const { return underlineButton_; }
+    QWidget *ColorButton() const { return colorButton_; }
 
     // Test seam: the colour the colour picker answers (an invalid colour
     // means cancelled).
@@ -61,4 +64,13 @@ private:
     void chooseSize(const QString &size);
     void chooseColor();
     void applied();
+
+    QPointer<FontEditField> textField_;
+    QLabel *staticText1_[3] = {nullptr, nullptr, nullptr};
+    QToolButton *fontMenu_ = nullptr;
+    QToolButton *sizeMenu_ = nullptr;
+    QToolButton *boldButton_ = nullptr;
+    QToolButton *italicButton_ = nullptr;
+    QToolButton *underlineButton_ = nullptr;
+    QWidget *colorButton_ = nullptr;
 };

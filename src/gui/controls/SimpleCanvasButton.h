@@ -9,8 +9,10 @@ class SimpleCanvasButton : public QWidget {
 public:
     explicit SimpleCanvasButton(QWidget *parent = nullptr);
 
-    QColor backcolor = QColor(0, 0, 0);
-    bool buttonPressed = false;
+    QColor backcolor() const { return backcolor_; }
+    void setBackcolor(const QColor &color);
+    // True from a press until the release.
+    bool buttonPressed() const { return buttonPressed_; }
 
     // The fill colour of the pressed look: backcolor 0.13 darker in value.
     QColor pressedColor() const;
@@ -23,4 +25,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor backcolor_ = QColor(0, 0, 0);
+    bool buttonPressed_ = false;
 };

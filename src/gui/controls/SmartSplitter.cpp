@@ -130,8 +130,9 @@ public:
     SplitterControlTraits traits() const override {
         SplitterControlTraits t = traitsOf(mWidget.data());
         if (mWidget == &mBar) {
-            t.lockLeft = t.lockRight = mBar.LockRight;
-            t.lockTop = t.lockBottom = mBar.LockBottom;
+            // The bar itself keeps no distance to an edge when the window grows.
+            t.lockLeft = t.lockRight = false;
+            t.lockTop = t.lockBottom = false;
         }
         return t;
     }

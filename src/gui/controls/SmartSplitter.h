@@ -29,11 +29,6 @@ public:
     SmartSplitterModel &model() { return *mModel; }
     const SmartSplitterModel &model() const { return *mModel; }
 
-    // Whether the bar keeps its distance to the far edge when the window
-    // grows (used by resetPosition).
-    bool LockRight = false;
-    bool LockBottom = false;
-
     void attach(QWidget *control);
     void attachNearbyControls();
     void setAttachedControlMinSizeVisible(QWidget *control, int size);

@@ -9,11 +9,12 @@ class ThListbox : public SortableListbox {
 public:
     explicit ThListbox(QWidget *parent = nullptr);
 
-    int currentListIndex = 0;
-
     // One type and tie-breaker entry per column (new ones 0); forgets the
     // selection seen last.
     void Initialize();
     // True when the selected row differs from the one seen on the last call.
     bool ListIndexChanged();
+
+private:
+    int currentListIndex = 0;
 };

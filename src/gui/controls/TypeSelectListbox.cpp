@@ -21,7 +21,7 @@ void TypeSelectListbox::keyPressEvent(QKeyEvent *event) {
     const bool ownerTook = onKeyDown && onKeyDown(key);
     const TypeAheadSearch::Result r =
         mSearch.keyPress(key, ListboxKeys::hasCommandModifiers(event), ownerTook, mTicks(), ListCount(),
-                         [this](int row) { return Cell(row, TypeSelectColumn); });
+                         [this](int row) { return Cell(row, typeSelectColumn_); });
     if (r.selectRow >= 0) {
         setListIndex(r.selectRow);
         scrollToItem(topLevelItem(r.selectRow));

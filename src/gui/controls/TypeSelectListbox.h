@@ -12,11 +12,13 @@ class TypeSelectListbox : public SortableListbox {
 public:
     explicit TypeSelectListbox(QWidget *parent = nullptr);
 
-    int TypeSelectColumn = 0;
+    // The column whose text the typed keys search.
+    int TypeSelectColumn() const { return typeSelectColumn_; }
+    void setTypeSelectColumn(int column) { typeSelectColumn_ = column; }
 
     // The owner sees every key first; answering true means it dealt with the
     // key and no type-ahead happens for it.
-    std::function<bool(const QString &key)> onKeyDown;
+    void setOnKeyDown(std::function<bool(const QString &key)> handler) { onKeyDown = std::move(handler); }
 
     // Test seam: the tick clock (sixtieths of a second).
     void setTickSource(std::function<qint64()> ticks) { mTicks = std::move(ticks); }
@@ -26,6 +28,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    std::function<bool(const QString &key)> onKeyDown;
+    int typeSelectColumn_ = 0;
     TypeAheadSearch mSearch;
     std::function<qint64()> mTicks;
 };

@@ -9,13 +9,17 @@ class cRectangle : public QWidget {
 public:
     explicit cRectangle(QWidget *parent = nullptr);
 
-    int arc = 5;
-    QColor BackgroundColor = QColor(0, 0, 0);
-    QColor BorderColor = QColor(0, 0, 0);
+    // The corners' rounding, the fill and the border.
+    void setLook(int arc, const QColor &background, const QColor &border);
 
 signals:
     void Paint();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    int arc_ = 5;
+    QColor backgroundColor_ = QColor(0, 0, 0);
+    QColor borderColor_ = QColor(0, 0, 0);
 };

@@ -6,6 +6,7 @@ list(APPEND TH_GUI_SOURCES
     controls/EditListbox.cpp
     controls/FontEditField.cpp
     controls/FontPanel.cpp
+    controls/NumberFieldValidator.cpp
     controls/ListboxKeys.cpp
     controls/PanelBuilder.cpp
     controls/ReportListbox.cpp

@@ -52,9 +52,7 @@ wAbout::wAbout(QWidget *parent)
     panel_ = new cRectangle(this);
     panel_->setObjectName(QStringLiteral("cRectangle1"));
     panel_->setFocusPolicy(Qt::NoFocus);
-    panel_->BackgroundColor = QColor(0xFF, 0xFF, 0xFF);
-    panel_->BorderColor = QColor(0, 0, 0);
-    panel_->arc = 10;
+    panel_->setLook(10, QColor(0xFF, 0xFF, 0xFF), QColor(0, 0, 0));
     panel_->setMinimumSize(435, 100);
 
     const QString name = QStringLiteral("Tallyhouse 2014");

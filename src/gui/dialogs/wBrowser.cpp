@@ -90,15 +90,15 @@ wBrowser::wBrowser(QWidget *parent) : WindowMenuWindow(parent) {
             load(efUrl_->text());
     });
     connect(bBack_, &QToolButton::clicked, this, [this] {
-        if (URLhistory.entries().isEmpty())
+        if (urlHistory_.entries().isEmpty())
             return;
-        load(URLhistory.Back());
+        load(urlHistory_.Back());
         followHistory();
     });
     connect(bForward_, &QToolButton::clicked, this, [this] {
-        if (URLhistory.entries().isEmpty())
+        if (urlHistory_.entries().isEmpty())
             return;
-        load(URLhistory.Fwd());
+        load(urlHistory_.Fwd());
         followHistory();
     });
     connect(bHome_, &QToolButton::clicked, this, [this] { load(homepage); });
@@ -128,8 +128,8 @@ void wBrowser::load(const QString &address) {
 }
 
 void wBrowser::followHistory() {
-    bBack_->setEnabled(URLhistory.validBack());
-    bForward_->setEnabled(URLhistory.validFwd());
+    bBack_->setEnabled(urlHistory_.validBack());
+    bForward_->setEnabled(urlHistory_.validFwd());
 }
 
 bool wBrowser::hViewer_CancelLoad(const QUrl &url, bool mainFrame, bool historyOrRedirect) {
@@ -139,7 +139,7 @@ bool wBrowser::hViewer_CancelLoad(const QUrl &url, bool mainFrame, bool historyO
         return mainFrame || !DocumentationSite::isInert(url);
     // Frames and redirects of a followed page are no address of their own.
     if (mainFrame && !historyOrRedirect) {
-        URLhistory.Add(url.toString());
+        urlHistory_.Add(url.toString());
         followHistory();
     }
     return false;

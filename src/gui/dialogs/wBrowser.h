@@ -27,8 +27,8 @@ public:
     // on the documentation's start page, without address field and Go.
     static wBrowser *OpenDocumentation();
 
-    QString homepage;
-    HistoryClass URLhistory;
+    // The addresses followed, for Back and Forward.
+    const HistoryClass &URLhistory() const { return urlHistory_; }
 
     QToolButton *bBack() const { return bBack_; }
     QToolButton *bForward() const { return bForward_; }
@@ -43,6 +43,8 @@ private:
     void load(const QString &address);
     void followHistory();
 
+    QString homepage;
+    HistoryClass urlHistory_;
     QToolButton *bBack_ = nullptr;
     QToolButton *bForward_ = nullptr;
     QToolButton *bHome_ = nullptr;

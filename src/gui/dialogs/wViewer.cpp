@@ -53,11 +53,11 @@ wViewer::wViewer(QWidget *parent) : WindowMenuWindow(parent) {
     htmlPreview_->setCancelLoad([this](const HtmlViewer::Navigation &n) {
         if (!ViewerPolicy::mayLoad(n.url, folder_))
             return true;
-        return n.mainFrame && CancelLoadingPage;
+        return n.mainFrame && cancelLoadingPage_;
     });
     htmlPreview_->setRequestFilter([](const QUrl &) { return false; });
     connect(htmlPreview_, &HtmlViewer::DocumentComplete, this,
-            [this](const QUrl &, bool) { CancelLoadingPage = true; });
+            [this](const QUrl &, bool) { cancelLoadingPage_ = true; });
     connect(bDone_, &QPushButton::clicked, this, &wViewer::dismiss);
     // Print has no effect.
 
@@ -91,12 +91,12 @@ void wViewer::showHtml(const QString &html, const QString &baseFolder) {
 }
 
 void wViewer::dismiss() {
-    CloseMe = true;
+    closeMe_ = true;
     hide();
 }
 
 void wViewer::closeEvent(QCloseEvent *event) {
-    if (CloseMe) {
+    if (closeMe_) {
         event->accept();
         WindowMenuWindow::closeEvent(event);
         return;
@@ -136,7 +136,7 @@ void wViewer::run(wViewer &viewer, PoolDocument &document) {
     viewer.ShowModal();
     document.rememberSettings(
         [&viewer](FileClass &store) { StoredBounds::store(store, kBoundsKey, &viewer); });
-    viewer.CloseMe = true;
+    viewer.closeMe_ = true;
     viewer.close();
 }
 

@@ -30,8 +30,10 @@ public:
     explicit wViewer(QWidget *parent = nullptr);
     ~wViewer() override;
 
-    bool CancelLoadingPage = false;
-    bool CloseMe = false;
+    // True once the page has loaded: every further navigation is refused.
+    bool CancelLoadingPage() const { return cancelLoadingPage_; }
+    // True once the window has hidden itself: the close that follows goes through.
+    bool CloseMe() const { return closeMe_; }
 
     HtmlViewer *htmlPreview() const { return htmlPreview_; }
     QPushButton *bDone() const { return bDone_; }
@@ -74,4 +76,6 @@ private:
     QPushButton *bPrint_ = nullptr;
     QString folder_;
     QEventLoop *modalLoop_ = nullptr;
+    bool cancelLoadingPage_ = false;
+    bool closeMe_ = false;
 };

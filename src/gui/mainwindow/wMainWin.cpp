@@ -143,18 +143,15 @@ void wMainWin::CreateControls() {
     databaseLayout->addWidget(cclDatabase_);
     connect(exchange_, &ExchangeCommands::teamsImported, this, &wMainWin::teamsImported);
     exchange_->setImportTeamsWindow([this] {
-        bool imported = false;
-        bool fromFile = false;
+        int outcome = wImportTeams::Closed;
         {
             wImportTeams window(
                 *doc_, [this] { return CheckHTTPSettings(); }, this);
-            window.run();
-            imported = window.imported();
-            fromFile = window.importFromFile();
+            outcome = window.run();
         }
-        if (imported)
+        if (outcome == wImportTeams::Imported)
             teamsImported();
-        else if (fromFile)
+        else if (outcome == wImportTeams::ImportFromFile)
             exchange_->File_Import_Teams();
     });
 
@@ -480,7 +477,7 @@ void wMainWin::SuperWindowOnOpen() {
     attachMailPage();
     attachFtpPage();
     attachWebFormPage();
-    toolbar_->tbWebForm->setEnabled(pageAvailable(4));
+    toolbar_->tbWebForm()->setEnabled(pageAvailable(4));
     ToggleHelpTags(PoolSettings::displayHelpTags.get(doc_->store()));
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -649,10 +646,10 @@ bool wMainWin::MenuAction_FilePrint() {
     dPrint dialog(this);
     const QList<int> selected = ccBracket_->selectedEntries();
     dialog.prepare(QStringLiteral("Select a Print option..."), !selected.isEmpty());
-    dialog.exec();
-    if (!dialog.OKed || dialog.result < 1 || dialog.result > 3)
+    const int option = dialog.exec();
+    if (option < dPrint::BlankBracket || option > dPrint::AllBrackets)
         return true;
-    if (PrintModule::PrintBracket(dialog.result, *doc_, selected, this) == PrintModule::Result::Failed)
+    if (PrintModule::PrintBracket(option, *doc_, selected, this) == PrintModule::Result::Failed)
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The brackets could not be printed."),
                                     QStringLiteral("The printer could not be started."));
     return true;
@@ -665,8 +662,7 @@ void wMainWin::openBaselines() {
     bool goToReports = false;
     {
         wBaselines window(*doc_, *prompter_, this);
-        window.run();
-        goToReports = window.goToReports();
+        goToReports = window.run() == wBaselines::GoToReports;
     }
     doc_->markModified();
     if (goToReports) {
@@ -846,7 +842,7 @@ void wMainWin::SetMyWindowTitle() {
 }
 
 void wMainWin::savedChanged(bool saved) {
-    toolbar_->tbSave->setEnabled(!saved);
+    toolbar_->tbSave()->setEnabled(!saved);
     MenuCommands::requestUpdate();
 }
 

@@ -71,7 +71,6 @@ public:
     PoolSession &session() const { return *session_; }
     // The pool file (absolute path), empty while the pool has none.
     QString documentPath() const;
-    bool initializingFile = true;
 
     // Page panel.
     QStackedWidget *ppWindow() const { return ppWindow_; }
@@ -133,6 +132,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // True while the opening sequence sizes the window (its resizes are not kept).
+    bool initializingFile = true;
     explicit wMainWin(Prompter *prompter);
     void CreateControls();
     void AddMenuHandlers();

@@ -10,10 +10,11 @@
 
 #include "gui/resources/ResourcePictures.h"
 
-dPromptUserSheet::dPromptUserSheet(QWidget *parent, bool threeButtonsLayout)
+// threeButtons: the layout the caller means to use; every button is shown
+// until the caller sets them up, so it changes nothing here.
+dPromptUserSheet::dPromptUserSheet(QWidget *parent, bool /*threeButtons*/)
     : QDialog(parent ? parent->window() : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      threeButtons(threeButtonsLayout) {
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("dPromptUserSheet"));
     setWindowTitle(QString());
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
@@ -80,14 +81,12 @@ dPromptUserSheet::dPromptUserSheet(QWidget *parent, bool threeButtonsLayout)
     setTabOrder(cancel_, alternate_);
 }
 
-void dPromptUserSheet::press(int action) {
-    myAction = action;
-    done(action);
+void dPromptUserSheet::press(Outcome outcome) {
+    done(outcome);
 }
 
 int dPromptUserSheet::ShowModalWithin() {
-    exec();
-    return myAction;
+    return exec();
 }
 
 void dPromptUserSheet::reject() {

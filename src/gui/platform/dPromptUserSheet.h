@@ -7,28 +7,22 @@ class QLabel;
 class QPushButton;
 
 // The question sheet: the application logo beside one question in bold, up
-// to three buttons and an optional "Don't show again" box. A button records
-// itself in myAction (1 bAction, 2 bCancel, 3 bAlternate) and hides the sheet;
-// the caller then reads myAction and the box and closes the sheet. Return
-// presses bAction, Escape presses bCancel. Laid out as the save question
-// ("Save", "Cancel", "Don't Save", no box) until the caller sets it up.
+// to three buttons and an optional "Don't show again" box. A button ends the
+// sheet with its outcome (kAction, kCancel or kAlternate), which
+// ShowModalWithin returns; the caller then reads the box and closes the
+// sheet. Return presses bAction, Escape presses bCancel. Laid out as the save
+// question ("Save", "Cancel", "Don't Save", no box) until the caller sets it up.
 class dPromptUserSheet : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(dPromptUserSheet)
 
 public:
-    static constexpr int kNone = 0;
-    static constexpr int kAction = 1;
-    static constexpr int kCancel = 2;
-    static constexpr int kAlternate = 3;
+    // How the sheet ended: the button pressed (kNone while no button was).
+    enum Outcome : int { kNone = 0, kAction = 1, kCancel = 2, kAlternate = 3 };
 
     // A sheet of parent's window (window-modal over it), or an
     // application-modal window without one.
     explicit dPromptUserSheet(QWidget *parent = nullptr, bool threeButtons = false);
-
-    int icon = 1;
-    int myAction = kNone;
-    bool threeButtons = false;
 
     QLabel *stMessage() const { return stMessage_; }
     QLabel *Canvas1() const { return canvas_; }
@@ -37,7 +31,7 @@ public:
     QPushButton *bCancel() const { return cancel_; }
     QPushButton *bAlternate() const { return alternate_; }
 
-    // Shows the sheet and returns myAction once a button has hidden it.
+    // Shows the sheet and returns its Outcome once a button has ended it.
     int ShowModalWithin();
 
 protected:
@@ -48,7 +42,7 @@ public slots:
     void reject() override;
 
 private:
-    void press(int action);
+    void press(Outcome outcome);
 
     QLabel *stMessage_ = nullptr;
     QLabel *canvas_ = nullptr;

@@ -67,8 +67,6 @@ public:
     int currentPage() const;
     void setCurrentPage(int page);
 
-    bool AppearanceChanged = false;
-    bool PayoutsChanged = false;
     bool teamsDidChange() const;
 
     ccTeamsPage *teamsPage() const { return teams_; }
@@ -79,6 +77,8 @@ public:
     PrefsToolbar *toolbar() const { return toolbar_; }
 
 private:
+    bool AppearanceChanged = false;
+    bool PayoutsChanged = false;
     QWidget *buildAppearancePage();
     QWidget *buildFieldNamesPage();
     QWidget *buildPayoutsPage();

@@ -8,8 +8,8 @@
 #include "gui/platform/SettingsDialog.h"
 #include "gui/prefs/ccHTTPSettings.h"
 
-std::function<void(dHTTP_Settings &dialog)> &dHTTP_Settings::showHook() {
-    static std::function<void(dHTTP_Settings &)> hook = [](dHTTP_Settings &dialog) { dialog.exec(); };
+std::function<int(dHTTP_Settings &dialog)> &dHTTP_Settings::showHook() {
+    static std::function<int(dHTTP_Settings &)> hook = [](dHTTP_Settings &dialog) { return dialog.exec(); };
     return hook;
 }
 
@@ -34,9 +34,7 @@ dHTTP_Settings::dHTTP_Settings(PoolDocument &pool, QWidget *parent, Prompter *pr
 dHTTP_Settings::~dHTTP_Settings() = default;
 
 bool dHTTP_Settings::run() {
-    cancelled = true;
-    showHook()(*this);
-    return !cancelled;
+    return showHook()(*this) == QDialog::Accepted;
 }
 
 void dHTTP_Settings::bSave_Action() {
@@ -46,11 +44,5 @@ void dHTTP_Settings::bSave_Action() {
         TallyhouseGlobals::MsgBoxTh(*prompter_, message, explanation);
         return;
     }
-    cancelled = false;
     accept();
-}
-
-void dHTTP_Settings::reject() {
-    cancelled = true;
-    QDialog::reject();
 }

@@ -17,8 +17,9 @@ class dHTTP_Settings : public QDialog {
     Q_DISABLE_COPY_MOVE(dHTTP_Settings)
 
 public:
-    // How the dialog is shown (exec by default); tests drive it instead.
-    static std::function<void(dHTTP_Settings &dialog)> &showHook();
+    // How the dialog is shown and how it ended (exec by default:
+    // QDialog::Accepted after a valid Save); tests drive it instead.
+    static std::function<int(dHTTP_Settings &dialog)> &showHook();
 
     // prompter: the refusals of Save (nullptr: message boxes over the dialog).
     explicit dHTTP_Settings(PoolDocument &pool, QWidget *parent = nullptr, Prompter *prompter = nullptr);
@@ -27,12 +28,9 @@ public:
     // Shows the dialog; true when it was left with a valid Save.
     bool run();
 
-    bool cancelled = true;
     ccHTTPSettings *ccSettings() const { return settings_; }
     QPushButton *bSave() const { return save_; }
     QPushButton *bCancel() const { return cancel_; }
-
-    void reject() override;
 
 private:
     void bSave_Action();

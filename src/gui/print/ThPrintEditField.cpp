@@ -197,10 +197,10 @@ void ThPrintEditField::drawFooter(QPainter &g, QPrinter &ps, double k, double wi
 bool ThPrintEditField::Print(QPainter *g, QPrinter *ps, int startY) {
     if (!g || !ps)
         return true;
-    VPosition = startY;
+    vPosition_ = startY;
     const double k = ps->resolution() / 72.0;
     const PageFrame frame = layoutFrame(*ps, k);
-    VPosition = int(frame.bodyTop);
+    vPosition_ = int(frame.bodyTop);
 
     std::unique_ptr<QTextDocument> body = printCopy(document(), font(), *ps, frame.width);
     const bool emptyBody = document()->isEmpty();

@@ -41,7 +41,7 @@ public:
     QTextEdit *header() const { return Header; }
     QTextEdit *footer() const { return Footer; }
     // The top of the text block on the last page laid out, in printer units.
-    int VPosition = 0;
+    int VPosition() const { return vPosition_; }
 
     // Seam: the date of the date line.
     static std::function<QDate()> &today();
@@ -52,6 +52,7 @@ private:
     void drawFurniture(QPainter &g, QPrinter &ps, const PageFrame &frame, int pageNumber) const;
     void drawFooter(QPainter &g, QPrinter &ps, double k, double width, double height) const;
 
+    int vPosition_ = 0;
     QPointer<QTextEdit> Header;
     QPointer<QTextEdit> Footer;
     QString ReportTitle;

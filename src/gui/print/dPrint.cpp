@@ -66,15 +66,14 @@ void dPrint::prepare(const QString &message, bool entrySelected) {
 }
 
 void dPrint::rbPrint_Action(int index) {
-    result = index;
+    selected_ = index;
 }
 
+// Print ends the dialog with the option chosen (none chosen: nothing to print).
 void dPrint::bOK_Action() {
-    OKed = true;
-    accept();
+    done(selected_ >= BlankBracket && selected_ <= AllBrackets ? selected_ : QDialog::Rejected);
 }
 
 void dPrint::bCancel_Action() {
-    OKed = false;
     reject();
 }

@@ -892,8 +892,7 @@ void ccReports::EditReport(qint32 reportIndex) {
     dialog.efName()->setText(reports.at(reportIndex).name);
     dialog.efWebName()->setText(reports.at(reportIndex).webName);
     dialog.efName()->selectAll();
-    dialog.showAsSheet();
-    if (dialog.action != 1)
+    if (dialog.showAsSheet() != QDialog::Accepted)
         return;
     reports[reportIndex].name = dialog.efName()->text();
     reports[reportIndex].webName = dialog.efWebName()->text();
@@ -923,9 +922,7 @@ void ccReports::EditField(qint32 reportIndex, qint32 fieldIndex) {
     dialog.efWebName()->setText(f.webName);
     dialog.efColumnWidth()->setText(wEditReport::widthForField(f.width));
     dialog.pmAlign()->setCurrentIndex(f.align);
-    dialog.alignmentChanged = false;
-    dialog.showAsSheet();
-    if (dialog.action != 1)
+    if (dialog.showAsSheet() != QDialog::Accepted)
         return;
     f.name = dialog.efName()->text();
     f.webName = dialog.efWebName()->text();

@@ -98,27 +98,24 @@ wEditReport::wEditReport(QWidget *parent) : QDialog(parent) {
 
     connect(bOK_, &QPushButton::clicked, this, &wEditReport::bOK_Action);
     connect(bCancel_, &QPushButton::clicked, this, &wEditReport::bCancel_Action);
-    connect(pmAlign_, &QComboBox::currentIndexChanged, this, [this] { alignmentChanged = true; });
+    connect(pmAlign_, &QComboBox::currentIndexChanged, this, [this] { alignmentChanged_ = true; });
 }
 
 QLabel *wEditReport::stLabel(int index) const {
     return index >= 0 && index < 4 ? labels_[index] : nullptr;
 }
 
-void wEditReport::showAsSheet() {
+int wEditReport::showAsSheet() {
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-    exec();
+    alignmentChanged_ = false;
+    return exec();
 }
 
 void wEditReport::bOK_Action() {
-    action = 1;
-    hide();
     done(QDialog::Accepted);
 }
 
 void wEditReport::bCancel_Action() {
-    action = 0;
-    hide();
     done(QDialog::Rejected);
 }
 

@@ -96,8 +96,8 @@ QString helpText() {
 }
 } // namespace
 
-std::function<void(wBaselines &window)> &wBaselines::showHook() {
-    static std::function<void(wBaselines &)> hook = [](wBaselines &window) { window.exec(); };
+std::function<int(wBaselines &window)> &wBaselines::showHook() {
+    static std::function<int(wBaselines &)> hook = [](wBaselines &window) { return window.exec(); };
     return hook;
 }
 
@@ -216,10 +216,7 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     StoredBounds::restore(store, PoolSettings::baselinesWindow.name(), this);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(goToReports, &QPushButton::clicked, this, [this] {
-        goToReports_ = true;
-        accept();
-    });
+    connect(goToReports, &QPushButton::clicked, this, [this] { done(GoToReports); });
     connect(lbBaselines, &QTreeWidget::itemSelectionChanged, this,
             [this] { bDelete->setEnabled(!lbBaselines->selectedItems().isEmpty()); });
     connect(bAdd, &QPushButton::clicked, this, &wBaselines::bAdd_Action);
@@ -240,8 +237,8 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     checkAgreement();
 }
 
-void wBaselines::run() {
-    showHook()(*this);
+int wBaselines::run() {
+    return showHook()(*this);
 }
 
 QStringList wBaselines::rows() const {

@@ -29,16 +29,20 @@ class wBaselines : public QDialog {
 public:
     static inline const QString kUpDefault = PoolSettings::defaultText(PoolSettings::reportUpImageUrl);
 
-    // How the window is shown (exec by default); tests drive it instead.
-    static std::function<void(wBaselines &window)> &showHook();
+    // The window's own outcome: left with "Go to Reports..." (Close accepts
+    // the window, the close box rejects it).
+    enum Outcome : int { GoToReports = 2 };
+
+    // How the window is shown and how it ended (exec by default); tests
+    // drive it instead.
+    static std::function<int(wBaselines &window)> &showHook();
 
     // Counts the teams left and opens the pool's baselines; prompts go through prompter.
     wBaselines(PoolDocument &document, Prompter &prompter, QWidget *parent = nullptr);
 
-    // Shows the window modally (through showHook).
-    void run();
-    // True when the window was left with "Go to Reports...".
-    bool goToReports() const { return goToReports_; }
+    // Shows the window modally (through showHook); how it ended (GoToReports
+    // for "Go to Reports...", anything else a close).
+    int run();
     int teamsLeft() const { return teamsLeft_; }
 
     void done(int result) override;
@@ -57,7 +61,6 @@ private:
     PoolDocument &doc_;
     Prompter &prompter_;
     int teamsLeft_ = 0;
-    bool goToReports_ = false;
     QTabWidget *TabPanel1;
     QTreeWidget *lbBaselines;
     QPushButton *bAdd;

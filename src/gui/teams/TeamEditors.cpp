@@ -10,19 +10,12 @@
 #include "gui/controls/numberTextField.h"
 
 namespace {
-// OK and Cancel set saved and hide the dialog; the opener reads it and closes it.
-template <typename Dialog> void bindButtons(Dialog *dialog) {
-    dialog->bOK->setDefault(true);
-    dialog->bCancel->setAutoDefault(false);
-    QObject::connect(dialog->bOK, &QPushButton::clicked, dialog, [dialog] {
-        dialog->saved = true;
-        dialog->accept();
-    });
-    QObject::connect(dialog->bCancel, &QPushButton::clicked, dialog, [dialog] {
-        dialog->saved = false;
-        dialog->reject();
-    });
-    // Escape rejects the dialog: saved stays false.
+// OK accepts the dialog, Cancel (and Escape) rejects it.
+void bindButtons(QDialog *dialog, QPushButton *ok, QPushButton *cancel) {
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 QLabel *boldLabel(const QString &text, QWidget *parent) {
@@ -36,8 +29,8 @@ QLabel *boldLabel(const QString &text, QWidget *parent) {
 } // namespace
 
 namespace TeamEditors {
-std::function<void(QDialog &editor)> &showHook() {
-    static std::function<void(QDialog &)> hook = [](QDialog &editor) { editor.exec(); };
+std::function<int(QDialog &editor)> &showHook() {
+    static std::function<int(QDialog &)> hook = [](QDialog &editor) { return editor.exec(); };
     return hook;
 }
 } // namespace TeamEditors
@@ -47,30 +40,30 @@ wRegion::wRegion(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Rename Region"));
     setWindowModality(Qt::WindowModal);
     setMinimumSize(258, 95);
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bOK_ = new QPushButton(QStringLiteral("OK"), this);
+    bOK_->setObjectName(QStringLiteral("bOK"));
+    bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel_->setObjectName(QStringLiteral("bCancel"));
     auto *label = new QLabel(QStringLiteral("Rename to"), this);
     label->setObjectName(QStringLiteral("StaticText1"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    efRegion = new QLineEdit(this);
-    efRegion->setObjectName(QStringLiteral("efRegion"));
-    efRegion->setMinimumWidth(133);
+    efRegion_ = new QLineEdit(this);
+    efRegion_->setObjectName(QStringLiteral("efRegion"));
+    efRegion_->setMinimumWidth(133);
     auto *row = new QHBoxLayout;
     row->addWidget(label);
-    row->addWidget(efRegion, 1);
+    row->addWidget(efRegion_, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(bCancel);
-    buttons->addWidget(bOK);
+    buttons->addWidget(bCancel_);
+    buttons->addWidget(bOK_);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons);
-    setTabOrder(bOK, bCancel);
-    setTabOrder(bCancel, efRegion);
-    bindButtons(this);
-    efRegion->setFocus();
+    setTabOrder(bOK_, bCancel_);
+    setTabOrder(bCancel_, efRegion_);
+    bindButtons(this, bOK_, bCancel_);
+    efRegion_->setFocus();
 }
 
 wEditTeam::wEditTeam(QWidget *parent) : QDialog(parent) {
@@ -78,37 +71,37 @@ wEditTeam::wEditTeam(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Edit Team"));
     setWindowModality(Qt::WindowModal);
     setMinimumSize(251, 184);
-    efTeam = new QLineEdit(this);
-    efTeam->setObjectName(QStringLiteral("efTeam"));
-    efTeam->setMinimumWidth(154);
-    efTeam->installEventFilter(this);
-    efRecordW = new numberTextField(this);
-    efRecordW->setObjectName(QStringLiteral("efRecordW"));
-    efRecordW->setMaxLength(2);
-    efRecordW->setFixedWidth(36);
-    efRecordL = new numberTextField(this);
-    efRecordL->setObjectName(QStringLiteral("efRecordL"));
-    efRecordL->setMaxLength(2);
-    efRecordL->setFixedWidth(36);
-    efAbbr = new QLineEdit(this);
-    efAbbr->setObjectName(QStringLiteral("efAbbr"));
-    efAbbr->setMaxLength(10);
-    efAbbr->setMinimumWidth(81);
-    efSeed = new QLineEdit(this);
-    efSeed->setObjectName(QStringLiteral("efSeed"));
-    efSeed->setFixedWidth(36);
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    efTeam_ = new QLineEdit(this);
+    efTeam_->setObjectName(QStringLiteral("efTeam"));
+    efTeam_->setMinimumWidth(154);
+    efTeam_->installEventFilter(this);
+    efRecordW_ = new numberTextField(this);
+    efRecordW_->setObjectName(QStringLiteral("efRecordW"));
+    efRecordW_->setMaxLength(2);
+    efRecordW_->setFixedWidth(36);
+    efRecordL_ = new numberTextField(this);
+    efRecordL_->setObjectName(QStringLiteral("efRecordL"));
+    efRecordL_->setMaxLength(2);
+    efRecordL_->setFixedWidth(36);
+    efAbbr_ = new QLineEdit(this);
+    efAbbr_->setObjectName(QStringLiteral("efAbbr"));
+    efAbbr_->setMaxLength(10);
+    efAbbr_->setMinimumWidth(81);
+    efSeed_ = new QLineEdit(this);
+    efSeed_->setObjectName(QStringLiteral("efSeed"));
+    efSeed_->setFixedWidth(36);
+    bOK_ = new QPushButton(QStringLiteral("OK"), this);
+    bOK_->setObjectName(QStringLiteral("bOK"));
+    bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel_->setObjectName(QStringLiteral("bCancel"));
 
     auto *dash = boldLabel(QStringLiteral("\u2013"), this);
     dash->setObjectName(QStringLiteral("StaticText5"));
     dash->setAlignment(Qt::AlignCenter);
     auto *record = new QHBoxLayout;
-    record->addWidget(efRecordW);
+    record->addWidget(efRecordW_);
     record->addWidget(dash);
-    record->addWidget(efRecordL);
+    record->addWidget(efRecordL_);
     record->addStretch();
     auto *grid = new QGridLayout;
     const char *names[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4"};
@@ -120,30 +113,30 @@ wEditTeam::wEditTeam(QWidget *parent) : QDialog(parent) {
         label->setMinimumWidth(60);
         grid->addWidget(label, i, 0);
     }
-    grid->addWidget(efSeed, 0, 1, Qt::AlignLeft);
-    grid->addWidget(efTeam, 1, 1);
+    grid->addWidget(efSeed_, 0, 1, Qt::AlignLeft);
+    grid->addWidget(efTeam_, 1, 1);
     grid->addLayout(record, 2, 1);
-    grid->addWidget(efAbbr, 3, 1, Qt::AlignLeft);
+    grid->addWidget(efAbbr_, 3, 1, Qt::AlignLeft);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(bCancel);
-    buttons->addWidget(bOK);
+    buttons->addWidget(bCancel_);
+    buttons->addWidget(bOK_);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    setTabOrder(efTeam, efRecordW);
-    setTabOrder(efRecordW, efRecordL);
-    setTabOrder(efRecordL, efAbbr);
-    setTabOrder(efAbbr, efSeed);
-    setTabOrder(efSeed, bOK);
-    setTabOrder(bOK, bCancel);
-    bindButtons(this);
-    efTeam->setFocus();
+    setTabOrder(efTeam_, efRecordW_);
+    setTabOrder(efRecordW_, efRecordL_);
+    setTabOrder(efRecordL_, efAbbr_);
+    setTabOrder(efAbbr_, efSeed_);
+    setTabOrder(efSeed_, bOK_);
+    setTabOrder(bOK_, bCancel_);
+    bindButtons(this, bOK_, bCancel_);
+    efTeam_->setFocus();
 }
 
 // The team name takes no straight double quote, as typed.
 bool wEditTeam::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == efTeam && event->type() == QEvent::KeyPress &&
+    if (watched == efTeam_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->text() == QStringLiteral("\""))
         return true;
     return QDialog::eventFilter(watched, event);

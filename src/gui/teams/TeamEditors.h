@@ -8,17 +8,22 @@ class QLineEdit;
 class QPushButton;
 
 // "Rename Region": one region's name. The opener fills efRegion, shows the
-// dialog, reads saved (true after OK, false after Cancel) and the field.
+// dialog and reads the field when it was accepted (OK or Return; Cancel and
+// Escape reject it).
 class wRegion : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wRegion)
 
 public:
     explicit wRegion(QWidget *parent = nullptr);
-    bool saved = false;
-    QLineEdit *efRegion;
-    QPushButton *bOK;
-    QPushButton *bCancel;
+    QLineEdit *efRegion() const { return efRegion_; }
+    QPushButton *bOK() const { return bOK_; }
+    QPushButton *bCancel() const { return bCancel_; }
+
+private:
+    QLineEdit *efRegion_;
+    QPushButton *bOK_;
+    QPushButton *bCancel_;
 };
 
 // "Edit Team": one team's seed, name, won-lost record and abbreviation. The
@@ -30,20 +35,29 @@ class wEditTeam : public QDialog {
 
 public:
     explicit wEditTeam(QWidget *parent = nullptr);
-    bool saved = false;
-    QLineEdit *efTeam;
-    QLineEdit *efRecordW;
-    QLineEdit *efRecordL;
-    QLineEdit *efAbbr;
-    QLineEdit *efSeed;
-    QPushButton *bOK;
-    QPushButton *bCancel;
+    QLineEdit *efTeam() const { return efTeam_; }
+    QLineEdit *efRecordW() const { return efRecordW_; }
+    QLineEdit *efRecordL() const { return efRecordL_; }
+    QLineEdit *efAbbr() const { return efAbbr_; }
+    QLineEdit *efSeed() const { return efSeed_; }
+    QPushButton *bOK() const { return bOK_; }
+    QPushButton *bCancel() const { return bCancel_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *efTeam_;
+    QLineEdit *efRecordW_;
+    QLineEdit *efRecordL_;
+    QLineEdit *efAbbr_;
+    QLineEdit *efSeed_;
+    QPushButton *bOK_;
+    QPushButton *bCancel_;
 };
 
-// How the Teams page shows an editor (exec by default); tests drive it instead.
+// How the Teams page shows an editor and learns how it ended (exec by
+// default: QDialog::Accepted after OK); tests drive it instead.
 namespace TeamEditors {
-std::function<void(QDialog &editor)> &showHook();
+std::function<int(QDialog &editor)> &showHook();
 }

@@ -174,19 +174,18 @@ void ccTeamsPage::EditTeams() {
     const int row = teamRow();
     TeamClass &team = teams_[id];
     wEditTeam editor(window());
-    editor.efSeed->setText(QString::number(team.seed));
-    editor.efTeam->setText(team.name);
-    editor.efAbbr->setText(team.abbr);
+    editor.efSeed()->setText(QString::number(team.seed));
+    editor.efTeam()->setText(team.name);
+    editor.efAbbr()->setText(team.abbr);
     const TeamsLayout::Record record = TeamsLayout::splitRecord(team.record);
-    editor.efRecordW->setText(record.wins);
-    editor.efRecordL->setText(record.losses);
-    TeamEditors::showHook()(editor);
-    if (!editor.saved)
+    editor.efRecordW()->setText(record.wins);
+    editor.efRecordL()->setText(record.losses);
+    if (TeamEditors::showHook()(editor) != QDialog::Accepted)
         return;
-    team.seed = TeamsLayout::seedFromText(editor.efSeed->text());
-    team.name = editor.efTeam->text();
-    team.abbr = editor.efAbbr->text();
-    team.record = TeamsLayout::joinRecord(editor.efRecordW->text(), editor.efRecordL->text());
+    team.seed = TeamsLayout::seedFromText(editor.efSeed()->text());
+    team.name = editor.efTeam()->text();
+    team.abbr = editor.efAbbr()->text();
+    team.record = TeamsLayout::joinRecord(editor.efRecordW()->text(), editor.efRecordL()->text());
     AddTeamsToListBox(regionRow());
     if (QTreeWidgetItem *item = lbEditTeams->topLevelItem(row))
         item->setSelected(true);
@@ -199,12 +198,11 @@ void ccTeamsPage::RenameRegion() {
     if (row < 0 || row >= TeamsLayout::kRegions)
         return;
     wRegion editor(window());
-    editor.efRegion->setText(lbRegion->item(row)->text());
-    TeamEditors::showHook()(editor);
-    if (!editor.saved)
+    editor.efRegion()->setText(lbRegion->item(row)->text());
+    if (TeamEditors::showHook()(editor) != QDialog::Accepted)
         return;
-    lbRegion->item(row)->setText(editor.efRegion->text());
-    stRegion[row]->setText(editor.efRegion->text());
+    lbRegion->item(row)->setText(editor.efRegion()->text());
+    stRegion[row]->setText(editor.efRegion()->text());
     teamsDidChange_ = true;
 }
 

@@ -20,8 +20,8 @@ const QString kBoundsKey = QStringLiteral("Import Teams Window");
 constexpr int kUrlColumn = 1;
 } // namespace
 
-std::function<void(wImportTeams &window)> &wImportTeams::showHook() {
-    static std::function<void(wImportTeams &)> hook = [](wImportTeams &window) { window.exec(); };
+std::function<int(wImportTeams &window)> &wImportTeams::showHook() {
+    static std::function<int(wImportTeams &)> hook = [](wImportTeams &window) { return window.exec(); };
     return hook;
 }
 
@@ -78,10 +78,7 @@ wImportTeams::wImportTeams(PoolDocument &document, std::function<bool()> httpSet
 
     connect(bCheckForFiles, &QPushButton::clicked, this, &wImportTeams::bCheckForFiles_Action);
     connect(bDownload, &QPushButton::clicked, this, &wImportTeams::bDownload_Action);
-    connect(bImportFromFile, &QPushButton::clicked, this, [this] {
-        importFromFile_ = true;
-        accept();
-    });
+    connect(bImportFromFile, &QPushButton::clicked, this, [this] { done(ImportFromFile); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(lbFilesAvailable, &QTreeWidget::itemSelectionChanged, this, [this] {
         bDownload->setEnabled(!lbFilesAvailable->selectedItems().isEmpty() && !requestRunning());
@@ -97,8 +94,8 @@ wImportTeams::wImportTeams(PoolDocument &document, std::function<bool()> httpSet
 
 wImportTeams::~wImportTeams() = default;
 
-void wImportTeams::run() {
-    showHook()(*this);
+int wImportTeams::run() {
+    return showHook()(*this);
 }
 
 bool wImportTeams::requestRunning() const {
@@ -179,7 +176,6 @@ void wImportTeams::replyArrived(const Http::Result &result) {
             stStatus->setText(TeamFiles::kFileRefused);
             return;
         }
-        imported_ = true;
-        accept();
+        done(Imported);
     }
 }

@@ -24,8 +24,13 @@ class wImportTeams : public QDialog {
     Q_DISABLE_COPY_MOVE(wImportTeams)
 
 public:
-    // How the window is shown (exec by default); tests drive it instead.
-    static std::function<void(wImportTeams &window)> &showHook();
+    // How the window ended: closed, a downloaded field imported, or Import
+    // From File chosen (the opener imports the file).
+    enum Outcome : int { Closed = QDialog::Rejected, Imported = 1, ImportFromFile = 2 };
+
+    // How the window is shown and how it ended (exec by default); tests
+    // drive it instead.
+    static std::function<int(wImportTeams &window)> &showHook();
 
     // httpSettings: asked before the first request while the pool has no
     // connection type; false when the manager cancelled (a direct connection
@@ -33,10 +38,8 @@ public:
     wImportTeams(PoolDocument &document, std::function<bool()> httpSettings, QWidget *parent = nullptr);
     ~wImportTeams() override;
 
-    void run();
-    // How the window ended: a downloaded field imported, or Import From File chosen.
-    bool imported() const { return imported_; }
-    bool importFromFile() const { return importFromFile_; }
+    // Shows the window; its Outcome.
+    int run();
     bool requestRunning() const;
 
     void done(int result) override;
@@ -52,8 +55,6 @@ private:
     std::function<bool()> httpSettings_;
     ServerRequest *request_;
     int http_action = 0; // 1 the list, 2 a pool teams file
-    bool imported_ = false;
-    bool importFromFile_ = false;
     QPushButton *bCheckForFiles;
     QProgressBar *ProgressBar1;
     QTreeWidget *lbFilesAvailable;

@@ -19,8 +19,10 @@
 #include "core/webdb/OnlineDatabase.h"
 #include "core/webdb/ServerRequest.h"
 
-std::function<void(wDatabaseSettings &window)> &wDatabaseSettings::showHook() {
-    static std::function<void(wDatabaseSettings &)> hook = [](wDatabaseSettings &window) { window.exec(); };
+std::function<int(wDatabaseSettings &window)> &wDatabaseSettings::showHook() {
+    static std::function<int(wDatabaseSettings &)> hook = [](wDatabaseSettings &window) {
+        return window.exec();
+    };
     return hook;
 }
 
@@ -124,8 +126,7 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
 wDatabaseSettings::~wDatabaseSettings() = default;
 
 bool wDatabaseSettings::run() {
-    showHook()(*this);
-    return userAction_ == kSaved;
+    return showHook()(*this) == QDialog::Accepted;
 }
 
 bool wDatabaseSettings::waiting() const {
@@ -144,7 +145,6 @@ void wDatabaseSettings::cbMyServer_Action() {
 }
 
 void wDatabaseSettings::bCancel_Action() {
-    userAction_ = kCancelled;
     reject();
 }
 
@@ -209,6 +209,5 @@ void wDatabaseSettings::store(const QString &mgrId) {
     if (!account.password.isEmpty() &&
         keyring_.sessionOnly(OnlineDatabase::Account::keyringKey(account.mgrKey, account.server())))
         TallyhouseGlobals::MsgBoxTh(pool_.prompter(), Keyrings::kSessionOnlyNotice, QString());
-    userAction_ = kSaved;
     accept();
 }

@@ -27,19 +27,15 @@ class wDatabaseSettings : public QDialog {
     Q_DISABLE_COPY_MOVE(wDatabaseSettings)
 
 public:
-    static constexpr int kSaved = 1;
-    static constexpr int kCancelled = 2;
-
-    // How the window is shown (exec by default); tests drive it instead.
-    static std::function<void(wDatabaseSettings &window)> &showHook();
+    // How the window is shown and how it ended (exec by default:
+    // QDialog::Accepted once the account was saved); tests drive it instead.
+    static std::function<int(wDatabaseSettings &window)> &showHook();
 
     wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidget *parent = nullptr);
     ~wDatabaseSettings() override;
 
     // Shows the window; true when the account was saved.
     bool run();
-    // 0 while open, kSaved or kCancelled.
-    int UserAction() const { return userAction_; }
 
     QLineEdit *efpoolMgrKey() const { return efpoolMgrKey_; }
     QLineEdit *efPassword() const { return efPassword_; }
@@ -67,7 +63,6 @@ private:
     ServerRequest *request_;
     QString currentCode_; // the code of the stored account, for a change of code
     QString storedKey_;
-    int userAction_ = 0;
     QLineEdit *efpoolMgrKey_ = nullptr;
     QLineEdit *efPassword_ = nullptr;
     QPushButton *bbShow_ = nullptr;

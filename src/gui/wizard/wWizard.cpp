@@ -327,9 +327,7 @@ QWidget *wWizard::finishPage() {
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     auto *box = new cRectangle(page);
     box->setObjectName(QStringLiteral("cRectangle1"));
-    box->BackgroundColor = Qt::white;
-    box->BorderColor = Qt::black;
-    box->arc = 5;
+    box->setLook(5, Qt::white, Qt::black);
     box->setMinimumSize(290, 104);
     auto *inside = new QVBoxLayout(box);
     QLabel *ready =

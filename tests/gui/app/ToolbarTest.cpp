@@ -24,7 +24,7 @@ TEST(Toolbars, MainToolbarHoldsFifteenItemsInOrder) {
                            "tbManager|Manager|button", "ToolItem3|Untitled|sep", "tbTeams|Teams|button",
                            "tbWebForm|Web Form|button", "tbDatabase|Import|button", "ToolItem7|Untitled|sep",
                            "tbPrint|Print|button", "tbPrefs|Preferences|button", "tbFTP|FTP|button"}));
-    EXPECT_EQ(bar.item(2), bar.tbSave);
+    EXPECT_EQ(bar.item(2), bar.tbSave());
     for (QAction *a : bar.actions()) {
         EXPECT_TRUE(a->isEnabled());
         EXPECT_EQ(a->icon().isNull(), a->isSeparator()) << qPrintable(a->objectName());
@@ -48,8 +48,8 @@ TEST(Toolbars, BothToolbarsAndEveryWindowShareThePictures) {
     MainToolbar first, second;
     PrefsToolbar prefs;
     EXPECT_EQ(Pictures::_x_logo::logo(), logo);
-    EXPECT_EQ(first.tbTeams->icon().pixmap(logo->size()).toImage(),
-              prefs.tbTeams->icon().pixmap(logo->size()).toImage());
+    EXPECT_EQ(first.tbTeams()->icon().pixmap(logo->size()).toImage(),
+              prefs.tbTeams()->icon().pixmap(logo->size()).toImage());
 }
 
 using ToolbarWindowTest = ShellFixture;
@@ -58,11 +58,11 @@ TEST_F(ToolbarWindowTest, NewAndOpenButtonsRunTheApplicationCommands) {
     app->launch({});
     ASSERT_EQ(windows.size(), 1);
     MainToolbar *bar = lastWindow()->MainToolbar1();
-    bar->tbNew->trigger();
+    bar->tbNew()->trigger();
     ASSERT_EQ(windows.size(), 2);
     EXPECT_TRUE(wizardRequested(lastWindow()));
     answers << makePool(QStringLiteral("Club.thl"));
-    bar->tbOpen->trigger();
+    bar->tbOpen()->trigger();
     ASSERT_EQ(windows.size(), 3);
     EXPECT_TRUE(lastWindow()->documentPath().endsWith(QStringLiteral("Club.thl")));
 }

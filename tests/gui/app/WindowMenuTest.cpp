@@ -83,12 +83,12 @@ TEST_F(WindowMenuTest, ZoomTwiceRestoresTheBoundsEvenAfterAMove) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     ASSERT_TRUE(MenuCommands::hasHandler(w, QStringLiteral("WindowZoom")));
     w->WindowZoom_Action();
-    EXPECT_TRUE(w->IsZoomed);
+    EXPECT_TRUE(w->IsZoomed());
     const QRect area = QGuiApplication::screens().first()->availableGeometry();
     EXPECT_EQ(w->geometry(), QRect(area.left(), area.top() + 22, area.width(), area.height() - 22));
     w->move(10, 30);
     w->WindowZoom_Action();
-    EXPECT_FALSE(w->IsZoomed);
+    EXPECT_FALSE(w->IsZoomed());
     EXPECT_EQ(w->geometry(), before);
     w->close();
 }

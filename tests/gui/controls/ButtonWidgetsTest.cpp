@@ -70,7 +70,7 @@ TEST(SimpleCanvasButtonWidget, BevelFillAndEdgeReleases) {
     QWidget window;
     auto *b = new SimpleCanvasButton(&window);
     b->resize(20, 20);
-    b->backcolor = QColor(200, 40, 40);
+    b->setBackcolor(QColor(200, 40, 40));
     window.show();
     const QImage img = b->grab().toImage();
     EXPECT_EQ(img.pixelColor(2, 2), QColor(200, 40, 40));
@@ -82,9 +82,9 @@ TEST(SimpleCanvasButtonWidget, BevelFillAndEdgeReleases) {
     QSignalSpy action(b, &SimpleCanvasButton::Action);
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mousePress(b, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_TRUE(b->buttonPressed);
+    EXPECT_TRUE(b->buttonPressed());
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(0, 10));
-    EXPECT_FALSE(b->buttonPressed);
+    EXPECT_FALSE(b->buttonPressed());
     EXPECT_EQ(action.count(), 1);
 }
 
@@ -98,18 +98,18 @@ TEST(AutoButtonWidget, ToggleCycleAndDerivedPictures) {
     auto *b = new AutoButton(&window);
     auto *label = new QLabel("Settings", &window);
     b->resize(20, 20);
-    b->Backdrop = picture;
-    b->ButtonType = 1; // the backdrop wins
-    b->Toggle = true;
-    b->myText = label;
+    b->setBackdrop(picture);
+    b->setButtonType(1); // the backdrop wins
+    b->setToggle(true);
+    b->setMyText(label);
     window.show();
-    EXPECT_EQ(b->darknessValue, 0.13);
+    EXPECT_EQ(b->darknessValue(), 0.13);
     EXPECT_EQ(b->look(), AutoButton::Look::Normal);
-    EXPECT_EQ(b->pressedIcon.size(), QSize(20, 20));
-    EXPECT_EQ(qAlpha(b->pressedIcon.pixel(15, 15)), 0); // uncovered: white, empty
-    EXPECT_LT(QColor(b->pressedIcon.pixel(3, 3)).value(), 200);
-    EXPECT_EQ(qAlpha(b->disabledIcon.pixel(4, 4)), 130);
-    EXPECT_EQ(qAlpha(b->disabledIcon.pixel(0, 0)), 0);
+    EXPECT_EQ(b->pressedIcon().size(), QSize(20, 20));
+    EXPECT_EQ(qAlpha(b->pressedIcon().pixel(15, 15)), 0); // uncovered: white, empty
+    EXPECT_LT(QColor(b->pressedIcon().pixel(3, 3)).value(), 200);
+    EXPECT_EQ(qAlpha(b->disabledIcon().pixel(4, 4)), 130);
+    EXPECT_EQ(qAlpha(b->disabledIcon().pixel(0, 0)), 0);
 
     QStringList events;
     QObject::connect(b, &AutoButton::MouseDown, [&] { events << "down"; });
@@ -117,7 +117,7 @@ TEST(AutoButtonWidget, ToggleCycleAndDerivedPictures) {
     QObject::connect(b, &AutoButton::MouseUp, [&] { events << "up"; });
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(events, QStringList({"down", "action", "up"}));
-    EXPECT_TRUE(b->toggleOn);
+    EXPECT_TRUE(b->toggleOn());
     EXPECT_EQ(b->look(), AutoButton::Look::Pressed);
     EXPECT_TRUE(label->font().bold());
     b->Enable(false);
@@ -127,7 +127,7 @@ TEST(AutoButtonWidget, ToggleCycleAndDerivedPictures) {
     events.clear();
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(events, QStringList({"down", "up"}));
-    EXPECT_FALSE(b->toggleOn);
+    EXPECT_FALSE(b->toggleOn());
     EXPECT_EQ(b->look(), AutoButton::Look::Normal);
     EXPECT_FALSE(label->font().bold());
 }
@@ -141,14 +141,14 @@ TEST(AutoButtonWidget, StockPicturesAreTheShippedButtonPictures) {
     window.show();
     for (int type = 1; type <= 8; ++type) {
         auto *b = new AutoButton(&window);
-        b->ButtonType = type;
+        b->setButtonType(type);
         b->resize(20, 20);
         b->show();
         EXPECT_EQ(b->look(), AutoButton::Look::Normal) << type;
         const QImage shipped(QStringLiteral(":/Resources/") + files.at(type - 1));
         ASSERT_FALSE(shipped.isNull()) << files.at(type - 1).toStdString();
-        EXPECT_EQ(b->enabledIcon.size(), shipped.size()) << type;
-        EXPECT_FALSE(b->pressedIcon.isNull()) << type;
+        EXPECT_EQ(b->enabledIcon().size(), shipped.size()) << type;
+        EXPECT_FALSE(b->pressedIcon().isNull()) << type;
     }
 }
 
@@ -156,7 +156,7 @@ TEST(AutoButtonWidget, DisabledAtOpenAndMissingStockPicture) {
     AutoButton::setStockPictureProvider([](int) { return QImage(); });
     QWidget window;
     auto *b = new AutoButton(&window);
-    b->ButtonType = 3;
+    b->setButtonType(3);
     b->resize(20, 20);
     QSignalSpy opened(b, &AutoButton::open);
     window.show();
@@ -167,7 +167,7 @@ TEST(AutoButtonWidget, DisabledAtOpenAndMissingStockPicture) {
     QImage picture(8, 8, QImage::Format_ARGB32);
     picture.fill(Qt::black);
     auto *d = new AutoButton(&window);
-    d->Backdrop = picture;
+    d->setBackdrop(picture);
     d->setEnabled(false);
     d->show();
     EXPECT_EQ(d->look(), AutoButton::Look::Disabled);
@@ -181,7 +181,7 @@ TEST(FontEditFieldWidget, PanelBindsToTheFocusedStyledField) {
     auto *a = new FontEditField(&window);
     auto *b = new FontEditField(&window);
     auto *plain = new FontEditField(&window);
-    plain->Styled = false;
+    plain->setStyled(false);
     a->setGeometry(100, 200, 300, 50);
     b->setGeometry(100, 260, 300, 50);
     plain->setGeometry(100, 320, 300, 50);
@@ -196,29 +196,29 @@ TEST(FontEditFieldWidget, PanelBindsToTheFocusedStyledField) {
     FontPanel *panel = FontPanel::openPanel();
     ASSERT_TRUE(panel);
     EXPECT_EQ(item->text(), "Hide Fonts");
-    EXPECT_EQ(panel->TextField, a);
+    EXPECT_EQ(panel->TextField(), a);
     EXPECT_EQ(panel->pos().x(), a->mapToGlobal(QPoint(a->width(), 0)).x() + 20);
 
     b->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b->IsActive; }, 2000));
-    EXPECT_FALSE(a->IsActive);
-    EXPECT_EQ(panel->TextField, b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->IsActive(); }, 2000));
+    EXPECT_FALSE(a->IsActive());
+    EXPECT_EQ(panel->TextField(), b);
 
     QSignalSpy changed(b, &FontEditField::StyleChanged);
     b->selectAll();
-    panel->BoldButton->click();
+    panel->BoldButton()->click();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(b->fontWeight(), QFont::Bold);
 
     plain->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plain->IsActive; }, 2000));
-    EXPECT_EQ(panel->TextField, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain->IsActive(); }, 2000));
+    EXPECT_EQ(panel->TextField(), nullptr);
     EXPECT_FALSE(item->isEnabled());
-    panel->BoldButton->click(); // bound to none: changes nothing and switches itself off
-    EXPECT_FALSE(panel->BoldButton->isChecked());
+    panel->BoldButton()->click(); // bound to none: changes nothing and switches itself off
+    EXPECT_FALSE(panel->BoldButton()->isChecked());
 
     b->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b->IsActive; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->IsActive(); }, 2000));
     item->trigger(); // the menu item, chosen while b has the focus
     ASSERT_TRUE(QTest::qWaitFor([&] { return !FontPanel::openPanel(); }, 2000));
     EXPECT_EQ(item->text(), "Show Fonts");

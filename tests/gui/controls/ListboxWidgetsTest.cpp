@@ -26,7 +26,7 @@ struct EditFixture {
             list->AddRow({QString::number(r + 1), QString::number(10 * (r + 1)), "h", "note"});
         list->Initialize();
         list->EditableColumns("1,2,3", true);
-        list->columns.ColumnIsNumber[1] = true;
+        list->columns().ColumnIsNumber[1] = true;
         list->setColumnWidth(2, 0);
         list->resize(400, 200);
         window.resize(420, 220);
@@ -43,7 +43,7 @@ TEST(EditListboxWidget, KeyboardTravelBetweenEditableCells) {
     EditFixture f;
     f.list->EnterEditMode(0, 1);
     ASSERT_TRUE(f.editor());
-    EXPECT_TRUE(f.list->editMode);
+    EXPECT_TRUE(f.list->editMode());
     EXPECT_EQ(f.editor()->selectedText(), "10");
 
     struct Step {
@@ -64,7 +64,7 @@ TEST(EditListboxWidget, KeyboardTravelBetweenEditableCells) {
         QTest::keyClick(f.editor(), s.key, s.modifiers);
         EXPECT_EQ(f.cell(), s.expected) << s.key;
     }
-    f.list->UseArrows = true;
+    f.list->setUseArrows(true);
     QTest::keyClick(f.editor(), Qt::Key_Right);
     EXPECT_EQ(f.cell(), qMakePair(2, 1));
     QTest::keyClick(f.editor(), Qt::Key_Left);
@@ -78,7 +78,7 @@ TEST(EditListboxWidget, NumberColumnFiltersTypedKeysAndEnterEndsEditing) {
     QTest::keyClicks(f.editor(), "4a-, 5.");
     EXPECT_EQ(f.editor()->text(), "45");
     QTest::keyClick(f.editor(), Qt::Key_Return);
-    EXPECT_FALSE(f.list->editMode);
+    EXPECT_FALSE(f.list->editMode());
     EXPECT_EQ(f.list->ListIndex(), 1);
     EXPECT_EQ(f.list->Cell(1, 1), "45");
 }
@@ -88,16 +88,16 @@ TEST(EditListboxWidget, ClickOnReadOnlyColumnEndsEditModeAndNoSelectionTurnsItOf
     f.list->EnterEditMode(0, 1);
     const QRect readOnly = f.list->visualItemRect(f.list->item(1, 0));
     QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, readOnly.center());
-    EXPECT_FALSE(f.list->editMode);
+    EXPECT_FALSE(f.list->editMode());
     const QRect editable = f.list->visualItemRect(f.list->item(1, 1));
     QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, editable.center());
-    EXPECT_FALSE(f.list->editMode);
+    EXPECT_FALSE(f.list->editMode());
     EXPECT_EQ(f.editor(), nullptr);
 
     f.list->EnterEditMode(0, 1);
-    ASSERT_TRUE(f.list->editMode);
+    ASSERT_TRUE(f.list->editMode());
     f.list->setListIndex(-1);
-    EXPECT_FALSE(f.list->editMode);
+    EXPECT_FALSE(f.list->editMode());
 }
 
 TEST(EditListboxWidget, DegenerateRequestsChangeNothing) {
@@ -105,7 +105,7 @@ TEST(EditListboxWidget, DegenerateRequestsChangeNothing) {
     // No row selected: entering edit mode opens nothing.
     f.list->setListIndex(-1);
     f.list->EnterEditMode();
-    EXPECT_FALSE(f.list->editMode);
+    EXPECT_FALSE(f.list->editMode());
     EXPECT_EQ(f.editor(), nullptr);
     // No editable column: Tab finds no cell and ends.
     f.list->EnterEditMode(0, 1);
@@ -114,7 +114,7 @@ TEST(EditListboxWidget, DegenerateRequestsChangeNothing) {
     EXPECT_EQ(f.cell(), qMakePair(0, 1));
     // A negative column number is reported.
     QStringList shown;
-    f.list->showMessage = [&](const QString &m) { shown << m; };
+    f.list->setShowMessage([&](const QString &m) { shown << m; });
     f.list->EditableColumns("1,-2", true);
     EXPECT_EQ(shown, QStringList({"Error in Editable Columns"}));
     // Text size steps keep the row height in proportion and stop at 1 point.
@@ -132,7 +132,7 @@ TEST(TypeSelectListboxWidget, TypingSelectsByName) {
     QWidget window;
     auto *list = new TypeSelectListbox(&window);
     list->setColumnCount(3);
-    list->TypeSelectColumn = 2;
+    list->setTypeSelectColumn(2);
     for (const char *name : {"Cherry", "Apple", "banana"})
         list->AddRow({"*", "0", name});
     qint64 ticks = 1000;
@@ -155,7 +155,7 @@ TEST(TypeSelectListboxWidget, TypingSelectsByName) {
     EXPECT_EQ(list->ListIndex(), 1);
 
     // The owner may take a key: no type-ahead for it.
-    list->onKeyDown = [](const QString &key) { return key == "a"; };
+    list->setOnKeyDown([](const QString &key) { return key == "a"; });
     ticks += 100;
     list->setListIndex(0);
     QTest::keyClick(list, 'a');
@@ -236,6 +236,11 @@ TEST(NumberTextFieldWidget, TakesOnlyDigitsAndPointsTypedOrPasted) {
     QApplication::clipboard()->setText("07");
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "12.507");
+    // A refused key over a selection leaves the text and the selection.
+    field->setSelection(1, 2);
+    QTest::keyClicks(field, "x");
+    EXPECT_EQ(field->text(), "12.507");
+    EXPECT_EQ(field->selectedText(), "2.");
     field->setText("abc"); // text set by a program is not typed: still checked
     EXPECT_EQ(field->hasAcceptableInput(), false);
 }

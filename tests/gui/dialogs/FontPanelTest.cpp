@@ -40,7 +40,7 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
         header->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return header->IsActive; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return header->IsActive(); }, 2000));
     }
     void TearDown() override {
         if (FontPanel *panel = FontPanel::openPanel())
@@ -72,26 +72,26 @@ TEST_F(FontPanelFixture, EditShowFontsOpensThePanelBesideTheFocusedFieldAndClose
     ASSERT_TRUE(panel);
     EXPECT_EQ(item->text(), "Hide Fonts");
     EXPECT_EQ(panel->windowTitle(), "Fonts");
-    EXPECT_EQ(panel->TextField, header);
+    EXPECT_EQ(panel->TextField(), header);
     const QPoint corner = header->mapToGlobal(QPoint(header->width(), 0));
     EXPECT_EQ(panel->pos(), QPoint(corner.x() + 20, corner.y() - 50));
-    EXPECT_EQ(panel->SizeMenu->text(), "18");
-    EXPECT_FALSE(panel->BoldButton->isChecked());
-    EXPECT_TRUE(panel->italicButton->isChecked());
-    EXPECT_EQ(panel->FontMenu->text(), header->font().family());
-    EXPECT_EQ(panel->StaticText1[1]->text(), "Font");
+    EXPECT_EQ(panel->SizeMenu()->text(), "18");
+    EXPECT_FALSE(panel->BoldButton()->isChecked());
+    EXPECT_TRUE(panel->italicButton()->isChecked());
+    EXPECT_EQ(panel->FontMenu()->text(), header->font().family());
+    EXPECT_EQ(panel->StaticText1(1)->text(), "Font");
     // Clicking the panel leaves the focus in the field.
-    QTest::mouseClick(panel->BoldButton, Qt::LeftButton);
+    QTest::mouseClick(panel->BoldButton(), Qt::LeftButton);
     EXPECT_TRUE(header->hasFocus());
-    EXPECT_EQ(panel->TextField, header);
+    EXPECT_EQ(panel->TextField(), header);
 
     item->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return !FontPanel::openPanel(); }, 2000));
     EXPECT_EQ(item->text(), "Show Fonts");
     // An unstyled field switches the item off while it has the focus.
-    footer->Styled = false;
+    footer->setStyled(false);
     footer->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return footer->IsActive; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return footer->IsActive(); }, 2000));
     MenuCommands::enableMenuItems();
     EXPECT_FALSE(item->isEnabled());
 }
@@ -104,24 +104,24 @@ TEST_F(FontPanelFixture, EachChangeReachesTheSelectionOnceAndNothingWithoutAFiel
     header->selectAll();
     QSignalSpy changed(header, &FontEditField::StyleChanged);
 
-    menuItem(panel->SizeMenu, "36")->trigger();
-    EXPECT_EQ(panel->SizeMenu->text(), "36");
+    menuItem(panel->SizeMenu(), "36")->trigger();
+    EXPECT_EQ(panel->SizeMenu()->text(), "36");
     EXPECT_EQ(header->fontPointSize(), 36);
-    const QString family = panel->FontMenu->menu()->actions().last()->text();
-    panel->FontMenu->menu()->actions().last()->trigger();
-    EXPECT_EQ(panel->FontMenu->text(), family);
+    const QString family = panel->FontMenu()->menu()->actions().last()->text();
+    panel->FontMenu()->menu()->actions().last()->trigger();
+    EXPECT_EQ(panel->FontMenu()->text(), family);
     EXPECT_EQ(header->fontFamily(), family);
-    panel->UnderlineButton->click();
+    panel->UnderlineButton()->click();
     EXPECT_TRUE(header->fontUnderline());
-    QTest::mousePress(panel->ColorButton, Qt::LeftButton);
-    QTest::mouseRelease(panel->ColorButton, Qt::LeftButton);
+    QTest::mousePress(panel->ColorButton(), Qt::LeftButton);
+    QTest::mouseRelease(panel->ColorButton(), Qt::LeftButton);
     EXPECT_EQ(header->textColor(), QColor(0x99, 0x00, 0x00));
-    EXPECT_EQ(panel->ColorButton->grab().toImage().pixelColor(10, 8), QColor(0x99, 0x00, 0x00));
+    EXPECT_EQ(panel->ColorButton()->grab().toImage().pixelColor(10, 8), QColor(0x99, 0x00, 0x00));
     EXPECT_EQ(changed.count(), 4);
 
     // Cancelling the picker changes nothing.
     FontPanel::setColorPicker([](const QColor &) { return QColor(); });
-    QTest::mouseClick(panel->ColorButton, Qt::LeftButton);
+    QTest::mouseClick(panel->ColorButton(), Qt::LeftButton);
     EXPECT_EQ(header->textColor(), QColor(0x99, 0x00, 0x00));
     EXPECT_EQ(changed.count(), 4);
 
@@ -131,20 +131,20 @@ TEST_F(FontPanelFixture, EachChangeReachesTheSelectionOnceAndNothingWithoutAFiel
         picked = true;
         return QColor(Qt::green);
     });
-    panel->TextField = nullptr;
-    menuItem(panel->SizeMenu, "9")->trigger();
-    EXPECT_EQ(panel->SizeMenu->text(), "36");
-    panel->BoldButton->click();
-    EXPECT_FALSE(panel->BoldButton->isChecked());
-    QTest::mouseClick(panel->ColorButton, Qt::LeftButton);
+    panel->setTextField(nullptr);
+    menuItem(panel->SizeMenu(), "9")->trigger();
+    EXPECT_EQ(panel->SizeMenu()->text(), "36");
+    panel->BoldButton()->click();
+    EXPECT_FALSE(panel->BoldButton()->isChecked());
+    QTest::mouseClick(panel->ColorButton(), Qt::LeftButton);
     EXPECT_FALSE(picked);
     EXPECT_EQ(changed.count(), 4);
 
     panel->Disable();
-    EXPECT_FALSE(panel->SizeMenu->isEnabled());
-    EXPECT_FALSE(panel->ColorButton->isEnabled());
+    EXPECT_FALSE(panel->SizeMenu()->isEnabled());
+    EXPECT_FALSE(panel->ColorButton()->isEnabled());
     panel->Enable();
-    EXPECT_TRUE(panel->FontMenu->isEnabled());
+    EXPECT_TRUE(panel->FontMenu()->isEnabled());
     FontPanel::setColorPicker([](const QColor &c) { return c; });
 }
 

@@ -65,7 +65,7 @@ TEST_F(ViewerWindows, PreviewRunsItsScriptAndKeepsToItsPage) {
     wViewer viewer;
     viewer.showPage(folder.filePath("page.htm"));
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.CancelLoadingPage; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.CancelLoadingPage(); }, 30000));
     HtmlViewer *view = viewer.htmlPreview();
     const QUrl shown = view->url();
     EXPECT_EQ(js(view, "document.getElementById('out').textContent").toString(), "script ran");
@@ -89,7 +89,7 @@ TEST_F(ViewerWindows, PreviewRunsItsScriptAndKeepsToItsPage) {
 
     // Done only hides the window; the opener closes it.
     viewer.bDone()->click();
-    EXPECT_TRUE(viewer.CloseMe);
+    EXPECT_TRUE(viewer.CloseMe());
     EXPECT_FALSE(viewer.isVisible());
     EXPECT_TRUE(viewer.close());
 }
@@ -103,12 +103,12 @@ TEST_F(ViewerWindows, PreviewRefusesFilesOutsideItsFolderAndKeepsItsBoundsInTheP
     wViewer viewer;
     viewer.showHtml(html, outer.filePath("site"));
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.CancelLoadingPage; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.CancelLoadingPage(); }, 30000));
     EXPECT_EQ(js(viewer.htmlPreview(), "getComputedStyle(document.getElementById('out')).color").toString(),
               "rgb(0, 0, 0)");
     // The close box hides the window first; the next close goes through.
     EXPECT_FALSE(viewer.close());
-    EXPECT_TRUE(viewer.CloseMe);
+    EXPECT_TRUE(viewer.CloseMe());
     EXPECT_FALSE(viewer.isVisible());
     EXPECT_TRUE(viewer.close());
 
@@ -120,7 +120,7 @@ TEST_F(ViewerWindows, PreviewRefusesFilesOutsideItsFolderAndKeepsItsBoundsInTheP
         ASSERT_TRUE(QTest::qWaitFor(
             [] {
                 for (QWidget *w : QApplication::topLevelWidgets())
-                    if (auto *v = qobject_cast<wViewer *>(w); v && v->isVisible() && v->CancelLoadingPage)
+                    if (auto *v = qobject_cast<wViewer *>(w); v && v->isVisible() && v->CancelLoadingPage())
                         return true;
                 return false;
             },
@@ -174,7 +174,7 @@ TEST_F(ViewerWindows, DocumentationBrowserKeepsToOurServerWithBackAndForward) {
     ASSERT_TRUE(shows(quick));
     EXPECT_TRUE(browser->bBack()->isEnabled());
     EXPECT_FALSE(browser->bForward()->isEnabled());
-    EXPECT_EQ(browser->URLhistory.entries(), QStringList({intro, quick}));
+    EXPECT_EQ(browser->URLhistory().entries(), QStringList({intro, quick}));
 
     // Another host, even one that is our server under another name or that
     // names our server in its query, is refused without a word; so are new
@@ -193,13 +193,13 @@ TEST_F(ViewerWindows, DocumentationBrowserKeepsToOurServerWithBackAndForward) {
     // The page gets no window: window.open answers null at once.
     EXPECT_TRUE(js(view, QStringLiteral("window.open('%1') === null").arg(intro)).toBool());
     EXPECT_EQ(requestsFor(*server, "intro.htm"), introRequests);
-    EXPECT_EQ(browser->URLhistory.entries(), QStringList({intro, quick}));
+    EXPECT_EQ(browser->URLhistory().entries(), QStringList({intro, quick}));
     EXPECT_EQ(browser->windowTitle(), "Documentation Browser");
 
     // Home records the start page again, like a followed link.
     browser->bHome()->click();
     ASSERT_TRUE(shows(intro));
-    EXPECT_EQ(browser->URLhistory.entries(), QStringList({intro, quick, intro}));
+    EXPECT_EQ(browser->URLhistory().entries(), QStringList({intro, quick, intro}));
     EXPECT_TRUE(browser->bBack()->isEnabled());
 }
 

@@ -378,7 +378,7 @@ TEST(MainWindowImportPage, ImportedEntriesAreListedSelectedAndShown) {
     });
     QPointer<wMainWin> w = wMainWin::Constructor(&prompter);
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->MainToolbar1()->tbTeams->isEnabled());
+    EXPECT_TRUE(w->MainToolbar1()->tbTeams()->isEnabled());
     w->GoToPanel(3);
     ASSERT_EQ(w->ppWindow()->currentWidget()->findChild<ccImportPage *>(), w->importPage());
 

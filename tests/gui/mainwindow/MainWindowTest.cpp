@@ -85,7 +85,7 @@ protected:
         w->document().SetPick(1, 1, 2);
         w->document().SetPick(0, 1, 1);
         saveAnswers << dir.filePath(name);
-        click(w, w->MainToolbar1()->tbSave);
+        click(w, w->MainToolbar1()->tbSave());
         EXPECT_TRUE(w->document().isSaved());
         closeAndSettle(w);
         return dir.filePath(name);
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled"));
-    EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
+    EXPECT_TRUE(w->MainToolbar1()->tbSave()->isEnabled());
     EXPECT_EQ(w->document().teamsLeft(), 64);
 
     w->document().AddEntry(QStringLiteral("Alice"));
@@ -113,11 +113,11 @@ TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData) {
     w->document().SetPick(0, 1, 1);
     const QString file = dir.filePath(QStringLiteral("Office Pool.thl"));
     saveAnswers << file;
-    click(w, w->MainToolbar1()->tbSave);
+    click(w, w->MainToolbar1()->tbSave());
     EXPECT_EQ(dialogTitles, QStringList{QStringLiteral("Save Tallyhouse File As...")});
     EXPECT_EQ(suggested, QStringList{QStringLiteral("Untitled.thl")});
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Office Pool"));
-    EXPECT_FALSE(w->MainToolbar1()->tbSave->isEnabled());
+    EXPECT_FALSE(w->MainToolbar1()->tbSave()->isEnabled());
     MenuCommands::enableMenuItems();
     closeAndSettle(w);
     EXPECT_FALSE(w); // saved: closed without a question
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, NewPoolIsSavedAndReopensWithTheSameData) {
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->windowTitle(), QStringLiteral("Office Pool"));
     EXPECT_TRUE(again->document().isSaved());
-    EXPECT_FALSE(again->MainToolbar1()->tbSave->isEnabled());
+    EXPECT_FALSE(again->MainToolbar1()->tbSave()->isEnabled());
     again->activateWindow();
     MenuCommands::enableMenuItems();
     EXPECT_FALSE(Menu::instance()->item(QStringLiteral("FileSave"))->isEnabled());
@@ -236,20 +236,20 @@ TEST_F(MainWindowTest, ClosingAnOpenedPoolAsksAboutItsFileName) {
 TEST_F(MainWindowTest, AnUnwritableTargetKeepsThePoolModified) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     saveAnswers << dir.filePath(QStringLiteral("missing folder/pool.thl")); // then the dialog is cancelled
-    click(w, w->MainToolbar1()->tbSave);
+    click(w, w->MainToolbar1()->tbSave());
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_TRUE(
         prompter.lastMessage().startsWith(QStringLiteral("File does not exist or file is not writeable.")));
     EXPECT_EQ(dialogTitles.size(), 2); // asked again for another file
     EXPECT_FALSE(w->document().isSaved());
-    EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
+    EXPECT_TRUE(w->MainToolbar1()->tbSave()->isEnabled());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled"));
 }
 
 TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     w->document().SetSaved(true);
-    click(w, w->MainToolbar1()->tbReports);
+    click(w, w->MainToolbar1()->tbReports());
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("File must have at least one entry to view reports."));
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
     EXPECT_TRUE(w->document().isSaved());
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, TheReportsPageNeedsAnEntry) {
 
     w->document().AddEntry(QStringLiteral("Alice"));
     prompter.clear();
-    click(w, w->MainToolbar1()->tbReports);
+    click(w, w->MainToolbar1()->tbReports());
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(w->ppWindow()->currentIndex(), 1);
     EXPECT_FALSE(w->document().scoresStale());
@@ -353,6 +353,7 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     dHTTP_Settings::showHook() = [&asked](dHTTP_Settings &d) {
         ++asked;
         d.bSave()->click();
+        return d.result();
     };
     const bool downloaded = download();
     dHTTP_Settings::showHook() = question;
@@ -426,7 +427,7 @@ TEST_F(MainWindowTest, PageTwoIsTheEmailManagerAndListsTheEntrantsWhenShown) {
     EXPECT_EQ(mail->parentWidget(), w->ppWindow()->widget(2));
     w->document().AddEntry(QStringLiteral("Alice"));
     w->document().SetSaved(true);
-    click(w, w->MainToolbar1()->tbManager);
+    click(w, w->MainToolbar1()->tbManager());
     EXPECT_EQ(w->ppWindow()->currentIndex(), 2);
     EXPECT_EQ(mail->entrants()->rowCount(), 1); // the list is rebuilt each time the page is shown
     EXPECT_EQ(mail->size(), w->ppWindow()->widget(2)->size());
@@ -448,12 +449,12 @@ TEST_F(MainWindowTest, PageTwoIsTheEmailManagerAndListsTheEntrantsWhenShown) {
 TEST_F(MainWindowTest, PageChangesAreRememberedButChangeNothing) {
     QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
     w->document().SetSaved(true);
-    click(w, w->MainToolbar1()->tbFTP);
+    click(w, w->MainToolbar1()->tbFTP());
     EXPECT_EQ(w->ppWindow()->currentIndex(), 5);
     EXPECT_EQ(w->document().store().GetInteger(QStringLiteral("Page Panel Value"), -1), 5);
     EXPECT_TRUE(w->document().isSaved());
-    EXPECT_FALSE(w->MainToolbar1()->tbSave->isEnabled());
-    click(w, w->MainToolbar1()->tbBrackets);
+    EXPECT_FALSE(w->MainToolbar1()->tbSave()->isEnabled());
+    click(w, w->MainToolbar1()->tbBrackets());
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
     EXPECT_TRUE(w->document().isSaved());
 }
@@ -485,7 +486,7 @@ TEST_F(MainWindowTest, LookingAtEveryPageAndReportOfASavedPoolChangesNothing) {
     ASSERT_TRUE(doc.isSaved());
     const auto unchanged = [&](const char *what) {
         EXPECT_TRUE(doc.isSaved()) << what;
-        EXPECT_FALSE(w->MainToolbar1()->tbSave->isEnabled()) << what;
+        EXPECT_FALSE(w->MainToolbar1()->tbSave()->isEnabled()) << what;
     };
 
     // The bracket page: every entry shown in turn, the list sorted and filtered.
@@ -496,7 +497,7 @@ TEST_F(MainWindowTest, LookingAtEveryPageAndReportOfASavedPoolChangesNothing) {
     unchanged("bracket page");
 
     // The Reports page: every report, every sub-report, every heading clicked.
-    click(w, w->MainToolbar1()->tbReports);
+    click(w, w->MainToolbar1()->tbReports());
     ASSERT_EQ(w->ppWindow()->currentIndex(), 1);
     ccReports *reports = w->cclReports();
     ASSERT_TRUE(QTest::qWaitFor([reports] { return !reports->isRefreshing(); }, 30000));
@@ -521,7 +522,7 @@ TEST_F(MainWindowTest, LookingAtEveryPageAndReportOfASavedPoolChangesNothing) {
     }
 
     // The other pages, and the entrants the e-mail page lists.
-    click(w, w->MainToolbar1()->tbManager);
+    click(w, w->MainToolbar1()->tbManager());
     ASSERT_EQ(w->ppWindow()->currentIndex(), 2);
     QComboBox *display = w->cclEmailManager()->pmDisplay();
     for (int i = 0; i < display->count(); ++i)
@@ -549,7 +550,7 @@ TEST_F(MainWindowTest, SaveAsAddsThePoolExtensionSoThatSaveWritesInPlace) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Office Pool"))));
     // A later Save asks no more.
     w->document().AddEntry(QStringLiteral("Bob"));
-    click(w, w->MainToolbar1()->tbSave);
+    click(w, w->MainToolbar1()->tbSave());
     EXPECT_EQ(dialogTitles.size(), 1);
     EXPECT_TRUE(w->document().isSaved());
 }
@@ -621,10 +622,10 @@ TEST_F(MainWindowTest, AFailedWriteOverThePoolKeepsItsFileAndNamesTheCause) {
     ASSERT_TRUE(w);
     w->document().AddEntry(QStringLiteral("Carol"));
     AtomicFile::setWriteLimitForTests(100);
-    click(w, w->MainToolbar1()->tbSave);
+    click(w, w->MainToolbar1()->tbSave());
     AtomicFile::setWriteLimitForTests(-1);
     EXPECT_FALSE(w->document().isSaved());
-    EXPECT_TRUE(w->MainToolbar1()->tbSave->isEnabled());
+    EXPECT_TRUE(w->MainToolbar1()->tbSave()->isEnabled());
     ASSERT_FALSE(prompter.shown().isEmpty());
     EXPECT_EQ(prompter.lastMessage(), ThCrypt::fileNotCreatedMessage(true));
     EXPECT_EQ(prompter.shown().last().explanation,
@@ -658,7 +659,7 @@ TEST_F(MainWindowTest, TheFillToResultsRepairMarksThePoolModified) {
     EXPECT_FALSE(again->document().HasFillToResultsFault());
     EXPECT_EQ(again->document().entry(1)->picksArray[1], -1);
     EXPECT_FALSE(again->document().isSaved());
-    EXPECT_TRUE(again->MainToolbar1()->tbSave->isEnabled());
+    EXPECT_TRUE(again->MainToolbar1()->tbSave()->isEnabled());
 }
 
 TEST_F(MainWindowTest, AStoredPageThatIsNotPartOfTheProgramOpensTheBracketPage) {
@@ -666,7 +667,7 @@ TEST_F(MainWindowTest, AStoredPageThatIsNotPartOfTheProgramOpensTheBracketPage) 
     ASSERT_FALSE(w->pageAvailable(9)); // no such page
     w->GoToPanel(9);
     EXPECT_EQ(w->ppWindow()->currentIndex(), 0);
-    EXPECT_TRUE(w->MainToolbar1()->tbWebForm->isEnabled());
+    EXPECT_TRUE(w->MainToolbar1()->tbWebForm()->isEnabled());
     saveAnswers << dir.filePath(QStringLiteral("Page.thl"));
     ASSERT_TRUE(w->SaveFileAs());
     closeAndSettle(w);

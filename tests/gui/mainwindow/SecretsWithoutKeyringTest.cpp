@@ -29,6 +29,7 @@
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/webdb/ccDatabase.h"
 #include "gui/webdb/wDatabaseSettings.h"
+#include "support/DialogHooks.h"
 #include "support/MailPools.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
@@ -55,7 +56,7 @@ const QList<QPair<QString, QString>> kOldEditionSecrets = {
 class NoKeyring : public OurServerSuite {
 protected:
     void TearDown() override {
-        wDatabaseSettings::showHook() = [](wDatabaseSettings &w) { w.exec(); };
+        wDatabaseSettings::showHook() = [](wDatabaseSettings &w) { return w.exec(); };
         OurServerSuite::TearDown();
     }
     ScriptedPrompter prompter;
@@ -149,16 +150,16 @@ TEST_F(NoKeyring, TheDatabaseAccountSavesAndTheServerAndPoolAgree) {
     window->document().rememberSettings(
         [](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
     QString said;
-    wDatabaseSettings::showHook() = [&said](wDatabaseSettings &w) {
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&said](wDatabaseSettings &w) {
         w.efpoolMgrKey()->setText(QStringLiteral("nokeyring@example.org"));
         w.efPassword()->setText(QStringLiteral("session-code"));
         w.efFileIndex()->setText(QStringLiteral("1"));
         QTest::mouseClick(w.bSave(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), 20000);
         said = w.stStatusMessage()->text();
-        if (w.UserAction() == 0)
+        if (w.result() != QDialog::Accepted)
             w.bCancel_Action();
-    };
+    });
     ASSERT_TRUE(window->SetDatabaseSettings()) << said.toStdString();
     EXPECT_EQ(prompter.lastMessage(), Keyrings::kSessionOnlyNotice);
     const Account account = Account::load(window->document().store(), Keyrings::applicationKeyring());

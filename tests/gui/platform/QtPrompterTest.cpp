@@ -247,7 +247,7 @@ TEST(dPromptUserSheetWindow, ReturnAndEscapePressTheDefaultAndCancelButtons) {
     } cases[] = {{Qt::Key_Return, 1}, {Qt::Key_Enter, 1}, {Qt::Key_Escape, 2}};
     for (const auto &c : cases) {
         dPromptUserSheet sheet(&window, false);
-        EXPECT_EQ(sheet.myAction, 0);
+        EXPECT_EQ(sheet.result(), dPromptUserSheet::kNone);
         EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
         keyInSheet(c.key, false);
         EXPECT_EQ(sheet.ShowModalWithin(), c.action) << c.key;

@@ -39,6 +39,7 @@
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/LayoutChecks.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -449,14 +450,14 @@ TEST_F(PrefsWindowTest, InternetSettingsRefuseAMissingPortAndStoreTheProxy) {
 
 TEST_F(PrefsWindowTest, ThePageShownAndTheHeightAreKeptWithThePool) {
     open([](wPrefsWin &w) {
-        w.cclPrefs()->toolbar()->tbReports->trigger();
+        w.cclPrefs()->toolbar()->tbReports()->trigger();
         EXPECT_EQ(w.cclPrefs()->currentPage(), 5);
         // The window grows to the Reports page's height over a short animation.
         EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 510; }, 3000)) << w.height();
         w.cclPrefs()->GoToPanel(QStringLiteral("TBEMAIL"));
         EXPECT_EQ(w.cclPrefs()->currentPage(), 7);
         EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 370; }, 3000)) << w.height();
-        w.cclPrefs()->toolbar()->tbReports->trigger();
+        w.cclPrefs()->toolbar()->tbReports()->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&w] { return w.height() == 510; }, 3000)) << w.height();
         w.bCancel()->click();
     });
@@ -792,19 +793,42 @@ TEST_F(PrefsWindowTest, TheReportsPrintOptionsOpenTheReportsPage) {
     EXPECT_TRUE(doc->isSaved());
 }
 
+// The connection dialog as the first request shows it: Escape refuses the
+// request and stores nothing; Save stores the choice and lets it go on.
+TEST_F(PrefsWindowTest, TheConnectionDialogEndsWithEscapeOrSave) {
+    doc->SetSaved(true);
+    whenShown(QStringLiteral("dHTTP_Settings"),
+              [](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    EXPECT_FALSE(window->CheckHTTPSettings());
+    EXPECT_FALSE(ProxySettings::chosen(store()));
+    EXPECT_TRUE(doc->isSaved());
+    whenShown(QStringLiteral("dHTTP_Settings"),
+              [](QWidget *shown) { static_cast<dHTTP_Settings *>(shown)->bSave()->click(); });
+    EXPECT_TRUE(window->CheckHTTPSettings());
+    EXPECT_TRUE(ProxySettings::chosen(store()));
+    EXPECT_FALSE(doc->isSaved());
+}
+
 TEST_F(PrefsWindowTest, TheFirstRequestAsksForTheConnection) {
     const auto shown = dHTTP_Settings::showHook();
     dHTTP_Settings::showHook() = [](dHTTP_Settings &d) {
         EXPECT_TRUE(d.ccSettings()->findChild<QRadioButton *>(QStringLiteral("rbConnection0"))->isChecked());
         d.bCancel()->click();
+        return d.result();
     };
     EXPECT_FALSE(window->CheckHTTPSettings());
     EXPECT_FALSE(ProxySettings::chosen(store()));
-    dHTTP_Settings::showHook() = [](dHTTP_Settings &d) { d.bSave()->click(); };
+    dHTTP_Settings::showHook() = [](dHTTP_Settings &d) {
+        d.bSave()->click();
+        return d.result();
+    };
     EXPECT_TRUE(window->CheckHTTPSettings());
     EXPECT_EQ(store().GetInteger(ProxySettings::kTypeKey, -1), 0);
     EXPECT_FALSE(doc->isSaved());
-    dHTTP_Settings::showHook() = [](dHTTP_Settings &) { ADD_FAILURE() << "asked twice"; };
+    dHTTP_Settings::showHook() = [](dHTTP_Settings &) {
+        ADD_FAILURE() << "asked twice";
+        return int(QDialog::Rejected);
+    };
     EXPECT_TRUE(window->CheckHTTPSettings());
     dHTTP_Settings::showHook() = shown;
 }

@@ -107,27 +107,23 @@ TEST(dPrintTest, PresetFromTheEntryListAndReadBack) {
         dialog.prepare(QStringLiteral("Select a Print option..."), false);
         EXPECT_FALSE(dialog.rbPrint(2)->isEnabled());
         EXPECT_TRUE(dialog.rbPrint(1)->isChecked());
-        EXPECT_EQ(dialog.result, 1);
+        EXPECT_EQ(dialog.selectedOption(), dPrint::BlankBracket);
         EXPECT_EQ(dialog.stMessage()->text(), QStringLiteral("Select a Print option..."));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print"));
         // Return prints the option chosen.
         QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Return); });
-        dialog.exec();
-        EXPECT_TRUE(dialog.OKed);
-        EXPECT_EQ(dialog.result, 1);
+        EXPECT_EQ(dialog.exec(), dPrint::BlankBracket);
     }
     {
         dPrint dialog;
         dialog.prepare(QStringLiteral("Select a Print option..."), true);
         EXPECT_TRUE(dialog.rbPrint(2)->isEnabled());
-        EXPECT_EQ(dialog.result, 2);
+        EXPECT_EQ(dialog.selectedOption(), dPrint::SelectedEntries);
         QTimer::singleShot(0, &dialog, [&] {
             QTest::mouseClick(dialog.rbPrint(3), Qt::LeftButton);
             QTest::mouseClick(dialog.bOK(), Qt::LeftButton);
         });
-        dialog.exec();
-        EXPECT_TRUE(dialog.OKed);
-        EXPECT_EQ(dialog.result, 3);
+        EXPECT_EQ(dialog.exec(), dPrint::AllBrackets);
     }
     {
         dPrint dialog;
@@ -136,8 +132,7 @@ TEST(dPrintTest, PresetFromTheEntryListAndReadBack) {
             QTest::mouseClick(dialog.rbPrint(1), Qt::LeftButton);
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        dialog.exec();
-        EXPECT_FALSE(dialog.OKed);
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     }
 }
 

@@ -89,8 +89,7 @@ TEST(ReportGuiTest, EditDialogReturnsWhatWasTyped) {
         QTest::keyClicks(dialog.efWebName(), QStringLiteral("Our Standings"));
         QTest::keyClick(dialog.efWebName(), Qt::Key_Return);
     });
-    dialog.showAsSheet();
-    EXPECT_EQ(dialog.action, 1);
+    EXPECT_EQ(dialog.showAsSheet(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.efName()->text(), QStringLiteral("Standings"));
     EXPECT_EQ(dialog.efWebName()->text(), QStringLiteral("Our Standings"));
@@ -111,9 +110,8 @@ TEST(ReportGuiTest, EditDialogCancelAndColumnFields) {
         QTest::keyClicks(dialog.efName(), QStringLiteral("changed"));
         QTest::keyClick(dialog.efName(), Qt::Key_Escape);
     });
-    dialog.showAsSheet();
-    EXPECT_EQ(dialog.action, 0);
-    EXPECT_TRUE(dialog.alignmentChanged);
+    EXPECT_EQ(dialog.showAsSheet(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.alignmentChanged());
     EXPECT_EQ(dialog.pmAlign()->itemText(2), QStringLiteral("Center"));
 }
 

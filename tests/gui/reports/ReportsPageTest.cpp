@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -28,11 +29,13 @@
 #include "gui/platform/HtmlViewer.h"
 #include "gui/reports/ReportCellDelegate.h"
 #include "gui/reports/ccReports.h"
+#include "gui/reports/wEditReport.h"
 #include "gui/scoringui/wBaselines.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ToolTips.h"
 #include "support/ViewerPage.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -232,6 +235,7 @@ TEST_F(ReportsPageTest, NewBaselinesShowTheirMovementAtOnce) {
                 window.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
             else
                 window.close();
+            return window.result();
         };
         ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ToolsBaselines")));
         waitForRefresh();
@@ -245,7 +249,7 @@ TEST_F(ReportsPageTest, NewBaselinesShowTheirMovementAtOnce) {
             }
         }
     }
-    wBaselines::showHook() = [](wBaselines &window) { window.exec(); };
+    wBaselines::showHook() = [](wBaselines &window) { return window.exec(); };
 }
 
 TEST_F(ReportsPageTest, CancelledRefreshKeepsThePreviousTables) {
@@ -340,6 +344,27 @@ TEST_F(ReportsPageTest, AddDuplicateAndDeleteReports) {
     EXPECT_EQ(
         w->document().store().GetString(QStringLiteral("Editfield Report (10)"), QStringLiteral("none")),
         QStringLiteral("none"));
+}
+
+TEST_F(ReportsPageTest, TheAttributesDialogChangesAReportOnlyWhenAccepted) {
+    const QString name = w->document().reports().at(0).name;
+    whenShown(QStringLiteral("wEditReport"), [](QWidget *shown) {
+        auto *dialog = static_cast<wEditReport *>(shown);
+        dialog->efName()->setText(QStringLiteral("Renamed"));
+        QTest::keyClick(dialog->efName(), Qt::Key_Escape);
+    });
+    page->EditReport(0);
+    EXPECT_EQ(w->document().reports().at(0).name, name);
+    EXPECT_TRUE(w->document().isSaved());
+
+    whenShown(QStringLiteral("wEditReport"), [](QWidget *shown) {
+        auto *dialog = static_cast<wEditReport *>(shown);
+        dialog->efName()->setText(QStringLiteral("Renamed"));
+        dialog->bOK()->click();
+    });
+    page->EditReport(0);
+    EXPECT_EQ(w->document().reports().at(0).name, QStringLiteral("Renamed"));
+    EXPECT_FALSE(w->document().isSaved());
 }
 
 TEST_F(ReportsPageTest, CustomReportInThePreview) {

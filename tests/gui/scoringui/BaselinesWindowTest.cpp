@@ -218,6 +218,7 @@ TEST(BaselinesWindowRoads, TheMenuCommandAndTheBaselinesCheckOpenTheWindow) {
             child<QPushButton>(w, "PushButton1")->click();
         else
             w.close();
+        return w.result();
     };
     EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("ToolsBaselines")));
     EXPECT_EQ(shown, 1);
@@ -238,7 +239,7 @@ TEST(BaselinesWindowRoads, TheMenuCommandAndTheBaselinesCheckOpenTheWindow) {
     EXPECT_TRUE(doc.Check_Baselines());
     EXPECT_EQ(shown, 2); // opened once the current work has ended
     QTRY_COMPARE(shown, 3);
-    wBaselines::showHook() = [](wBaselines &w) { w.exec(); };
+    wBaselines::showHook() = [](wBaselines &w) { return w.exec(); };
     doc.SetSaved(true);
     delete window;
 }

@@ -85,7 +85,7 @@ protected:
         EXPECT_TRUE(doc->isSaved());
         EXPECT_EQ(doc->entries().at(0).picks(1), 1);
         EXPECT_EQ(doc->store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2013");
-        EXPECT_FALSE(window->imported());
+        EXPECT_NE(window->result(), wImportTeams::Imported);
     }
 
     static inline std::unique_ptr<QTemporaryDir> other;
@@ -138,7 +138,7 @@ TEST_F(ImportTeamsWindowTest, TheListAndAChosenFileImported) {
     chosen->setSelected(true);
     EXPECT_TRUE(child<QPushButton>(*window, "bDownload")->isEnabled());
     press("bDownload");
-    EXPECT_TRUE(window->imported());
+    EXPECT_EQ(window->result(), wImportTeams::Imported);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(doc->store().GetString(QStringLiteral("First Four Next Team Indexes"), QString()),
               "18,34,38,42");
@@ -192,8 +192,7 @@ TEST_F(ImportTeamsWindowTest, AnUnreachableServer) {
 
 TEST_F(ImportTeamsWindowTest, ImportFromFileAndCloseStoreTheBounds) {
     child<QPushButton>(*window, "bImportFromFile")->click();
-    EXPECT_TRUE(window->importFromFile());
-    EXPECT_FALSE(window->imported());
+    EXPECT_EQ(window->result(), wImportTeams::ImportFromFile);
     EXPECT_FALSE(doc->store().GetString(QStringLiteral("Import Teams Window"), QString()).isEmpty());
 }
 
@@ -217,9 +216,10 @@ TEST(ImportTeamsWindowRoad, TheMenuCommandOpensTheWindow) {
     wImportTeams::showHook() = [&shown](wImportTeams &w) {
         ++shown;
         child<QPushButton>(w, "bImportFromFile")->click();
+        return w.result();
     };
     EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("FileGetTournamentTeams")));
-    wImportTeams::showHook() = [](wImportTeams &w) { w.exec(); };
+    wImportTeams::showHook() = [](wImportTeams &w) { return w.exec(); };
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(doc.store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2014");
     EXPECT_FALSE(doc.isSaved());

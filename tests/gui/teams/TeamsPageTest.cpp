@@ -23,6 +23,7 @@
 #include "gui/teams/TeamEditors.h"
 #include "gui/teams/ccTeamsPage.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -52,35 +53,35 @@ void type(QWidget *field, const QString &text) {
 TEST(TeamEditors, KeysAndButtons) {
     wEditTeam team;
     team.show();
-    type(team.efTeam, QStringLiteral("St \"Mary\u201ds\""));
-    EXPECT_EQ(team.efTeam->text(), QStringLiteral("St Mary\u201ds"));
-    QTest::keyClicks(team.efAbbr, QStringLiteral("\"ABCDEFGHIJKL"));
-    EXPECT_EQ(team.efAbbr->text(), "\"ABCDEFGHI");
-    QTest::keyClicks(team.efSeed, QStringLiteral("1\"2x"));
-    EXPECT_EQ(team.efSeed->text(), "1\"2x");
-    QTest::keyClicks(team.efRecordW, QStringLiteral("2a5-7"));
-    EXPECT_EQ(team.efRecordW->text(), "25");
-    QTest::keyClicks(team.efRecordL, QStringLiteral("1."));
-    EXPECT_EQ(team.efRecordL->text(), "1.");
-    QTest::keyClick(team.efTeam, Qt::Key_Escape);
-    EXPECT_FALSE(team.saved);
+    type(team.efTeam(), QStringLiteral("St \"Mary\u201ds\""));
+    EXPECT_EQ(team.efTeam()->text(), QStringLiteral("St Mary\u201ds"));
+    QTest::keyClicks(team.efAbbr(), QStringLiteral("\"ABCDEFGHIJKL"));
+    EXPECT_EQ(team.efAbbr()->text(), "\"ABCDEFGHI");
+    QTest::keyClicks(team.efSeed(), QStringLiteral("1\"2x"));
+    EXPECT_EQ(team.efSeed()->text(), "1\"2x");
+    QTest::keyClicks(team.efRecordW(), QStringLiteral("2a5-7"));
+    EXPECT_EQ(team.efRecordW()->text(), "25");
+    QTest::keyClicks(team.efRecordL(), QStringLiteral("1."));
+    EXPECT_EQ(team.efRecordL()->text(), "1.");
+    QTest::keyClick(team.efTeam(), Qt::Key_Escape);
+    EXPECT_EQ(team.result(), QDialog::Rejected);
 
     wEditTeam again;
     again.show();
-    QTest::keyClick(again.efTeam, Qt::Key_Return);
-    EXPECT_TRUE(again.saved);
+    QTest::keyClick(again.efTeam(), Qt::Key_Return);
+    EXPECT_EQ(again.result(), QDialog::Accepted);
 
     wRegion region;
     region.show();
-    QTest::keyClicks(region.efRegion, QStringLiteral("\"East\""));
-    EXPECT_EQ(region.efRegion->text(), "\"East\"");
-    region.efRegion->clear();
-    QTest::keyClick(region.efRegion, Qt::Key_Enter);
-    EXPECT_TRUE(region.saved);
+    QTest::keyClicks(region.efRegion(), QStringLiteral("\"East\""));
+    EXPECT_EQ(region.efRegion()->text(), "\"East\"");
+    region.efRegion()->clear();
+    QTest::keyClick(region.efRegion(), Qt::Key_Enter);
+    EXPECT_EQ(region.result(), QDialog::Accepted);
     wRegion cancelled;
     cancelled.show();
-    cancelled.bCancel->click();
-    EXPECT_FALSE(cancelled.saved);
+    cancelled.bCancel()->click();
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
 }
 
 class TeamsPageTest : public ::testing::Test {
@@ -102,7 +103,7 @@ protected:
         teams = child<QTreeWidget>(*page, "lbEditTeams");
     }
     void TearDown() override {
-        TeamEditors::showHook() = [](QDialog &d) { d.exec(); };
+        TeamEditors::showHook() = [](QDialog &d) { return d.exec(); };
     }
 
     void selectTeam(int r) {
@@ -141,13 +142,14 @@ TEST_F(TeamsPageTest, RegionsTeamsAndTheEditors) {
     const TeamClass virginia = doc->teams().at(1);
     TeamEditors::showHook() = [](QDialog &d) {
         auto &editor = static_cast<wEditTeam &>(d);
-        EXPECT_EQ(editor.efSeed->text(), "1");
-        EXPECT_EQ(editor.efRecordW->text(), "28");
-        EXPECT_EQ(editor.efRecordL->text(), "6");
-        editor.efRecordW->setText(QStringLiteral("29"));
-        editor.efSeed->setText(QStringLiteral("abc"));
-        editor.efTeam->setText(QStringLiteral("UVA"));
-        editor.bOK->click();
+        EXPECT_EQ(editor.efSeed()->text(), "1");
+        EXPECT_EQ(editor.efRecordW()->text(), "28");
+        EXPECT_EQ(editor.efRecordL()->text(), "6");
+        editor.efRecordW()->setText(QStringLiteral("29"));
+        editor.efSeed()->setText(QStringLiteral("abc"));
+        editor.efTeam()->setText(QStringLiteral("UVA"));
+        editor.bOK()->click();
+        return d.result();
     };
     doubleClickTeam(0);
     EXPECT_EQ(row(teams, 0), (QStringList{"0", "UVA", "29-6", virginia.abbr}));
@@ -157,10 +159,11 @@ TEST_F(TeamsPageTest, RegionsTeamsAndTheEditors) {
 
     TeamEditors::showHook() = [](QDialog &d) {
         auto &editor = static_cast<wEditTeam &>(d);
-        editor.efRecordW->clear();
-        editor.efRecordL->clear();
-        editor.efTeam->setText(QStringLiteral("changed"));
-        editor.bCancel->click();
+        editor.efRecordW()->clear();
+        editor.efRecordL()->clear();
+        editor.efTeam()->setText(QStringLiteral("changed"));
+        editor.bCancel()->click();
+        return d.result();
     };
     doubleClickTeam(1);
     EXPECT_EQ(row(teams, 1).at(1), doc->teams().at(2).name);
@@ -168,9 +171,10 @@ TEST_F(TeamsPageTest, RegionsTeamsAndTheEditors) {
     // Region 1 renamed: its row and its label in the match-ups.
     TeamEditors::showHook() = [](QDialog &d) {
         auto &editor = static_cast<wRegion &>(d);
-        EXPECT_EQ(editor.efRegion->text(), "South");
-        editor.efRegion->setText(QStringLiteral("Dixie"));
-        editor.bOK->click();
+        EXPECT_EQ(editor.efRegion()->text(), "South");
+        editor.efRegion()->setText(QStringLiteral("Dixie"));
+        editor.bOK()->click();
+        return d.result();
     };
     regions->setCurrentRow(1);
     emit regions->itemDoubleClicked(regions->item(1));
@@ -258,14 +262,49 @@ TEST_F(TeamsPageTest, TurningTheFirstFourOffAsksFirst) {
     EXPECT_FALSE(TallyhouseGlobals::UsingFirstFour(doc->store()));
 }
 
+// The editors as the page runs them: Escape and Cancel change nothing, OK and
+// Return keep what was typed.
+TEST_F(TeamsPageTest, TheEditorsChangeOnlyWhenAccepted) {
+    regions->setCurrentRow(0);
+    const QString name = row(teams, 0).at(1);
+    whenShown(QStringLiteral("wEditTeam"), [](QWidget *shown) {
+        auto *editor = static_cast<wEditTeam *>(shown);
+        editor->efTeam()->setText(QStringLiteral("changed"));
+        QTest::keyClick(editor->efTeam(), Qt::Key_Escape);
+    });
+    doubleClickTeam(0);
+    EXPECT_EQ(row(teams, 0).at(1), name);
+    EXPECT_FALSE(page->teamsDidChange());
+
+    whenShown(QStringLiteral("wEditTeam"), [](QWidget *shown) {
+        auto *editor = static_cast<wEditTeam *>(shown);
+        editor->efTeam()->setText(QStringLiteral("UVA"));
+        QTest::keyClick(editor->efTeam(), Qt::Key_Return);
+    });
+    doubleClickTeam(0);
+    EXPECT_EQ(row(teams, 0).at(1), "UVA");
+    EXPECT_TRUE(page->teamsDidChange());
+
+    regions->setCurrentRow(1);
+    whenShown(QStringLiteral("wRegion"), [](QWidget *shown) {
+        auto *editor = static_cast<wRegion *>(shown);
+        editor->efRegion()->setText(QStringLiteral("Dixie"));
+        editor->bCancel()->click();
+    });
+    emit regions->itemDoubleClicked(regions->item(1));
+    EXPECT_EQ(regions->item(1)->text(), "South");
+    EXPECT_EQ(child<QLabel>(*page, "stRegion1")->text(), "South");
+}
+
 TEST(TeamsPageRoad, PreferencesShowsTheTeamsPage) {
     ScriptedPrompter prompter;
     wMainWin *window = MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2014_Men"));
     ASSERT_NE(window, nullptr);
     PoolDocument &doc = window->document();
     TeamEditors::showHook() = [](QDialog &d) {
-        static_cast<wRegion &>(d).efRegion->setText(QStringLiteral("Northeast"));
-        static_cast<wRegion &>(d).bOK->click();
+        static_cast<wRegion &>(d).efRegion()->setText(QStringLiteral("Northeast"));
+        static_cast<wRegion &>(d).bOK()->click();
+        return d.result();
     };
     const auto shown = wPrefsWin::showHook();
     wPrefsWin::showHook() = [](wPrefsWin &window) {
@@ -277,7 +316,7 @@ TEST(TeamsPageRoad, PreferencesShowsTheTeamsPage) {
     prompter.queueAnswer(Prompter::kCancel); // "Ignore" the new pool's empty mail account
     EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("EditPreferences")));
     wPrefsWin::showHook() = shown;
-    TeamEditors::showHook() = [](QDialog &d) { d.exec(); };
+    TeamEditors::showHook() = [](QDialog &d) { return d.exec(); };
     EXPECT_EQ(doc.regionNames().at(0), "Northeast");
     EXPECT_FALSE(doc.isSaved());
     EXPECT_FALSE(doc.scoresStale());

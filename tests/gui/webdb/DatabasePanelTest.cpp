@@ -25,6 +25,7 @@
 #include "gui/webdb/ccDatabase.h"
 #include "gui/webdb/wDatabaseSettings.h"
 #include "server/ServerFixtures.h"
+#include "support/DialogHooks.h"
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
@@ -49,7 +50,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        wDatabaseSettings::showHook() = [](wDatabaseSettings &w) { w.exec(); };
+        wDatabaseSettings::showHook() = [](wDatabaseSettings &w) { return w.exec(); };
         NetworkStatus::setOverride({});
         Keyrings::setApplicationKeyring(nullptr);
         OurServerSuite::TearDown();
@@ -58,7 +59,7 @@ protected:
     // Answers the account window with these values and presses Save; fills
     // what the window said into `said`.
     void answerAccountWindow(const QString &key, const QString &code, const QString &index) {
-        wDatabaseSettings::showHook() = [=, this](wDatabaseSettings &w) {
+        wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([=, this](wDatabaseSettings &w) {
             if (!key.isNull()) {
                 w.efpoolMgrKey()->setText(key);
             }
@@ -67,9 +68,9 @@ protected:
             QTest::mouseClick(w.bSave(), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), 20000);
             said = w.stStatusMessage()->text();
-            if (w.UserAction() == 0)
+            if (w.result() != QDialog::Accepted)
                 w.bCancel_Action();
-        };
+        });
     }
     bool setUpAccount(const QString &key, const QString &code) {
         answerAccountWindow(key, code, QStringLiteral("1"));
@@ -115,7 +116,7 @@ protected:
 };
 
 TEST_F(DatabasePanelTest, TheAccountWindowChecksSavesAndKeepsTheCodeInTheKeyring) {
-    wDatabaseSettings::showHook() = [this](wDatabaseSettings &w) {
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([this](wDatabaseSettings &w) {
         EXPECT_EQ(w.efPassword()->echoMode(), QLineEdit::Password);
         EXPECT_EQ(w.bbShow()->text(), "Show");
         QTest::mouseClick(w.bbShow(), Qt::LeftButton);
@@ -136,12 +137,12 @@ TEST_F(DatabasePanelTest, TheAccountWindowChecksSavesAndKeepsTheCodeInTheKeyring
         EXPECT_FALSE(w.waiting());
         EXPECT_EQ(w.stStatusMessage()->text(), "Security code must be at least eight characters.");
         EXPECT_TRUE(w.efPassword()->text().isEmpty());
-        EXPECT_EQ(w.UserAction(), 0);
+        EXPECT_NE(w.result(), QDialog::Accepted);
         // Eight pass the window and the server alike.
         QTest::keyClicks(w.efPassword(), QStringLiteral("goodcod1"));
         QTest::mouseClick(w.bSave(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w.UserAction(), wDatabaseSettings::kSaved, 20000);
-    };
+        QTRY_COMPARE_WITH_TIMEOUT(w.result(), int(QDialog::Accepted), 20000);
+    });
     EXPECT_TRUE(window->SetDatabaseSettings());
     EXPECT_FALSE(window->document().isSaved());
     const Account a = account();
@@ -160,9 +161,8 @@ TEST_F(DatabasePanelTest, TheAccountWindowChecksSavesAndKeepsTheCodeInTheKeyring
     EXPECT_FALSE(setUpAccount(QString(), QStringLiteral("good-code-3")));
     EXPECT_TRUE(said.contains("Database Access denied")) << said.toStdString();
     // Cancel stores nothing.
-    wDatabaseSettings::showHook() = [](wDatabaseSettings &w) {
-        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
-    };
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>(
+        [](wDatabaseSettings &w) { QTest::mouseClick(w.bCancel(), Qt::LeftButton); });
     EXPECT_FALSE(window->SetDatabaseSettings());
     QTest::mouseClick(panel->bbSettings(), Qt::LeftButton);
     EXPECT_EQ(status(), "No changes were made to database settings");
@@ -237,9 +237,8 @@ TEST_F(DatabasePanelTest, BracketsPostedByTheFormAreDownloadedImportedAndDeleted
 }
 
 TEST_F(DatabasePanelTest, WithoutAnAccountTheDownloadOpensTheAccountWindowFirst) {
-    wDatabaseSettings::showHook() = [](wDatabaseSettings &w) {
-        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
-    };
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>(
+        [](wDatabaseSettings &w) { QTest::mouseClick(w.bCancel(), Qt::LeftButton); });
     download();
     EXPECT_TRUE(status().isEmpty()); // cancelled: nothing more
     EXPECT_TRUE(prompter.shown().isEmpty());
