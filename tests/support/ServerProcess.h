@@ -7,9 +7,9 @@
 #include <sys/types.h>
 
 // A local test server run as a child process, started with fork() and exec
-// rather than QProcess: once QProcess has started a child and the child has
-// ended, ThreadSanitizer no longer sees the main thread's locks (Qt's child
-// handling runs where the sanitizer does not expect it), and every later
+// rather than QProcess: once QProcess has waited for a child's output or seen
+// a child end, ThreadSanitizer no longer sees the main thread's locks (Qt's
+// child handling runs where the sanitizer does not expect it), and every later
 // hand-over between threads is reported as a race. The child's standard
 // output is read through a pipe; its error output is the test's.
 class ServerProcess {
