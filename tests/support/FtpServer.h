@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "support/ServerProcess.h"
 
 // The tests' FTP server (pyftpdlib under Debian's Python) on 127.0.0.1 and a
 // port of its choosing, serving a fresh folder. Users: kWriter with full
@@ -31,7 +32,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
+    ServerProcess m_process;
     int m_port = 0;
     QString m_error;
 };

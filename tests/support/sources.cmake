@@ -8,9 +8,9 @@ list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/ScriptedPrompter.cpp support/Rec
 list(APPEND TH_TEST_SUPPORT_SOURCES support/LocalSockets.cpp support/PhpServer.cpp)
 list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/LocalSockets.cpp support/PhpServer.cpp)
 
-# The FTP server of the FTP tests (pyftpdlib).
-list(APPEND TH_TEST_SUPPORT_SOURCES support/FtpServer.cpp)
-list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/FtpServer.cpp)
+# The FTP server of the FTP tests (pyftpdlib), a child started without QProcess.
+list(APPEND TH_TEST_SUPPORT_SOURCES support/FtpServer.cpp support/ServerProcess.cpp)
+list(APPEND TH_TEST_SUPPORT_GUI_SOURCES support/FtpServer.cpp support/ServerProcess.cpp)
 
 # The SMTP servers of the mail tests (aiosmtpd).
 list(APPEND TH_TEST_SUPPORT_SOURCES support/SmtpServer.cpp)

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/platform/AtomicFile.h"
+#include "core/platform/CallQueue.h"
 #include "core/platform/FtpModule.h"
 
 namespace {
@@ -53,7 +54,7 @@ public:
         int timeout = kDefaultTimeoutSeconds;
     };
 
-    explicit Worker(FtpClient *client) : client_(client) {}
+    Worker(FtpClient *client, CallQueue *replies) : client_(client), replies_(replies) {}
     ~Worker() { close(); }
 
     quint64 generation = 0;
@@ -66,8 +67,7 @@ public:
     void deliver(std::function<void(FtpClient *, quint64)> f) {
         FtpClient *client = client_;
         const quint64 gen = generation;
-        QMetaObject::invokeMethod(
-            client, [client, gen, f = std::move(f)] { f(client, gen); }, Qt::QueuedConnection);
+        replies_->post([client, gen, f = std::move(f)] { f(client, gen); });
     }
 
     void close() {
@@ -474,13 +474,10 @@ private:
     void post(std::function<void(FtpClient *)> f) {
         FtpClient *client = client_;
         const quint64 gen = generation;
-        QMetaObject::invokeMethod(
-            client,
-            [client, gen, f = std::move(f)] {
-                if (gen == client->generation_)
-                    f(client);
-            },
-            Qt::QueuedConnection);
+        replies_->post([client, gen, f = std::move(f)] {
+            if (gen == client->generation_)
+                f(client);
+        });
     }
 
     void step(const QString &task, const QString &stepText) {
@@ -605,6 +602,7 @@ private:
     }
 
     FtpClient *client_;
+    CallQueue *replies_; // lives on the client's thread
     CURL *curl_ = nullptr;
     Settings settings_;
     QByteArray url_, user_, password_, ca_;
@@ -625,11 +623,12 @@ FtpClient::FtpClient(QObject *parent)
     qRegisterMetaType<FtpListing>();
     qRegisterMetaType<FtpResult>();
     qRegisterMetaType<QList<FtpResult>>();
-    worker_ = std::make_unique<Worker>(this);
+    replies_ = new CallQueue(this);
+    worker_ = std::make_unique<Worker>(this, replies_);
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("FtpClient"));
-    context_ = new QObject;
-    context_->moveToThread(thread_);
+    jobs_ = new CallQueue;
+    jobs_->moveToThread(thread_);
     thread_->start();
 }
 
@@ -637,11 +636,22 @@ FtpClient::~FtpClient() {
     ++generation_;
     abort_->store(true);
     abortAll_->store(true);
-    thread_->quit();
+    // The connection is closed on its own thread as the last of the thread's
+    // work; the flag hands what that work left over to this thread, which
+    // then destroys the worker.
+    std::atomic<bool> closed{false};
+    Worker *worker = worker_.get();
+    QThread *thread = thread_;
+    jobs_->post([worker, thread, &closed] {
+        worker->close();
+        closed.store(true, std::memory_order_release);
+        thread->quit();
+    });
     thread_->wait();
-    delete context_;
+    (void)closed.load(std::memory_order_acquire);
+    delete jobs_;
     delete thread_;
-    worker_.reset(); // closes the connection; the thread has ended
+    worker_.reset();
 }
 
 bool FtpClient::startJob(std::function<void(Worker &)> job) {
@@ -652,15 +662,12 @@ bool FtpClient::startJob(std::function<void(Worker &)> job) {
     abortAll_ = std::make_shared<std::atomic<bool>>(false);
     Worker *worker = worker_.get();
     const quint64 gen = generation_;
-    QMetaObject::invokeMethod(
-        context_,
-        [worker, gen, abort = abort_, all = abortAll_, job = std::move(job)] {
-            worker->generation = gen;
-            worker->abort_ = abort;
-            worker->abortAll_ = all;
-            job(*worker);
-        },
-        Qt::QueuedConnection);
+    jobs_->post([worker, gen, abort = abort_, all = abortAll_, job = std::move(job)] {
+        worker->generation = gen;
+        worker->abort_ = abort;
+        worker->abortAll_ = all;
+        job(*worker);
+    });
     return true;
 }
 
@@ -731,8 +738,7 @@ void FtpClient::closeConnection() {
     state_ = State::Closed;
     busy_ = false;
     Worker *worker = worker_.get();
-    QMetaObject::invokeMethod(
-        context_, [worker] { worker->close(); }, Qt::QueuedConnection);
+    jobs_->post([worker] { worker->close(); });
 }
 
 void FtpClient::Abort(bool all) {

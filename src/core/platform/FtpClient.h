@@ -11,6 +11,7 @@
 #include "core/platform/FtpListing.h"
 #include "core/platform/FtpQueue.h"
 
+class CallQueue;
 class QThread;
 
 // An FTP client on libcurl for one control connection: login (plain, or
@@ -112,7 +113,8 @@ private:
     QString absolute(const QString &path) const;
 
     QThread *thread_ = nullptr;
-    QObject *context_ = nullptr; // lives on the thread; jobs are posted to it
+    CallQueue *jobs_ = nullptr;    // lives on the thread; jobs are posted to it
+    CallQueue *replies_ = nullptr; // lives on the client's thread; outcomes are posted to it
     std::unique_ptr<Worker> worker_;
     std::shared_ptr<std::atomic<bool>> abort_;
     std::shared_ptr<std::atomic<bool>> abortAll_;

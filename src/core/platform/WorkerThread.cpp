@@ -1,7 +1,5 @@
 #include "core/platform/WorkerThread.h"
 
-#include <QMetaObject>
-
 WorkerThread::WorkerThread(QObject *parent) : QObject(parent) {}
 
 WorkerThread::~WorkerThread() {
@@ -38,5 +36,5 @@ void WorkerThread::wait() {
 }
 
 void WorkerThread::post(std::function<void()> f) {
-    QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+    calls_.post(std::move(f));
 }

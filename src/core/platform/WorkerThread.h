@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include "core/platform/CallQueue.h"
+
 // One piece of long work at a time on a thread of its own, for an owner that
 // lives on another thread (the GUI's): the work polls the cancel flag it is
 // given and hands what it makes to this object's thread through post();
@@ -39,6 +41,7 @@ signals:
 
 private:
     std::atomic<bool> cancel_{false};
+    CallQueue calls_; // what the work posts; dies with this object
     std::thread thread_;
     bool running_ = false;
 };

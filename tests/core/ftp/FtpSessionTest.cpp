@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMap>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/ftp/FtpSession.h"
 #include "core/ftp/UploadStaging.h"
@@ -158,11 +160,14 @@ void writeDeadLock(const QString &lockPath) {
     QFile file(scratch.filePath(QStringLiteral("sample.lock")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = file.readAll().split('\n');
-    QProcess ended;
-    ended.start(QStringLiteral("/bin/true"), {});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 pid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
+    // A child that ends at once, reaped here; fork rather than QProcess, whose
+    // handling of an ended child blinds ThreadSanitizer (support/ServerProcess.h).
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     lines[0] = QByteArray::number(pid);
     writeFile(lockPath, lines.join('\n'));
 }
