@@ -632,8 +632,8 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
         socketPb_->setVisible(busy);
     });
     const FileClass &fc = doc.store();
-    stFld1_->setText(fc.GetString(PoolSettings::entryFieldName(0).name(), QString())); // empty when absent
-    stFld2_->setText(fc.GetString(PoolSettings::entryFieldName(1).name(), QString())); // empty when absent
+    stFld1_->setText(PoolSettings::entryFieldNames.get(fc, 0));
+    stFld2_->setText(PoolSettings::entryFieldNames.get(fc, 1));
     if (QPixmap *download = Pictures::_x_download::download(); download && !download->isNull())
         bbUpdate_->setIcon(QIcon(*download));
     socketPb_->setRange(0, 0);
@@ -685,8 +685,8 @@ void ccBracketControl::DrawTeamNames() {
     xScroller_->setValue(0);
     yScroller_->setValue(0);
     // A pool that has not stored the splitter's place opens with a readable list.
-    const int stored = doc_->store().GetInteger(QStringLiteral("Splitter Bracket Position"),
-                                                splitterPlaced_ ? splitterPos_ : defaultSplitterPosition());
+    const int stored = PoolSettings::splitterBracketPosition.get(
+        doc_->store(), splitterPlaced_ ? splitterPos_ : defaultSplitterPosition());
     splitterPlaced_ = true;
     setSplitterPosition(140);
     const QString refused = model_->DrawTeamNames();
@@ -1170,9 +1170,8 @@ void ccBracketControl::GoToPanel(int page) {
 
 void ccBracketControl::SavePrefs() {
     const int position = splitterPos_;
-    doc_->rememberSettings([position](FileClass &store) {
-        store.SetInteger(QStringLiteral("Splitter Bracket Position"), position);
-    });
+    doc_->rememberSettings(
+        [position](FileClass &store) { PoolSettings::splitterBracketPosition.set(store, position); });
 }
 
 void ccBracketControl::AddEntryToPool(bool ziviRaz) {
