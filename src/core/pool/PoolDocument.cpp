@@ -423,13 +423,17 @@ void PoolDocument::changed(Stale stale) {
 
 void PoolDocument::changeSettings(const std::function<void(FileClass &)> &edit) {
     // Only the keys the edit wrote or deleted are compared with what they held.
+    // The store keeps one journal at a time: an edit writes the store it is
+    // given and starts no other change of the document.
     FileClass::Journal journal;
-    struct Recording {
-        FileClass &store;
-        ~Recording() { store.stopRecording(); }
-    } recording{store_};
-    store_.record(&journal);
-    edit(store_);
+    {
+        struct Recording {
+            FileClass &store;
+            ~Recording() { store.stopRecording(); }
+        } recording{store_};
+        store_.record(&journal);
+        edit(store_);
+    }
     // What the change makes stale follows from the keys it changed; a store
     // replaced as a whole may have changed anything.
     Stale stale = journal.replaced ? Stale::Scores : Stale::Nothing;
