@@ -11,7 +11,9 @@
 #   - messages are shown only through a Prompter (QMessageBox appears only in
 #     gui/platform/QtPrompter);
 #   - the program-wide helpers (core/*/*Globals.h) hold no changing variable;
-#   - a key of the pool settings table is written only in the table.
+#   - a key of the pool settings table, or a numbered family's prefix, is
+#     written only in the table;
+#   - no key is written out as text where the store reads or writes it.
 # To add a rule: write a check_… function that calls fault once per fault,
 # and name it in the list at the end.
 set -uo pipefail
@@ -135,35 +137,64 @@ check_no_mutable_globals() {
         grep -vE '\b(kCorrectPickColor|kDontCountPickColor)\b' || true)
 }
 
-# Pool settings: the text of a key of the table (core/model/PoolSettings.cpp)
-# stands only there; code reads and writes the setting through the table's
-# typed constants. Comments may name a key; a line that uses the same text for
-# something else (a caption, a column title) stands at most two lines below a
-# comment that says "// not a setting key".
+# The lines of src/ outside the settings table that grep finds with the given
+# options and patterns, as "file:number:code" with the line's comment cut; a
+# line at most two lines below a comment that says "// not a setting key" is
+# left out.
+unexempted_lines() {
+    local table=src/core/model/PoolSettings.cpp line file rest number code
+    while IFS= read -r line; do
+        file=${line%%:*}
+        rest=${line#*:}
+        number=${rest%%:*}
+        code=${rest#*:}
+        sed -n "$((number > 2 ? number - 2 : 1)),$((number - 1))p" "$file" |
+            grep -qF '// not a setting key' && continue
+        printf '%s:%s:%s\n' "$file" "$number" "$(printf '%s\n' "$code" | sed -E 's#(^|[[:space:]])//.*$##')"
+    done < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' | grep -vxF "$table" |
+        xargs grep -nH "$@" 2>/dev/null || true)
+}
+
+# Pool settings: the text of a key of the table (core/model/PoolSettings.cpp),
+# or of a numbered family's prefix, stands only there; code reads and writes
+# the setting through the table's typed constants. Comments may name a key; a
+# line that uses the same text for something else (a caption, a column title)
+# follows a "// not a setting key" comment.
 check_setting_keys() {
-    local table keys line file rest number code
+    local table keys line place code
     table=src/core/model/PoolSettings.cpp
     [ -f "$table" ] || return 0 # a tree without the table (the script's own tests)
     keys=$(mktemp)
+    # The rows' keys ("Lock_Entries") and the numbered families' prefixes
+    # ("Entry Field Name ), each with its opening quote.
     grep -oE '\{"[^"]+", T::' "$table" | sed -E 's/^\{("[^"]+"), T::$/\1/' >"$keys"
+    grep -oE '\{"[^"]+", "[^"]*", -?[0-9]+,' "$table" | sed -E 's/^\{("[^"]+)".*$/\1/' >>"$keys"
     if [ ! -s "$keys" ]; then
         fault "$table: no keys found in the pool settings table"
     else
         while IFS= read -r line; do
-            file=${line%%:*}
-            rest=${line#*:}
-            number=${rest%%:*}
-            code=${rest#*:}
-            sed -n "$((number > 2 ? number - 2 : 1)),$((number - 1))p" "$file" |
-                grep -qF '// not a setting key' && continue
-            code=$(printf '%s\n' "$code" | sed -E 's#(^|[[:space:]])//.*$##')
-            if printf '%s\n' "$code" | grep -qFf "$keys"; then
-                fault "$file:$number: the pool key $(printf '%s\n' "$code" | grep -oFf "$keys" | head -1) is written outside the settings table (use its constant in core/model/PoolSettings.h)"
-            fi
-        done < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' | grep -vxF "$table" |
-            xargs grep -nHFf "$keys" 2>/dev/null || true)
+            place=${line%%:*}:$(cut -d: -f2 <<<"$line")
+            code=${line#*:*:}
+            printf '%s\n' "$code" | grep -qFf "$keys" || continue
+            fault "$place: the pool key \"$(printf '%s\n' "$code" | grep -oFf "$keys" | head -1 | tr -d '"')\" is written outside the settings table (use its constant in core/model/PoolSettings.h)"
+        done < <(unexempted_lines -Ff "$keys")
     fi
     rm -f "$keys"
+}
+
+# A key written out as text where the store reads or writes it would bypass
+# the settings table: a pool setting is read and written through its constant,
+# any other key (a record's, an application preference's) through a named
+# constant of the code that owns it.
+check_store_key_literals() {
+    local accessor line place code
+    accessor='(\.|->)((Get|Set)(String|Boolean|Integer|Double|Single|Color|Date|FolderItem|FolderItemNil|Array[A-Za-z]*|ListBox|Listbox|Listbox_CT|PopupMenu|Window)|DeletePref|HasKey)\((QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8|u)?\(?"'
+    while IFS= read -r line; do
+        place=${line%%:*}:$(cut -d: -f2 <<<"$line")
+        code=${line#*:*:}
+        printf '%s\n' "$code" | grep -qE "$accessor" || continue
+        fault "$place: the store key $(printf '%s\n' "$code" | grep -oE "$accessor[^\"]*\"" | head -1 | sed -E 's/^.*"([^"]*)"$/"\1"/') is written out where the store reads or writes it (a pool setting goes in the settings table, another key in a named constant)"
+    done < <(unexempted_lines -E "$accessor")
 }
 
 read_area_edges
@@ -175,6 +206,7 @@ check_one_file_writer
 check_one_message_road
 check_no_mutable_globals
 check_setting_keys
+check_store_key_literals
 
 if [ "$faults" -gt 0 ]; then
     echo "check-tree: $faults fault(s)" >&2

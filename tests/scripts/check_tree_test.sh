@@ -64,5 +64,23 @@ check message_box_in_a_window 'src/gui/a/A.cpp:1: QMessageBox' src/gui/a/A.cpp:'
 check message_box_in_the_prompter pass src/gui/platform/QtPrompter.cpp:'#include <QMessageBox>'
 check unformatted 'src/core/a/A.cpp is not formatted' src/core/a/A.cpp:'int  f( ) {return 1;}'
 
+# The settings table: a row and a numbered family.
+table=src/core/model/PoolSettings.cpp:'const BoolKey lockEntries{{"Lock_Entries", T::Boolean, "False", P::None, "", "", S::Nothing}};|const FamilyKey<QString> names{{"Entry Field Name ", "", 0, 6, T::String, "", S::Reports}};'
+check table_alone pass "$table"
+check row_key_outside_the_table 'src/core/a/A.cpp:1: the pool key "Lock_Entries"' "$table" \
+    src/core/a/A.cpp:'const QString kLock = QStringLiteral("Lock_Entries");'
+check family_prefix_outside_the_table 'src/core/a/A.cpp:1: the pool key "Entry Field Name "' "$table" \
+    src/core/a/A.cpp:'const QString name = QStringLiteral("Entry Field Name ") + QString::number(n);'
+check key_text_at_a_store_read 'src/gui/a/A.cpp:1: the store key "Brand New Key"' \
+    src/gui/a/A.cpp:'const int n = store.GetInteger(QStringLiteral("Brand New Key"), 0);'
+check key_text_at_a_store_write 'src/core/a/A.cpp:1: the store key "Other Key"' \
+    src/core/a/A.cpp:'auto written = store->SetArrayString(QLatin1String("Other Key"), {});'
+check key_text_at_a_store_delete 'src/core/a/A.cpp:1: the store key "Gone"' \
+    src/core/a/A.cpp:'auto deleted = store.DeletePref(u"Gone"_s);'
+check named_key_at_a_store_read pass \
+    src/core/a/A.cpp:'const int n = store.GetInteger(kBrandNewKey, 0);'
+check key_text_marked_as_no_setting pass \
+    src/core/a/A.cpp:'// not a setting key: a sample store in a demonstration|const int n = store.GetInteger(QStringLiteral("Demo"), 0);'
+
 [ "$failures" -eq 0 ] || exit 1
 echo "check-tree: all cases as expected"

@@ -3,16 +3,11 @@
 #include <QSet>
 
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
 
 namespace FindBracket {
-
-namespace {
-QString numbered(const char *key, int n) {
-    return QString::fromLatin1(key) + QString::number(n);
-}
-} // namespace
 
 QString fieldText(const EntryClass &entry, int field) {
     switch (field) {
@@ -28,20 +23,20 @@ QString fieldText(const EntryClass &entry, int field) {
 QList<QString> fieldNames(const FileClass &store) {
     QList<QString> names;
     for (int n = 0; n < kFieldCount; ++n)
-        names.append(store.GetString(numbered("Entry Field Name ", n), QString()));
+        names.append(PoolSettings::entryFieldNames.get(store, n));
     return names;
 }
 
 Fields storedFields(const FileClass &store) {
     Fields fields = kDefaultFields;
     for (int n = 0; n < kFieldCount; ++n)
-        fields[n] = store.GetBoolean(numbered("Find CB Value ", n), kDefaultFields[n]);
+        fields[n] = PoolSettings::findCbValue.get(store, n, kDefaultFields[n]);
     return fields;
 }
 
 void storeFields(FileClass &store, const Fields &fields) {
     for (int n = 0; n < kFieldCount; ++n)
-        store.SetBoolean(numbered("Find CB Value ", n), fields[n]);
+        PoolSettings::findCbValue.set(store, n, fields[n]);
 }
 
 QList<int> matchingEntries(const QList<EntryClass> &entries, const QString &text, const Fields &fields) {

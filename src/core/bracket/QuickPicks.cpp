@@ -8,6 +8,7 @@
 
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Progress.h"
 #include "core/pool/PoolDocument.h"
@@ -145,7 +146,7 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
         progress->end();
     if (outcome.made > 0) {
         // New IDs after the last one handed out; the pool scores the batch as it takes it.
-        qint32 id = pool.store().GetInteger(QStringLiteral("Next ID"), -1);
+        qint32 id = PoolSettings::nextId.get(pool.store());
         for (EntryClass &entry : made)
             entry.ID = ++id;
         outcome.firstNew = int(pool.entries().size());

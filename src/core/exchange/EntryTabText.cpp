@@ -6,6 +6,7 @@
 
 #include "core/exchange/ExportFile.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/TeamClass.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
@@ -51,7 +52,7 @@ QStringList headerNames(const FileClass &store, int games) {
     names.reserve(16 + games);
     names << QStringLiteral("Unique ID");
     for (int i = 0; i <= 6; ++i)
-        names << store.GetString(QStringLiteral("Entry Field Name ") + QString::number(i), QString());
+        names << PoolSettings::entryFieldNames.get(store, i);
     names << QStringLiteral("Paid") << QStringLiteral("ZiviRaz") << QStringLiteral("Bogus")
           << QStringLiteral("Score") << QStringLiteral("Upset Pts") << QStringLiteral("Best Score");
     for (int g = 1; g <= games; ++g)

@@ -6,6 +6,7 @@
 
 #include "core/exchange/ExportFile.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/TeamClass.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
@@ -21,8 +22,7 @@ bool write(QIODevice *device, const FileClass &store, const QList<EntryClass> &e
     const qsizetype freeFields = entries.isEmpty() ? 5 : entries.at(0).info.size();
     QStringList infoNames;
     for (qsizetype i = 0; i < freeFields; ++i)
-        infoNames << xmlElementName(
-            store.GetString(QStringLiteral("Entry Field Name ") + QString::number(i + 2), QString()));
+        infoNames << xmlElementName(PoolSettings::entryFieldNames.get(store, i + 2));
     QStringList pickNames;
     for (int g = 1; g <= games; ++g)
         pickNames << xmlElementName(QStringLiteral("Pick ") + QString::number(g));

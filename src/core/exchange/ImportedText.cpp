@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 
 namespace ImportedText {
@@ -48,8 +49,7 @@ void cleanEntrant(EntryClass &entry) {
 
 void fitInfoFields(EntryClass &entry, const FileClass &store) {
     for (qsizetype i = 0; i < entry.info.size(); ++i) {
-        const QString key = QStringLiteral("Entry Field Mult Lines ") + QString::number(i + 2);
-        if (!store.GetBoolean(key, false))
+        if (!PoolSettings::entryFieldsMultLines.get(store, int(i) + 2))
             entry.info[i].replace(u'\n', u' ');
     }
 }

@@ -169,13 +169,13 @@ void apply(const Staged &staged, FileClass &store, QList<TeamClass> &teams, QStr
     QList<TeamClass> read{teams.isEmpty() ? TeamClass() : teams.at(0)};
     read.append(staged.teams);
     teams = std::move(read);
-    store.SetString(QStringLiteral("Pool Teams File Year"), staged.year);
-    store.SetString(QStringLiteral("Web Entry Form Shared URL"), staged.sharedUrl);
-    store.SetString(QStringLiteral("Results DB Name"), staged.resultsName);
-    store.SetString(QStringLiteral("The Results URL"), resultsFolderUrl + staged.resultsName);
+    PoolSettings::poolTeamsFileYear.set(store, staged.year);
+    PoolSettings::webEntryFormSharedUrl.set(store, staged.sharedUrl);
+    PoolSettings::resultsDbName.set(store, staged.resultsName);
+    PoolSettings::theResultsUrl.set(store, resultsFolderUrl + staged.resultsName);
     PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
     regionName[4] = QStringLiteral("FINAL FOUR");
-    store.SetArrayString(QStringLiteral("Region Names"), regionName);
+    store.SetArrayString(PoolRecords::kRegionNames, regionName);
 }
 
 bool importPoolTeams(const QString &text, FileClass &store, QList<TeamClass> &teams, QStringList &regionName,

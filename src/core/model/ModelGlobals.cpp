@@ -187,13 +187,13 @@ bool UsingFirstFour(const FileClass &fc) {
 }
 
 qint32 getNextID(FileClass &fc) {
-    const QString key = QStringLiteral("Next ID");
-    fc.SetInteger(key, fc.GetInteger(key, -1) + 1);
-    return fc.GetInteger(key, 0);
+    const qint32 id = PoolSettings::nextId.get(fc) + 1;
+    PoolSettings::nextId.set(fc, id);
+    return id;
 }
 
 void ReAssignIDs(QList<EntryClass> &poolEntries, FileClass &fc) {
-    fc.SetInteger(QStringLiteral("Next ID"), -1);
+    PoolSettings::nextId.set(fc, -1);
     for (int p = 1; p < poolEntries.size(); ++p) {
         poolEntries[p].ID = getNextID(fc);
         BackgroundTask::yield();

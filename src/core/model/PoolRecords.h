@@ -14,6 +14,9 @@ class TeamClass;
 // codec maps the model's records onto them.
 namespace PoolRecords {
 
+// The region names, kept as a list of texts (the fifth "FINAL FOUR").
+inline const QString kRegionNames = QStringLiteral("Region Names");
+
 // Entries. A reader returns the default when the record is absent; a record
 // of the wrong length is read as far as it goes and reported in problem. A
 // record holds games picks: TallyhouseGlobals::kAppNumberOfGames (67) when games

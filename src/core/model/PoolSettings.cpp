@@ -60,6 +60,10 @@ const BoolKey guiBktCorrectAndIncorrect{{"GUI Bkt Correct & Incorrect", T::Boole
                                          S::Nothing}};
 const BoolKey verifyBrackets{{"Verify Brackets", T::Boolean, "True", P::Appearance, "cbVerifyBrackets",
                               "Verify Brackets are complete", S::Nothing}};
+const ColorKey backgroundAppearanceColor{
+    {"Background Appearance Color", T::Color, "E9E9E9", P::None, "", "", S::Nothing}};
+const ColorKey correctPickColor{{"kCorrectPickColor", T::Color, "", P::None, "", "", S::Nothing}};
+const ColorKey dontCountPickColor{{"kDontCountPickColor", T::Color, "", P::None, "", "", S::Nothing}};
 const IntKey backgroundAppearanceState{
     {"Background Appearance State", T::Integer, "2", P::Appearance, "puBackground_State", "", S::Nothing}};
 namespace {
@@ -212,6 +216,82 @@ const Setting baselinesWindow{"Baselines Window", T::Bounds, "", P::None, "", ""
 const WholesKey reportsCompareIdArray{
     {"Reports Compare ID Array", T::IntegerArray, "", P::None, "", "", S::Nothing}};
 const Setting webSiteFolder{"Web Site Folder", T::Folder, "", P::None, "", "", S::Nothing};
+const IntKey splitterDatabasePosition{
+    {"Splitter Database Position", T::Integer, "407", P::None, "", "", S::Nothing}};
+const IntKey splitterBracketPosition{
+    {"Splitter Bracket Position", T::Integer, "140", P::None, "", "", S::Nothing}};
+const IntKey ssReportsHorz{{"ssReportsHorz", T::Integer, "-1", P::None, "", "", S::Nothing}};
+const IntKey ssReportsVert{{"ssReportsVert", T::Integer, "200", P::None, "", "", S::Nothing}};
+const IntKey lastSelectedReport{{"Last Selected Report", T::Integer, "-1", P::None, "", "", S::Nothing}};
+const TextKey lastFilter{{"Last Filter", T::String, "htm", P::None, "", "", S::Nothing}};
+const BoolKey subReportsOnOnePage{
+    {"Sub Reports on One Page", T::Boolean, "True", P::None, "", "", S::Reports}};
+const FamilyKey<QString> editfieldReport{{"Editfield Report (", ")", 0, -1, T::String, "", S::Nothing}};
+// Kept by opening and saving
+const IntKey nextId{{"Next ID", T::Integer, "-1", P::None, "", "", S::Nothing}};
+const TextKey applicationName{{"Application Name", T::String, "", P::None, "", "", S::Nothing}};
+// Read with the running program's version as its default.
+const TextKey applicationVersion{{"Tallyhouse 2014 Version", T::String, "", P::None, "", "", S::Nothing}};
+const BoolKey fileCreatedDateHasBeenSet{
+    {"File Created Date Has Been Set", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey playinGame{{"Playin Game", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const IntKey playinNextSeed{{"Playin NextSeed", T::Integer, "2", P::None, "", "", S::Nothing}};
+// Stored with the team list
+const TextKey poolTeamsFileYear{{"Pool Teams File Year", T::String, "2007", P::None, "", "", S::Nothing}};
+const TextKey webEntryFormSharedUrl{
+    {"Web Entry Form Shared URL", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey resultsDbName{{"Results DB Name", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey theResultsUrl{{"The Results URL", T::String, "", P::None, "", "", S::Nothing}};
+// The web entry form; the rows with an empty default are read with a default
+// known only at run time (see the header).
+const TextKey webEntryEmail{{"WebEntry Email", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey webEntryTitle{{"WebEntry Title", T::String, "Tallyhouse 2014", P::None, "", "", S::Nothing}};
+const TextKey webEntryRedirectUrl{{"WebEntry Redirect URL", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey webEntryRules{{"WebEntry Rules", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey webEntryRulesNoSubmit{{"WebEntry Rules No Submit", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey webEntryTieText{{"WebEntry Tie Text", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey webEntryMailServer{{"WebEntry Mail Server", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey webEntryAspScriptUrl{
+    {"Web Entry Advanced ASP Script URL", T::String, "SendMail_WebEntry.asp", P::None, "", "", S::Nothing}};
+const TextKey webEntryPhpActionUrl{
+    {"WebEntry PHP Action URL", T::String, "SendMail_WebEntry.php", P::None, "", "", S::Nothing}};
+const IntKey webEntryScriptTypeIndex{
+    {"WebEntry Script Type Index", T::Integer, "1", P::None, "", "", S::Nothing}};
+const IntKey webEntryMethod{{"WebEntry Method", T::Integer, "1", P::None, "", "", S::Nothing}};
+const IntKey webEntryDatabaseOption{
+    {"WebEntry Database Option 2014", T::Integer, "2", P::None, "", "", S::Nothing}};
+const BoolKey webEntryFormTemplateHorizontal{
+    {"Web Entry Form Template Horizontal", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey webEntryConfirmEmail{
+    {"WebEntry Confirm Email", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey webEntryValidateEmail{
+    {"WebEntry Validate Email", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey webEntryShowSubmitButton1{
+    {"Web Entry Form Show Submit Button1", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const BoolKey webEntryShowSubmitButton2{
+    {"Web Entry Form Show Submit Button2", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const BoolKey webEntryShowFavoritesButton{
+    {"Web Entry Form Show Favorites Button", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const BoolKey webEntryFillToTheResults{
+    {"Web Entry Form Fill to The Results", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const IntKey webEntryLimitGamesNumber{
+    {"Web Entry Form Limit Games Number", T::Integer, "63", P::None, "", "", S::Nothing}};
+const FamilyKey<bool> webEntryIncludeField{
+    {"WebEntry Include Field ", "", 2, 6, T::Boolean, "False", S::Nothing}};
+const FamilyKey<bool> webEntryRequiredField{
+    {"WebEntry Required Field ", "", 2, 6, T::Boolean, "False", S::Nothing}};
+const FamilyKey<bool> findCbValue{{"Find CB Value ", "", 0, 6, T::Boolean, "False", S::Nothing}};
+// The online database account
+const TextKey dbPoolMgrKey{{"DB poolMgrKey", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey dbPoolMgrId{{"DB poolMgrID", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey dbPoolFileId{{"DB poolFileID", T::String, "", P::None, "", "", S::Nothing}};
+// The numbered families
+const FamilyKey<QString> entryFieldNames{
+    {"Entry Field Name ", "", 0, kEntryFields - 1, T::String, "", S::Reports}};
+const FamilyKey<bool> entryFieldsMultLines{
+    {"Entry Field Mult Lines ", "", 0, kEntryFields - 1, T::Boolean, "False", S::Reports}};
+const FamilyKey<bool> includeInfoOnBracketsFamily{
+    {"Include Info", " on Brackets", 0, kBracketInfoFields - 1, T::Boolean, "False", S::Reports}};
 
 #undef TH_HEADER_XML
 #undef TH_FOOTER_XML
@@ -249,6 +329,9 @@ const QList<Setting> &all() {
         list << guiBktCorrectAndIncorrect;
         list << verifyBrackets;
         list << backgroundAppearanceState;
+        list << backgroundAppearanceColor;
+        list << correctPickColor;
+        list << dontCountPickColor;
         for (const Setting &s : kEntryFieldNames)
             list << s;
         for (const Setting &s : kEntryFieldMultLines)
@@ -312,6 +395,46 @@ const QList<Setting> &all() {
         list << baselinesWindow;
         list << reportsCompareIdArray;
         list << webSiteFolder;
+        list << splitterDatabasePosition;
+        list << splitterBracketPosition;
+        list << ssReportsHorz;
+        list << ssReportsVert;
+        list << lastSelectedReport;
+        list << lastFilter;
+        list << subReportsOnOnePage;
+        list << nextId;
+        list << applicationName;
+        list << applicationVersion;
+        list << fileCreatedDateHasBeenSet;
+        list << playinGame;
+        list << playinNextSeed;
+        list << poolTeamsFileYear;
+        list << webEntryFormSharedUrl;
+        list << resultsDbName;
+        list << theResultsUrl;
+        list << webEntryEmail;
+        list << webEntryTitle;
+        list << webEntryRedirectUrl;
+        list << webEntryRules;
+        list << webEntryRulesNoSubmit;
+        list << webEntryTieText;
+        list << webEntryMailServer;
+        list << webEntryAspScriptUrl;
+        list << webEntryPhpActionUrl;
+        list << webEntryScriptTypeIndex;
+        list << webEntryMethod;
+        list << webEntryDatabaseOption;
+        list << webEntryFormTemplateHorizontal;
+        list << webEntryConfirmEmail;
+        list << webEntryValidateEmail;
+        list << webEntryShowSubmitButton1;
+        list << webEntryShowSubmitButton2;
+        list << webEntryShowFavoritesButton;
+        list << webEntryFillToTheResults;
+        list << webEntryLimitGamesNumber;
+        list << dbPoolMgrKey;
+        list << dbPoolMgrId;
+        list << dbPoolFileId;
         return list;
     }();
     return settings;
@@ -322,6 +445,23 @@ const Setting *find(const QString &key) {
         if (key.compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
+}
+
+const QList<const Family *> &families() {
+    static const QList<const Family *> list{
+        &entryFieldNames, &entryFieldsMultLines, &includeInfoOnBracketsFamily,
+        &editfieldReport, &webEntryIncludeField, &webEntryRequiredField,
+        &findCbValue};
+    return list;
+}
+
+Stale staleness(const QString &storedKey) {
+    if (const Setting *s = owner(storedKey))
+        return s->stale;
+    for (const Family *f : families())
+        if (f->indexOf(storedKey) >= 0)
+            return f->stale;
+    return Stale::Nothing;
 }
 
 const Setting *owner(const QString &storedKey) {
@@ -349,6 +489,8 @@ template <typename T> T Key<T>::get(const FileClass &store) const {
         return store.GetDouble(name(), defaultDouble(*this));
     else if constexpr (std::is_same_v<T, QString>)
         return store.GetString(name(), defaultText(*this));
+    else if constexpr (std::is_same_v<T, RgbColor>)
+        return store.GetColor(name(), defaultColor(*this));
     else {
         T values;
         for (double v : defaultDoubles(*this))
@@ -356,6 +498,17 @@ template <typename T> T Key<T>::get(const FileClass &store) const {
         read(store, values);
         return values;
     }
+}
+
+template <typename T> bool Key<T>::present(const FileClass &store) const {
+    if constexpr (std::is_same_v<T, QList<double>> || std::is_same_v<T, QList<qint32>>)
+        return store.HasKey(FileClass::countKey(name()));
+    else
+        return store.HasKey(name());
+}
+
+template <typename T> T Key<T>::get(const FileClass &store, const T &whenAbsent) const {
+    return present(store) ? get(store) : whenAbsent;
 }
 
 template <typename T> void Key<T>::set(FileClass &store, const T &value) const {
@@ -367,6 +520,8 @@ template <typename T> void Key<T>::set(FileClass &store, const T &value) const {
         store.SetDouble(name(), value);
     else if constexpr (std::is_same_v<T, QString>)
         store.SetString(name(), value);
+    else if constexpr (std::is_same_v<T, RgbColor>)
+        store.SetColor(name(), value);
     else if constexpr (std::is_same_v<T, QList<double>>)
         store.SetArrayDouble(name(), value);
     else
@@ -390,6 +545,57 @@ template struct Key<double>;
 template struct Key<QString>;
 template struct Key<QList<double>>;
 template struct Key<QList<qint32>>;
+template struct Key<RgbColor>;
+
+// ---------------------------------------------------------------- families
+
+QString Family::name(int index) const {
+    return QLatin1String(prefix) + QString::number(index) + QLatin1String(suffix);
+}
+
+int Family::indexOf(const QString &storedKey) const {
+    const QLatin1String head(prefix);
+    const QLatin1String tail(suffix);
+    if (storedKey.size() <= head.size() + tail.size() || !storedKey.startsWith(head, Qt::CaseInsensitive) ||
+        !storedKey.endsWith(tail, Qt::CaseInsensitive))
+        return -1;
+    const QStringView digits =
+        QStringView(storedKey).sliced(head.size(), storedKey.size() - head.size() - tail.size());
+    for (const QChar c : digits)
+        if (!c.isDigit() || c.unicode() > 127)
+            return -1;
+    if (digits.size() > 1 && digits.front() == u'0')
+        return -1; // written without leading zeros
+    bool ok = false;
+    const int index = digits.toInt(&ok);
+    if (!ok || index < first || (last >= 0 && index > last))
+        return -1;
+    return index;
+}
+
+template <typename T> T FamilyKey<T>::get(const FileClass &store, int index) const {
+    if constexpr (std::is_same_v<T, bool>)
+        return store.GetBoolean(name(index), QLatin1String(whenAbsent) == QLatin1String("True"));
+    else
+        return store.GetString(name(index), QString::fromUtf8(whenAbsent));
+}
+
+template <typename T> T FamilyKey<T>::get(const FileClass &store, int index, const T &whenAbsent) const {
+    if constexpr (std::is_same_v<T, bool>)
+        return store.GetBoolean(name(index), whenAbsent);
+    else
+        return store.GetString(name(index), whenAbsent);
+}
+
+template <typename T> void FamilyKey<T>::set(FileClass &store, int index, const T &value) const {
+    if constexpr (std::is_same_v<T, bool>)
+        store.SetBoolean(name(index), value);
+    else
+        store.SetString(name(index), value);
+}
+
+template struct FamilyKey<bool>;
+template struct FamilyKey<QString>;
 
 bool defaultBoolean(const Setting &setting) {
     return QLatin1String(setting.defaultValue) == QLatin1String("True");
@@ -397,6 +603,10 @@ bool defaultBoolean(const Setting &setting) {
 
 double defaultDouble(const Setting &setting) {
     return Globals::Val(QString::fromUtf8(setting.defaultValue));
+}
+
+RgbColor defaultColor(const Setting &setting) {
+    return RgbColor::fromRgb(QString::fromLatin1(setting.defaultValue).toUInt(nullptr, 16));
 }
 
 QList<double> defaultDoubles(const Setting &setting) {
@@ -437,6 +647,12 @@ void writeDefault(FileClass &store, const Setting &setting) {
         store.SetArrayInteger(key, values);
         break;
     }
+    case Type::Color:
+        if (*setting.defaultValue)
+            store.SetColor(key, defaultColor(setting));
+        else
+            store.DeletePref(key); // known only at run time
+        break;
     case Type::Bounds:
     case Type::Folder:
         store.DeletePref(key); // none

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/store/RgbColor.h"
+
 class FileClass;
 
 // Every setting of a pool, in one table: its key, its value type, its
@@ -20,7 +22,7 @@ class FileClass;
 // those records and are not in the table.
 namespace PoolSettings {
 
-enum class Type { Boolean, Integer, Double, String, DoubleArray, IntegerArray, Bounds, Folder };
+enum class Type { Boolean, Integer, Double, String, DoubleArray, IntegerArray, Bounds, Folder, Color };
 
 // Pages of the preferences, in page order; None for a setting that no page shows.
 enum class Page {
@@ -44,7 +46,7 @@ enum class Stale { Nothing, Reports, Scores };
 struct Setting {
     const char *key;
     Type type;
-    const char *defaultValue; // "True"/"False", a number, a text, or numbers joined by ","
+    const char *defaultValue; // "True"/"False", a number, a text, numbers joined by "," or a colour "RRGGBB"
     Page page;
     // The control that shows it on its page ("" when a panel of its own does)
     // and that control's caption ("" when it has none).
@@ -55,12 +57,18 @@ struct Setting {
     QString name() const { return QLatin1String(key); }
 };
 
-// A setting read and written as a T: bool, qint32, double, QString or a list
-// of doubles or whole numbers. get() gives the table's default when the pool
+// A setting read and written as a T: bool, qint32, double, QString, a colour
+// or a list of doubles or whole numbers. get() gives the table's default when the pool
 // lacks the key.
 template <typename T> struct Key : Setting {
     T get(const FileClass &store) const;
+    // For a key whose default is known only at run time (the row's default is
+    // then empty, and its comment names the value): whenAbsent while the pool
+    // lacks the key.
+    T get(const FileClass &store, const T &whenAbsent) const;
     void set(FileClass &store, const T &value) const;
+    // True when the pool holds the key (a list: its count).
+    bool present(const FileClass &store) const;
     // Reads into values; for a list its elements stand for the absent ones,
     // and false comes with the reason when the stored count cannot be trusted
     // (values then untouched).
@@ -73,6 +81,7 @@ extern template struct Key<double>;
 extern template struct Key<QString>;
 extern template struct Key<QList<double>>;
 extern template struct Key<QList<qint32>>;
+extern template struct Key<RgbColor>;
 
 using BoolKey = Key<bool>;
 using IntKey = Key<qint32>;
@@ -80,6 +89,36 @@ using DoubleKey = Key<double>;
 using TextKey = Key<QString>;
 using NumbersKey = Key<QList<double>>;
 using WholesKey = Key<QList<qint32>>;
+using ColorKey = Key<RgbColor>;
+
+// A numbered family of keys: prefix + index in decimal + suffix ("Entry Field
+// Name 3", "Editfield Report (12)"), index first to last (last < 0: no upper
+// bound). whenAbsent is what a reader gets while the pool lacks the key of an
+// index; it can differ from what a new pool is seeded with, which the rows of
+// a family with a page hold one per index.
+struct Family {
+    const char *prefix;
+    const char *suffix;
+    int first;
+    int last;
+    Type type;
+    const char *whenAbsent;
+    Stale stale;
+
+    QString name(int index) const;
+    // The index of a stored key of the family (letter case ignored), or -1.
+    int indexOf(const QString &storedKey) const;
+};
+
+template <typename T> struct FamilyKey : Family {
+    T get(const FileClass &store, int index) const;
+    // whenAbsent in place of the family's own (a default known only at run time).
+    T get(const FileClass &store, int index, const T &whenAbsent) const;
+    void set(FileClass &store, int index, const T &value) const;
+};
+
+extern template struct FamilyKey<bool>;
+extern template struct FamilyKey<QString>;
 
 // Teams
 extern const TextKey firstFourNextTeamIndexes;
@@ -101,10 +140,20 @@ extern const BoolKey displayHelpTags;
 extern const BoolKey guiBktCorrectAndIncorrect;
 extern const BoolKey verifyBrackets;
 extern const IntKey backgroundAppearanceState;
+// The colours, stored the moment the manager picks one (no page default).
+extern const ColorKey backgroundAppearanceColor;
+extern const ColorKey correctPickColor;   // default: TallyhouseGlobals::kCorrectPickColor
+extern const ColorKey dontCountPickColor; // default: TallyhouseGlobals::kDontCountPickColor
 // Field names: "Entry Field Name 0" to 6 and "Entry Field Mult Lines 0" to 6.
+// The rows (entryFieldName(i), entryFieldMultLines(i)) hold what a new pool is
+// seeded with and what the preferences show; the families give what every
+// other reader gets from a pool that lacks the key: the empty name, and a
+// field on one line.
 constexpr int kEntryFields = 7;
 const TextKey &entryFieldName(int index);
 const BoolKey &entryFieldMultLines(int index);
+extern const FamilyKey<QString> entryFieldNames;
+extern const FamilyKey<bool> entryFieldsMultLines;
 // Payouts
 extern const TextKey entryFee;
 extern const TextKey ziviRazEntryFee;
@@ -135,6 +184,7 @@ extern const BoolKey includeEmailLinkOnBrackets;
 // "Include Info0 on Brackets" to "Include Info4 on Brackets".
 constexpr int kBracketInfoFields = 5;
 const BoolKey &includeInfoOnBrackets(int index);
+extern const FamilyKey<bool> includeInfoOnBracketsFamily;
 extern const BoolKey webDisplayDate;
 extern const BoolKey webDisplayTime;
 extern const BoolKey finalFourCompactFormat;
@@ -172,16 +222,76 @@ extern const IntKey baselinesWindowPanelIndex;
 extern const Setting baselinesWindow; // window bounds
 extern const WholesKey reportsCompareIdArray;
 extern const Setting webSiteFolder; // a folder
+extern const IntKey splitterDatabasePosition;
+extern const IntKey splitterBracketPosition; // default: the splitter's place now
+extern const IntKey ssReportsHorz;           // -1: the splitter stays where it is
+extern const IntKey ssReportsVert;
+extern const IntKey lastSelectedReport;
+extern const TextKey lastFilter;
+extern const BoolKey subReportsOnOnePage;
+// "Editfield Report (n)": the content of the custom report at index n.
+extern const FamilyKey<QString> editfieldReport;
+// Kept by opening and saving
+extern const IntKey nextId; // the last entry ID handed out; -1 for none yet
+extern const TextKey applicationName;
+extern const TextKey applicationVersion; // default: the running program's version
+extern const BoolKey fileCreatedDateHasBeenSet;
+extern const BoolKey playinGame;    // read when converting an earlier edition's pool
+extern const IntKey playinNextSeed; // read when converting an earlier edition's pool
+// Stored with the team list
+extern const TextKey poolTeamsFileYear;
+extern const TextKey webEntryFormSharedUrl;
+extern const TextKey resultsDbName;
+extern const TextKey theResultsUrl;
+// The web entry form
+extern const TextKey webEntryEmail; // default: "SMTP Email Address"
+extern const TextKey webEntryTitle;
+extern const TextKey webEntryRedirectUrl;   // default: the maker's server's root address
+extern const TextKey webEntryRules;         // default: WebEntryForm::kRulesText
+extern const TextKey webEntryRulesNoSubmit; // default: WebEntryForm::kRulesNoSubmit
+extern const TextKey webEntryTieText;       // default: the field's text now
+extern const TextKey webEntryMailServer;
+extern const TextKey webEntryAspScriptUrl;
+extern const TextKey webEntryPhpActionUrl;
+extern const IntKey webEntryScriptTypeIndex;
+extern const IntKey webEntryMethod;
+extern const IntKey webEntryDatabaseOption;
+extern const BoolKey webEntryFormTemplateHorizontal;
+extern const BoolKey webEntryConfirmEmail;  // default: the box's state now
+extern const BoolKey webEntryValidateEmail; // default: the box's state now
+extern const BoolKey webEntryShowSubmitButton1;
+extern const BoolKey webEntryShowSubmitButton2;
+extern const BoolKey webEntryShowFavoritesButton;
+extern const BoolKey webEntryFillToTheResults;
+// 63; read with 48 when the manager turns the limit on.
+extern const IntKey webEntryLimitGamesNumber;
+// "WebEntry Include Field n" and "WebEntry Required Field n", n = 2 to 6;
+// read with the box's state now as the default.
+extern const FamilyKey<bool> webEntryIncludeField;
+extern const FamilyKey<bool> webEntryRequiredField;
+// "Find CB Value n", n = 0 to 6: the fields Find searches; read with the
+// sheet's first state (name and e-mail) as the default.
+extern const FamilyKey<bool> findCbValue;
+// The online database account
+extern const TextKey dbPoolMgrKey;
+extern const TextKey dbPoolMgrId;
+extern const TextKey dbPoolFileId;
 
 const QList<Setting> &all();
+// Every numbered family.
+const QList<const Family *> &families();
 // The setting under key (letter case ignored); nullptr when none.
 const Setting *find(const QString &key);
 // The setting that a stored key belongs to: the key itself, or for a list
 // its count key ("K NElements") and its elements ("K(i)"); nullptr when none.
 const Setting *owner(const QString &storedKey);
+// What a change of the stored key makes stale: its row's, else its family's;
+// nothing for a key the table does not hold.
+Stale staleness(const QString &storedKey);
 // The default of a setting as a typed value.
 bool defaultBoolean(const Setting &setting);
 double defaultDouble(const Setting &setting);
+RgbColor defaultColor(const Setting &setting);
 QList<double> defaultDoubles(const Setting &setting);
 QString defaultText(const Setting &setting);
 

@@ -4,10 +4,13 @@
 
 #include <limits>
 
+#include "core/baselines/Baselines.h"
 #include "core/exchange/ImportedText.h"
 #include "core/model/BracketCheck.h"
 #include "core/model/BracketTopology.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
+#include "core/store/FileClass.h"
 
 namespace EntryImports {
 
@@ -50,7 +53,7 @@ private:
 };
 
 qint32 nextIDCounter(const PoolDocument &pool) {
-    return pool.store().GetInteger(QStringLiteral("Next ID"), -1);
+    return PoolSettings::nextId.get(pool.store());
 }
 
 QString count(int n, const char *one, const char *many) {
@@ -268,8 +271,7 @@ Report commitPoolFile(PoolDocument &pool, PoolFileImport::Staged staged) {
         return report;
     const QString impossible = clearImpossiblePicks(pool, staged.entries, staged.clearedIn);
     fitInfoFields(pool, staged.entries);
-    const qint32 baselines =
-        qMax(0, pool.store().GetInteger(QStringLiteral("Baseline Listbox Contents NRows"), 0));
+    const qint32 baselines = qMax(0, pool.store().GetInteger(FileClass::rowCountKey(Baselines::kListKey), 0));
     IdDrawer ids(pool.entries(), nextIDCounter(pool));
     for (EntryClass &entry : staged.entries) {
         entry.ID = ids.draw();

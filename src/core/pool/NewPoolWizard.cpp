@@ -1,5 +1,6 @@
 #include "core/pool/NewPoolWizard.h"
 
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
@@ -43,11 +44,11 @@ const std::array<NewPoolWizard::Field, NewPoolWizard::kFields> &NewPoolWizard::f
 }
 
 QString NewPoolWizard::fieldNameKey(int index) {
-    return QStringLiteral("Entry Field Name ") + QString::number(index);
+    return PoolSettings::entryFieldNames.name(index);
 }
 
 QString NewPoolWizard::multilineKey(int index) {
-    return QStringLiteral("Entry Field Mult Lines ") + QString::number(index);
+    return PoolSettings::entryFieldsMultLines.name(index);
 }
 
 NewPoolWizard::NewPoolWizard(PoolDocument &document) : doc_(document) {

@@ -66,8 +66,8 @@ void Check2011Compatibility(FileClass &store, QList<TeamClass> &teams, QList<Ent
     }
 
     QString firstFour = QStringLiteral(",,,");
-    if (store.GetBoolean(QStringLiteral("Playin Game"), false)) {
-        const qint32 slot = store.GetInteger(QStringLiteral("Playin NextSeed"), 2);
+    if (PoolSettings::playinGame.get(store)) {
+        const qint32 slot = PoolSettings::playinNextSeed.get(store);
         qint32 team = 0;
         firstFour = SetFirstFourFor2011(slot, team);
         if (team >= 65 && team <= kTeams) {

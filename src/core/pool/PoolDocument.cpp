@@ -35,6 +35,9 @@
 namespace {
 const QString kPoolEntries = QStringLiteral("Pool Entries");
 const QString kPoolTeams = QStringLiteral("Pool Teams");
+// Written at each save, read by nobody.
+const QString kFileCreatedDate = QStringLiteral("File Created Date");
+const QString kDateModified = QStringLiteral("Date Modified");
 const QString kPoolExtension = QStringLiteral(".thl");
 const QString kLoadError = QStringLiteral("ERROR: Problem in InitializeAndLoadControls function.");
 constexpr int kCurrentGames = TallyhouseGlobals::kAppNumberOfGames;
@@ -81,8 +84,8 @@ QString PoolDocument::applicationVersion() {
 }
 
 qint32 PoolDocument::getNextID(FileClass &store) {
-    const qint32 id = store.GetInteger(QStringLiteral("Next ID"), -1) + 1;
-    store.SetInteger(QStringLiteral("Next ID"), id);
+    const qint32 id = PoolSettings::nextId.get(store) + 1;
+    PoolSettings::nextId.set(store, id);
     return id;
 }
 
@@ -129,8 +132,8 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     store_.DeletePref(QLatin1String(ThCrypt::kCheckKey));
     store_.theFile = QFileInfo(path).absoluteFilePath();
 
-    if (!store_.GetString(QStringLiteral("Application Name"), QString())
-             .contains(QLatin1String("Tallyhouse"), Qt::CaseInsensitive)) {
+    if (!PoolSettings::applicationName.get(store_).contains(QLatin1String("Tallyhouse"),
+                                                            Qt::CaseInsensitive)) {
         store_.theFile.clear();
         result.status = OpenStatus::NotAPool;
         result.message = notCompatibleMessage(path);
@@ -159,13 +162,13 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     if (plainText)
         GetDefaultPreferences();
 
-    if (store_.GetString(QStringLiteral("Results DB Name"), QString()).isEmpty()) {
-        QString name = store_.GetString(QStringLiteral("The Results URL"), QString());
+    if (PoolSettings::resultsDbName.get(store_).isEmpty()) {
+        QString name = PoolSettings::theResultsUrl.get(store_);
         name = name.mid(name.lastIndexOf(u'/') + 1);
         const qsizetype ext = name.indexOf(QStringLiteral(".txt"));
         if (ext >= 0)
             name.truncate(ext);
-        store_.SetString(QStringLiteral("Results DB Name"), name);
+        PoolSettings::resultsDbName.set(store_, name);
     }
 
     if (!InitializeAndLoadControls()) {
@@ -180,7 +183,7 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     reportsLoaded_ = ReportRecords::Get_Report_Array(store_, QStringLiteral("Reports"), reports_);
     untitledEarlier_ = false;
 
-    const QString version = store_.GetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
+    const QString version = PoolSettings::applicationVersion.get(store_, applicationVersion());
     if (QString::compare(version, QStringLiteral("0.0.0"), Qt::CaseInsensitive) < 0) {
         store_.theFile.clear();
         untitledEarlier_ = true;
@@ -257,7 +260,7 @@ bool PoolDocument::InitializeAndLoadControls() {
         return false;
     }
     QStringList regions = regionNames_;
-    if (!store_.GetArrayString(QStringLiteral("Region Names"), regions, &problem)) {
+    if (!store_.GetArrayString(PoolRecords::kRegionNames, regions, &problem)) {
         message_ = kLoadError;
         explanation_ = problem;
         return false;
@@ -300,9 +303,9 @@ bool PoolDocument::InitializeAndLoadControls() {
         entry.finish.resize(qBound(0, places, 1000) + 1);
 
     TallyhouseGlobals::kDontCountPickColor =
-        store_.GetColor(QStringLiteral("kDontCountPickColor"), TallyhouseGlobals::kDontCountPickColor);
+        PoolSettings::dontCountPickColor.get(store_, TallyhouseGlobals::kDontCountPickColor);
     TallyhouseGlobals::kCorrectPickColor =
-        store_.GetColor(QStringLiteral("kCorrectPickColor"), TallyhouseGlobals::kCorrectPickColor);
+        PoolSettings::correctPickColor.get(store_, TallyhouseGlobals::kCorrectPickColor);
 
     teams_ = std::move(teams);
     regionNames_ = std::move(regions);
@@ -358,23 +361,22 @@ PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const Windo
     message_.clear();
     explanation_.clear();
     PoolRecords::Set_TH_Array_Entry(store_, kPoolEntries, entries_);
-    store_.SetInteger(QStringLiteral("Splitter Database Position"),
-                      window.splitterDatabase.value_or(
-                          store_.GetInteger(QStringLiteral("Splitter Database Position"), 407)));
+    PoolSettings::splitterDatabasePosition.set(
+        store_, window.splitterDatabase.value_or(PoolSettings::splitterDatabasePosition.get(store_)));
     if (reportsLoaded_)
         ReportRecords::Set_Report_Array(store_, QStringLiteral("Reports"), reports_);
-    store_.SetString(QStringLiteral("Tallyhouse 2014 Version"), applicationVersion());
+    PoolSettings::applicationVersion.set(store_, applicationVersion());
     if (window.bounds)
         store_.SetWindow(PoolSettings::bracketWindow.name(), window.bounds);
     PoolSettings::pagePanelValue.set(store_, window.page == 1 ? 0 : window.page);
 
     const QDateTime now = QDateTime::currentDateTime();
-    if (!store_.GetBoolean(QStringLiteral("File Created Date Has Been Set"), false)) {
-        store_.SetDate(QStringLiteral("File Created Date"), now);
-        store_.SetBoolean(QStringLiteral("File Created Date Has Been Set"), true);
+    if (!PoolSettings::fileCreatedDateHasBeenSet.get(store_)) {
+        store_.SetDate(kFileCreatedDate, now);
+        PoolSettings::fileCreatedDateHasBeenSet.set(store_, true);
     }
-    store_.SetDate(QStringLiteral("Date Modified"), now);
-    store_.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
+    store_.SetDate(kDateModified, now);
+    PoolSettings::applicationName.set(store_, QStringLiteral("Tallyhouse 2014"));
 
     const QFileInfo target(path);
     const bool writable =
@@ -420,20 +422,24 @@ void PoolDocument::changed(Stale stale) {
 }
 
 void PoolDocument::changeSettings(const std::function<void(FileClass &)> &edit) {
-    const FileClass before = store_;
-    edit(store_);
-    // What the change makes stale follows from the keys it changed.
-    Stale stale = Stale::Nothing;
-    auto note = [&stale](const QString &key) {
-        if (const PoolSettings::Setting *setting = PoolSettings::owner(key))
-            stale = std::max(stale, setting->stale);
-    };
-    for (const QString &key : store_.Keys())
-        if (!before.HasKey(key) || before.GetString(key, QString()) != store_.GetString(key, QString()))
-            note(key);
-    for (const QString &key : before.Keys())
-        if (!store_.HasKey(key))
-            note(key);
+    // Only the keys the edit wrote or deleted are compared with what they held.
+    // The store keeps one journal at a time: an edit writes the store it is
+    // given and starts no other change of the document.
+    FileClass::Journal journal;
+    {
+        struct Recording {
+            FileClass &store;
+            ~Recording() { store.stopRecording(); }
+        } recording{store_};
+        store_.record(&journal);
+        edit(store_);
+    }
+    // What the change makes stale follows from the keys it changed; a store
+    // replaced as a whole may have changed anything.
+    Stale stale = journal.replaced ? Stale::Scores : Stale::Nothing;
+    for (auto it = journal.before.cbegin(); it != journal.before.cend() && stale != Stale::Scores; ++it)
+        if (store_.storedValue(it.key()) != it.value())
+            stale = std::max(stale, PoolSettings::staleness(it.key()));
     changed(stale);
 }
 
@@ -603,7 +609,7 @@ void PoolDocument::SetTeams(const QList<TeamClass> &teams, const QStringList &re
     teams_ = teams;
     regionNames_ = regionNames;
     PoolRecords::Set_TH_Array_Team(store_, kPoolTeams, teams_);
-    store_.SetArrayString(QStringLiteral("Region Names"), regionNames_);
+    store_.SetArrayString(PoolRecords::kRegionNames, regionNames_);
     changed(Stale::Scores);
 }
 
@@ -628,7 +634,7 @@ bool PoolDocument::ApplyTeamsChange(const TeamsChange &change) {
     while (regionNames_.size() < 5)
         regionNames_.append(QString());
     PoolRecords::Set_TH_Array_Team(store_, kPoolTeams, teams_);
-    store_.SetArrayString(QStringLiteral("Region Names"), regionNames_);
+    store_.SetArrayString(PoolRecords::kRegionNames, regionNames_);
     const QString stored = TallyhouseGlobals::FirstFourIndexes(store_);
     const bool moved =
         TeamsLayout::EliminateFirstFourFromPicks(entries_, stored, change.firstFour, change.firstFourOn);
@@ -811,7 +817,7 @@ bool PoolDocument::Check_Baselines() {
 // ---------------------------------------------------------------- official results
 
 QString PoolDocument::resultsRequestName() const {
-    QString name = store_.GetString(QStringLiteral("Results DB Name"), QString());
+    QString name = PoolSettings::resultsDbName.get(store_);
     if (topology().usesFirstFour())
         name += QStringLiteral("_FirstFour");
     return name;
@@ -981,13 +987,12 @@ void PoolDocument::keepReports(const QList<ReportClass> &reports) {
 }
 
 void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) {
-    store_.SetString(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'),
-                     text);
+    PoolSettings::editfieldReport.set(store_, reportIndex, text);
     SetSaved(false);
 }
 
 void PoolDocument::deleteCustomReportText(qint32 reportIndex) {
-    removeSetting(QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')'));
+    removeSetting(PoolSettings::editfieldReport.name(reportIndex));
 }
 
 void PoolDocument::setTemplateText(const QString &templateName, const QString &text) {
@@ -996,7 +1001,7 @@ void PoolDocument::setTemplateText(const QString &templateName, const QString &t
 }
 
 void PoolDocument::setLastSelectedReport(qint32 row) {
-    store_.SetInteger(QStringLiteral("Last Selected Report"), row);
+    PoolSettings::lastSelectedReport.set(store_, row);
 }
 
 // ---------------------------------------------------------------- imports
@@ -1036,5 +1041,5 @@ void PoolDocument::replaceEntriesAt(QList<QPair<int, EntryClass>> changed) {
 }
 
 void PoolDocument::setNextIDCounter(qint32 lastHandedOut) {
-    store_.SetInteger(QStringLiteral("Next ID"), lastHandedOut);
+    PoolSettings::nextId.set(store_, lastHandedOut);
 }

@@ -41,8 +41,8 @@ const Alias kAliases[] = {
      "BracketTemplate_vert.htm"},
     {"BracketJavaTemplate.htm", PoolSettings::useHorizontalBrackets.key, "BracketJavaTemplate_horz.htm",
      "BracketJavaTemplate_vert.htm"},
-    {"WebEntryTemplate.htm", "Web Entry Form Template Horizontal", "TH_WebEntryForm_Template_2014_Horz.html",
-     "TH_WebEntryForm_Template_2014_Vert.html"},
+    {"WebEntryTemplate.htm", PoolSettings::webEntryFormTemplateHorizontal.key,
+     "TH_WebEntryForm_Template_2014_Horz.html", "TH_WebEntryForm_Template_2014_Vert.html"},
 };
 
 bool sameName(const QString &a, const char *b) {

@@ -88,10 +88,8 @@ void ReportManager::SetReports() {
     PrefDisplayReportTime = PoolSettings::webDisplayTime.get(fc);
     PrefDisplayWebTitle = PoolSettings::webDisplayPoolTitle.get(fc);
 
-    const QString edition =
-        fc.GetString(QStringLiteral("Application Name"), QString()).split(QLatin1Char(' ')).value(1);
-    const QString version =
-        fc.GetString(QStringLiteral("Tallyhouse 2014 Version"), pool_.applicationVersion());
+    const QString edition = PoolSettings::applicationName.get(fc).split(QLatin1Char(' ')).value(1);
+    const QString version = PoolSettings::applicationVersion.get(fc, pool_.applicationVersion());
     QList<ReportClass> reports = pool_.reports();
     if (reports.isEmpty()) {
         SetDefaultReports();

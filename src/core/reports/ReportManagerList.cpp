@@ -1,6 +1,7 @@
 // ReportManager: the report list, selection, the table models and sorting.
 #include <QSet>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportManager.h"
@@ -10,7 +11,7 @@
 #include "core/store/Globals.h"
 
 QString ReportManager::customReportKey(qint32 reportIndex) {
-    return QStringLiteral("Editfield Report (") + QString::number(reportIndex) + QLatin1Char(')');
+    return PoolSettings::editfieldReport.name(reportIndex);
 }
 
 QString ReportManager::customReportHelpText() {

@@ -83,8 +83,7 @@ ReportManager::PrintResult ReportManager::PrintReport(qint32 reportIndex, PrintS
     printTable(*table, title, 0);
     result.printed = true;
     const int nextY = int(std::lround(table->VPosition + surface.horizontalResolution() * 10 / 72));
-    if (grouped && fc.GetBoolean(QStringLiteral("Sub Reports on One Page"), true) &&
-        reportIndex + 1 < Reports().size()) {
+    if (grouped && PoolSettings::subReportsOnOnePage.get(fc) && reportIndex + 1 < Reports().size()) {
         const ReportClass next = Reports().at(reportIndex + 1);
         if (const std::shared_ptr<HTMLDataSource> second = dataSource(subreportIndex + next.sourceIndex))
             printTable(*second,

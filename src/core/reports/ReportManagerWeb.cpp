@@ -257,8 +257,8 @@ bool ReportManager::webReportPages(qint32 reportIndex, int rowsPerPage, qint32 s
     const QString base = saveAs ? baseOfFileName(saveAsName, HTML_EXT()) : r.name;
     const qint32 subNumber = r.subreport >= 0 ? (saveAs ? 0 : s) : -1;
     auto fileOfPage = [&](int page) { return pageFileName(base, page, subNumber); };
-    const bool paired = r.subreport >= 0 && r.GroupWithNext &&
-                        pool_.store().GetBoolean(QStringLiteral("Sub Reports on One Page"), true);
+    const bool paired =
+        r.subreport >= 0 && r.GroupWithNext && PoolSettings::subReportsOnOnePage.get(pool_.store());
 
     for (int page = 1; page <= pageCount; ++page) {
         const int first = (page - 1) * perPage;
@@ -307,8 +307,7 @@ QString ReportManager::CreateWebReportOnePage(qint32 reportIndex, int firstRow, 
     table->table_is_sortable = sortable;
     table->link_window_features = BracketLinks::windowFeatures(pool_.store());
     QString html = table->CreateHTML(firstRow, lastRow);
-    if (r.subreport >= 0 && r.GroupWithNext &&
-        pool_.store().GetBoolean(QStringLiteral("Sub Reports on One Page"), true))
+    if (r.subreport >= 0 && r.GroupWithNext && PoolSettings::subReportsOnOnePage.get(pool_.store()))
         html += pairedTableHtml(reportIndex, s, sortable);
     return head.fill({{kReport, html}, {kSubreportLinks, subMenu + QLatin1Char(' ')}}, {kSubreportLinks});
 }

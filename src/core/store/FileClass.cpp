@@ -52,6 +52,8 @@ void FileClass::parseLine(QStringView line) {
 }
 
 bool FileClass::OpenFile(const QString &path, QString *error) {
+    if (journal_.open)
+        journal_.open->replaced = true;
     pairs_.clear();
     index_.clear();
     liveCount_ = 0;
@@ -114,8 +116,23 @@ const QString *FileClass::rawValue(const QString &key) const {
     return &pairs_.at(*it).value;
 }
 
+void FileClass::note(const QString &foldedKey) {
+    Journal *journal = journal_.open;
+    if (!journal || journal->before.contains(foldedKey))
+        return;
+    const auto it = index_.constFind(foldedKey);
+    journal->before.insert(foldedKey, it == index_.constEnd() ? std::nullopt
+                                                              : std::optional<QString>(pairs_.at(*it).value));
+}
+
+std::optional<QString> FileClass::storedValue(const QString &key) const {
+    const QString *value = rawValue(key);
+    return value ? std::optional<QString>(*value) : std::nullopt;
+}
+
 void FileClass::setRaw(const QString &key, QString &&storedValue) {
     QString f = folded(key);
+    note(f);
     const auto it = index_.constFind(f);
     if (it != index_.constEnd()) {
         pairs_[*it].value = std::move(storedValue);
@@ -130,6 +147,7 @@ void FileClass::DeletePref(const QString &key) {
     const auto it = index_.find(folded(key));
     if (it == index_.end())
         return;
+    note(it.key());
     Pair &p = pairs_[*it];
     p.live = false;
     p.key.clear();

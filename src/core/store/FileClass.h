@@ -54,6 +54,20 @@ public:
                      QString *error = nullptr);
     void DeletePref(const QString &key);
 
+    // The keys an edit wrote or deleted, each with the stored value it had
+    // before (none when it was absent). Open one with record(); the store
+    // notes into it until it is closed with stopRecording(). A store assigned
+    // over as a whole while one is open sets `replaced` (its keys are then
+    // not known).
+    struct Journal {
+        QHash<QString, std::optional<QString>> before; // by case-folded key
+        bool replaced = false;
+    };
+    void record(Journal *journal) { journal_.open = journal; }
+    void stopRecording() { journal_.open = nullptr; }
+    // The stored value of a key as it stands (escaped); none when absent.
+    std::optional<QString> storedValue(const QString &key) const;
+
     // Inspection.
     bool HasKey(const QString &key) const;
     int Count() const { return liveCount_; }
@@ -119,6 +133,8 @@ public:
     // element i under elementKey("K", i).
     static QString elementKey(const QString &key, qsizetype i);
     static QString countKey(const QString &key);
+    // The key under which a list box "K" keeps its number of rows.
+    static QString rowCountKey(const QString &key);
     // The parts of a one-value record are joined by this character (31).
     static constexpr QChar kRecordSeparator{char16_t(31)};
     // A text part of a record: a separator inside it would end the part early
@@ -193,7 +209,22 @@ private:
     QVariant GetListboxCellTag(const QString &key, int row, int column) const;
     void SetListboxCellTag(const QString &tagKey, const QVariant &value);
 
+    // An open journal belongs to the store it was opened on: a copy starts
+    // without one, and assigning over the store marks it replaced.
+    struct JournalLink {
+        Journal *open = nullptr;
+        JournalLink() = default;
+        JournalLink(const JournalLink &) {}
+        JournalLink &operator=(const JournalLink &) {
+            if (open)
+                open->replaced = true;
+            return *this;
+        }
+    };
+    void note(const QString &foldedKey);
+
     QList<Pair> pairs_;
     QHash<QString, qsizetype> index_; // case-folded key -> position in pairs_
     int liveCount_ = 0;
+    JournalLink journal_;
 };

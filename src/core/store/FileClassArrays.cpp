@@ -12,6 +12,10 @@ QString FileClass::elementKey(const QString &key, qsizetype i) {
     return key + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
 }
 
+QString FileClass::rowCountKey(const QString &key) {
+    return key + QLatin1String(" NRows");
+}
+
 QString FileClass::countKey(const QString &key) {
     return key + QLatin1String(" NElements");
 }
@@ -303,7 +307,7 @@ void FileClass::SetListboxCellTag(const QString &tagKey, const QVariant &value) 
 
 bool FileClass::readListBox(const QString &key, ListBoxModel &listBox, bool withTags,
                             QString *problem) const {
-    const QString rowsKey = key + QLatin1String(" NRows");
+    const QString rowsKey = rowCountKey(key);
     const QString colsKey = key + QLatin1String(" NCols");
     const qint32 rows = GetInteger(rowsKey, listBox.rowCount());
     const qint32 columns = GetInteger(colsKey, listBox.columnCount);
@@ -340,7 +344,7 @@ bool FileClass::readListBox(const QString &key, ListBoxModel &listBox, bool with
 }
 
 void FileClass::writeListBox(const QString &key, const ListBoxModel &listBox, bool withTags) {
-    const QString rowsKey = key + QLatin1String(" NRows");
+    const QString rowsKey = rowCountKey(key);
     const QString colsKey = key + QLatin1String(" NCols");
     const qint32 oldRows = GetInteger(rowsKey, 0);
     const qint32 oldColumns = GetInteger(colsKey, 0);

@@ -84,17 +84,21 @@ int Set_Transparency(int choice) {
     }
 }
 
+namespace {
+// An application preference, not a pool setting.
+const QString kOpenSaveFolderKey = QStringLiteral("Mac OpenSave Folder");
+} // namespace
+
 QString DefaultFileDirectory() {
     const QString documents = AppPaths::documentsFolder();
-    const QString stored =
-        SystemPrefs().GetFolderItem(QStringLiteral("Mac OpenSave Folder"), documents, true);
+    const QString stored = SystemPrefs().GetFolderItem(kOpenSaveFolderKey, documents, true);
     if (stored.isEmpty() || !QFileInfo(stored).isDir())
         return documents;
     return stored;
 }
 
 void DefaultFileDirectorySet(const QString &folder) {
-    SystemPrefs().SetFolderItem(QStringLiteral("Mac OpenSave Folder"), folder);
+    SystemPrefs().SetFolderItem(kOpenSaveFolderKey, folder);
 }
 
 } // namespace TallyhouseGlobals

@@ -5,7 +5,7 @@
 namespace TeamsNotice {
 
 bool teamsAreCurrent(const FileClass &store) {
-    return store.GetString(kTeamsYearKey, QStringLiteral("2007")).compare(kYear, Qt::CaseInsensitive) == 0;
+    return PoolSettings::poolTeamsFileYear.get(store).compare(kYear, Qt::CaseInsensitive) == 0;
 }
 
 bool shownForPool(const FileClass &store) {

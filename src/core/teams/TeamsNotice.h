@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/model/PoolSettings.h"
+
 class FileClass;
 
 // The notice shown on the way to the web entry form page while the pool's
@@ -10,7 +12,7 @@ class FileClass;
 namespace TeamsNotice {
 
 inline const QString kYear = QStringLiteral("2014");
-inline const QString kTeamsYearKey = QStringLiteral("Pool Teams File Year");
+inline const QString kTeamsYearKey = PoolSettings::poolTeamsFileYear.name();
 // True: the notice is not shown for this pool.
 inline const QString kDontShowKey = QStringLiteral("Message Don't Show Web Wizard");
 

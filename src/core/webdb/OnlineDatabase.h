@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/Http.h"
 
 class FileClass;
@@ -18,10 +19,10 @@ namespace OnlineDatabase {
 using Form = QList<QPair<QString, QString>>;
 
 // Pool keys of the account (written only by the account window) and of the panel.
-inline const QString kMgrIdKey = QStringLiteral("DB poolMgrID");
-inline const QString kMgrKeyKey = QStringLiteral("DB poolMgrKey");
+inline const QString kMgrIdKey = PoolSettings::dbPoolMgrId.name();
+inline const QString kMgrKeyKey = PoolSettings::dbPoolMgrKey.name();
 inline const QString kPasswordKey = QStringLiteral("DB password"); // read from pools of earlier editions only
-inline const QString kFileIdKey = QStringLiteral("DB poolFileID");
+inline const QString kFileIdKey = PoolSettings::dbPoolFileId.name();
 inline const QString kServerPathKey = QStringLiteral("DB Server Path");
 inline const QString kOwnServerKey = QStringLiteral("DB Store Files on my Server");
 inline const QString kImportNewKey = QStringLiteral("cbImportNew Value");

@@ -1,5 +1,6 @@
 #include "core/webform/WebEntryForm.h"
 
+#include "core/mail/SmtpAccount.h"
 #include "core/model/ModelGlobals.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
@@ -46,23 +47,23 @@ QString textKey(WebEntryForm::Text field) {
     switch (field) {
     case T::SimpleEmail:
     case T::Email:
-        return QStringLiteral("WebEntry Email");
+        return PoolSettings::webEntryEmail.name();
     case T::SimpleTitle:
     case T::Title:
-        return QStringLiteral("WebEntry Title");
+        return PoolSettings::webEntryTitle.name();
     case T::SimpleRedirect:
     case T::Redirect:
-        return QStringLiteral("WebEntry Redirect URL");
+        return PoolSettings::webEntryRedirectUrl.name();
     case T::Rules:
-        return QStringLiteral("WebEntry Rules");
+        return PoolSettings::webEntryRules.name();
     case T::TieText:
-        return QStringLiteral("WebEntry Tie Text");
+        return PoolSettings::webEntryTieText.name();
     case T::MailServer:
-        return QStringLiteral("WebEntry Mail Server");
+        return PoolSettings::webEntryMailServer.name();
     case T::AspScriptUrl:
-        return QStringLiteral("Web Entry Advanced ASP Script URL");
+        return PoolSettings::webEntryAspScriptUrl.name();
     case T::ActionPath:
-        return QStringLiteral("WebEntry PHP Action URL");
+        return PoolSettings::webEntryPhpActionUrl.name();
     case T::SimpleUrl:
     case T::LimitGames:
         break;
@@ -136,31 +137,29 @@ QString boxKey(WebEntryForm::Box box, int index) {
     using B = WebEntryForm::Box;
     switch (box) {
     case B::Include:
-        return QStringLiteral("WebEntry Include Field ") + QString::number(index);
+        return PoolSettings::webEntryIncludeField.name(index);
     case B::Required:
-        return QStringLiteral("WebEntry Required Field ") + QString::number(index);
+        return PoolSettings::webEntryRequiredField.name(index);
     case B::ConfirmEmail:
-        return QStringLiteral("WebEntry Confirm Email");
+        return PoolSettings::webEntryConfirmEmail.name();
     case B::ValidateEmail:
-        return QStringLiteral("WebEntry Validate Email");
+        return PoolSettings::webEntryValidateEmail.name();
     case B::Horizontal:
-        return QStringLiteral("Web Entry Form Template Horizontal");
+        return PoolSettings::webEntryFormTemplateHorizontal.name();
     case B::ShowSubmit1:
-        return QStringLiteral("Web Entry Form Show Submit Button1");
+        return PoolSettings::webEntryShowSubmitButton1.name();
     case B::ShowSubmit2:
-        return QStringLiteral("Web Entry Form Show Submit Button2");
+        return PoolSettings::webEntryShowSubmitButton2.name();
     case B::ShowFavorites:
-        return QStringLiteral("Web Entry Form Show Favorites Button");
+        return PoolSettings::webEntryShowFavoritesButton.name();
     case B::FillForm:
-        return QStringLiteral("Web Entry Form Fill to The Results");
+        return PoolSettings::webEntryFillToTheResults.name();
     case B::LimitPicks:
     case B::FirstFourTop:
         break;
     }
     return QString();
 }
-
-const QString kLimitKey = QStringLiteral("Web Entry Form Limit Games Number");
 
 } // namespace
 
@@ -188,7 +187,7 @@ void WebEntryForm::textChanged(Text field) {
     if (field == Text::LimitGames) {
         const qint32 number = Globals::ValInt(c_.limitGames);
         if (number > 0)
-            store([number](FileClass &s) { s.SetInteger(kLimitKey, number); });
+            store([number](FileClass &s) { PoolSettings::webEntryLimitGamesNumber.set(s, number); });
         markModified();
         return;
     }
@@ -211,8 +210,9 @@ void WebEntryForm::boxChanged(Box box, int index) {
         return;
     if (box == Box::LimitPicks) {
         c_.limitEnabled = c_.limitPicks;
-        setText(Text::LimitGames, c_.limitPicks ? QString::number(doc_->store().GetInteger(kLimitKey, 48))
-                                                : QStringLiteral("63"));
+        setText(Text::LimitGames,
+                c_.limitPicks ? QString::number(PoolSettings::webEntryLimitGamesNumber.get(doc_->store(), 48))
+                              : QStringLiteral("63"));
         markModified();
         return;
     }
@@ -248,14 +248,14 @@ void WebEntryForm::selectScriptType(int type) {
         return;
     c_.scriptType = type;
     if (doc_)
-        store([type](FileClass &s) { s.SetInteger(QStringLiteral("WebEntry Script Type Index"), type); });
+        store([type](FileClass &s) { PoolSettings::webEntryScriptTypeIndex.set(s, type); });
 }
 
 void WebEntryForm::Initialize(PoolDocument &doc) {
     doc_ = &doc;
     const FileClass &fc = doc.store();
     const QString root = MakerServer::baseUrl();
-    const QString smtp = fc.GetString(QStringLiteral("SMTP Email Address"), QString());
+    const QString smtp = fc.GetString(QLatin1String(SmtpKeys::kEmailAddress), QString());
     const QString title = QStringLiteral("Tallyhouse 2014");
     auto text = [&](Text field, const QString &fallback) {
         setText(field, doc_->store().GetString(textKey(field), fallback));
@@ -264,15 +264,15 @@ void WebEntryForm::Initialize(PoolDocument &doc) {
     text(Text::SimpleTitle, title);
     text(Text::Title, title);
     text(Text::TieText, c_.tieText);
-    text(Text::AspScriptUrl, QStringLiteral("SendMail_WebEntry.asp"));
+    text(Text::AspScriptUrl, PoolSettings::webEntryAspScriptUrl.get(fc));
     text(Text::Rules, kRulesText);
     text(Text::Redirect, root);
     text(Text::MailServer, QString());
     text(Text::Email, smtp);
-    text(Text::ActionPath, QStringLiteral("SendMail_WebEntry.php"));
+    text(Text::ActionPath, PoolSettings::webEntryPhpActionUrl.get(fc));
     text(Text::SimpleRedirect, root);
-    selectDatabase(fc.GetInteger(QStringLiteral("WebEntry Database Option 2014"), 2));
-    selectMethod(fc.GetInteger(QStringLiteral("WebEntry Method"), 1));
+    selectDatabase(PoolSettings::webEntryDatabaseOption.get(fc));
+    selectMethod(PoolSettings::webEntryMethod.get(fc));
     auto box = [&](Box b, bool fallback, int index = 0) {
         setChecked(b, doc_->store().GetBoolean(boxKey(b, index), fallback), index);
     };
@@ -281,18 +281,17 @@ void WebEntryForm::Initialize(PoolDocument &doc) {
     box(Box::ShowFavorites, true);
     box(Box::Horizontal, false);
     box(Box::FillForm, false);
-    setText(Text::LimitGames, QString::number(doc_->store().GetInteger(kLimitKey, 63)));
+    setText(Text::LimitGames, QString::number(PoolSettings::webEntryLimitGamesNumber.get(doc_->store())));
     setChecked(Box::LimitPicks, Globals::ValInt(c_.limitGames) < 67);
     c_.warningVisible =
-        doc_->store().GetString(QStringLiteral("Pool Teams File Year"), QStringLiteral("2007")).toLower() !=
-        QStringLiteral("2014");
-    selectScriptType(doc_->store().GetInteger(QStringLiteral("WebEntry Script Type Index"), 1) == 1 ? 1 : 0);
+        PoolSettings::poolTeamsFileYear.get(doc_->store()).toLower() != QStringLiteral("2014");
+    selectScriptType(PoolSettings::webEntryScriptTypeIndex.get(doc_->store()) == 1 ? 1 : 0);
     c_.required[0] = c_.required[1] = true;
     for (int n = 2; n <= 6; ++n) {
         box(Box::Include, c_.include[size_t(n)], n);
         box(Box::Required, c_.required[size_t(n)], n);
-        c_.infoLabels[size_t(n)] = doc_->store().GetString(
-            QStringLiteral("Entry Field Name ") + QString::number(n), c_.infoLabels[size_t(n)]);
+        c_.infoLabels[size_t(n)] =
+            PoolSettings::entryFieldNames.get(doc_->store(), n, c_.infoLabels[size_t(n)]);
     }
     box(Box::ConfirmEmail, c_.confirmEmail);
     box(Box::ValidateEmail, c_.validateEmail);
@@ -320,14 +319,14 @@ void WebEntryForm::Next(Prompter &prompter, const Host &host) {
     if (!doc_)
         return;
     auto fail = [&](const QString &message) { TallyhouseGlobals::MsgBoxTh(prompter, message, QString()); };
-    auto setInt = [&](const char *key, int value) {
-        store([&](FileClass &s) { s.SetInteger(QString::fromLatin1(key), value); });
+    auto setInt = [&](const PoolSettings::IntKey &key, int value) {
+        store([&](FileClass &s) { key.set(s, value); });
     };
     switch (c_.page) {
     case 0: {
         if (c_.database != 0) {
-            const QString key = doc_->store().GetString(QStringLiteral("DB poolMgrKey"), QString());
-            const QString id = doc_->store().GetString(QStringLiteral("DB poolMgrID"), QString());
+            const QString key = PoolSettings::dbPoolMgrKey.get(doc_->store());
+            const QString id = PoolSettings::dbPoolMgrId.get(doc_->store());
             if (key.isEmpty() || id.isEmpty()) {
                 if (!host.SetDatabaseSettings || !host.SetDatabaseSettings()) {
                     selectDatabase(0);
@@ -335,7 +334,7 @@ void WebEntryForm::Next(Prompter &prompter, const Host &host) {
                 }
             }
         }
-        setInt("WebEntry Database Option 2014", c_.database);
+        setInt(PoolSettings::webEntryDatabaseOption, c_.database);
         if (c_.database == 1)
             selectMethod(1);
         c_.simpleEnabled = c_.advancedEnabled = c_.database == 0;
@@ -346,23 +345,22 @@ void WebEntryForm::Next(Prompter &prompter, const Host &host) {
     case 1:
         if (c_.method == 0) {
             showPage(2);
-            setInt("WebEntry Method", 0);
+            setInt(PoolSettings::webEntryMethod, 0);
             return;
         }
         showPage(4);
-        setText(Text::Rules, doc_->store().GetString(QStringLiteral("WebEntry Rules"), kRulesText));
+        setText(Text::Rules, PoolSettings::webEntryRules.get(doc_->store(), kRulesText));
         if (c_.method == 1) {
-            setInt("WebEntry Method", 1);
+            setInt(PoolSettings::webEntryMethod, 1);
             c_.scriptTypeVisible = false;
             c_.panelTitle = QStringLiteral("Moderate Method");
         } else if (c_.method == 3) {
-            setInt("WebEntry Method", 3);
+            setInt(PoolSettings::webEntryMethod, 3);
             c_.scriptTypeVisible = false;
             c_.panelTitle = QStringLiteral("No Script Method");
-            setText(Text::Rules,
-                    doc_->store().GetString(QStringLiteral("WebEntry Rules No Submit"), kRulesNoSubmit));
+            setText(Text::Rules, PoolSettings::webEntryRulesNoSubmit.get(doc_->store(), kRulesNoSubmit));
         } else {
-            setInt("WebEntry Method", 2);
+            setInt(PoolSettings::webEntryMethod, 2);
             c_.scriptTypeVisible = true;
             c_.panelTitle = QStringLiteral("Advanced Method");
         }

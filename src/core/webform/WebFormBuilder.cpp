@@ -2,6 +2,7 @@
 
 #include "core/model/EntryClass.h"
 #include "core/model/ModelGlobals.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/TeamClass.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolDocument.h"
@@ -169,16 +170,15 @@ QString fillTemplate(const QString &templateText, const QHash<QString, QString> 
 }
 
 QString redirectUrl(const FileClass &fc) {
-    return fc.GetString(QStringLiteral("WebEntry Redirect URL"),
-                        MakerServer::url(QStringLiteral("sent_picks.html")));
+    // The wizard shows and stores the same default: the maker's root address.
+    return PoolSettings::webEntryRedirectUrl.get(fc, MakerServer::baseUrl());
 }
 
 QString Get_Script_URL(const WebFormControls &c, const FileClass &fc) {
     if (c.method == 1)
         return MakerServer::url(c.database == 0 ? kMailScriptPath : kDatabaseScriptPath);
     if (c.scriptType == 0)
-        return fc.GetString(QStringLiteral("Web Entry Advanced ASP Script URL"),
-                            QStringLiteral("SendMail_WebEntry.asp"));
+        return PoolSettings::webEntryAspScriptUrl.get(fc);
     return c.actionPath;
 }
 
@@ -192,7 +192,7 @@ QString Get_DB_Script_URL(const WebFormControls &c, const FileClass &fc) {
 
 QString Get_Simple_URL(const WebFormControls &c, const FileClass &fc, bool firstFour, qint32 tiebreaker,
                        Prompter &prompter) {
-    const QString shared = fc.GetString(QStringLiteral("Web Entry Form Shared URL"), QString());
+    const QString shared = PoolSettings::webEntryFormSharedUrl.get(fc);
     if (shared.isEmpty()) {
         TallyhouseGlobals::MsgBoxTh(prompter, kNoSharedForm, kNoSharedFormExplanation);
         return QString();
@@ -206,8 +206,7 @@ QString Get_Simple_URL(const WebFormControls &c, const FileClass &fc, bool first
     // The redirect is the last field, so whatever it holds stays its own.
     return address + QStringLiteral("?title=") + Globals::ConvertURLencodings(c.simpleTitle) +
            QStringLiteral("&email=") + Globals::Strip_All(c.simpleEmail) + QStringLiteral("&tie=") +
-           QString::number(tiebreaker) + QStringLiteral("&url=") +
-           fc.GetString(QStringLiteral("WebEntry Redirect URL"), MakerServer::baseUrl());
+           QString::number(tiebreaker) + QStringLiteral("&url=") + redirectUrl(fc);
 }
 
 QString linkPage(const QString &title, const QString &url) {
@@ -288,7 +287,7 @@ int maxLength(const QString &name) {
 }
 
 QString fieldName(const FileClass &fc, int i) {
-    return fc.GetString(QStringLiteral("Entry Field Name ") + QString::number(i), QString());
+    return PoolSettings::entryFieldNames.get(fc, i);
 }
 
 QString textRow(const QString &style, const QString &label, const QString &name, bool required) {
@@ -309,7 +308,7 @@ QString Get_Input_Fields(const WebFormControls &c, const FileClass &fc) {
             style = row % 2 == 0 ? QStringLiteral("fld_bk_clr") : QStringLiteral("fld_bk_wht");
             const QString name = QStringLiteral("field") + QString::number(i);
             const bool required = c.required[size_t(i)];
-            if (fc.GetBoolean(QStringLiteral("Entry Field Mult Lines ") + QString::number(i), false))
+            if (PoolSettings::entryFieldsMultLines.get(fc, i))
                 out +=
                     QStringLiteral(
                         "<tr class=\"%1\"><td>%2<span class=\"required\">%3</span> <td nowrap><textarea "
@@ -375,7 +374,7 @@ QString GetFirstFourAttributes(const FileClass &fc, bool firstFour, bool onTop) 
 QString templateName(const WebFormControls &c, const FileClass &fc) {
     if (c.method == 3)
         return QStringLiteral("TH_WebEntryForm_Template_2014_No_Submit.html");
-    if (fc.GetBoolean(QStringLiteral("Web Entry Form Template Horizontal"), false))
+    if (PoolSettings::webEntryFormTemplateHorizontal.get(fc))
         return QStringLiteral("TH_WebEntryForm_Template_2014_Horz.html");
     return QStringLiteral("TH_WebEntryForm_Template_2014_Vert.html");
 }
@@ -391,15 +390,12 @@ QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, 
         return QString();
     const bool database = c.database != 0;
     auto a = [](const QString &text) { return HtmlText::attribute(text); };
-    const QString title =
-        variant == 2 ? FORM_TITLE_PHPSCRIPT
-                     : a(fc.GetString(QStringLiteral("WebEntry Title"), QStringLiteral("Tallyhouse 2014")));
+    const QString title = variant == 2 ? FORM_TITLE_PHPSCRIPT : a(PoolSettings::webEntryTitle.get(fc));
     const QString email = a(Globals::Strip_All(c.email));
     const QString redirect = a(redirectUrl(fc));
-    const QString key = database ? a(fc.GetString(QStringLiteral("DB poolMgrKey"), QString())) : QString();
-    const QString id = database ? a(fc.GetString(QStringLiteral("DB poolMgrID"), QString())) : QString();
-    const QString file =
-        database ? a(fc.GetString(QStringLiteral("DB poolFileID"), QStringLiteral("1"))) : QString();
+    const QString key = database ? a(PoolSettings::dbPoolMgrKey.get(fc)) : QString();
+    const QString id = database ? a(PoolSettings::dbPoolMgrId.get(fc)) : QString();
+    const QString file = database ? a(PoolSettings::dbPoolFileId.get(fc, QStringLiteral("1"))) : QString();
     const QString dbScript = a(Get_DB_Script_URL(c, fc));
     // The shared form lives in the maker's folder of shared forms and addresses
     // the maker's script from there, so it works wherever that server runs.

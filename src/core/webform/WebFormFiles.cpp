@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
@@ -92,8 +93,8 @@ QByteArray sharedFormPage(const PoolDocument &doc, WebEntryForm &shared, bool fi
 SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryForm &form,
                                       const QString &folder, const std::function<bool()> &askFirstFour) {
     SharedResult out;
-    const QStringList names = sharedFormNames(doc.store().GetString(
-        QStringLiteral("Web Entry Form Shared URL"), QStringLiteral("WebEntryForm.php")));
+    const QStringList names = sharedFormNames(
+        PoolSettings::webEntryFormSharedUrl.get(doc.store(), QStringLiteral("WebEntryForm.php")));
     if (names.isEmpty()) {
         out.error = QStringLiteral("The shared form's name in the pool is not a plain file name.");
         return out;

@@ -104,8 +104,8 @@ void BracketEntryFields::Initialize(PoolDocument &doc, BracketEditorModel &model
         socketPb_->setVisible(busy);
     });
     const FileClass &fc = doc.store();
-    stFld1_->setText(fc.GetString(PoolSettings::entryFieldName(0).name(), QString())); // empty when absent
-    stFld2_->setText(fc.GetString(PoolSettings::entryFieldName(1).name(), QString())); // empty when absent
+    stFld1_->setText(PoolSettings::entryFieldNames.get(fc, 0));
+    stFld2_->setText(PoolSettings::entryFieldNames.get(fc, 1));
     if (QPixmap *download = Pictures::_x_download::download(); download && !download->isNull())
         bbUpdate_->setIcon(QIcon(*download));
     socketPb_->setRange(0, 0);

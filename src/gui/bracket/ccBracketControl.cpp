@@ -407,8 +407,8 @@ void ccBracketControl::DrawTeamNames() {
     xScroller_->setValue(0);
     yScroller_->setValue(0);
     // A pool that has not stored the splitter's place opens with a readable list.
-    const int stored = doc_->store().GetInteger(QStringLiteral("Splitter Bracket Position"),
-                                                splitterPlaced_ ? splitterPos_ : defaultSplitterPosition());
+    const int stored = PoolSettings::splitterBracketPosition.get(
+        doc_->store(), splitterPlaced_ ? splitterPos_ : defaultSplitterPosition());
     splitterPlaced_ = true;
     setSplitterPosition(140);
     const QString refused = model_->DrawTeamNames();
@@ -599,9 +599,8 @@ void ccBracketControl::GoToPanel(int page) {
 
 void ccBracketControl::SavePrefs() {
     const int position = splitterPos_;
-    doc_->rememberSettings([position](FileClass &store) {
-        store.SetInteger(QStringLiteral("Splitter Bracket Position"), position);
-    });
+    doc_->rememberSettings(
+        [position](FileClass &store) { PoolSettings::splitterBracketPosition.set(store, position); });
 }
 
 void ccBracketControl::AddEntryToPool(bool ziviRaz) {

@@ -7,6 +7,7 @@
 
 #include "core/bracket/BracketEditorModel.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/pool/PoolDocument.h"
 
@@ -70,10 +71,9 @@ void ccBracketInfo::UpdateAttributes() {
     if (model_) {
         const FileClass &fc = model_->document().store();
         for (int i = 0; i < 5; ++i) {
-            const QString n = QString::number(i + 2);
-            const bool multi = fc.GetBoolean(QStringLiteral("Entry Field Mult Lines ") + n, false);
+            const bool multi = PoolSettings::entryFieldsMultLines.get(fc, i + 2);
             fields_.at(i)->setFixedHeight(multi ? 50 : 20);
-            labels_.at(i)->setText(fc.GetString(QStringLiteral("Entry Field Name ") + n, QString()));
+            labels_.at(i)->setText(PoolSettings::entryFieldNames.get(fc, i + 2));
             BackgroundTask::yield();
         }
     }

@@ -466,8 +466,7 @@ void wMainWin::SuperWindowOnOpen() {
     PrintModule::ResetPageSetup();
     // Page 0 is the bracket editor, which then shows The Results.
     ccBracket_ = ccBracketControl::attachTo(*this);
-    importPage_->setSplitterPosition(
-        doc_->store().GetInteger(QStringLiteral("Splitter Database Position"), 407));
+    importPage_->setSplitterPosition(PoolSettings::splitterDatabasePosition.get(doc_->store()));
     // The database panel reads "Import New Only" from the pool now in the window.
     cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
                                 {[this] { return CheckHTTPSettings(); },
@@ -569,7 +568,7 @@ void wMainWin::ppWindow_Change(int page) {
     if (page == 1) {
         CheckReportStatus();
         if (ccReports_)
-            ccReports_->selectReportRow(doc_->store().GetInteger(QStringLiteral("Last Selected Report"), -1));
+            ccReports_->selectReportRow(PoolSettings::lastSelectedReport.get(doc_->store()));
     }
     if (page == 2 && ccReports_)
         ccReports_->Inactivate();
@@ -716,8 +715,8 @@ void wMainWin::prefsApplied(const PrefsApplied &applied) {
     if (applied.teamsChanged)
         GoToPanel(0);
     if (ccBracket_) {
-        ccBracket_->stFld(0)->setText(PoolSettings::entryFieldName(0).get(fc));
-        ccBracket_->stFld(1)->setText(PoolSettings::entryFieldName(1).get(fc));
+        ccBracket_->stFld(0)->setText(PoolSettings::entryFieldNames.get(fc, 0));
+        ccBracket_->stFld(1)->setText(PoolSettings::entryFieldNames.get(fc, 1));
         if (ccBracket_->ccInfo())
             ccBracket_->ccInfo()->UpdateAttributes();
         const int rule = PoolSettings::tiebreaker.get(fc);
@@ -980,8 +979,7 @@ void wMainWin::DrawBracketBackdrop() {
         break;
     }
     case 1: {
-        const RgbColor color = doc_->store().GetColor(QStringLiteral("Background Appearance Color"),
-                                                      RgbColor::fromRgb(0xE9E9E9));
+        const RgbColor color = PoolSettings::backgroundAppearanceColor.get(doc_->store());
         palette.setColor(QPalette::Window, QColor(color.red, color.green, color.blue));
         break;
     }

@@ -211,8 +211,8 @@ QWidget *ccPrefs::buildAppearancePage() {
     stBackColor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The background colour is used with the "Color" background; each colour
     // is stored the moment it is chosen.
-    bWin_back_color_ = addColorButton(group, "bWin_back_color", "Background Appearance Color", nullptr,
-                                      [this](const QColor &chosen) { cBack_->showColour(chosen); });
+    bWin_back_color_ = addColorButton(group, "bWin_back_color", PoolSettings::backgroundAppearanceColor,
+                                      nullptr, [this](const QColor &chosen) { cBack_->showColour(chosen); });
     bWin_back_color_->setText(QStringLiteral("Select ..."));
     puBackground_State_ = new QComboBox(group);
     puBackground_State_->setObjectName(QStringLiteral("puBackground_State"));
@@ -236,14 +236,15 @@ QWidget *ccPrefs::buildAppearancePage() {
     connect(boxes_.value(PoolSettings::verifyBrackets.name()), &QCheckBox::toggled, this,
             [this] { AppearanceChanged = true; });
     const struct {
-        const char *name, *key;
+        const char *name;
+        const PoolSettings::ColorKey &key;
         RgbColor *shared;
         int label;
         const char *text;
     } pickColours[] = {
-        {"cCorPick", "kCorrectPickColor", &TallyhouseGlobals::kCorrectPickColor, 1,
+        {"cCorPick", PoolSettings::correctPickColor, &TallyhouseGlobals::kCorrectPickColor, 1,
          "Text Color for \"Correct\" Pick"},
-        {"cDontCntPick", "kDontCountPickColor", &TallyhouseGlobals::kDontCountPickColor, 0,
+        {"cDontCntPick", PoolSettings::dontCountPickColor, &TallyhouseGlobals::kDontCountPickColor, 0,
          "Text Color for \"Don't Count Pick\""},
     };
     for (const auto &c : pickColours) {
@@ -583,14 +584,12 @@ void ccPrefs::showBackgroundPreview(int state) {
     }
 }
 
-QPushButton *ccPrefs::addColorButton(QWidget *page, const char *name, const char *key, RgbColor *shared,
-                                     std::function<void(const QColor &)> chosenColour) {
+QPushButton *ccPrefs::addColorButton(QWidget *page, const char *name, const PoolSettings::ColorKey &key,
+                                     RgbColor *shared, std::function<void(const QColor &)> chosenColour) {
     auto *button = new QPushButton(page);
     button->setObjectName(QLatin1String(name));
-    const QString storeKey = QLatin1String(key);
-    const auto current = [this, storeKey, shared] {
-        return shared ? *shared : pool_.store().GetColor(storeKey, RgbColor::fromRgb(0xE9E9E9));
-    };
+    const PoolSettings::ColorKey *storeKey = &key;
+    const auto current = [this, storeKey, shared] { return shared ? *shared : storeKey->get(pool_.store()); };
     const auto toQColor = [](const RgbColor &c) { return QColor(c.red, c.green, c.blue); };
     paintSwatch(button, toQColor(current()));
     connect(button, &QPushButton::clicked, this, [=, this] {
@@ -602,7 +601,7 @@ QPushButton *ccPrefs::addColorButton(QWidget *page, const char *name, const char
             *shared = color;
         if (chosenColour)
             chosenColour(chosen);
-        pool_.rememberSettings([storeKey, color](FileClass &s) { s.SetColor(storeKey, color); });
+        pool_.rememberSettings([storeKey, color](FileClass &s) { storeKey->set(s, color); });
         paintSwatch(button, chosen);
     });
     return button;

@@ -95,8 +95,8 @@ private:
     void updatePayoutTotal();
     void ResizeWindow(int pageHeight);
     // A colour button: asks for a colour and stores it at once under key.
-    QPushButton *addColorButton(QWidget *page, const char *name, const char *key, RgbColor *shared,
-                                std::function<void(const QColor &)> chosen = {});
+    QPushButton *addColorButton(QWidget *page, const char *name, const PoolSettings::ColorKey &key,
+                                RgbColor *shared, std::function<void(const QColor &)> chosen = {});
     void showBackgroundPreview(int state);
     static void paintSwatch(QPushButton *button, const QColor &color);
 

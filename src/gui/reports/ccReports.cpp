@@ -144,6 +144,7 @@ void ccReports::CreateControls() {
     outer->setContentsMargins(8, 8, 8, 8);
     auto *ssReportsVert = new QSplitter(Qt::Horizontal, this);
     ssReportsVert_ = ssReportsVert;
+    // not a setting key: the splitter's object name
     ssReportsVert->setObjectName(QStringLiteral("ssReportsVert"));
     outer->addWidget(ssReportsVert, 1);
 
@@ -156,6 +157,7 @@ void ccReports::CreateControls() {
     leftLayout->addWidget(bDuplicate_, 0, Qt::AlignLeft);
     auto *ssReportsHorz = new QSplitter(Qt::Vertical, left);
     ssReportsHorz_ = ssReportsHorz;
+    // not a setting key: the splitter's object name
     ssReportsHorz->setObjectName(QStringLiteral("ssReportsHorz"));
     lbReportList_ = listView(ssReportsHorz, QStringLiteral("lbReportList"));
     lbReportList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -283,8 +285,8 @@ void ccReports::SaveReportPrefs() {
     const int vert = splitterPosition();
     const int horz = ssReportsHorz_->sizes().value(0);
     doc_->rememberSettings([vert, horz](FileClass &store) {
-        store.SetInteger(QStringLiteral("ssReportsVert"), vert);
-        store.SetInteger(QStringLiteral("ssReportsHorz"), horz);
+        PoolSettings::ssReportsVert.set(store, vert);
+        PoolSettings::ssReportsHorz.set(store, horz);
     });
 }
 
@@ -308,7 +310,7 @@ void ccReports::Initialize(PoolSession &session, Prompter &prompter, QWidget *wi
     rc_ = &session.reportManager();
     // The report list keeps the height the pool remembers; the report area
     // always starts 200 pixels from the left.
-    const int horz = doc.store().GetInteger(QStringLiteral("ssReportsHorz"), -1);
+    const int horz = PoolSettings::ssReportsHorz.get(doc.store());
     if (horz > 0)
         ssReportsHorz_->setSizes({horz, std::max(100, ssReportsHorz_->height() - horz)});
     setSplitterPosition(200);
@@ -456,7 +458,7 @@ void ccReports::refreshDone(const std::shared_ptr<ReportTables> &tables, bool ca
     // The report shown before is shown again from the new tables when the
     // page is on screen (the rebuild started as the page was entered).
     const bool shown = !pageShown_ || pageShown_();
-    const int last = doc_->store().GetInteger(QStringLiteral("Last Selected Report"), -1);
+    const int last = PoolSettings::lastSelectedReport.get(doc_->store());
     shownRow_ = -2;
     ReportRefresh::apply(*doc_, *rc_, *tables);
     lbReportList_->selectionModel()->blockSignals(true);
@@ -786,8 +788,7 @@ void ccReports::ReportsSaveAsAction() {
     request.suggestedName = TallyhouseGlobals::GetValidWebName(doc_->reports().at(r).name) + rc_->HTML_EXT();
     request.nameFilters = r == ReportManager::kResultsBracketReport
                               ? ReportSaveAs::GetLastFilter(QStringLiteral("htm")).mid(0, 1)
-                              : ReportSaveAs::GetLastFilter(doc_->store().GetString(
-                                    QStringLiteral("Last Filter"), QStringLiteral("htm")));
+                              : ReportSaveAs::GetLastFilter(PoolSettings::lastFilter.get(doc_->store()));
     if (request.nameFilters.isEmpty()) // a remembered type this program does not know
         request.nameFilters = ReportSaveAs::GetLastFilter(QStringLiteral("htm"));
     request.objectName = QStringLiteral("dSaveReportAs");
@@ -823,7 +824,7 @@ void ccReports::ReportsSaveAsAction() {
     const QString ending = QFileInfo(path).suffix().left(3);
     doc_->rememberSettings([&](FileClass &store) {
         if (format != QLatin1String("xml"))
-            store.SetString(QStringLiteral("Last Filter"), ending);
+            PoolSettings::lastFilter.set(store, ending);
         if (format != QLatin1String("xml"))
             store.SetFolderItem(folderKey, plan.folder);
     });

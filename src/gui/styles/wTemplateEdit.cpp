@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/reports/ReportGlobals.h"
 #include "core/styles/TemplateEditorModel.h"
@@ -127,8 +128,7 @@ wTemplateEdit *wTemplateEdit::openFor(PoolDocument &doc) {
 
 wTemplateEdit *wTemplateEdit::openForWebEntryForm(PoolDocument &doc, bool justTheForm) {
     auto *editor = new wTemplateEdit(doc);
-    const bool horizontal =
-        doc.store().GetBoolean(QStringLiteral("Web Entry Form Template Horizontal"), false);
+    const bool horizontal = PoolSettings::webEntryFormTemplateHorizontal.get(doc.store());
     editor->pmTemplate_->setCurrentIndex(TemplateEditorModel::webEntryFormRow(justTheForm, horizontal));
     editor->show();
     return editor;

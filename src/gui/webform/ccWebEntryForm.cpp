@@ -876,11 +876,8 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
                 QStringLiteral("The mail script sends the brackets to this address only."));
             return;
         }
-        const QString name = WebFormFiles::suggestedName(
-            asp ? fc.GetString(QStringLiteral("Web Entry Advanced ASP Script URL"),
-                               QStringLiteral("SendMail_WebEntry.asp"))
-                : fc.GetString(QStringLiteral("WebEntry PHP Action URL"),
-                               QStringLiteral("SendMail_WebEntry.php")));
+        const QString name = WebFormFiles::suggestedName(asp ? PoolSettings::webEntryAspScriptUrl.get(fc)
+                                                             : PoolSettings::webEntryPhpActionUrl.get(fc));
         if (!asp)
             folder = QCoreApplication::applicationDirPath();
         const QString path = FileDialogs::chooseSaveFile(

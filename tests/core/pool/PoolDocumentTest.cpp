@@ -1,9 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "core/bracket/FindBracket.h"
 #include "core/model/PoolRecords.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolConversion.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
@@ -568,6 +572,45 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
              });
          },
          Stale::Nothing},
+        // Only what an edit leaves changed counts, whatever it wrote on the way.
+        {"a field name (a family) and a shown setting",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 s.SetBoolean(QStringLiteral("Lock_Entries"),
+                              !s.GetBoolean(QStringLiteral("Lock_Entries"), false));
+                 s.SetString(QStringLiteral("entry field name 4"), QStringLiteral("Mobile"));
+             });
+         },
+         Stale::Reports},
+        {"a scoring setting changed and changed back, and a report setting",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 const qint32 places = s.GetInteger(QStringLiteral("Payout Places"), 0);
+                 s.SetInteger(QStringLiteral("Payout Places"), places + 1);
+                 s.SetString(QStringLiteral("Entry Fee"), QStringLiteral("$12"));
+                 s.SetInteger(QStringLiteral("Payout Places"), places);
+             });
+         },
+         Stale::Reports},
+        {"a scoring setting removed and written back as it was",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 const bool was = s.GetBoolean(QStringLiteral("Using Seed X Round"), false);
+                 s.SetBoolean(QStringLiteral("Using Seed X Round"), !was);
+                 s.DeletePref(QStringLiteral("Using Seed X Round"));
+                 s.SetBoolean(QStringLiteral("Using Seed X Round"), was);
+             });
+         },
+         Stale::Nothing},
+        // Keys it cannot tell once the store is assigned over as a whole.
+        {"the store assigned over",
+         [](PoolDocument &d) {
+             d.changeSettings([](FileClass &s) {
+                 FileClass copy = s;
+                 s = copy;
+             });
+         },
+         Stale::Scores},
         {"a form's value",
          [](PoolDocument &d) {
              d.changeSettings(
@@ -599,6 +642,137 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
     doc.setTeamEliminated(5, true);
     doc.ScoreEntry(e, doc.topology());
     EXPECT_TRUE(doc.isSaved());
+}
+
+// Every key of the settings table and a key of each numbered family keep the
+// text stored under them through a save and an open; the keys the save writes
+// itself hold what it wrote.
+TEST_F(PoolDocumentTest, EverySettingKeepsItsStoredTextThroughSaveAndOpen) {
+    using PoolSettings::Type;
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    doc.rememberSettings([](FileClass &s) {
+        int n = 0;
+        for (const PoolSettings::Setting &setting : PoolSettings::all()) {
+            const QString key = setting.name();
+            ++n;
+            switch (setting.type) {
+            case Type::Boolean:
+                s.SetBoolean(key, !PoolSettings::defaultBoolean(setting));
+                break;
+            case Type::Integer:
+                s.SetInteger(key, 1000 + n);
+                break;
+            case Type::Double:
+                s.SetDouble(key, n + 0.25);
+                break;
+            case Type::String:
+                s.SetString(key, QStringLiteral("Line %1\r\nand a\ttab").arg(n));
+                break;
+            case Type::DoubleArray:
+                s.SetArrayDouble(key, {1.5, double(n)});
+                break;
+            case Type::IntegerArray:
+                s.SetArrayInteger(key, {-1, n});
+                break;
+            case Type::Bounds:
+                s.SetWindow(key, QRect(10, 20, 300, 200 + n));
+                break;
+            case Type::Folder:
+                s.SetFolderItem(key, QDir::tempPath());
+                break;
+            case Type::Color:
+                s.SetColor(key, RgbColor::fromRgb(0x102030u + unsigned(n)));
+                break;
+            }
+        }
+        for (const PoolSettings::Family *family : PoolSettings::families()) {
+            const QString key = family->name(family->last < 0 ? family->first + 12 : family->last);
+            if (family->type == Type::Boolean)
+                s.SetBoolean(key, QLatin1String(family->whenAbsent) != QLatin1String("True"));
+            else
+                s.SetString(key, QStringLiteral("Family\ttext"));
+        }
+    });
+    // The save writes these itself.
+    doc.rememberSettings([](FileClass &s) {
+        PoolSettings::applicationName.set(s, QStringLiteral("Tallyhouse 2014"));
+        PoolSettings::applicationVersion.set(s, PoolDocument::applicationVersion());
+        PoolSettings::fileCreatedDateHasBeenSet.set(s, true);
+        PoolSettings::pagePanelValue.set(s, 2);
+        // Opening counts the places from the percentages (two above).
+        PoolSettings::payoutPlaces.set(s, 2);
+    });
+    QHash<QString, QString> stored;
+    for (const QString &key : doc.store().Keys())
+        if (PoolSettings::owner(key) ||
+            std::any_of(PoolSettings::families().cbegin(), PoolSettings::families().cend(),
+                        [&key](const PoolSettings::Family *f) { return f->indexOf(key) >= 0; }))
+            stored.insert(key, *doc.store().storedValue(key));
+    for (const PoolSettings::Setting &setting : PoolSettings::all()) {
+        const bool list = setting.type == Type::DoubleArray || setting.type == Type::IntegerArray;
+        EXPECT_TRUE(stored.contains(list ? FileClass::countKey(setting.name()) : setting.name()))
+            << setting.key;
+    }
+
+    const QString file = path(QStringLiteral("Every Setting.thl"));
+    ASSERT_EQ(doc.SaveFile(file, {std::nullopt, 2, std::nullopt}), PoolDocument::SaveStatus::Saved);
+    PoolDocument reopened(prompter);
+    ASSERT_EQ(reopened.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
+        << reopened.explanation().toStdString();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        EXPECT_EQ(reopened.store().storedValue(it.key()), std::optional<QString>(it.value()))
+            << it.key().toStdString();
+}
+
+// A new pool is seeded with the field names and line counts the preferences
+// show; a reader of a pool that lacks those keys gets an empty name and a field
+// on one line, while the preferences still offer the seeded values.
+TEST_F(PoolDocumentTest, EntryFieldsOfANewPoolAndOfAPoolLackingTheKeys) {
+    PoolDocument fresh(prompter);
+    fresh.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const FileClass lacking;
+    const struct {
+        int index;
+        const char *seededName;
+        bool seededMultiline;
+    } fields[] = {{0, "Display Name", false}, {1, "Email", false}, {2, "First Name", false},
+                  {3, "Last Name", false},    {4, "Phone", false}, {5, "Address", true},
+                  {6, "Smack", true}};
+    QList<QString> seededNames;
+    for (const auto &f : fields) {
+        seededNames << QLatin1String(f.seededName);
+        EXPECT_EQ(PoolSettings::entryFieldNames.get(fresh.store(), f.index), QLatin1String(f.seededName));
+        EXPECT_EQ(PoolSettings::entryFieldsMultLines.get(fresh.store(), f.index), f.seededMultiline)
+            << f.index;
+        EXPECT_EQ(PoolSettings::entryFieldNames.get(lacking, f.index), QString()) << f.index;
+        EXPECT_FALSE(PoolSettings::entryFieldsMultLines.get(lacking, f.index)) << f.index;
+        EXPECT_EQ(PoolSettings::entryFieldName(f.index).get(lacking), QLatin1String(f.seededName));
+        EXPECT_EQ(PoolSettings::entryFieldMultLines(f.index).get(lacking), f.seededMultiline) << f.index;
+    }
+    // What Find offers as the fields' names follows the same rule.
+    EXPECT_EQ(FindBracket::fieldNames(fresh.store()), seededNames);
+    EXPECT_EQ(FindBracket::fieldNames(lacking), QList<QString>(PoolSettings::kEntryFields));
+
+    // The keys of a family: its prefix, an index in its range written without
+    // leading zeros, its suffix; letter case ignored.
+    const struct {
+        const PoolSettings::Family *family;
+        const char *key;
+        int index;
+    } keys[] = {{&PoolSettings::entryFieldNames, "Entry Field Name 6", 6},
+                {&PoolSettings::entryFieldNames, "ENTRY FIELD NAME 0", 0},
+                {&PoolSettings::entryFieldNames, "Entry Field Name 7", -1},
+                {&PoolSettings::entryFieldNames, "Entry Field Name 03", -1},
+                {&PoolSettings::entryFieldNames, "Entry Field Name ", -1},
+                {&PoolSettings::entryFieldNames, "Entry Field Name 1x", -1},
+                {&PoolSettings::editfieldReport, "Editfield Report (12)", 12},
+                {&PoolSettings::editfieldReport, "Editfield Report (12", -1},
+                {&PoolSettings::includeInfoOnBracketsFamily, "Include Info4 on Brackets", 4},
+                {&PoolSettings::webEntryIncludeField, "WebEntry Include Field 1", -1}};
+    for (const auto &k : keys)
+        EXPECT_EQ(k.family->indexOf(QLatin1String(k.key)), k.index) << k.key;
+    EXPECT_EQ(PoolSettings::editfieldReport.name(3), QStringLiteral("Editfield Report (3)"));
 }
 
 TEST_F(PoolDocumentTest, AddedEntriesTakeNewIdsInOrder) {

@@ -73,7 +73,8 @@ TEST(PoolSettingsTable, TypedSettingsReadTheirDefaultOrWhatIsStored) {
                   {"Scoring: Basic NElements", PoolSettings::find(QStringLiteral("Scoring: Basic"))},
                   {"Tiebreaker(1)", nullptr},
                   {"Pool Entries(1)", nullptr},
-                  {"WebEntry Title", nullptr}};
+                  {"webentry title", PoolSettings::find(QStringLiteral("WebEntry Title"))},
+                  {"Region Names", nullptr}};
     for (const auto &o : owners)
         EXPECT_EQ(PoolSettings::owner(QLatin1String(o.key)), o.owner) << o.key;
 }

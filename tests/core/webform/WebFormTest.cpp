@@ -33,6 +33,17 @@ protected:
     ScriptedPrompter prompter;
 };
 
+// A page built before the wizard has stored anything sends entrants where the
+// wizard would: the maker's root address.
+TEST_F(WebFormTest, ThePageAndTheWizardReadTheSameRedirectWhileThePoolLacksIt) {
+    auto doc = pool();
+    const QString page = WebFormBuilder::redirectUrl(doc->store());
+    WebEntryForm form;
+    form.Initialize(*doc);
+    EXPECT_EQ(s(page), "http://maker.test/");
+    EXPECT_EQ(page, form.controls().redirect);
+}
+
 TEST_F(WebFormTest, InitializeOnAnEmptyPoolStoresTheChangedDefaultsOnly) {
     auto doc = pool();
     WebEntryForm form;
