@@ -79,7 +79,7 @@ void wCompareSelect::lbEntries_Open(const PoolDocument &pool) {
         QStringLiteral("To select multiple entries hold down the Command key while selecting"));
 
     lbEntries_->Initialize();
-    lbEntries_->ColType[3] = 1; // scores sort by value
+    lbEntries_->setColumnType(3, 1); // scores sort by value
     for (int i = 0; i < pool.entries().size(); ++i) {
         const EntryClass &entry = pool.entries().at(i);
         lbEntries_->AddRow({QString::number(i), entry.ziviRaz ? QStringLiteral("*") : QString(), entry.name,

@@ -12,8 +12,8 @@ class SortableListbox : public QTreeWidget {
 public:
     explicit SortableListbox(QWidget *parent = nullptr);
 
-    QList<int> ColType;
-    QList<int> ColumnTieBreaker;
+    // How a column sorts (ListboxSortRules' column types).
+    void setColumnType(int column, int type) { ColType[column] = type; }
 
     int ColumnCount() const { return columnCount(); }
     void setColumnCount(int count) { QTreeWidget::setColumnCount(count); }
@@ -39,6 +39,11 @@ signals:
 
 protected:
     virtual ListboxSortRules::Family family() const { return ListboxSortRules::Family::Typed; }
+
+    // Per column: its sort type and the column that breaks its ties. The
+    // subclasses size them with their columns.
+    QList<int> ColType;
+    QList<int> ColumnTieBreaker;
 
 private:
     void headerClicked(int column);

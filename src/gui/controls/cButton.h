@@ -10,9 +10,9 @@ class cButton : public QWidget {
 public:
     explicit cButton(QWidget *parent = nullptr);
 
-    QPixmap PicDisabled;
-    QPixmap PicDown;
-    QPixmap PicUp;
+    void setPicUp(const QPixmap &picture) { PicUp = picture; }
+    void setPicDown(const QPixmap &picture) { PicDown = picture; }
+    void setPicDisabled(const QPixmap &picture) { PicDisabled = picture; }
 
     bool isPressed() const { return mButton == 1; }
     // Redraws the button at once.
@@ -27,5 +27,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QPixmap PicDisabled;
+    QPixmap PicDown;
+    QPixmap PicUp;
     int mButton = 0;
 };

@@ -53,11 +53,11 @@ std::optional<RgbColor> defaultChooseColor(QWidget *parent, RgbColor initial) {
 
 void setPictures(cButton *button, QPixmap *up, QPixmap *down, QPixmap *disabled) {
     if (up)
-        button->PicUp = *up;
+        button->setPicUp(*up);
     if (down)
-        button->PicDown = *down;
+        button->setPicDown(*down);
     if (disabled)
-        button->PicDisabled = *disabled;
+        button->setPicDisabled(*disabled);
 }
 
 } // namespace

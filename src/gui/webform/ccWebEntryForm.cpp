@@ -787,9 +787,9 @@ void ccWebEntryForm::CreateButtonRow(QVBoxLayout *outer) {
 void ccWebEntryForm::CreateHelpButton() {
     cHelp_ = PanelBuilder(this).make<cButton>(QStringLiteral("cHelp"));
     cHelp_->setFixedSize(32, 32);
-    cHelp_->PicUp = *Pictures::_x_Help::Help();
-    cHelp_->PicDisabled = cHelp_->PicUp;
-    cHelp_->PicDown = *Pictures::_x_Help_down::Help_down();
+    cHelp_->setPicUp(*Pictures::_x_Help::Help());
+    cHelp_->setPicDisabled(*Pictures::_x_Help::Help());
+    cHelp_->setPicDown(*Pictures::_x_Help_down::Help_down());
     cHelp_->setToolTip(QStringLiteral("Entry Form Help"));
     cHelp_->raise();
     connect(cHelp_, &cButton::Action, this, [this] {
