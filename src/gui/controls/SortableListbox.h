@@ -14,6 +14,7 @@ public:
 
     // How a column sorts (ListboxSortRules' column types).
     void setColumnType(int column, int type) { ColType[column] = type; }
+    const QList<int> &columnTypes() const { return ColType; }
 
     int ColumnCount() const { return columnCount(); }
     void setColumnCount(int count) { QTreeWidget::setColumnCount(count); }

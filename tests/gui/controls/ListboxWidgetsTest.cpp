@@ -171,7 +171,7 @@ TEST(ReportListboxWidget, HeaderClicksKeepTotalsAndPlaceholdersAtTheBottom) {
     for (const QStringList &r : rows)
         list->AddRow(r);
     list->InitSort();
-    list->ColType[0] = 0;
+    list->setColumnType(0, 0);
     window.resize(400, 300);
     list->resize(400, 300);
     window.show();
@@ -189,7 +189,7 @@ TEST(ReportListboxWidget, HeaderClicksKeepTotalsAndPlaceholdersAtTheBottom) {
     QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, header);
     EXPECT_EQ(names(), QStringList({"Ed", "Ann", "Cy", "Bob", totals}));
     EXPECT_EQ(list->Cell(list->ListIndex(), 0), "Cy"); // the selection stays on its row
-    EXPECT_EQ(list->ColType, QList<int>({0, 1}));
+    EXPECT_EQ(list->columnTypes(), QList<int>({0, 1}));
 }
 
 TEST(ThListboxWidget, ListIndexChangedTellsRealChanges) {
@@ -198,7 +198,7 @@ TEST(ThListboxWidget, ListIndexChangedTellsRealChanges) {
     for (int i = 0; i < 4; ++i)
         list.AddRow({QString::number(i), "", "", QString::number(10 - i)});
     list.Initialize();
-    EXPECT_EQ(list.ColType.size(), 4);
+    EXPECT_EQ(list.columnTypes().size(), 4);
     EXPECT_FALSE(list.ListIndexChanged());
     list.setListIndex(2);
     EXPECT_TRUE(list.ListIndexChanged());
@@ -207,7 +207,7 @@ TEST(ThListboxWidget, ListIndexChangedTellsRealChanges) {
     EXPECT_TRUE(list.ListIndexChanged());
 
     // The compare-selection list: score column 3 as a number, highest first.
-    list.ColType[3] = 1;
+    list.setColumnType(3, 1);
     list.SortRows(3, Qt::DescendingOrder);
     EXPECT_EQ(list.Cell(0, 3), "10");
     EXPECT_EQ(list.Cell(3, 3), "7");
