@@ -406,18 +406,23 @@ private:
     mutable int asked_ = 0;
     int value_ = 0;
 };
-} // namespace
 
-TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBefore) {
-    RealPool p;
-    // Enough entries for several batches of pages, each with picks and a name of its own.
-    for (int i = 0; i < 150; ++i) {
+// Enough entries for several batches of bracket pages, each with picks and a
+// name of its own, and a page of its own on the site.
+void addEntrants(RealPool &p, int count) {
+    for (int i = 0; i < count; ++i) {
         const int e = p.doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
         for (int g = 1; g <= 32; ++g)
             p.doc.SetPick(e, g, (g * 7 + i) % 3 ? g * 2 - 1 : g * 2);
     }
     p.doc.changeSettings(
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+}
+} // namespace
+
+TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBefore) {
+    RealPool p;
+    addEntrants(p, 150);
     WebSite::bringUpToDate(p.doc, *p.rc);
     const BracketPool pool = WebSite::bracketPool(p.doc);
     WebSiteWriter writer(*p.rc, pool);
@@ -456,13 +461,7 @@ TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBef
 // single builder makes of its entry.
 TEST(WebSiteWriterTest, ASiteBuiltOverAnEarlierOneIsTheSiteBuiltAfresh) {
     RealPool p;
-    for (int i = 0; i < 140; ++i) {
-        const int e = p.doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
-        for (int g = 1; g <= 32; ++g)
-            p.doc.SetPick(e, g, (g * 5 + i) % 3 ? g * 2 - 1 : g * 2);
-    }
-    p.doc.changeSettings(
-        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+    addEntrants(p, 140);
     // No clock on the pages: two builds a minute apart are the same.
     p.rc->PrefDisplayReportDate = false;
     p.rc->PrefDisplayReportTime = false;
