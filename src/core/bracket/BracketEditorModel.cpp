@@ -323,10 +323,6 @@ void BracketEditorModel::GotoEntry(int index, bool showMarks) {
         return;
     }
     entryIsLoading_ = true;
-    // Leaving The Results: the scores follow it. The eliminated flags stay as
-    // the bracket worked them out.
-    if (currentIndex_ == 0 && doc_.scoresStale())
-        doc_.CalculateAllScores();
     currentIndex_ = index;
     showMarks_ = showMarks;
     shownId_ = doc_.entry(index)->ID;
@@ -397,8 +393,6 @@ void BracketEditorModel::ClearPicks() {
         BackgroundTask::yield();
     }
     UpdateScore();
-    if (currentIndex_ == 0)
-        doc_.bringUpToDate();
     for (int n = 1; n < kSlotCount; ++n)
         emit slotChanged(n);
 }

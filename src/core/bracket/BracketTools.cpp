@@ -80,8 +80,6 @@ bool PickTheFavorites(PoolDocument &pool, int shownEntry, int lastGame, bool bra
         EntryClass entry = *pool.entry(shownEntry);
         PickFavorites(entry, pool.topology(), lastGame);
         pool.SetEntry(shownEntry, entry);
-        if (shownEntry == 0)
-            pool.bringUpToDate(); // the eliminations the bracket shows
     } else {
         // With no entry shown the command still counts as a change of the pool.
         pool.SetEntries({}, {}, PoolDocument::Stale::Nothing);

@@ -450,6 +450,7 @@ void PoolDocument::rememberSettings(const std::function<void(FileClass &)> &edit
 // ---------------------------------------------------------------- entries
 
 const EntryClass *PoolDocument::entry(int index) const {
+    current();
     return validIndex(index) ? &entries_.at(index) : nullptr;
 }
 
@@ -524,12 +525,17 @@ void PoolDocument::SetEntry(int index, const EntryClass &entry, Stale stale) {
 }
 
 void PoolDocument::SetEntries(const QList<int> &indexes, const QList<EntryClass> &entries, Stale stale) {
+    // The whole change is made before anyone hears of it: a reader woken by
+    // the first entry's signal works the scores out from all of them.
+    const qsizetype count = std::min(indexes.size(), entries.size());
+    for (qsizetype i = 0; i < count; ++i)
+        if (validIndex(indexes.at(i)))
+            entries_[indexes.at(i)] = entries.at(i);
     changed(stale);
-    for (qsizetype i = 0; i < indexes.size() && i < entries.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const int index = indexes.at(i);
         if (!validIndex(index))
             continue;
-        entries_[index] = entries.at(i);
         if (index == 0)
             emit resultsChanged();
         else
@@ -623,8 +629,8 @@ bool PoolDocument::ImportTeams(const QString &teamsText, QString *problem) {
     // A new field starts without results.
     if (!entries_.isEmpty())
         entries_[0].ZeroPicksArray();
-    emit resultsChanged();
     entryListChanged();
+    emit resultsChanged();
     return true;
 }
 
@@ -740,6 +746,11 @@ void PoolDocument::CalculateAllScores() {
 void PoolDocument::bringUpToDate() {
     if (!scoresStale_)
         return;
+    // Current from here on, even when the scoring settings have a problem:
+    // its message is shown once for the change, not again at every read
+    // (nor by a read made while it is shown).
+    scoresStale_ = false;
+    reportsStale_ = true;
     markEliminated();
     UpdateTeamsLeft();
     CalculateAllScores();
@@ -1034,10 +1045,10 @@ void PoolDocument::replaceEntriesAt(QList<QPair<int, EntryClass>> changed) {
         entries_[index] = std::move(entry);
         results = results || index == 0;
     }
-    if (results)
-        emit resultsChanged();
     entryListChanged();
     bringUpToDate();
+    if (results)
+        emit resultsChanged();
 }
 
 void PoolDocument::setNextIDCounter(qint32 lastHandedOut) {

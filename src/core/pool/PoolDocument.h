@@ -51,17 +51,32 @@ public:
     ~PoolDocument() override;
 
     // ---- reading the pool: every view and builder reads through these ----
+    // The entries, the teams and the teams left are read with current
+    // scores, eliminations and count: a read after a change that made them
+    // stale works all three out again first (once, however many changes came
+    // before it).
     const FileClass &store() const { return store_; }
-    const QList<EntryClass> &entries() const { return entries_; }
+    const QList<EntryClass> &entries() const {
+        current();
+        return entries_;
+    }
     // The entry at index, nullptr when there is none.
     const EntryClass *entry(int index) const;
-    const QList<TeamClass> &teams() const { return teams_; }
+    const QList<TeamClass> &teams() const {
+        current();
+        return teams_;
+    }
     const QStringList &regionNames() const { return regionNames_; }
     const QList<ReportClass> &reports() const { return reports_; }
     bool isSaved() const { return saved_; }
+    // True from a change that affects the scores until the next read of the
+    // entries, the teams or the teams left (the reports then need rebuilding).
     bool scoresStale() const { return scoresStale_; }
     bool reportsStale() const { return reportsStale_; }
-    qint32 teamsLeft() const { return teamsLeft_; }
+    qint32 teamsLeft() const {
+        current();
+        return teamsLeft_;
+    }
     // The pool's "Tiebreaker" kind as loaded (0 none, 1 total points, 2
     // closest, 3 percentage).
     qint32 tiebreaker() const { return tiebreaker_; }
@@ -241,12 +256,6 @@ public:
     void setShowsKey(bool shown) { showsKey_ = shown; }
 
     // ---- recalculation ----
-    // What a reader of scores, eliminations or teams left calls first: when
-    // the scores are stale, the eliminated teams, the teams left and the
-    // scores are worked out again, in that order; nothing when they are
-    // current. A plain read never recalculates, so what a change made stale
-    // stays visible (scoresStale) until a reader asks for it.
-    void bringUpToDate();
     // Eliminations, teams left and scores, in that order, stale or not.
     void rescore();
     void CalculateAllScores();
@@ -332,7 +341,7 @@ public:
     // AddEntries and ReplaceEntries they keep the IDs the entries carry (the
     // importer hands them out and stores the counter with setNextIDCounter)
     // and give each entry as many finishing places as The Results has.
-    // Each leaves the pool rescored (bringUpToDate).
+    // Each leaves the pool rescored.
     // Adds entries after the last one.
     void appendEntries(QList<EntryClass> entries);
     // Replaces every entry but The Results.
@@ -359,6 +368,14 @@ signals:
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
 
 private:
+    // The reads above call it: when the scores are stale, the eliminated
+    // teams, the teams left and the scores are worked out again, in that
+    // order; nothing when they are current.
+    void current() const {
+        if (scoresStale_)
+            const_cast<PoolDocument *>(this)->bringUpToDate();
+    }
+    void bringUpToDate();
     bool InitializeAndLoadControls();
     // A new pool: every pool setting it lacks, from the default preferences.
     void fillMissingSettings();

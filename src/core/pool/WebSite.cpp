@@ -11,8 +11,9 @@ BracketPool bracketPool(const PoolDocument &doc) {
 }
 
 void bringUpToDate(PoolDocument &doc, ReportManager &rc, Outcomes outcomes) {
-    doc.bringUpToDate();
-    if (!doc.reportsStale())
+    // Scores made stale by a change leave the reports to rebuild too; the
+    // tables read them current.
+    if (!doc.scoresStale() && !doc.reportsStale())
         return;
     ReportBuilders::Callbacks callbacks;
     callbacks.askPossibilities = [outcomes] { return outcomes == Outcomes::Run; };

@@ -233,6 +233,17 @@ BracketPageBuilder::BracketPageBuilder(const ReportManager &rc, const BracketPoo
     const QString body =
         Globals::Strip_Whitespace(rc.GetTemplateContents(QStringLiteral("BracketTemplate.htm")));
     body_ = std::make_unique<PageTemplate>(PageTemplate(body, tags).partiallyFilled(fixed, regionTags));
+    for (int k = 0; k < 4; ++k)
+        firstFourTags_[size_t(k)] =
+            body_->tagIndex(QStringLiteral("#team_") + firstFourParts_.value(k) + QLatin1Char('#'));
+    for (int g = 0; g <= TallyhouseGlobals::kAppNumberOfGames; ++g)
+        pickTags_.push_back(body_->tagIndex(tag(QStringLiteral("pk"), g)));
+    nameTag_ = body_->tagIndex(QStringLiteral("#name#"));
+    emailTag_ = body_->tagIndex(QStringLiteral("#email#"));
+    for (int n = 1; n <= 5; ++n)
+        infoTags_[size_t(n - 1)] = body_->tagIndex(tag(QStringLiteral("info"), n));
+    scoreTag_ = body_->tagIndex(QStringLiteral("#score#"));
+    tiebreakerTag_ = body_->tagIndex(QStringLiteral("#tiebreaker#"));
 }
 
 BracketPageBuilder::~BracketPageBuilder() = default;
@@ -282,36 +293,36 @@ QString BracketPageBuilder::firstFourPickText(const EntryClass &entry, int game,
 
 QString BracketPageBuilder::BuildBracket(const EntryClass &entry, QString *error) const {
     bool ok = true;
-    QHash<QString, QString> values;
-    values.reserve(90);
+    PageTemplate::Values values(size_t(body_->tagCount()));
+    const auto put = [&values](int at, QString text) {
+        if (at >= 0)
+            values[size_t(at)] = std::move(text);
+    };
     if (usingFirstFour_) {
         if (firstFourParts_.size() < 4)
             ok = false;
         for (int k = 4; k >= 1 && ok; --k) {
             // Filled from the last game down, so that the first game wins a
             // target two games share, as it does when filled in order.
-            values.insert(QStringLiteral("#team_") + firstFourParts_.at(k - 1) + QLatin1Char('#'),
-                          firstFourPickText(entry, kMainGames + k, &ok));
+            put(firstFourTags_[size_t(k - 1)], firstFourPickText(entry, kMainGames + k, &ok));
         }
     }
     for (int g = 0; g <= TallyhouseGlobals::kAppNumberOfGames && ok; ++g)
-        values.insert(tag(QStringLiteral("pk"), g), pickText(entry, g, marking_, &ok));
+        put(pickTags_[size_t(g)], pickText(entry, g, marking_, &ok));
     if (!ok) {
         if (error)
             *error = failureMessage();
         return QString();
     }
-    values.insert(QStringLiteral("#name#"), HtmlText::escape(entry.name));
-    values.insert(QStringLiteral("#email#"), QStringLiteral("<a href=\"mailto:") +
-                                                 HtmlText::attribute(entry.email) + QStringLiteral("\">") +
-                                                 HtmlText::escape(entry.email) + QStringLiteral("</a>"));
+    put(nameTag_, HtmlText::escape(entry.name));
+    put(emailTag_, QStringLiteral("<a href=\"mailto:") + HtmlText::attribute(entry.email) +
+                       QStringLiteral("\">") + HtmlText::escape(entry.email) + QStringLiteral("</a>"));
     for (int n = 1; n <= 5; ++n)
-        values.insert(tag(QStringLiteral("info"), n), HtmlText::escape(entry.info.value(n - 1)));
-    values.insert(QStringLiteral("#score#"), marking_ ? scoreText(entry.score) : QString());
-    values.insert(QStringLiteral("#tiebreaker#"),
-                  pool_.tiebreaker > 0 ? QStringLiteral("Tiebreaker: ") + HtmlText::escape(entry.tie)
-                                       : QString());
-    const QString body = body_->fill(values);
+        put(infoTags_[size_t(n - 1)], HtmlText::escape(entry.info.value(n - 1)));
+    put(scoreTag_, marking_ ? scoreText(entry.score) : QString());
+    put(tiebreakerTag_,
+        pool_.tiebreaker > 0 ? QStringLiteral("Tiebreaker: ") + HtmlText::escape(entry.tie) : QString());
+    const QString body = body_->fillValues(values);
 
     const bool menu = !(newWindow_ && entry.ID != 0);
     const QHash<QString, QString> page{

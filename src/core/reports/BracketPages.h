@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class EntryClass;
 class FileClass;
@@ -94,4 +96,12 @@ private:
     QString reportMenu_;
     std::unique_ptr<PageTemplate> frame_;
     std::unique_ptr<PageTemplate> body_;
+    // Where each value of an entry's page goes among the body's tags.
+    std::array<int, 4> firstFourTags_{};
+    std::vector<int> pickTags_; // by game
+    int nameTag_ = -1;
+    int emailTag_ = -1;
+    std::array<int, 5> infoTags_{};
+    int scoreTag_ = -1;
+    int tiebreakerTag_ = -1;
 };

@@ -56,6 +56,25 @@ QString PageTemplate::fill(const QHash<QString, QString> &values, const QStringL
     return out;
 }
 
+QString PageTemplate::fillValues(const Values &values) const {
+    qsizetype size = 0;
+    for (const Piece &p : pieces_)
+        size += p.text.size();
+    for (const std::optional<QString> &v : values)
+        size += v ? v->size() : 0;
+    QString out;
+    out.reserve(size);
+    for (const Piece &p : pieces_) {
+        const std::optional<QString> *value =
+            p.tag >= 0 && size_t(p.tag) < values.size() ? &values[p.tag] : nullptr;
+        if (value && *value && p.first)
+            out += **value;
+        else
+            out += p.text;
+    }
+    return out;
+}
+
 PageTemplate PageTemplate::partiallyFilled(const QHash<QString, QString> &values,
                                            const QStringList &every) const {
     PageTemplate result;

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 
 #include "core/model/ModelGlobals.h"
 #include "core/model/ModelText.h"
 #include "core/model/PoolSettings.h"
 #include "core/model/ScoringSystemClass.h"
+#include "core/platform/WorkerPool.h"
 
 namespace ReportBuilders {
 
@@ -461,27 +463,64 @@ ReportTables CreateDataSources(ReportSnapshot snapshot, const Callbacks &callbac
     if (stop())
         return out;
 
+    // The tables are built side by side on the worker threads, each from a
+    // copy of the pool of its own, and then taken in their order here (a
+    // bracketLink callback is called from those threads).
+    const QList<int> chosen = compareIndexes(snapshot.store, snapshot.entries);
+    struct Built {
+        ReportRows rows;
+        QStringList linkWarnings;
+        WhatIfTables whatIfs;
+    };
+    constexpr int kJobs = 6;
+    std::array<Built, kJobs> built;
+    std::atomic<int> nextJob{0};
+    const LinkFn link = callbacks.bracketLink;
+    const std::atomic<bool> *const cancel = callbacks.cancel;
+    WorkerPool::run(std::min(WorkerPool::maxParts(), kJobs),
+                    [&built, &nextJob, &chosen, &link, cancel, snapshot](int) {
+                        const ReportSnapshot pool = snapshot;
+                        for (int job = nextJob++; job < kJobs; job = nextJob++) {
+                            Built &b = built[size_t(job)];
+                            switch (job) {
+                            case 0: // the what-ifs first: the longest
+                                b.whatIfs = CreateDSwhatIfs(pool, cancel);
+                                break;
+                            case 1:
+                            case 2:
+                                b.rows = CreateDSstandings(pool, job == 2, true, link, &b.linkWarnings);
+                                break;
+                            case 3:
+                            case 4:
+                                b.rows = CreateDSsummary(pool, job == 4);
+                                break;
+                            default:
+                                b.rows = CompareReportCreateDS(pool, chosen);
+                                break;
+                            }
+                        }
+                    });
+
     auto add = [&out](qint32 report, ReportRows rows) { out.tables.append({report, std::move(rows)}); };
-    const LinkFn &link = callbacks.bracketLink;
-    add(0, CreateDSstandings(snapshot, false, true, link, &out.linkWarnings));
-    add(1, CreateDSstandings(snapshot, true, true, link, &out.linkWarnings));
+    add(0, std::move(built[1].rows));
+    add(1, std::move(built[2].rows));
+    out.linkWarnings << built[1].linkWarnings << built[2].linkWarnings;
     if (stop())
         return out;
     progress(2, 8, gathering);
-    add(2, CreateDSsummary(snapshot, false));
+    add(2, std::move(built[3].rows));
     progress(3, 8, gathering);
-    add(3, CreateDSsummary(snapshot, true));
+    add(3, std::move(built[4].rows));
     progress(4, 8, gathering);
 
-    const QList<int> chosen = compareIndexes(snapshot.store, snapshot.entries);
     if (out.reports.size() > kCompareReport)
         setCompareColumns(out.reports[kCompareReport], snapshot.entries, chosen);
-    add(kCompareReport, CompareReportCreateDS(snapshot, chosen));
+    add(kCompareReport, std::move(built[5].rows));
     progress(5, 8, gathering);
     if (stop())
         return out;
 
-    WhatIfTables whatIfs = CreateDSwhatIfs(snapshot, callbacks.cancel);
+    WhatIfTables whatIfs = std::move(built[0].whatIfs);
     if (stop())
         return out;
     if (!whatIfs.error.isEmpty())

@@ -10,14 +10,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/model/EntryClass.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Progress.h"
+#include "core/platform/WorkerPool.h"
 #include "core/reports/DataSourceClass.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
@@ -43,6 +46,30 @@ void removeStaleStaging(const QString &folder) {
         if (info.isDir() && !info.isSymLink() && info.fileName().size() == kStagingPrefix.size() + 6)
             QDir(info.absoluteFilePath()).removeRecursively();
     }
+}
+
+// Writes bytes into a new file of the staging folder; why not, or empty.
+QString writeStaged(const QByteArray &path, const QByteArray &bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return QString::fromLocal8Bit(std::strerror(error));
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
 }
 } // namespace
 
@@ -214,20 +241,20 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
         progress->begin(QString(), maximum, true);
         progress->setValue(-1);
     }
-    QStringList staged;
     int counter = 0;
     int value = -1;
     // The pages of a batch are made and written into the staging folder by
-    // several threads at once; what follows from each page (the progress, a
-    // page left out, a write that stops the build, cancelling) is then taken
-    // in entry order here, exactly as one page after the other.
+    // the worker threads at once; what follows from each page (the progress,
+    // a page left out, a write that stops the build, cancelling) is then
+    // taken in entry order here, exactly as one page after the other. The
+    // pages so kept are moved into place while the next batch is made.
     struct Staged {
         QString name;
         QString failed;  // the page could not be made
         QString problem; // the page could not be written
     };
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const QString stagingPath = staging.path();
+    const QByteArray stagingPath = QFile::encodeName(staging.path()) + '/';
+    const QByteArray folderPath = QFile::encodeName(QDir(folder).absolutePath()) + '/';
     auto stage = [&](int j, Staged &out) {
         const EntryClass &entry = pool_.entries.at(j);
         const QString page = builder.BuildBracket(entry, &out.failed);
@@ -237,11 +264,25 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
         out.problem = WebPagePlan::checkFileName(out.name, out.name);
         if (!out.problem.isEmpty())
             return;
-        QFile file(stagingPath + QLatin1Char('/') + out.name);
-        const QByteArray bytes = page.toUtf8();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-            !file.flush())
-            out.problem = file.errorString();
+        out.problem = writeStaged(stagingPath + QFile::encodeName(out.name), page.toUtf8());
+    };
+    QStringList keep;    // kept pages not yet moved into place
+    QString moveProblem; // why a page could not be moved into place
+    auto moveIntoPlace = [&] {
+        for (const QString &name : std::as_const(keep)) {
+            if (!moveProblem.isEmpty())
+                break;
+            const QByteArray fileName = QFile::encodeName(name);
+            const QByteArray from = stagingPath + fileName;
+            const QByteArray to = folderPath + fileName;
+            if (std::rename(from.constData(), to.constData()) != 0) {
+                moveProblem = BracketPageBuilder::failureMessage() + QLatin1Char(' ') +
+                              QString::fromLocal8Bit(std::strerror(errno));
+                break;
+            }
+            result.files.append(name);
+        }
+        keep.clear();
     };
     bool stop = false;
     for (int first = 1; first <= n && !stop; first += kBracketBatch) {
@@ -251,18 +292,20 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
             break;
         }
         std::vector<Staged> batch(size_t(last - first + 1));
-        const int workers = std::min(threads, last - first + 1);
         std::atomic<int> next{first};
         auto work = [&] {
             for (int j = next++; j <= last; j = next++)
                 stage(j, batch[size_t(j - first)]);
         };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < workers; ++t)
-            pool.emplace_back(work);
-        work();
-        for (std::thread &t : pool)
-            t.join();
+        // This thread moves the pages of the batch before into place, then
+        // makes pages with the others.
+        WorkerPool::run(std::min(WorkerPool::maxParts(), last - first + 1), [&](int part) {
+            if (part == 0)
+                moveIntoPlace();
+            work();
+        });
+        if (!moveProblem.isEmpty())
+            break;
         for (int j = first; j <= last; ++j) {
             if (j > first && progress && progress->wasCanceled()) {
                 result.cancelled = true;
@@ -292,20 +335,14 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
                 stop = true;
                 break;
             }
-            staged.append(page.name);
+            keep.append(page.name);
             BackgroundTask::yield();
         }
     }
-    for (const QString &name : std::as_const(staged)) {
-        const QByteArray from = QFile::encodeName(staging.filePath(name));
-        const QByteArray to = QFile::encodeName(QDir(folder).filePath(name));
-        if (std::rename(from.constData(), to.constData()) != 0) {
-            result.ok = false;
-            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') +
-                             QString::fromLocal8Bit(std::strerror(errno));
-            break;
-        }
-        result.files.append(name);
+    moveIntoPlace();
+    if (!moveProblem.isEmpty()) {
+        result.ok = false;
+        result.message = moveProblem;
     }
     if (progress)
         progress->end();

@@ -70,7 +70,7 @@ void PoolSession::downloadFinished(bool accepted, const QString &message, const 
 void PoolSession::bringReportsUpToDate(WebSite::Outcomes outcomes) {
     if (!reportSetLoaded_)
         loadReportSet();
-    const bool stale = document_->reportsStale();
+    const bool stale = document_->scoresStale() || document_->reportsStale();
     if (stale)
         emit reportsRefreshing();
     WebSite::bringUpToDate(*document_, *reports_, outcomes);

@@ -657,7 +657,6 @@ bool wMainWin::MenuAction_FilePrint() {
 void wMainWin::openBaselines() {
     if (doc_->entries().size() < 2)
         return;
-    doc_->bringUpToDate();
     bool goToReports = false;
     {
         wBaselines window(*doc_, *prompter_, this);

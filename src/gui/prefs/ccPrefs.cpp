@@ -843,7 +843,6 @@ void ccPrefs::SavePreferences() {
             applied.selectEntry = -1;
     }
     applied.updateResults = teams_->updateResults();
-    pool_.bringUpToDate();
     if (host_)
         host_->prefsApplied(applied);
 }

@@ -414,7 +414,6 @@ bool ccReports::askPossibilities() {
 bool ccReports::CreateDataSources() {
     if (!doc_ || worker_->isRunning())
         return false;
-    doc_->bringUpToDate();
     const qint32 n = doc_->teamsLeft();
     bool run = true;
     if (n >= 2 && n <= 16 && !PoolSettings::dontAskForPossibleOutcomes.get(doc_->store()) && isVisible() &&

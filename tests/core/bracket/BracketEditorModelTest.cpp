@@ -195,11 +195,14 @@ TEST_F(BracketModelTest, TheChampionSlotMovesNothingButCounts) {
     doc.SetPick(e, 63, 1);
     model.GotoEntry(e, false);
     doc.CalculateAllScores(); // the scores are fresh
+    doc.reportsRebuilt();     // and so are the reports
     doc.SetSaved(true);
     model.click(127, false);
     EXPECT_EQ(pick(e, 63), 1);
     EXPECT_FALSE(doc.isSaved());
-    EXPECT_TRUE(doc.scoresStale());
+    // Rescored since, as the shown entry was read: the reports follow.
+    EXPECT_FALSE(doc.scoresStale());
+    EXPECT_TRUE(doc.reportsStale());
 }
 
 TEST_F(BracketModelTest, APlayInClickIsThePickOfItsGame) {
@@ -285,8 +288,8 @@ TEST_F(BracketModelTest, ShownPicksAreMarkedCorrectOrWrong) {
     for (const MarkCase &c : cases) {
         doc.SetPick(0, 1, c.resultPick);
         doc.SetPick(e, 1, c.entryPick);
+        model.GotoEntry(0, false); // reads the pool: scored and eliminations worked out
         doc.setTeamEliminated(1, c.loserEliminated);
-        model.GotoEntry(0, false);
         model.GotoEntry(e, c.marksOn);
         EXPECT_EQ(model.slot(65).pickState, c.mark) << c.what;
         EXPECT_EQ(model.slot(65).teamID, c.entryPick) << c.what;

@@ -62,9 +62,9 @@ TEST_F(EntryXmlTest, EveryPlayerHas81ChildrenInOrder) {
     e.info[0] = QStringLiteral("Floor 2") + QChar(31) + QStringLiteral("Room 7"); // a multi-line field
     e.picksArray[1] = -9;
     e.picksArray[2] = 0;
-    e.score = 42.5;
     doc->SetEntry(index, e);
     addFullEntry(*doc, QStringLiteral("Bo"), 3);
+    PoolFixtures::setScore(*doc, index, 42.5);
 
     const auto all = players(exported());
     ASSERT_EQ(all.size(), 2);

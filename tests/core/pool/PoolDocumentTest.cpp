@@ -8,6 +8,7 @@
 #include "core/bracket/FindBracket.h"
 #include "core/model/PoolRecords.h"
 #include "core/model/PoolSettings.h"
+#include "core/platform/BackgroundTask.h"
 #include "core/pool/PoolConversion.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
@@ -483,16 +484,144 @@ TEST_F(PoolDocumentTest, RescoreWorksOutEliminationsTeamsLeftAndScoresInThatOrde
     doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
     const int e = doc.AddEntry(QStringLiteral("Alice"));
     doc.SetPick(e, 1, 1);
-    doc.SetPick(0, 1, 1);
-    EXPECT_TRUE(doc.scoresStale());
     EXPECT_FALSE(doc.teams().at(2).eliminated);
     const qint32 before = doc.teamsLeft();
+    doc.SetPick(0, 1, 1);
+    EXPECT_TRUE(doc.scoresStale());
     doc.rescore();
     EXPECT_TRUE(doc.teams().at(2).eliminated);
     EXPECT_EQ(doc.teamsLeft(), before - 1);
     EXPECT_EQ(doc.teamsLeft(), teamsNotEliminated(doc));
     EXPECT_FALSE(doc.scoresStale());
     EXPECT_TRUE(doc.entries().at(e).correctPicks.value(1));
+}
+
+// A pool scored 1 point a first-round game where Alice picks teams 1 and 4
+// in games 1 and 2 and The Results has teams 1 and 3 winning them.
+struct ScoredPool {
+    explicit ScoredPool(Prompter &prompter) : doc(prompter) {
+        doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+        doc.rememberSettings([](FileClass &store) {
+            store.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 1, 2, 4, 8, 16, 32});
+        });
+        alice = doc.AddEntry(QStringLiteral("Alice"));
+        doc.SetPick(alice, 1, 1);
+        doc.SetPick(alice, 2, 4);
+        doc.SetPick(0, 1, 1);
+        doc.SetPick(0, 2, 3);
+    }
+    PoolDocument doc;
+    int alice = 0;
+};
+
+TEST_F(PoolDocumentTest, AReadAfterAChangeGivesCurrentScoresEliminationsAndTeamsLeft) {
+    using Change = std::function<void(PoolDocument &, int)>;
+    using Read = std::function<void(const PoolDocument &)>;
+    const Read entries = [](const PoolDocument &d) { d.entries(); };
+    const Read entry = [](const PoolDocument &d) { d.entry(1); };
+    const Read teams = [](const PoolDocument &d) { d.teams(); };
+    const Read teamsLeft = [](const PoolDocument &d) { d.teamsLeft(); };
+    struct Case {
+        const char *name;
+        Change change;
+        Read firstRead;
+        double score; // Alice's
+        bool fourOut; // team 4 eliminated
+        qint32 left;  // teams left
+    };
+    const Case cases[] = {
+        {"nothing changed", [](PoolDocument &, int) {}, entries, 1, true, 62},
+        {"an entry's pick", [](PoolDocument &d, int a) { d.SetPick(a, 2, 3); }, entries, 2, true, 62},
+        {"a result", [](PoolDocument &d, int) { d.SetPick(0, 2, 4); }, teams, 2, false, 62},
+        {"a result cleared", [](PoolDocument &d, int) { d.SetPick(0, 2, 0); }, teamsLeft, 1, false, 63},
+        {"the bogus flag", [](PoolDocument &d, int a) { d.SetFlag({a}, PoolDocument::Flag::Bogus, true); },
+         entry, 1, true, 62},
+        {"a whole entry",
+         [](PoolDocument &d, int a) {
+             EntryClass changed = *d.entry(a);
+             changed.setPicks(2, 3);
+             d.SetEntry(a, changed);
+         },
+         entry, 2, true, 62},
+        {"The Results replaced whole",
+         [](PoolDocument &d, int) {
+             EntryClass results = *d.entry(0);
+             results.setPicks(2, 4);
+             d.SetEntries({0}, {results});
+         },
+         teams, 2, false, 62},
+        {"a scoring setting",
+         [](PoolDocument &d, int) {
+             d.changeSettings([](FileClass &store) {
+                 store.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 10, 20, 40, 80, 160, 320});
+             });
+         },
+         entries, 10, true, 62},
+    };
+    for (const Case &c : cases) {
+        ScoredPool p(prompter);
+        c.firstRead(p.doc); // scored as the pool stood
+        p.doc.reportsRebuilt();
+        const bool nothing = std::string(c.name) == "nothing changed";
+        c.change(p.doc, p.alice);
+        EXPECT_EQ(p.doc.scoresStale(), !nothing) << c.name;
+        c.firstRead(p.doc);
+        EXPECT_FALSE(p.doc.scoresStale()) << c.name;
+        EXPECT_DOUBLE_EQ(p.doc.entries().at(p.alice).score, c.score) << c.name;
+        EXPECT_EQ(p.doc.teams().at(4).eliminated, c.fourOut) << c.name;
+        EXPECT_EQ(p.doc.teamsLeft(), c.left) << c.name;
+        // Rescored: the reports follow.
+        EXPECT_EQ(p.doc.reportsStale(), !nothing) << c.name;
+    }
+}
+
+TEST_F(PoolDocumentTest, ABulkChangeIsScoredOnceAtTheNextRead) {
+    ScoredPool p(prompter);
+    PoolDocument &doc = p.doc;
+    QList<EntryClass> added(200, doc.blankEntry(QStringLiteral("Bulk")));
+    doc.AddEntries(added);
+    int passes = 0;
+    BackgroundTask::setHook([&passes] { ++passes; });
+    doc.rescore();
+    const int oneRescore = passes;
+    ASSERT_GT(oneRescore, 0);
+
+    // Every entry's second pick becomes team 3, the winner of game 2.
+    QList<int> indexes;
+    QList<EntryClass> changed;
+    for (int i = 1; i < doc.entries().size(); ++i) {
+        indexes << i;
+        changed << doc.entries().at(i);
+        changed.last().setPicks(2, 3);
+    }
+    passes = 0;
+    doc.SetEntries(indexes, changed);
+    EXPECT_EQ(passes, 0);
+    EXPECT_TRUE(doc.scoresStale());
+    EXPECT_DOUBLE_EQ(doc.entries().last().score, 1);
+    EXPECT_EQ(passes, oneRescore);
+    EXPECT_DOUBLE_EQ(doc.entries().at(p.alice).score, 2);
+    EXPECT_EQ(passes, oneRescore); // read again: nothing to work out
+    BackgroundTask::setHook({});
+}
+
+// A view that reads the pool whenever it hears of a change.
+TEST_F(PoolDocumentTest, AReaderWokenByAChangeSeesTheWholeChange) {
+    ScoredPool p(prompter);
+    PoolDocument &doc = p.doc;
+    const int bob = doc.AddEntry(QStringLiteral("Bob"));
+    double heard = -1;
+    QObject::connect(&doc, &PoolDocument::entryChanged,
+                     [&doc, &heard, bob](int) { heard = doc.entries().at(bob).score; });
+    EntryClass alice = *doc.entry(p.alice);
+    EntryClass bobs = *doc.entry(bob);
+    alice.setPicks(2, 3);
+    bobs.setPicks(1, 1);
+    bobs.setPicks(2, 3);
+    doc.SetEntries({p.alice, bob}, {alice, bobs});
+    EXPECT_DOUBLE_EQ(heard, 2); // already as the first entry's signal is heard
+    EXPECT_DOUBLE_EQ(doc.entries().at(p.alice).score, 2);
+    EXPECT_DOUBLE_EQ(doc.entries().at(bob).score, 2);
 }
 
 // What each change marks, as the dirty-flag pipeline says: every change marks

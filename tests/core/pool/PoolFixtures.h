@@ -36,6 +36,15 @@ template <typename Edit> void editEntry(PoolDocument &doc, int index, Edit edit)
     doc.SetEntry(index, entry);
 }
 
+// Gives an entry a score of the test's choosing, as derived state: the pool
+// is read first (scored), and the score is kept until a change makes the
+// scores stale again.
+inline void setScore(PoolDocument &doc, int index, double score) {
+    EntryClass entry = doc.entries().at(index);
+    entry.score = score;
+    doc.SetEntry(index, entry, PoolDocument::Stale::Nothing);
+}
+
 // Changes pool settings through the document (modified, scores stale).
 template <typename Edit> void editSettings(PoolDocument &doc, Edit edit) {
     doc.changeSettings([&edit](FileClass &store) { edit(store); });

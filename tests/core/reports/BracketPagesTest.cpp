@@ -406,18 +406,23 @@ private:
     mutable int asked_ = 0;
     int value_ = 0;
 };
-} // namespace
 
-TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBefore) {
-    RealPool p;
-    // Enough entries for several batches of pages, each with picks and a name of its own.
-    for (int i = 0; i < 150; ++i) {
+// Enough entries for several batches of bracket pages, each with picks and a
+// name of its own, and a page of its own on the site.
+void addEntrants(RealPool &p, int count) {
+    for (int i = 0; i < count; ++i) {
         const int e = p.doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
         for (int g = 1; g <= 32; ++g)
             p.doc.SetPick(e, g, (g * 7 + i) % 3 ? g * 2 - 1 : g * 2);
     }
     p.doc.changeSettings(
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+}
+} // namespace
+
+TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBefore) {
+    RealPool p;
+    addEntrants(p, 150);
     WebSite::bringUpToDate(p.doc, *p.rc);
     const BracketPool pool = WebSite::bracketPool(p.doc);
     WebSiteWriter writer(*p.rc, pool);
@@ -448,6 +453,46 @@ TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBef
     QStringList written = QDir(cancelled.path()).entryList(QDir::Files);
     written.sort();
     EXPECT_EQ(written, expected);
+}
+
+// The bracket pages are made by several threads and moved into place while
+// the next ones are made: the site they give, built over an earlier site,
+// is byte for byte the one built into an empty folder, each page the one a
+// single builder makes of its entry.
+TEST(WebSiteWriterTest, ASiteBuiltOverAnEarlierOneIsTheSiteBuiltAfresh) {
+    RealPool p;
+    addEntrants(p, 140);
+    // No clock on the pages: two builds a minute apart are the same.
+    p.rc->PrefDisplayReportDate = false;
+    p.rc->PrefDisplayReportTime = false;
+    QTemporaryDir over;
+    ASSERT_TRUE(WebSite::build(p.doc, *p.rc, over.path(), nullptr).ok);
+
+    // A result later: most pages change.
+    for (int g = 17; g <= 32; ++g)
+        p.doc.SetPick(0, g, g * 2);
+    const WebSiteWriter::Result rebuilt = WebSite::build(p.doc, *p.rc, over.path(), nullptr);
+    ASSERT_TRUE(rebuilt.ok) << rebuilt.message.toStdString();
+    QTemporaryDir fresh;
+    const WebSiteWriter::Result afresh = WebSite::build(p.doc, *p.rc, fresh.path(), nullptr);
+    ASSERT_TRUE(afresh.ok) << afresh.message.toStdString();
+    EXPECT_EQ(rebuilt.files, afresh.files);
+
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList names = QDir(fresh.path()).entryList(all, QDir::Name);
+    ASSERT_EQ(QDir(over.path()).entryList(all, QDir::Name), names);
+    for (const QString &name : names)
+        EXPECT_EQ(readFile(QDir(over.path()).filePath(name)), readFile(QDir(fresh.path()).filePath(name)))
+            << name.toStdString();
+
+    const BracketPool pool = WebSite::bracketPool(p.doc);
+    const BracketPageBuilder builder(*p.rc, pool);
+    for (int j = 1; j < p.doc.entries().size(); ++j) {
+        const EntryClass &entry = p.doc.entries().at(j);
+        EXPECT_EQ(readFile(QDir(over.path()).filePath(QStringLiteral("bracket%1.htm").arg(entry.ID))),
+                  builder.BuildBracket(entry))
+            << j;
+    }
 }
 
 TEST(ReportSaveAsTest, FormatsFiltersAndRefusals) {

@@ -445,6 +445,32 @@ TEST(CreateDataSources, TableOrderAndWhatIfReports) {
     EXPECT_EQ(t.reports.at(6).sourceIndex, 6);
 }
 
+// The tables are built side by side on several threads: they are the
+// tables the builders give one after the other, in their order.
+TEST(CreateDataSources, TablesBuiltSideBySideAreThoseBuiltOneAfterTheOther) {
+    const ReportSnapshot s = finalFourPool();
+    const LinkFn link = [](const EntryClass &e, QStringList &warnings) -> QString {
+        warnings << e.name;
+        return QStringLiteral("bracket") + QString::number(e.ID);
+    };
+    const ReportTables t = CreateDataSources(s, {[] { return false; }, {}, nullptr, link, 1});
+    ASSERT_EQ(t.tables.size(), 5 + 8 + 8);
+    QStringList warnings;
+    EXPECT_EQ(t.tables.at(0).rows, CreateDSstandings(s, false, true, link, &warnings));
+    EXPECT_EQ(t.tables.at(1).rows, CreateDSstandings(s, true, true, link, &warnings));
+    EXPECT_EQ(t.linkWarnings, warnings);
+    EXPECT_FALSE(warnings.isEmpty());
+    EXPECT_EQ(t.tables.at(2).rows, CreateDSsummary(s, false));
+    EXPECT_EQ(t.tables.at(3).rows, CreateDSsummary(s, true));
+    const WhatIfTables whatIfs = CreateDSwhatIfs(s);
+    ASSERT_EQ(whatIfs.main.size(), 8);
+    ASSERT_EQ(whatIfs.quickPicks.size(), 8);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(t.tables.at(5 + k).rows, whatIfs.main.at(k)) << k;
+        EXPECT_EQ(t.tables.at(13 + k).rows, whatIfs.quickPicks.at(k)) << k;
+    }
+}
+
 TEST(CreateDataSources, FailingWhatIfStillAddsItsTable) {
     ReportSnapshot s = finalFourPool();
     s.entries[2].setPicks(10, 99); // a team the pool does not have: scoring fails

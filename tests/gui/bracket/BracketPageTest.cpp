@@ -605,8 +605,10 @@ TEST_F(BracketPageTest, FieldsFlagsFiltersAndSorting) {
     doc.reportsRebuilt();     // and fresh reports
     QTest::keyClicks(panel->efTiebreaker(), QStringLiteral("1a"));
     EXPECT_EQ(doc.entries().at(3).tie, QStringLiteral("1a"));
-    EXPECT_TRUE(doc.scoresStale());
-    EXPECT_FALSE(doc.reportsStale());
+    // The tiebreaker counts in the scores: rescored at that read, the reports follow.
+    EXPECT_FALSE(doc.scoresStale());
+    EXPECT_TRUE(doc.reportsStale());
+    doc.reportsRebuilt();
     QTest::keyClicks(panel->efEmail(), QStringLiteral("c@x"));
     EXPECT_EQ(doc.entries().at(3).email, QStringLiteral("c@x"));
     EXPECT_TRUE(doc.reportsStale());

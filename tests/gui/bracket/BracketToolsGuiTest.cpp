@@ -58,7 +58,7 @@ protected:
         addEntry(*doc, QStringLiteral("ANNA"), QStringLiteral("anna@example.org"));
         addEntry(*doc, QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
         for (int i = 1; i <= 3; ++i)
-            PoolFixtures::editEntry(*doc, i, [&](EntryClass &e) { e.score = 10 * i; });
+            PoolFixtures::setScore(*doc, i, 10 * i);
         // The list shows the entries in the order The Results, Bob, Joanne, ANNA.
         rows.rowEntries = {0, 3, 1, 2};
     }
@@ -224,8 +224,11 @@ TEST_F(BracketToolsGuiTest, SheetsAreLaidOutSoNoTextIsClippedUnderALargerFont) {
 }
 
 TEST_F(BracketToolsGuiTest, CompareSheetListsEveryEntryBestFirstAndCountsTheChoice) {
-    PoolFixtures::editEntry(*doc, 0, [&](EntryClass &e) { e.score = 15; });
     PoolFixtures::editEntry(*doc, 2, [&](EntryClass &e) { e.ziviRaz = true; });
+    // The flag made the scores stale: they are worked out again, then given.
+    for (int i = 1; i <= 3; ++i)
+        PoolFixtures::setScore(*doc, i, 10 * i);
+    PoolFixtures::setScore(*doc, 0, 15);
     wCompareSelect sheet(*doc);
     sheet.show();
     ThListbox *list = sheet.lbEntries();

@@ -172,15 +172,13 @@ TEST_F(BracketPrintPdfTest, SelectedEntriesInListOrder) {
     const int patIndex = addEntry(QStringLiteral("Pat Jordan"), [](EntryClass &pat) {
         pat.email = QStringLiteral("pat@example.com");
         pat.tie = QStringLiteral("141");
-        pat.score = 88;
         for (int g = 1; g <= 67; ++g)
             pat.picksArray[g] = g <= 32 ? 2 * g - 1 : 17;
         pat.picksArray[64] = -65; // First Four slot 18: the play-in team picked
     });
-    const int leeIndex = addEntry(QStringLiteral("Lee Morgan"), [](EntryClass &lee) {
-        lee.ziviRaz = true;
-        lee.score = 12.5;
-    });
+    const int leeIndex = addEntry(QStringLiteral("Lee Morgan"), [](EntryClass &lee) { lee.ziviRaz = true; });
+    PoolFixtures::setScore(doc, patIndex, 88);
+    PoolFixtures::setScore(doc, leeIndex, 12.5);
 
     const QList<PdfText::Page> pages = print({leeIndex, patIndex});
     ASSERT_EQ(pages.size(), 2);
