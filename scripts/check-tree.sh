@@ -49,6 +49,21 @@ check_core_without_gui() {
 # Area dependencies: edge["tree/area -> tree/area"] = a file that makes it,
 # from the includes of src/.
 declare -A edge
+# A named constant of a key's text ("const QString kSplitterKey =
+# QStringLiteral(...)", "constexpr char kFormatKey[] = ...") outside the
+# settings table would hide a pool setting from the rule above: a pool setting
+# is a row of the table, and a constant that names a key of something else (a
+# record, an application preference, a keyring entry) follows a
+# "// not a setting key" comment that says whose key it is.
+check_key_constants() {
+    local pattern line place
+    pattern='\b[A-Za-z_][A-Za-z0-9_]*Keys?\b(\[\])?[[:space:]]*(=|\{)[[:space:]]*\{?[[:space:]]*(QStringLiteral\(|QLatin1String\(|QString::fromLatin1\(|QString::fromUtf8\(|u)?"'
+    while IFS= read -r line; do
+        place=${line%%:*}:$(cut -d: -f2 <<<"$line")
+        fault "$place: a key's text in a named constant outside the settings table (make a pool setting a row of core/model/PoolSettings.cpp; mark another key with // not a setting key: whose)"
+    done < <(unexempted_lines -E "$pattern")
+}
+
 read_area_edges() {
     local line file target from to
     while IFS= read -r line; do
@@ -207,6 +222,7 @@ check_one_message_road
 check_no_mutable_globals
 check_setting_keys
 check_store_key_literals
+check_key_constants
 
 if [ "$faults" -gt 0 ]; then
     echo "check-tree: $faults fault(s)" >&2

@@ -81,6 +81,14 @@ check named_key_at_a_store_read pass \
     src/core/a/A.cpp:'const int n = store.GetInteger(kBrandNewKey, 0);'
 check key_text_marked_as_no_setting pass \
     src/core/a/A.cpp:'// not a setting key: a sample store in a demonstration|const int n = store.GetInteger(QStringLiteral("Demo"), 0);'
+check key_constant_outside_the_table 'src/gui/a/A.cpp:1: a key'"'"'s text in a named constant' \
+    src/gui/a/A.cpp:'const QString kSplitterKey = QStringLiteral("Splitter Somewhere");'
+check key_array_constant_outside_the_table 'src/core/a/A.h:1: a key'"'"'s text in a named constant' \
+    src/core/a/A.h:'inline constexpr char kFormatKey[] = "Some Format";'
+check key_constant_marked_as_no_setting pass \
+    src/core/a/A.h:'// not a setting key: a keyring entry|inline constexpr char kTokenKey[] = "Some Token";'
+check key_constant_from_the_table pass \
+    src/core/a/A.h:'inline const QString kLockKey = PoolSettings::lockEntries.name();'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "check-tree: all cases as expected"

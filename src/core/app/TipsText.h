@@ -14,10 +14,6 @@
 // each tip one styled text as XML (XMLStyledText).
 namespace TipsText {
 
-inline const QString kSelectionKey = QStringLiteral("Tips Selection");
-inline const QString kShowAtStartupKey = QStringLiteral("Show Tips At Startup");
-inline const QString kWindowKey = QStringLiteral("Tips Window");
-
 // The tips of a text: line feeds removed, split at every two carriage
 // returns in a row. Blank fields (a trailing empty line) are no tip.
 QStringList split(const QString &data);

@@ -20,6 +20,7 @@ class FileClass;
 // whole (PoolDocument::SetBaselines), so a baseline is never half taken.
 namespace Baselines {
 
+// not a setting key: the baselines record
 inline const QString kListKey = QStringLiteral("Baseline Listbox Contents");
 inline const QString kPromptUserKey = PoolSettings::promptUserBaseline.name();
 inline const QString kResetMessage =

@@ -101,7 +101,7 @@ Outcome GenerateZiviRazs(PoolDocument &pool, const QList<int> &templates, const 
     if (!outcome.problem.isEmpty())
         return outcome;
     pool.rememberSettings(
-        [&options](FileClass &store) { store.SetString(QString::fromLatin1(kFormatKey), options.format); });
+        [&options](FileClass &store) { PoolSettings::ziviRazNameFormat.set(store, options.format); });
 
     const int maximum = total < 20 ? int(total) : 20;
     const qint64 step = total < 20 ? 1 : total / 20;

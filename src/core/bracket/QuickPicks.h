@@ -17,7 +17,6 @@ namespace QuickPicks {
 // is refused before anything is made.
 inline constexpr qint64 kMaxBrackets = 10000;
 
-inline constexpr const char kFormatKey[] = "ZiviRaz Name Format";
 inline constexpr const char kDefaultFormat[] = " (QPnn)";
 inline constexpr const char kFormatMessage[] = "Format must contain 'nn' within the text.";
 

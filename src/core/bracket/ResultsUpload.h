@@ -17,7 +17,7 @@ class ServerRequest;
 // pool's proxy.
 namespace ResultsUpload {
 
-// Keyring key of the administrator token.
+// not a setting key: the keyring entry of the administrator token.
 inline constexpr const char kTokenKey[] = "Results Upload Administrator Token";
 
 inline constexpr const char kConfirmMessage[] = "Are you sure you want to upload THE RESULTS bracket?";

@@ -16,7 +16,6 @@ namespace WebEntryMail {
 
 inline const QString kFolderDialogTitle = QStringLiteral("Select a Folder with Web Entry Emails");
 inline const QString kFileDialogTitle = QStringLiteral("Select a Web Entry Email file");
-inline const QString kFolderKey = QStringLiteral("Import Web Entry Folder");
 inline const QString kFailedMessage = QStringLiteral(
     "Tallyhouse encountered a problem with a file. Be sure to include only Web Entry Files in a folder you "
     "are importing or be sure you are importing a compatible Web Enty file.");

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/AppPaths.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
@@ -120,7 +121,7 @@ void AutoUpdater::resultsDownloaded(bool stored, const QString &failure) {
 }
 
 void AutoUpdater::publish() {
-    if (document_.store().GetInteger(kType, 0) == 0) {
+    if (PoolSettings::autoUpdateType.get(document_.store()) == 0) {
         ftpRun_ = true;
         if (showFtpPage_)
             showFtpPage_();
@@ -133,8 +134,8 @@ void AutoUpdater::publish() {
 }
 
 void AutoUpdater::publishToFolder() {
-    const QString target =
-        document_.store().GetFolderItem(kWebSiteFolder, TallyhouseGlobals::DefaultFileDirectory(), false);
+    const QString target = document_.store().GetFolderItem(PoolSettings::webSiteFolder.name(),
+                                                           TallyhouseGlobals::DefaultFileDirectory(), false);
     QTemporaryDir work(QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("Tallyhouse-site-XXXXXX")));
     if (!work.isValid()) {
         finish(false, QStringLiteral("Automatic update: no temporary folder could be made."));

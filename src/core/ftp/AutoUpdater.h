@@ -25,10 +25,6 @@ class AutoUpdater : public QObject {
     Q_DISABLE_COPY_MOVE(AutoUpdater)
 
 public:
-    static inline const QString kType = QStringLiteral("AutoUpdate Type");
-    static inline const QString kWebSiteFolder = PoolSettings::webSiteFolder.name();
-    static inline const QString kDontAskOutcomes = PoolSettings::dontAskForPossibleOutcomes.name();
-
     enum class State { Idle, Scheduled, Updating };
 
     // What a run asks of the open pool: start the results download (false

@@ -1,5 +1,6 @@
 #include "core/ftp/FtpAccount.h"
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
@@ -19,12 +20,12 @@ FtpAccount FtpAccount::load(const FileClass &store, Keyring &keyring, const FtpA
     if (keyringError)
         keyringError->clear();
     FtpAccount a;
-    a.server = store.GetString(kServer, defaults.server);
-    a.port = store.GetString(kPort, defaults.port);
-    a.path = store.GetString(kPath, defaults.path);
-    a.user = store.GetString(kUser, defaults.user);
-    a.anonymous = store.GetBoolean(kAnonymous, defaults.anonymous);
-    a.secure = store.GetBoolean(kSecure, defaults.secure);
+    a.server = PoolSettings::ftpServerName.get(store, defaults.server);
+    a.port = PoolSettings::ftpServerPort.get(store, defaults.port);
+    a.path = PoolSettings::ftpServerPath.get(store, defaults.path);
+    a.user = PoolSettings::ftpLoginUserName.get(store, defaults.user);
+    a.anonymous = PoolSettings::ftpAnonymous.get(store, defaults.anonymous);
+    a.secure = PoolSettings::ftpSecure.get(store, defaults.secure);
     if (store.HasKey(kPassword)) {
         a.password = store.GetString(kPassword, QString());
     } else {
@@ -44,12 +45,14 @@ bool FtpAccount::save(PoolDocument &document, Keyring &keyring, QString *error) 
         return false;
     if (password.isEmpty())
         keyring.remove(key); // nothing to keep; a keyring that cannot be reached holds nothing of ours
-    document.setSetting(kServer, server);
-    document.setSetting(kPort, port);
-    document.setSetting(kPath, path);
-    document.setSetting(kUser, user);
-    document.setSetting(kAnonymous, anonymous ? QStringLiteral("True") : QStringLiteral("False"));
-    document.setSetting(kSecure, secure ? QStringLiteral("True") : QStringLiteral("False"));
+    document.setSetting(PoolSettings::ftpServerName.name(), server);
+    document.setSetting(PoolSettings::ftpServerPort.name(), port);
+    document.setSetting(PoolSettings::ftpServerPath.name(), path);
+    document.setSetting(PoolSettings::ftpLoginUserName.name(), user);
+    document.setSetting(PoolSettings::ftpAnonymous.name(),
+                        anonymous ? QStringLiteral("True") : QStringLiteral("False"));
+    document.setSetting(PoolSettings::ftpSecure.name(),
+                        secure ? QStringLiteral("True") : QStringLiteral("False"));
     // The password never stays in the pool file.
     document.removeSetting(kPassword);
     if (error)

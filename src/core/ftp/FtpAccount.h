@@ -12,13 +12,8 @@ class PoolDocument;
 // earlier edition may still hold "FTP Login Password": it is read once and
 // moved into the keyring at the next save.
 struct FtpAccount {
-    static inline const QString kServer = QStringLiteral("FTP Server Name");
-    static inline const QString kPort = QStringLiteral("FTP Server Port");
-    static inline const QString kPath = QStringLiteral("FTP Server Path");
-    static inline const QString kUser = QStringLiteral("FTP Login User Name");
+    // Held only by pools of earlier editions; moved into the keyring.
     static inline const QString kPassword = QStringLiteral("FTP Login Password");
-    static inline const QString kAnonymous = QStringLiteral("FTP Anonymous");
-    static inline const QString kSecure = QStringLiteral("FTP Secure");
 
     QString server;
     QString port = QStringLiteral("21");

@@ -4,16 +4,13 @@
 #include "core/mail/Recipients.h"
 #include "core/mail/SmtpAccount.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
 
 namespace EmailSend {
 
 namespace {
-
-QString setting(const FileClass &store, const char *key) {
-    return store.GetString(QString::fromLatin1(key), QString());
-}
 
 const QString kNoPages = QStringLiteral("No report pages are available to attach.");
 
@@ -24,7 +21,8 @@ QString invalidText(const QStringList &addresses) {
 } // namespace
 
 bool accountDefined(const FileClass &store) {
-    return !setting(store, SmtpKeys::kServer).isEmpty() && !setting(store, SmtpKeys::kEmailAddress).isEmpty();
+    return !PoolSettings::smtpServer.get(store).isEmpty() &&
+           !PoolSettings::smtpEmailAddress.get(store).isEmpty();
 }
 
 Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &entries,
@@ -47,7 +45,7 @@ Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &e
     for (const QString &address : addresses)
         if (!p.invalid.contains(address))
             valid << address;
-    const QString fromAddress = setting(store, SmtpKeys::kEmailAddress);
+    const QString fromAddress = PoolSettings::smtpEmailAddress.get(store);
     const auto fill = [&](EmailMessage &m, const QString &body) {
         m.fromAddress = fromAddress;
         m.subject = draft.subject;
@@ -87,7 +85,7 @@ Plan plan(const Draft &draft, const FileClass &store, const QList<EntryClass> &e
     } else {
         EmailMessage m;
         fill(m, draft.body);
-        m.fromName = setting(store, SmtpKeys::kEmailName);
+        m.fromName = PoolSettings::smtpEmailName.get(store);
         (draft.bcc ? m.bcc : m.to) = valid;
         if (draft.attachment == AttachStandings) {
             if (!pages) {

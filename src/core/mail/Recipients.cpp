@@ -5,13 +5,14 @@
 
 #include "core/mail/EmailAddress.h"
 #include "core/model/EntryClass.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/store/FileClass.h"
 
 namespace Recipients {
 
 QString delimiter(const FileClass &store) {
-    const QString stored = store.GetString(QString::fromLatin1(kDelimiterKey), QStringLiteral(","));
+    const QString stored = PoolSettings::emailDelimiterCharacter.get(store);
     return stored.isEmpty() ? QStringLiteral(",") : stored;
 }
 

@@ -13,8 +13,6 @@ class FileClass;
 // entrants' addresses, and read back on the ways a message is sent.
 namespace Recipients {
 
-inline constexpr char kDelimiterKey[] = "Email Delimiter Character";
-
 // The character that separates the addresses of the To field: the stored one,
 // "," when none (or an empty one) is stored.
 QString delimiter(const FileClass &store);

@@ -1,6 +1,7 @@
 #include "core/mail/SmtpAccount.h"
 
 #include "core/mail/EmailAddress.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolDocument.h"
@@ -36,13 +37,13 @@ SmtpAccount SmtpAccount::load(const FileClass &store, Keyring &keyring, QString 
     if (keyringError)
         keyringError->clear();
     SmtpAccount a;
-    a.username = store.GetString(key(SmtpKeys::kUsername), kDefaultUsername);
-    a.server = store.GetString(key(SmtpKeys::kServer), QString());
-    a.port = Globals::Str(store.GetInteger(key(SmtpKeys::kPort), 25));
-    a.emailAddress = store.GetString(key(SmtpKeys::kEmailAddress), QString());
-    a.emailName = store.GetString(key(SmtpKeys::kEmailName), QString());
-    a.authentication = store.GetBoolean(key(SmtpKeys::kAuthentication), false);
-    a.useSSL = store.GetBoolean(key(SmtpKeys::kUseSSL), false);
+    a.username = PoolSettings::smtpUsername.get(store);
+    a.server = PoolSettings::smtpServer.get(store);
+    a.port = Globals::Str(PoolSettings::smtpPort.get(store));
+    a.emailAddress = PoolSettings::smtpEmailAddress.get(store);
+    a.emailName = PoolSettings::smtpEmailName.get(store);
+    a.authentication = PoolSettings::smtpAuthentication.get(store);
+    a.useSSL = PoolSettings::smtpUseSsl.get(store);
     if (a.authentication)
         a.password = storedPassword(store, keyring, a.username, a.server, keyringError);
     return a;
@@ -79,8 +80,8 @@ bool SmtpAccount::save(PoolDocument &pool, Keyring &keyring, QString &message) {
     }
 
     const FileClass &store = pool.store();
-    const QString oldKey = passwordKey(store.GetString(key(SmtpKeys::kUsername), QString()),
-                                       store.GetString(key(SmtpKeys::kServer), {}));
+    const QString oldKey =
+        passwordKey(PoolSettings::smtpUsername.get(store, QString()), PoolSettings::smtpServer.get(store));
     const QString newKey = passwordKey(username, server);
     if (authentication) {
         QString error;
@@ -96,14 +97,14 @@ bool SmtpAccount::save(PoolDocument &pool, Keyring &keyring, QString &message) {
 
     // Kept for the next save; the settings dialog marks the pool modified when it closes with Save.
     pool.rememberSettings([&](FileClass &settings) {
-        settings.SetString(key(SmtpKeys::kUsername), username);
+        PoolSettings::smtpUsername.set(settings, username);
         settings.DeletePref(key(SmtpKeys::kPassword));
-        settings.SetString(key(SmtpKeys::kServer), server);
-        settings.SetString(key(SmtpKeys::kPort), Globals::Str(Globals::ValInt(port)));
-        settings.SetString(key(SmtpKeys::kEmailAddress), emailAddress);
-        settings.SetString(key(SmtpKeys::kEmailName), emailName);
-        settings.SetString(key(SmtpKeys::kAuthentication), Globals::boolStr(authentication));
-        settings.SetString(key(SmtpKeys::kUseSSL), Globals::boolStr(useSSL));
+        PoolSettings::smtpServer.set(settings, server);
+        PoolSettings::smtpPort.set(settings, Globals::ValInt(port));
+        PoolSettings::smtpEmailAddress.set(settings, emailAddress);
+        PoolSettings::smtpEmailName.set(settings, emailName);
+        PoolSettings::smtpAuthentication.set(settings, authentication);
+        PoolSettings::smtpUseSsl.set(settings, useSSL);
     });
     return true;
 }
@@ -114,13 +115,14 @@ Smtp::Account fromPool(const FileClass &store, Keyring &keyring, QString *keyrin
     if (keyringError)
         keyringError->clear();
     Smtp::Account a;
-    a.host = store.GetString(key(SmtpKeys::kServer), QString());
-    a.port = store.GetInteger(key(SmtpKeys::kPort), 25);
+    a.host = PoolSettings::smtpServer.get(store);
+    a.port = PoolSettings::smtpPort.get(store);
     if (a.port == 0)
         a.port = 25;
-    if (store.GetBoolean(key(SmtpKeys::kUseSSL), false))
+    if (PoolSettings::smtpUseSsl.get(store))
         a.security = a.port == 465 ? Smtp::Security::Tls : Smtp::Security::StartTls;
-    a.username = store.GetString(key(SmtpKeys::kUsername), QString());
+    // No login while the pool holds no user name.
+    a.username = PoolSettings::smtpUsername.get(store, QString());
     if (!a.username.isEmpty())
         a.password = storedPassword(store, keyring, a.username, a.host, keyringError);
     return a;
@@ -135,8 +137,8 @@ bool movePasswordToKeyring(PoolDocument &pool, Keyring &keyring) {
         pool.rememberSettings([](FileClass &settings) { settings.DeletePref(key(SmtpKeys::kPassword)); });
         return false;
     }
-    const QString entry = SmtpAccount::passwordKey(store.GetString(key(SmtpKeys::kUsername), QString()),
-                                                   store.GetString(key(SmtpKeys::kServer), QString()));
+    const QString entry = SmtpAccount::passwordKey(PoolSettings::smtpUsername.get(store, QString()),
+                                                   PoolSettings::smtpServer.get(store));
     if (!keyring.write(entry, password))
         return false;
     pool.removeSetting(key(SmtpKeys::kPassword));

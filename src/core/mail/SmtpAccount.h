@@ -13,13 +13,6 @@ class Prompter;
 // under the keys below, except the password, which the keyring keeps under
 // passwordKey() and never the pool.
 namespace SmtpKeys {
-inline constexpr char kEmailName[] = "SMTP Email Name";
-inline constexpr char kEmailAddress[] = "SMTP Email Address";
-inline constexpr char kServer[] = "SMTP Server";
-inline constexpr char kPort[] = "SMTP Port";
-inline constexpr char kUseSSL[] = "SMTP Use SLL";
-inline constexpr char kAuthentication[] = "SMTP Authentication";
-inline constexpr char kUsername[] = "SMTP Username";
 // Only pool files of earlier editions hold it; it is moved into the keyring.
 inline constexpr char kPassword[] = "SMTP Password";
 } // namespace SmtpKeys

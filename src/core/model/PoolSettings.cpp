@@ -285,6 +285,65 @@ const FamilyKey<bool> findCbValue{{"Find CB Value ", "", 0, 6, T::Boolean, "Fals
 const TextKey dbPoolMgrKey{{"DB poolMgrKey", T::String, "", P::None, "", "", S::Nothing}};
 const TextKey dbPoolMgrId{{"DB poolMgrID", T::String, "", P::None, "", "", S::Nothing}};
 const TextKey dbPoolFileId{{"DB poolFileID", T::String, "", P::None, "", "", S::Nothing}};
+// The FTP, SMTP and online database accounts, the automatic update, the
+// e-mail page and other windows; the rows with an empty default are read
+// with a default known only at run time (see the header).
+const TextKey ftpServerName{{"FTP Server Name", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey ftpServerPort{{"FTP Server Port", T::String, "21", P::None, "", "", S::Nothing}};
+const TextKey ftpServerPath{{"FTP Server Path", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey ftpLoginUserName{{"FTP Login User Name", T::String, "", P::None, "", "", S::Nothing}};
+const BoolKey ftpAnonymous{{"FTP Anonymous", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey ftpSecure{{"FTP Secure", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const IntKey autoUpdateType{{"AutoUpdate Type", T::Integer, "0", P::None, "", "", S::Nothing}};
+const TextKey ftpStartAutoScript{{"FTP Start Auto Script", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey ftpIntervalScript{{"FTP Interval Script", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey ftpStopAutoScript{{"FTP Stop Auto Script", T::String, "", P::None, "", "", S::Nothing}};
+const BoolKey dontAskForFtpWarning{
+    {"Dont Ask for FTP Warning", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const TextKey smtpEmailName{{"SMTP Email Name", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey smtpEmailAddress{{"SMTP Email Address", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey smtpServer{{"SMTP Server", T::String, "", P::None, "", "", S::Nothing}};
+const IntKey smtpPort{{"SMTP Port", T::Integer, "25", P::None, "", "", S::Nothing}};
+const BoolKey smtpUseSsl{{"SMTP Use SLL", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey smtpAuthentication{{"SMTP Authentication", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const TextKey smtpUsername{{"SMTP Username", T::String, "YourUserName", P::None, "", "", S::Nothing}};
+const IntKey splitterEmailPosition{{"Splitter Email Position", T::Integer, "", P::None, "", "", S::Nothing}};
+const IntKey manageDisplay{{"Manage PU Display", T::Integer, "0", P::None, "", "", S::Nothing}};
+const BoolKey manageUseEmailApp{{"Manage Use Email App", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey manageUseHtml{{"Manage Use HTML", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const IntKey emailAttachmentState{{"Email Attachment State", T::Integer, "0", P::None, "", "", S::Nothing}};
+const TextKey manageEmailBody{{"Manage Email Body", T::String, "", P::None, "", "", S::Nothing}};
+const BoolKey manageBcc{{"Manage BCC", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const BoolKey manageAppend{{"Manage Append", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey showEmailAddresses{{"Show Email Addresses", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const TextKey manageEmailAddresses{{"Manage Email Addreses", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey manageEmailStandingsTop{
+    {"Manage Email Standings Top", T::String, "", P::None, "", "", S::Nothing}};
+const TextKey manageEmailSubject{
+    {"Manage Email Subject", T::String, "Message From Tallyhouse 2014", P::None, "", "", S::Nothing}};
+const TextKey emailDelimiterCharacter{
+    {"Email Delimiter Character", T::String, ",", P::None, "", "", S::Nothing}};
+const IntKey tipsSelection{{"Tips Selection", T::Integer, "0", P::None, "", "", S::Nothing}};
+const BoolKey showTipsAtStartup{{"Show Tips At Startup", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const Setting tipsWindow{"Tips Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const TextKey dbServerPath{{"DB Server Path", T::String, "", P::None, "", "", S::Nothing}};
+const BoolKey dbStoreFilesOnMyServer{
+    {"DB Store Files on my Server", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const BoolKey dbImportNew{{"cbImportNew Value", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const IntKey dbLastRowImported{{"lastRowIDImported2014", T::Integer, "0", P::None, "", "", S::Nothing}};
+const BoolKey messageDontShowWebWizard{
+    {"Message Don't Show Web Wizard", T::Boolean, "False", P::None, "", "", S::Nothing}};
+const IntKey splitterCssPosition{{"Splitter CSS position", T::Integer, "195", P::None, "", "", S::Nothing}};
+const BoolKey cssUseColorPicker{{"CSS Use Color Picker", T::Boolean, "True", P::None, "", "", S::Nothing}};
+const Setting cssStylesWindow{"CSS Styles Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const Setting templateEditWindow{"wTemplateEdit Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const Setting importTeamsWindow{"Import Teams Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const Setting htmlViewerWindow{"HTML Viewer Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const TextKey ziviRazNameFormat{{"ZiviRaz Name Format", T::String, "", P::None, "", "", S::Nothing}};
+const Setting importWebEntryFolder{"Import Web Entry Folder", T::Folder, "", P::None, "", "", S::Nothing};
+const Setting saveReportAsFolder{"Save Report As Folder", T::Folder, "", P::None, "", "", S::Nothing};
+const WholesKey reportsCompareIndexArray{
+    {"Reports Compare Index Array", T::IntegerArray, "", P::None, "", "", S::Nothing}};
 // The numbered families
 const FamilyKey<QString> entryFieldNames{
     {"Entry Field Name ", "", 0, kEntryFields - 1, T::String, "", S::Reports}};
@@ -435,6 +494,55 @@ const QList<Setting> &all() {
         list << dbPoolMgrKey;
         list << dbPoolMgrId;
         list << dbPoolFileId;
+        list << ftpServerName;
+        list << ftpServerPort;
+        list << ftpServerPath;
+        list << ftpLoginUserName;
+        list << ftpAnonymous;
+        list << ftpSecure;
+        list << autoUpdateType;
+        list << ftpStartAutoScript;
+        list << ftpIntervalScript;
+        list << ftpStopAutoScript;
+        list << dontAskForFtpWarning;
+        list << smtpEmailName;
+        list << smtpEmailAddress;
+        list << smtpServer;
+        list << smtpPort;
+        list << smtpUseSsl;
+        list << smtpAuthentication;
+        list << smtpUsername;
+        list << splitterEmailPosition;
+        list << manageDisplay;
+        list << manageUseEmailApp;
+        list << manageUseHtml;
+        list << emailAttachmentState;
+        list << manageEmailBody;
+        list << manageBcc;
+        list << manageAppend;
+        list << showEmailAddresses;
+        list << manageEmailAddresses;
+        list << manageEmailStandingsTop;
+        list << manageEmailSubject;
+        list << emailDelimiterCharacter;
+        list << tipsSelection;
+        list << showTipsAtStartup;
+        list << tipsWindow;
+        list << dbServerPath;
+        list << dbStoreFilesOnMyServer;
+        list << dbImportNew;
+        list << dbLastRowImported;
+        list << messageDontShowWebWizard;
+        list << splitterCssPosition;
+        list << cssUseColorPicker;
+        list << cssStylesWindow;
+        list << templateEditWindow;
+        list << importTeamsWindow;
+        list << htmlViewerWindow;
+        list << ziviRazNameFormat;
+        list << importWebEntryFolder;
+        list << saveReportAsFolder;
+        list << reportsCompareIndexArray;
         return list;
     }();
     return settings;

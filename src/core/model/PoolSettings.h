@@ -277,6 +277,64 @@ extern const TextKey dbPoolMgrKey;
 extern const TextKey dbPoolMgrId;
 extern const TextKey dbPoolFileId;
 
+// The FTP account (its password is kept in the keyring, never here)
+extern const TextKey ftpServerName;
+extern const TextKey ftpServerPort; // the port as typed
+extern const TextKey ftpServerPath;
+extern const TextKey ftpLoginUserName;
+extern const BoolKey ftpAnonymous;
+extern const BoolKey ftpSecure;
+// The automatic update
+extern const IntKey autoUpdateType;      // 0 upload to the FTP server, 1 save to a folder
+extern const TextKey ftpStartAutoScript; // default: the sheet's start time now
+extern const TextKey ftpIntervalScript;  // default: the sheet's interval now
+extern const TextKey ftpStopAutoScript;  // default: the sheet's stop time now
+extern const BoolKey dontAskForFtpWarning;
+// The SMTP account (its password is kept in the keyring, never here)
+extern const TextKey smtpEmailName;
+extern const TextKey smtpEmailAddress;
+extern const TextKey smtpServer;
+extern const IntKey smtpPort;
+extern const BoolKey smtpUseSsl;
+extern const BoolKey smtpAuthentication;
+extern const TextKey smtpUsername;
+// The e-mail page
+extern const IntKey splitterEmailPosition; // default: the splitter's place now
+extern const IntKey manageDisplay;
+extern const BoolKey manageUseEmailApp;
+extern const BoolKey manageUseHtml;
+extern const IntKey emailAttachmentState;
+extern const TextKey manageEmailBody;
+extern const BoolKey manageBcc;
+extern const BoolKey manageAppend;
+extern const BoolKey showEmailAddresses;
+extern const TextKey manageEmailAddresses;    // default: the entrants' addresses listed now
+extern const TextKey manageEmailStandingsTop; // default: the field's text now
+extern const TextKey manageEmailSubject;
+extern const TextKey emailDelimiterCharacter;
+// The tips window
+extern const IntKey tipsSelection;
+extern const BoolKey showTipsAtStartup;
+extern const Setting tipsWindow; // window bounds
+// The online database account (the pool manager's password is not kept)
+extern const TextKey dbServerPath;
+extern const BoolKey dbStoreFilesOnMyServer;
+extern const BoolKey dbImportNew;
+extern const IntKey dbLastRowImported;
+// Other windows
+extern const BoolKey messageDontShowWebWizard;
+extern const IntKey splitterCssPosition;
+extern const BoolKey cssUseColorPicker;
+extern const Setting cssStylesWindow;      // window bounds
+extern const Setting templateEditWindow;   // window bounds
+extern const Setting importTeamsWindow;    // window bounds
+extern const Setting htmlViewerWindow;     // window bounds
+extern const TextKey ziviRazNameFormat;    // default: the quick picks sheet's format now
+extern const Setting importWebEntryFolder; // a folder
+extern const Setting saveReportAsFolder;   // a folder
+// The entries chosen for the comparison report, as indexes into the entry list.
+extern const WholesKey reportsCompareIndexArray;
+
 const QList<Setting> &all();
 // Every numbered family.
 const QList<const Family *> &families();

@@ -1,6 +1,7 @@
 #include "core/pool/DatabaseImport.h"
 
 #include "core/exchange/WebEntryText.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/EntryImports.h"
 #include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
@@ -12,7 +13,7 @@ using namespace OnlineDatabase;
 
 ImportResult importRows(PoolDocument &pool, const QList<QStringList> &rows, bool newOnly) {
     ImportResult r;
-    const qint32 last = pool.store().GetInteger(kLastRowKey, 0);
+    const qint32 last = PoolSettings::dbLastRowImported.get(pool.store());
     WebEntryText::Reader reader(int(pool.teams().size()));
     struct Read {
         qint32 id;
@@ -50,8 +51,9 @@ ImportResult importRows(PoolDocument &pool, const QList<QStringList> &rows, bool
             ++r.added;
             highest = qMax(highest, row.id);
         }
-        if (r.added > 0 && pool.store().GetInteger(kLastRowKey, 0) < highest)
-            pool.rememberSettings([highest](FileClass &store) { store.SetInteger(kLastRowKey, highest); });
+        if (r.added > 0 && PoolSettings::dbLastRowImported.get(pool.store()) < highest)
+            pool.rememberSettings(
+                [highest](FileClass &store) { PoolSettings::dbLastRowImported.set(store, highest); });
     }
     if (r.added > 0)
         r.message = QString::number(r.added) + QStringLiteral(" Brackets were added to this file. ");

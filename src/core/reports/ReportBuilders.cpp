@@ -245,7 +245,7 @@ QList<int> compareIndexes(const FileClass &store, const QList<EntryClass> &entri
         return indexes;
     }
     QList<qint32> stored;
-    store.GetArrayInteger(kCompareIndexKey, stored);
+    PoolSettings::reportsCompareIndexArray.read(store, stored);
     for (const qint32 i : stored) {
         if (indexes.size() >= kCompareLimit)
             break;

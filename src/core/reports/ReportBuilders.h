@@ -90,7 +90,6 @@ QList<int> compareIndexes(const FileClass &store, const QList<EntryClass> &entri
 // What the choice of entries is stored as: their IDs, -1 for The Results.
 QList<qint32> compareIds(const QList<EntryClass> &entries, const QList<int> &indexes);
 inline const QString kCompareIdKey = PoolSettings::reportsCompareIdArray.name();
-inline const QString kCompareIndexKey = QStringLiteral("Reports Compare Index Array");
 // Report 4's columns for the chosen entries: its first two, then one per entry.
 void setCompareColumns(ReportClass &report, const QList<EntryClass> &entries, const QList<int> &indexes);
 // The 63 rows of the comparison: game, round label, one pick per chosen entry.

@@ -85,7 +85,7 @@ int Set_Transparency(int choice) {
 }
 
 namespace {
-// An application preference, not a pool setting.
+// not a setting key: an application preference
 const QString kOpenSaveFolderKey = QStringLiteral("Mac OpenSave Folder");
 } // namespace
 

@@ -25,6 +25,7 @@ inline constexpr char kHeader[] = "Tallyhouse 2014";
 inline constexpr int kHeaderLength = 15;
 inline constexpr qint16 kVersion = 256;        // the earlier editions, without the check line
 inline constexpr qint16 kCheckedVersion = 257; // written now: always with the check line
+// not a setting key: the file's check line
 inline constexpr char kCheckKey[] = "File Check";
 inline constexpr quint8 kFlagEnciphered = 128;
 inline constexpr int kPrefixLength = 18; // header, version and flag

@@ -1,5 +1,6 @@
 #include "core/teams/TeamsNotice.h"
 
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 
 namespace TeamsNotice {
@@ -9,7 +10,7 @@ bool teamsAreCurrent(const FileClass &store) {
 }
 
 bool shownForPool(const FileClass &store) {
-    return !store.GetBoolean(kDontShowKey, false);
+    return !PoolSettings::messageDontShowWebWizard.get(store);
 }
 
 QString withYear(const QString &text) {

@@ -14,7 +14,6 @@ namespace TeamsNotice {
 inline const QString kYear = QStringLiteral("2014");
 inline const QString kTeamsYearKey = PoolSettings::poolTeamsFileYear.name();
 // True: the notice is not shown for this pool.
-inline const QString kDontShowKey = QStringLiteral("Message Don't Show Web Wizard");
 
 // The pool's teams are the current year's ("Pool Teams File Year", "2007"
 // when absent, equal to "2014" ignoring case).

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -77,11 +78,11 @@ Account Account::load(const FileClass &store, Keyring &keyring, QString *keyring
     if (keyringError)
         keyringError->clear();
     Account a;
-    a.mgrId = store.GetString(kMgrIdKey, QString());
-    a.mgrKey = store.GetString(kMgrKeyKey, QString());
-    a.fileId = store.GetString(kFileIdKey, QString());
-    a.serverPath = store.GetString(kServerPathKey, QString());
-    a.ownServer = store.GetBoolean(kOwnServerKey, false);
+    a.mgrId = PoolSettings::dbPoolMgrId.get(store);
+    a.mgrKey = PoolSettings::dbPoolMgrKey.get(store);
+    a.fileId = PoolSettings::dbPoolFileId.get(store);
+    a.serverPath = PoolSettings::dbServerPath.get(store);
+    a.ownServer = PoolSettings::dbStoreFilesOnMyServer.get(store);
     if (store.HasKey(kPasswordKey)) {
         a.password = store.GetString(kPasswordKey, QString());
     } else {
@@ -98,13 +99,13 @@ bool Account::saveCode(Keyring &keyring, QString *error) const {
 }
 
 void Account::writeTo(FileClass &store) const {
-    store.SetString(kMgrIdKey, mgrId);
-    store.SetString(kMgrKeyKey, mgrKey);
+    PoolSettings::dbPoolMgrId.set(store, mgrId);
+    PoolSettings::dbPoolMgrKey.set(store, mgrKey);
     // The code never stays in the pool file.
     store.DeletePref(kPasswordKey);
-    store.SetString(kFileIdKey, fileId);
-    store.SetString(kServerPathKey, serverPath);
-    store.SetBoolean(kOwnServerKey, ownServer);
+    PoolSettings::dbPoolFileId.set(store, fileId);
+    PoolSettings::dbServerPath.set(store, serverPath);
+    PoolSettings::dbStoreFilesOnMyServer.set(store, ownServer);
 }
 
 bool moveCodeToKeyring(FileClass &store, Keyring &keyring) {
@@ -129,7 +130,8 @@ Form Account::fields() const {
 }
 
 QString scriptBase(const FileClass &store) {
-    return scriptFolder(store.GetBoolean(kOwnServerKey, false), store.GetString(kServerPathKey, QString()));
+    return scriptFolder(PoolSettings::dbStoreFilesOnMyServer.get(store),
+                        PoolSettings::dbServerPath.get(store));
 }
 
 Http::Request accountPost(const FileClass &store, const Account &account, const QString &script,

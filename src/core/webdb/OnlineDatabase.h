@@ -18,15 +18,9 @@ namespace OnlineDatabase {
 
 using Form = QList<QPair<QString, QString>>;
 
-// Pool keys of the account (written only by the account window) and of the panel.
-inline const QString kMgrIdKey = PoolSettings::dbPoolMgrId.name();
-inline const QString kMgrKeyKey = PoolSettings::dbPoolMgrKey.name();
-inline const QString kPasswordKey = QStringLiteral("DB password"); // read from pools of earlier editions only
-inline const QString kFileIdKey = PoolSettings::dbPoolFileId.name();
-inline const QString kServerPathKey = QStringLiteral("DB Server Path");
-inline const QString kOwnServerKey = QStringLiteral("DB Store Files on my Server");
-inline const QString kImportNewKey = QStringLiteral("cbImportNew Value");
-inline const QString kLastRowKey = QStringLiteral("lastRowIDImported2014");
+// not a setting key: the account's code, read from pools of earlier editions
+// only and moved into the keyring (the account's other keys are settings)
+inline const QString kPasswordKey = QStringLiteral("DB password");
 
 inline const QString kQueryScript = QStringLiteral("getTallyhouseBrackets.php");
 inline const QString kDeleteScript = QStringLiteral("deleteBrackets.php");

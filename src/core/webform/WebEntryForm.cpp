@@ -255,7 +255,7 @@ void WebEntryForm::Initialize(PoolDocument &doc) {
     doc_ = &doc;
     const FileClass &fc = doc.store();
     const QString root = MakerServer::baseUrl();
-    const QString smtp = fc.GetString(QLatin1String(SmtpKeys::kEmailAddress), QString());
+    const QString smtp = PoolSettings::smtpEmailAddress.get(fc);
     const QString title = QStringLiteral("Tallyhouse 2014");
     auto text = [&](Text field, const QString &fallback) {
         setText(field, doc_->store().GetString(textKey(field), fallback));

@@ -11,6 +11,7 @@
 #include "core/bracket/BracketExport.h"
 #include "core/bracket/BracketTools.h"
 #include "core/bracket/FindBracket.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolDocument.h"
@@ -50,7 +51,7 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
         sheet.efNumber()->setFocus();
     }
     sheet.cbFormat()->setCurrentText(
-        pool.store().GetString(QString::fromLatin1(QuickPicks::kFormatKey), sheet.cbFormat()->currentText()));
+        PoolSettings::ziviRazNameFormat.get(pool.store(), sheet.cbFormat()->currentText()));
     if (sheet.exec() != QDialog::Accepted)
         return {};
 

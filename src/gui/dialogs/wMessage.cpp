@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/teams/TeamsNotice.h"
 
@@ -55,7 +56,8 @@ wMessage::wMessage(PoolDocument &document, QWidget *parent)
 
     dontShow_->setChecked(!TeamsNotice::shownForPool(doc_.store()));
     connect(dontShow_, &QCheckBox::toggled, this, [this](bool on) {
-        doc_.setSetting(TeamsNotice::kDontShowKey, on ? QStringLiteral("True") : QStringLiteral("False"));
+        doc_.setSetting(PoolSettings::messageDontShowWebWizard.name(),
+                        on ? QStringLiteral("True") : QStringLiteral("False"));
     });
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "core/app/TipsText.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "gui/dialogs/StoredBounds.h"
 #include "gui/platform/StyledTextQt.h"
@@ -82,10 +83,10 @@ wTips::wTips(PoolDocument &document, const QString &data, QWidget *parent)
     resize(360, 250);
 
     const FileClass &store = doc_.store();
-    tip_number = TipsText::firstTip(store.GetInteger(TipsText::kSelectionKey, 0), numberOfTips());
+    tip_number = TipsText::firstTip(PoolSettings::tipsSelection.get(store), numberOfTips());
     showTip(tip_number);
-    StoredBounds::restore(store, TipsText::kWindowKey, this);
-    CheckBox1_->setChecked(store.GetBoolean(TipsText::kShowAtStartupKey, false));
+    StoredBounds::restore(store, PoolSettings::tipsWindow.name(), this);
+    CheckBox1_->setChecked(PoolSettings::showTipsAtStartup.get(store));
 
     connect(bNext_, &QPushButton::clicked, this,
             [this] { showTip(TipsText::next(tip_number, numberOfTips())); });
@@ -93,7 +94,8 @@ wTips::wTips(PoolDocument &document, const QString &data, QWidget *parent)
             [this] { showTip(TipsText::previous(tip_number, numberOfTips())); });
     connect(bClose_, &QPushButton::clicked, this, &QDialog::accept);
     connect(CheckBox1_, &QCheckBox::clicked, this, [this](bool on) {
-        remember(TipsText::kShowAtStartupKey, on ? QStringLiteral("True") : QStringLiteral("False"));
+        // Kept with the pool's next save; no change of the pool itself.
+        doc_.rememberSettings([on](FileClass &store) { PoolSettings::showTipsAtStartup.set(store, on); });
     });
     bNext_->setEnabled(numberOfTips() > 1);
     bPrev_->setEnabled(numberOfTips() > 1);
@@ -137,13 +139,10 @@ void wTips::finish() {
     if (finished_)
         return;
     finished_ = true;
-    const int stored = doc_.store().GetInteger(TipsText::kSelectionKey, 0);
-    remember(TipsText::kSelectionKey, QString::number(TipsText::advancedCounter(stored)));
-    doc_.rememberSettings(
-        [this](FileClass &store) { StoredBounds::store(store, TipsText::kWindowKey, this); });
-}
-
-void wTips::remember(const QString &key, const QString &value) {
+    const int next = TipsText::advancedCounter(PoolSettings::tipsSelection.get(doc_.store()));
     // Kept with the pool's next save; no change of the pool itself.
-    doc_.rememberSettings([&](FileClass &store) { store.SetString(key, value); });
+    doc_.rememberSettings([this, next](FileClass &store) {
+        PoolSettings::tipsSelection.set(store, next);
+        StoredBounds::store(store, PoolSettings::tipsWindow.name(), this);
+    });
 }

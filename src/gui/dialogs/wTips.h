@@ -46,7 +46,6 @@ protected:
 private:
     void showTip(int tip);
     void finish();
-    void remember(const QString &key, const QString &value);
 
     PoolDocument &doc_;
     QStringList tips;

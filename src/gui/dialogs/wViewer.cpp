@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/ViewerPolicy.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolDocument.h"
@@ -132,10 +133,11 @@ void wViewer::hideEvent(QHideEvent *event) {
 }
 
 void wViewer::run(wViewer &viewer, PoolDocument &document) {
-    StoredBounds::restore(document.store(), kBoundsKey, &viewer);
+    StoredBounds::restore(document.store(), PoolSettings::htmlViewerWindow.name(), &viewer);
     viewer.ShowModal();
-    document.rememberSettings(
-        [&viewer](FileClass &store) { StoredBounds::store(store, kBoundsKey, &viewer); });
+    document.rememberSettings([&viewer](FileClass &store) {
+        StoredBounds::store(store, PoolSettings::htmlViewerWindow.name(), &viewer);
+    });
     viewer.closeMe_ = true;
     viewer.close();
 }

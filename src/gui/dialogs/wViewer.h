@@ -24,7 +24,6 @@ class wViewer : public WindowMenuWindow {
     Q_DISABLE_COPY_MOVE(wViewer)
 
 public:
-    static inline const QString kBoundsKey = QStringLiteral("HTML Viewer Window");
     static inline const QString kCannotLaunch = QStringLiteral("The HTML Viewer could not be launched. ");
 
     explicit wViewer(QWidget *parent = nullptr);

@@ -17,6 +17,7 @@
 #include "core/exchange/TabUpdate.h"
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/EntryImports.h"
 #include "core/pool/PoolDocument.h"
@@ -366,7 +367,7 @@ void ExchangeCommands::readMail(
                 show(WebEntryMail::kFailedMessage, state->outcome.problem);
                 return;
             }
-            pool_.setSetting(WebEntryMail::kFolderKey, QFileInfo(folder).absoluteFilePath());
+            pool_.setSetting(PoolSettings::importWebEntryFolder.name(), QFileInfo(folder).absoluteFilePath());
             const QString skipped = WebEntryMail::skippedNote(state->outcome);
             if (!fileName.isEmpty() && state->outcome.validTexts == 0) {
                 show(WebEntryMail::notValidMessage(fileName), skipped);
@@ -385,8 +386,8 @@ void ExchangeCommands::readMail(
 }
 
 QString ExchangeCommands::mailFolder() const {
-    return pool_.store().GetFolderItem(WebEntryMail::kFolderKey, TallyhouseGlobals::DefaultFileDirectory(),
-                                       false);
+    return pool_.store().GetFolderItem(PoolSettings::importWebEntryFolder.name(),
+                                       TallyhouseGlobals::DefaultFileDirectory(), false);
 }
 
 void ExchangeCommands::importEmailFolder() {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/ftp/AutoUpdater.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -103,10 +104,10 @@ wAutoUpdate::wAutoUpdate(PoolDocument &document, QWidget *parent) : QDialog(pare
 
     // The stored choices; the combo boxes' own texts are the defaults.
     const FileClass &fc = doc_.store();
-    cbPeriod->setCurrentText(fc.GetString(kInterval, cbPeriod->currentText()));
-    cbStop->setCurrentText(fc.GetString(kStop, cbStop->currentText()));
-    cbStart->setCurrentText(fc.GetString(kStart, cbStart->currentText()));
-    rbType[fc.GetInteger(AutoUpdater::kType, 0) == 1 ? 1 : 0]->setChecked(true);
+    cbPeriod->setCurrentText(PoolSettings::ftpIntervalScript.get(fc, cbPeriod->currentText()));
+    cbStop->setCurrentText(PoolSettings::ftpStopAutoScript.get(fc, cbStop->currentText()));
+    cbStart->setCurrentText(PoolSettings::ftpStartAutoScript.get(fc, cbStart->currentText()));
+    rbType[PoolSettings::autoUpdateType.get(fc) == 1 ? 1 : 0]->setChecked(true);
 
     for (int i = 0; i < 2; ++i)
         connect(rbType[i], &QRadioButton::clicked, this, [this, i] { rbType_Action(i); });
@@ -129,14 +130,14 @@ QString wAutoUpdate::stopText() const {
 
 void wAutoUpdate::storeType(int type) {
     // Kept with the pool's next save; choosing a type is no change of the pool.
-    doc_.rememberSettings([type](FileClass &s) { s.SetInteger(AutoUpdater::kType, type); });
+    doc_.rememberSettings([type](FileClass &s) { PoolSettings::autoUpdateType.set(s, type); });
 }
 
 void wAutoUpdate::rbType_Action(int type) {
     storeType(type);
     if (type != 1)
         return;
-    const QString folder = doc_.store().GetFolderItem(AutoUpdater::kWebSiteFolder,
+    const QString folder = doc_.store().GetFolderItem(PoolSettings::webSiteFolder.name(),
                                                       TallyhouseGlobals::DefaultFileDirectory(), false);
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return;
@@ -151,14 +152,15 @@ void wAutoUpdate::rbType_Action(int type) {
         storeType(0);
         return;
     }
-    doc_.setSetting(AutoUpdater::kWebSiteFolder, QFileInfo(chosen).absoluteFilePath());
+    doc_.setSetting(PoolSettings::webSiteFolder.name(), QFileInfo(chosen).absoluteFilePath());
 }
 
 void wAutoUpdate::bStartScript_Action() {
-    if (!doc_.store().GetBoolean(kDontAskWarning, false)) {
+    if (!PoolSettings::dontAskForFtpWarning.get(doc_.store())) {
         bool dontShow = false;
         const bool yes = hooks().askWarning(this, dontShow);
-        doc_.setSetting(kDontAskWarning, dontShow ? QStringLiteral("True") : QStringLiteral("False"));
+        doc_.setSetting(PoolSettings::dontAskForFtpWarning.name(),
+                        dontShow ? QStringLiteral("True") : QStringLiteral("False"));
         if (!yes)
             return;
     }
@@ -166,8 +168,8 @@ void wAutoUpdate::bStartScript_Action() {
 }
 
 void wAutoUpdate::done(int result) {
-    doc_.setSetting(kStart, cbStart->currentText());
-    doc_.setSetting(kInterval, cbPeriod->currentText());
-    doc_.setSetting(kStop, cbStop->currentText());
+    doc_.setSetting(PoolSettings::ftpStartAutoScript.name(), cbStart->currentText());
+    doc_.setSetting(PoolSettings::ftpIntervalScript.name(), cbPeriod->currentText());
+    doc_.setSetting(PoolSettings::ftpStopAutoScript.name(), cbStop->currentText());
     QDialog::done(result);
 }

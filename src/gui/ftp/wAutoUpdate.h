@@ -27,10 +27,6 @@ public:
     };
     static Hooks &hooks();
 
-    static inline const QString kStart = QStringLiteral("FTP Start Auto Script");
-    static inline const QString kInterval = QStringLiteral("FTP Interval Script");
-    static inline const QString kStop = QStringLiteral("FTP Stop Auto Script");
-    static inline const QString kDontAskWarning = QStringLiteral("Dont Ask for FTP Warning");
     // The folder dialog of "Save to Folder" (asked through FileDialogs).
     static inline const QString kFolderDialogTitle =
         QStringLiteral("Choose a Folder to Save the Web Reports");

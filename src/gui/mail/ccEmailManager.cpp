@@ -18,10 +18,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/mail/EmailPageKeys.h"
 #include "core/mail/EntrantRows.h"
 #include "core/mail/Recipients.h"
 #include "core/mail/SmtpAccount.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
@@ -41,10 +41,6 @@ namespace {
 constexpr int kSplitterWidth = 12;
 constexpr int kLeftMinimum = 100;
 constexpr int kRightMinimum = 560;
-
-QString key(const char *name) {
-    return QString::fromLatin1(name);
-}
 
 // Puts text into a text area only when it differs, so that its change handler
 // runs exactly when a manager's edit would have changed it.
@@ -114,6 +110,7 @@ void ccEmailManager::CreateEntrantList() {
     lb_entries_->header()->setSectionResizeMode(QHeaderView::Fixed);
     lb_entries_->header()->setStretchLastSection(false);
     lb_entries_->installEventFilter(this);
+    // not a setting key: the box's caption
     cbShowEmailAddresses_ =
         b.checkBox(QStringLiteral("cbShowEmailAddresses"), QStringLiteral("Show Email Addresses"));
 
@@ -222,19 +219,19 @@ void ccEmailManager::ConnectHandlers() {
     connect(bPaid_, &QPushButton::clicked, this, &ccEmailManager::bPaid_Action);
     connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
     connect(subjectFld_, &QLineEdit::textChanged, this,
-            [this](const QString &text) { store(EmailPageKeys::kSubject, text, true); });
+            [this](const QString &text) { store(PoolSettings::manageEmailSubject, text, true); });
     connect(messageFld_, &QPlainTextEdit::textChanged, this,
-            [this] { store(EmailPageKeys::kBody, messageFld_->toPlainText(), false); });
+            [this] { store(PoolSettings::manageEmailBody, messageFld_->toPlainText(), false); });
     connect(cbAppend_, &QCheckBox::toggled, this,
-            [this](bool on) { store(EmailPageKeys::kAppend, Globals::boolStr(on), false); });
+            [this](bool on) { store(PoolSettings::manageAppend, Globals::boolStr(on), false); });
     connect(cbSend_bcc_, &QCheckBox::toggled, this,
-            [this](bool on) { store(EmailPageKeys::kBcc, Globals::boolStr(on), false); });
+            [this](bool on) { store(PoolSettings::manageBcc, Globals::boolStr(on), false); });
     connect(cbHTML_, &QCheckBox::toggled, this,
-            [this](bool on) { store(EmailPageKeys::kUseHtml, Globals::boolStr(on), false); });
+            [this](bool on) { store(PoolSettings::manageUseHtml, Globals::boolStr(on), false); });
     connect(ef_top_, &QLineEdit::textChanged, this,
-            [this](const QString &text) { store(EmailPageKeys::kStandingsTop, text, false); });
+            [this](const QString &text) { store(PoolSettings::manageEmailStandingsTop, text, false); });
     connect(efEmailDelimiter_, &QLineEdit::textChanged, this,
-            [this](const QString &text) { store(EmailPageKeys::kDelimiter, text, false); });
+            [this](const QString &text) { store(PoolSettings::emailDelimiterCharacter, text, false); });
     connect(cbShowEmailAddresses_, &QCheckBox::toggled, this, &ccEmailManager::cbShowEmailAddresses_Action);
     connect(cbUse_Email_App_, &QCheckBox::toggled, this, &ccEmailManager::cbUse_Email_App_Action);
     connect(pmDisplay_, &QComboBox::currentIndexChanged, this, [this] { DisplayChanged(); });
@@ -316,13 +313,13 @@ bool ccEmailManager::eventFilter(QObject *watched, QEvent *event) {
 
 // ---------------------------------------------------------------- the pool
 
-void ccEmailManager::store(const char *name, const QString &value, bool modifies) {
+void ccEmailManager::store(const PoolSettings::Setting &setting, const QString &value, bool modifies) {
     if (!pool_)
         return;
     if (modifies)
-        pool_->setSetting(key(name), value);
+        pool_->setSetting(setting.name(), value);
     else
-        pool_->rememberSettings([&](FileClass &settings) { settings.SetString(key(name), value); });
+        pool_->rememberSettings([&](FileClass &settings) { settings.SetString(setting.name(), value); });
 }
 
 void ccEmailManager::markModified() {
@@ -334,18 +331,18 @@ void ccEmailManager::Initialize(PoolDocument &pool, Keyring &keyring) {
     pool_ = &pool;
     keyring_ = &keyring;
     const FileClass &fc = pool.store();
-    setSplitterPosition(fc.GetInteger(key(EmailPageKeys::kSplitterPosition), splitterPos_));
-    pmDisplay_->setCurrentIndex(fc.GetInteger(key(EmailPageKeys::kDisplay), 0));
-    cbUse_Email_App_->setChecked(fc.GetBoolean(key(EmailPageKeys::kUseEmailApp), false));
-    pmAttach_->setCurrentIndex(fc.GetInteger(key(EmailPageKeys::kAttachment), 0));
-    setPlainTextIfChanged(messageFld_, fc.GetString(key(EmailPageKeys::kBody), QString()));
-    cbSend_bcc_->setChecked(fc.GetBoolean(key(EmailPageKeys::kBcc), true));
-    cbAppend_->setChecked(fc.GetBoolean(key(EmailPageKeys::kAppend), false));
-    cbShowEmailAddresses_->setChecked(fc.GetBoolean(key(EmailPageKeys::kShowAddresses), false));
+    setSplitterPosition(PoolSettings::splitterEmailPosition.get(fc, splitterPos_));
+    pmDisplay_->setCurrentIndex(PoolSettings::manageDisplay.get(fc));
+    cbUse_Email_App_->setChecked(PoolSettings::manageUseEmailApp.get(fc));
+    pmAttach_->setCurrentIndex(PoolSettings::emailAttachmentState.get(fc));
+    setPlainTextIfChanged(messageFld_, PoolSettings::manageEmailBody.get(fc));
+    cbSend_bcc_->setChecked(PoolSettings::manageBcc.get(fc));
+    cbAppend_->setChecked(PoolSettings::manageAppend.get(fc));
+    cbShowEmailAddresses_->setChecked(PoolSettings::showEmailAddresses.get(fc));
     const QString listed = pmTransfer_Email_Addresses(true);
-    setPlainTextIfChanged(mailToFld_, fc.GetString(key(EmailPageKeys::kAddresses), listed));
-    ef_top_->setText(fc.GetString(key(EmailPageKeys::kStandingsTop), ef_top_->text()));
-    subjectFld_->setText(fc.GetString(key(EmailPageKeys::kSubject), key(EmailPageKeys::kDefaultSubject)));
+    setPlainTextIfChanged(mailToFld_, PoolSettings::manageEmailAddresses.get(fc, listed));
+    ef_top_->setText(PoolSettings::manageEmailStandingsTop.get(fc, ef_top_->text()));
+    subjectFld_->setText(PoolSettings::manageEmailSubject.get(fc));
     initialized_ = true;
 }
 
@@ -353,12 +350,12 @@ void ccEmailManager::DisplayChanged() {
     if (!pool_)
         return;
     // Which entrants the list shows is remembered: showing them changes nothing.
-    store(EmailPageKeys::kDisplay, Globals::Str(qint32(pmDisplay_->currentIndex())), false);
+    store(PoolSettings::manageDisplay, Globals::Str(qint32(pmDisplay_->currentIndex())), false);
     model_->setRows(EntrantRows::build(pool_->entries(), pmDisplay_->currentIndex()));
 }
 
 void ccEmailManager::SaveReportPrefs() {
-    store(EmailPageKeys::kSplitterPosition, Globals::Str(qint32(splitterPos_)), false);
+    store(PoolSettings::splitterEmailPosition, Globals::Str(qint32(splitterPos_)), false);
 }
 
 // ---------------------------------------------------------------- entrants and recipients
@@ -446,12 +443,12 @@ void ccEmailManager::mailToFld_TextChange() {
     const QString delimiter = pool_ ? Recipients::delimiter(pool_->store()) : QStringLiteral(",");
     st_text_->setText(QString::number(Recipients::fieldCount(text, delimiter)) +
                       QStringLiteral(" addresses"));
-    store(EmailPageKeys::kAddresses, text, true);
+    store(PoolSettings::manageEmailAddresses, text, true);
 }
 
 void ccEmailManager::cbShowEmailAddresses_Action(bool checked) {
     applyColumnWidths();
-    store(EmailPageKeys::kShowAddresses, Globals::boolStr(checked), true);
+    store(PoolSettings::showEmailAddresses, Globals::boolStr(checked), true);
 }
 
 void ccEmailManager::cbUse_Email_App_Action(bool checked) {
@@ -459,27 +456,26 @@ void ccEmailManager::cbUse_Email_App_Action(bool checked) {
         cbHTML_->setChecked(false);
         cbHTML_->setEnabled(false);
         Content_->setText(QStringLiteral("Message will be copied to clipboard"));
-        efEmailDelimiter_->setText(
-            pool_ ? pool_->store().GetString(key(EmailPageKeys::kDelimiter), QStringLiteral(","))
-                  : QStringLiteral(","));
+        efEmailDelimiter_->setText(pool_ ? PoolSettings::emailDelimiterCharacter.get(pool_->store())
+                                         : QStringLiteral(","));
         efEmailDelimiter_->show();
         stEmailDelimiter_->show();
     } else {
-        cbHTML_->setChecked(pool_ ? pool_->store().GetBoolean(key(EmailPageKeys::kUseHtml), true) : true);
+        cbHTML_->setChecked(pool_ ? PoolSettings::manageUseHtml.get(pool_->store()) : true);
         cbHTML_->setEnabled(true);
         Content_->clear();
         efEmailDelimiter_->hide();
         stEmailDelimiter_->hide();
         efEmailDelimiter_->setText(QStringLiteral(","));
     }
-    store(EmailPageKeys::kUseEmailApp, Globals::boolStr(checked), false);
+    store(PoolSettings::manageUseEmailApp, Globals::boolStr(checked), false);
 }
 
 void ccEmailManager::pmAttach_Change(int index) {
     const bool standings = index == EmailSend::AttachStandings;
     st_top_->setVisible(standings);
     ef_top_->setVisible(standings);
-    store(EmailPageKeys::kAttachment, Globals::Str(qint32(index)), false);
+    store(PoolSettings::emailAttachmentState, Globals::Str(qint32(index)), false);
     markModified();
 }
 
@@ -541,8 +537,8 @@ void ccEmailManager::sendThroughMailApplication() {
     }
     QGuiApplication::clipboard()->setText(messageFld_->toPlainText());
     const QByteArray link = Recipients::mailtoLink(
-        pool_->store().GetString(key(SmtpKeys::kEmailAddress), QString()), mailToFld_->toPlainText(),
-        subjectFld_->text(), cbSend_bcc_->isChecked(), Recipients::delimiter(pool_->store()));
+        PoolSettings::smtpEmailAddress.get(pool_->store()), mailToFld_->toPlainText(), subjectFld_->text(),
+        cbSend_bcc_->isChecked(), Recipients::delimiter(pool_->store()));
     const QUrl url = QUrl::fromEncoded(link, QUrl::StrictMode);
     if (hooks().openUrl)
         hooks().openUrl(url);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/mail/EmailSend.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Smtp.h"
 
 class EntrantListModel;
@@ -124,7 +125,7 @@ private:
     void layoutPanel();
     void attachSplitterControls();
     void applyColumnWidths();
-    void store(const char *key, const QString &value, bool modifies);
+    void store(const PoolSettings::Setting &setting, const QString &value, bool modifies);
     // Marks the pool modified: the page's commands count as a change of the
     // pool even when what they store is no change.
     void markModified();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
@@ -99,9 +100,7 @@ void ccEmailSettings::cbUseSSL_Action(bool checked) {
     // The secure-connection choice is kept the moment it changes, also when
     // the settings are then cancelled.
     if (pool_)
-        pool_->rememberSettings([checked](FileClass &s) {
-            s.SetString(QLatin1String(SmtpKeys::kUseSSL), Globals::boolStr(checked));
-        });
+        pool_->rememberSettings([checked](FileClass &s) { PoolSettings::smtpUseSsl.set(s, checked); });
 }
 
 void ccEmailSettings::Initialize(PoolDocument &pool, Keyring &keyring) {

@@ -305,7 +305,7 @@ wMainWin *wMainWin::Constructor(const QString &file, Prompter *prompter) {
     window->doc_->SetSaved(true);
     // The repair changes picks: the pool is then modified.
     window->CheckFillToResultsBug();
-    if (window->doc_->store().GetBoolean(TipsText::kShowAtStartupKey, false))
+    if (PoolSettings::showTipsAtStartup.get(window->doc_->store()))
         wTips::ShowTips(*window->doc_, Resources::_x_TallyhouseTips::TallyhouseTips(), window);
     return window;
 }

@@ -41,16 +41,6 @@ namespace {
 
 using PoolSettings::Page;
 
-const QString kPanelIndex = PoolSettings::prefsPanelIndex.name();
-const QString kWindowHeight = PoolSettings::prefsWindowHeight.name();
-const QString kDontAsk = PoolSettings::dontAskForPossibleOutcomes.name();
-const QString kPopupDimensions = PoolSettings::bracketLinkWindowPopupDimensions.name();
-const QString kJavascript = PoolSettings::useJavascriptBrackets.name();
-const QString kBackgroundState = PoolSettings::backgroundAppearanceState.name();
-const QString kEntryFee = PoolSettings::entryFee.name();
-const QString kZiviRazFee = PoolSettings::ziviRazEntryFee.name();
-const QString kHeaderXml = PoolSettings::reportsHeaderStyledText.name();
-const QString kFooterXml = PoolSettings::reportsFooterStyledText.name();
 const char *const kPictureNames[] = {"Ice Blue",       "Ice Dark Blue",  "Platinum",   "Platinum Dark",
                                      "Blue Lite (sq)", "Blue Dark (sq)", "Light Lime", "Dark Lime",
                                      "Silver Red",     "Silver Dark Red"};
@@ -63,6 +53,7 @@ const Theme kThemes[] = {{"Select ...", -1, -1, -1},
                          {"Classic MacOS", 2, 3, 1},
                          {"Court", 8, 2, 0},
                          {"Default", 8, 2, 2}};
+// not a setting key: application preferences
 const char *const kPictureKeys[] = {"Bracket Bkgd Empty", "Bracket Bkgd With Text"};
 const int kPictureDefaults[] = {8, 2};
 
@@ -347,10 +338,10 @@ QWidget *ccPrefs::buildPayoutsPage() {
 
     // The fees are stored as they are typed.
     connect(efEntryFee_, &QLineEdit::textEdited, this, [this](const QString &text) {
-        pool_.rememberSettings([text](FileClass &s) { s.SetString(kEntryFee, text); });
+        pool_.rememberSettings([text](FileClass &s) { PoolSettings::entryFee.set(s, text); });
     });
     connect(efZiviRazFee_, &QLineEdit::textEdited, this, [this](const QString &text) {
-        pool_.rememberSettings([text](FileClass &s) { s.SetString(kZiviRazFee, text); });
+        pool_.rememberSettings([text](FileClass &s) { PoolSettings::ziviRazEntryFee.set(s, text); });
     });
     connect(efPayoutPlaces_, &QLineEdit::textChanged, this, &ccPrefs::efPayoutPlaces_TextChange);
     connect(lbPayoutPct_->list(), &QAbstractItemModel::dataChanged, this, &ccPrefs::updatePayoutTotal);
@@ -441,11 +432,12 @@ QWidget *ccPrefs::buildReportsPage() {
         bracketOptions->addWidget(box, 1 + i / 2, i % 2);
     }
     right->addLayout(bracketOptions);
-    connect(boxes_.value(kJavascript), &QCheckBox::toggled, this, [this](bool on) {
-        boxes_.value(PoolSettings::includeEmailLinkOnBrackets.name())->setEnabled(on);
-        for (QCheckBox *box : cbIncludeInfo_)
-            box->setEnabled(on);
-    });
+    connect(boxes_.value(PoolSettings::useJavascriptBrackets.name()), &QCheckBox::toggled, this,
+            [this](bool on) {
+                boxes_.value(PoolSettings::includeEmailLinkOnBrackets.name())->setEnabled(on);
+                for (QCheckBox *box : cbIncludeInfo_)
+                    box->setEnabled(on);
+            });
     for (int i = 2; i < 7; ++i)
         connect(fldInfo_[i], &QLineEdit::textChanged, cbIncludeInfo_[i - 2], &QCheckBox::setText);
     right->addWidget(addBox(group, PoolSettings::useHorizontalBrackets));
@@ -616,7 +608,8 @@ void ccPrefs::Initialize(PrefsHost *host, QWidget *window) {
     const FileClass &fc = pool_.store();
     setCurrentPage(qBound(0, PoolSettings::prefsPanelIndex.get(fc), 8));
     if (cw_) {
-        const int height = qBound(200, fc.GetInteger(kWindowHeight, pageHeight(0) + kButtonBand), 2000);
+        const int height =
+            qBound(200, PoolSettings::prefsWindowHeight.get(fc, pageHeight(0) + kButtonBand), 2000);
         cw_->resize(cw_->width(), height);
     }
     loadPlainSettings();
@@ -635,7 +628,7 @@ void ccPrefs::loadPlainSettings() {
     for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) {
         const PoolSettings::Setting *s = PoolSettings::find(it.key());
         const bool value = fc.GetBoolean(it.key(), PoolSettings::defaultBoolean(*s));
-        it.value()->setChecked(it.key() == kDontAsk ? !value : value);
+        it.value()->setChecked(it.key() == PoolSettings::dontAskForPossibleOutcomes.name() ? !value : value);
     }
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const PoolSettings::Setting *s = PoolSettings::find(it.key());
@@ -652,7 +645,7 @@ void ccPrefs::loadPlainSettings() {
     efBktWinPopupHeight_->setEnabled(links);
     boxes_.value(PoolSettings::displayReportDate.name())
         ->setEnabled(boxes_.value(PoolSettings::displayReportTitle.name())->isChecked());
-    const bool javascript = boxes_.value(kJavascript)->isChecked();
+    const bool javascript = boxes_.value(PoolSettings::useJavascriptBrackets.name())->isChecked();
     boxes_.value(PoolSettings::includeEmailLinkOnBrackets.name())->setEnabled(javascript);
     for (QCheckBox *box : cbIncludeInfo_)
         box->setEnabled(javascript);
@@ -754,8 +747,8 @@ void ccPrefs::ppPrefs_Close() {
     const int page = currentPage();
     const int height = cw_ ? cw_->height() : pageHeight(page) + kButtonBand;
     pool_.rememberSettings([page, height](FileClass &s) {
-        s.SetInteger(kPanelIndex, page);
-        s.SetInteger(kWindowHeight, height);
+        PoolSettings::prefsPanelIndex.set(s, page);
+        PoolSettings::prefsWindowHeight.set(s, height);
     });
 }
 
@@ -788,10 +781,11 @@ void ccPrefs::SavePreferences() {
     FileClass staged;
     scoring_->ApplyScoringChanges();
     if (AppearanceChanged)
-        staged.SetInteger(kBackgroundState, puBackground_State_->currentIndex());
+        PoolSettings::backgroundAppearanceState.set(staged, puBackground_State_->currentIndex());
     for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
-        staged.SetBoolean(it.key(),
-                          it.key() == kDontAsk ? !it.value()->isChecked() : it.value()->isChecked());
+        staged.SetBoolean(it.key(), it.key() == PoolSettings::dontAskForPossibleOutcomes.name()
+                                        ? !it.value()->isChecked()
+                                        : it.value()->isChecked());
     for (int i = 0; i < 7; ++i)
         PoolSettings::entryFieldName(i).set(staged, fldInfo_[i]->text());
     const QList<double> percentages = lbPayoutPct_->list()->percentages();
@@ -814,13 +808,14 @@ void ccPrefs::SavePreferences() {
     }
     PoolSettings::webReportsExtensionKey.set(staged, cBoxWebReportExtension_->currentText());
     PoolSettings::scoringNumberFormat.set(staged, cBoxScoreFormat_->currentText());
-    staged.SetString(kPopupDimensions, PoolSettings::joinDimensions(efBktWinPopupWidth_->text().trimmed(),
-                                                                    efBktWinPopupHeight_->text().trimmed()));
+    PoolSettings::bracketLinkWindowPopupDimensions.set(
+        staged, PoolSettings::joinDimensions(efBktWinPopupWidth_->text().trimmed(),
+                                             efBktWinPopupHeight_->text().trimmed()));
     const QString arial = QStringLiteral("Arial");
-    staged.SetString(kHeaderXml,
-                     XMLStyledText::ToString(StyledTextQt::styledText(efHeaderST_->document()), arial));
-    staged.SetString(kFooterXml,
-                     XMLStyledText::ToString(StyledTextQt::styledText(efFooterST_->document()), arial));
+    PoolSettings::reportsHeaderStyledText.set(
+        staged, XMLStyledText::ToString(StyledTextQt::styledText(efHeaderST_->document()), arial));
+    PoolSettings::reportsFooterStyledText.set(
+        staged, XMLStyledText::ToString(StyledTextQt::styledText(efFooterST_->document()), arial));
 
     if (AppearanceChanged)
         for (int i = 0; i < 2; ++i)

@@ -777,7 +777,7 @@ void ccReports::ReportsSaveAsAction() {
     if (r < 0 || r >= doc_->reports().size() || isLink(doc_->reports().at(r).name))
         return;
     bringReportsUpToDate();
-    const QString folderKey = QStringLiteral("Save Report As Folder");
+    const QString folderKey = PoolSettings::saveReportAsFolder.name();
     FileDialogs::Request request;
     request.kind = FileDialogs::Request::Kind::Save;
     request.parent = window_;

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolDocument.h"
 #include "core/reports/ReportGlobals.h"
@@ -30,9 +31,6 @@
 
 namespace {
 
-const QString kSplitterKey = QStringLiteral("Splitter CSS position");
-const QString kColorPickerKey = QStringLiteral("CSS Use Color Picker");
-const QString kWindowKey = QStringLiteral("CSS Styles Window");
 const QString kHint =
     QStringLiteral("To modify a property value, first select a style and then double-click on a Property's "
                    "Value cell.");
@@ -132,7 +130,7 @@ wCSS::wCSS(PoolDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
     setModal(true);
     CreateControls();
 
-    cbColor_->setChecked(doc_.store().GetBoolean(kColorPickerKey, true));
+    cbColor_->setChecked(PoolSettings::cssUseColorPicker.get(doc_.store()));
     model_ = std::make_unique<StyleSheetEditorModel>(
         doc_.store(), Resources::_x_cssthemes::cssthemes(),
         StyleSheetEditorModel::Sources{
@@ -145,7 +143,7 @@ wCSS::wCSS(PoolDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
     puThemes_->addItem(QStringLiteral("Convert From 2013 Files"));
     puThemes_->setCurrentIndex(0);
 
-    setSplitterPosition(doc_.store().GetInteger(kSplitterKey, kDefaultSplitter));
+    setSplitterPosition(PoolSettings::splitterCssPosition.get(doc_.store(), kDefaultSplitter));
     puStyles_->setCurrentIndex(0);
     puStyles_Change(0);
 
@@ -561,8 +559,8 @@ void wCSS::done(int result) {
     if (!closed_) {
         closed_ = true;
         doc_.rememberSettings([this](FileClass &store) {
-            store.SetInteger(kSplitterKey, splitterPosition());
-            store.SetBoolean(kColorPickerKey, cbColor_->isChecked());
+            PoolSettings::splitterCssPosition.set(store, splitterPosition());
+            PoolSettings::cssUseColorPicker.set(store, cbColor_->isChecked());
         });
     }
     QDialog::done(result);
@@ -570,7 +568,9 @@ void wCSS::done(int result) {
 
 void wCSS::ModifyStylesAction(PoolDocument &doc, QWidget *parent) {
     wCSS window(doc, parent);
-    StoreWidgets::GetWindow(doc.store(), kWindowKey, &window);
+    StoreWidgets::GetWindow(doc.store(), PoolSettings::cssStylesWindow.name(), &window);
     window.exec();
-    doc.rememberSettings([&window](FileClass &store) { store.SetWindow(kWindowKey, window.geometry()); });
+    doc.rememberSettings([&window](FileClass &store) {
+        store.SetWindow(PoolSettings::cssStylesWindow.name(), window.geometry());
+    });
 }

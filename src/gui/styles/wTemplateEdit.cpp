@@ -17,9 +17,7 @@
 #include "gui/app/Menu.h"
 #include "gui/store/StoreWidgets.h"
 
-namespace {
-const QString kWindowKey = QStringLiteral("wTemplateEdit Window");
-} // namespace
+namespace {} // namespace
 
 wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     : WindowMenuWindow(parent), doc_(&doc),
@@ -104,7 +102,7 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     setTabOrder(bCancel_, bRevert_);
     setTabOrder(bRevert_, bDefault_);
 
-    StoreWidgets::GetWindow(doc.store(), kWindowKey, this);
+    StoreWidgets::GetWindow(doc.store(), PoolSettings::templateEditWindow.name(), this);
     connect(pmTemplate_, &QComboBox::currentIndexChanged, this, &wTemplateEdit::pmTemplate_Change);
     connect(efContents_, &QPlainTextEdit::textChanged, this, &wTemplateEdit::efContents_TextChange);
     connect(bSave_, &QPushButton::clicked, this, &wTemplateEdit::bSave_Action);
@@ -166,6 +164,8 @@ void wTemplateEdit::bCancel_Action() {
 
 void wTemplateEdit::closeEvent(QCloseEvent *event) {
     if (doc_)
-        doc_->rememberSettings([this](FileClass &store) { store.SetWindow(kWindowKey, geometry()); });
+        doc_->rememberSettings([this](FileClass &store) {
+            store.SetWindow(PoolSettings::templateEditWindow.name(), geometry());
+        });
     WindowMenuWindow::closeEvent(event);
 }

@@ -16,7 +16,6 @@
 #include "gui/dialogs/StoredBounds.h"
 
 namespace {
-const QString kBoundsKey = QStringLiteral("Import Teams Window");
 constexpr int kUrlColumn = 1;
 } // namespace
 
@@ -89,7 +88,7 @@ wImportTeams::wImportTeams(PoolDocument &document, std::function<bool()> httpSet
     });
     connect(request_, &ServerRequest::finished, this, &wImportTeams::replyArrived);
 
-    StoredBounds::restore(doc_.store(), kBoundsKey, this);
+    StoredBounds::restore(doc_.store(), PoolSettings::importTeamsWindow.name(), this);
 }
 
 wImportTeams::~wImportTeams() = default;
@@ -103,7 +102,8 @@ bool wImportTeams::requestRunning() const {
 }
 
 void wImportTeams::done(int result) {
-    doc_.rememberSettings([this](FileClass &s) { StoredBounds::store(s, kBoundsKey, this); });
+    doc_.rememberSettings(
+        [this](FileClass &s) { StoredBounds::store(s, PoolSettings::importTeamsWindow.name(), this); });
     QDialog::done(result);
 }
 

@@ -14,6 +14,7 @@
 
 #include <exception>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/platform/Prompter.h"
@@ -120,7 +121,7 @@ void ccDatabase::SetInterfaces(PoolDocument &pool, Prompter &prompter, Keyring &
     keyring_ = &keyring;
     prompter_ = &prompter;
     interfaces_ = std::move(interfaces);
-    cbImportNew_->setChecked(pool.store().GetBoolean(OnlineDatabase::kImportNewKey, false));
+    cbImportNew_->setChecked(PoolSettings::dbImportNew.get(pool.store()));
 }
 
 bool ccDatabase::waiting() const {
@@ -146,8 +147,7 @@ void ccDatabase::lbDatabase_Change() {
 
 void ccDatabase::cbImportNew_Action() {
     const bool value = cbImportNew_->isChecked();
-    pool_->rememberSettings(
-        [value](FileClass &store) { store.SetBoolean(OnlineDatabase::kImportNewKey, value); });
+    pool_->rememberSettings([value](FileClass &store) { PoolSettings::dbImportNew.set(store, value); });
     lbDatabase_Change();
 }
 
@@ -296,7 +296,7 @@ void ccDatabase::deleteAnswered(const Http::Result &result) {
     }
     stStatus_->setText(text);
     if (deletingAll_)
-        pool_->rememberSettings([](FileClass &store) { store.SetInteger(OnlineDatabase::kLastRowKey, 0); });
+        pool_->rememberSettings([](FileClass &store) { PoolSettings::dbLastRowImported.set(store, 0); });
     clearList();
 }
 

@@ -9,6 +9,7 @@
 #include "core/app/DocumentationSite.h"
 #include "core/app/TipsText.h"
 #include "core/app/ViewerPolicy.h"
+#include "core/model/PoolSettings.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "core/teams/TeamsNotice.h"
@@ -114,7 +115,7 @@ TEST(TeamsNotice, ShownPerPoolUntilTurnedOff) {
         if (c.year)
             store.SetString(TeamsNotice::kTeamsYearKey, QLatin1String(c.year));
         if (c.dontShow)
-            store.SetString(TeamsNotice::kDontShowKey, QLatin1String(c.dontShow));
+            store.SetString(PoolSettings::messageDontShowWebWizard.name(), QLatin1String(c.dontShow));
         EXPECT_EQ(TeamsNotice::teamsAreCurrent(store), c.current) << (c.year ? c.year : "none");
         EXPECT_EQ(TeamsNotice::shownForPool(store), c.shown) << (c.dontShow ? c.dontShow : "none");
     }

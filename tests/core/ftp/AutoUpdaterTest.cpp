@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ftp/AutoUpdater.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
@@ -61,7 +62,7 @@ struct Fixture {
         doc.changeSettings([](FileClass &fc) {
             fc.SetBoolean(QStringLiteral("Prompt for Baselines"), true);
             fc.SetString(QStringLiteral("Movement Baseline"), QStringLiteral(",16,"));
-            fc.SetBoolean(AutoUpdater::kDontAskOutcomes, false);
+            fc.SetBoolean(PoolSettings::dontAskForPossibleOutcomes.name(), false);
         });
         QObject::connect(&doc, &PoolDocument::baselinesOffered, [this] { ++baselinesOffered; });
         updater.setClock([this] { return now; });
@@ -73,9 +74,9 @@ struct Fixture {
     }
     // The runs publish into the target folder.
     void publishToFolder() {
-        doc.setSetting(AutoUpdater::kType, QStringLiteral("1"));
+        doc.setSetting(PoolSettings::autoUpdateType.name(), QStringLiteral("1"));
         doc.rememberSettings(
-            [this](FileClass &fc) { fc.SetFolderItem(AutoUpdater::kWebSiteFolder, target.path()); });
+            [this](FileClass &fc) { fc.SetFolderItem(PoolSettings::webSiteFolder.name(), target.path()); });
     }
 };
 
@@ -110,7 +111,7 @@ TEST(AutoUpdater, TestScriptRunsOnceAndWritesTheSiteIntoTheFolder) {
     // Nobody was asked: the run worked out the possible outcomes as its own
     // answer, and the pool's setting was never touched.
     EXPECT_GT(f.doc.entries().at(1).finishOutcomes, 0);
-    EXPECT_EQ(f.doc.store().GetString(AutoUpdater::kDontAskOutcomes, QString()), "False");
+    EXPECT_EQ(f.doc.store().GetString(PoolSettings::dontAskForPossibleOutcomes.name(), QString()), "False");
     EXPECT_TRUE(f.prompter.shown().isEmpty());
     // Nor was the baselines window offered, though the teams left reached a listed count.
     QCoreApplication::processEvents();
@@ -252,7 +253,7 @@ TEST(AutoUpdater, AnFtpRunUploadsTheSiteUnattended) {
     EXPECT_TRUE(standings.contains("Ann"));
     EXPECT_TRUE(standings.contains("Bob"));
     EXPECT_EQ(f.session.ftpSession().state(), FtpSession::State::Closed);
-    EXPECT_EQ(f.doc.store().GetString(AutoUpdater::kDontAskOutcomes, QString()), "False");
+    EXPECT_EQ(f.doc.store().GetString(PoolSettings::dontAskForPossibleOutcomes.name(), QString()), "False");
 }
 
 } // namespace

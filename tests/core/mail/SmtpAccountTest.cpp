@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mail/SmtpAccount.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
 #include "support/MailPools.h"
@@ -99,13 +100,13 @@ TEST_F(SmtpAccountStore, SavingKeepsThePasswordInTheKeyringAndNeverInThePool) {
     ASSERT_TRUE(a.save(doc, keyring, message));
     EXPECT_EQ(message, "unchanged");
     EXPECT_TRUE(doc.isSaved()); // the host marks the pool modified, not the account
-    EXPECT_EQ(stored(SmtpKeys::kEmailName), "Pool Manager");
-    EXPECT_EQ(stored(SmtpKeys::kEmailAddress), "pool@example.com");
-    EXPECT_EQ(stored(SmtpKeys::kServer), "smtp.example.com");
-    EXPECT_EQ(stored(SmtpKeys::kPort), "587");
-    EXPECT_EQ(stored(SmtpKeys::kUseSSL), "True");
-    EXPECT_EQ(stored(SmtpKeys::kAuthentication), "True");
-    EXPECT_EQ(stored(SmtpKeys::kUsername), "manager");
+    EXPECT_EQ(stored(PoolSettings::smtpEmailName.key), "Pool Manager");
+    EXPECT_EQ(stored(PoolSettings::smtpEmailAddress.key), "pool@example.com");
+    EXPECT_EQ(stored(PoolSettings::smtpServer.key), "smtp.example.com");
+    EXPECT_EQ(stored(PoolSettings::smtpPort.key), "587");
+    EXPECT_EQ(stored(PoolSettings::smtpUseSsl.key), "True");
+    EXPECT_EQ(stored(PoolSettings::smtpAuthentication.key), "True");
+    EXPECT_EQ(stored(PoolSettings::smtpUsername.key), "manager");
     EXPECT_EQ(stored(SmtpKeys::kPassword), "<absent>");
     EXPECT_FALSE(doc.store().WriteDataString().contains(QStringLiteral("s3cret")));
     QString secret;
@@ -127,7 +128,7 @@ TEST_F(SmtpAccountStore, SavingKeepsThePasswordInTheKeyringAndNeverInThePool) {
     ASSERT_TRUE(a.save(doc, keyring, message));
     EXPECT_EQ(a.username, "");
     EXPECT_EQ(a.password, "");
-    EXPECT_EQ(stored(SmtpKeys::kUsername), "");
+    EXPECT_EQ(stored(PoolSettings::smtpUsername.key), "");
     EXPECT_FALSE(keyring.read(
         SmtpAccount::passwordKey(QStringLiteral("manager"), QStringLiteral("smtp.example.com")), secret));
     EXPECT_TRUE(SmtpConnection::fromPool(doc.store(), keyring).username.isEmpty());

@@ -336,7 +336,7 @@ TEST(ComparisonBuilder, RowsLabelsAndChosenEntries) {
 
     // A pool with only the older list of positions keeps working.
     FileClass older;
-    older.SetArrayInteger(kCompareIndexKey, {1, 7});
+    PoolSettings::reportsCompareIndexArray.set(older, {1, 7});
     EXPECT_EQ(compareIndexes(older, s.entries), (QList<int>{1}));
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/exchange/ExchangeFixtures.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/DatabaseImport.h"
 #include "core/store/FileClass.h"
@@ -149,7 +150,7 @@ TEST(OnlineDatabaseTest, PasswordRepliesNeedTheManagerIdElement) {
 TEST(OnlineDatabaseTest, TheCodeLivesInTheKeyringAndOwnServerPathsMustBeHttp) {
     MemoryKeyring keyring;
     FileClass store;
-    store.SetString(kMgrKeyKey, QStringLiteral("m@example.org"));
+    store.SetString(PoolSettings::dbPoolMgrKey.name(), QStringLiteral("m@example.org"));
     store.SetString(kPasswordKey, QStringLiteral("old-plain"));
     Account a = Account::load(store, keyring);
     EXPECT_EQ(a.password, "old-plain"); // a code of an earlier edition is still read
@@ -160,26 +161,26 @@ TEST(OnlineDatabaseTest, TheCodeLivesInTheKeyringAndOwnServerPathsMustBeHttp) {
     EXPECT_EQ(Account::load(store, keyring).password, "new-code");
 
     EXPECT_EQ(scriptBase(store), MakerServer::scriptFolderUrl());
-    store.SetBoolean(kOwnServerKey, true);
+    store.SetBoolean(PoolSettings::dbStoreFilesOnMyServer.name(), true);
     EXPECT_EQ(scriptBase(store), MakerServer::scriptFolderUrl()); // no path: the web server
-    store.SetString(kServerPathKey, QStringLiteral("file:///etc/"));
+    store.SetString(PoolSettings::dbServerPath.name(), QStringLiteral("file:///etc/"));
     EXPECT_EQ(scriptBase(store), MakerServer::scriptFolderUrl());
-    store.SetString(kServerPathKey, QStringLiteral("https://own.example.org/db/"));
+    store.SetString(PoolSettings::dbServerPath.name(), QStringLiteral("https://own.example.org/db/"));
     EXPECT_EQ(scriptBase(store), "https://own.example.org/db/");
 }
 
 TEST(OnlineDatabaseTest, TheCodeIsFoundOnlyForTheServerItWasKeptFor) {
     MemoryKeyring keyring;
     FileClass store;
-    store.SetString(kMgrKeyKey, QStringLiteral("m@example.org"));
+    store.SetString(PoolSettings::dbPoolMgrKey.name(), QStringLiteral("m@example.org"));
     const auto keep = [&](const QString &code) {
         Account a = Account::load(store, keyring);
         a.password = code;
         ASSERT_TRUE(a.saveCode(keyring));
     };
     const auto ownServer = [&](const QString &path) {
-        store.SetBoolean(kOwnServerKey, !path.isEmpty());
-        store.SetString(kServerPathKey, path);
+        store.SetBoolean(PoolSettings::dbStoreFilesOnMyServer.name(), !path.isEmpty());
+        store.SetString(PoolSettings::dbServerPath.name(), path);
     };
     keep(QStringLiteral("code-for-ours"));
     ownServer(QStringLiteral("https://own.example.org/db/"));
@@ -242,9 +243,10 @@ protected:
                 data,
                 QString()};
     }
-    qint32 last() const { return doc->store().GetInteger(kLastRowKey, 0); }
+    qint32 last() const { return doc->store().GetInteger(PoolSettings::dbLastRowImported.name(), 0); }
     void setLast(qint32 id) {
-        doc->rememberSettings([id](FileClass &s) { s.SetInteger(kLastRowKey, id); });
+        doc->rememberSettings(
+            [id](FileClass &s) { s.SetInteger(PoolSettings::dbLastRowImported.name(), id); });
     }
 
     ScriptedPrompter prompter;

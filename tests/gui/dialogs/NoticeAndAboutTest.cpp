@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/teams/TeamsNotice.h"
 #include "gui/controls/StaticText_URL.h"
@@ -48,7 +49,7 @@ TEST(TeamsNoticeWindow, ShownBeforeTheWebFormUntilThePoolSaysNot) {
         doc.rememberSettings([&c](FileClass &store) {
             if (c.year)
                 store.SetString(TeamsNotice::kTeamsYearKey, QLatin1String(c.year));
-            store.SetBoolean(TeamsNotice::kDontShowKey, c.dontShow);
+            store.SetBoolean(PoolSettings::messageDontShowWebWizard.name(), c.dontShow);
         });
         doc.SetSaved(true);
         bool shown = false;
@@ -66,7 +67,8 @@ TEST(TeamsNoticeWindow, ShownBeforeTheWebFormUntilThePoolSaysNot) {
         EXPECT_EQ(shown, c.shown) << (c.year ? c.year : "none");
         EXPECT_EQ(doc.isSaved(), !c.modified);
         // Ticked (and left either way): the pool remembers it.
-        EXPECT_EQ(doc.store().GetBoolean(TeamsNotice::kDontShowKey, false), c.dontShow || c.shown);
+        EXPECT_EQ(doc.store().GetBoolean(PoolSettings::messageDontShowWebWizard.name(), false),
+                  c.dontShow || c.shown);
     }
 }
 
@@ -80,7 +82,7 @@ TEST(TeamsNoticeWindow, TheLastValueOfTheBoxStaysAndTheCloseBoxKeepsIt) {
         notice->close();
     });
     EXPECT_TRUE(wMessage::BeforeWebForm(doc, nullptr));
-    EXPECT_TRUE(doc.store().GetBoolean(TeamsNotice::kDontShowKey, false));
+    EXPECT_TRUE(doc.store().GetBoolean(PoolSettings::messageDontShowWebWizard.name(), false));
     // Another pool shows the notice again.
     ScriptedPrompter other;
     PoolDocument second(other);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/TipsText.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "gui/dialogs/wTips.h"
 #include "support/ScriptedPrompter.h"
@@ -26,7 +27,7 @@ class TipsWindow : public ::testing::Test {
 protected:
     ScriptedPrompter prompter;
     PoolDocument doc{prompter};
-    int counter() const { return doc.store().GetInteger(TipsText::kSelectionKey, -99); }
+    int counter() const { return doc.store().GetInteger(PoolSettings::tipsSelection.name(), -99); }
 };
 
 TEST_F(TipsWindow, PagesWithWrapAroundAndAdvancesTheCounterOncePerShowing) {
@@ -43,7 +44,8 @@ TEST_F(TipsWindow, PagesWithWrapAroundAndAdvancesTheCounterOncePerShowing) {
         {3, QString(), "0 of 0", ""},
     };
     for (const auto &c : cases) {
-        doc.rememberSettings([&c](FileClass &store) { store.SetInteger(TipsText::kSelectionKey, c.stored); });
+        doc.rememberSettings(
+            [&c](FileClass &store) { store.SetInteger(PoolSettings::tipsSelection.name(), c.stored); });
         wTips window(doc, c.text);
         window.show();
         EXPECT_EQ(window.stTipCount()->text(), c.opensOn) << c.stored;
@@ -53,7 +55,7 @@ TEST_F(TipsWindow, PagesWithWrapAroundAndAdvancesTheCounterOncePerShowing) {
         EXPECT_EQ(counter(), TipsText::advancedCounter(c.stored));
     }
 
-    doc.rememberSettings([](FileClass &store) { store.SetInteger(TipsText::kSelectionKey, 0); });
+    doc.rememberSettings([](FileClass &store) { store.SetInteger(PoolSettings::tipsSelection.name(), 0); });
     wTips window(doc, kThree);
     window.show();
     EXPECT_EQ(window.efTip()->toPlainText(), "first");
@@ -79,11 +81,11 @@ TEST_F(TipsWindow, StartupBoxAndBoundsLiveInThePool) {
         window.show();
         EXPECT_FALSE(window.CheckBox1()->isChecked());
         window.CheckBox1()->click();
-        EXPECT_TRUE(doc.store().GetBoolean(TipsText::kShowAtStartupKey, false));
+        EXPECT_TRUE(doc.store().GetBoolean(PoolSettings::showTipsAtStartup.name(), false));
         window.setGeometry(30, 40, 420, 300);
         window.close();
     }
-    EXPECT_EQ(doc.store().GetString(TipsText::kWindowKey, QString()), "30,40,420,300");
+    EXPECT_EQ(doc.store().GetString(PoolSettings::tipsWindow.name(), QString()), "30,40,420,300");
 
     // The FTP tips: titled by the caller, box hidden, the same counter and bounds.
     QTimer::singleShot(0, [] {
@@ -97,7 +99,7 @@ TEST_F(TipsWindow, StartupBoxAndBoundsLiveInThePool) {
     });
     wTips::ShowTips(doc, kThree, nullptr, "FTP Manager Tips", false);
     EXPECT_EQ(counter(), 2);
-    EXPECT_TRUE(doc.store().GetBoolean(TipsText::kShowAtStartupKey, false));
+    EXPECT_TRUE(doc.store().GetBoolean(PoolSettings::showTipsAtStartup.name(), false));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/app/DocumentationSite.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "gui/dialogs/wBrowser.h"
 #include "gui/dialogs/wViewer.h"
@@ -115,7 +116,8 @@ TEST_F(ViewerWindows, PreviewRefusesFilesOutsideItsFolderAndKeepsItsBoundsInTheP
     // The opening protocol keeps the bounds in the pool.
     ScriptedPrompter prompter;
     PoolDocument doc(prompter);
-    doc.rememberSettings([](FileClass &store) { store.SetString(wViewer::kBoundsKey, "40,50,600,500"); });
+    doc.rememberSettings(
+        [](FileClass &store) { store.SetString(PoolSettings::htmlViewerWindow.name(), "40,50,600,500"); });
     QTimer::singleShot(0, [] {
         ASSERT_TRUE(QTest::qWaitFor(
             [] {
@@ -133,7 +135,7 @@ TEST_F(ViewerWindows, PreviewRefusesFilesOutsideItsFolderAndKeepsItsBoundsInTheP
             }
     });
     EXPECT_TRUE(wViewer::Open(nullptr, doc, "<p>help</p>"));
-    EXPECT_EQ(doc.store().GetString(wViewer::kBoundsKey, QString()), "60,70,640,520");
+    EXPECT_EQ(doc.store().GetString(PoolSettings::htmlViewerWindow.name(), QString()), "60,70,640,520");
     EXPECT_TRUE(prompter.shown().isEmpty());
     // A page that is not there: the viewer cannot be launched, and says so.
     EXPECT_FALSE(wViewer::OpenFile(nullptr, doc, outer.filePath("site/missing.htm")));

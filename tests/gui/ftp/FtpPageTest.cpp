@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/ftp/FtpAccount.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
 #include "core/session/PoolSession.h"
@@ -93,9 +94,9 @@ TEST(FtpPage, AccountFieldsConnectButtonAndSaving) {
     QTest::keyClicks(pass, QStringLiteral("s3cret"));
     p.page->SavePrefs();
     const FileClass &fc = p.doc.store();
-    EXPECT_EQ(fc.GetString(FtpAccount::kServer, QString()), "ftp.example.com");
-    EXPECT_EQ(fc.GetString(FtpAccount::kPort, QString()), "2121");
-    EXPECT_EQ(fc.GetString(FtpAccount::kUser, QString()), "manager");
+    EXPECT_EQ(fc.GetString(PoolSettings::ftpServerName.name(), QString()), "ftp.example.com");
+    EXPECT_EQ(fc.GetString(PoolSettings::ftpServerPort.name(), QString()), "2121");
+    EXPECT_EQ(fc.GetString(PoolSettings::ftpLoginUserName.name(), QString()), "manager");
     EXPECT_FALSE(fc.HasKey(FtpAccount::kPassword)); // never in the pool
     QString secret;
     ASSERT_TRUE(p.keyring.read(FtpAccount::keyringKey(QStringLiteral("ftp.example.com"),
@@ -108,8 +109,8 @@ TEST(FtpPage, AccountFieldsConnectButtonAndSaving) {
     EXPECT_FALSE(user->isEnabled());
     EXPECT_FALSE(pass->isEnabled());
     p.page->SavePrefs();
-    EXPECT_TRUE(fc.GetBoolean(FtpAccount::kAnonymous, false));
-    EXPECT_EQ(fc.GetString(FtpAccount::kUser, QStringLiteral("x")), "");
+    EXPECT_TRUE(fc.GetBoolean(PoolSettings::ftpAnonymous.name(), false));
+    EXPECT_EQ(fc.GetString(PoolSettings::ftpLoginUserName.name(), QStringLiteral("x")), "");
 }
 
 // Connect needs a server and a port above 0; Anonymous Login disables the
@@ -149,8 +150,10 @@ TEST(FtpPage, TheAccountFieldsDecideWhatIsEnabled) {
 
 TEST(FtpPage, APasswordLeftInAnOlderPoolMovesToTheKeyring) {
     Page p;
-    p.doc.rememberSettings([&](FileClass &fc) { fc.SetString(FtpAccount::kServer, QStringLiteral("h")); });
-    p.doc.rememberSettings([&](FileClass &fc) { fc.SetString(FtpAccount::kUser, QStringLiteral("u")); });
+    p.doc.rememberSettings(
+        [&](FileClass &fc) { fc.SetString(PoolSettings::ftpServerName.name(), QStringLiteral("h")); });
+    p.doc.rememberSettings(
+        [&](FileClass &fc) { fc.SetString(PoolSettings::ftpLoginUserName.name(), QStringLiteral("u")); });
     p.doc.rememberSettings(
         [&](FileClass &fc) { fc.SetString(FtpAccount::kPassword, QStringLiteral("old")); });
     p.init();
@@ -302,18 +305,18 @@ TEST(AutoUpdateWindow, StoresItsChoicesAndAsksBeforeBeginning) {
         QTest::mouseClick(child<QPushButton>(&w, "bStartScript"), Qt::LeftButton);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(w.result(), wAutoUpdate::Close);
-        EXPECT_TRUE(doc.store().GetBoolean(wAutoUpdate::kDontAskWarning, false));
+        EXPECT_TRUE(doc.store().GetBoolean(PoolSettings::dontAskForFtpWarning.name(), false));
         // Now the question is skipped.
         QTest::mouseClick(child<QPushButton>(&w, "bStartScript"), Qt::LeftButton);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(w.result(), wAutoUpdate::BeginAutoUpdate);
     }
-    EXPECT_EQ(doc.store().GetString(wAutoUpdate::kStop, QString()), "17:30:00");
-    EXPECT_EQ(doc.store().GetString(wAutoUpdate::kInterval, QString()), "15 minutes");
+    EXPECT_EQ(doc.store().GetString(PoolSettings::ftpStopAutoScript.name(), QString()), "17:30:00");
+    EXPECT_EQ(doc.store().GetString(PoolSettings::ftpIntervalScript.name(), QString()), "15 minutes");
 
     // "Save to Folder" with a folder that no longer exists asks; cancelling goes back to FTP.
     QTemporaryDir parent;
-    doc.setSetting(AutoUpdater::kWebSiteFolder, parent.filePath(QStringLiteral("deleted")));
+    doc.setSetting(PoolSettings::webSiteFolder.name(), parent.filePath(QStringLiteral("deleted")));
     QStringList folderDialogs;
     const FileDialogs::ScopedAnswerer dialogs([&folderDialogs](const FileDialogs::Request &request) {
         if (request.kind == FileDialogs::Request::Kind::Folder)
@@ -326,7 +329,7 @@ TEST(AutoUpdateWindow, StoresItsChoicesAndAsksBeforeBeginning) {
     QTest::mouseClick(toFolder, Qt::LeftButton);
     EXPECT_EQ(folderDialogs, QStringList{wAutoUpdate::kFolderDialogTitle});
     EXPECT_TRUE(child<QRadioButton>(&again, "rbType0")->isChecked());
-    EXPECT_EQ(doc.store().GetInteger(AutoUpdater::kType, -1), 0);
+    EXPECT_EQ(doc.store().GetInteger(PoolSettings::autoUpdateType.name(), -1), 0);
     hooks = saved;
 }
 
@@ -395,14 +398,14 @@ TEST(AutoUpdateWindow, ChoosingTheTypeKeepsThePoolUnmodified) {
     doc.SetSaved(true);
     QTemporaryDir folder;
     doc.rememberSettings(
-        [&folder](FileClass &s) { s.SetString(AutoUpdater::kWebSiteFolder, folder.path()); });
+        [&folder](FileClass &s) { s.SetString(PoolSettings::webSiteFolder.name(), folder.path()); });
     wAutoUpdate w(doc, nullptr);
     QTest::mouseClick(child<QRadioButton>(&w, "rbType1"), Qt::LeftButton);
     EXPECT_TRUE(child<QRadioButton>(&w, "rbType1")->isChecked());
-    EXPECT_EQ(doc.store().GetInteger(AutoUpdater::kType, -1), 1);
+    EXPECT_EQ(doc.store().GetInteger(PoolSettings::autoUpdateType.name(), -1), 1);
     EXPECT_TRUE(doc.isSaved());
     QTest::mouseClick(child<QRadioButton>(&w, "rbType0"), Qt::LeftButton);
-    EXPECT_EQ(doc.store().GetInteger(AutoUpdater::kType, -1), 0);
+    EXPECT_EQ(doc.store().GetInteger(PoolSettings::autoUpdateType.name(), -1), 0);
     EXPECT_TRUE(doc.isSaved());
 }
 

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/pool/PoolDocument.h"
@@ -196,12 +197,12 @@ TEST_F(DatabasePanelTest, BracketsPostedByTheFormAreDownloadedImportedAndDeleted
             picks << QString::number(entries.at(i + 1).picksArray.value(g));
         EXPECT_EQ(picks.join(u','), wholeBracket(0x1234567u * (i + 1)).section(u',', 0, 62));
     }
-    EXPECT_EQ(store().GetInteger(kLastRowKey, 0), cell(2, 0).toInt());
+    EXPECT_EQ(store().GetInteger(PoolSettings::dbLastRowImported.name(), 0), cell(2, 0).toInt());
     EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
 
     // Only new rows: none are left.
     QTest::mouseClick(panel->cbImportNew(), Qt::LeftButton);
-    EXPECT_TRUE(store().GetBoolean(kImportNewKey, false));
+    EXPECT_TRUE(store().GetBoolean(PoolSettings::dbImportNew.name(), false));
     EXPECT_EQ(panel->bImportData()->text(), "Import Selected (New)");
     QTest::mouseClick(panel->bImportData(), Qt::LeftButton);
     EXPECT_EQ(prompter.lastMessage(), "No Brackets were added to this file. ");
@@ -231,7 +232,7 @@ TEST_F(DatabasePanelTest, BracketsPostedByTheFormAreDownloadedImportedAndDeleted
     removeChosen();
     EXPECT_TRUE(prompter.lastMessage().contains("ALL")) << prompter.lastMessage().toStdString();
     EXPECT_EQ(status(), "2 bracket(s) were deleted from the database.");
-    EXPECT_EQ(store().GetInteger(kLastRowKey, -1), 0);
+    EXPECT_EQ(store().GetInteger(PoolSettings::dbLastRowImported.name(), -1), 0);
     download();
     EXPECT_EQ(status(), "No records were found for File ID: 1");
 }
@@ -273,12 +274,13 @@ TEST_F(DatabasePanelTest, AWrongCodeIsRefusedAndTheListKept) {
     EXPECT_TRUE(status().endsWith(" Check your Database settings and try again."));
     EXPECT_EQ(panel->rows()->rowCount(), 1);
     // A refused delete keeps the list and the marker.
-    window->document().rememberSettings([](FileClass &s) { s.SetInteger(kLastRowKey, 9); });
+    window->document().rememberSettings(
+        [](FileClass &s) { s.SetInteger(PoolSettings::dbLastRowImported.name(), 9); });
     panel->lbDatabase()->clearSelection();
     removeChosen();
     EXPECT_TRUE(status().startsWith("Database Access denied"));
     EXPECT_EQ(panel->rows()->rowCount(), 1);
-    EXPECT_EQ(store().GetInteger(kLastRowKey, 0), 9);
+    EXPECT_EQ(store().GetInteger(PoolSettings::dbLastRowImported.name(), 0), 9);
 }
 
 TEST_F(DatabasePanelTest, NoServerOrNoNetworkLeavesEverythingAsItWas) {
@@ -319,8 +321,9 @@ TEST_F(DatabasePanelTest, TheCodeGoesOnlyToTheServerItWasSetFor) {
     OneShotHttpServer other(QByteArrayLiteral("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nNo."));
     ASSERT_GT(other.port(), 0);
     window->document().rememberSettings([&other](FileClass &s) {
-        s.SetBoolean(kOwnServerKey, true);
-        s.SetString(kServerPathKey, QStringLiteral("http://127.0.0.1:%1/db/").arg(other.port()));
+        s.SetBoolean(PoolSettings::dbStoreFilesOnMyServer.name(), true);
+        s.SetString(PoolSettings::dbServerPath.name(),
+                    QStringLiteral("http://127.0.0.1:%1/db/").arg(other.port()));
     });
     removeChosen();
     const QByteArray sent = other.received();
@@ -334,7 +337,7 @@ TEST_F(DatabasePanelTest, TheCodeGoesOnlyToTheServerItWasSetFor) {
         QByteArrayLiteral("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nTallyhouse Brackets Query"));
     ASSERT_GT(proxy.port(), 0);
     window->document().rememberSettings([&proxy](FileClass &s) {
-        s.SetBoolean(kOwnServerKey, false);
+        s.SetBoolean(PoolSettings::dbStoreFilesOnMyServer.name(), false);
         s.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
         s.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
         s.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy.port());
