@@ -327,26 +327,24 @@ wMainWin *wMainWin::OpenNewStartupWizard(Prompter *prompter) {
     // The window is made hidden with a new, empty pool that the wizard writes into.
     auto *window = new wMainWin(prompter);
     try {
-        NewPoolWizard::Outcome outcome = NewPoolWizard::Outcome::Cancelled;
+        int result = wWizard::Cancelled;
         QString file;
         {
             wWizard wizard(*window->doc_, Keyrings::applicationKeyring(), nullptr, prompter);
-            wizard.exec();
-            outcome = wizard.state().outcome();
+            result = wizard.exec();
             file = wizard.state().file();
-            if (outcome == NewPoolWizard::Outcome::NewPool)
+            if (result == wWizard::NewPool)
                 wizard.state().createPool();
         }
-        switch (outcome) {
-        case NewPoolWizard::Outcome::NewPool:
+        switch (result) {
+        case wWizard::NewPool:
             window->ShowNewPool();
             return window;
-        case NewPoolWizard::Outcome::OpenFile:
+        case wWizard::OpenFile:
             // The chosen file replaces the new pool whole, in a window of its own.
             delete window;
             return Constructor(file, prompter);
-        case NewPoolWizard::Outcome::Running:
-        case NewPoolWizard::Outcome::Cancelled:
+        default:
             break;
         }
     } catch (const std::exception &) {

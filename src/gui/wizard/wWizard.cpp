@@ -370,7 +370,7 @@ void wWizard::rbFile_Action(int index) {
         return;
     }
     state_.chooseFile(chosen);
-    endRun(QDialog::Accepted);
+    endRun(OpenFile);
 }
 
 void wWizard::bFinish_Action() {
@@ -381,7 +381,7 @@ void wWizard::bFinish_Action() {
                                     QString());
         return;
     }
-    endRun(QDialog::Accepted);
+    endRun(NewPool);
 }
 
 void wWizard::bEmail_Settings_Action() {
@@ -403,7 +403,7 @@ void wWizard::bConnection_Settings_Action() {
 
 void wWizard::reject() {
     state_.Cancel();
-    endRun(QDialog::Rejected);
+    endRun(Cancelled);
 }
 
 void wWizard::endRun(int result) {
@@ -425,5 +425,5 @@ void wWizard::closeEvent(QCloseEvent *event) {
     // Before the run is complete a close is a cancel: the wizard only hides.
     event->ignore();
     if (isVisible())
-        endRun(QDialog::Rejected);
+        endRun(Cancelled);
 }

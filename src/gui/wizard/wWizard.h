@@ -25,7 +25,8 @@ class QStackedWidget;
 // list, finish) over the NewPoolWizard it holds. It writes into the new
 // pool it was given and ends its run by hiding itself: with a new pool
 // (Finish), a pool file to open instead (chosen on the first page), or
-// cancelled (Cancel, Escape or the close box). The opener reads state().
+// cancelled (Cancel, Escape or the close box). exec() returns which (Result);
+// the file chosen is state().file().
 class wWizard : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wWizard)
@@ -33,6 +34,9 @@ class wWizard : public QDialog {
 public:
     // prompter: its message boxes (nullptr: message boxes over the wizard).
     wWizard(PoolDocument &pool, Keyring &keyring, QWidget *parent = nullptr, Prompter *prompter = nullptr);
+
+    // How a run ended: what exec() returns.
+    enum Result { Cancelled = QDialog::Rejected, NewPool = QDialog::Accepted, OpenFile = 2 };
     ~wWizard() override;
 
     NewPoolWizard &state() { return state_; }

@@ -122,6 +122,7 @@ TEST_F(WizardWindowTest, FinishMakesThePoolChosenAndItSavesAndReopens) {
         w.pmTeams()->setCurrentIndex(1);
         w.pmTeams()->setCurrentIndex(3); // "2014 Teams - Women"
         QTest::mouseClick(w.bFinish(), Qt::LeftButton);
+        EXPECT_EQ(w.result(), wWizard::NewPool);
     });
     ASSERT_EQ(windows.size(), 1);
     wMainWin *window = lastWindow();
@@ -164,7 +165,11 @@ TEST_F(WizardWindowTest, CancelEscapeAndTheCloseBoxMakeNoPool) {
              w.fldInfo(0)->setFocus();
              QTest::keyClick(w.fldInfo(0), Qt::Key_Escape);
          }},
-        {"close box", [](wWizard &w) { EXPECT_FALSE(w.close()); }},
+        {"close box",
+         [](wWizard &w) {
+             EXPECT_FALSE(w.close());
+             EXPECT_EQ(w.result(), wWizard::Cancelled);
+         }},
         {"Return does not finish",
          [](wWizard &w) {
              next(w, 2);
@@ -202,6 +207,7 @@ TEST_F(WizardWindowTest, AFileChosenOnTheFirstPageOpensInsteadOfANewPool) {
         w.fldInfo(0)->setText(QStringLiteral("Interim"));
         clickBox(w.rbFile(2));
         EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), wWizard::OpenFile);
     });
     EXPECT_EQ(dialogTitles, QStringList({QStringLiteral("Select a File to Open"),
                                          QStringLiteral("Select a Tallyhouse 2005 or later file...")}));
