@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "core/model/PoolSettings.h"
 #include "core/model/RandomPool.h"
 #include "core/reports/ReportBuilders.h"
 #include "core/reports/ReportManager.h"
@@ -28,7 +29,7 @@ void BM_CreateDataSources(benchmark::State &state) {
                         QStringLiteral("West"), QString()};
     ReportManager::LoadDefaultReportsArray(pool.reports);
     // Two entries chosen for the comparison.
-    pool.store.SetArrayInteger(ReportBuilders::kCompareIdKey,
+    pool.store.SetArrayInteger(PoolSettings::reportsCompareIdArray.name(),
                                {random.entries.at(1).ID, random.entries.at(2).ID});
     for (auto _ : state) {
         const ReportTables tables = ReportBuilders::CreateDataSources(pool);

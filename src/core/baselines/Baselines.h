@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/model/PoolSettings.h"
-
 class EntryClass;
 class FileClass;
 
@@ -22,7 +20,6 @@ namespace Baselines {
 
 // not a setting key: the baselines record
 inline const QString kListKey = QStringLiteral("Baseline Listbox Contents");
-inline const QString kPromptUserKey = PoolSettings::promptUserBaseline.name();
 inline const QString kResetMessage =
     QStringLiteral("All entries do not have the same number of baselines. The baselines had to be reset.");
 

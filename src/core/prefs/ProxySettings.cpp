@@ -25,7 +25,7 @@ ProxySettings ProxySettings::load(const FileClass &store) {
 }
 
 bool ProxySettings::chosen(const FileClass &store) {
-    return store.GetInteger(kTypeKey, -1) != -1;
+    return PoolSettings::proxyConnectionType.get(store, -1) != -1;
 }
 
 QPair<QString, QString> ProxySettings::validate() const {

@@ -2,15 +2,10 @@
 
 #include <QString>
 
-#include "core/model/PoolSettings.h"
-
 class FileClass;
 
 // The pool's internet connection: direct, or through an HTTP proxy.
 struct ProxySettings {
-    static inline const QString kTypeKey = PoolSettings::proxyConnectionType.name();
-    static inline const QString kAddressKey = PoolSettings::httpProxyAddress.name();
-    static inline const QString kPortKey = PoolSettings::httpProxyPort.name();
     static inline const QString kMissingMessage = QStringLiteral("Internet Settings: Missing Field.");
     static inline const QString kMissingExplanation =
         QStringLiteral("All required fields must be filled in.");

@@ -224,9 +224,10 @@ ReportRows CreateDSsummary(const ReportSnapshot &pool, bool quickPicks) {
 QList<int> compareIndexes(const FileClass &store, const QList<EntryClass> &entries) {
     QList<int> indexes;
     const QString absent = QStringLiteral("\x01");
-    if (store.GetString(kCompareIdKey + QStringLiteral(" NElements"), absent) != absent) {
+    const QString key = PoolSettings::reportsCompareIdArray.name();
+    if (store.GetString(key + QStringLiteral(" NElements"), absent) != absent) {
         QList<qint32> ids;
-        store.GetArrayInteger(kCompareIdKey, ids);
+        store.GetArrayInteger(key, ids);
         for (const qint32 id : ids) {
             if (indexes.size() >= kCompareLimit)
                 break;

@@ -10,7 +10,6 @@
 
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
-#include "core/model/PoolSettings.h"
 #include "core/model/Possibilities.h"
 #include "core/model/ScoringSettings.h"
 #include "core/model/TeamClass.h"
@@ -89,7 +88,6 @@ ReportRows CreateDSsummary(const ReportSnapshot &pool, bool quickPicks);
 QList<int> compareIndexes(const FileClass &store, const QList<EntryClass> &entries);
 // What the choice of entries is stored as: their IDs, -1 for The Results.
 QList<qint32> compareIds(const QList<EntryClass> &entries, const QList<int> &indexes);
-inline const QString kCompareIdKey = PoolSettings::reportsCompareIdArray.name();
 // Report 4's columns for the chosen entries: its first two, then one per entry.
 void setCompareColumns(ReportClass &report, const QList<EntryClass> &entries, const QList<int> &indexes);
 // The 63 rows of the comparison: game, round label, one pick per chosen entry.

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "core/model/PoolSettings.h"
-
 class FileClass;
 
 // The notice shown on the way to the web entry form page while the pool's
@@ -12,7 +10,6 @@ class FileClass;
 namespace TeamsNotice {
 
 inline const QString kYear = QStringLiteral("2014");
-inline const QString kTeamsYearKey = PoolSettings::poolTeamsFileYear.name();
 // True: the notice is not shown for this pool.
 
 // The pool's teams are the current year's ("Pool Teams File Year", "2007"

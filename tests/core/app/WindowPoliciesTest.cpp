@@ -113,7 +113,7 @@ TEST(TeamsNotice, ShownPerPoolUntilTurnedOff) {
     for (const auto &c : cases) {
         FileClass store;
         if (c.year)
-            store.SetString(TeamsNotice::kTeamsYearKey, QLatin1String(c.year));
+            store.SetString(PoolSettings::poolTeamsFileYear.name(), QLatin1String(c.year));
         if (c.dontShow)
             store.SetString(PoolSettings::messageDontShowWebWizard.name(), QLatin1String(c.dontShow));
         EXPECT_EQ(TeamsNotice::teamsAreCurrent(store), c.current) << (c.year ? c.year : "none");

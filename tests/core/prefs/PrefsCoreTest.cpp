@@ -313,9 +313,9 @@ TEST(ProxySettings, ChecksAndStoredForm) {
     s.port = QStringLiteral("8080");
     s.store(store);
     EXPECT_TRUE(ProxySettings::chosen(store));
-    EXPECT_EQ(store.GetString(ProxySettings::kAddressKey, QString()), "proxy.example");
-    EXPECT_EQ(store.GetInteger(ProxySettings::kPortKey, 0), 8080);
-    store.SetInteger(ProxySettings::kTypeKey, 2);
+    EXPECT_EQ(store.GetString(PoolSettings::httpProxyAddress.name(), QString()), "proxy.example");
+    EXPECT_EQ(store.GetInteger(PoolSettings::httpProxyPort.name(), 0), 8080);
+    store.SetInteger(PoolSettings::proxyConnectionType.name(), 2);
     EXPECT_EQ(ProxySettings::load(store).type, 1);
 }
 

@@ -323,7 +323,7 @@ TEST(ComparisonBuilder, RowsLabelsAndChosenEntries) {
     EXPECT_EQ(two.at(62).at(3).text, QStringLiteral("C"));
 
     // The choice is kept as entry IDs: deleting an entry removes its column.
-    s.store.SetArrayInteger(kCompareIdKey, compareIds(s.entries, {2, 0, 1}));
+    s.store.SetArrayInteger(PoolSettings::reportsCompareIdArray.name(), compareIds(s.entries, {2, 0, 1}));
     EXPECT_EQ(compareIndexes(s.store, s.entries), (QList<int>{2, 0, 1}));
     s.entries.removeAt(1);
     EXPECT_EQ(compareIndexes(s.store, s.entries), (QList<int>{1, 0}));

@@ -48,7 +48,7 @@ TEST(TeamsNoticeWindow, ShownBeforeTheWebFormUntilThePoolSaysNot) {
         PoolDocument doc(prompter);
         doc.rememberSettings([&c](FileClass &store) {
             if (c.year)
-                store.SetString(TeamsNotice::kTeamsYearKey, QLatin1String(c.year));
+                store.SetString(PoolSettings::poolTeamsFileYear.name(), QLatin1String(c.year));
             store.SetBoolean(PoolSettings::messageDontShowWebWizard.name(), c.dontShow);
         });
         doc.SetSaved(true);

@@ -20,6 +20,7 @@
 
 #include <functional>
 
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
 #include "core/prefs/PayoutListModel.h"
@@ -443,9 +444,9 @@ TEST_F(PrefsWindowTest, InternetSettingsRefuseAMissingPortAndStoreTheProxy) {
         setText(w, "fldPort", QStringLiteral("8080"));
         ok(w);
     });
-    EXPECT_EQ(store().GetInteger(ProxySettings::kTypeKey, -1), 1);
-    EXPECT_EQ(store().GetString(ProxySettings::kAddressKey, QString()), "proxy.example");
-    EXPECT_EQ(store().GetInteger(ProxySettings::kPortKey, 0), 8080);
+    EXPECT_EQ(store().GetInteger(PoolSettings::proxyConnectionType.name(), -1), 1);
+    EXPECT_EQ(store().GetString(PoolSettings::httpProxyAddress.name(), QString()), "proxy.example");
+    EXPECT_EQ(store().GetInteger(PoolSettings::httpProxyPort.name(), 0), 8080);
 }
 
 TEST_F(PrefsWindowTest, ThePageShownAndTheHeightAreKeptWithThePool) {
@@ -823,7 +824,7 @@ TEST_F(PrefsWindowTest, TheFirstRequestAsksForTheConnection) {
         return d.result();
     };
     EXPECT_TRUE(window->CheckHTTPSettings());
-    EXPECT_EQ(store().GetInteger(ProxySettings::kTypeKey, -1), 0);
+    EXPECT_EQ(store().GetInteger(PoolSettings::proxyConnectionType.name(), -1), 0);
     EXPECT_FALSE(doc->isSaved());
     dHTTP_Settings::showHook() = [](dHTTP_Settings &) {
         ADD_FAILURE() << "asked twice";

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "core/baselines/Baselines.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
@@ -224,7 +225,8 @@ TEST_F(ReportsPageTest, NewBaselinesShowTheirMovementAtOnce) {
     page->selectReportRow(rowOfReport(0));
     QAbstractItemModel *model = page->reportView()->model();
     ASSERT_EQ(model->index(0, 1).data().toString(), QStringLiteral("--"));
-    w->document().changeSettings([](FileClass &fc) { fc.SetBoolean(Baselines::kPromptUserKey, false); });
+    w->document().changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(PoolSettings::promptUserBaseline.name(), false); });
     for (const bool toReports : {false, true}) {
         SCOPED_TRACE(toReports ? "Go to Reports" : "Close");
         wBaselines::showHook() = [toReports](wBaselines &window) {

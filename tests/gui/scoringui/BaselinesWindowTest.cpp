@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/baselines/Baselines.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -141,7 +142,7 @@ TEST_F(BaselinesWindowTest, CreateAndDeleteBaselines) {
     EXPECT_EQ(doc->entries().at(1).base, (QStringList{"", "1"}));
     EXPECT_EQ(doc->entries().at(2).base, (QStringList{"", "3"}));
     EXPECT_EQ(doc->entries().at(0).base, (QStringList{""}));
-    EXPECT_FALSE(doc->store().GetBoolean(Baselines::kPromptUserKey, true));
+    EXPECT_FALSE(doc->store().GetBoolean(PoolSettings::promptUserBaseline.name(), true));
 
     // Without the prompt now; Bob climbs to first.
     setScores({30, 40, 20});
