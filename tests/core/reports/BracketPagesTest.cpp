@@ -2,6 +2,7 @@
 // real 2014 pool written into a folder.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -264,6 +265,8 @@ struct RealPool {
             doc.SetPick(0, g, g * 2 - 1);
         reportPool = std::make_unique<PoolReportPool>(doc);
         rc = std::make_unique<ReportManager>(*reportPool, prompter);
+        // A fixed clock: pages built a minute apart carry the same date line.
+        rc->clock = [] { return QDateTime(QDate(2014, 3, 20), QTime(21, 5)); };
         rc->SetReports();
     }
 };
