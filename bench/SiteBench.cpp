@@ -1,8 +1,13 @@
 // Writing the whole web site of a pool of 10,000 entries into a folder: every
 // checked report's pages and one bracket page per entry; and the whole road
 // of a results reply, from its arrival to the last file of the site.
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/platform/Http.h"
 #include "core/platform/Prompter.h"
@@ -89,7 +94,8 @@ Http::Result secondRoundReply() {
 // A results reply arriving for a pool of 10,000 entries, through the pool
 // session's road: the results stored and the pool rescored, the possible
 // outcomes of the 16 teams left, the report tables, and the whole site with
-// one bracket page per entry.
+// one bracket page per entry, each replacing the page written before the
+// reply.
 void BM_ResultsToSite(benchmark::State &state) {
     QuietPrompter prompter;
     PoolSession session(prompter);
@@ -101,9 +107,16 @@ void BM_ResultsToSite(benchmark::State &state) {
     const Http::Result reply = secondRoundReply();
     QTemporaryDir folder;
     for (auto _ : state) {
+        // The site as the reply finds it: written from the pool before the
+        // reply, and long since on the disk, so that each page the reply
+        // changes replaces an old one.
         state.PauseTiming();
         doc.SetEntry(0, before);
-        session.bringReportsUpToDate();
+        if (!session.buildSite(folder.path()).ok) {
+            state.SkipWithError("the site before the reply could not be written");
+            break;
+        }
+        ::sync();
         state.ResumeTiming();
         if (!doc.Save_Results_From_Download(reply)) {
             state.SkipWithError("the reply was refused");
@@ -117,5 +130,45 @@ void BM_ResultsToSite(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ResultsToSite)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the disk alone asks for the bracket pages of a site: as many files of
+// a bracket page's size written beside the folder and each moved over the
+// old one, as the site writer does, with no page made. The floor under
+// BM_ResultsToSite on the disk it runs on.
+void BM_ReplacePageFiles(benchmark::State &state) {
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    const QByteArray folder = QFile::encodeName(root.filePath(QStringLiteral("site")));
+    const QByteArray staging = QFile::encodeName(root.filePath(QStringLiteral("staging")));
+    ::mkdir(folder.constData(), 0777);
+    ::mkdir(staging.constData(), 0777);
+    QByteArray page(17000, 'x');
+    auto writeAll = [&] {
+        for (int i = 1; i <= count; ++i) {
+            const QByteArray name = "/bracket" + QByteArray::number(i) + ".htm";
+            const QByteArray from = staging + name;
+            const QByteArray to = folder + name;
+            const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, page.constData(), size_t(page.size())) != page.size() ||
+                ::close(fd) != 0 || std::rename(from.constData(), to.constData()) != 0)
+                return false;
+        }
+        return true;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        page[0] = 'y';
+        const bool before = writeAll();
+        page[0] = 'z';
+        ::sync();
+        state.ResumeTiming();
+        if (!before || !writeAll()) {
+            state.SkipWithError("a file could not be written");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ReplacePageFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
