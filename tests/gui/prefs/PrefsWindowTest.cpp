@@ -291,8 +291,8 @@ TEST_F(PrefsWindowTest, ThePreviewShowsTheBackgroundAndSlotPicturesChosen) {
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.cclPrefs()->GoToPanel(QStringLiteral("tbAppearance"));
-        QTest::qWait(300); // the window's height animation
-        ASSERT_FALSE(preview->size().isEmpty());
+        // The window's height animates; the preview is drawn once it has room.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->size().isEmpty(); }, 5000));
         const QImage shown = preview->grab().toImage();
         EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(0x12, 0x34, 0x56));
 
