@@ -1,14 +1,19 @@
 // Writing the whole web site of a pool of 10,000 entries into a folder: every
 // checked report's pages and one bracket page per entry; and the whole road
-// of a results reply, from its arrival to the last file of the site.
+// of a results reply, from its arrival to the last file of the site; and the
+// site put into the site folder, as the automatic update publishes it.
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ftp/AutoUpdater.h"
 #include "core/platform/Http.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolDocument.h"
@@ -94,8 +99,8 @@ Http::Result secondRoundReply() {
 // A results reply arriving for a pool of 10,000 entries, through the pool
 // session's road: the results stored and the pool rescored, the possible
 // outcomes of the 16 teams left, the report tables, and the whole site with
-// one bracket page per entry, each replacing the page written before the
-// reply.
+// one bracket page per entry, written into a new folder as the automatic
+// update and the FTP upload write it.
 void BM_ResultsToSite(benchmark::State &state) {
     QuietPrompter prompter;
     PoolSession session(prompter);
@@ -105,24 +110,21 @@ void BM_ResultsToSite(benchmark::State &state) {
     session.bringReportsUpToDate();
     const EntryClass before = doc.entries().at(0);
     const Http::Result reply = secondRoundReply();
-    QTemporaryDir folder;
+    std::optional<QTemporaryDir> folder;
     for (auto _ : state) {
-        // The site as the reply finds it: written from the pool before the
-        // reply, and long since on the disk, so that each page the reply
-        // changes replaces an old one.
         state.PauseTiming();
         doc.SetEntry(0, before);
-        if (!session.buildSite(folder.path()).ok) {
-            state.SkipWithError("the site before the reply could not be written");
-            break;
-        }
+        session.bringReportsUpToDate();
+        // The last run's folder is gone and on the disk before this one starts.
+        folder.reset();
         ::sync();
+        folder.emplace();
         state.ResumeTiming();
         if (!doc.Save_Results_From_Download(reply)) {
             state.SkipWithError("the reply was refused");
             break;
         }
-        const WebSiteWriter::Result result = session.buildSite(folder.path());
+        const WebSiteWriter::Result result = session.buildSite(folder->path());
         if (!result.ok)
             state.SkipWithError(qPrintable(result.message));
         benchmark::DoNotOptimize(result.files.size());
@@ -131,44 +133,95 @@ void BM_ResultsToSite(benchmark::State &state) {
 }
 BENCHMARK(BM_ResultsToSite)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What the disk alone asks for the bracket pages of a site: as many files of
-// a bracket page's size written beside the folder and each moved over the
-// old one, as the site writer does, with no page made. The floor under
-// BM_ResultsToSite on the disk it runs on.
-void BM_ReplacePageFiles(benchmark::State &state) {
-    const int count = int(state.range(0));
-    QTemporaryDir root;
-    const QByteArray folder = QFile::encodeName(root.filePath(QStringLiteral("site")));
-    const QByteArray staging = QFile::encodeName(root.filePath(QStringLiteral("staging")));
-    ::mkdir(folder.constData(), 0777);
-    ::mkdir(staging.constData(), 0777);
-    QByteArray page(17000, 'x');
-    auto writeAll = [&] {
-        for (int i = 1; i <= count; ++i) {
-            const QByteArray name = "/bracket" + QByteArray::number(i) + ".htm";
-            const QByteArray from = staging + name;
-            const QByteArray to = folder + name;
-            const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (fd < 0 || ::write(fd, page.constData(), size_t(page.size())) != page.size() ||
-                ::close(fd) != 0 || std::rename(from.constData(), to.constData()) != 0)
-                return false;
+// The bytes of a bracket page's size into a new file; the system's words
+// when they could not be written.
+QString writePageFile(const QByteArray &path, const QByteArray &page) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    qsizetype done = 0;
+    while (done < page.size()) {
+        const ssize_t n = ::write(fd, page.constData() + done, size_t(page.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return QString::fromLocal8Bit(std::strerror(error));
         }
-        return true;
-    };
+        done += n;
+    }
+    return ::close(fd) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// What the disk alone asks for the bracket pages of BM_ResultsToSite: as
+// many files of a bracket page's size written into a staging folder inside
+// a new folder and each moved into place, as the site writer does, with no
+// page made. The writer makes its pages on the worker threads; the files
+// are created and moved as here, and the disk's part is the same.
+void BM_WritePageFiles(benchmark::State &state) {
+    const int count = int(state.range(0));
+    const QByteArray page(17000, 'x');
+    std::optional<QTemporaryDir> folder;
     for (auto _ : state) {
         state.PauseTiming();
-        page[0] = 'y';
-        const bool before = writeAll();
-        page[0] = 'z';
+        folder.reset();
         ::sync();
+        folder.emplace();
+        const QByteArray site = QFile::encodeName(folder->path());
+        const QByteArray staging = site + "/.tallyhouse-brackets-000000";
+        if (::mkdir(staging.constData(), 0777) != 0) {
+            state.SkipWithError(std::strerror(errno));
+            break;
+        }
         state.ResumeTiming();
-        if (!before || !writeAll()) {
-            state.SkipWithError("a file could not be written");
+        QString problem;
+        for (int i = 1; i <= count && problem.isEmpty(); ++i) {
+            const QByteArray name = "/bracket" + QByteArray::number(i) + ".htm";
+            const QByteArray from = staging + name;
+            const QByteArray to = site + name;
+            problem = writePageFile(from, page);
+            if (problem.isEmpty() && std::rename(from.constData(), to.constData()) != 0)
+                problem = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        if (problem.isEmpty() && ::rmdir(staging.constData()) != 0)
+            problem = QString::fromLocal8Bit(std::strerror(errno));
+        if (!problem.isEmpty()) {
+            state.SkipWithError(qPrintable(problem));
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ReplacePageFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WritePageFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The automatic update's last step when it publishes into a folder: the
+// site of a pool of 10,000 entries, written into a new folder, put into the
+// site folder over the site of the run before, each page whole or not at all.
+void BM_PublishSiteToFolder(benchmark::State &state) {
+    QuietPrompter prompter;
+    PoolSession session(prompter);
+    openPool(session.document(), int(state.range(0)));
+    QTemporaryDir built;
+    QTemporaryDir target;
+    if (!session.buildSite(built.path()).ok || AutoUpdater::copySite(built.path(), target.path()).failed) {
+        state.SkipWithError("the site could not be written");
+        return;
+    }
+    int files = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::sync();
+        state.ResumeTiming();
+        const AutoUpdater::SiteCopy copied = AutoUpdater::copySite(built.path(), target.path());
+        if (copied.failed) {
+            state.SkipWithError(qPrintable(copied.firstFailure));
+            break;
+        }
+        files = copied.files;
+    }
+    state.SetItemsProcessed(state.iterations() * files);
+}
+BENCHMARK(BM_PublishSiteToFolder)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

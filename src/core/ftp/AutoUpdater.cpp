@@ -148,29 +148,39 @@ void AutoUpdater::publishToFolder() {
                QStringLiteral("Automatic update: the web site could not be written: ") + built.message);
         return;
     }
-    // Each page replaces its namesake whole, or not at all.
-    const QFileInfoList files = QDir(work.path()).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
-    int failed = 0;
-    QString firstFailure;
-    for (const QFileInfo &file : files) {
-        QFile in(file.absoluteFilePath());
-        const QString out = QDir(target).filePath(file.fileName());
-        QString failure;
-        if (!in.open(QIODevice::ReadOnly))
-            failure = file.fileName() + QStringLiteral(": ") + in.errorString();
-        else if (const AtomicFile::Result written = AtomicFile::write(out, in.readAll()); !written.ok())
-            failure = written.message(out);
-        if (!failure.isEmpty() && !failed++)
-            firstFailure = failure;
-    }
-    if (failed)
+    const SiteCopy copied = copySite(work.path(), target);
+    if (copied.failed)
         finish(false, QStringLiteral("Automatic update: %1 of %2 files could not be written to %3. %4")
-                          .arg(failed)
-                          .arg(files.size())
-                          .arg(QDir::toNativeSeparators(target), firstFailure));
+                          .arg(copied.failed)
+                          .arg(copied.files)
+                          .arg(QDir::toNativeSeparators(target), copied.firstFailure));
     else
         finish(true, QStringLiteral("Automatic update: the web site was written to %1.")
                          .arg(QDir::toNativeSeparators(target)));
+}
+
+AutoUpdater::SiteCopy AutoUpdater::copySite(const QString &from, const QString &target) {
+    // Each page replaces its namesake whole, or not at all; the pages reach
+    // the disk with one flush for them all, then replace the old ones.
+    const QFileInfoList files = QDir(from).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    SiteCopy copy;
+    copy.files = int(files.size());
+    auto count = [&copy](const QString &failure) {
+        if (!failure.isEmpty() && !copy.failed++)
+            copy.firstFailure = failure;
+    };
+    AtomicFile::Batch batch;
+    for (const QFileInfo &file : files) {
+        QFile in(file.absoluteFilePath());
+        const QString out = QDir(target).filePath(file.fileName());
+        if (!in.open(QIODevice::ReadOnly))
+            count(file.fileName() + QStringLiteral(": ") + in.errorString());
+        else if (const AtomicFile::Result written = batch.add(out, in.readAll()); !written.ok())
+            count(written.message(out));
+    }
+    for (const AtomicFile::Batch::Failure &failure : batch.commit())
+        count(failure.result.message(failure.path));
+    return copy;
 }
 
 void AutoUpdater::finish(bool ok, const QString &summary) {

@@ -69,6 +69,16 @@ public:
     void timerRunAutoUpdate_Action();
     void timerStopScript_Action();
 
+    // Puts the files of a site written in one folder into the site folder,
+    // each replacing its namesake whole or not at all: how many there were,
+    // how many could not be put there, and the first failure in words.
+    struct SiteCopy {
+        int files = 0;
+        int failed = 0;
+        QString firstFailure;
+    };
+    static SiteCopy copySite(const QString &from, const QString &target);
+
 signals:
     void stateChanged(AutoUpdater::State state);
     void runFinished(bool ok, const QString &summary);

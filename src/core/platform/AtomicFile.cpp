@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace AtomicFile {
 
@@ -168,6 +170,14 @@ public:
         fd_ = -1;
         return error;
     }
+    // Closes without a flush; the system's error, or 0.
+    int close() {
+        const int error = ::close(fd_) != 0 && errno != EINTR ? errno : 0;
+        fd_ = -1;
+        return error;
+    }
+    // The file outlives this object: its name, now the caller's to move or remove.
+    QByteArray keep() { return std::exchange(name_, QByteArray()); }
     int replace(const QString &target) {
         if (::rename(name_.constData(), QFile::encodeName(target).constData()) != 0)
             return errno;
@@ -221,45 +231,73 @@ QString Result::message(const QString &path) const {
     return QStringLiteral("\"%1\" could not be written: %2").arg(name, reason);
 }
 
-Result write(const QString &path, const Writer &writer) {
+namespace {
+
+// The file a write replaces: the target itself, or the file a link at the
+// target names; or why it may not be written.
+Result resolve(const QString &path, QString *finalPath, bool *exists) {
     if (path.isEmpty())
         return Result{Cause::Other, QStringLiteral("no file was named")};
     if (!folderExists(path))
         return Result{Cause::MissingFolder, systemText(ENOENT)};
     // Only a plain file is replaced: never a folder or a device in its place.
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
+    *exists = target.exists();
+    if (*exists && !target.isFile())
         return Result{Cause::Other, QStringLiteral("it is not a plain file")};
     // A link is followed: the file it names is replaced, the link stays.
     const QString linked = target.isSymLink() ? target.canonicalFilePath() : QString();
-    const QString finalPath = linked.isEmpty() ? target.absoluteFilePath() : linked;
+    *finalPath = linked.isEmpty() ? target.absoluteFilePath() : linked;
+    return Result{};
+}
 
-    TemporaryFile temporary(finalPath);
+// Opens the temporary file beside the final path and lets the writer fill it.
+Result fill(TemporaryFile &temporary, const QString &finalPath, bool exists, const Writer &writer) {
     if (!temporary.open())
         return failedWith(temporary.error());
-    if (target.exists())
+    if (exists)
         temporary.keepModeOf(finalPath);
     QString reason;
-    {
-        FileDevice file(temporary.fd());
-        std::optional<LimitedDevice> limited;
-        if (writeLimit() >= 0)
-            limited.emplace(file, writeLimit());
-        QIODevice *device = limited ? static_cast<QIODevice *>(&*limited) : &file;
-        if (!writer(device, &reason)) {
-            // The system's error (a full disk) says more than the writer's short count.
-            if (file.systemError() != 0) {
-                Result result = failedWith(file.systemError());
-                if (!reason.isEmpty())
-                    result.reason = reason;
-                return result;
-            }
-            const QString deviceError = limited ? limited->errorString() : QString();
-            Result result = failed(finalPath, deviceError.isEmpty() ? reason : deviceError);
-            result.reason = reason.isEmpty() ? deviceError : reason;
-            return result;
-        }
+    FileDevice file(temporary.fd());
+    std::optional<LimitedDevice> limited;
+    if (writeLimit() >= 0)
+        limited.emplace(file, writeLimit());
+    QIODevice *device = limited ? static_cast<QIODevice *>(&*limited) : &file;
+    if (writer(device, &reason))
+        return Result{};
+    // The system's error (a full disk) says more than the writer's short count.
+    if (file.systemError() != 0) {
+        Result result = failedWith(file.systemError());
+        if (!reason.isEmpty())
+            result.reason = reason;
+        return result;
     }
+    const QString deviceError = limited ? limited->errorString() : QString();
+    Result result = failed(finalPath, deviceError.isEmpty() ? reason : deviceError);
+    result.reason = reason.isEmpty() ? deviceError : reason;
+    return result;
+}
+
+Writer bytesWriter(const QByteArray &bytes) {
+    return [&bytes](QIODevice *device, QString *error) {
+        if (device->write(bytes) == bytes.size())
+            return true;
+        if (error)
+            *error = device->errorString();
+        return false;
+    };
+}
+
+} // namespace
+
+Result write(const QString &path, const Writer &writer) {
+    QString finalPath;
+    bool exists = false;
+    if (Result resolved = resolve(path, &finalPath, &exists); !resolved.ok())
+        return resolved;
+    TemporaryFile temporary(finalPath);
+    if (Result filled = fill(temporary, finalPath, exists, writer); !filled.ok())
+        return filled;
     // Only bytes that reached the disk replace the old file.
     if (const int error = temporary.finish(); error != 0)
         return failedWith(error);
@@ -268,18 +306,67 @@ Result write(const QString &path, const Writer &writer) {
     return Result{};
 }
 
+Batch::Batch() = default;
+
+Batch::~Batch() {
+    for (const Staged &file : staged_)
+        ::unlink(file.temporary.constData());
+}
+
+Result Batch::add(const QString &path, const QByteArray &bytes) {
+    QString finalPath;
+    bool exists = false;
+    if (Result resolved = resolve(path, &finalPath, &exists); !resolved.ok())
+        return resolved;
+    TemporaryFile temporary(finalPath);
+    if (Result filled = fill(temporary, finalPath, exists, bytesWriter(bytes)); !filled.ok())
+        return filled;
+    if (const int error = temporary.close(); error != 0)
+        return failedWith(error);
+    staged_.push_back(Staged{temporary.keep(), path, QFile::encodeName(finalPath)});
+    return Result{};
+}
+
+QList<Batch::Failure> Batch::commit() {
+    QList<Failure> failures;
+    // One flush of each disk the files are on: only bytes that reached the
+    // disk replace the old files.
+    std::vector<QByteArray> folders;
+    for (const Staged &file : staged_) {
+        const QByteArray folder =
+            QFile::encodeName(QFileInfo(QFile::decodeName(file.finalPath)).absolutePath());
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    int flushError = 0;
+    for (const QByteArray &folder : folders) {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::syncfs(fd) != 0)
+            flushError = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (flushError != 0)
+            break;
+    }
+    for (const Staged &file : staged_) {
+        int error = flushError;
+        if (error == 0 && ::rename(file.temporary.constData(), file.finalPath.constData()) != 0)
+            error = errno;
+        if (error == 0)
+            continue;
+        failures.append(Failure{file.path, failedWith(error)});
+        ::unlink(file.temporary.constData());
+    }
+    staged_.clear();
+    return failures;
+}
+
 void setWriteLimitForTests(qint64 bytes) {
     writeLimit() = bytes;
 }
 
 Result write(const QString &path, const QByteArray &bytes) {
-    return write(path, [&bytes](QIODevice *device, QString *error) {
-        if (device->write(bytes) == bytes.size())
-            return true;
-        if (error)
-            *error = device->errorString();
-        return false;
-    });
+    return write(path, bytesWriter(bytes));
 }
 
 } // namespace AtomicFile

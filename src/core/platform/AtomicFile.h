@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QIODevice;
 
@@ -39,6 +41,34 @@ using Writer = std::function<bool(QIODevice *device, QString *error)>;
 // A target that exists and is no plain file (a folder, a device) is refused.
 Result write(const QString &path, const Writer &writer);
 Result write(const QString &path, const QByteArray &bytes);
+
+// Many files, each replacing its target whole or not at all as write() does,
+// with one flush to the disk for them all: each file is written beside its
+// target when it is added; commit() flushes the disks once and moves each
+// over its target. Files not committed leave their targets as they were.
+class Batch {
+public:
+    struct Failure {
+        QString path;
+        Result result;
+    };
+    Batch();
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+    // Writes the file beside its target; a failure leaves the target alone.
+    Result add(const QString &path, const QByteArray &bytes);
+    // Moves every file added over its target; those that could not be.
+    QList<Failure> commit();
+
+private:
+    struct Staged {
+        QByteArray temporary;
+        QString path;
+        QByteArray finalPath;
+    };
+    std::vector<Staged> staged_;
+};
 
 // The cause of a failure from the system's error text (strerror) and the
 // target: what write() reports.

@@ -128,4 +128,68 @@ TEST(AtomicFile, TheCauseFollowsTheSystemsWords) {
               AtomicFile::Cause::MissingFolder);
 }
 
+// A batch: nothing replaced until the commit, then every file at once; the
+// old files stay where a batch is dropped or a file of it fails.
+TEST(AtomicFileBatch, ReplacesEveryFileOnlyAtTheCommit) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.htm"));
+    const QString b = dir.filePath(QStringLiteral("b.htm"));
+    ASSERT_TRUE(AtomicFile::write(a, QByteArray("old a")).ok());
+    AtomicFile::Batch batch;
+    ASSERT_TRUE(batch.add(a, QByteArray("new a")).ok());
+    ASSERT_TRUE(batch.add(b, QByteArray("new b")).ok());
+    EXPECT_EQ(contents(a), QByteArray("old a"));
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_TRUE(batch.commit().isEmpty());
+    EXPECT_EQ(contents(a), QByteArray("new a"));
+    EXPECT_EQ(contents(b), QByteArray("new b"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.htm", "b.htm"}));
+}
+
+TEST(AtomicFileBatch, ABatchDroppedUncommittedLeavesTheOldFilesAndNothingElse) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.htm"));
+    ASSERT_TRUE(AtomicFile::write(a, QByteArray("old a")).ok());
+    {
+        AtomicFile::Batch batch;
+        ASSERT_TRUE(batch.add(a, QByteArray("new a")).ok());
+        ASSERT_TRUE(batch.add(dir.filePath(QStringLiteral("b.htm")), QByteArray("new b")).ok());
+    }
+    EXPECT_EQ(contents(a), QByteArray("old a"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.htm"});
+}
+
+TEST(AtomicFileBatch, AFileThatFailsKeepsItsOldFileAndTheOthersAreReplaced) {
+    QTemporaryDir dir;
+    const QString full = dir.filePath(QStringLiteral("full.htm"));
+    const QString folder = dir.filePath(QStringLiteral("folder.htm"));
+    const QString late = dir.filePath(QStringLiteral("late.htm"));
+    const QString fits = dir.filePath(QStringLiteral("fits.htm"));
+    ASSERT_TRUE(AtomicFile::write(full, QByteArray("old")).ok());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    AtomicFile::Batch batch;
+    // Added: a file the disk has no room for, and one whose target is a folder.
+    AtomicFile::setWriteLimitForTests(5);
+    const AtomicFile::Result noRoom = batch.add(full, QByteArray("more than five"));
+    const AtomicFile::Result small = batch.add(fits, QByteArray("five!"));
+    AtomicFile::setWriteLimitForTests(-1);
+    EXPECT_EQ(noRoom.cause, AtomicFile::Cause::DiskFull);
+    EXPECT_TRUE(small.ok());
+    EXPECT_EQ(batch.add(folder, QByteArray("x")).cause, AtomicFile::Cause::Other);
+    // At the commit: a folder that took the target's place after the file was added.
+    ASSERT_TRUE(batch.add(late, QByteArray("late")).ok());
+    ASSERT_TRUE(QDir().mkpath(late));
+    const QList<AtomicFile::Batch::Failure> failures = batch.commit();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().path, late);
+    EXPECT_FALSE(failures.first().result.ok());
+    EXPECT_TRUE(failures.first().result.message(late).startsWith(
+        QStringLiteral("\"late.htm\" could not be written")));
+    EXPECT_EQ(contents(full), QByteArray("old"));
+    EXPECT_EQ(contents(fits), QByteArray("five!"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(late).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"fits.htm", "full.htm"}));
+}
+
 } // namespace

@@ -291,8 +291,9 @@ TEST_F(PrefsWindowTest, ThePreviewShowsTheBackgroundAndSlotPicturesChosen) {
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.cclPrefs()->GoToPanel(QStringLiteral("tbAppearance"));
-        // The window's height animates; the preview is drawn once it has room.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->size().isEmpty(); }, 5000));
+        // The panel lays the preview out at once; the window's height
+        // animation that follows leaves it as it is.
+        ASSERT_FALSE(preview->size().isEmpty());
         const QImage shown = preview->grab().toImage();
         EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(0x12, 0x34, 0x56));
 
