@@ -63,6 +63,7 @@ void openPool(PoolDocument &doc, int count) {
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
 }
 
+// Build Website over the site folder: every page replaces the one there.
 void BM_BuildSite(benchmark::State &state) {
     QuietPrompter prompter;
     PoolDocument doc(prompter);
@@ -73,7 +74,14 @@ void BM_BuildSite(benchmark::State &state) {
     WebSite::bringUpToDate(doc, rc);
     const BracketPool bracketPool = WebSite::bracketPool(doc);
     QTemporaryDir folder;
+    if (!WebSiteWriter(rc, bracketPool).CreateAllWebReports(folder.path(), nullptr).ok) {
+        state.SkipWithError("the site could not be written");
+        return;
+    }
     for (auto _ : state) {
+        state.PauseTiming();
+        ::sync();
+        state.ResumeTiming();
         WebSiteWriter writer(rc, bracketPool);
         const WebSiteWriter::Result result = writer.CreateAllWebReports(folder.path(), nullptr);
         if (!result.ok)
@@ -154,27 +162,21 @@ QString writePageFile(const QByteArray &path, const QByteArray &page) {
     return ::close(fd) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// What the disk alone asks for the bracket pages of BM_ResultsToSite: as
-// many files of a bracket page's size written into a staging folder inside
-// a new folder and each moved into place, as the site writer does, with no
-// page made. The writer makes its pages on the worker threads; the files
-// are created and moved as here, and the disk's part is the same.
+// What the disk alone asks for the bracket pages of BM_ResultsToSite (a new
+// folder) and BM_BuildSite (over the old pages): as many files of a bracket
+// page's size written into a staging folder inside the site folder and each
+// moved into place, as the site writer does, with no page made. The writer
+// makes its pages on the worker threads; the files are created and moved as
+// here, and the disk's part is the same.
 void BM_WritePageFiles(benchmark::State &state) {
     const int count = int(state.range(0));
-    const QByteArray page(17000, 'x');
+    const bool overOldPages = state.range(1) != 0;
+    QByteArray page(17000, 'x');
     std::optional<QTemporaryDir> folder;
-    for (auto _ : state) {
-        state.PauseTiming();
-        folder.reset();
-        ::sync();
-        folder.emplace();
-        const QByteArray site = QFile::encodeName(folder->path());
+    auto writeAll = [&](const QByteArray &site) {
         const QByteArray staging = site + "/.tallyhouse-brackets-000000";
-        if (::mkdir(staging.constData(), 0777) != 0) {
-            state.SkipWithError(std::strerror(errno));
-            break;
-        }
-        state.ResumeTiming();
+        if (::mkdir(staging.constData(), 0777) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
         QString problem;
         for (int i = 1; i <= count && problem.isEmpty(); ++i) {
             const QByteArray name = "/bracket" + QByteArray::number(i) + ".htm";
@@ -186,6 +188,21 @@ void BM_WritePageFiles(benchmark::State &state) {
         }
         if (problem.isEmpty() && ::rmdir(staging.constData()) != 0)
             problem = QString::fromLocal8Bit(std::strerror(errno));
+        return problem;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.reset();
+        ::sync();
+        folder.emplace();
+        const QByteArray site = QFile::encodeName(folder->path());
+        page[0] = 'o';
+        QString problem = overOldPages ? writeAll(site) : QString();
+        page[0] = 'n';
+        ::sync();
+        state.ResumeTiming();
+        if (problem.isEmpty())
+            problem = writeAll(site);
         if (!problem.isEmpty()) {
             state.SkipWithError(qPrintable(problem));
             break;
@@ -193,7 +210,11 @@ void BM_WritePageFiles(benchmark::State &state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_WritePageFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WritePageFiles)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The automatic update's last step when it publishes into a folder: the
 // site of a pool of 10,000 entries, written into a new folder, put into the

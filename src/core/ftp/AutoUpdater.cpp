@@ -161,7 +161,7 @@ void AutoUpdater::publishToFolder() {
 
 AutoUpdater::SiteCopy AutoUpdater::copySite(const QString &from, const QString &target) {
     // Each page replaces its namesake whole, or not at all; the pages reach
-    // the disk with one flush for them all, then replace the old ones.
+    // the disk with one flush for each batch of them, then replace the old ones.
     const QFileInfoList files = QDir(from).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     SiteCopy copy;
     copy.files = int(files.size());
@@ -169,17 +169,34 @@ AutoUpdater::SiteCopy AutoUpdater::copySite(const QString &from, const QString &
         if (!failure.isEmpty() && !copy.failed++)
             copy.firstFailure = failure;
     };
+    // The pages go in batches: no more temporary pages stand beside the
+    // site at once than a batch holds, and a batch's old pages make room.
+    constexpr size_t kBatchFiles = 256;
     AtomicFile::Batch batch;
+    auto commit = [&] {
+        for (const AtomicFile::Batch::Failure &failure : batch.commit())
+            count(failure.result.message(failure.path));
+    };
     for (const QFileInfo &file : files) {
         QFile in(file.absoluteFilePath());
         const QString out = QDir(target).filePath(file.fileName());
-        if (!in.open(QIODevice::ReadOnly))
+        if (!in.open(QIODevice::ReadOnly)) {
             count(file.fileName() + QStringLiteral(": ") + in.errorString());
-        else if (const AtomicFile::Result written = batch.add(out, in.readAll()); !written.ok())
+            continue;
+        }
+        const QByteArray bytes = in.readAll();
+        AtomicFile::Result written = batch.add(out, bytes);
+        if (written.cause == AtomicFile::Cause::DiskFull && batch.size() > 0) {
+            // The pages waiting in the batch replace theirs, and this one tries again.
+            commit();
+            written = batch.add(out, bytes);
+        }
+        if (!written.ok())
             count(written.message(out));
+        else if (batch.size() == kBatchFiles)
+            commit();
     }
-    for (const AtomicFile::Batch::Failure &failure : batch.commit())
-        count(failure.result.message(failure.path));
+    commit();
     return copy;
 }
 

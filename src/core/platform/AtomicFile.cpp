@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -306,11 +307,61 @@ Result write(const QString &path, const Writer &writer) {
     return Result{};
 }
 
+namespace {
+
+int &flushErrorForTests() {
+    static int error = 0;
+    return error;
+}
+
+// File systems whose flush of the whole disk (syncfs) puts every file
+// written on it on the disk. Elsewhere (network shares, user-space file
+// systems) each file is flushed on its own, as write() does.
+bool flushesWhole(const struct statfs &disk) {
+    switch (static_cast<unsigned long>(disk.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // xfs
+    case 0x9123683EUL: // btrfs
+    case 0xF2F52010UL: // f2fs
+    case 0x2FC12FC1UL: // zfs
+    case 0x794C7630UL: // overlay
+    case 0x01021994UL: // tmpfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 Batch::Batch() = default;
 
 Batch::~Batch() {
     for (const Staged &file : staged_)
         ::unlink(file.temporary.constData());
+    for (const Folder &folder : folders_)
+        ::close(folder.fd);
+}
+
+int Batch::openFolder(const QString &finalPath, size_t *index) {
+    const QByteArray path = QFile::encodeName(QFileInfo(finalPath).absolutePath());
+    for (size_t i = 0; i < folders_.size(); ++i) {
+        if (folders_[i].path == path) {
+            *index = i;
+            return 0;
+        }
+    }
+    // Open from the first file written there to the commit, so that the
+    // flush reports any failure to write back since then.
+    folders_.reserve(folders_.size() + 1);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct statfs disk {};
+    const bool whole = flushErrorForTests() != 0 || (::fstatfs(fd, &disk) == 0 && flushesWhole(disk));
+    folders_.push_back(Folder{path, fd, !whole});
+    *index = folders_.size() - 1;
+    return 0;
 }
 
 Result Batch::add(const QString &path, const QByteArray &bytes) {
@@ -318,12 +369,19 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
     bool exists = false;
     if (Result resolved = resolve(path, &finalPath, &exists); !resolved.ok())
         return resolved;
+    size_t folder = 0;
+    if (const int error = openFolder(finalPath, &folder); error != 0)
+        return failedWith(error);
     TemporaryFile temporary(finalPath);
     if (Result filled = fill(temporary, finalPath, exists, bytesWriter(bytes)); !filled.ok())
         return filled;
-    if (const int error = temporary.close(); error != 0)
+    const int error = folders_[folder].flushEachFile ? temporary.finish() : temporary.close();
+    if (error != 0)
         return failedWith(error);
-    staged_.push_back(Staged{temporary.keep(), path, QFile::encodeName(finalPath)});
+    Staged staged{QByteArray(), path, QFile::encodeName(finalPath)};
+    staged_.reserve(staged_.size() + 1);
+    staged.temporary = temporary.keep();
+    staged_.push_back(std::move(staged));
     return Result{};
 }
 
@@ -331,23 +389,17 @@ QList<Batch::Failure> Batch::commit() {
     QList<Failure> failures;
     // One flush of each disk the files are on: only bytes that reached the
     // disk replace the old files.
-    std::vector<QByteArray> folders;
-    for (const Staged &file : staged_) {
-        const QByteArray folder =
-            QFile::encodeName(QFileInfo(QFile::decodeName(file.finalPath)).absolutePath());
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    }
     int flushError = 0;
-    for (const QByteArray &folder : folders) {
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::syncfs(fd) != 0)
-            flushError = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (flushError != 0)
-            break;
+    for (const Folder &folder : folders_) {
+        if (flushError == 0 && !folder.flushEachFile) {
+            if (flushErrorForTests() != 0)
+                flushError = flushErrorForTests();
+            else if (::syncfs(folder.fd) != 0)
+                flushError = errno;
+        }
+        ::close(folder.fd);
     }
+    folders_.clear();
     for (const Staged &file : staged_) {
         int error = flushError;
         if (error == 0 && ::rename(file.temporary.constData(), file.finalPath.constData()) != 0)
@@ -359,6 +411,10 @@ QList<Batch::Failure> Batch::commit() {
     }
     staged_.clear();
     return failures;
+}
+
+void setFlushErrorForTests(int error) {
+    flushErrorForTests() = error;
 }
 
 void setWriteLimitForTests(qint64 bytes) {

@@ -45,7 +45,9 @@ Result write(const QString &path, const QByteArray &bytes);
 // Many files, each replacing its target whole or not at all as write() does,
 // with one flush to the disk for them all: each file is written beside its
 // target when it is added; commit() flushes the disks once and moves each
-// over its target. Files not committed leave their targets as they were.
+// over its target. Files not committed leave their targets as they were. On
+// a network share or a user-space file system, where one flush of the disk
+// may not reach it, each file is flushed as it is added instead.
 class Batch {
 public:
     struct Failure {
@@ -58,8 +60,11 @@ public:
     Batch &operator=(const Batch &) = delete;
     // Writes the file beside its target; a failure leaves the target alone.
     Result add(const QString &path, const QByteArray &bytes);
-    // Moves every file added over its target; those that could not be.
+    // Moves every file added over its target; those that could not be. A
+    // failed flush moves none of them.
     QList<Failure> commit();
+    // The files added since the last commit.
+    size_t size() const { return staged_.size(); }
 
 private:
     struct Staged {
@@ -67,7 +72,14 @@ private:
         QString path;
         QByteArray finalPath;
     };
+    struct Folder {
+        QByteArray path;
+        int fd;
+        bool flushEachFile;
+    };
+    int openFolder(const QString &finalPath, size_t *index);
     std::vector<Staged> staged_;
+    std::vector<Folder> folders_;
 };
 
 // The cause of a failure from the system's error text (strerror) and the
@@ -77,5 +89,8 @@ Cause causeOf(const QString &path, const QString &systemReason);
 // Tests: every later write() fails as a full disk does once this many bytes
 // have gone into the temporary file (negative: writes are not limited).
 void setWriteLimitForTests(qint64 bytes);
+// Tests: every later Batch::commit() fails to flush with this system error
+// (0: flushes).
+void setFlushErrorForTests(int error);
 
 } // namespace AtomicFile

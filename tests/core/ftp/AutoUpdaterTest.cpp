@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -138,6 +139,37 @@ TEST(AutoUpdater, APageThatDoesNotFitKeepsTheOldPageAndSaysWhy) {
         << finished.first().at(1).toString().toStdString();
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
+}
+
+// The copy of a site into the site folder: more pages than go in one batch,
+// one of them with a folder in its place.
+TEST(AutoUpdater, TheSiteCopyPutsEveryPageItCanAndCountsTheOneItCannot) {
+    QTemporaryDir built;
+    QTemporaryDir target;
+    const int pages = 600;
+    for (int i = 1; i <= pages; ++i) {
+        const QString name = QStringLiteral("bracket%1.htm").arg(i);
+        ASSERT_TRUE(AtomicFile::write(built.filePath(name), QByteArray("new ") + name.toUtf8()).ok());
+        if (i % 2) {
+            ASSERT_TRUE(AtomicFile::write(target.filePath(name), QByteArray("old")).ok());
+        }
+    }
+    ASSERT_TRUE(QDir().mkpath(target.filePath(QStringLiteral("bracket300.htm"))));
+
+    const AutoUpdater::SiteCopy copied = AutoUpdater::copySite(built.path(), target.path());
+    EXPECT_EQ(copied.files, pages);
+    EXPECT_EQ(copied.failed, 1);
+    EXPECT_EQ(copied.firstFailure,
+              QStringLiteral("\"bracket300.htm\" could not be written: it is not a plain file"));
+    EXPECT_TRUE(QFileInfo(target.filePath(QStringLiteral("bracket300.htm"))).isDir());
+    QStringList expected = filesIn(built.path());
+    expected.removeOne(QStringLiteral("bracket300.htm"));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString &name : expected) {
+        QFile page(target.filePath(name));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_EQ(page.readAll(), QByteArray("new ") + name.toUtf8()) << name.toStdString();
+    }
 }
 
 TEST(AutoUpdater, AFailedDownloadWritesNothing) {

@@ -192,4 +192,24 @@ TEST(AtomicFileBatch, AFileThatFailsKeepsItsOldFileAndTheOthersAreReplaced) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"fits.htm", "full.htm"}));
 }
 
+TEST(AtomicFileBatch, AFailedFlushMovesNothingAndReportsEveryFile) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.htm"));
+    const QString b = dir.filePath(QStringLiteral("b.htm"));
+    ASSERT_TRUE(AtomicFile::write(a, QByteArray("old a")).ok());
+    AtomicFile::setFlushErrorForTests(EIO);
+    AtomicFile::Batch batch;
+    ASSERT_TRUE(batch.add(a, QByteArray("new a")).ok());
+    ASSERT_TRUE(batch.add(b, QByteArray("new b")).ok());
+    const QList<AtomicFile::Batch::Failure> failures = batch.commit();
+    AtomicFile::setFlushErrorForTests(0);
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures.at(0).path, a);
+    EXPECT_EQ(failures.at(1).path, b);
+    EXPECT_EQ(failures.at(1).result.message(b),
+              QStringLiteral("\"b.htm\" could not be written: ") + systemText(EIO));
+    EXPECT_EQ(contents(a), QByteArray("old a"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.htm"});
+}
+
 } // namespace
