@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,27 +140,6 @@ void BM_ResultsToSite(benchmark::State &state) {
 }
 BENCHMARK(BM_ResultsToSite)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The bytes of a bracket page's size into a new file; the system's words
-// when they could not be written.
-QString writePageFile(const QByteArray &path, const QByteArray &page) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    qsizetype done = 0;
-    while (done < page.size()) {
-        const ssize_t n = ::write(fd, page.constData() + done, size_t(page.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return QString::fromLocal8Bit(std::strerror(error));
-        }
-        done += n;
-    }
-    return ::close(fd) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // What the disk alone asks for the bracket pages of BM_ResultsToSite (a new
 // folder) and BM_BuildSite (over the old pages): as many files of a bracket
 // page's size written into a staging folder inside the site folder and each
@@ -182,7 +160,7 @@ void BM_WritePageFiles(benchmark::State &state) {
             const QByteArray name = "/bracket" + QByteArray::number(i) + ".htm";
             const QByteArray from = staging + name;
             const QByteArray to = site + name;
-            problem = writePageFile(from, page);
+            problem = WebSiteWriter::writeStaged(from, page);
             if (problem.isEmpty() && std::rename(from.constData(), to.constData()) != 0)
                 problem = QString::fromLocal8Bit(std::strerror(errno));
         }

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>

@@ -48,8 +48,9 @@ void removeStaleStaging(const QString &folder) {
     }
 }
 
-// Writes bytes into a new file of the staging folder; why not, or empty.
-QString writeStaged(const QByteArray &path, const QByteArray &bytes) {
+} // namespace
+
+QString WebSiteWriter::writeStaged(const QByteArray &path, const QByteArray &bytes) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
@@ -71,7 +72,6 @@ QString writeStaged(const QByteArray &path, const QByteArray &bytes) {
         return QString::fromLocal8Bit(std::strerror(errno));
     return QString();
 }
-} // namespace
 
 WebSiteWriter::WebSiteWriter(ReportManager &rc, const BracketPool &pool) : rc_(rc), pool_(pool) {}
 

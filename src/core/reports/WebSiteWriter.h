@@ -37,6 +37,11 @@ public:
     // the text and XML exports.
     static ListBoxModel listBoxOf(ReportManager &rc, qint32 reportIndex);
 
+    // Writes a bracket page's bytes into a new file of the staging folder,
+    // with no flush (the page is moved into place whole afterwards); the
+    // system's words when it could not, or empty.
+    static QString writeStaged(const QByteArray &path, const QByteArray &bytes);
+
 private:
     bool writeFile(const QString &folder, const QString &fileName, const QString &content, Result &result);
 
