@@ -84,9 +84,7 @@ QString PoolDocument::applicationVersion() {
 }
 
 qint32 PoolDocument::getNextID(FileClass &store) {
-    const qint32 id = PoolSettings::nextId.get(store) + 1;
-    PoolSettings::nextId.set(store, id);
-    return id;
+    return TallyhouseGlobals::getNextID(store);
 }
 
 QString PoolDocument::defaultPreferencesText() {

@@ -223,11 +223,9 @@ ReportRows CreateDSsummary(const ReportSnapshot &pool, bool quickPicks) {
 
 QList<int> compareIndexes(const FileClass &store, const QList<EntryClass> &entries) {
     QList<int> indexes;
-    const QString absent = QStringLiteral("\x01");
-    const QString key = PoolSettings::reportsCompareIdArray.name();
-    if (store.GetString(key + QStringLiteral(" NElements"), absent) != absent) {
+    if (PoolSettings::reportsCompareIdArray.present(store)) {
         QList<qint32> ids;
-        store.GetArrayInteger(key, ids);
+        PoolSettings::reportsCompareIdArray.read(store, ids);
         for (const qint32 id : ids) {
             if (indexes.size() >= kCompareLimit)
                 break;

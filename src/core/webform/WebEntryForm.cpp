@@ -1,6 +1,5 @@
 #include "core/webform/WebEntryForm.h"
 
-#include "core/mail/SmtpAccount.h"
 #include "core/model/ModelGlobals.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
