@@ -12,17 +12,17 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent) {
     tbNew_ = append(this, "tbNew", "New", &_x_newFile::newFile);
     tbOpen_ = append(this, "tbOpen", "Open...", &_x_open_folder::open_folder);
     tbSave_ = append(this, "tbSave", "Save", &_x_save::save);
-    ToolItem2_ = append(this, "ToolItem2", "Untitled", nullptr);
+    append(this, "ToolItem2", "Untitled", nullptr);
     tbBrackets_ = append(this, "tbBrackets", "Brackets", &_x_bracket::bracket);
     tbReports_ = append(this, "tbReports", "Reports", &_x_reports_toolbar::reports_toolbar);
     tbManager_ = append(this, "tbManager", "Manager", &_x_mail::mail);
-    ToolItem3_ = append(this, "ToolItem3", "Untitled", nullptr);
+    append(this, "ToolItem3", "Untitled", nullptr);
     tbTeams_ = append(this, "tbTeams", "Teams", &_x_logo::logo);
     tbWebForm_ = append(this, "tbWebForm", "Web Form", &_x_webform::webform);
-    tbDatabase_ = append(this, "tbDatabase", "Import", &_x_import::import);
-    ToolItem7_ = append(this, "ToolItem7", "Untitled", nullptr);
-    tbPrint_ = append(this, "tbPrint", "Print", &_x_print::print);
-    tbPrefs_ = append(this, "tbPrefs", "Preferences", &_x_settings::settings);
+    append(this, "tbDatabase", "Import", &_x_import::import);
+    append(this, "ToolItem7", "Untitled", nullptr);
+    append(this, "tbPrint", "Print", &_x_print::print);
+    append(this, "tbPrefs", "Preferences", &_x_settings::settings);
     tbFTP_ = append(this, "tbFTP", "FTP", &_x_ftp2::ftp2);
 }
 

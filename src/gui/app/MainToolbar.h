@@ -20,33 +20,21 @@ public:
     QAction *tbNew() const { return tbNew_; }
     QAction *tbOpen() const { return tbOpen_; }
     QAction *tbSave() const { return tbSave_; }
-    QAction *ToolItem2() const { return ToolItem2_; }
     QAction *tbBrackets() const { return tbBrackets_; }
     QAction *tbReports() const { return tbReports_; }
     QAction *tbManager() const { return tbManager_; }
-    QAction *ToolItem3() const { return ToolItem3_; }
     QAction *tbTeams() const { return tbTeams_; }
     QAction *tbWebForm() const { return tbWebForm_; }
-    QAction *tbDatabase() const { return tbDatabase_; }
-    QAction *ToolItem7() const { return ToolItem7_; }
-    QAction *tbPrint() const { return tbPrint_; }
-    QAction *tbPrefs() const { return tbPrefs_; }
     QAction *tbFTP() const { return tbFTP_; }
 
 private:
     QAction *tbNew_;
     QAction *tbOpen_;
     QAction *tbSave_;
-    QAction *ToolItem2_;
     QAction *tbBrackets_;
     QAction *tbReports_;
     QAction *tbManager_;
-    QAction *ToolItem3_;
     QAction *tbTeams_;
     QAction *tbWebForm_;
-    QAction *tbDatabase_;
-    QAction *ToolItem7_;
-    QAction *tbPrint_;
-    QAction *tbPrefs_;
     QAction *tbFTP_;
 };

@@ -10,14 +10,14 @@ PrefsToolbar::PrefsToolbar(QWidget *parent) : QToolBar(parent) {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setMovable(false);
     tbTeams_ = append(this, "tbTeams", "Teams", &_x_logo::logo);
-    tbScoring_ = append(this, "tbScoring", "Scoring", &_x_scoring::scoring);
-    tbAppearance_ = append(this, "tbAppearance", "Appearance", &_x_appearance::appearance);
-    tbFieldNames_ = append(this, "tbFieldNames", "Field Names", &_x_fields::fields);
-    tbPayouts_ = append(this, "tbPayouts", "Payouts", &_x_payouts::payouts);
+    append(this, "tbScoring", "Scoring", &_x_scoring::scoring);
+    append(this, "tbAppearance", "Appearance", &_x_appearance::appearance);
+    append(this, "tbFieldNames", "Field Names", &_x_fields::fields);
+    append(this, "tbPayouts", "Payouts", &_x_payouts::payouts);
     tbReports_ = append(this, "tbReports", "Reports", &_x_reports_toolbar::reports_toolbar);
-    tbPrinting_ = append(this, "tbPrinting", "Printing", &_x_print::print);
-    tbEmail_ = append(this, "tbEmail", "Email", &_x_mail_pref::mail_pref);
-    tbInternet_ = append(this, "tbInternet", "Internet", &_x_Web::Web);
+    append(this, "tbPrinting", "Printing", &_x_print::print);
+    append(this, "tbEmail", "Email", &_x_mail_pref::mail_pref);
+    append(this, "tbInternet", "Internet", &_x_Web::Web);
 }
 
 QAction *PrefsToolbar::item(int position) const {

@@ -57,7 +57,6 @@ BracketEntryFields::BracketEntryFields(QWidget *canvas, QObject *parent) : QObje
     findControls(canvas);
     socketStatus_->setWordWrap(true);
     socketStatus_->setStyleSheet(QStringLiteral("color: #0000FF"));
-    socketPb_->setRange(0, 10);
     stPaid_->setStyleSheet(QStringLiteral("color: #007A00"));
     for (QLineEdit *field : {efName_, efEmail_})
         field->installEventFilter(this);

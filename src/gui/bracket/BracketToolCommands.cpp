@@ -174,7 +174,7 @@ bool ResultsUploadCommand::Upload_Results() {
             return false;
         keyring_.write(key, token); // when the keyring refuses, the token serves this upload only
     }
-    return uploader_.start(ResultsUpload::request(pool_, token, timeoutSeconds_));
+    return uploader_.start(ResultsUpload::request(pool_, token));
 }
 
 bool ResultsUploadCommand::running() const {

@@ -71,12 +71,8 @@ public:
     bool Upload_Results();
     bool running() const;
 
-    // Seams: the token dialog (empty: none given) and the reply box.
+    // Seam: the token dialog (empty: none given).
     void setAskToken(std::function<QString()> ask) { askToken_ = std::move(ask); }
-    void setShowReply(std::function<void(const ResultsUpload::Outcome &)> show) {
-        showReply_ = std::move(show);
-    }
-    void setTimeoutSeconds(int seconds) { timeoutSeconds_ = seconds; }
 
 signals:
     void finished(const ResultsUpload::Outcome &outcome);
@@ -89,5 +85,4 @@ private:
     ResultsUploader uploader_;
     std::function<QString()> askToken_;
     std::function<void(const ResultsUpload::Outcome &)> showReply_;
-    int timeoutSeconds_ = Http::kDefaultTimeoutSeconds;
 };

@@ -456,10 +456,6 @@ void ccBracketControl::PopulateListbox() {
     list_->PopulateListbox();
 }
 
-void ccBracketControl::Sort_Listbox() {
-    list_->Sort_Listbox();
-}
-
 void ccBracketControl::eLb_Change() {
     if (!model_)
         return;

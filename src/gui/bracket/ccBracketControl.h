@@ -77,7 +77,6 @@ public:
     void DrawTeamNames();
     void DrawTeamBackgrounds();
     void PopulateListbox();
-    void Sort_Listbox();
     void GotoEntry(int index);
     void ResetEntry();
     bool Verify_Bracket();
@@ -106,10 +105,8 @@ public:
     void setSplitterPosition(int position);
     const QImage &TransparentPict() const;
 
-    // ---- the three pieces ----
-    BracketCanvas *bracketCanvas() const { return canvas_; }
+    // ---- the entry list column ----
     BracketEntryList *entryListColumn() const { return list_; }
-    BracketEntryFields *entryFields() const { return fields_; }
 
     // ---- controls ----
     QTreeView *eLb() const;

@@ -20,7 +20,6 @@ public:
     explicit wCompareSelect(const PoolDocument &pool, QWidget *parent = nullptr);
 
     ThListbox *lbEntries() const { return lbEntries_; }
-    QLabel *StaticText1() const { return staticText1_; }
     QLabel *stSelected() const { return stSelected_; }
     QPushButton *bCancel() const { return bCancel_; }
     QPushButton *bCompare() const { return bCompare_; }

@@ -20,7 +20,6 @@ public:
 
     QLineEdit *efFind() const { return efFind_; }
     QCheckBox *cbInfo(int n) const { return n >= 0 && n < FindBracket::kFieldCount ? cbInfo_[n] : nullptr; }
-    QPushButton *bFind() const { return bFind_; }
     QPushButton *bCancel() const { return bCancel_; }
 
     // Captions and checked states of the boxes.

@@ -143,11 +143,6 @@ void EditListbox::cellClick(int row, int column) {
     } else {
         editMode_ = false;
     }
-    if (onCellClick) {
-        const QRect r = visualItemRect(item(row, column));
-        const QPoint p = viewport()->mapFromGlobal(QCursor::pos()) - r.topLeft();
-        onCellClick(row, column, p.x(), p.y());
-    }
 }
 
 void EditListbox::EnterEditMode() {

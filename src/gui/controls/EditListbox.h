@@ -28,11 +28,8 @@ public:
     // True while a click on an editable cell opens it.
     bool editMode() const { return editMode_; }
     // Whether the left and right arrows move between the editable cells.
-    bool UseArrows() const { return useArrows_; }
     void setUseArrows(bool on) { useArrows_ = on; }
 
-    // The owner's answer to a click on a cell (row, column, x, y).
-    void setOnCellClick(std::function<bool(int, int, int, int)> handler) { onCellClick = std::move(handler); }
     // Test seam: how a message is shown (a modal box by default).
     void setShowMessage(std::function<void(const QString &)> show) { showMessage = std::move(show); }
 
@@ -81,7 +78,6 @@ private:
     bool hiddenColumn(int column) const;
     void stepFontSize(double step);
 
-    std::function<bool(int, int, int, int)> onCellClick;
     std::function<void(const QString &)> showMessage;
     EditListboxColumns columns_;
     int col = 0; // the column last clicked

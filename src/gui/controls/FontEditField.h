@@ -16,7 +16,6 @@ public:
     // True while the field has the focus.
     bool IsActive() const { return isActive_; }
     // Styled text (the framework's Styled switch); unstyled fields never bind the panel.
-    bool Styled() const { return styled_; }
     void setStyled(bool styled) { styled_ = styled; }
 
     // Opens the panel bound to this field beside it, or closes the open panel.

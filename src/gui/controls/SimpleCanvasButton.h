@@ -9,7 +9,6 @@ class SimpleCanvasButton : public QWidget {
 public:
     explicit SimpleCanvasButton(QWidget *parent = nullptr);
 
-    QColor backcolor() const { return backcolor_; }
     void setBackcolor(const QColor &color);
     // True from a press until the release.
     bool buttonPressed() const { return buttonPressed_; }

@@ -13,7 +13,6 @@ public:
     explicit TypeSelectListbox(QWidget *parent = nullptr);
 
     // The column whose text the typed keys search.
-    int TypeSelectColumn() const { return typeSelectColumn_; }
     void setTypeSelectColumn(int column) { typeSelectColumn_ = column; }
 
     // The owner sees every key first; answering true means it dealt with the

@@ -7,6 +7,7 @@
 
 #include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
+#include "core/store/Globals.h"
 #include "core/teams/TeamsNotice.h"
 
 wMessage::wMessage(PoolDocument &document, QWidget *parent)
@@ -56,8 +57,7 @@ wMessage::wMessage(PoolDocument &document, QWidget *parent)
 
     dontShow_->setChecked(!TeamsNotice::shownForPool(doc_.store()));
     connect(dontShow_, &QCheckBox::toggled, this, [this](bool on) {
-        doc_.setSetting(PoolSettings::messageDontShowWebWizard.name(),
-                        on ? QStringLiteral("True") : QStringLiteral("False"));
+        doc_.setSetting(PoolSettings::messageDontShowWebWizard.name(), Globals::boolStr(on));
     });
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -16,6 +16,7 @@
 #include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
+#include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/dialogs/wTips.h"
 #include "gui/platform/FileDialogs.h"
@@ -159,8 +160,7 @@ void wAutoUpdate::bStartScript_Action() {
     if (!PoolSettings::dontAskForFtpWarning.get(doc_.store())) {
         bool dontShow = false;
         const bool yes = hooks().askWarning(this, dontShow);
-        doc_.setSetting(PoolSettings::dontAskForFtpWarning.name(),
-                        dontShow ? QStringLiteral("True") : QStringLiteral("False"));
+        doc_.setSetting(PoolSettings::dontAskForFtpWarning.name(), Globals::boolStr(dontShow));
         if (!yes)
             return;
     }

@@ -10,9 +10,8 @@
 
 #include "gui/resources/ResourcePictures.h"
 
-// threeButtons: the layout the caller means to use; every button is shown
-// until the caller sets them up, so it changes nothing here.
-dPromptUserSheet::dPromptUserSheet(QWidget *parent, bool /*threeButtons*/)
+// Every button is shown until the caller sets them up.
+dPromptUserSheet::dPromptUserSheet(QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("dPromptUserSheet"));

@@ -22,7 +22,7 @@ public:
 
     // A sheet of parent's window (window-modal over it), or an
     // application-modal window without one.
-    explicit dPromptUserSheet(QWidget *parent = nullptr, bool threeButtons = false);
+    explicit dPromptUserSheet(QWidget *parent = nullptr);
 
     QLabel *stMessage() const { return stMessage_; }
     QLabel *Canvas1() const { return canvas_; }

@@ -194,13 +194,11 @@ void ThPrintEditField::drawFooter(QPainter &g, QPrinter &ps, double k, double wi
     g.restore();
 }
 
-bool ThPrintEditField::Print(QPainter *g, QPrinter *ps, int startY) {
+bool ThPrintEditField::Print(QPainter *g, QPrinter *ps) {
     if (!g || !ps)
         return true;
-    vPosition_ = startY;
     const double k = ps->resolution() / 72.0;
     const PageFrame frame = layoutFrame(*ps, k);
-    vPosition_ = int(frame.bodyTop);
 
     std::unique_ptr<QTextDocument> body = printCopy(document(), font(), *ps, frame.width);
     const bool emptyBody = document()->isEmpty();

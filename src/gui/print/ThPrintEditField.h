@@ -34,14 +34,12 @@ public:
     // the page range are those of ps. Nothing happens without g or ps. False
     // when a page has no room for a line of the text: the first page is
     // printed without the text and printing stops.
-    bool Print(QPainter *g, QPrinter *ps, int startY);
+    bool Print(QPainter *g, QPrinter *ps);
 
     int headerMargin() const { return HdrMargin; }
     int footerMargin() const { return FtrMargin; }
     QTextEdit *header() const { return Header; }
     QTextEdit *footer() const { return Footer; }
-    // The top of the text block on the last page laid out, in printer units.
-    int VPosition() const { return vPosition_; }
 
     // Seam: the date of the date line.
     static std::function<QDate()> &today();
@@ -52,7 +50,6 @@ private:
     void drawFurniture(QPainter &g, QPrinter &ps, const PageFrame &frame, int pageNumber) const;
     void drawFooter(QPainter &g, QPrinter &ps, double k, double width, double height) const;
 
-    int vPosition_ = 0;
     QPointer<QTextEdit> Header;
     QPointer<QTextEdit> Footer;
     QString ReportTitle;

@@ -192,5 +192,5 @@ void QtPrintSurface::printCustomReport(const CustomReportPrint &job) {
     StyledTextQt::setStyledText(&footer, job.footer);
     area.SetMargins(job.headerMargin, job.footerMargin);
     area.SetHeaderAndFooter(&header, &footer, job.title, job.showDate, job.showPageNumbers);
-    area.Print(&painter_, &printer_, 0);
+    area.Print(&painter_, &printer_);
 }

@@ -17,8 +17,6 @@
 #include "gui/app/Menu.h"
 #include "gui/store/StoreWidgets.h"
 
-namespace {} // namespace
-
 wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     : WindowMenuWindow(parent), doc_(&doc),
       model_(std::make_unique<TemplateEditorModel>(doc.store(), [&doc](const QString &name) {

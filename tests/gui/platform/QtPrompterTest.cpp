@@ -246,7 +246,7 @@ TEST(dPromptUserSheetWindow, ReturnAndEscapePressTheDefaultAndCancelButtons) {
         int action;
     } cases[] = {{Qt::Key_Return, 1}, {Qt::Key_Enter, 1}, {Qt::Key_Escape, 2}};
     for (const auto &c : cases) {
-        dPromptUserSheet sheet(&window, false);
+        dPromptUserSheet sheet(&window);
         EXPECT_EQ(sheet.result(), dPromptUserSheet::kNone);
         EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
         keyInSheet(c.key, false);
@@ -255,7 +255,7 @@ TEST(dPromptUserSheetWindow, ReturnAndEscapePressTheDefaultAndCancelButtons) {
         sheet.close();
     }
     // Return goes to the default button even while another button has the focus.
-    dPromptUserSheet sheet(&window, false);
+    dPromptUserSheet sheet(&window);
     QTimer::singleShot(0, [&sheet] {
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isVisible(); }));
         sheet.bAlternate()->setFocus();
@@ -263,7 +263,7 @@ TEST(dPromptUserSheetWindow, ReturnAndEscapePressTheDefaultAndCancelButtons) {
     });
     EXPECT_EQ(sheet.ShowModalWithin(), 1);
     // The alternate button answers 3; the box is read after the sheet hid.
-    dPromptUserSheet third(&window, true);
+    dPromptUserSheet third(&window);
     third.cbDontShowAgain()->show();
     QTimer::singleShot(0, [&third] {
         ASSERT_TRUE(QTest::qWaitFor([&] { return third.isVisible(); }));

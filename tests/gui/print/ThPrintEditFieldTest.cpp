@@ -53,7 +53,7 @@ protected:
         printer.setFromTo(from, to);
         printer.setCopyCount(copies);
         QPainter painter(&printer);
-        const bool ok = area.Print(&painter, &printer, 0);
+        const bool ok = area.Print(&painter, &printer);
         if (fits)
             *fits = ok;
         painter.end();
@@ -192,7 +192,7 @@ TEST_F(ThPrintEditFieldTest, APageWithoutRoomForALineEndsThePrint) {
     EXPECT_EQ(area.headerMargin(), 19);
     EXPECT_EQ(area.footerMargin(), 36);
     // Nothing happens without a printer.
-    EXPECT_TRUE(area.Print(nullptr, nullptr, 0));
+    EXPECT_TRUE(area.Print(nullptr, nullptr));
 }
 
 } // namespace
