@@ -89,6 +89,16 @@ check key_constant_marked_as_no_setting pass \
     src/core/a/A.h:'// not a setting key: a keyring entry|inline constexpr char kTokenKey[] = "Some Token";'
 check key_constant_from_the_table pass \
     src/core/a/A.h:'inline const QString kLockKey = PoolSettings::lockEntries.name();'
+check key_constant_in_a_comment pass \
+    src/gui/a/A.cpp:'// kSplitterKey = QStringLiteral("Splitter Somewhere")'
+check key_constant_in_a_trailing_comment pass \
+    src/gui/a/A.cpp:'const int n = 1; // kSplitterKey = QStringLiteral("Splitter Somewhere")'
+check key_variable_assigned_in_a_function pass \
+    src/gui/a/A.cpp:'void Table::sortByName() {|    m_sortKey = "name";|}'
+check key_constant_at_a_string_literal_outside_the_table 'src/gui/a/A.cpp:1: a key'"'"'s text in a named constant' \
+    src/gui/a/A.cpp:'const QString kFooKey = QStringLiteral("x");'
+check key_constant_of_a_class 'src/gui/a/A.h:2: a key'"'"'s text in a named constant' \
+    src/gui/a/A.h:'class Window {|    static inline const QString kFooKey = QStringLiteral("x");|};'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "check-tree: all cases as expected"
