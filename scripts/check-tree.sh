@@ -208,7 +208,7 @@ check_setting_keys() {
 # constant of the code that owns it.
 check_store_key_literals() {
     local accessor line place code
-    accessor='(\.|->)((Get|Set)(String|Boolean|Integer|Double|Single|Color|Date|FolderItem|FolderItemNil|Array[A-Za-z]*|ListBox|Listbox|Listbox_CT|PopupMenu|Window)|DeletePref|HasKey)\((QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8|u)?\(?"'
+    accessor='(\.|->)((Get|Set)(String|Boolean|Integer|Double|Single|Color|Date|FolderItem|FolderItemNil|Array[A-Za-z]*|ListBox|Listbox|Listbox_CT|PopupMenu|Window)|DeletePref|HasKey|storedValue)\((QStringLiteral|QLatin1StringView|QLatin1String|QString::fromLatin1|QString::fromUtf8|u)?\(?"'
     while IFS= read -r line; do
         place=${line%%:*}:$(cut -d: -f2 <<<"$line")
         code=${line#*:*:}

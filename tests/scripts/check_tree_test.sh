@@ -77,6 +77,10 @@ check key_text_at_a_store_write 'src/core/a/A.cpp:1: the store key "Other Key"' 
     src/core/a/A.cpp:'auto written = store->SetArrayString(QLatin1String("Other Key"), {});'
 check key_text_at_a_store_delete 'src/core/a/A.cpp:1: the store key "Gone"' \
     src/core/a/A.cpp:'auto deleted = store.DeletePref(u"Gone"_s);'
+check key_text_at_a_stored_value_read 'src/core/a/A.cpp:1: the store key "Raw Key"' \
+    src/core/a/A.cpp:'const auto raw = store_.storedValue(QStringLiteral("Raw Key"));'
+check key_text_as_a_latin1_view 'src/core/a/A.cpp:1: the store key "View Key"' \
+    src/core/a/A.cpp:'const bool b = store.GetBoolean(QLatin1StringView("View Key"), false);'
 check named_key_at_a_store_read pass \
     src/core/a/A.cpp:'const int n = store.GetInteger(kBrandNewKey, 0);'
 check key_text_marked_as_no_setting pass \
