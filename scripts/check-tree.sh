@@ -54,12 +54,17 @@ declare -A edge
 # settings table would hide a pool setting from the rule above: a pool setting
 # is a row of the table, and a constant that names a key of something else (a
 # record, an application preference, a keyring entry) follows a
-# "// not a setting key" comment that says whose key it is.
+# "// not a setting key" comment that says whose key it is. Only a
+# declaration counts (a line that begins with const, constexpr, inline,
+# static...): a plain assignment to a variable named ...Key inside a function
+# is not a named constant, and a key named in a comment is not code.
 check_key_constants() {
-    local pattern line place
-    pattern='\b[A-Za-z_][A-Za-z0-9_]*Keys?\b(\[\])?[[:space:]]*(=|\{)[[:space:]]*\{?[[:space:]]*(QStringLiteral\(|QLatin1String\(|QString::fromLatin1\(|QString::fromUtf8\(|u)?"'
+    local pattern line place code
+    pattern='^[[:space:]]*(static|inline|extern|thread_local|constexpr|constinit|const)[[:space:]][^=;(){}]*\b[A-Za-z_][A-Za-z0-9_]*Keys?\b(\[\])?[[:space:]]*(=|\{)[[:space:]]*\{?[[:space:]]*(QStringLiteral\(|QLatin1String\(|QLatin1StringView\(|QString::fromLatin1\(|QString::fromUtf8\(|u)?"'
     while IFS= read -r line; do
         place=${line%%:*}:$(cut -d: -f2 <<<"$line")
+        code=${line#*:*:}
+        printf '%s\n' "$code" | grep -qE "$pattern" || continue
         fault "$place: a key's text in a named constant outside the settings table (make a pool setting a row of core/model/PoolSettings.cpp; mark another key with // not a setting key: whose)"
     done < <(unexempted_lines -E "$pattern")
 }
@@ -203,7 +208,7 @@ check_setting_keys() {
 # constant of the code that owns it.
 check_store_key_literals() {
     local accessor line place code
-    accessor='(\.|->)((Get|Set)(String|Boolean|Integer|Double|Single|Color|Date|FolderItem|FolderItemNil|Array[A-Za-z]*|ListBox|Listbox|Listbox_CT|PopupMenu|Window)|DeletePref|HasKey)\((QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8|u)?\(?"'
+    accessor='(\.|->)((Get|Set)(String|Boolean|Integer|Double|Single|Color|Date|FolderItem|FolderItemNil|Array[A-Za-z]*|ListBox|Listbox|Listbox_CT|PopupMenu|Window)|DeletePref|HasKey|storedValue)\((QStringLiteral|QLatin1StringView|QLatin1String|QString::fromLatin1|QString::fromUtf8|u)?\(?"'
     while IFS= read -r line; do
         place=${line%%:*}:$(cut -d: -f2 <<<"$line")
         code=${line#*:*:}

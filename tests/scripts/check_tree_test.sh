@@ -77,6 +77,10 @@ check key_text_at_a_store_write 'src/core/a/A.cpp:1: the store key "Other Key"' 
     src/core/a/A.cpp:'auto written = store->SetArrayString(QLatin1String("Other Key"), {});'
 check key_text_at_a_store_delete 'src/core/a/A.cpp:1: the store key "Gone"' \
     src/core/a/A.cpp:'auto deleted = store.DeletePref(u"Gone"_s);'
+check key_text_at_a_stored_value_read 'src/core/a/A.cpp:1: the store key "Raw Key"' \
+    src/core/a/A.cpp:'const auto raw = store_.storedValue(QStringLiteral("Raw Key"));'
+check key_text_as_a_latin1_view 'src/core/a/A.cpp:1: the store key "View Key"' \
+    src/core/a/A.cpp:'const bool b = store.GetBoolean(QLatin1StringView("View Key"), false);'
 check named_key_at_a_store_read pass \
     src/core/a/A.cpp:'const int n = store.GetInteger(kBrandNewKey, 0);'
 check key_text_marked_as_no_setting pass \
@@ -89,6 +93,16 @@ check key_constant_marked_as_no_setting pass \
     src/core/a/A.h:'// not a setting key: a keyring entry|inline constexpr char kTokenKey[] = "Some Token";'
 check key_constant_from_the_table pass \
     src/core/a/A.h:'inline const QString kLockKey = PoolSettings::lockEntries.name();'
+check key_constant_in_a_comment pass \
+    src/gui/a/A.cpp:'// kSplitterKey = QStringLiteral("Splitter Somewhere")'
+check key_constant_in_a_trailing_comment pass \
+    src/gui/a/A.cpp:'const int n = 1; // kSplitterKey = QStringLiteral("Splitter Somewhere")'
+check key_variable_assigned_in_a_function pass \
+    src/gui/a/A.cpp:'void Table::sortByName() {|    m_sortKey = "name";|}'
+check key_constant_at_a_string_literal_outside_the_table 'src/gui/a/A.cpp:1: a key'"'"'s text in a named constant' \
+    src/gui/a/A.cpp:'const QString kFooKey = QStringLiteral("x");'
+check key_constant_of_a_class 'src/gui/a/A.h:2: a key'"'"'s text in a named constant' \
+    src/gui/a/A.h:'class Window {|    static inline const QString kFooKey = QStringLiteral("x");|};'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "check-tree: all cases as expected"

@@ -24,7 +24,6 @@ public:
     // Reads the child's output until it holds marker followed by a line end,
     // the child closes it or msecs pass; returns everything read so far.
     QByteArray readUntil(const QByteArray &marker, int msecs);
-    bool isRunning() const { return pid_ > 0; }
     QString error() const { return error_; }
     // Asks the child to end (SIGTERM), kills it after graceMsecs, and reaps it.
     void stop(int graceMsecs = 3000);

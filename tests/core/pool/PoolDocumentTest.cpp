@@ -30,6 +30,9 @@ void writePlain(const QString &path, const FileClass &store, const char *lineEnd
 
 class PoolDocumentTest : public ::testing::Test {
 protected:
+    // A test that stops early leaves no hook over its dead locals behind.
+    void TearDown() override { BackgroundTask::setHook({}); }
+
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A saved 64-team pool with two entries and a few results.
@@ -528,50 +531,50 @@ TEST_F(PoolDocumentTest, AReadAfterAChangeGivesCurrentScoresEliminationsAndTeams
         double score; // Alice's
         bool fourOut; // team 4 eliminated
         qint32 left;  // teams left
+        bool changed; // something to rescore, so the scores and reports go stale
     };
     const Case cases[] = {
-        {"nothing changed", [](PoolDocument &, int) {}, entries, 1, true, 62},
-        {"an entry's pick", [](PoolDocument &d, int a) { d.SetPick(a, 2, 3); }, entries, 2, true, 62},
-        {"a result", [](PoolDocument &d, int) { d.SetPick(0, 2, 4); }, teams, 2, false, 62},
-        {"a result cleared", [](PoolDocument &d, int) { d.SetPick(0, 2, 0); }, teamsLeft, 1, false, 63},
+        {"nothing changed", [](PoolDocument &, int) {}, entries, 1, true, 62, false},
+        {"an entry's pick", [](PoolDocument &d, int a) { d.SetPick(a, 2, 3); }, entries, 2, true, 62, true},
+        {"a result", [](PoolDocument &d, int) { d.SetPick(0, 2, 4); }, teams, 2, false, 62, true},
+        {"a result cleared", [](PoolDocument &d, int) { d.SetPick(0, 2, 0); }, teamsLeft, 1, false, 63, true},
         {"the bogus flag", [](PoolDocument &d, int a) { d.SetFlag({a}, PoolDocument::Flag::Bogus, true); },
-         entry, 1, true, 62},
+         entry, 1, true, 62, true},
         {"a whole entry",
          [](PoolDocument &d, int a) {
              EntryClass changed = *d.entry(a);
              changed.setPicks(2, 3);
              d.SetEntry(a, changed);
          },
-         entry, 2, true, 62},
+         entry, 2, true, 62, true},
         {"The Results replaced whole",
          [](PoolDocument &d, int) {
              EntryClass results = *d.entry(0);
              results.setPicks(2, 4);
              d.SetEntries({0}, {results});
          },
-         teams, 2, false, 62},
+         teams, 2, false, 62, true},
         {"a scoring setting",
          [](PoolDocument &d, int) {
              d.changeSettings([](FileClass &store) {
                  store.SetArrayDouble(QStringLiteral("Scoring: Basic"), {0, 10, 20, 40, 80, 160, 320});
              });
          },
-         entries, 10, true, 62},
+         entries, 10, true, 62, true},
     };
     for (const Case &c : cases) {
         ScoredPool p(prompter);
         c.firstRead(p.doc); // scored as the pool stood
         p.doc.reportsRebuilt();
-        const bool nothing = std::string(c.name) == "nothing changed";
         c.change(p.doc, p.alice);
-        EXPECT_EQ(p.doc.scoresStale(), !nothing) << c.name;
+        EXPECT_EQ(p.doc.scoresStale(), c.changed) << c.name;
         c.firstRead(p.doc);
         EXPECT_FALSE(p.doc.scoresStale()) << c.name;
         EXPECT_DOUBLE_EQ(p.doc.entries().at(p.alice).score, c.score) << c.name;
         EXPECT_EQ(p.doc.teams().at(4).eliminated, c.fourOut) << c.name;
         EXPECT_EQ(p.doc.teamsLeft(), c.left) << c.name;
         // Rescored: the reports follow.
-        EXPECT_EQ(p.doc.reportsStale(), !nothing) << c.name;
+        EXPECT_EQ(p.doc.reportsStale(), c.changed) << c.name;
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(ViewerWindows, PreviewRunsItsScriptAndKeepsToItsPage) {
     wViewer viewer;
     viewer.showPage(folder.filePath("page.htm"));
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.CancelLoadingPage(); }, 30000));
+    ASSERT_TRUE(ViewerPage::waitForPage(viewer));
     HtmlViewer *view = viewer.htmlPreview();
     const QUrl shown = view->url();
     EXPECT_EQ(js(view, "document.getElementById('out').textContent").toString(), "script ran");
@@ -104,7 +104,7 @@ TEST_F(ViewerWindows, PreviewRefusesFilesOutsideItsFolderAndKeepsItsBoundsInTheP
     wViewer viewer;
     viewer.showHtml(html, outer.filePath("site"));
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.CancelLoadingPage(); }, 30000));
+    ASSERT_TRUE(ViewerPage::waitForPage(viewer));
     EXPECT_EQ(js(viewer.htmlPreview(), "getComputedStyle(document.getElementById('out')).color").toString(),
               "rgb(0, 0, 0)");
     // The close box hides the window first; the next close goes through.
