@@ -117,9 +117,10 @@ TEST_F(WebEntryTextTest, MalformedTexts) {
         {"plain prose", "Dear manager, here is my bracket.", false, 0},
         {"labels in other letter case", "JavaName:Ann:END JAVAEMAIL:a@b.c:end javadata:" + whole + ":End",
          true, 1},
+        // A record whose values are all empty equals the empty text before the first record: skipped.
         {"no :END anywhere: empty values", "JavaName:Ann JavaEmail:a@b.c JavaData:" + whole, true, 0},
         {"second record without its own labels: no picks", record("Ann", "a@b.c", whole) + "JavaName:Bo:END",
-         true, 1},
+         true, 2},
         {"a record of empty values", "JavaName::END JavaEmail::END JavaData::END", true, 0},
         {"huge value",
          "JavaName:" + QString(100000, u'n') + ":END JavaEmail:x:END JavaData:" + whole + ":END", true, 1},
@@ -146,11 +147,24 @@ TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
     // The pick of game 63 is a finalist; a play-in team can never be the champion.
     const QString playInTeam = doc->teams().at(65).name;
     const QString teamOne = doc->teams().at(1).name;
+    // Game 33 given to the team of games 1 and 2 that the bracket has losing
+    // it, while a later game still goes to the team that won it.
+    const int winner33 = items.at(32).toInt();
+    const QString loser33 = items.at(0).toInt() == winner33 ? items.at(1) : items.at(0);
+    int laterGame = 0; // the first game after 33 that the winner of game 33 wins too
+    for (int g : {49, 57, 61, 63})
+        if (laterGame == 0 && items.at(g - 1).toInt() == winner33)
+            laterGame = g;
+    ASSERT_NE(laterGame, 0) << "the bracket's winner of game 33 wins game 49 or a later one";
+    const QString name33 = doc->teams().at(winner33).name;
+    // Team 65 plays for a first-round place in one half: the semifinal of that half is on its way.
+    const int semifinal = doc->topology().firstFourTargets().at(0) <= 32 ? 61 : 62;
+    const QString semifinalist = doc->teams().at(items.at(semifinal - 1).toInt()).name;
     const struct {
         const char *what;
         QString data;
-        QString refusal;     // empty: the bracket is added
-        QList<qint32> first; // games 1 to 4 when added
+        QString refusal;         // empty: the bracket is added
+        QList<int> withoutPicks; // when added: the games left without a pick
     } cases[] = {
         {"a whole bracket", items.join(u','), {}, {}},
         {"70 picks: the last three ignored", items.join(u',') + ",5,5,5", {}, {}},
@@ -158,8 +172,16 @@ TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
          changed({{3, "-" + items.at(2)}, {4, items.at(3) + "b"}}),
          {},
          {}},
-        {"60 picks", items.mid(0, 60).join(u','), "game 64 has no pick", {}},
-        {"an item that is not a number", changed({{1, "x"}}), "game 1 has no pick", {}},
+        {"60 picks: games 61 to 67 without a pick",
+         items.mid(0, 60).join(u','),
+         {},
+         {61, 62, 63, 64, 65, 66, 67}},
+        {"picks up to game 48, as a limited form sends them",
+         items.mid(0, 48).join(u',') + QString(",0").repeated(15) + "," + items.mid(63).join(u','),
+         {},
+         {49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63}},
+        {"an item that is not a number: no pick for its game", changed({{1, "x"}}), {}, {1}},
+        {"an empty play-in game", changed({{64, ""}}), {}, {64}},
         {"a team this pool does not have",
          changed({{1, "69"}}),
          "it names a team that this pool does not have",
@@ -170,7 +192,13 @@ TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
          {}},
         {"a play-in team as champion",
          changed({{63, "65"}}),
-         "game 63 is won by " + playInTeam + ", which does not play in it",
+         "game 63 is won by " + playInTeam + ", but game " + QString::number(semifinal) +
+             " on its way there is won by " + semifinalist,
+         {}},
+        {"a pick that contradicts an earlier pick",
+         changed({{33, loser33}}),
+         "game " + QString::number(laterGame) + " is won by " + name33 +
+             ", but game 33 on its way there is won by " + doc->teams().at(loser33.toInt()).name,
          {}},
         {"picks 0 and 1",
          QStringList(67, "1").join(u','),
@@ -194,7 +222,8 @@ TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
         const EntryClass &e = doc->entries().at(1);
         EXPECT_EQ(e.UBoundPicks(), 67);
         for (int g = 1; g <= 67; ++g)
-            EXPECT_EQ(std::abs(e.picksArray.at(g)), items.at(g - 1).toInt()) << c.what << " game " << g;
+            EXPECT_EQ(std::abs(e.picksArray.at(g)), c.withoutPicks.contains(g) ? 0 : items.at(g - 1).toInt())
+                << c.what << " game " << g;
     }
     doc = pool(prompter);
     paste(record("Ann", "a@b.c", changed({{3, "-" + items.at(2)}})));
