@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/exchange/ExchangeFixtures.h"
+#include "core/exchange/ImportedText.h"
 #include "core/exchange/MailMessages.h"
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
@@ -67,6 +68,47 @@ TEST_F(WebEntryTextTest, RecordsOfAMailAndTheirFields) {
     EXPECT_EQ(doc->entries().at(3).ID, counter + 3);
     EXPECT_EQ(doc->entries().at(3).name, "Cy");
     EXPECT_FALSE(doc->scoresStale());
+}
+
+// A web entry's name loses its line breaks and TABs (its inner blanks stay),
+// and its tiebreaker all of its white space, on every road: nothing becomes a blank.
+TEST_F(WebEntryTextTest, NamesAndTiebreakersLoseLineBreaksAndTabs) {
+    const QString bracket = record("Ann\tLee\r\nSmith\rJr\n O'Neil", "ann@example.org", picks(),
+                                   "JavaTiebreaker: 1\t4\r\n1 :END\r\n");
+    const QByteArray mime = "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n";
+    const struct {
+        const char *road;
+        QByteArray message; // empty: the text as a database row hands it over
+    } roads[] = {
+        {"a database row", {}},
+        {"a saved mail without MIME headers", "Subject: entry\r\n\r\n" + bracket.toUtf8()},
+        {"a saved mail, 8bit", mime + "Content-Transfer-Encoding: 8bit\r\n\r\n" + bracket.toUtf8()},
+        {"a saved mail, base64",
+         mime + "Content-Transfer-Encoding: base64\r\n\r\n" + bracket.toUtf8().toBase64()},
+    };
+    for (const auto &road : roads) {
+        doc = pool(prompter);
+        WebEntryText::Reader r = reader();
+        if (road.message.isEmpty()) {
+            r.Import_Java_File(bracket);
+        } else {
+            QTemporaryDir dir;
+            const QString path = QDir(dir.path()).filePath("entry.eml");
+            ASSERT_TRUE(writeFile(path, road.message));
+            EXPECT_EQ(WebEntryMail::importMailFile(path, r).validTexts, 1) << road.road;
+        }
+        EntryImports::commitWebEntries(*doc, r.take());
+        ASSERT_EQ(doc->entries().size(), 2) << road.road;
+        EXPECT_EQ(doc->entries().at(1).name, "AnnLeeSmithJr O'Neil") << road.road;
+        EXPECT_EQ(doc->entries().at(1).tie, "141") << road.road;
+    }
+    // What reaches the entry through the import's own cleaning is removed too.
+    EntryClass entry(67);
+    entry.name = "Ann\tLee\r\nSmith";
+    entry.tie = "1\t4\n1";
+    ImportedText::cleanEntrant(entry, ImportedText::Breaks::Remove);
+    EXPECT_EQ(entry.name, "AnnLeeSmith");
+    EXPECT_EQ(entry.tie, "141");
 }
 
 TEST_F(WebEntryTextTest, NeighbouringRepeatsAreSkippedButUseUpAnId) {
