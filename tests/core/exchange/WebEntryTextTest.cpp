@@ -382,8 +382,6 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
         {"base64 that does not decode",
          "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines + "*!*\r\n",
          "entry.eml: its base64 text does not decode."},
-        {"an unknown character set", "Content-Type: text/plain; charset=x-no-such-set\r\n\r\n" + utf8,
-         "entry.eml: its character set \"x-no-such-set\" is unknown."},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);
@@ -407,6 +405,33 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
         EXPECT_EQ(e.email, "zoe@example.org") << c.what;
         EXPECT_EQ(e.info.at(3), "1 Main St\nSpringfield") << c.what;
         EXPECT_EQ(e.picksArray.at(67), pickItems().at(66).toInt()) << c.what;
+    }
+
+    // A part in a character set this program does not know is read as Latin-1
+    // (its labels are ASCII), and the message is named.
+    {
+        doc = pool(prompter);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("entry.eml");
+        const QByteArray unknown = "Content-Type: text/plain; charset=x-no-such-set\r\n\r\n" + latin1Body;
+        ASSERT_TRUE(writeFile(path, unknown));
+        WebEntryText::Reader r = reader();
+        const WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(path, r);
+        EXPECT_TRUE(outcome.skipped.isEmpty());
+        EXPECT_EQ(WebEntryMail::skippedNote(outcome),
+                  "Messages read as Latin-1:\nentry.eml: its character set \"x-no-such-set\" is unknown.");
+        EntryImports::commitWebEntries(*doc, r.take());
+        ASSERT_EQ(doc->entries().size(), 2);
+        EXPECT_EQ(doc->entries().at(1).name, "Zo\u00eb Lee");
+        EXPECT_EQ(doc->entries().at(1).picksArray.at(67), pickItems().at(66).toInt());
+
+        doc = pool(prompter);
+        QString note;
+        WebEntryText::Reader p = reader();
+        EXPECT_TRUE(WebEntryMail::importPasted(QString::fromLatin1(unknown), p, nullptr, &note));
+        EXPECT_EQ(note,
+                  "The pasted message was read as Latin-1: its character set \"x-no-such-set\" is unknown.");
+        EXPECT_EQ(p.staged().entries.size(), 1);
     }
 
     // Pasted source is decoded the same way.
