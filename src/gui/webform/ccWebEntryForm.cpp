@@ -953,9 +953,15 @@ void ccWebEntryForm::GeneratePHPWebEntryFiles() {
 }
 
 void ccWebEntryForm::bCreateSmpleFile_Action() {
-    const QString path = FileDialogs::chooseSaveFile(window(), QStringLiteral("Save File As..."),
-                                                     TallyhouseGlobals::DefaultFileDirectory(),
-                                                     QStringLiteral("SimpleLink.htm"), kWebPage);
+    FileDialogs::Request request;
+    request.kind = FileDialogs::Request::Kind::Save;
+    request.parent = window();
+    request.title = QStringLiteral("Save File As...");
+    request.prompt = QStringLiteral("File Name");
+    request.folder = TallyhouseGlobals::DefaultFileDirectory();
+    request.suggestedName = QStringLiteral("SimpleLink.htm");
+    request.nameFilters = kWebPage;
+    const QString path = FileDialogs::choose(request);
     if (path.isEmpty())
         return;
     const QString problem = WebFormFiles::writeText(

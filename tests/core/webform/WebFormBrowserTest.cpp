@@ -19,12 +19,14 @@
 
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
+#include "core/mail/EmailAddress.h"
 #include "core/platform/Http.h"
 #include "core/pool/EntryImports.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/OnlineDatabase.h"
+#include "core/webform/EmailAddressCases.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormBuilder.h"
 #include "core/webform/WebFormFiles.h"
@@ -576,6 +578,28 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WebFormFitTest,
                                                               Layout::Code, Layout::Shared),
                                             ::testing::Values(360, 390)),
                          layoutAndWidth);
+
+// The page's own check of the e-mail field takes what the program's rule takes.
+TEST_F(WebFormBrowserTest, TheFormsAddressCheckFollowsTheProgramsRule) {
+    auto doc = pool();
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.selectDatabase(0);
+    form.selectMethod(1);
+    form.setText(WebEntryForm::Text::Email, kManager);
+    const QList<QString> cases = emailAddressCases();
+    QJsonArray addresses;
+    for (const QString &address : cases)
+        addresses.append(address);
+    const QJsonObject r =
+        run({{QStringLiteral("url"), writeForm(*doc, form, QStringLiteral("Addresses.htm"))},
+             {QStringLiteral("addresses"), addresses}});
+    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+    const QJsonArray valid = r.value(QStringLiteral("valid")).toArray();
+    ASSERT_EQ(valid.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(valid.at(i).toBool(), EmailAddress::isValid(cases.at(i))) << s(cases.at(i));
+}
 
 // Every team list our server offers has the shared form its link names.
 TEST_F(WebFormBrowserTest, EveryServedTeamListHasItsSharedForm) {

@@ -178,8 +178,15 @@ TEST_F(WebFormPageTest, SimplePathShowsTheShareLinkAndSavesTheLinkPage) {
     EXPECT_EQ(s(QApplication::clipboard()->text()), s(link));
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("SimpleLink.htm"));
-    FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &) { return target; });
+    FileDialogs::Request asked;
+    FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &request) {
+        asked = request;
+        return target;
+    });
     QTest::mouseClick(find<QPushButton>("bCreateSmpleFile"), Qt::LeftButton);
+    EXPECT_EQ(s(asked.title), "Save File As...");
+    EXPECT_EQ(s(asked.prompt), "File Name");
+    EXPECT_EQ(s(asked.suggestedName), "SimpleLink.htm");
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("<title>Mom &amp; Pop</title>"));
