@@ -18,6 +18,11 @@ class AKRectAccess;
 // frame at most FPS times a second, and finishes the completed ones (final
 // frame, follow-on task, completion callback).
 //
+// The tick is a QTimer (AKTimer) and the clock a QElapsedTimer; the rest is
+// not QVariantAnimation's: tasks throttle themselves to FPS on the 10 ms
+// tick, wait behind a running task for the same item and start where it
+// ended, and finish in the order above, on a clock that tests can set.
+//
 // The application uses shared(); tests make their own engine, give it a clock
 // and call FrameStep themselves.
 class AKCore {

@@ -2,6 +2,14 @@
 
 // The easing curves of the animation engine: each gives the value of an
 // animated quantity at time t, from b (at t = 0) to b + c (at t = d).
+//
+// The equations are evaluated here as published rather than through
+// QEasingCurve, which differs where it counts: it holds the progress to 0..1
+// (these run on past both ends), its exponential curves are bent to meet
+// their ends, its in-out back and in-out elastic curves use other constants,
+// and scaling its 0..1 value by the change rounds differently, enough for a
+// move task's floor or ceiling to land one pixel away (150 x 34 / 100 comes
+// out a hair over 51).
 namespace AKEasing {
 
 inline constexpr int kMethodCount = 31;

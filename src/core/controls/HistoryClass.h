@@ -5,6 +5,10 @@
 
 // The addresses a viewer has loaded and the current place among them, for its
 // back and forward buttons.
+//
+// The viewer's own QWebEngineHistory keeps other rules: a new page there
+// drops the entries ahead of the current one, and it holds at most 50. Here
+// a new address goes after those entries, and the list holds 101.
 class HistoryClass {
 public:
     static constexpr int kMaxEntries = 101;

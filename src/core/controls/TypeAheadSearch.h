@@ -9,6 +9,13 @@
 // (30 ticks of a sixtieth of a second) build one search text; the row whose
 // text is first, in case-insensitive order, to begin with it (or to sort after
 // it) is the one to select.
+//
+// The item views' keyboardSearch chooses otherwise: it takes the next match
+// below the current row in list order (a new burst, or the same letter
+// again, steps on to the next one), finds nothing when no row begins with the
+// text, and times a burst by the application's keyboard interval. QCompleter
+// has no row after the text either, and keeps list order unless the list is
+// sorted on the searched column.
 class TypeAheadSearch {
 public:
     static constexpr qint64 kBurstTicks = 30;

@@ -72,6 +72,19 @@ TEST(AKMoveTask, LinearFramesRoundTopDownAndHeightUp) {
     EXPECT_FALSE(e.core.timerRunning());
 }
 
+TEST(AKMoveTask, LinearFrameOnAWholePixelStaysOnIt) {
+    // 150 x 34 ms / 100 ms is 51 exactly. Scaling 150 by the fraction 0.34
+    // instead gives a hair over 51, which the ceiling would turn into 52.
+    Engine e;
+    QObject item;
+    auto access = std::make_shared<FakeAccess>();
+    access->rect = {0, 0, 0, 0};
+    e.core.Run(moveTask(&item, access, {0, 0, 150, 150}, 0.1));
+    e.tick(0);
+    e.tick(34000);
+    EXPECT_EQ(access->placed.last(), (Rect{0, 0, 51, 51}));
+}
+
 TEST(AKMoveTask, ShrinkingDeltaIsNegativeAndFramesRoundUp) {
     Engine e;
     QObject item;

@@ -46,6 +46,17 @@ TEST(HistoryClass, AddAfterStepsBackAppendsAtTheEnd) {
     EXPECT_EQ(h.Back(), "C");
 }
 
+TEST(HistoryClass, SameAddressTwiceInARowIsRecordedTwice) {
+    HistoryClass h;
+    h.Add("A");
+    h.Add("A");
+    EXPECT_EQ(h.entries(), QStringList({"A", "A"}));
+    EXPECT_EQ(h.position(), 1);
+    EXPECT_TRUE(h.validBack());
+    EXPECT_EQ(h.Back(), "A");
+    EXPECT_EQ(h.position(), 0);
+}
+
 TEST(HistoryClass, KeepsTheLast101) {
     HistoryClass h;
     for (int i = 0; i < 102; ++i)

@@ -46,6 +46,19 @@ TEST(TypeAheadSearch, SelectsByTheBeginningOfTheText) {
     }
 }
 
+TEST(TypeAheadSearch, ChoosesInAlphabeticalOrderWhateverTheListOrder) {
+    Typist t;
+    t.rows = {"Bob", "Bea", "Al"};
+    t.key("b", 1000);
+    EXPECT_EQ(t.selected, 1);
+    // A new burst with the same letter finds the same row again; it does
+    // not step on to the next row that begins with it.
+    t.key("b", 2000);
+    EXPECT_EQ(t.selected, 1);
+    t.key("o", 2010);
+    EXPECT_EQ(t.selected, 0);
+}
+
 TEST(TypeAheadSearch, NonTypingKeysAndOwnerKeysRestartTheSearch) {
     Typist t;
     t.rows = {"", "Zed", "Apple"};
