@@ -254,7 +254,8 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
 void WebSiteWriter::stageBrackets(const QString &folder, Progress *progress, AtomicFile::Batch &batch,
                                   Result &result, SiteManifest &manifest, Failures &failures) {
     const QString ext = rc_.HTML_EXT();
-    const QDir dir(folder);
+    // Made here once: the worker threads only add names to it.
+    const QString base = QDir(folder).path() + QLatin1Char('/');
     removeStaleStaging(folder);
     BracketPageBuilder builder(rc_, pool_);
     const int n = int(pool_.entries.size()) - 1;
@@ -265,7 +266,7 @@ void WebSiteWriter::stageBrackets(const QString &folder, Progress *progress, Ato
         const QString name = QStringLiteral("Bracket") + ext;
         QString problem = WebPagePlan::checkFileName(name, name);
         if (problem.isEmpty()) {
-            const QString path = dir.filePath(name);
+            const QString path = base + name;
             const AtomicFile::Result staged =
                 addMakingRoom(batch, path, builder.BuildBracketJAVA().toUtf8(), failures);
             if (staged.ok()) {
@@ -311,7 +312,7 @@ void WebSiteWriter::stageBrackets(const QString &folder, Progress *progress, Ato
         out.problem = WebPagePlan::checkFileName(out.name, out.name);
         if (!out.problem.isEmpty())
             return;
-        const QString path = dir.filePath(out.name);
+        const QString path = base + out.name;
         const AtomicFile::Result added = batch.add(path, page.toUtf8());
         out.cause = added.cause;
         out.staged = added.ok();
@@ -336,7 +337,7 @@ void WebSiteWriter::stageBrackets(const QString &folder, Progress *progress, Ato
             for (int k = from; k <= last; ++k) {
                 Staged &page = pages[size_t(k - first)];
                 if (page.staged)
-                    batch.discard(dir.filePath(page.name));
+                    batch.discard(base + page.name);
                 page.staged = false;
             }
         };
