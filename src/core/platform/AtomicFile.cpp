@@ -64,6 +64,22 @@ bool flushesWhole(const struct statfs &disk) {
     }
 }
 
+// Disks of this machine, where the process id in a temporary file's name is
+// one of this machine's processes: those flushed whole, and the disks of
+// other systems that pool files are often kept on (memory sticks, shared
+// partitions). Network shares and user-space file systems are not.
+bool onThisMachine(const struct statfs &disk) {
+    switch (static_cast<unsigned long>(disk.f_type)) {
+    case 0x4D44UL:     // vfat, msdos
+    case 0x2011BAB0UL: // exfat
+    case 0x7366746EUL: // ntfs3
+    case 0x482BUL:     // hfsplus
+        return true;
+    default:
+        return flushesWhole(disk);
+    }
+}
+
 // Flushes a folder's entries (a file just moved into it) to the disk; the
 // system's error, or 0.
 int flushFolder(int fd) {
@@ -136,7 +152,7 @@ std::unordered_map<std::string, std::vector<std::string>> leftoversIn(const QByt
     if (!dir)
         return found;
     struct statfs disk {};
-    if (::fstatfs(::dirfd(dir), &disk) != 0 || !flushesWhole(disk)) {
+    if (::fstatfs(::dirfd(dir), &disk) != 0 || !onThisMachine(disk)) {
         ::closedir(dir);
         return found;
     }
