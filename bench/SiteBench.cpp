@@ -5,14 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/ftp/AutoUpdater.h"
+#include "core/platform/AtomicFile.h"
 #include "core/platform/Http.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolDocument.h"
@@ -142,38 +139,32 @@ BENCHMARK(BM_ResultsToSite)->Arg(10000)->Unit(benchmark::kMillisecond)->Iteratio
 
 // What the disk alone asks for the bracket pages of BM_ResultsToSite (a new
 // folder) and BM_BuildSite (over the old pages): as many files of a bracket
-// page's size written into a staging folder inside the site folder and each
-// moved into place, as the site writer does, with no page made. The writer
-// makes its pages on the worker threads; the files are created and moved as
-// here, and the disk's part is the same.
+// page's size written beside their targets in the site folder through one
+// file batch and moved into place after one flush, as the site writer does,
+// with no page made. The writer makes its pages on the worker threads; the
+// files are created and moved as here, and the disk's part is the same.
 void BM_WritePageFiles(benchmark::State &state) {
     const int count = int(state.range(0));
     const bool overOldPages = state.range(1) != 0;
     QByteArray page(17000, 'x');
     std::optional<QTemporaryDir> folder;
-    auto writeAll = [&](const QByteArray &site) {
-        const QByteArray staging = site + "/.tallyhouse-brackets-000000";
-        if (::mkdir(staging.constData(), 0777) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
-        QString problem;
-        for (int i = 1; i <= count && problem.isEmpty(); ++i) {
-            const QByteArray name = "/bracket" + QByteArray::number(i) + ".htm";
-            const QByteArray from = staging + name;
-            const QByteArray to = site + name;
-            problem = WebSiteWriter::writeStaged(from, page);
-            if (problem.isEmpty() && std::rename(from.constData(), to.constData()) != 0)
-                problem = QString::fromLocal8Bit(std::strerror(errno));
+    auto writeAll = [&](const QString &site) {
+        AtomicFile::Batch batch;
+        for (int i = 1; i <= count; ++i) {
+            const QString path = site + QStringLiteral("/bracket%1.htm").arg(i);
+            const AtomicFile::Result added = batch.add(path, page);
+            if (!added.ok())
+                return added.message(path);
         }
-        if (problem.isEmpty() && ::rmdir(staging.constData()) != 0)
-            problem = QString::fromLocal8Bit(std::strerror(errno));
-        return problem;
+        const QList<AtomicFile::Batch::Failure> failures = batch.commit();
+        return failures.isEmpty() ? QString() : failures.first().result.message(failures.first().path);
     };
     for (auto _ : state) {
         state.PauseTiming();
         folder.reset();
         ::sync();
         folder.emplace();
-        const QByteArray site = QFile::encodeName(folder->path());
+        const QString site = folder->path();
         page[0] = 'o';
         QString problem = overOldPages ? writeAll(site) : QString();
         page[0] = 'n';

@@ -7,7 +7,8 @@
 #   - no areas include each other, in a pair or in a longer loop, and the
 #     lowest areas of the core (platform, store) include nothing above them;
 #   - files are written only through core/platform/AtomicFile (QSaveFile
-#     appears nowhere else);
+#     appears nowhere else, and outside core/platform no file is renamed or
+#     opened for writing with the system's own calls);
 #   - messages are shown only through a Prompter (QMessageBox appears only in
 #     gui/platform/QtPrompter);
 #   - the program-wide helpers (core/*/*Globals.h) hold no changing variable;
@@ -142,6 +143,53 @@ check_one_file_writer() {
     only_in QSaveFile src/core/platform/AtomicFile "write files through AtomicFile"
 }
 
+# Outside core/platform a file is never written past AtomicFile with the
+# system's own calls: no rename (std::rename, ::rename, renameat, QFile's or
+# QDir's rename), no open, openat or creat with a flag that writes, no fopen
+# for writing, no std::ofstream or std::fstream. Comments and string literals
+# are not code; a call may span lines.
+check_no_raw_file_writes() {
+    local files program
+    mapfile -t files < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' | grep -v '^src/core/platform/')
+    [ "${#files[@]}" -gt 0 ] || return 0
+    read -r -d '' program <<'PERL' || true
+for my $file (@ARGV) {
+    open(my $in, "<", $file) or next;
+    local $/;
+    my $code = <$in>;
+    close($in);
+    # The mode of fopen is a literal: looked at before the literals go.
+    while ($code =~ /\b(?:fopen|freopen|fdopen)\s*\([^;]*?"[^"\n]*[wa+][^"\n]*"/g) {
+        my $line = 1 + (substr($code, 0, $-[0]) =~ tr/\n//);
+        print "$file:$line: a file opened for writing outside core/platform (write files through AtomicFile)\n";
+    }
+    # Comments and literals become blanks, their line ends kept.
+    $code =~ s{(//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}{
+        my $text = $1;
+        (my $ends = $text) =~ s/[^\n]//g;
+        ($text =~ /^"/ ? '""' : '') . $ends;
+    }gse;
+    my @rules = (
+        [qr/\brename(?:at2?)?\s*\(/, "a file renamed"],
+        [qr/\b(?:open|openat|open64)\s*\([^;{}]*?\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\b/s,
+         "a file opened for writing"],
+        [qr/\bcreat\s*\(/, "a file created"],
+        [qr/\b(?:ofstream|fstream)\b/, "a file stream for writing"],
+    );
+    for my $rule (@rules) {
+        my ($pattern, $what) = @$rule;
+        while ($code =~ /$pattern/g) {
+            my $line = 1 + (substr($code, 0, $-[0]) =~ tr/\n//);
+            print "$file:$line: $what outside core/platform (write files through AtomicFile)\n";
+        }
+    }
+}
+PERL
+    while IFS= read -r line; do
+        fault "$line"
+    done < <(perl -e "$program" "${files[@]}" | sort -u)
+}
+
 check_one_message_road() {
     only_in QMessageBox src/gui/platform/QtPrompter "show messages through a Prompter"
 }
@@ -223,6 +271,7 @@ check_core_without_gui
 check_area_loops
 check_lower_areas
 check_one_file_writer
+check_no_raw_file_writes
 check_one_message_road
 check_no_mutable_globals
 check_setting_keys

@@ -60,6 +60,19 @@ check core_includes_widgets 'a core file includes the GUI' src/core/a/A.cpp:'#in
 check store_includes_model 'core/store includes core/model' src/core/store/S.cpp:'#include "core/model/M.h"'
 check save_file_in_a_writer 'src/core/a/A.cpp:2: QSaveFile' src/core/a/A.cpp:'#include <QDir>|#include <QSaveFile>'
 check save_file_in_atomic_file pass src/core/platform/AtomicFile.cpp:'#include <QSaveFile>'
+check rename_in_a_writer 'src/core/a/A.cpp:2: a file renamed outside core/platform' \
+    src/core/a/A.cpp:'void f(const char *a, const char *b) {|    if (std::rename(a, b) != 0) return;|}'
+check qfile_rename_in_a_window 'src/gui/a/A.cpp:1: a file renamed' src/gui/a/A.cpp:'bool moved = QFile::rename(a, b);'
+check open_for_writing_over_two_lines 'src/core/a/A.cpp:1: a file opened for writing' \
+    src/core/a/A.cpp:'const int fd = ::open(path,|                     O_CREAT, 0666);'
+check fopen_for_writing 'src/core/a/A.cpp:1: a file opened for writing' src/core/a/A.cpp:'FILE *f = fopen(path, "wb");'
+check file_stream_for_writing 'src/core/a/A.cpp:1: a file stream for writing' \
+    src/core/a/A.cpp:'std::ofstream out(path);'
+check open_for_reading pass src/core/a/A.cpp:'const int fd = ::open(path, O_RDONLY);|FILE *f = fopen(path, "rb");'
+check rename_in_atomic_file pass src/core/platform/AtomicFile.cpp:'const int moved = ::rename(a, b);'
+check rename_in_a_comment_or_a_text pass \
+    src/core/a/A.cpp:'// std::rename(a, b) is what AtomicFile does|const QString s = QStringLiteral("rename(a, b)");'
+check remote_rename pass src/core/a/A.cpp:'const bool ok = client.Rename(from, to);'
 check message_box_in_a_window 'src/gui/a/A.cpp:1: QMessageBox' src/gui/a/A.cpp:'#include <QMessageBox>'
 check message_box_in_the_prompter pass src/gui/platform/QtPrompter.cpp:'#include <QMessageBox>'
 check unformatted 'src/core/a/A.cpp is not formatted' src/core/a/A.cpp:'int  f( ) {return 1;}'

@@ -9,6 +9,7 @@
 #include "core/platform/AppPaths.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
+#include "core/reports/SiteManifest.h"
 #include "core/store/TallyhouseGlobals.h"
 
 AutoUpdater::AutoUpdater(PoolDocument &document, FtpSession &session, Pool pool, QObject *parent)
@@ -197,6 +198,14 @@ AutoUpdater::SiteCopy AutoUpdater::copySite(const QString &from, const QString &
             commit();
     }
     commit();
+    // The build listed its pages: the site folder's earlier pages that no
+    // longer belong to the pool go, once every page is in place.
+    const SiteManifest built = SiteManifest::read(from);
+    if (built.found()) {
+        const SiteManifest::Settled settled = SiteManifest::settle(target, built, copy.failed == 0);
+        copy.removed = settled.removed;
+        count(settled.problem);
+    }
     return copy;
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -70,12 +71,16 @@ public:
     void timerStopScript_Action();
 
     // Puts the files of a site written in one folder into the site folder,
-    // each replacing its namesake whole or not at all: how many there were,
-    // how many could not be put there, and the first failure in words.
+    // each replacing its namesake whole or not at all, and then removes the
+    // site folder's earlier pages that the site written no longer has (as the
+    // site writer does when it writes into a folder): how many files there
+    // were, how many could not be put there, the first failure in words, and
+    // the pages removed.
     struct SiteCopy {
         int files = 0;
         int failed = 0;
         QString firstFailure;
+        QStringList removed;
     };
     static SiteCopy copySite(const QString &from, const QString &target);
 

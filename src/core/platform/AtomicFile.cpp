@@ -5,10 +5,15 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -29,6 +34,146 @@ bool folderExists(const QString &path) {
 qint64 &writeLimit() {
     static qint64 limit = -1;
     return limit;
+}
+
+int &flushErrorForTests() {
+    static int error = 0;
+    return error;
+}
+
+int &folderFlushErrorForTests() {
+    static int error = 0;
+    return error;
+}
+
+// File systems whose flush of the whole disk (syncfs) puts every file
+// written on it on the disk. Elsewhere (network shares, user-space file
+// systems) each file is flushed on its own, as write() does.
+bool flushesWhole(const struct statfs &disk) {
+    switch (static_cast<unsigned long>(disk.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // xfs
+    case 0x9123683EUL: // btrfs
+    case 0xF2F52010UL: // f2fs
+    case 0x2FC12FC1UL: // zfs
+    case 0x794C7630UL: // overlay
+    case 0x01021994UL: // tmpfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Disks of this machine, where the process id in a temporary file's name is
+// one of this machine's processes: those flushed whole, and the disks of
+// other systems that pool files are often kept on (memory sticks, shared
+// partitions). Network shares and user-space file systems are not.
+bool onThisMachine(const struct statfs &disk) {
+    switch (static_cast<unsigned long>(disk.f_type)) {
+    case 0x4D44UL:     // vfat, msdos
+    case 0x2011BAB0UL: // exfat
+    case 0x7366746EUL: // ntfs3
+    case 0x482BUL:     // hfsplus
+        return true;
+    default:
+        return flushesWhole(disk);
+    }
+}
+
+// Flushes a folder's entries (a file just moved into it) to the disk; the
+// system's error, or 0.
+int flushFolder(int fd) {
+    if (folderFlushErrorForTests() != 0)
+        return folderFlushErrorForTests();
+    // EINVAL: a file system that keeps no folder of its own to flush.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
+// The target's name and the process id in the name of a temporary file
+// (".<target>.<process id>-<n>-<8 hex digits>.tmp"); false for any other name.
+bool parseTemporary(std::string_view name, std::string_view *target, long *pid) {
+    constexpr std::string_view kTail = ".tmp";
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTail))
+        return false;
+    name.remove_suffix(kTail.size());
+    if (name.size() < 9)
+        return false;
+    for (const char c : name.substr(name.size() - 8))
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    name.remove_suffix(8);
+    // The digits that end name, before a separator; how many.
+    auto digitsBefore = [&name](char separator) -> size_t {
+        if (name.empty() || name.back() != separator)
+            return 0;
+        name.remove_suffix(1);
+        size_t n = 0;
+        while (n < name.size() && std::isdigit(static_cast<unsigned char>(name[name.size() - 1 - n])))
+            ++n;
+        return n;
+    };
+    const size_t counter = digitsBefore('-');
+    if (counter == 0)
+        return false;
+    name.remove_suffix(counter);
+    const size_t digits = digitsBefore('-');
+    if (digits == 0 || digits > 10)
+        return false;
+    long value = 0;
+    for (const char c : name.substr(name.size() - digits))
+        value = value * 10 + (c - '0');
+    name.remove_suffix(digits);
+    // What is left is "." + the target + ".".
+    if (name.size() < 3 || name.back() != '.')
+        return false;
+    *target = name.substr(1, name.size() - 2);
+    *pid = value;
+    return true;
+}
+
+// True only when no process has the id any more. A process of another user
+// (EPERM) is alive; an id that a new process has taken since keeps its files
+// until that process ends too.
+bool processEnded(long pid) {
+    if (pid <= 0 || pid > INT_MAX || pid == long(::getpid()))
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The temporary files in a folder whose process has ended (plain files only),
+// by the name of their target; only those of one target when it is given.
+// None on a disk of another machine, where the id may be a process there.
+std::unordered_map<std::string, std::vector<std::string>> leftoversIn(const QByteArray &folder,
+                                                                      const std::string *onlyTarget) {
+    std::unordered_map<std::string, std::vector<std::string>> found;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return found;
+    struct statfs disk {};
+    if (::fstatfs(::dirfd(dir), &disk) != 0 || !onThisMachine(disk)) {
+        ::closedir(dir);
+        return found;
+    }
+    while (const struct dirent *item = ::readdir(dir)) {
+        std::string_view target;
+        long pid = 0;
+        if (!parseTemporary(item->d_name, &target, &pid) || (onlyTarget && target != *onlyTarget))
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (processEnded(pid))
+            found[std::string(target)].push_back(folder.toStdString() + '/' + item->d_name);
+    }
+    ::closedir(dir);
+    return found;
+}
+
+void removeAll(const std::vector<std::string> &files) {
+    for (const std::string &file : files)
+        ::unlink(file.c_str());
 }
 
 // Passes writes on to the temporary file until the limit, then fails with the
@@ -225,6 +370,10 @@ QString Result::message(const QString &path) const {
             .arg(name);
     case Cause::DiskFull:
         return QStringLiteral("\"%1\" could not be written: the disk is full.").arg(name);
+    case Cause::NotFlushed:
+        return QStringLiteral("\"%1\" was written, but its folder could not be flushed to the disk, so the "
+                              "file may not survive a power cut: %2")
+            .arg(name, reason);
     case Cause::Other:
         break;
     }
@@ -295,6 +444,22 @@ Result write(const QString &path, const Writer &writer) {
     bool exists = false;
     if (Result resolved = resolve(path, &finalPath, &exists); !resolved.ok())
         return resolved;
+    const QFileInfo target(finalPath);
+    const QByteArray folderPath = QFile::encodeName(target.absolutePath());
+    // What killed writes of this file left beside it goes first: it makes room.
+    const std::string name = QFile::encodeName(target.fileName()).toStdString();
+    for (const auto &leftover : leftoversIn(folderPath, &name))
+        removeAll(leftover.second);
+    // A folder this user may write but not read cannot be flushed; the file
+    // is still replaced whole.
+    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct FolderCloser {
+        int fd;
+        ~FolderCloser() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{folder};
     TemporaryFile temporary(finalPath);
     if (Result filled = fill(temporary, finalPath, exists, writer); !filled.ok())
         return filled;
@@ -303,35 +468,13 @@ Result write(const QString &path, const Writer &writer) {
         return failedWith(error);
     if (const int error = temporary.replace(finalPath); error != 0)
         return failedWith(error);
+    // The new file is in place; the folder on the disk must say so too.
+    if (folder >= 0) {
+        if (const int error = flushFolder(folder); error != 0)
+            return Result{Cause::NotFlushed, systemText(error)};
+    }
     return Result{};
 }
-
-namespace {
-
-int &flushErrorForTests() {
-    static int error = 0;
-    return error;
-}
-
-// File systems whose flush of the whole disk (syncfs) puts every file
-// written on it on the disk. Elsewhere (network shares, user-space file
-// systems) each file is flushed on its own, as write() does.
-bool flushesWhole(const struct statfs &disk) {
-    switch (static_cast<unsigned long>(disk.f_type)) {
-    case 0xEF53UL:     // ext2, ext3, ext4
-    case 0x58465342UL: // xfs
-    case 0x9123683EUL: // btrfs
-    case 0xF2F52010UL: // f2fs
-    case 0x2FC12FC1UL: // zfs
-    case 0x794C7630UL: // overlay
-    case 0x01021994UL: // tmpfs
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 Batch::Batch() = default;
 
@@ -358,9 +501,18 @@ int Batch::openFolder(const QString &finalPath, size_t *index) {
         return errno;
     struct statfs disk {};
     const bool whole = flushErrorForTests() != 0 || (::fstatfs(fd, &disk) == 0 && flushesWhole(disk));
+    // The folder is looked through once for what killed writes left there.
+    auto &leftovers = leftovers_[path.toStdString()];
+    if (!leftovers)
+        leftovers.emplace(leftoversIn(path, nullptr));
     folders_.push_back(Folder{path, fd, !whole});
     *index = folders_.size() - 1;
     return 0;
+}
+
+size_t Batch::size() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return staged_.size();
 }
 
 Result Batch::add(const QString &path, const QByteArray &bytes) {
@@ -369,19 +521,45 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
     if (Result resolved = resolve(path, &finalPath, &exists); !resolved.ok())
         return resolved;
     size_t folder = 0;
-    if (const int error = openFolder(finalPath, &folder); error != 0)
-        return failedWith(error);
+    bool flushEachFile = false;
+    std::vector<std::string> leftovers;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (const int error = openFolder(finalPath, &folder); error != 0)
+            return failedWith(error);
+        flushEachFile = folders_[folder].flushEachFile;
+        auto &inFolder = *leftovers_[folders_[folder].path.toStdString()];
+        const auto found = inFolder.find(QFile::encodeName(QFileInfo(finalPath).fileName()).toStdString());
+        if (found != inFolder.end()) {
+            leftovers = std::move(found->second);
+            inFolder.erase(found);
+        }
+    }
+    removeAll(leftovers);
     TemporaryFile temporary(finalPath);
     if (Result filled = fill(temporary, finalPath, exists, bytesWriter(bytes)); !filled.ok())
         return filled;
-    const int error = folders_[folder].flushEachFile ? temporary.finish() : temporary.close();
+    const int error = flushEachFile ? temporary.finish() : temporary.close();
     if (error != 0)
         return failedWith(error);
-    Staged staged{QByteArray(), path, QFile::encodeName(finalPath)};
+    Staged staged{QByteArray(), path, QFile::encodeName(finalPath), folder};
+    const std::lock_guard<std::mutex> lock(mutex_);
     staged_.reserve(staged_.size() + 1);
     staged.temporary = temporary.keep();
     staged_.push_back(std::move(staged));
     return Result{};
+}
+
+void Batch::discard(const QString &path) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (auto file = staged_.begin(); file != staged_.end();) {
+        if (file->path == path) {
+            ::unlink(file->temporary.constData());
+            file = staged_.erase(file);
+        } else {
+            ++file;
+        }
+    }
 }
 
 QList<Batch::Failure> Batch::commit() {
@@ -396,20 +574,55 @@ QList<Batch::Failure> Batch::commit() {
             else if (::syncfs(folder.fd) != 0)
                 flushError = errno;
         }
-        ::close(folder.fd);
     }
-    folders_.clear();
-    for (const Staged &file : staged_) {
+    std::vector<bool> moved(staged_.size(), false);
+    std::vector<bool> folderChanged(folders_.size(), false);
+    for (size_t i = 0; i < staged_.size(); ++i) {
+        const Staged &file = staged_[i];
         int error = flushError;
         if (error == 0 && ::rename(file.temporary.constData(), file.finalPath.constData()) != 0)
             error = errno;
-        if (error == 0)
+        if (error == 0) {
+            moved[i] = true;
+            folderChanged[file.folder] = true;
             continue;
+        }
         failures.append(Failure{file.path, failedWith(error)});
         ::unlink(file.temporary.constData());
     }
+    // Then each folder once, so that the files moved into it are there after
+    // a power cut.
+    for (size_t f = 0; f < folders_.size(); ++f) {
+        const int error = folderChanged[f] ? flushFolder(folders_[f].fd) : 0;
+        ::close(folders_[f].fd);
+        if (error == 0)
+            continue;
+        for (size_t i = 0; i < staged_.size(); ++i) {
+            if (moved[i] && staged_[i].folder == f)
+                failures.append(Failure{staged_[i].path, Result{Cause::NotFlushed, systemText(error)}});
+        }
+    }
+    folders_.clear();
     staged_.clear();
     return failures;
+}
+
+void setFolderFlushErrorForTests(int error) {
+    folderFlushErrorForTests() = error;
+}
+
+Stamp stampOf(const QString &path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Stamp{};
+    return Stamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                 quint64(info.st_ino)};
+}
+
+bool removeIfUnchanged(const QString &path, const Stamp &stamp) {
+    if (!stamp.valid() || stampOf(path) != stamp)
+        return false;
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 void setFlushErrorForTests(int error) {

@@ -5,17 +5,27 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
 
 // Writing a file whole or not at all: the bytes go to a temporary file beside
-// the target, which replaces the target only when everything was written and
-// flushed to the disk. On any failure the old file stays as it was and the
-// cause comes back as a value, taken from the system's own error number (a
-// full disk, a quota, a read-only disk, no permission) where there is one.
-// Every writer of the application's files goes through here; writers
-// themselves take a QIODevice, so they can be tested on any device.
+// the target (".<name>.<process id>-<n>-<random>.tmp"), which replaces the
+// target only when everything was written and flushed to the disk; then the
+// folder is flushed, so that the new file, not the old one, is there after a
+// power cut. On any failure the old file stays as it was and the cause comes
+// back as a value, taken from the system's own error number (a full disk, a
+// quota, a read-only disk, no permission) where there is one. Temporary files
+// of the same target that a process killed half way through left behind (its
+// process has ended) are removed by the next write of that target, on a disk
+// of this machine (on a network share the process id may be another
+// machine's, so they stay there). Every writer of the application's files
+// goes through here; writers themselves take a QIODevice, so they can be
+// tested on any device.
 namespace AtomicFile {
 
 enum class Cause {
@@ -23,6 +33,7 @@ enum class Cause {
     MissingFolder, // the target's folder does not exist
     NoPermission,  // the folder or the file may not be written
     DiskFull,      // no room left on the disk (or over the quota)
+    NotFlushed,    // the new file is in place, but its folder could not be flushed to the disk
     Other,         // anything else; reason says what
 };
 
@@ -44,10 +55,12 @@ Result write(const QString &path, const QByteArray &bytes);
 
 // Many files, each replacing its target whole or not at all as write() does,
 // with one flush to the disk for them all: each file is written beside its
-// target when it is added; commit() flushes the disks once and moves each
-// over its target. Files not committed leave their targets as they were. On
-// a network share or a user-space file system, where one flush of the disk
-// may not reach it, each file is flushed as it is added instead.
+// target when it is added; commit() flushes the disks once, moves each over
+// its target and flushes each folder once. Files not committed leave their
+// targets as they were. On a network share or a user-space file system, where
+// one flush of the disk may not reach it, each file is flushed as it is added
+// instead. Several threads may add files at once; commit() and discard() are
+// for one thread while none adds.
 class Batch {
 public:
     struct Failure {
@@ -61,25 +74,35 @@ public:
     // Writes the file beside its target; a failure leaves the target alone.
     Result add(const QString &path, const QByteArray &bytes);
     // Moves every file added over its target; those that could not be. A
-    // failed flush moves none of them.
+    // failed flush of the disk moves none of them; a failed flush of a
+    // folder afterwards reports each file moved into it (Cause::NotFlushed).
     QList<Failure> commit();
+    // Drops the file added for path (as add() was given it): its target stays
+    // as it was.
+    void discard(const QString &path);
     // The files added since the last commit.
-    size_t size() const { return staged_.size(); }
+    size_t size() const;
 
 private:
     struct Staged {
         QByteArray temporary;
         QString path;
         QByteArray finalPath;
+        size_t folder;
     };
     struct Folder {
         QByteArray path;
         int fd;
         bool flushEachFile;
     };
+    using Leftovers = std::unordered_map<std::string, std::vector<std::string>>;
     int openFolder(const QString &finalPath, size_t *index);
+    mutable std::mutex mutex_;
     std::vector<Staged> staged_;
     std::vector<Folder> folders_;
+    // Temporary files that ended processes left, by folder, then by their
+    // target's name; each folder is looked through once.
+    std::unordered_map<std::string, std::optional<Leftovers>> leftovers_;
 };
 
 // The cause of a failure from the system's error text (strerror) and the
@@ -92,5 +115,24 @@ void setWriteLimitForTests(qint64 bytes);
 // Tests: every later Batch::commit() fails to flush with this system error
 // (0: flushes).
 void setFlushErrorForTests(int error);
+// Tests: every later flush of a folder after its file was replaced, by
+// write() and by Batch::commit(), fails with this system error (0: flushes).
+void setFolderFlushErrorForTests(int error);
+
+// What a plain file is now, to tell later whether it is still the file that
+// was written: its size, the time it was last changed and its number on the
+// disk (a file put in its place has another). Invalid for a missing file, a
+// link, a folder or a device.
+struct Stamp {
+    qint64 size = -1;
+    qint64 modified = -1; // nanoseconds since the epoch
+    quint64 inode = 0;
+    bool valid() const { return size >= 0; }
+    bool operator==(const Stamp &) const = default;
+};
+Stamp stampOf(const QString &path);
+// Removes the plain file at path only when it is still as stamp says (the
+// same size, changed at the same time); true when it was removed.
+bool removeIfUnchanged(const QString &path, const Stamp &stamp);
 
 } // namespace AtomicFile

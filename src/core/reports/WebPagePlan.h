@@ -18,6 +18,8 @@ public:
     // to show in error, when the name is refused; the plan is unchanged.
     bool add(const WebPage &page, const QString &owner, QString *error);
     const QList<WebPage> &pages() const { return pages_; }
+    // The report each page was added for, in the order of pages().
+    const QList<QString> &owners() const { return owners_; }
     bool isEmpty() const { return pages_.isEmpty(); }
 
     // Writes every page into the folder, each through a save file, as UTF-8

@@ -3,17 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/model/EntryClass.h"
 #include "core/model/PoolSettings.h"
@@ -24,6 +18,7 @@
 #include "core/reports/DataSourceClass.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
+#include "core/reports/SiteManifest.h"
 #include "core/store/ControlModels.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
@@ -31,13 +26,15 @@
 #include "core/store/TallyhouseGlobals.h"
 
 namespace {
+// Earlier builds wrote the bracket pages into a folder of this name beside
+// the site and moved them into place.
 const QString kStagingPrefix = QStringLiteral(".tallyhouse-brackets-");
 // Bracket pages made at once, between two looks at the progress.
 constexpr int kBracketBatch = 64;
 
-// Staging folders a build killed half way left in the site folder (a build
-// that ends removes its own): folders named as the builds name them, never
-// a link or a file of that name, nor anything else in the folder.
+// Staging folders a build killed half way left in the site folder: folders
+// named as the builds named them, never a link or a file of that name, nor
+// anything else in the folder.
 void removeStaleStaging(const QString &folder) {
     const QFileInfoList found =
         QDir(folder).entryInfoList({kStagingPrefix + QStringLiteral("??????")},
@@ -48,30 +45,47 @@ void removeStaleStaging(const QString &folder) {
     }
 }
 
-} // namespace
+using Failures = QList<AtomicFile::Batch::Failure>;
 
-QString WebSiteWriter::writeStaged(const QByteArray &path, const QByteArray &bytes) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return QString::fromLocal8Bit(std::strerror(error));
-        }
-        data += n;
-        left -= n;
-    }
-    if (::close(fd) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
+void commitInto(AtomicFile::Batch &batch, Failures &failures) {
+    failures += batch.commit();
 }
+
+// Adds a file to the batch; when the disk is full, the files waiting in the
+// batch first replace theirs to make room, and the file tries again.
+AtomicFile::Result addMakingRoom(AtomicFile::Batch &batch, const QString &path, const QByteArray &bytes,
+                                 Failures &failures) {
+    AtomicFile::Result added = batch.add(path, bytes);
+    if (added.cause == AtomicFile::Cause::DiskFull && batch.size() > 0) {
+        commitInto(batch, failures);
+        added = batch.add(path, bytes);
+    }
+    return added;
+}
+
+// Files that did not replace theirs leave the list of files written; the
+// first failure is the build's message (a bracket page's with the bracket
+// pages' own words).
+void noteFailures(WebSiteWriter::Result &result, const Failures &failures, const QSet<QString> &reportPaths) {
+    if (failures.isEmpty())
+        return;
+    QSet<QString> missing;
+    for (const AtomicFile::Batch::Failure &failure : failures) {
+        if (failure.result.cause != AtomicFile::Cause::NotFlushed)
+            missing.insert(QFileInfo(failure.path).fileName());
+    }
+    if (!missing.isEmpty())
+        result.files.removeIf([&missing](const QString &name) { return missing.contains(name); });
+    if (!result.ok)
+        return;
+    const AtomicFile::Batch::Failure &first = failures.first();
+    result.ok = false;
+    result.message = first.result.message(first.path);
+    if (!reportPaths.contains(first.path))
+        result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + result.message;
+}
+
+} // namespace
 
 WebSiteWriter::WebSiteWriter(ReportManager &rc, const BracketPool &pool) : rc_(rc), pool_(pool) {}
 
@@ -97,25 +111,6 @@ ListBoxModel WebSiteWriter::listBoxOf(ReportManager &rc, qint32 reportIndex) {
     return box;
 }
 
-bool WebSiteWriter::writeFile(const QString &folder, const QString &fileName, const QString &content,
-                              Result &result) {
-    const QString problem = WebPagePlan::checkFileName(fileName, fileName);
-    if (!problem.isEmpty()) {
-        result.ok = false;
-        result.message = problem;
-        return false;
-    }
-    const QString path = QDir(folder).filePath(fileName);
-    const AtomicFile::Result written = AtomicFile::write(path, content.toUtf8());
-    if (!written.ok()) {
-        result.ok = false;
-        result.message = written.message(path);
-        return false;
-    }
-    result.files.append(fileName);
-    return true;
-}
-
 WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, Progress *progress) {
     Result result;
     const FileClass &fc = pool_.store;
@@ -134,6 +129,8 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
 
     WebPagePlan plan;
     QList<WebPage> xmlCopies;
+    QList<QString> xmlOwners;
+    QSet<QString> builtReports; // the reports whose pages this build writes
     auto addXml = [&](qint32 r) {
         if (!PoolSettings::createXmlFiles.get(fc) || rc_.Reports().at(r).subreport == ReportClass::kCustom)
             return;
@@ -147,12 +144,14 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
             }
         }
         xmlCopies.append(WebPage{name, xml});
+        xmlOwners.append(rc_.Reports().at(r).name);
     };
 
     for (int i = 0; i < count && result.ok; ++i) {
         const qint32 r = Globals::ValInt(list.Cell(i, 2));
         if (list.CellCheck(i) && r >= 0 && r < rc_.Reports().size()) {
             const ReportClass &report = rc_.Reports().at(r);
+            builtReports.insert(report.name);
             const int rowsPerPage = PoolSettings::webTableRowsCount.get(fc);
             QString error;
             if (report.index == ReportManager::kResultsBracketReport) {
@@ -189,52 +188,101 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
         }
         BackgroundTask::yield();
     }
-    for (const WebPage &xml : xmlCopies) {
-        if (result.ok && !plan.add(xml, xml.fileName, &result.message))
+    for (qsizetype x = 0; x < xmlCopies.size() && result.ok; ++x) {
+        if (!plan.add(xmlCopies.at(x), xmlOwners.at(x), &result.message))
             result.ok = false;
     }
     if (!result.ok)
         return result;
-    if (!plan.write(folder, &result.message)) {
-        result.ok = false;
-        return result;
-    }
-    for (const WebPage &page : plan.pages())
+
+    // Every page goes into one batch: one flush of the disk for the site.
+    AtomicFile::Batch batch;
+    Failures failures;
+    SiteManifest manifest;
+    QSet<QString> reportPaths;
+    const QDir dir(folder);
+    for (qsizetype i = 0; i < plan.pages().size(); ++i) {
+        const WebPage &page = plan.pages().at(i);
+        const QString path = dir.filePath(page.fileName);
+        const AtomicFile::Result staged = addMakingRoom(batch, path, page.content.toUtf8(), failures);
+        if (!staged.ok()) {
+            // What a full disk made room for is in place; the rest stays as it was.
+            result.ok = false;
+            result.message = staged.message(path);
+            noteFailures(result, failures, reportPaths);
+            return result;
+        }
+        reportPaths.insert(path);
         result.files.append(page.fileName);
+        manifest.addPage(page.fileName, SiteManifest::reportOwner(plan.owners().at(i)));
+    }
+    for (const ReportClass &report : rc_.Reports()) {
+        if (!builtReports.contains(report.name))
+            manifest.keep(SiteManifest::reportOwner(report.name));
+    }
     if (progress)
         progress->end();
     closer.p = nullptr;
 
-    const Result brackets = BuildBrackets(folder, progress);
-    result.files += brackets.files;
-    result.ok = brackets.ok;
-    result.cancelled = brackets.cancelled;
-    result.message = brackets.message;
+    stageBrackets(folder, progress, batch, result, manifest, failures);
+    commitInto(batch, failures);
+    noteFailures(result, failures, reportPaths);
+    // Only a whole build tells which earlier pages no longer belong.
+    const SiteManifest::Settled settled =
+        SiteManifest::settle(folder, manifest, result.ok && !result.cancelled);
+    result.removed = settled.removed;
+    if (!settled.problem.isEmpty() && result.ok) {
+        result.ok = false;
+        result.message = QStringLiteral("The web site was written, but the list of its pages could not be "
+                                        "saved, so the next build cannot tell which pages are its own. ") +
+                         settled.problem;
+    }
     return result;
 }
 
 WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progress *progress) {
     Result result;
+    AtomicFile::Batch batch;
+    Failures failures;
+    SiteManifest manifest;
+    stageBrackets(folder, progress, batch, result, manifest, failures);
+    commitInto(batch, failures);
+    noteFailures(result, failures, {});
+    return result;
+}
+
+void WebSiteWriter::stageBrackets(const QString &folder, Progress *progress, AtomicFile::Batch &batch,
+                                  Result &result, SiteManifest &manifest, Failures &failures) {
     const QString ext = rc_.HTML_EXT();
+    // Made here once: the worker threads only add names to it.
+    const QString base = QDir(folder).path() + QLatin1Char('/');
     removeStaleStaging(folder);
     BracketPageBuilder builder(rc_, pool_);
-    if (PoolSettings::useJavascriptBrackets.get(pool_.store)) {
-        if (!writeFile(folder, QStringLiteral("Bracket") + ext, builder.BuildBracketJAVA(), result))
-            result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + result.message;
-        return result;
-    }
     const int n = int(pool_.entries.size()) - 1;
-    if (n <= 0)
-        return result;
-    // The pages are written into a folder of their own beside the site and
-    // each is then moved into place whole: no page is ever left half written,
-    // and thousands of pages need no flush to the disk each.
-    QTemporaryDir staging(QDir(folder).filePath(kStagingPrefix + QStringLiteral("XXXXXX")));
-    if (!staging.isValid()) {
+    if (PoolSettings::useJavascriptBrackets.get(pool_.store)) {
+        // The entries' own pages of an earlier build stay, as the other mode left them.
+        for (int j = 1; j <= n; ++j)
+            manifest.keep(SiteManifest::entryOwner(pool_.entries.at(j).ID));
+        const QString name = QStringLiteral("Bracket") + ext;
+        QString problem = WebPagePlan::checkFileName(name, name);
+        if (problem.isEmpty()) {
+            const QString path = base + name;
+            const AtomicFile::Result staged =
+                addMakingRoom(batch, path, builder.BuildBracketJAVA().toUtf8(), failures);
+            if (staged.ok()) {
+                result.files.append(name);
+                manifest.addPage(name, SiteManifest::scriptOwner());
+                return;
+            }
+            problem = staged.message(path);
+        }
         result.ok = false;
-        result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + staging.errorString();
-        return result;
+        result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + problem;
+        return;
     }
+    manifest.keep(SiteManifest::scriptOwner());
+    if (n <= 0)
+        return;
     const int maximum = n < 20 ? n : 20;
     const int step = n < 20 ? 1 : n / 20;
     if (progress) {
@@ -243,18 +291,18 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
     }
     int counter = 0;
     int value = -1;
-    // The pages of a batch are made and written into the staging folder by
-    // the worker threads at once; what follows from each page (the progress,
-    // a page left out, a write that stops the build, cancelling) is then
-    // taken in entry order here, exactly as one page after the other. The
-    // pages so kept are moved into place while the next batch is made.
+    // The pages of a batch are made and added to the file batch by the
+    // worker threads at once; what follows from each page (the progress, a
+    // page left out, a write that stops the build, cancelling) is then taken
+    // in entry order here, exactly as one page after the other: the pages
+    // after the one that stops the build are dropped again.
     struct Staged {
         QString name;
         QString failed;  // the page could not be made
         QString problem; // the page could not be written
+        AtomicFile::Cause cause = AtomicFile::Cause::None;
+        bool staged = false;
     };
-    const QByteArray stagingPath = QFile::encodeName(staging.path()) + '/';
-    const QByteArray folderPath = QFile::encodeName(QDir(folder).absolutePath()) + '/';
     auto stage = [&](int j, Staged &out) {
         const EntryClass &entry = pool_.entries.at(j);
         const QString page = builder.BuildBracket(entry, &out.failed);
@@ -264,53 +312,53 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
         out.problem = WebPagePlan::checkFileName(out.name, out.name);
         if (!out.problem.isEmpty())
             return;
-        out.problem = writeStaged(stagingPath + QFile::encodeName(out.name), page.toUtf8());
+        const QString path = base + out.name;
+        const AtomicFile::Result added = batch.add(path, page.toUtf8());
+        out.cause = added.cause;
+        out.staged = added.ok();
+        if (!added.ok())
+            out.problem = added.message(path);
     };
-    QStringList keep;    // kept pages not yet moved into place
-    QString moveProblem; // why a page could not be moved into place
-    auto moveIntoPlace = [&] {
-        for (const QString &name : std::as_const(keep)) {
-            if (!moveProblem.isEmpty())
-                break;
-            const QByteArray fileName = QFile::encodeName(name);
-            const QByteArray from = stagingPath + fileName;
-            const QByteArray to = folderPath + fileName;
-            if (std::rename(from.constData(), to.constData()) != 0) {
-                moveProblem = BracketPageBuilder::failureMessage() + QLatin1Char(' ') +
-                              QString::fromLocal8Bit(std::strerror(errno));
-                break;
-            }
-            result.files.append(name);
-        }
-        keep.clear();
-    };
+    std::vector<bool> written(size_t(n) + 1, false);
     bool stop = false;
-    for (int first = 1; first <= n && !stop; first += kBracketBatch) {
+    for (int first = 1; first <= n && !stop;) {
         const int last = std::min(n, first + kBracketBatch - 1);
         if (progress && progress->wasCanceled()) {
             result.cancelled = true;
             break;
         }
-        std::vector<Staged> batch(size_t(last - first + 1));
+        std::vector<Staged> pages(size_t(last - first + 1));
         std::atomic<int> next{first};
-        auto work = [&] {
+        WorkerPool::run(std::min(WorkerPool::maxParts(), last - first + 1), [&](int) {
             for (int j = next++; j <= last; j = next++)
-                stage(j, batch[size_t(j - first)]);
-        };
-        // This thread moves the pages of the batch before into place, then
-        // makes pages with the others.
-        WorkerPool::run(std::min(WorkerPool::maxParts(), last - first + 1), [&](int part) {
-            if (part == 0)
-                moveIntoPlace();
-            work();
+                stage(j, pages[size_t(j - first)]);
         });
-        if (!moveProblem.isEmpty())
-            break;
+        auto dropFrom = [&](int from) {
+            for (int k = from; k <= last; ++k) {
+                Staged &page = pages[size_t(k - first)];
+                if (page.staged)
+                    batch.discard(base + page.name);
+                page.staged = false;
+            }
+        };
+        int resume = last + 1;
         for (int j = first; j <= last; ++j) {
             if (j > first && progress && progress->wasCanceled()) {
                 result.cancelled = true;
                 stop = true;
+                dropFrom(j);
                 break;
+            }
+            const Staged &page = pages[size_t(j - first)];
+            if (page.cause == AtomicFile::Cause::DiskFull) {
+                // The pages waiting replace theirs to make room; the build
+                // goes on from this page. When nothing waits, the disk is full.
+                dropFrom(j + 1);
+                if (batch.size() > 0) {
+                    commitInto(batch, failures);
+                    resume = j;
+                    break;
+                }
             }
             if (counter == step) {
                 if (progress) {
@@ -323,7 +371,6 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
                 ++counter;
             }
             // A page that cannot be made is left out and reported; the others follow.
-            const Staged &page = batch[size_t(j - first)];
             if (!page.failed.isEmpty()) {
                 result.ok = false;
                 result.message = page.failed;
@@ -333,18 +380,21 @@ WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progre
                 result.ok = false;
                 result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + page.problem;
                 stop = true;
+                dropFrom(j + 1);
                 break;
             }
-            keep.append(page.name);
+            written[size_t(j)] = true;
+            result.files.append(page.name);
+            manifest.addPage(page.name, SiteManifest::entryOwner(pool_.entries.at(j).ID));
             BackgroundTask::yield();
         }
+        first = resume;
     }
-    moveIntoPlace();
-    if (!moveProblem.isEmpty()) {
-        result.ok = false;
-        result.message = moveProblem;
+    // The pages of entries this build did not write stay as they are.
+    for (int j = 1; j <= n; ++j) {
+        if (!written[size_t(j)])
+            manifest.keep(SiteManifest::entryOwner(pool_.entries.at(j).ID));
     }
     if (progress)
         progress->end();
-    return result;
 }

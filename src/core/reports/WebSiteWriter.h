@@ -3,10 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/platform/AtomicFile.h"
 #include "core/reports/BracketPages.h"
 
 class Progress;
 class ReportManager;
+class SiteManifest;
 struct ListBoxModel;
 
 // Writes a pool's web site into a folder: the pages of every report checked
@@ -14,7 +16,10 @@ struct ListBoxModel;
 // pages), the results bracket page, optional XML copies of the report tables
 // and the bracket pages the standings link to. The report pages are made in
 // memory and their names checked before any file is written; every file is
-// written whole or not at all. Nothing is ever deleted from the folder.
+// written whole or not at all, and all reach the disk with one flush. The
+// pages written are listed in the folder (SiteManifest): a whole build then
+// removes the earlier pages of its own that no longer belong to the pool (the
+// page of a deleted entry, of a deleted or renamed report), and no other file.
 class WebSiteWriter {
 public:
     WebSiteWriter(ReportManager &rc, const BracketPool &pool);
@@ -24,6 +29,7 @@ public:
         bool cancelled = false; // the bracket pages were stopped by the user
         QString message;        // why the site could not be written
         QStringList files;      // the names written, in order
+        QStringList removed;    // earlier pages removed as no longer the pool's
     };
 
     // The whole site. progress may be nullptr.
@@ -37,13 +43,13 @@ public:
     // the text and XML exports.
     static ListBoxModel listBoxOf(ReportManager &rc, qint32 reportIndex);
 
-    // Writes a bracket page's bytes into a new file of the staging folder,
-    // with no flush (the page is moved into place whole afterwards); the
-    // system's words when it could not, or empty.
-    static QString writeStaged(const QByteArray &path, const QByteArray &bytes);
-
 private:
-    bool writeFile(const QString &folder, const QString &fileName, const QString &content, Result &result);
+    using Failures = QList<AtomicFile::Batch::Failure>;
+    // Adds the bracket pages to batch (and to result.files and manifest, with
+    // the owners whose pages stay as they are); failures of the commits made
+    // to find room on a full disk go to failures.
+    void stageBrackets(const QString &folder, Progress *progress, AtomicFile::Batch &batch, Result &result,
+                       SiteManifest &manifest, Failures &failures);
 
     ReportManager &rc_;
     const BracketPool &pool_;

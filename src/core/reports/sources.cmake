@@ -16,6 +16,7 @@ list(APPEND TH_CORE_SOURCES
     reports/ReportManagerPrint.cpp
     reports/ReportManagerWeb.cpp
     reports/ReportTableModel.cpp
+    reports/SiteManifest.cpp
     reports/WebPagePlan.cpp
     reports/WebSiteWriter.cpp
     reports/ReportRecords.cpp

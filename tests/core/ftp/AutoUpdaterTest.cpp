@@ -172,6 +172,35 @@ TEST(AutoUpdater, TheSiteCopyPutsEveryPageItCanAndCountsTheOneItCannot) {
     }
 }
 
+// Publishing into the site folder over an earlier site: the page of an
+// entrant deleted since goes, the manager's own files stay.
+TEST(AutoUpdater, ThePageOfADeletedEntrantLeavesTheSiteFolder) {
+    Fixture f;
+    f.doc.changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+    QFile own(f.target.filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write("mine") == 4);
+    own.close();
+    const QString bob = QStringLiteral("bracket%1.htm").arg(f.doc.entries().at(2).ID);
+    QTemporaryDir first;
+    ASSERT_TRUE(f.session.buildSite(first.path()).ok);
+    const AutoUpdater::SiteCopy once = AutoUpdater::copySite(first.path(), f.target.path());
+    EXPECT_EQ(once.failed, 0) << once.firstFailure.toStdString();
+    EXPECT_EQ(once.files, filesIn(first.path()).size());
+    ASSERT_TRUE(QFile::exists(f.target.filePath(bob)));
+
+    f.doc.DeleteEntries({2});
+    QTemporaryDir second;
+    ASSERT_TRUE(f.session.buildSite(second.path()).ok);
+    const AutoUpdater::SiteCopy again = AutoUpdater::copySite(second.path(), f.target.path());
+    EXPECT_EQ(again.failed, 0) << again.firstFailure.toStdString();
+    EXPECT_EQ(again.removed, QStringList{bob});
+    QStringList expected = filesIn(second.path());
+    expected << QStringLiteral("index.html");
+    expected.sort();
+    EXPECT_EQ(filesIn(f.target.path()), expected);
+}
+
 TEST(AutoUpdater, AFailedDownloadWritesNothing) {
     const QByteArray replies[] = {httpReply("500 Internal Server Error", "no"), httpReply("200 OK", "1,2,3")};
     for (const QByteArray &reply : replies) {
@@ -275,10 +304,11 @@ TEST(AutoUpdater, AnFtpRunUploadsTheSiteUnattended) {
     EXPECT_EQ(finished.first().at(1).toString(),
               "All Selected Reports have been uploaded to the following FTP Server Path: /www");
     // The pool session's site: the files its Build Website writes, with the
-    // pool's standings.
+    // pool's standings; the list of its pages stays on this machine.
     QTemporaryDir local;
     ASSERT_TRUE(f.session.buildSite(local.path()).ok);
-    EXPECT_EQ(filesIn(server.root() + QStringLiteral("/www")), filesIn(local.path()));
+    EXPECT_EQ(QDir(server.root() + QStringLiteral("/www")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              filesIn(local.path()));
     QFile uploaded(server.root() + QStringLiteral("/www/PoolStandings.htm"));
     ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly));
     const QByteArray standings = uploaded.readAll();

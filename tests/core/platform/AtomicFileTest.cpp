@@ -5,9 +5,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "core/platform/AtomicFile.h"
 
@@ -20,6 +25,38 @@ QByteArray contents(const QString &path) {
 
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void touch(const QString &path, const QByteArray &bytes = QByteArray("left over")) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The id of a process that has ended (a child that exited and was reaped),
+// and of one that runs until this object goes.
+struct Processes {
+    pid_t ended = -1;
+    pid_t running = -1;
+    Processes() {
+        ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        running = ::fork();
+        if (running == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+    }
+    ~Processes() {
+        ::kill(running, SIGKILL);
+        ::waitpid(running, nullptr, 0);
+    }
+};
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 TEST(AtomicFile, WritesTheWholeFileAndReplacesTheOldOne) {
@@ -210,6 +247,150 @@ TEST(AtomicFileBatch, AFailedFlushMovesNothingAndReportsEveryFile) {
               QStringLiteral("\"b.htm\" could not be written: ") + systemText(EIO));
     EXPECT_EQ(contents(a), QByteArray("old a"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.htm"});
+}
+
+// What a write killed half way left beside its target: the next write of
+// that target removes it when its process has ended, and nothing else.
+TEST(AtomicFile, LeftoversOfWritesWhoseProcessEndedAreRemovedByTheNextWrite) {
+    const Processes processes;
+    const auto name = [](const char *target, long pid, const char *rest) {
+        return QStringLiteral(".%1.%2%3").arg(QLatin1String(target)).arg(pid).arg(QLatin1String(rest));
+    };
+    const long ended = processes.ended;
+    struct Road {
+        const char *name;
+        std::function<bool(const QString &path)> write;
+    };
+    const std::vector<Road> roads{
+        {"write", [](const QString &path) { return AtomicFile::write(path, QByteArray("new")).ok(); }},
+        {"batch",
+         [](const QString &path) {
+             AtomicFile::Batch batch;
+             return batch.add(path, QByteArray("new")).ok() && batch.commit().isEmpty();
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QStringList removed{name("pool.thl", ended, "-0-0123abcd.tmp"),
+                                  name("pool.thl", ended, "-17-deadbeef.tmp")};
+        const QStringList kept{
+            name("pool.thl", long(::getpid()), "-3-0123abcd.tmp"),  // this process: a write now
+            name("pool.thl", processes.running, "-0-0123abcd.tmp"), // a process still running
+            name("other.thl", ended, "-0-0123abcd.tmp"),            // another file's
+            name("pool.thl", ended, "-0-0123abcd.tmp.bak"),         // not the name a write gives
+            name("pool.thl", ended, "-0-0123abc.tmp"),
+            name("pool.thl", 0, "-0-0123abcd.tmp"),
+            QStringLiteral("pool.thl.%1-0-0123abcd.tmp").arg(ended),
+        };
+        for (const QString &file : removed + kept)
+            touch(folder.filePath(file));
+        // A link of such a name is no temporary file.
+        const QString link = name("pool.thl", ended, "-9-0123abcd.tmp");
+        ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("other.thl")), folder.filePath(link)));
+
+        ASSERT_TRUE(road.write(folder.filePath(QStringLiteral("pool.thl"))));
+        QStringList expected = kept;
+        expected << link << QStringLiteral("pool.thl");
+        expected.sort();
+        EXPECT_EQ(filesIn(dir.path()), expected);
+        EXPECT_EQ(contents(folder.filePath(QStringLiteral("pool.thl"))), QByteArray("new"));
+    }
+}
+
+// The folder is flushed after the new file took the old one's place: a
+// failed flush is reported (the file is in place, but may not outlive a
+// power cut), by write() and for every file a batch moved into that folder.
+TEST(AtomicFile, AFailedFlushOfTheFolderIsReported) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pool.thl"));
+    ASSERT_TRUE(AtomicFile::write(path, QByteArray("old")).ok());
+    AtomicFile::setFolderFlushErrorForTests(EIO);
+    const AtomicFile::Result result = AtomicFile::write(path, QByteArray("new"));
+    AtomicFile::setFolderFlushErrorForTests(0);
+    EXPECT_EQ(result.cause, AtomicFile::Cause::NotFlushed);
+    EXPECT_EQ(result.message(path),
+              QStringLiteral("\"pool.thl\" was written, but its folder could not be flushed to the disk, so "
+                             "the file may not survive a power cut: ") +
+                  systemText(EIO));
+    EXPECT_EQ(contents(path), QByteArray("new"));
+
+    const QString sub = dir.filePath(QStringLiteral("sub"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    AtomicFile::Batch batch;
+    const QStringList paths{dir.filePath(QStringLiteral("a.htm")),
+                            QDir(sub).filePath(QStringLiteral("b.htm")),
+                            dir.filePath(QStringLiteral("c.htm"))};
+    for (const QString &file : paths)
+        ASSERT_TRUE(batch.add(file, QByteArray("page")).ok());
+    AtomicFile::setFolderFlushErrorForTests(EIO);
+    const QList<AtomicFile::Batch::Failure> failures = batch.commit();
+    AtomicFile::setFolderFlushErrorForTests(0);
+    QStringList failed;
+    for (const AtomicFile::Batch::Failure &failure : failures) {
+        failed << failure.path;
+        EXPECT_EQ(failure.result.cause, AtomicFile::Cause::NotFlushed);
+    }
+    failed.sort();
+    QStringList expected = paths;
+    expected.sort();
+    EXPECT_EQ(failed, expected);
+    for (const QString &file : paths)
+        EXPECT_EQ(contents(file), QByteArray("page"));
+}
+
+TEST(AtomicFileBatch, ThreadsAddAtOnceAndADiscardedFileLeavesItsTarget) {
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.htm"));
+    ASSERT_TRUE(AtomicFile::write(kept, QByteArray("old")).ok());
+    AtomicFile::Batch batch;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = t; i < 200; i += 4) {
+                const QString path = dir.filePath(QStringLiteral("bracket%1.htm").arg(i));
+                if (!batch.add(path, QByteArray::number(i)).ok())
+                    ++failed;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    ASSERT_EQ(failed, 0);
+    ASSERT_TRUE(batch.add(kept, QByteArray("new")).ok());
+    batch.discard(kept);
+    EXPECT_EQ(batch.size(), 200u);
+    EXPECT_TRUE(batch.commit().isEmpty());
+    EXPECT_EQ(contents(kept), QByteArray("old"));
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(contents(dir.filePath(QStringLiteral("bracket%1.htm").arg(i))), QByteArray::number(i));
+    EXPECT_EQ(filesIn(dir.path()).size(), 201);
+}
+
+// A file is known again only while it is as it was written.
+TEST(AtomicFile, AFileIsRemovedOnlyWhileItIsAsItWasStamped) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bracket7.htm"));
+    ASSERT_TRUE(AtomicFile::write(path, QByteArray("page")).ok());
+    const AtomicFile::Stamp stamp = AtomicFile::stampOf(path);
+    ASSERT_TRUE(stamp.valid());
+    EXPECT_EQ(stamp.size, 4);
+    // Written again since: no longer the file stamped, and it stays.
+    ASSERT_TRUE(AtomicFile::write(path, QByteArray("the manager's own")).ok());
+    EXPECT_FALSE(AtomicFile::removeIfUnchanged(path, stamp));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    const AtomicFile::Stamp now = AtomicFile::stampOf(path);
+    EXPECT_NE(now, stamp);
+    EXPECT_TRUE(AtomicFile::removeIfUnchanged(path, now));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // Never a link or a folder.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder"))));
+    EXPECT_FALSE(AtomicFile::stampOf(dir.filePath(QStringLiteral("folder"))).valid());
+    ASSERT_TRUE(AtomicFile::write(path, QByteArray("page")).ok());
+    ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("link.htm"))));
+    EXPECT_FALSE(AtomicFile::stampOf(dir.filePath(QStringLiteral("link.htm"))).valid());
 }
 
 } // namespace

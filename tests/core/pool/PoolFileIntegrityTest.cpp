@@ -2,13 +2,18 @@
 // left as it is; files of earlier editions, which carry no check, still open
 // when their lists hold what their counts say.
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/store/StoreLimits.h"
@@ -114,6 +119,80 @@ TEST_F(PoolFileIntegrityTest, ACutOrChangedPoolFileIsRefusedAndLeftAsItWas) {
                          flipped(good, at, int(at % 8))});
     for (const Damage &damage : cases)
         expectRefused(damage);
+}
+
+// A process that starts saving over file and stops half way (its bytes
+// written beside the file), until it is killed.
+struct StoppedSave {
+    pid_t pid = -1;
+    explicit StoppedSave(const QString &file) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            AtomicFile::write(file, [&ready](QIODevice *device, QString *) {
+                device->write(QByteArray(100000, 'x'));
+                const char byte = 1;
+                if (::write(ready[1], &byte, 1) == 1)
+                    ::pause();
+                return false;
+            });
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        if (pid < 0 || ::read(ready[0], &byte, 1) != 1)
+            pid = -1;
+        ::close(ready[0]);
+    }
+    void kill() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    ~StoppedSave() { kill(); }
+};
+
+// A save killed half way leaves its bytes beside the pool; the next save of
+// the pool removes them, keeps those of a save still running, and touches no
+// other file of the folder.
+TEST_F(PoolFileIntegrityTest, ASaveRemovesWhatKilledSavesOfThePoolLeft) {
+    const QString file = savedPool();
+    const QByteArray other("another pool");
+    writeBytes(path(QStringLiteral("Other.thl")), other);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    StoppedSave killed(file);
+    StoppedSave running(file);
+    ASSERT_GT(killed.pid, 0);
+    ASSERT_GT(running.pid, 0);
+    const QStringList during = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(during.size(), before.size() + 2);
+    QString leftover;
+    QString runningOne;
+    for (const QString &name : during) {
+        if (name.contains(QStringLiteral(".%1-").arg(killed.pid)))
+            leftover = name;
+        if (name.contains(QStringLiteral(".%1-").arg(running.pid)))
+            runningOne = name;
+    }
+    ASSERT_FALSE(leftover.isEmpty());
+    ASSERT_FALSE(runningOne.isEmpty());
+    killed.kill();
+
+    PoolDocument doc(prompter);
+    ASSERT_TRUE(doc.OpenFileData(file).opened());
+    ASSERT_EQ(doc.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
+    QStringList expected = before;
+    expected << runningOne;
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_EQ(readBytes(path(QStringLiteral("Other.thl"))), other);
+    PoolDocument again(prompter);
+    EXPECT_TRUE(again.OpenFileData(file).opened());
 }
 
 // Files of earlier editions (no check line) and plain-text pools: their

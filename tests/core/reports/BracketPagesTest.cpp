@@ -15,6 +15,7 @@
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"
+#include "core/reports/SiteManifest.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "support/ReportFixtures.h"
@@ -307,7 +308,8 @@ TEST(WebSiteWriterTest, StagingLeftByKilledBuildsIsCleared) {
             site.entryList({QStringLiteral(".tallyhouse-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
         EXPECT_EQ(left, (QStringList{QStringLiteral(".tallyhouse-brackets-FILE00"),
                                      QStringLiteral(".tallyhouse-brackets-LINK00"),
-                                     QStringLiteral(".tallyhouse-brackets-notours")}));
+                                     QStringLiteral(".tallyhouse-brackets-notours"),
+                                     QStringLiteral(".tallyhouse-site")}));
         EXPECT_TRUE(QFile::exists(kept.fileName()));
         EXPECT_TRUE(site.exists(QStringLiteral("photos")));
     }
@@ -484,9 +486,13 @@ TEST(WebSiteWriterTest, ASiteBuiltOverAnEarlierOneIsTheSiteBuiltAfresh) {
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
     const QStringList names = QDir(fresh.path()).entryList(all, QDir::Name);
     ASSERT_EQ(QDir(over.path()).entryList(all, QDir::Name), names);
-    for (const QString &name : names)
+    // The list of the site's pages holds when each file was written.
+    for (const QString &name : names) {
+        if (name == SiteManifest::kFileName)
+            continue;
         EXPECT_EQ(readFile(QDir(over.path()).filePath(name)), readFile(QDir(fresh.path()).filePath(name)))
             << name.toStdString();
+    }
 
     const BracketPool pool = WebSite::bracketPool(p.doc);
     const BracketPageBuilder builder(*p.rc, pool);
@@ -496,6 +502,101 @@ TEST(WebSiteWriterTest, ASiteBuiltOverAnEarlierOneIsTheSiteBuiltAfresh) {
                   builder.BuildBracket(entry))
             << j;
     }
+}
+
+namespace {
+void writeText(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+qsizetype indexOfReport(const QList<ReportClass> &reports, const QString &name) {
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        if (reports.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+// A build into the folder of an earlier one removes the earlier pages of its
+// own that no longer belong to the pool, and touches no other file.
+TEST(WebSiteWriterTest, ARebuildRemovesItsOwnPagesThatNoLongerBelong) {
+    RealPool p;
+    addEntrants(p, 30);
+    QTemporaryDir dir;
+    const QDir site(dir.path());
+    auto page = [](qint32 id) { return QStringLiteral("bracket%1.htm").arg(id); };
+    // The manager's own files, one named as a bracket page is.
+    const QStringList managers{QStringLiteral("index.html"), QStringLiteral("photo.jpg"), page(99999)};
+    for (const QString &name : managers)
+        writeText(site.filePath(name), "the manager's");
+    ASSERT_TRUE(site.mkpath(QStringLiteral("pictures")));
+    ASSERT_TRUE(WebSite::build(p.doc, *p.rc, dir.path(), nullptr).ok);
+
+    // Two entrants deleted; the page of one was changed by hand since. A
+    // report renamed, another no longer checked.
+    const int count = int(p.doc.entries().size());
+    const qint32 deleted = p.doc.entries().at(count - 1).ID;
+    const qint32 edited = p.doc.entries().at(count - 2).ID;
+    ASSERT_TRUE(site.exists(page(deleted)));
+    ASSERT_TRUE(QFile::remove(site.filePath(page(edited))));
+    writeText(site.filePath(page(edited)), "kept by hand");
+    p.doc.DeleteEntries({count - 1, count - 2});
+    QList<ReportClass> reports = p.doc.reports();
+    const qsizetype renamed = indexOfReport(reports, QStringLiteral("Pick Summary"));
+    const qsizetype unchecked = indexOfReport(reports, QStringLiteral("Tournament Results"));
+    ASSERT_GE(renamed, 0);
+    ASSERT_GE(unchecked, 0);
+    reports[renamed].name = QStringLiteral("Pick Totals");
+    reports[unchecked].show = false;
+    p.doc.SetReports(reports);
+    ASSERT_TRUE(site.exists(QStringLiteral("PickSummary.htm")));
+    ASSERT_TRUE(site.exists(QStringLiteral("TournamentResults.htm")));
+
+    const WebSiteWriter::Result second = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
+    ASSERT_TRUE(second.ok) << second.message.toStdString();
+    EXPECT_EQ(second.removed, (QStringList{QStringLiteral("PickSummary.htm"), page(deleted)}));
+    EXPECT_FALSE(site.exists(page(deleted)));
+    EXPECT_FALSE(site.exists(QStringLiteral("PickSummary.htm")));
+    EXPECT_TRUE(site.exists(QStringLiteral("PickTotals.htm")));
+    EXPECT_TRUE(site.exists(QStringLiteral("TournamentResults.htm")));
+    EXPECT_EQ(readFile(site.filePath(page(edited))), QStringLiteral("kept by hand"));
+    for (const QString &name : managers)
+        EXPECT_EQ(readFile(site.filePath(name)), QStringLiteral("the manager's")) << name.toStdString();
+    EXPECT_TRUE(site.exists(QStringLiteral("pictures")));
+    for (const EntryClass &e : p.doc.entries().mid(1))
+        EXPECT_TRUE(site.exists(page(e.ID))) << e.ID;
+
+    // With the script-driven page the entries' own pages stay, but not that
+    // of an entry deleted since; a build cancelled half way removes nothing.
+    p.doc.changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), true); });
+    const qint32 gone = p.doc.entries().at(1).ID;
+    p.doc.DeleteEntries({1});
+    p.doc.changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+    {
+        WebSite::bringUpToDate(p.doc, *p.rc);
+        const BracketPool pool = WebSite::bracketPool(p.doc);
+        CancellingProgress progress(5);
+        const WebSiteWriter::Result cancelled =
+            WebSiteWriter(*p.rc, pool).CreateAllWebReports(dir.path(), &progress);
+        EXPECT_TRUE(cancelled.cancelled);
+        EXPECT_TRUE(cancelled.removed.isEmpty());
+        EXPECT_TRUE(site.exists(page(gone)));
+    }
+    p.doc.changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), true); });
+    const WebSiteWriter::Result script = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
+    ASSERT_TRUE(script.ok) << script.message.toStdString();
+    EXPECT_EQ(script.removed, QStringList{page(gone)});
+    EXPECT_TRUE(site.exists(QStringLiteral("Bracket.htm")));
+    for (const EntryClass &e : p.doc.entries().mid(1))
+        EXPECT_TRUE(site.exists(page(e.ID))) << e.ID;
+    for (const QString &name : managers)
+        EXPECT_TRUE(site.exists(name)) << name.toStdString();
 }
 
 TEST(ReportSaveAsTest, FormatsFiltersAndRefusals) {

@@ -14,6 +14,7 @@
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"
 #include "core/session/PoolSession.h"
+#include "core/store/FileClass.h"
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/bracket/ccBracketControl.h"
@@ -111,6 +112,41 @@ TEST_F(WebSiteCommandsTest, BuildWebsiteAsksForTheFolderAndWritesTheSite) {
     MenuCommands::dispatch(QStringLiteral("WebReportsReBuildWebsite"));
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(QFile::exists(QDir(site.path()).filePath(QStringLiteral("Bracket.htm"))));
+}
+
+// With one page per entrant, Build Website after an entrant was deleted
+// removes that entrant's page from the folder, and no file the build did
+// not write.
+TEST_F(WebSiteCommandsTest, ARebuildRemovesThePageOfADeletedEntrant) {
+    QTemporaryDir site;
+    const QDir folder(site.path());
+    FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return site.path(); });
+    PoolDocument &doc = w->document();
+    doc.changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+    auto pageOf = [&doc](int e) { return QStringLiteral("bracket%1.htm").arg(doc.entries().at(e).ID); };
+    const QString mine = folder.filePath(QStringLiteral("bracket999.htm"));
+    QFile own(mine);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write("the manager's") == 13);
+    own.close();
+
+    MenuCommands::enableMenuItems();
+    MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+    const QString bob = pageOf(2);
+    const QStringList kept{pageOf(1), pageOf(3)};
+    ASSERT_TRUE(folder.exists(bob)) << filesIn(site.path()).join(u' ').toStdString();
+
+    doc.DeleteEntries({2});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !page->isRefreshing(); }, 30000));
+    MenuCommands::enableMenuItems();
+    ASSERT_TRUE(WebReportsReBuildWebsite()->isEnabled());
+    MenuCommands::dispatch(QStringLiteral("WebReportsReBuildWebsite"));
+    EXPECT_FALSE(folder.exists(bob));
+    for (const QString &name : kept)
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("the manager's"));
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
 TEST_F(WebSiteCommandsTest, SaveAsRefusesUnknownEndingsAndWritesText) {

@@ -1,0 +1,134 @@
+#include "core/reports/SiteManifest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QByteArray kHeader = QByteArrayLiteral("Tallyhouse site pages 1");
+// A list larger than this is no list of ours.
+constexpr qint64 kMaxListBytes = 64 * 1024 * 1024;
+
+QByteArray encoded(const QString &text) {
+    return QUrl::toPercentEncoding(text);
+}
+
+QString decoded(const QByteArray &text) {
+    return QUrl::fromPercentEncoding(text);
+}
+
+} // namespace
+
+const QString SiteManifest::kFileName = QStringLiteral(".tallyhouse-site");
+
+QString SiteManifest::reportOwner(const QString &reportName) {
+    return QStringLiteral("report:") + reportName;
+}
+
+QString SiteManifest::entryOwner(qint32 id) {
+    return QStringLiteral("entry:") + QString::number(id);
+}
+
+QString SiteManifest::scriptOwner() {
+    return QStringLiteral("script");
+}
+
+void SiteManifest::addPage(const QString &name, const QString &owner) {
+    pages_.append(Page{name, owner, {}});
+}
+
+void SiteManifest::keep(const QString &owner) {
+    keep_.insert(owner);
+}
+
+QByteArray SiteManifest::text() const {
+    QByteArray out = kHeader + '\n';
+    out.reserve(out.size() + pages_.size() * 64);
+    for (const Page &page : pages_) {
+        out += "page\t" + encoded(page.owner) + '\t' + QByteArray::number(page.stamp.size) + '\t' +
+               QByteArray::number(page.stamp.modified) + '\t' + QByteArray::number(page.stamp.inode) + '\t' +
+               encoded(page.name) + '\n';
+    }
+    QStringList owners(keep_.begin(), keep_.end());
+    owners.sort();
+    for (const QString &owner : std::as_const(owners))
+        out += "keep\t" + encoded(owner) + '\n';
+    return out;
+}
+
+SiteManifest SiteManifest::parse(const QByteArray &text) {
+    SiteManifest manifest;
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.isEmpty() || lines.first() != kHeader)
+        return manifest;
+    manifest.found_ = true;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines.at(i).split('\t');
+        if (fields.size() == 6 && fields.at(0) == "page") {
+            bool sizeOk = false;
+            bool timeOk = false;
+            bool inodeOk = false;
+            const AtomicFile::Stamp stamp{fields.at(2).toLongLong(&sizeOk), fields.at(3).toLongLong(&timeOk),
+                                          fields.at(4).toULongLong(&inodeOk)};
+            const QString name = decoded(fields.at(5));
+            // Only a plain name of this folder: never a path elsewhere.
+            if (!sizeOk || !timeOk || !inodeOk || name.isEmpty() || name.contains(QLatin1Char('/')) ||
+                name == QLatin1String(".") || name == QLatin1String(".."))
+                continue;
+            manifest.pages_.append(Page{name, decoded(fields.at(1)), stamp});
+        } else if (fields.size() == 2 && fields.at(0) == "keep") {
+            manifest.keep_.insert(decoded(fields.at(1)));
+        }
+    }
+    return manifest;
+}
+
+SiteManifest SiteManifest::read(const QString &folder) {
+    QFile file(QDir(folder).filePath(kFileName));
+    if (!QFileInfo(file.fileName()).isFile() || file.size() > kMaxListBytes ||
+        !file.open(QIODevice::ReadOnly))
+        return SiteManifest();
+    return parse(file.readAll());
+}
+
+SiteManifest::Settled SiteManifest::settle(const QString &folder, const SiteManifest &built, bool complete) {
+    Settled settled;
+    const QDir dir(folder);
+    const SiteManifest before = read(folder);
+    SiteManifest next;
+    next.keep_ = built.keep_;
+    // Names are compared without regard to case: on a file system that does
+    // not tell them apart, an earlier page of another case is the new one.
+    QSet<QString> written;
+    written.reserve(built.pages_.size());
+    next.pages_.reserve(built.pages_.size());
+    for (const Page &page : built.pages_) {
+        const AtomicFile::Stamp stamp = AtomicFile::stampOf(dir.filePath(page.name));
+        if (!stamp.valid())
+            continue;
+        written.insert(page.name.toLower());
+        next.pages_.append(Page{page.name, page.owner, stamp});
+    }
+    for (const Page &page : before.pages_) {
+        if (written.contains(page.name.toLower()))
+            continue;
+        const QString path = dir.filePath(page.name);
+        if (!complete || built.keeps(page.owner)) {
+            // Still ours while it is as it was written.
+            if (AtomicFile::stampOf(path) == page.stamp) {
+                next.pages_.append(page);
+                written.insert(page.name.toLower());
+            }
+            continue;
+        }
+        if (AtomicFile::removeIfUnchanged(path, page.stamp))
+            settled.removed.append(page.name);
+    }
+    const QString listPath = dir.filePath(kFileName);
+    const AtomicFile::Result saved = AtomicFile::write(listPath, next.text());
+    if (!saved.ok())
+        settled.problem = saved.message(listPath);
+    return settled;
+}
