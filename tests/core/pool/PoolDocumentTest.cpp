@@ -28,6 +28,22 @@ void writePlain(const QString &path, const FileClass &store, const char *lineEnd
     file.write(text.toUtf8());
 }
 
+// What every pool file holds besides its settings: its team list (69 teams,
+// element 0 none) and its entries (The Results alone).
+void addListsOfAPool(FileClass &store) {
+    QList<TeamClass> teams(1);
+    for (int i = 1; i <= 68; ++i) {
+        TeamClass team;
+        team.ID = i;
+        team.name = QStringLiteral("Team %1").arg(i);
+        teams.append(team);
+    }
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
+    EntryClass results;
+    results.name = QStringLiteral("The Results");
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), {results});
+}
+
 class PoolDocumentTest : public ::testing::Test {
 protected:
     // A test that stops early leaves no hook over its dead locals behind.
@@ -168,11 +184,14 @@ TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName) {
                         QStringLiteral("http://x/TournamentResults/Men2014.txt"));
         store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.2"));
         store.SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body {}"));
+        addListsOfAPool(store);
         const QString file = path(QStringLiteral("plain.thl"));
         writePlain(file, store, c.lineEnd);
         PoolDocument doc(prompter);
         const PoolDocument::OpenResult opened = doc.OpenFileData(file);
-        EXPECT_EQ(opened.status == PoolDocument::OpenStatus::Opened, c.accepted) << c.appName << c.lineEnd;
+        EXPECT_EQ(opened.status,
+                  c.accepted ? PoolDocument::OpenStatus::Opened : PoolDocument::OpenStatus::NotAPool)
+            << c.appName << c.lineEnd << ": " << opened.explanation.toStdString();
         if (c.accepted) {
             EXPECT_EQ(doc.store().GetString(QStringLiteral("Results DB Name"), {}),
                       QStringLiteral("Men2014"));
@@ -196,6 +215,7 @@ TEST_F(PoolDocumentTest, AnEarlyVersionOpensWithoutItsFile) {
     store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
     store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("0.0"));
     store.SetInteger(QStringLiteral("Page Panel Value"), 2);
+    addListsOfAPool(store);
     const QString file = path(QStringLiteral("early.thl"));
     writePlain(file, store);
     PoolDocument doc(prompter);
@@ -238,7 +258,11 @@ void PrintTo(const ConversionCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-class ConversionTest : public PoolDocumentTest, public ::testing::WithParamInterface<ConversionCase> {};
+class ConversionTest : public PoolDocumentTest, public ::testing::WithParamInterface<ConversionCase> {
+protected:
+    void expectConverted(const ConversionCase &c, const QList<TeamClass> &teams, const FileClass &store,
+                         const std::string &form);
+};
 
 TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
     const ConversionCase &c = GetParam();
@@ -270,8 +294,27 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
     if (c.nextSeed)
         store.SetInteger(QStringLiteral("Playin NextSeed"), c.nextSeed);
     store.SetArrayDouble(QStringLiteral("Scoring Values"), {1, 2, 4, 8, 16, 32, 64});
+    // As an earlier edition wrote it (the container without the check line, or
+    // plain text), and as this program saves it.
+    for (const char *form : {"earlier container", "plain text", "checked container"}) {
+        SCOPED_TRACE(form);
+        expectConverted(c, teams, store, form);
+    }
+}
+
+void ConversionTest::expectConverted(const ConversionCase &c, const QList<TeamClass> &teams,
+                                     const FileClass &store, const std::string &form) {
     const QString file = path(QStringLiteral("old.th9"));
-    ASSERT_TRUE(ThCrypt::EncryptFile(store.WriteDataString(), file, prompter));
+    QFile::remove(file);
+    if (form == "checked container") {
+        ASSERT_TRUE(ThCrypt::EncryptFile(store.WriteDataString(), file, prompter));
+    } else if (form == "plain text") {
+        writePlain(file, store);
+    } else {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(ThCrypt::WriteContainer(&out, store.WriteDataString()));
+    }
 
     PoolDocument doc(prompter);
     ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
