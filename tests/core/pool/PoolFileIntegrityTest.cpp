@@ -150,7 +150,7 @@ std::vector<FileLine> fileLines(const UncheckedForm &form) {
 }
 
 class PoolFileIntegrityTest : public ::testing::Test {
-protected:
+public:
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A saved pool of 20 entries, each with a whole bracket of picks.
@@ -376,34 +376,39 @@ TEST_F(PoolFileIntegrityTest, WholeEarlierAndPlainTextPoolsOpen) {
 }
 
 // A file without the check line cut short is refused, or, cut where nothing
-// is lost (between the last CR and LF), opens as the whole file does: cut
-// before and after a spread of line ends (and those of the first and last
-// lines), after every 127th byte, after each byte of the file's start and after every
-// third byte of its last line. (Every cut takes minutes under the
-// sanitizers: each cut was tried once, with the same outcome.)
-TEST_F(PoolFileIntegrityTest, ACutEarlierOrPlainTextPoolIsRefusedOrOpensWhole) {
-    for (const UncheckedForm &form : forms()) {
-        const std::vector<FileLine> lines = fileLines(form);
-        std::set<qsizetype> cuts;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i % 8 == 0 || i < 16 || i + 16 > lines.size())
-                cuts.insert({lines[i].cr, lines[i].cr + 1, lines[i].cr + 2});
-        }
-        for (qsizetype cut = 0; cut < 64; ++cut)
-            cuts.insert(cut);
-        for (qsizetype cut = lines.back().start; cut < form.bytes.size(); cut += 3)
-            cuts.insert(cut);
-        for (qsizetype cut = 0; cut < form.bytes.size(); cut += 127)
-            cuts.insert(cut);
-        std::vector<Damage> damages;
-        for (qsizetype cut : cuts)
-            if (cut < form.bytes.size())
-                damages.push_back({"cut at " + std::to_string(cut), form.bytes.left(cut)});
-        ASSERT_GT(damages.size(), std::size_t(300)) << form.name;
-        const QStringList changed = openedChanged(form, damages);
-        EXPECT_TRUE(changed.isEmpty()) << form.name << ": " << changed.size() << " of " << damages.size()
-                                       << ", " << changed.mid(0, 10).join(", ").toStdString();
-    }
+// is lost (between the last CR and LF), opens as the whole file does. Cut
+// after every line (and between its CR and LF), at every byte of the first
+// line (the container's header too) and of the last line, and at 200 bytes
+// drawn with a fixed seed.
+void expectEveryKindOfCutRefused(PoolFileIntegrityTest &test, const UncheckedForm &form) {
+    const std::vector<FileLine> lines = fileLines(form);
+    ASSERT_GT(lines.size(), std::size_t(300)) << form.name;
+    std::set<qsizetype> cuts;
+    for (const FileLine &line : lines)
+        cuts.insert({line.start, line.cr + 1});
+    for (qsizetype cut = 0; cut <= lines.front().cr; ++cut)
+        cuts.insert(cut);
+    for (qsizetype cut = lines.back().start; cut < form.bytes.size(); ++cut)
+        cuts.insert(cut);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<qsizetype> anywhere(0, form.bytes.size() - 1);
+    for (int k = 0; k < 200; ++k)
+        cuts.insert(anywhere(rng));
+    std::vector<Damage> damages;
+    for (qsizetype cut : cuts)
+        if (cut < form.bytes.size())
+            damages.push_back({"cut at " + std::to_string(cut), form.bytes.left(cut)});
+    const QStringList changed = test.openedChanged(form, damages);
+    EXPECT_TRUE(changed.isEmpty()) << form.name << ": " << changed.size() << " of " << damages.size() << ", "
+                                   << changed.mid(0, 10).join(", ").toStdString();
+}
+
+TEST_F(PoolFileIntegrityTest, ACutEarlierContainerIsRefusedOrOpensWhole) {
+    expectEveryKindOfCutRefused(*this, forms().at(0));
+}
+
+TEST_F(PoolFileIntegrityTest, ACutPlainTextPoolIsRefusedOrOpensWhole) {
+    expectEveryKindOfCutRefused(*this, forms().at(1));
 }
 
 // A changed line end, tab, record separator or flag, or a changed count or
