@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
+#include "core/store/ThCrypt.h"
 
 namespace {
 
@@ -64,6 +66,31 @@ const SavedPool &pool10k() {
     return pool;
 }
 
+// The same pool as an earlier edition wrote it: the container without the
+// check line, which the reader checks as far as the file allows.
+struct EarlierPool {
+    QTemporaryDir dir;
+    QString path;
+
+    EarlierPool() {
+        QFile saved(pool10k().path);
+        saved.open(QIODevice::ReadOnly);
+        const ThCrypt::ReadResult read = ThCrypt::ReadContainerBytes(saved.readAll());
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ThCrypt::WriteContainer(&buffer, read.text);
+        path = dir.filePath(QStringLiteral("Earlier.th9"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(buffer.data());
+    }
+};
+
+const EarlierPool &earlierPool10k() {
+    static const EarlierPool pool;
+    return pool;
+}
+
 void BM_PoolDocument_Open(benchmark::State &state) {
     const QString path = pool10k().path;
     SilentPrompter prompter;
@@ -76,6 +103,19 @@ void BM_PoolDocument_Open(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_PoolDocument_Open)->Unit(benchmark::kMillisecond);
+
+void BM_PoolDocument_OpenEarlier(benchmark::State &state) {
+    const QString path = earlierPool10k().path;
+    SilentPrompter prompter;
+    for (auto _ : state) {
+        PoolDocument doc(prompter);
+        const PoolDocument::OpenResult opened = doc.OpenFileData(path);
+        benchmark::DoNotOptimize(opened.status);
+        if (doc.entries().size() != 10001)
+            state.SkipWithError("the pool did not open whole");
+    }
+}
+BENCHMARK(BM_PoolDocument_OpenEarlier)->Unit(benchmark::kMillisecond);
 
 void BM_PoolDocument_Rescore(benchmark::State &state) {
     SilentPrompter prompter;

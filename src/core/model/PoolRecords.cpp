@@ -45,6 +45,23 @@ void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry)
 
 namespace {
 
+// A whole number as the writers write one: an optional minus and digits.
+bool writtenNumber(QStringView part) {
+    const qsizetype start = part.startsWith(u'-') ? 1 : 0;
+    if (part.size() == start || part.size() - start > 10)
+        return false;
+    for (qsizetype i = start; i < part.size(); ++i)
+        if (part.at(i).unicode() < '0' || part.at(i).unicode() > '9')
+            return false;
+    return true;
+}
+
+// A flag as the writers write one, "true" or "false".
+bool writtenFlag(QStringView part) {
+    return part.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           part.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
+}
+
 // An entry of games picks from the text of its record "dataKey" (not empty).
 EntryClass readEntry(const QString &dataKey, const QString &text, QString *problem, int games) {
     if (games < 0)
@@ -56,23 +73,37 @@ EntryClass readEntry(const QString &dataKey, const QString &text, QString *probl
         const qsizetype at = pos++;
         return at < parts.size() ? parts.at(at) : QStringView();
     };
+    // The first part that holds no number or flag where the writer puts one.
+    qsizetype garbled = -1;
+    auto number = [&]() {
+        const QStringView part = next();
+        if (garbled < 0 && pos <= parts.size() && !writtenNumber(part))
+            garbled = pos;
+        return Globals::ValInt(part);
+    };
+    auto flag = [&]() {
+        const QStringView part = next();
+        if (garbled < 0 && pos <= parts.size() && !writtenFlag(part))
+            garbled = pos;
+        return Globals::stringBool(part.toString());
+    };
 
-    entry.ID = Globals::ValInt(next());
+    entry.ID = number();
     entry.name = next().toString();
     entry.email = next().toString();
     for (qsizetype i = 0; i < entry.info.size(); ++i)
         entry.info[i] = next().toString();
     entry.tie = next().toString();
-    entry.ziviRaz = Globals::stringBool(next().toString());
-    entry.paid = Globals::stringBool(next().toString());
-    entry.bogus = Globals::stringBool(next().toString());
+    entry.ziviRaz = flag();
+    entry.paid = flag();
+    entry.bogus = flag();
     for (int g = 1; g <= games; ++g) {
-        const qint32 pick = Globals::ValInt(next());
+        const qint32 pick = number();
         if (g < entry.picksArray.size())
             entry.picksArray[g] = pick;
         BackgroundTask::yield();
     }
-    const qint32 history = Globals::ValInt(next());
+    const qint32 history = number();
     // Only the parts that are there can be history texts; a larger count is damage.
     const qsizetype remaining = qMax<qsizetype>(0, parts.size() - pos);
     const qsizetype taken = qBound(qsizetype(0), qsizetype(history), remaining);
@@ -87,6 +118,11 @@ EntryClass readEntry(const QString &dataKey, const QString &text, QString *probl
                 .arg(dataKey, entry.name.left(60))
                 .arg(parts.size())
                 .arg(expected);
+    } else if (problem && garbled > 0) {
+        *problem = QStringLiteral("The entry record \"%1\" (%2) holds \"%3\" in part %4, where a number or "
+                                  "\"true\" or \"false\" belongs.")
+                       .arg(dataKey, entry.name.left(60), parts.at(garbled - 1).left(20).toString())
+                       .arg(garbled);
     }
     return entry;
 }
@@ -169,11 +205,30 @@ bool Get_TH_Array_Team(const FileClass &store, const QString &key, QList<TeamCla
     qint32 upperBound = -1;
     if (!store.checkedUpperBound(FileClass::countKey(key), upperBound, qint32(teams.size()) - 1, problem))
         return false;
-    teams = RecordFamily::readElements<TeamClass>(key, upperBound, [&store](const QString &element) {
+    RecordFamily::ProblemLog log;
+    teams = RecordFamily::readElements<TeamClass>(key, upperBound, [&](const QString &element) {
+        for (const char *suffix : {" ID", " Seed"}) {
+            const std::optional<QString> stored = store.storedValue(element + QLatin1String(suffix));
+            if (stored && !writtenNumber(*stored))
+                log.add(QStringLiteral("The team value \"%1\" holds \"%2\", which is not a number.")
+                            .arg(element + QLatin1String(suffix), stored->left(20)));
+        }
         TeamClass team;
         return Get_TH_Team(store, element, team);
     });
+    log.report(problem);
     return true;
+}
+
+bool entryFamilyIsWhole(const FileClass &store, const QString &key, QString *problem) {
+    return store.familyIsWhole(key, {QStringLiteral(" Data")}, problem);
+}
+
+bool teamFamilyIsWhole(const FileClass &store, const QString &key, QString *problem) {
+    QStringList suffixes;
+    for (const char *suffix : kTeamSuffixes)
+        suffixes.append(QLatin1String(suffix));
+    return store.familyIsWhole(key, suffixes, problem);
 }
 
 void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamClass> &teams) {

@@ -18,7 +18,8 @@ namespace PoolRecords {
 inline const QString kRegionNames = QStringLiteral("Region Names");
 
 // Entries. A reader returns the default when the record is absent; a record
-// of the wrong length is read as far as it goes and reported in problem. A
+// of the wrong length, or with something else than a number or flag where
+// the writer puts one, is read as far as it goes and reported in problem. A
 // record holds games picks: TallyhouseGlobals::kAppNumberOfGames (67) when games
 // is negative; the reader of an older 65-team pool gives 64.
 EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
@@ -33,8 +34,16 @@ void Set_TH_Array_Entry(FileClass &store, const QString &key, const QList<EntryC
 // Teams.
 TeamClass &Get_TH_Team(const FileClass &store, const QString &key, TeamClass &team);
 void Set_TH_Team(FileClass &store, const QString &key, const TeamClass &team);
+// Teams: an " ID" or " Seed" that is not a number is reported in problem.
 bool Get_TH_Array_Team(const FileClass &store, const QString &key, QList<TeamClass> &teams,
                        QString *problem = nullptr);
 void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamClass> &teams);
+
+// Whether an entry or team family is whole as the writers leave it: its
+// count present, each element with exactly its record's keys, and no other
+// element key (FileClass::familyIsWhole). For files without a check of their
+// own; false with the reason in problem.
+bool entryFamilyIsWhole(const FileClass &store, const QString &key, QString *problem);
+bool teamFamilyIsWhole(const FileClass &store, const QString &key, QString *problem);
 
 } // namespace PoolRecords

@@ -48,6 +48,33 @@ QString textResource(const QString &name) {
     return Resources::text(name);
 }
 
+// What a file without the check line must show to be opened: a file of an
+// earlier edition or a plain-text pool is checked as far as its form allows.
+// Its writer ended every line, the last one too, and wrote nothing but one
+// key and value a line, each key once; and every pool it wrote holds its team
+// list and its entries, each list with its count and exactly the elements
+// that the count gives. A file cut short, or changed in a line end, a count
+// or a key of the lists, fails here.
+bool wholeWithoutCheckLine(const QString &text, const FileClass &store, QString *problem) {
+    if (!text.endsWith(QChar(13))) {
+        *problem = QStringLiteral("Its last line has no line end.");
+        return false;
+    }
+    if (store.unreadLines() > 0) {
+        *problem = QStringLiteral("It holds lines that are not one setting and its value (%1 of them).")
+                       .arg(store.unreadLines());
+        return false;
+    }
+    return PoolRecords::teamFamilyIsWhole(store, kPoolTeams, problem) &&
+           PoolRecords::entryFamilyIsWhole(store, kPoolEntries, problem);
+}
+
+QString cutOrChanged(const QString &problem) {
+    return problem +
+           QStringLiteral(" The file was cut short or changed. It was not opened, and it has not been "
+                          "changed.");
+}
+
 // The defaults file as read, with its report definitions. It is read again
 // only when its text changes (tests look resources up elsewhere): reading it
 // takes longer than opening most pools.
@@ -125,6 +152,17 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
         return result;
     }
     text.remove(u'\n');
+    const auto damaged = [this, &result](const QString &problem) {
+        store_ = FileClass();
+        result.status = OpenStatus::Damaged;
+        result.message = ThCrypt::fileUnreadableMessage();
+        result.explanation = cutOrChanged(problem);
+        return result;
+    };
+    // A container always ends its text with a line end: one cut inside a line
+    // is damaged, whether or not the cut left the program's name.
+    if (!read.checked && !plainText && !text.endsWith(QChar(13)))
+        return damaged(QStringLiteral("Its last line has no line end."));
     store_ = FileClass(text, progress_, true);
     // A check line that an earlier edition kept as a setting checks nothing any more.
     store_.DeletePref(QLatin1String(ThCrypt::kCheckKey));
@@ -138,22 +176,10 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
         return result;
     }
     // A file without the check line (an earlier edition, or plain text) is
-    // checked as far as it can be: its lists must hold what their counts say,
-    // or it was cut short or changed and is not opened.
-    if (!read.checked) {
-        for (const QString &family : {kPoolEntries, kPoolTeams}) {
-            QString problem;
-            if (!store_.familyMatchesCount(family, &problem)) {
-                store_ = FileClass();
-                result.status = OpenStatus::Damaged;
-                result.message = ThCrypt::fileUnreadableMessage();
-                result.explanation =
-                    problem + QStringLiteral(" The file was cut short or changed. It was not "
-                                             "opened, and it has not been changed.");
-                return result;
-            }
-        }
-    }
+    // opened only when it is whole as far as it can tell.
+    QString problem;
+    if (!read.checked && !wholeWithoutCheckLine(text, store_, &problem))
+        return damaged(problem);
     // A plain text pool takes the default report definitions and style
     // sheets; only once it is known to be a whole pool, as the defaults take
     // longer to read than most files that are none.
@@ -170,6 +196,10 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     }
 
     if (!InitializeAndLoadControls()) {
+        // In a file without the check line a damaged record is a file
+        // changed since it was written.
+        if (!read.checked)
+            return damaged(explanation_);
         store_.theFile.clear();
         result.status = OpenStatus::Damaged;
         result.message = message_;
@@ -252,7 +282,8 @@ bool PoolDocument::InitializeAndLoadControls() {
     PoolSettings::payoutPlaces.set(store_, qint32(payouts.size()));
 
     QList<TeamClass> teams = teams_;
-    if (!PoolRecords::Get_TH_Array_Team(store_, kPoolTeams, teams, &problem)) {
+    problem.clear();
+    if (!PoolRecords::Get_TH_Array_Team(store_, kPoolTeams, teams, &problem) || !problem.isEmpty()) {
         message_ = kLoadError;
         explanation_ = problem;
         return false;

@@ -46,9 +46,15 @@ FileClass::FileClass(const QString &text, Progress *progress, bool show) {
 
 void FileClass::parseLine(QStringView line) {
     const qsizetype tab = line.indexOf(kTAB);
-    if (tab < 0 || line.indexOf(kTAB, tab + 1) >= 0)
+    if (tab < 0 || line.indexOf(kTAB, tab + 1) >= 0) {
+        if (!line.isEmpty())
+            ++unreadLines_;
         return;
+    }
+    const int before = liveCount_;
     setRaw(line.left(tab).toString(), line.mid(tab + 1).toString());
+    if (liveCount_ == before)
+        ++unreadLines_; // a key given again: the later value wins, as it always did
 }
 
 bool FileClass::OpenFile(const QString &path, QString *error) {
@@ -57,6 +63,7 @@ bool FileClass::OpenFile(const QString &path, QString *error) {
     pairs_.clear();
     index_.clear();
     liveCount_ = 0;
+    unreadLines_ = 0;
     theFile.clear();
     Saved = false;
 

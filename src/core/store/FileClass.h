@@ -152,6 +152,18 @@ public:
     // problem. For files that carry no check of their own: a file cut short
     // or a count changed shows here.
     bool familyMatchesCount(const QString &key, QString *problem) const;
+    // Whether the family under key is whole as a writer leaves it: its count
+    // is present and a whole number (-1 for none), every element 0 to it has
+    // a value under its element key followed by each of suffixes, and the
+    // store holds no other key that starts with key and "(". False with the
+    // reason in problem. For files that carry no check of their own: a file
+    // cut short, or changed in a count, an element key or a line end, shows
+    // here.
+    bool familyIsWhole(const QString &key, const QStringList &suffixes, QString *problem) const;
+    // The lines of the text the store was made from that gave it no pair of
+    // their own: lines that are neither empty nor one key, TAB and value, and
+    // lines that give a key again. A text that a store wrote has none.
+    qsizetype unreadLines() const { return unreadLines_; }
     // The stored upper bound of a family about to be replaced (absent when
     // there is none), never beyond the number of values in the store.
     qint32 replacedUpperBound(const QString &countKey, qint32 absent) const {
@@ -226,5 +238,6 @@ private:
     QList<Pair> pairs_;
     QHash<QString, qsizetype> index_; // case-folded key -> position in pairs_
     int liveCount_ = 0;
+    qsizetype unreadLines_ = 0;
     JournalLink journal_;
 };

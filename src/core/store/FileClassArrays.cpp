@@ -74,6 +74,75 @@ bool FileClass::checkedUpperBound(const QString &key, qint32 &upperBound, qint32
     return true;
 }
 
+bool FileClass::familyIsWhole(const QString &key, const QStringList &suffixes, QString *problem) const {
+    const auto refuse = [problem](const QString &reason) {
+        if (problem)
+            *problem = reason;
+        return false;
+    };
+    Q_ASSERT(!suffixes.isEmpty() && suffixes.size() < 32);
+    const QString count = countKey(key);
+    const QString *stored = rawValue(count);
+    if (!stored)
+        return refuse(QStringLiteral("\"%1\" is missing.").arg(count));
+    // Only what the writer writes: an optional minus and digits.
+    const QStringView digits = QStringView(*stored).sliced(stored->startsWith(u'-') ? 1 : 0);
+    const bool whole =
+        !digits.isEmpty() && digits.size() <= 10 &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    const qint64 upperBound = whole ? stored->toLongLong() : -2;
+    if (upperBound < -1)
+        return refuse(QStringLiteral("\"%1\" holds \"%2\", which is not a number of elements.")
+                          .arg(count, stored->left(40)));
+    const qint64 expected = (upperBound + 1) * suffixes.size();
+    if (expected > liveCount_)
+        return refuse(QStringLiteral("\"%1\" says there are %2 elements, but the file cannot hold them.")
+                          .arg(count)
+                          .arg(upperBound + 1));
+
+    // Which values of each element are present, one bit per suffix.
+    QList<quint32> present(upperBound + 1, 0);
+    const QString element = key + u'(';
+    for (const Pair &p : pairs_) {
+        if (!p.live || !p.key.startsWith(element, Qt::CaseInsensitive))
+            continue;
+        const QStringView rest = QStringView(p.key).sliced(element.size());
+        qsizetype i = 0;
+        qint64 index = 0;
+        while (i < rest.size() && i < 10 && rest.at(i).isDigit() && rest.at(i).unicode() < 128)
+            index = index * 10 + (rest.at(i++).unicode() - '0');
+        // The index as the writer writes it: digits without a leading zero.
+        const bool written = i > 0 && i < rest.size() && rest.at(i) == u')' && (i == 1 || rest.at(0) != u'0');
+        qsizetype suffix = -1;
+        if (written && index <= upperBound) {
+            const QStringView tail = rest.sliced(i + 1);
+            for (qsizetype k = 0; k < suffixes.size() && suffix < 0; ++k)
+                if (tail.compare(suffixes.at(k), Qt::CaseInsensitive) == 0)
+                    suffix = k;
+        }
+        if (suffix < 0)
+            return refuse(QStringLiteral("The file holds \"%1\", which is no value of the %2 elements that "
+                                         "\"%3\" gives.")
+                              .arg(p.key.left(80))
+                              .arg(upperBound + 1)
+                              .arg(count));
+        present[index] |= quint32(1) << suffix;
+    }
+    const quint32 all = (quint32(1) << suffixes.size()) - 1;
+    for (qint64 index = 0; index <= upperBound; ++index) {
+        if (present.at(index) == all)
+            continue;
+        qsizetype k = 0;
+        while (present.at(index) & (quint32(1) << k))
+            ++k;
+        return refuse(QStringLiteral("\"%1\" says there are %2 elements, but \"%3\" is missing.")
+                          .arg(count)
+                          .arg(upperBound + 1)
+                          .arg(elementKey(key, index) + suffixes.at(k)));
+    }
+    return true;
+}
+
 bool FileClass::familyMatchesCount(const QString &key, QString *problem) const {
     const QString count = countKey(key);
     const QString *stored = rawValue(count);

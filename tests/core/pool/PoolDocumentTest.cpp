@@ -28,6 +28,22 @@ void writePlain(const QString &path, const FileClass &store, const char *lineEnd
     file.write(text.toUtf8());
 }
 
+// What every pool file holds besides its settings: its team list (69 teams,
+// element 0 none) and its entries (The Results alone).
+void addListsOfAPool(FileClass &store) {
+    QList<TeamClass> teams(1);
+    for (int i = 1; i <= 68; ++i) {
+        TeamClass team;
+        team.ID = i;
+        team.name = QStringLiteral("Team %1").arg(i);
+        teams.append(team);
+    }
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
+    EntryClass results;
+    results.name = QStringLiteral("The Results");
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), {results});
+}
+
 class PoolDocumentTest : public ::testing::Test {
 protected:
     // A test that stops early leaves no hook over its dead locals behind.
@@ -168,11 +184,14 @@ TEST_F(PoolDocumentTest, PlainTextPoolsAreAcceptedByTheirApplicationName) {
                         QStringLiteral("http://x/TournamentResults/Men2014.txt"));
         store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.2"));
         store.SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body {}"));
+        addListsOfAPool(store);
         const QString file = path(QStringLiteral("plain.thl"));
         writePlain(file, store, c.lineEnd);
         PoolDocument doc(prompter);
         const PoolDocument::OpenResult opened = doc.OpenFileData(file);
-        EXPECT_EQ(opened.status == PoolDocument::OpenStatus::Opened, c.accepted) << c.appName << c.lineEnd;
+        EXPECT_EQ(opened.status,
+                  c.accepted ? PoolDocument::OpenStatus::Opened : PoolDocument::OpenStatus::NotAPool)
+            << c.appName << c.lineEnd << ": " << opened.explanation.toStdString();
         if (c.accepted) {
             EXPECT_EQ(doc.store().GetString(QStringLiteral("Results DB Name"), {}),
                       QStringLiteral("Men2014"));
@@ -196,6 +215,7 @@ TEST_F(PoolDocumentTest, AnEarlyVersionOpensWithoutItsFile) {
     store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
     store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("0.0"));
     store.SetInteger(QStringLiteral("Page Panel Value"), 2);
+    addListsOfAPool(store);
     const QString file = path(QStringLiteral("early.thl"));
     writePlain(file, store);
     PoolDocument doc(prompter);
@@ -232,19 +252,27 @@ struct ConversionCase {
     const char *firstFour;
     int playInGame; // index receiving the old play-in pick, 0 for none
     int copiedTeam; // team taking team 65's values, 0 for none
+    // Written without the keys an earlier writer may leave out: its version
+    // under this edition's key, "Playin Game" when off, "Scoring Values".
+    bool sparse = false;
 };
 
 void PrintTo(const ConversionCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-class ConversionTest : public PoolDocumentTest, public ::testing::WithParamInterface<ConversionCase> {};
+class ConversionTest : public PoolDocumentTest, public ::testing::WithParamInterface<ConversionCase> {
+protected:
+    void expectConverted(const ConversionCase &c, const QList<TeamClass> &teams, const FileClass &store,
+                         const std::string &form);
+};
 
 TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
     const ConversionCase &c = GetParam();
     FileClass store;
     store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2010"));
-    store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.0"));
+    if (!c.sparse)
+        store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.0"));
     QList<TeamClass> teams;
     for (int i = 0; i <= 65; ++i) {
         TeamClass t;
@@ -266,12 +294,33 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
         entries.append(entry);
     }
     PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
-    store.SetBoolean(QStringLiteral("Playin Game"), c.playIn);
+    if (c.playIn || !c.sparse)
+        store.SetBoolean(QStringLiteral("Playin Game"), c.playIn);
     if (c.nextSeed)
         store.SetInteger(QStringLiteral("Playin NextSeed"), c.nextSeed);
-    store.SetArrayDouble(QStringLiteral("Scoring Values"), {1, 2, 4, 8, 16, 32, 64});
+    if (!c.sparse)
+        store.SetArrayDouble(QStringLiteral("Scoring Values"), {1, 2, 4, 8, 16, 32, 64});
+    // As an earlier edition wrote it (the container without the check line, or
+    // plain text), and as this program saves it.
+    for (const char *form : {"earlier container", "plain text", "checked container"}) {
+        SCOPED_TRACE(form);
+        expectConverted(c, teams, store, form);
+    }
+}
+
+void ConversionTest::expectConverted(const ConversionCase &c, const QList<TeamClass> &teams,
+                                     const FileClass &store, const std::string &form) {
     const QString file = path(QStringLiteral("old.th9"));
-    ASSERT_TRUE(ThCrypt::EncryptFile(store.WriteDataString(), file, prompter));
+    QFile::remove(file);
+    if (form == "checked container") {
+        ASSERT_TRUE(ThCrypt::EncryptFile(store.WriteDataString(), file, prompter));
+    } else if (form == "plain text") {
+        writePlain(file, store);
+    } else {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(ThCrypt::WriteContainer(&out, store.WriteDataString()));
+    }
 
     PoolDocument doc(prompter);
     ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
@@ -295,21 +344,65 @@ TEST_P(ConversionTest, EarlierPoolIsConvertedToTheCurrentModel) {
     }
     QList<double> basic;
     doc.store().GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
-    EXPECT_EQ(basic, (QList<double>{1, 2, 4, 8, 16, 32, 64}));
+    EXPECT_EQ(basic, (c.sparse ? QList<double>(7, 0.0) : QList<double>{1, 2, 4, 8, 16, 32, 64}));
     // The file itself is not touched until the manager saves, and Save never overwrites it.
     EXPECT_FALSE(doc.canSaveInPlace());
     EXPECT_EQ(doc.suggestedSaveName(), QStringLiteral("old.thl"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConversionTest,
-                         ::testing::Values(ConversionCase{"PlayInOff", false, 20, ",,,", 0, 0},
-                                           ConversionCase{"PlayInSlot20", true, 20, ",20,,", 65, 66},
-                                           ConversionCase{"PlayInDefaultSlot", true, 0, "2,,,", 64, 0},
-                                           ConversionCase{"PlayInSlot60", true, 60, ",,,60", 67, 68},
-                                           ConversionCase{"PlayInSlotOutOfRange", true, 70, "", 0, 0}),
-                         [](const ::testing::TestParamInfo<ConversionCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConversionTest,
+    ::testing::Values(ConversionCase{"PlayInOff", false, 20, ",,,", 0, 0},
+                      ConversionCase{"PlayInSlot20", true, 20, ",20,,", 65, 66},
+                      ConversionCase{"PlayInDefaultSlot", true, 0, "2,,,", 64, 0},
+                      ConversionCase{"PlayInSlot60", true, 60, ",,,60", 67, 68},
+                      ConversionCase{"PlayInSlotOutOfRange", true, 70, "", 0, 0},
+                      ConversionCase{"PlayInKeyAbsent", false, 0, ",,,", 0, 0, true},
+                      ConversionCase{"PlayInOnOtherKeysAbsent", true, 0, "2,,,", 64, 0, true}),
+    [](const ::testing::TestParamInfo<ConversionCase> &info) { return std::string(info.param.name); });
+
+// A 68-team pool of the edition before this one, written without the check
+// line: nothing is converted, every pick stays as stored, don't-count marks too.
+TEST_F(PoolDocumentTest, AnEarlier68TeamPoolIsNotConverted) {
+    FileClass store;
+    store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2013"));
+    QList<TeamClass> teams(1);
+    for (int i = 1; i <= 68; ++i) {
+        teams.append(TeamClass());
+        teams[i].ID = i;
+        teams[i].name = QStringLiteral("Team %1").arg(i);
+    }
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
+    QList<EntryClass> entries;
+    for (int e = 0; e < 3; ++e) {
+        EntryClass entry;
+        entry.ID = e;
+        entry.name = QStringLiteral("Entry %1").arg(e);
+        for (int g = 1; g <= 67; ++g)
+            entry.picksArray[g] = (g == 5 && e == 2 ? -1 : 1) * ((g + e) % 68 + 1);
+        entries.append(entry);
+    }
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
+    const QString file = path(QStringLiteral("earlier68.th9"));
+    for (const bool plain : {false, true}) {
+        QFile::remove(file);
+        if (plain) {
+            writePlain(file, store);
+        } else {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(ThCrypt::WriteContainer(&out, store.WriteDataString()));
+        }
+        PoolDocument doc(prompter);
+        ASSERT_EQ(doc.OpenFileData(file).status, PoolDocument::OpenStatus::Opened)
+            << plain << ": " << doc.explanation().toStdString();
+        ASSERT_EQ(doc.entries().size(), 3);
+        for (int e = 0; e < 3; ++e)
+            EXPECT_EQ(doc.entries()[e].picksArray, entries[e].picksArray) << plain << " entry " << e;
+        EXPECT_EQ(doc.teams()[68].name, QStringLiteral("Team 68"));
+        EXPECT_FALSE(doc.store().HasKey(QStringLiteral("First Four Next Team Indexes"))) << plain;
+    }
+}
 
 TEST_F(PoolDocumentTest, OnlyAPoolReallyOfTheEarlierFormIsConverted) {
     // A current pool with a damaged team list keeps its picks where they are.

@@ -10,9 +10,14 @@
 
 #include <csignal>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
+#include "core/model/EntryClass.h"
+#include "core/model/PoolRecords.h"
+#include "core/model/TeamClass.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
@@ -43,8 +48,114 @@ struct Damage {
     QByteArray bytes;
 };
 
+QByteArray earlierContainer(const QString &text) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(ThCrypt::WriteContainer(&buffer, text));
+    return buffer.data();
+}
+
+// A small pool of an earlier edition, before the First Four: 65 teams, 64
+// picks an entry, the old play-in game in use. Laid out as a pool saved more
+// than once: its settings, its teams, and its entries last.
+QString earlierPoolText() {
+    FileClass store;
+    store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2010"));
+    store.SetString(QStringLiteral("Pool Title"), QStringLiteral("Office"));
+    store.SetInteger(QStringLiteral("Tiebreaker"), 1);
+    store.SetBoolean(QStringLiteral("Playin Game"), true);
+    store.SetInteger(QStringLiteral("Playin NextSeed"), 20);
+    store.SetArrayDouble(QStringLiteral("Scoring Values"), {1, 2, 4, 8, 16, 32, 64});
+    QList<TeamClass> teams(1);
+    for (int i = 1; i <= 65; ++i) {
+        TeamClass team;
+        team.ID = i;
+        team.name = QStringLiteral("T%1").arg(i);
+        team.seed = (i - 1) % 16 + 1;
+        teams.append(team);
+    }
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
+    QList<EntryClass> entries;
+    for (int e = 0; e <= 3; ++e) {
+        EntryClass entry(64);
+        entry.ID = e;
+        entry.name = e == 0 ? QStringLiteral("The Results") : QStringLiteral("E%1").arg(e);
+        entry.paid = e == 2;
+        for (int g = 1; g <= (e == 0 ? 20 : 64); ++g)
+            entry.picksArray[g] = (g * 5 + e) % 65 + 1;
+        if (e == 3)
+            entry.base = QStringList{QString(), QStringLiteral("2"), QStringLiteral("--")};
+        entries.append(entry);
+    }
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
+    return store.WriteDataString();
+}
+
+// A plain-text pool of the current field with two entries (CR LF line ends).
+QString plainTextPool(Prompter &prompter) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    for (int e = 1; e <= 2; ++e) {
+        const int index = doc.AddEntry(QStringLiteral("Entry %1").arg(e));
+        for (int g = 1; g <= 32; ++g)
+            doc.SetPick(index, g, 2 * g - e % 2);
+    }
+    doc.SetPick(0, 1, 1);
+    FileClass store;
+    store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2014"));
+    store.SetString(QStringLiteral("Tallyhouse 2014 Version"), QStringLiteral("1.0"));
+    PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), doc.teams());
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), doc.entries());
+    return store.WriteDataString().replace(u'\r', QStringLiteral("\r\n"));
+}
+
+// All that an opened pool holds, as text: its store with its entries, teams
+// and region names as loaded (converted, for an earlier pool).
+QString openedPool(const PoolDocument &doc) {
+    FileClass all = doc.store();
+    PoolRecords::Set_TH_Array_Entry(all, QStringLiteral("Pool Entries"), doc.entries());
+    PoolRecords::Set_TH_Array_Team(all, QStringLiteral("Pool Teams"), doc.teams());
+    all.SetArrayString(QStringLiteral("Region Names"), doc.regionNames());
+    return all.WriteDataString();
+}
+
+// A file without the check line: an earlier container or plain text.
+struct UncheckedForm {
+    const char *name;
+    QByteArray bytes;
+    qsizetype textStart; // where the key/value text starts in the file
+};
+
+// Its key/value text (ASCII here, so its bytes stand where they stand in the file).
+QByteArray plainText(const UncheckedForm &form) {
+    return form.textStart ? ThCrypt::ReadContainerBytes(form.bytes).text.toLatin1() : form.bytes;
+}
+
+// The lines of that text, by their bytes in the file: where each starts, its
+// tab and its CR.
+struct FileLine {
+    qsizetype start = 0;
+    qsizetype tab = -1;
+    qsizetype cr = 0;
+    QByteArray key;
+};
+
+std::vector<FileLine> fileLines(const UncheckedForm &form) {
+    const QByteArray text = plainText(form);
+    std::vector<FileLine> lines;
+    qsizetype start = 0;
+    for (qsizetype cr = text.indexOf('\r'); cr >= 0; cr = text.indexOf('\r', start)) {
+        const qsizetype tab = text.indexOf('\t', start);
+        const qsizetype keyEnd = tab >= 0 && tab < cr ? tab : cr;
+        lines.push_back({form.textStart + start, form.textStart + keyEnd, form.textStart + cr,
+                         text.mid(start, keyEnd - start)});
+        start = cr + 1 < text.size() && text.at(cr + 1) == '\n' ? cr + 2 : cr + 1;
+    }
+    return lines;
+}
+
 class PoolFileIntegrityTest : public ::testing::Test {
-protected:
+public:
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A saved pool of 20 entries, each with a whole bracket of picks.
@@ -74,6 +185,39 @@ protected:
         EXPECT_TRUE(doc.filePath().isEmpty()) << damage.what;
         EXPECT_FALSE(doc.canSaveInPlace()) << damage.what;
         EXPECT_EQ(readBytes(file), damage.bytes) << damage.what;
+    }
+
+    // The small earlier pool as its edition wrote it, and the plain-text pool.
+    std::vector<UncheckedForm> forms() {
+        return {{"earlier container", earlierContainer(earlierPoolText()), ThCrypt::kPrefixLength},
+                {"plain text", plainTextPool(prompter).toUtf8(), 0}};
+    }
+
+    // Opens each damaged copy of a whole file: each must be refused with its
+    // message and left as it is, or open exactly as the whole file does.
+    // Returns the copies that did neither.
+    QStringList openedChanged(const UncheckedForm &form, const std::vector<Damage> &damages) {
+        const QString file = path(QStringLiteral("Unchecked.th9"));
+        writeBytes(file, form.bytes);
+        PoolDocument whole(prompter);
+        const PoolDocument::OpenResult opened = whole.OpenFileData(file);
+        if (!opened.opened())
+            return {QStringLiteral("the whole file: ") + opened.explanation};
+        const QString expected = openedPool(whole);
+        QStringList changed;
+        for (const Damage &damage : damages) {
+            writeBytes(file, damage.bytes);
+            PoolDocument doc(prompter);
+            const PoolDocument::OpenResult result = doc.OpenFileData(file);
+            if (result.opened() ? openedPool(doc) != expected
+                                : result.message.isEmpty() || !doc.filePath().isEmpty() ||
+                                      readBytes(file) != damage.bytes)
+                changed.append(QString::fromStdString(damage.what) +
+                               (result.opened()
+                                    ? QStringLiteral(" opened with %1 entries").arg(doc.entries().size())
+                                    : QStringLiteral(" refused without its message")));
+        }
+        return changed;
     }
 
     QTemporaryDir dir;
@@ -258,6 +402,151 @@ TEST_F(PoolFileIntegrityTest, AnEarlierPoolFileOpensOnlyWhenItsCountsHold) {
         EXPECT_EQ(doc.entries().size(), 21) << form;
         for (const Case &c : refused)
             expectRefused({std::string(form) + ", " + c.what, write(c.text)});
+    }
+}
+
+// Whole pools that earlier editions wrote, and plain-text pools, open with
+// what they hold: the smallest pool an edition writes too.
+TEST_F(PoolFileIntegrityTest, WholeEarlierAndPlainTextPoolsOpen) {
+    const auto pool = [](int teamUpperBound, qint32 entryUpperBound, bool keptCheck = false) {
+        FileClass store;
+        store.SetString(QStringLiteral("Application Name"), QStringLiteral("Tallyhouse 2012"));
+        // An earlier edition that saved a file of this one kept its check
+        // line as a setting, in no particular place.
+        if (keptCheck)
+            store.SetString(QLatin1String(ThCrypt::kCheckKey), QStringLiteral("120 0badc0de"));
+        QList<TeamClass> teams(1);
+        for (int i = 1; i <= teamUpperBound; ++i) {
+            teams.append(TeamClass());
+            teams[i].ID = i;
+        }
+        PoolRecords::Set_TH_Array_Team(store, QStringLiteral("Pool Teams"), teams);
+        QList<EntryClass> entries;
+        for (int e = 0; e <= entryUpperBound; ++e)
+            entries.append(EntryClass(teamUpperBound == 65 ? 64 : 67));
+        PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), entries);
+        return store;
+    };
+    struct Case {
+        const char *what;
+        FileClass store;
+        qsizetype entries;
+    };
+    std::vector<Case> cases{{"The Results alone, 65 teams", pool(65, 0), 1},
+                            {"The Results alone, 68 teams", pool(68, 0), 1},
+                            {"no entry at all", pool(68, -1), 1},
+                            {"an empty record", pool(68, 1), 2},
+                            {"a check line kept as a setting", pool(68, 0, true), 1},
+                            {"a small pool", FileClass(earlierPoolText(), nullptr), 4}};
+    cases[3].store.SetString(QStringLiteral("Pool Entries(1) Data"), QString());
+    for (const Case &c : cases) {
+        const QString text = c.store.WriteDataString();
+        for (const QByteArray &bytes : {earlierContainer(text), text.toUtf8()}) {
+            const QString file = path(QStringLiteral("Whole.th9"));
+            writeBytes(file, bytes);
+            PoolDocument doc(prompter);
+            const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+            ASSERT_TRUE(opened.opened()) << c.what << ": " << opened.explanation.toStdString();
+            EXPECT_EQ(doc.entries().size(), c.entries) << c.what;
+            EXPECT_EQ(doc.teams().size(), 69) << c.what;
+            EXPECT_EQ(readBytes(file), bytes) << c.what;
+        }
+    }
+}
+
+// A file without the check line cut short is refused, or, cut where nothing
+// is lost (between the last CR and LF), opens as the whole file does. Cut
+// after every line (and between its CR and LF), at every byte of the first
+// line (the container's header too) and of the last line, and at 200 bytes
+// drawn with a fixed seed.
+void expectEveryKindOfCutRefused(PoolFileIntegrityTest &test, const UncheckedForm &form) {
+    const std::vector<FileLine> lines = fileLines(form);
+    ASSERT_GT(lines.size(), std::size_t(300)) << form.name;
+    std::set<qsizetype> cuts;
+    for (const FileLine &line : lines)
+        cuts.insert({line.start, line.cr + 1});
+    for (qsizetype cut = 0; cut <= lines.front().cr; ++cut)
+        cuts.insert(cut);
+    for (qsizetype cut = lines.back().start; cut < form.bytes.size(); ++cut)
+        cuts.insert(cut);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<qsizetype> anywhere(0, form.bytes.size() - 1);
+    for (int k = 0; k < 200; ++k)
+        cuts.insert(anywhere(rng));
+    std::vector<Damage> damages;
+    for (qsizetype cut : cuts)
+        if (cut < form.bytes.size())
+            damages.push_back({"cut at " + std::to_string(cut), form.bytes.left(cut)});
+    const QStringList changed = test.openedChanged(form, damages);
+    EXPECT_TRUE(changed.isEmpty()) << form.name << ": " << changed.size() << " of " << damages.size() << ", "
+                                   << changed.mid(0, 10).join(", ").toStdString();
+}
+
+TEST_F(PoolFileIntegrityTest, ACutEarlierContainerIsRefusedOrOpensWhole) {
+    expectEveryKindOfCutRefused(*this, forms().at(0));
+}
+
+TEST_F(PoolFileIntegrityTest, ACutPlainTextPoolIsRefusedOrOpensWhole) {
+    expectEveryKindOfCutRefused(*this, forms().at(1));
+}
+
+// A changed line end, tab, record separator or flag, or a changed count or
+// key of the lists, is refused in a file without the check line, or changes
+// nothing the pool holds (a letter's case). A changed letter or digit inside
+// a value cannot be seen in such a file.
+TEST_F(PoolFileIntegrityTest, AChangedLayoutOfAnEarlierOrPlainTextPoolIsRefused) {
+    for (const UncheckedForm &form : forms()) {
+        std::vector<std::pair<qsizetype, int>> flips; // byte, bit
+        const auto everyBit = [&flips](qsizetype at) {
+            for (int bit = 0; bit < 8; ++bit)
+                flips.push_back({at, bit});
+        };
+        const std::vector<FileLine> lines = fileLines(form);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const FileLine &line = lines[i];
+            // A spread of line ends and tabs, one bit each.
+            if (i % 16 == 0)
+                flips.push_back({line.cr, int(i / 16 % 8)});
+            if (i % 16 == 8)
+                flips.push_back({line.tab, int(i / 16 % 8)});
+            // The count of each list: one bit of each byte of its key, every
+            // bit of its value, tab and line end.
+            if (line.key.startsWith("Pool ") && line.key.endsWith(" NElements")) {
+                for (qsizetype at = line.start; at < line.tab; ++at)
+                    flips.push_back({at, int(at % 8)});
+                for (qsizetype at = line.tab; at <= line.cr; ++at)
+                    everyBit(at);
+            }
+            // The keys of a value of the first and of the last team, and of
+            // the first and last entries: one bit of each byte.
+            const bool edge = line.key == "Pool Teams(0) Abbr" || line.key == "Pool Teams(65) Seed" ||
+                              line.key == "Pool Teams(68) Seed" || line.key == "Pool Entries(0) Data" ||
+                              (i + 1 == lines.size() && line.key.startsWith("Pool Entries("));
+            for (qsizetype at = line.start; edge && at < line.tab; ++at)
+                flips.push_back({at, int(at % 8)});
+        }
+        // The last entry's record: one bit of a spread of its separators,
+        // every bit of its first flag and one of each byte of the others.
+        const FileLine &last = lines.back();
+        const QByteArray record = plainText(form).mid(last.tab + 1 - form.textStart, last.cr - last.tab - 1);
+        qsizetype part = 0;
+        for (qsizetype k = 0; k < record.size(); ++k) {
+            const qsizetype at = last.tab + 1 + k;
+            if (record.at(k) == 31 && part++ % 4 == 0)
+                flips.push_back({at, int(part / 4 % 8)});
+            else if (part == 9)
+                everyBit(at);
+            else if (part == 10 || part == 11)
+                flips.push_back({at, int(k % 8)});
+        }
+        ASSERT_GT(flips.size(), std::size_t(200)) << form.name;
+        std::vector<Damage> damages;
+        for (const auto &[at, bit] : flips)
+            damages.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(at),
+                               flipped(form.bytes, at, bit)});
+        const QStringList changed = openedChanged(form, damages);
+        EXPECT_TRUE(changed.isEmpty()) << form.name << ": " << changed.size() << " of " << damages.size()
+                                       << ", " << changed.mid(0, 10).join("; ").toStdString();
     }
 }
 

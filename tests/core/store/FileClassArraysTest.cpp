@@ -96,6 +96,42 @@ TEST(FileClassArrays, AbsurdCountsAreRefusedAndLeaveTheArray) {
     EXPECT_EQ(fc.GetInteger("A NElements", 0), -1);
 }
 
+// A family as its writer leaves it, and the ways a changed file breaks one.
+TEST(FileClassArrays, AWholeFamilyHoldsExactlyItsElements) {
+    const QString whole =
+        QStringLiteral("T NElements\t1\rT(0) A\ta\rT(0) B\tb\rT(1) A\tc\rT(1) B\td\rT Other\tx\r");
+    const auto edited = [&whole](const char *from, const char *to) {
+        return QString(whole).replace(QLatin1String(from), QLatin1String(to));
+    };
+    struct Case {
+        const char *what;
+        QString text;
+        const char *problem; // empty: whole
+    };
+    const Case cases[] = {
+        {"whole", whole, ""},
+        {"empty", QStringLiteral("T NElements\t-1\rT Other\tx\r"), ""},
+        {"keys in another letter case", edited("T(1) B", "t(1) b"), ""},
+        {"no count", edited("T NElements\t1\r", ""), "\"T NElements\" is missing."},
+        {"nothing of it", QStringLiteral("T Other\tx\r"), "\"T NElements\" is missing."},
+        {"count not a number", edited("\t1\r", "\t1x\r"), "not a number of elements"},
+        {"count below -1", edited("\t1\r", "\t-2\r"), "not a number of elements"},
+        {"absurd count", edited("\t1\r", "\t2147483647\r"), "cannot hold them"},
+        {"count too high", edited("\t1\r", "\t2\r"), "\"T(2) A\" is missing."},
+        {"count too low", edited("\t1\r", "\t0\r"), "The file holds \"T(1) A\""},
+        {"a value missing", edited("T(1) B\td\r", ""), "\"T(1) B\" is missing."},
+        {"a value renamed", edited("T(1) B", "T(1) C"), "The file holds \"T(1) C\""},
+        {"an index written otherwise", edited("T(1) B", "T(01) B"), "The file holds \"T(01) B\""},
+        {"an index that is no number", edited("T(1) B", "T(l) B"), "The file holds \"T(l) B\""},
+    };
+    for (const Case &c : cases) {
+        const FileClass fc(c.text, nullptr);
+        QString problem;
+        EXPECT_EQ(fc.familyIsWhole("T", {" A", " B"}, &problem), !*c.problem) << c.what;
+        EXPECT_TRUE(problem.contains(QLatin1String(c.problem))) << c.what << ": " << problem.toStdString();
+    }
+}
+
 TEST(FileClassListBox, StoredFormOfRowsCellsAndSelection) {
     ListBoxModel lb;
     lb.columnCount = 3;

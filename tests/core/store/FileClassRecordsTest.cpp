@@ -116,6 +116,43 @@ TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing) {
     }
 }
 
+// Where the writer puts a number or a flag, anything else is damage: it is
+// reported, and read as it always was.
+TEST(FileClassEntries, GarbledNumbersAndFlagsAreReported) {
+    const EntryClass e = sampleEntry(4);
+    FileClass fc;
+    PoolRecords::Set_TH_Entry(fc, "E", e);
+    const QStringList written = fc.GetString("E Data", "").split(kSep);
+    struct Case {
+        int part; // from 0
+        const char *text;
+        bool reported;
+        qint32 pick1; // game 1 as read
+    };
+    const Case cases[] = {
+        {0, "4x", true, e.picksArray[1]},
+        {0, "", true, e.picksArray[1]},
+        {9, "trve", true, e.picksArray[1]},
+        {9, "TRUE", false, e.picksArray[1]},
+        {12, "1s", true, 1},
+        {12, " 7", true, 7},
+        {12, "-7", false, -7},
+        {12, "+7", true, 7},
+        {79, "3a", true, e.picksArray[1]},
+        {1, "12", false, e.picksArray[1]}, // a name is text
+    };
+    for (const Case &c : cases) {
+        QStringList parts = written;
+        parts[c.part] = QString::fromLatin1(c.text);
+        fc.SetString("E Data", parts.join(kSep));
+        QString problem;
+        const EntryClass read = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem);
+        EXPECT_EQ(!problem.isEmpty(), c.reported) << c.part << " " << c.text << ": " << problem.toStdString();
+        EXPECT_EQ(read.picksArray[1], c.pick1) << c.part << " " << c.text;
+        EXPECT_EQ(read.picksArray[67], e.picksArray[67]) << c.part << " " << c.text;
+    }
+}
+
 TEST(FileClassEntries, SeparatorInsideATextDoesNotShiftTheRecord) {
     EntryClass e = sampleEntry(2);
     e.name = QStringLiteral("Ann") + kSep + QStringLiteral("Lee");
@@ -234,9 +271,21 @@ TEST(FileClassTeams, ArraysOfSixtyNineTeams) {
     PoolRecords::Set_TH_Array_Team(fc, "Pool Teams", teams.mid(0, 3));
     EXPECT_EQ(fc.Count(), 1 + 3 * 6);
     QList<TeamClass> back;
-    ASSERT_TRUE(PoolRecords::Get_TH_Array_Team(fc, "Pool Teams", back));
+    QString problem;
+    ASSERT_TRUE(PoolRecords::Get_TH_Array_Team(fc, "Pool Teams", back, &problem));
     ASSERT_EQ(back.size(), 3);
     EXPECT_EQ(back.at(2).name, "Team 2");
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+
+    // A seed or ID that is no number is reported; names are text.
+    for (const char *key : {"Pool Teams(2) Seed", "Pool Teams(1) ID"}) {
+        FileClass garbled = fc;
+        garbled.SetString("Pool Teams(0) Name", "12x");
+        garbled.SetString(key, "1q");
+        ASSERT_TRUE(PoolRecords::Get_TH_Array_Team(garbled, "Pool Teams", back, &problem));
+        EXPECT_TRUE(problem.contains(key)) << problem.toStdString();
+        problem.clear();
+    }
 }
 
 ReportClass sampleReport(int i, int columns) {

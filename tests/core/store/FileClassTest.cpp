@@ -25,16 +25,19 @@ TEST(FileClassText, LinesNeedExactlyOneTab) {
     EXPECT_EQ(fc.GetString("c", "x"), "");  // present and empty
     EXPECT_EQ(fc.GetString("d", "x"), "4"); // last line without CR
     EXPECT_FALSE(fc.HasKey("b"));
+    EXPECT_EQ(fc.unreadLines(), 2); // no tab, two tabs
 }
 
 TEST(FileClassText, EmptyTextAndEmptyStore) {
     EXPECT_EQ(fromText(QString()).Count(), 0);
+    EXPECT_EQ(fromText(QStringLiteral("\r\ra\t1\r\r")).unreadLines(), 0); // empty lines are no damage
     EXPECT_EQ(FileClass().WriteDataString(), QString());
 }
 
 TEST(FileClassText, KeysIgnoreLetterCaseAndLaterLineWins) {
     FileClass fc = fromText(QStringLiteral("Pool Title\tfirst\rPOOL TITLE\tsecond\r"));
     EXPECT_EQ(fc.Count(), 1);
+    EXPECT_EQ(fc.unreadLines(), 1); // a key given again
     EXPECT_EQ(fc.GetString("pool title", ""), "second");
     fc.SetString("pOOL tITLE", "third");
     EXPECT_EQ(fc.WriteDataString(), QStringLiteral("Pool Title\tthird\r")); // first spelling kept
