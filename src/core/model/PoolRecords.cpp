@@ -247,4 +247,18 @@ void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamCla
     }
 }
 
+bool wholeWithoutCheckLine(const QString &text, const FileClass &store, const QString &teamsKey,
+                           const QString &entriesKey, QString *problem) {
+    if (!text.endsWith(QChar(13))) {
+        *problem = QStringLiteral("Its last line has no line end.");
+        return false;
+    }
+    if (store.unreadLines() > 0) {
+        *problem = QStringLiteral("It holds lines that are not one setting and its value (%1 of them).")
+                       .arg(store.unreadLines());
+        return false;
+    }
+    return teamFamilyIsWhole(store, teamsKey, problem) && entryFamilyIsWhole(store, entriesKey, problem);
+}
+
 } // namespace PoolRecords

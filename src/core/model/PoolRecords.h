@@ -46,4 +46,14 @@ void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamCla
 bool entryFamilyIsWhole(const FileClass &store, const QString &key, QString *problem);
 bool teamFamilyIsWhole(const FileClass &store, const QString &key, QString *problem);
 
+// What a pool file without the check line (an earlier edition's, or plain
+// text) must show to be read: its writer ended every line, the last one too,
+// and wrote nothing but one key and value a line, each key once; and every
+// pool it wrote holds its team list and its entries, each list with its count
+// and exactly the elements that the count gives. A file cut short, or changed
+// in a line end, a count or a key of the lists, fails here. text is the file's
+// text as the store was read from it; false with the reason in problem.
+bool wholeWithoutCheckLine(const QString &text, const FileClass &store, const QString &teamsKey,
+                           const QString &entriesKey, QString *problem);
+
 } // namespace PoolRecords

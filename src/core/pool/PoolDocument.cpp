@@ -48,27 +48,6 @@ QString textResource(const QString &name) {
     return Resources::text(name);
 }
 
-// What a file without the check line must show to be opened: a file of an
-// earlier edition or a plain-text pool is checked as far as its form allows.
-// Its writer ended every line, the last one too, and wrote nothing but one
-// key and value a line, each key once; and every pool it wrote holds its team
-// list and its entries, each list with its count and exactly the elements
-// that the count gives. A file cut short, or changed in a line end, a count
-// or a key of the lists, fails here.
-bool wholeWithoutCheckLine(const QString &text, const FileClass &store, QString *problem) {
-    if (!text.endsWith(QChar(13))) {
-        *problem = QStringLiteral("Its last line has no line end.");
-        return false;
-    }
-    if (store.unreadLines() > 0) {
-        *problem = QStringLiteral("It holds lines that are not one setting and its value (%1 of them).")
-                       .arg(store.unreadLines());
-        return false;
-    }
-    return PoolRecords::teamFamilyIsWhole(store, kPoolTeams, problem) &&
-           PoolRecords::entryFamilyIsWhole(store, kPoolEntries, problem);
-}
-
 QString cutOrChanged(const QString &problem) {
     return problem +
            QStringLiteral(" The file was cut short or changed. It was not opened, and it has not been "
@@ -178,7 +157,8 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     // A file without the check line (an earlier edition, or plain text) is
     // opened only when it is whole as far as it can tell.
     QString problem;
-    if (!read.checked && !wholeWithoutCheckLine(text, store_, &problem))
+    if (!read.checked &&
+        !PoolRecords::wholeWithoutCheckLine(text, store_, kPoolTeams, kPoolEntries, &problem))
         return damaged(problem);
     // A plain text pool takes the default report definitions and style
     // sheets; only once it is known to be a whole pool, as the defaults take

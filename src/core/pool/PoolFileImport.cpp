@@ -42,12 +42,27 @@ Staged Import_File(const QString &path, int teamCount, const ImportControl &cont
     text.remove(u'\n');
     FileClass store(text, nullptr);
     control.report(1, 3);
-    // A file without the check line must at least hold the lists its counts promise.
+    // A file without the check line must at least hold the lists its counts
+    // promise. A pool (or bracket export) of this program must be whole as far
+    // as its form can tell: one cut before its entry count would otherwise
+    // read as a pool of no entries.
     if (!read.checked) {
-        for (const QString &family : {QStringLiteral("Pool Entries"), QStringLiteral("Pool Teams")}) {
-            if (!store.familyMatchesCount(family, &staged.problem))
+        const bool pool =
+            store.GetString(QStringLiteral("Application Name"), QString())
+                .contains(QLatin1String("Tallyhouse"), Qt::CaseInsensitive) ||
+            !store.GetString(FileClass::countKey(QStringLiteral("Pool Entries")), QString()).isEmpty();
+        if (pool) {
+            if (!text.endsWith(QChar(13)))
+                staged.problem = QStringLiteral("Its last line has no line end.");
+            else if (store.unreadLines() > 0)
+                staged.problem = QStringLiteral("It holds lines that are not one setting and its value.");
+            else
+                PoolRecords::entryFamilyIsWhole(store, QStringLiteral("Pool Entries"), &staged.problem);
+            if (!staged.problem.isEmpty())
                 return staged;
         }
+        if (!store.familyMatchesCount(QStringLiteral("Pool Teams"), &staged.problem))
+            return staged;
     }
 
     QList<TeamClass> teams;

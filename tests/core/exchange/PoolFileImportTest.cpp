@@ -187,7 +187,15 @@ TEST_F(PoolFileImportTest, FilesThatAreNotPoolsChangeNothing) {
                                                "Ann\r"));
     const QByteArray header = QByteArray(ThCrypt::kHeader) + QByteArray("\x01\x00\x80", 3);
     ASSERT_TRUE(writeFile(path("broken.thl"), header + QByteArray("\xff\xfe\xfd", 3)));
-    for (const char *name : {"missing.thl", "odd.thl", "damaged.thl"}) {
+    // This program's pool as plain text, cut where its entries begin: without
+    // the check line only the missing entry list tells it from a pool of none.
+    FileClass whole = other->store();
+    PoolRecords::Set_TH_Array_Entry(whole, QStringLiteral("Pool Entries"), other->entries());
+    const QString text = whole.WriteDataString();
+    const qsizetype entriesAt = text.indexOf(QStringLiteral("\rPool Entries"));
+    ASSERT_GT(entriesAt, 0);
+    ASSERT_TRUE(writeFile(path("cut.thl"), text.left(entriesAt + 1).toUtf8()));
+    for (const char *name : {"missing.thl", "odd.thl", "damaged.thl", "cut.thl"}) {
         const EntryImports::Report report = import(path(QLatin1String(name)));
         EXPECT_EQ(report.message,
                   "Problem occured with import. Be sure this is a 2004 or newer Tallyhouse file.")
