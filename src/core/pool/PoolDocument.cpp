@@ -103,6 +103,7 @@ QString PoolDocument::notCompatibleMessage(const QString &path) {
 PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     message_.clear();
     explanation_.clear();
+    touched();
     store_ = FileClass();
     OpenResult result;
 
@@ -206,6 +207,7 @@ QString PoolDocument::windowTitle() const {
 }
 
 void PoolDocument::GetDefaultPreferences() {
+    touched();
     const ReadDefaults &read = readDefaults();
     const FileClass &defaults = read.store;
     reports_ = read.reports;
@@ -316,6 +318,7 @@ bool PoolDocument::InitializeAndLoadControls() {
 // ---------------------------------------------------------------- new pool
 
 void PoolDocument::OpenNewFile(const QString &teamsText) {
+    touched();
     teams_ = {TeamClass()};
     QString problem;
     if (!PoolTeamsText::importPoolTeams(teamsText, store_, teams_, regionNames_,
@@ -409,6 +412,7 @@ void PoolDocument::SetSaved(bool saved) {
 // ---------------------------------------------------------------- changes
 
 void PoolDocument::changed(Stale stale) {
+    touched();
     if (stale == Stale::Scores) {
         // Counts of places made with other results, picks or scoring are no
         // figures for the pool as it now is.
@@ -454,6 +458,7 @@ const EntryClass *PoolDocument::entry(int index) const {
 
 void PoolDocument::entryListChanged() {
     // Scores, standings and the possibilities all depend on which entries there are.
+    touched();
     forgetPossibilities();
     scoresStale_ = true;
     reportsStale_ = true;
@@ -964,6 +969,7 @@ void PoolDocument::FixFillToResults() {
 }
 
 void PoolDocument::ReAssignIDs() {
+    touched();
     TallyhouseGlobals::ReAssignIDs(entries_, store_);
 }
 
@@ -972,6 +978,7 @@ void PoolDocument::ReAssignIDs() {
 void PoolDocument::setSetting(const QString &key, const QString &value) {
     if (store_.HasKey(key) && store_.GetString(key, QString()) == value)
         return;
+    touched();
     store_.SetString(key, value);
     SetSaved(false);
 }
@@ -979,6 +986,7 @@ void PoolDocument::setSetting(const QString &key, const QString &value) {
 void PoolDocument::removeSetting(const QString &key) {
     if (!store_.HasKey(key))
         return;
+    touched();
     store_.DeletePref(key);
     SetSaved(false);
 }
@@ -986,6 +994,7 @@ void PoolDocument::removeSetting(const QString &key) {
 // ---------------------------------------------------------------- report set, report texts and templates
 
 void PoolDocument::setReports(const QList<ReportClass> &reports) {
+    touched();
     reports_ = reports;
     reportsLoaded_ = true;
     SetSaved(false);
@@ -996,6 +1005,7 @@ void PoolDocument::keepReports(const QList<ReportClass> &reports) {
 }
 
 void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) {
+    touched();
     PoolSettings::editfieldReport.set(store_, reportIndex, text);
     SetSaved(false);
 }
@@ -1005,6 +1015,7 @@ void PoolDocument::deleteCustomReportText(qint32 reportIndex) {
 }
 
 void PoolDocument::setTemplateText(const QString &templateName, const QString &text) {
+    touched();
     store_.SetString(templateName, text);
     SetSaved(false);
 }
@@ -1050,5 +1061,6 @@ void PoolDocument::replaceEntriesAt(QList<QPair<int, EntryClass>> changed) {
 }
 
 void PoolDocument::setNextIDCounter(qint32 lastHandedOut) {
+    touched();
     PoolSettings::nextId.set(store_, lastHandedOut);
 }
