@@ -27,7 +27,8 @@ bool apply(PoolDocument &doc, ReportManager &manager, const ReportTables &tables
 
 // Rebuilds stale report tables here and now and puts them in; built again
 // while the pool changes under the build (a nested event loop, a hook).
-// True when tables were put in, false when the reports were current.
+// True when tables were put in; false when the reports were current or the
+// build was cancelled.
 bool bringUpToDate(PoolDocument &doc, ReportManager &manager, const ReportBuilders::Callbacks &callbacks);
 
 } // namespace ReportRefresh
