@@ -21,13 +21,12 @@ namespace {
 // What an analysis reads of the entries, in their order: a result is for
 // these entries only.
 quint64 entriesKey(const QList<EntryClass> &entries) {
-    // FNV-1a over the values, 64 bits.
+    // A value at a time, multiplied through 64 bits: 10,000 entries take a
+    // few hundred microseconds.
     quint64 key = 14695981039346656037ULL;
     const auto mix = [&key](quint64 value) {
-        for (int byte = 0; byte < 8; ++byte) {
-            key ^= (value >> (8 * byte)) & 0xFF;
-            key *= 1099511628211ULL;
-        }
+        key = (key ^ value) * 1099511628211ULL;
+        key ^= key >> 29;
     };
     mix(quint64(entries.size()));
     for (const EntryClass &e : entries) {
