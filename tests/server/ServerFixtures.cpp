@@ -1,5 +1,6 @@
 #include "server/ServerFixtures.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -189,6 +190,14 @@ Http::Result confirmAddress(const PhpServer &server, const QString &address) {
         server, QStringLiteral("confirmPoolAddress.php"),
         {{QStringLiteral("address"), query.queryItemValue(QStringLiteral("address"), QUrl::FullyDecoded)},
          {QStringLiteral("token"), query.queryItemValue(QStringLiteral("token"))}});
+}
+
+bool setClockOffset(const PhpServer &server, int seconds) {
+    QFile config(server.dataDir() + QStringLiteral("/config.ini"));
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray line = "TH_CLOCK_OFFSET=" + QByteArray::number(seconds) + '\n';
+    return config.write(line) == line.size() && config.flush();
 }
 
 } // namespace ServerFixtures

@@ -62,4 +62,8 @@ QString confirmationLink(const PhpServer &server, const QString &address);
 // button; the reply of the button's post (an empty failure when no link was mailed).
 Http::Result confirmAddress(const PhpServer &server, const QString &address);
 
+// Moves the server's clock on: from the next request its time is `seconds` later
+// than the real one (TH_CLOCK_OFFSET in the data folder's config.ini).
+bool setClockOffset(const PhpServer &server, int seconds);
+
 } // namespace ServerFixtures

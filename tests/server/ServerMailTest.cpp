@@ -180,7 +180,10 @@ TEST_F(ServerMailTest, TheDatabaseAndMailOptionStoresTheBracketAndHoldsItsMail) 
     EXPECT_EQ(mailTo(manager).size(), 3);
 }
 
-TEST(ServerBulkMailTest, ConfirmationRequestsAreLimitedPerClientAddressAndInTotal) {
+// The text a reply adds when the request to confirm the pool's address waits.
+const QString kConfirmationFollows = QStringLiteral("will follow as soon as it can be sent");
+
+TEST(ServerBulkMailTest, ConfirmationRequestsWaitForTheLimitsAndNoBracketIsTurnedAway) {
     PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
                       {QStringLiteral("TH_CONFIRM_CLIENT_LIMIT"), QStringLiteral("3")},
                       {QStringLiteral("TH_CONFIRM_LIMIT"), QStringLiteral("5")}});
@@ -188,29 +191,149 @@ TEST(ServerBulkMailTest, ConfirmationRequestsAreLimitedPerClientAddressAndInTota
     const struct {
         const char *from;
         const char *pool;
-        int status;
+        bool waits; // the request to confirm the pool's address waits for the limits
     } posts[] = {
-        {"127.0.0.1", "p1@example.org", 200},
-        {"127.0.0.1", "p2@example.org", 200},
-        {"127.0.0.1", "p3@example.org", 200},
-        {"127.0.0.1", "p4@example.org", 429}, // the client's requests of the hour are spent
-        {"127.0.0.1", "p1@example.org", 200}, // an address asked already needs no new request
-        {"127.0.0.2", "p5@example.org", 200},
-        {"127.0.0.2", "p6@example.org", 200},
-        {"127.0.0.2", "p7@example.org", 429}, // the server's requests of the hour are spent
-        {"127.0.0.3", "p4@example.org", 429},
+        {"127.0.0.1", "p1@example.org", false},
+        {"127.0.0.1", "p2@example.org", false},
+        {"127.0.0.1", "p3@example.org", false},
+        {"127.0.0.1", "p4@example.org", true},  // the client's requests of the hour are spent
+        {"127.0.0.1", "p1@example.org", false}, // an address asked already needs no new request
+        {"127.0.0.2", "p5@example.org", false}, // another client goes ahead of the waiting one
+        {"127.0.0.2", "p6@example.org", false},
+        {"127.0.0.2", "p7@example.org", true}, // the server's requests of the hour are spent
+        {"127.0.0.3", "p4@example.org", true}, // its address is waiting already
     };
     for (const auto &p : posts) {
         const Http::Result r =
             postFrom(server, QString::fromLatin1(p.from), QStringLiteral("SendMail_WebEntry_Secure.php"),
                      mailForm(QString::fromLatin1(p.pool), QStringLiteral("Ann"), QString()));
-        EXPECT_EQ(r.status, p.status) << p.from << " to " << p.pool << ": " << r.text().toStdString();
+        EXPECT_EQ(r.status, 200) << p.from << " to " << p.pool << ": " << r.text().toStdString();
+        EXPECT_TRUE(r.text().contains(QStringLiteral("Your bracket was received")));
+        EXPECT_EQ(r.text().contains(kConfirmationFollows), p.waits)
+            << p.from << " to " << p.pool << ": " << r.text().toStdString();
     }
     EXPECT_EQ(server.sentMail().size(), 5);
-    // A refused post holds nothing: confirming the first address mails its two brackets.
-    const Http::Result confirmed = confirmAddress(server, QStringLiteral("p1@example.org"));
-    EXPECT_TRUE(confirmed.text().contains(QStringLiteral("2 bracket(s)"))) << confirmed.text().toStdString();
     EXPECT_TRUE(mailWith(server, QStringLiteral("To: p4@example.org")).isEmpty());
+
+    // An hour later the next post sends the waiting requests, and every bracket
+    // held for their addresses reaches its pool once confirmed.
+    ASSERT_TRUE(setClockOffset(server, 3601));
+    EXPECT_EQ(postFrom(server, QStringLiteral("127.0.0.4"), QStringLiteral("SendMail_WebEntry_Secure.php"),
+                       mailForm(QStringLiteral("p1@example.org"), QStringLiteral("Bo"), QString()))
+                  .status,
+              200);
+    EXPECT_EQ(server.sentMail().size(), 7);
+    const struct {
+        const char *pool;
+        const char *held;
+    } confirmed[] = {{"p1@example.org", "3 bracket(s)"},
+                     {"p4@example.org", "2 bracket(s)"},
+                     {"p7@example.org", "1 bracket(s)"}};
+    for (const auto &c : confirmed) {
+        const Http::Result r = confirmAddress(server, QString::fromLatin1(c.pool));
+        EXPECT_TRUE(r.text().contains(QLatin1String(c.held))) << c.pool << ": " << r.text().toStdString();
+    }
+}
+
+// One pool flooding the server with brackets for ever new addresses (a database
+// form posts its own recipient) spends its own share of the confirmation
+// requests; the other pools' entries are stored and confirmed at once.
+TEST(ServerBulkMailTest, AFloodFromOnePoolLeavesTheOtherPoolsTheirShare) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_CONFIRM_POOL_LIMIT"), QStringLiteral("2")},
+                      {QStringLiteral("TH_CONFIRM_CLIENT_LIMIT"), QStringLiteral("3")},
+                      {QStringLiteral("TH_CONFIRM_LIMIT"), QStringLiteral("6")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString flooder = QStringLiteral("flood@example.org");
+    const QString floodId = account(server, flooder, QStringLiteral("flood-code"));
+    ASSERT_FALSE(floodId.isEmpty());
+    for (int i = 0; i < 8; ++i) {
+        Form form = entryForm(flooder, floodId, QStringLiteral("1"), QStringLiteral("F%1").arg(i), QString(),
+                              bracketPicks());
+        setField(form, QStringLiteral("scriptURL"), QStringLiteral("Send Email"));
+        setField(form, QStringLiteral("recipient"), QStringLiteral("f%1@example.net").arg(i));
+        const Http::Result r = postFrom(server, QStringLiteral("127.0.0.%1").arg(2 + i / 2),
+                                        QStringLiteral("insertBracketIntoDB.php"), form);
+        EXPECT_EQ(r.status, 200) << i << ": " << r.text().toStdString();
+    }
+    EXPECT_EQ(server.sentMail().size(), 2); // the flooding pool's share
+    const QString stored = post(server, QStringLiteral("getTallyhouseBrackets.php"),
+                                dbFields(floodId, QStringLiteral("1"), QStringLiteral("flood-code"), flooder))
+                               .text();
+    EXPECT_EQ(stored.count(QStringLiteral("</row>")), 8);
+
+    // A mailed form's pool.
+    const QString boss = QStringLiteral("boss-b@example.org");
+    Http::Result r =
+        postFrom(server, QStringLiteral("127.0.0.9"), QStringLiteral("SendMail_WebEntry_Secure.php"),
+                 mailForm(boss, QStringLiteral("Bea"), QString()));
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_FALSE(r.text().contains(kConfirmationFollows)) << r.text().toStdString();
+    r = confirmAddress(server, boss);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("1 bracket(s)"))) << r.text().toStdString();
+    ASSERT_EQ(mailWith(server, QStringLiteral("To: ") + boss).size(), 2);
+    EXPECT_TRUE(
+        mailWith(server, QStringLiteral("To: ") + boss).at(1).contains(QStringLiteral("JavaName:Bea:END")));
+
+    // A database form's pool.
+    const QString key = QStringLiteral("carol@example.org");
+    const QString id = account(server, key, QStringLiteral("carol-code"));
+    ASSERT_FALSE(id.isEmpty());
+    Form form = entryForm(key, id, QStringLiteral("1"), QStringLiteral("Cy"), QString(), bracketPicks());
+    setField(form, QStringLiteral("scriptURL"), QStringLiteral("Send Email"));
+    setField(form, QStringLiteral("recipient"), key);
+    r = postFrom(server, QStringLiteral("127.0.0.10"), QStringLiteral("insertBracketIntoDB.php"), form);
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
+    EXPECT_FALSE(r.text().contains(kConfirmationFollows)) << r.text().toStdString();
+    r = confirmAddress(server, key);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("1 bracket(s)"))) << r.text().toStdString();
+    EXPECT_TRUE(
+        mailWith(server, QStringLiteral("To: ") + key).last().contains(QStringLiteral("JavaName:Cy:END")));
+}
+
+// A database form's bracket posted when the hour's requests are spent is stored,
+// its mail held, and the request to confirm the address goes with a later request.
+TEST(ServerBulkMailTest, ABracketOverTheBudgetIsStoredAndItsConfirmationFollows) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_CONFIRM_LIMIT"), QStringLiteral("1")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    EXPECT_EQ(post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
+                   mailForm(QStringLiteral("first@example.org"), QStringLiteral("Ann"), QString()))
+                  .status,
+              200);
+    ASSERT_EQ(server.sentMail().size(), 1);
+
+    const QString key = QStringLiteral("late@example.org");
+    const QString id = account(server, key, QStringLiteral("late-code"));
+    ASSERT_FALSE(id.isEmpty());
+    Form form = entryForm(key, id, QStringLiteral("4"), QStringLiteral("Dee"), QString(), bracketPicks());
+    setField(form, QStringLiteral("scriptURL"), QStringLiteral("Send Email"));
+    setField(form, QStringLiteral("recipient"), key);
+    Http::Result r = post(server, QStringLiteral("insertBracketIntoDB.php"), form);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("Your bracket was stored."))) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(kConfirmationFollows)) << r.text().toStdString();
+    EXPECT_EQ(post(server, QStringLiteral("getTallyhouseBrackets.php"),
+                   dbFields(id, QStringLiteral("4"), QStringLiteral("late-code"), key))
+                  .text()
+                  .count(QStringLiteral("</row>")),
+              1);
+    EXPECT_TRUE(mailWith(server, QStringLiteral("To: ") + key).isEmpty());
+
+    // Within the hour another post sends nothing more; after it, one does.
+    Form other = entryForm(key, id, QStringLiteral("5"), QStringLiteral("Ed"), QString(), bracketPicks());
+    EXPECT_EQ(post(server, QStringLiteral("insertBracketIntoDB.php"), other).status, 200);
+    EXPECT_TRUE(mailWith(server, QStringLiteral("To: ") + key).isEmpty());
+    ASSERT_TRUE(setClockOffset(server, 3601));
+    setField(other, QStringLiteral("field0"), QStringLiteral("Flo"));
+    EXPECT_EQ(post(server, QStringLiteral("insertBracketIntoDB.php"), other).status, 200);
+    ASSERT_EQ(mailWith(server, QStringLiteral("To: ") + key).size(), 1);
+    r = confirmAddress(server, key);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("1 bracket(s)"))) << r.text().toStdString();
+    const QStringList mailed = mailWith(server, QStringLiteral("To: ") + key);
+    ASSERT_EQ(mailed.size(), 2);
+    EXPECT_TRUE(mailed.at(1).contains(QStringLiteral("JavaName:Dee:END")));
 }
 
 TEST(ServerBulkMailTest, CopiesToEntrantsAreLimitedPerClientAddress) {

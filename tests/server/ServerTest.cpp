@@ -564,6 +564,11 @@ TEST_F(ServerTest, PostedPicksMustBeABracketOfTheFieldTheFormWasBuiltFor) {
         {"a field that is not a list of teams", bracketPicks(), QStringLiteral("1,2,x"), QStringLiteral("0")},
         {"a field out of slot order", bracketPicks(), QStringLiteral("2,1,3"), QStringLiteral("0")},
         {"a First Four flag that is neither 1 nor 0", bracketPicks(), noFirstFour, QStringLiteral("yes")},
+        // One play-in team after the last slot team: its game is played for slot 64.
+        {"the one play-in game, for slot 64, won by team 63", withGames(bracketPicks(), {{67, 63}}),
+         fieldTeams({0, 0, 0, 64}), QStringLiteral("1")},
+        {"the one play-in game, for slot 64, left empty", bracketPicks(), fieldTeams({0, 0, 0, 64}),
+         QStringLiteral("1")},
     };
     auto form = [&](const Case &c, const QString &file) {
         Form f = entryForm(key, id, file, QStringLiteral("Ann"), QString(), c.picks);
@@ -588,6 +593,10 @@ TEST_F(ServerTest, PostedPicksMustBeABracketOfTheFieldTheFormWasBuiltFor) {
         {"a field whose play-in teams do not name their slots", firstFourPicks(), fieldTeams(targets, true),
          QStringLiteral("1")},
         {"a bracket of a field without the First Four", bracketPicks(3), noFirstFour, QStringLiteral("0")},
+        {"a field whose one play-in game is played for slot 20",
+         withGames(bracketPicks(), {{65, 66}, {10, 66}}), fieldTeams({0, 20, 0, 0}), QStringLiteral("1")},
+        {"a field whose one play-in game is played for slot 64", withGames(bracketPicks(), {{67, 64}}),
+         fieldTeams({0, 0, 0, 64}), QStringLiteral("1")},
     };
     for (const Case &c : accepted) {
         const Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"), form(c, QStringLiteral("2")));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextEdit>
 #include <QWidget>
@@ -113,6 +116,49 @@ inline QStringList misfits(const QWidget *page, const QWidget *window) {
             if (ra.intersects(rb))
                 found << QStringLiteral("%1 overlaps %2").arg(named(a), named(b));
         }
+    }
+    return found;
+}
+
+// The controls of a page that take input (buttons, check boxes, fields,
+// popups, lists, scroll bars), visible inside window; the parts of a control
+// (a list's scroll bar) belong to it and are not named on their own.
+inline QList<QWidget *> inputControls(const QWidget *page, const QWidget *window) {
+    const auto isInput = [](const QWidget *w) {
+        return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+               qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
+               qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+               qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractSlider *>(w);
+    };
+    QList<QWidget *> controls;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || !isInput(w))
+            continue;
+        bool part = false;
+        for (const QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
+            if (isInput(p))
+                part = true;
+        if (!part)
+            controls << w;
+    }
+    return controls;
+}
+
+// The controls that a click at their centre does not reach: the widget under
+// that point of window is neither the control nor a part of it (another
+// control or a label lies on top). Each named "objectName (class): under its
+// centre lies objectName (class)".
+inline QStringList unclickable(const QWidget *window, const QList<QWidget *> &controls) {
+    const auto named = [](const QWidget *w) {
+        return w ? QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()))
+                 : QStringLiteral("nothing");
+    };
+    QStringList found;
+    for (const QWidget *control : controls) {
+        const QPoint centre = control->mapTo(window, control->rect().center());
+        const QWidget *under = window->childAt(centre);
+        if (under != control && !control->isAncestorOf(under))
+            found << QStringLiteral("%1: under its centre lies %2").arg(named(control), named(under));
     }
     return found;
 }

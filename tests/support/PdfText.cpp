@@ -1,5 +1,6 @@
 #include "support/PdfText.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -92,6 +93,68 @@ QString text(const Page &page) {
         lines << words.join(u' ');
     }
     return lines.join(u'\n');
+}
+
+QList<StyledPiece> styledPieces(const QString &pdfPath, QString *error) {
+    QProcess process;
+    process.start(QStringLiteral("pdftohtml"),
+                  {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                   QStringLiteral("-zoom"), QStringLiteral("1"), pdfPath});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        if (error)
+            *error = QStringLiteral("pdftohtml failed: ") +
+                     QString::fromUtf8(process.readAllStandardError()) + process.errorString();
+        return {};
+    }
+    struct Font {
+        QString family;
+        double size = 0;
+        QString color;
+    };
+    QHash<QString, Font> fonts;
+    QList<StyledPiece> pieces;
+    int page = 0;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"page") {
+            ++page;
+        } else if (xml.name() == u"fontspec") {
+            fonts.insert(a.value(QLatin1String("id")).toString(),
+                         {a.value(QLatin1String("family")).toString(),
+                          a.value(QLatin1String("size")).toDouble(),
+                          a.value(QLatin1String("color")).toString().toLower()});
+        } else if (xml.name() == u"text") {
+            const Font font = fonts.value(a.value(QLatin1String("font")).toString());
+            StyledPiece piece;
+            piece.family = font.family;
+            piece.size = font.size;
+            piece.color = font.color;
+            piece.page = page;
+            piece.top = a.value(QLatin1String("top")).toDouble();
+            piece.left = a.value(QLatin1String("left")).toDouble();
+            // The text, and whether pdftohtml marks it bold.
+            int depth = 1;
+            while (depth > 0 && !xml.atEnd()) {
+                const QXmlStreamReader::TokenType token = xml.readNext();
+                if (token == QXmlStreamReader::StartElement) {
+                    ++depth;
+                    piece.bold = piece.bold || xml.name() == u"b";
+                } else if (token == QXmlStreamReader::EndElement) {
+                    --depth;
+                } else if (token == QXmlStreamReader::Characters) {
+                    piece.text += xml.text();
+                }
+            }
+            piece.bold = piece.bold || piece.family.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
+            pieces.append(piece);
+        }
+    }
+    if (xml.hasError() && error)
+        *error = xml.errorString();
+    return pieces;
 }
 
 } // namespace PdfText

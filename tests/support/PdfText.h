@@ -34,4 +34,22 @@ std::optional<Box> find(const Page &page, const QString &phrase);
 // All words of the page joined by blanks, line by line.
 QString text(const Page &page);
 
+// A piece of text with its font, as pdftohtml reads it: the font's name in
+// the file ("LiberationSans-Bold"), its size in points, bold, and the colour
+// ("#000080"); its top left corner in points from the page's.
+struct StyledPiece {
+    QString text;
+    QString family;
+    double size = 0;
+    bool bold = false;
+    QString color;
+    int page = 0; // from 1
+    double top = 0;
+    double left = 0;
+};
+
+// Every piece of text of a PDF file with its font; empty (and the reason in
+// error) when it cannot be read.
+QList<StyledPiece> styledPieces(const QString &pdfPath, QString *error = nullptr);
+
 } // namespace PdfText

@@ -13,6 +13,8 @@ holds the team each game's last click chose ("clicks", 67 team IDs, 0 for a
 game not clicked), the picks the page would post ("picks"), script errors, what the checks found and the page reached.
 A job {"fit": width, "url": ...} opens the page as a phone of that width and
 answers how wide the page is laid out and which elements reach past the screen.
+A job {"addresses": [...], "url": ...} types each address into the e-mail field
+and answers what the page's own check (validEmail) says of each ("valid").
 An answer {"failure": ...} tells what went wrong; what the browser and its
 driver print goes to stderr.
 """
@@ -139,6 +141,16 @@ def fit(browser, job):
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def addresses(browser, job):
+    driver = browser.driver
+    driver.get(job["url"])
+    WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, "button.team"))
+    valid = [driver.execute_script(
+        "document.Web_Entry.field1.value = arguments[0]; return validEmail();", address)
+        for address in job["addresses"]]
+    return {"url": job["url"], "valid": valid, "errors": errors(browser)}
+
+
 def main():
     with Browser(1280, 1000) as browser:
         print(json.dumps({"ready": True}), flush=True)
@@ -147,7 +159,12 @@ def main():
                 continue
             job = json.loads(line)
             try:
-                result = fit(browser, job) if "fit" in job else run(browser, job)
+                if "fit" in job:
+                    result = fit(browser, job)
+                elif "addresses" in job:
+                    result = addresses(browser, job)
+                else:
+                    result = run(browser, job)
             except Exception as error:  # answered to the test, which fails on it
                 traceback.print_exc(file=sys.stderr)
                 result = {"url": job.get("url"), "failure": "%s: %s" % (type(error).__name__, error)}

@@ -212,11 +212,16 @@ var pick = [], locked = [], ffTargets = [0, 0, 0, 0], sending = false;
 var roundNames = ["Round of 64", "Round of 32", "Sweet 16", "Elite Eight"];
 
 function initBracket() {
-  var parts = String(firstFourStr).split(","), list = [], i, g;
-  for (i = 0; i < parts.length; i++) {
-    if (parts[i] !== "") { list.push(parseInt(parts[i], 10) || 0); }
+  // firstFourStr holds the pool's four First Four targets between two commas:
+  // number j is the first-round slot of play-in game 64+j, an empty number a
+  // game that is not played. As in the program, a text of another length plays
+  // none, and a slot outside 1-64 or one an earlier game takes is not played.
+  var parts = String(firstFourStr).split(","), i, g, t;
+  parts = parts.slice(1, parts.length - 1);
+  for (i = 0; i < 4; i++) {
+    t = parts.length === 4 && /^[0-9]+$/.test(parts[i]) ? parseInt(parts[i], 10) : 0;
+    ffTargets[i] = usingFirstFour && t >= 1 && t <= 64 && ffTargets.slice(0, i).indexOf(t) < 0 ? t : 0;
   }
-  for (i = 0; i < 4; i++) { ffTargets[i] = usingFirstFour ? (list[i] || 0) : 0; }
   for (g = 1; g <= 67; g++) { pick[g] = 0; locked[g] = false; }
   for (g = 1; g <= 32; g++) { pick[g] = userpick[g] || 0; }
   for (g = 64; g <= 67; g++) { pick[g] = userpick[g] || 0; }
@@ -395,8 +400,12 @@ function missingGame() {
 function validEmail() {
   var f = document.Web_Entry;
   if (!f.field1) { return true; }
+  // The address rule of the server and the program: a dot-atom local part of
+  // at most 64 characters, a domain of two or more labels, 254 characters in all.
   var v = f.field1.value.replace(/\s/g, "");
-  return /^[^@\s,;:<>()\[\]"\\]+@[^@\s,;:<>()\[\]"\\]+\.[A-Za-z0-9-]+$/.test(v);
+  var atom = "[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+", label = "[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?";
+  var rule = new RegExp("^" + atom + "(?:\\." + atom + ")*@" + label + "(?:\\." + label + ")+$");
+  return v.length <= 254 && v.indexOf("@") <= 64 && rule.test(v);
 }
 function sameEmail() {
   var f = document.Web_Entry;

@@ -193,7 +193,7 @@ usingFirstFour = true; var firstFourStr=",18,22,34,60,";var firstFourDisplayedOn
 <h1><?phpif(!is_string($_GET['title'] ?? null) || $_GET['title'] == ""){    // no username entered    echo "Tallyhouse";}else{    echo htmlspecialchars($_GET['title'], ENT_QUOTES, 'UTF-8');}?></h1>
 <div class="rules"><p><b>Important Rules to follow</b></p><ol><li>Enter in your <b>name</b> and <b>e-mail address</b></li><li>Fill out the bracket by <b>picking the teams</b> you think will win.</li><li><b>Print</b> the Bracket for future reference.</li><li>Send your pool manager your picks by <b>hitting the Submit Entry button below.</b></li><li>An email will be sent to the Pool Manager and also to the address specified below.</li></ol></div>
 <form name="Web_Entry" id="Web_Entry" method="post" action="../../php/database/SendMail_WebEntry_Secure.php" onsubmit="return checkForm();">
-<?php	if(!is_string($_GET['email'] ?? null) || $_GET['email'] == "")		{		echo "Send Picks to (Email Address): <input type='text' name='recipient' size='30' maxlength='510'>";		}	else		{		echo "<input type='hidden' name='recipient' value='" . htmlspecialchars($_GET['email'], ENT_QUOTES, 'UTF-8') . "'>";		}			if(!is_string($_GET['title'] ?? null) || $_GET['title'] == "")		{		echo "<input type='hidden' name='pool_title' value='Tallyhouse'>";		}	else		{		echo "<input type='hidden' name='pool_title' value='" . htmlspecialchars($_GET['title'], ENT_QUOTES, 'UTF-8') . "'>";		}			if(!is_string($_GET['url'] ?? null) || $_GET['url'] == "")		{		echo "<input type='hidden' name='redirect' value='http://127.0.0.1:8014/'>";		}	else		{		echo "<input type='hidden' name='redirect' value='" . htmlspecialchars($_GET['url'], ENT_QUOTES, 'UTF-8') . "'>";		}			if(!is_string($_GET['key'] ?? null) || $_GET['key'] == "")		{		echo "<input type='hidden' name='poolMgrKey' value=''>";		}	else		{		echo "<input type='hidden' name='poolMgrKey' value='" . htmlspecialchars($_GET['key'], ENT_QUOTES, 'UTF-8') . "'>";		}	?>    <input type="hidden" name="fieldTeams" value="1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68">    <input type="hidden" name="firstFour" value="1">
+<?php	if(!is_string($_GET['email'] ?? null) || $_GET['email'] == "")		{		echo "Send Picks to (Email Address): <input type='text' name='recipient' size='30' maxlength='510'>";		}	else		{		echo "<input type='hidden' name='recipient' value='" . htmlspecialchars($_GET['email'], ENT_QUOTES, 'UTF-8') . "'>";		}			if(!is_string($_GET['title'] ?? null) || $_GET['title'] == "")		{		echo "<input type='hidden' name='pool_title' value='Tallyhouse'>";		}	else		{		echo "<input type='hidden' name='pool_title' value='" . htmlspecialchars($_GET['title'], ENT_QUOTES, 'UTF-8') . "'>";		}			if(!is_string($_GET['url'] ?? null) || $_GET['url'] == "")		{		echo "<input type='hidden' name='redirect' value='http://127.0.0.1:8014/'>";		}	else		{		echo "<input type='hidden' name='redirect' value='" . htmlspecialchars($_GET['url'], ENT_QUOTES, 'UTF-8') . "'>";		}			if(!is_string($_GET['key'] ?? null) || $_GET['key'] == "")		{		echo "<input type='hidden' name='poolMgrKey' value=''>";		}	else		{		echo "<input type='hidden' name='poolMgrKey' value='" . htmlspecialchars($_GET['key'], ENT_QUOTES, 'UTF-8') . "'>";		}	?>    <input type="hidden" name="fieldTeams" value="1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,65,19,20,21,22,66,23,24,25,26,27,28,29,30,31,32,33,34,67,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,68,61,62,63,64">    <input type="hidden" name="firstFour" value="1">
 <input type="hidden" name="picks" id="picks" value="">
 <table class="fields">
 <tr class="fld_bk_clr"><td nowrap>Display Name<span class="required"> **</span> </td><td nowrap ><input name="field0" type="text" id="field0" value="" size=25 maxlength="100"></td></tr><tr class="fld_bk_wht"><td nowrap>Email<span class="required"> **</span> </td><td nowrap ><input name="field1" type="text" id="field1" value="" size=25 maxlength="254"></td></tr>
@@ -212,11 +212,16 @@ var pick = [], locked = [], ffTargets = [0, 0, 0, 0], sending = false;
 var roundNames = ["Round of 64", "Round of 32", "Sweet 16", "Elite Eight"];
 
 function initBracket() {
-  var parts = String(firstFourStr).split(","), list = [], i, g;
-  for (i = 0; i < parts.length; i++) {
-    if (parts[i] !== "") { list.push(parseInt(parts[i], 10) || 0); }
+  // firstFourStr holds the pool's four First Four targets between two commas:
+  // number j is the first-round slot of play-in game 64+j, an empty number a
+  // game that is not played. As in the program, a text of another length plays
+  // none, and a slot outside 1-64 or one an earlier game takes is not played.
+  var parts = String(firstFourStr).split(","), i, g, t;
+  parts = parts.slice(1, parts.length - 1);
+  for (i = 0; i < 4; i++) {
+    t = parts.length === 4 && /^[0-9]+$/.test(parts[i]) ? parseInt(parts[i], 10) : 0;
+    ffTargets[i] = usingFirstFour && t >= 1 && t <= 64 && ffTargets.slice(0, i).indexOf(t) < 0 ? t : 0;
   }
-  for (i = 0; i < 4; i++) { ffTargets[i] = usingFirstFour ? (list[i] || 0) : 0; }
   for (g = 1; g <= 67; g++) { pick[g] = 0; locked[g] = false; }
   for (g = 1; g <= 32; g++) { pick[g] = userpick[g] || 0; }
   for (g = 64; g <= 67; g++) { pick[g] = userpick[g] || 0; }
@@ -395,8 +400,12 @@ function missingGame() {
 function validEmail() {
   var f = document.Web_Entry;
   if (!f.field1) { return true; }
+  // The address rule of the server and the program: a dot-atom local part of
+  // at most 64 characters, a domain of two or more labels, 254 characters in all.
   var v = f.field1.value.replace(/\s/g, "");
-  return /^[^@\s,;:<>()\[\]"\\]+@[^@\s,;:<>()\[\]"\\]+\.[A-Za-z0-9-]+$/.test(v);
+  var atom = "[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+", label = "[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?";
+  var rule = new RegExp("^" + atom + "(?:\\." + atom + ")*@" + label + "(?:\\." + label + ")+$");
+  return v.length <= 254 && v.indexOf("@") <= 64 && rule.test(v);
 }
 function sameEmail() {
   var f = document.Web_Entry;

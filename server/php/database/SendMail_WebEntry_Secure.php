@@ -3,7 +3,8 @@
 // Post: recipient (one or two addresses), pool_title, redirect, field0-field6,
 // confirmEmail, tiebreaker, picks. Reply: the redirect page, or a short page.
 // Mail goes only to pool addresses the server has confirmed; for another address
-// the bracket is held until it is confirmed (see lib/mail.php).
+// the bracket is held until it is confirmed, and the request to confirm it waits
+// for room in the hour's limits when need be (see lib/mail.php).
 declare(strict_types=1);
 define('TH_SERVER', 1);
 require __DIR__ . '/../lib/common.php';
@@ -22,13 +23,10 @@ $plan = th_transaction(function () use ($pool, $to, $title, $bracket) {
     if (th_post_limit_take($pool) === null) {
         return 'limit';
     }
-    return th_plan_mail($to, $title, $bracket);
+    return th_plan_mail($to, $title, $bracket, $pool);
 });
 if ($plan === 'limit') {
     th_fail_page(429, 'Too many submissions', 'Too many brackets were sent from your address to this pool in a short time. Please try again later.');
-}
-if ($plan === 'busy') {
-    th_fail_page(429, 'Bracket not sent', 'The pool\'s e-mail address has not been confirmed yet, and the server cannot ask for more confirmations now. Please try again later.');
 }
 if ($plan === 'full') {
     th_fail_page(503, 'Bracket not sent', 'The pool\'s e-mail address has too many brackets waiting to be delivered. Please try again later.');
@@ -37,7 +35,8 @@ $outcome = th_carry_out_mail($plan);
 if ($outcome === 'failed') {
     th_fail_page(502, 'Bracket not sent', 'The e-mail could not be sent. Please try again later.');
 }
-if ($outcome === 'held') {
-    th_page(200, 'Bracket received', 'Your bracket was received. It will be delivered to the pool manager once the pool\'s e-mail address is confirmed.');
+if ($outcome === 'held' || $outcome === 'waiting') {
+    th_page(200, 'Bracket received', 'Your bracket was received. It will be delivered to the pool manager once the pool\'s e-mail address is confirmed.'
+        . ($outcome === 'waiting' ? ' ' . TH_CONFIRMATION_FOLLOWS : ''));
 }
 th_finish_entry($redirect, null, 'Your bracket was sent to the pool manager. Thank you!');

@@ -43,9 +43,9 @@ $plan = th_transaction(function () use ($owner, $fileId, $bracket, $sendMail, $t
     }
     th_exec('INSERT INTO brackets (mgr_id, file_id, name, email, data, time) VALUES (?, ?, ?, ?, ?, ?)',
         [$owner, $fileId, $bracket['name'], $bracket['email'], $record, th_now()]);
-    // An address with too many brackets waiting, or one that cannot be asked to confirm
-    // now, gets no mail; the bracket is stored all the same.
-    $mail = $sendMail ? th_plan_mail($to, $title, $bracket) : 'stored';
+    // An address with too many brackets waiting gets no mail; the bracket is stored
+    // all the same.
+    $mail = $sendMail ? th_plan_mail($to, $title, $bracket, "db:$owner") : 'stored';
     return is_array($mail) ? $mail : 'stored';
 });
 if ($plan === 'limit') {
@@ -62,10 +62,14 @@ if (is_array($plan)) {
     if ($outcome === 'failed') {
         th_page(200, 'Bracket received', 'Your bracket was stored, but the e-mail to the pool manager could not be sent.');
     }
-    if ($outcome === 'held') {
-        th_page(200, 'Bracket received', 'Your bracket was stored. The e-mail to the pool manager will be delivered once the pool\'s e-mail address is confirmed.');
+    if ($outcome === 'held' || $outcome === 'waiting') {
+        th_page(200, 'Bracket received', 'Your bracket was stored. The e-mail to the pool manager will be delivered once the pool\'s e-mail address is confirmed.'
+            . ($outcome === 'waiting' ? ' ' . TH_CONFIRMATION_FOLLOWS : ''));
     }
-} elseif ($sendMail) {
-    th_page(200, 'Bracket received', 'Your bracket was stored, but the e-mail to the pool manager could not be sent.');
+} else {
+    th_send_queued_confirmations();
+    if ($sendMail) {
+        th_page(200, 'Bracket received', 'Your bracket was stored, but the e-mail to the pool manager could not be sent.');
+    }
 }
 th_finish_entry($redirect, $owner, 'Your bracket was received. Thank you!');

@@ -151,13 +151,16 @@ function th_posted_field(string $teamsText, string $flagText): array|string
         }
         $order[] = $id;
     }
-    // Play-in teams all after the slot teams: the form does not say which slots they are for.
+    // Play-in teams all after the slot teams, two or more of them: the form does not
+    // say which slots they are for (forms that say it never put two in a row). One
+    // play-in team after the last slot team is played for slot 64.
     $trailing = true;
-    $seenPlayIn = false;
+    $seenPlayIn = 0;
     foreach ($order as $id) {
-        $seenPlayIn = $seenPlayIn || $id > 64;
-        $trailing = $trailing && (!$seenPlayIn || $id > 64);
+        $seenPlayIn += $id > 64 ? 1 : 0;
+        $trailing = $trailing && ($seenPlayIn === 0 || $id > 64);
     }
+    $trailing = $trailing && $seenPlayIn >= 2;
     $targets = [];
     for ($j = 1; $j <= 4; $j++) {
         $at = array_search(64 + $j, $order, true);

@@ -78,6 +78,13 @@ function th_int_setting(string $name, int $default): int
     return ctype_digit($v) ? (int)$v : $default;
 }
 
+// The server's clock: the time now, moved on by TH_CLOCK_OFFSET seconds (0 unless
+// a test sets it in config.ini to let the hours of the limits pass without waiting).
+function th_time(): int
+{
+    return time() + th_int_setting('TH_CLOCK_OFFSET', 0);
+}
+
 // ---- errors ---------------------------------------------------------------
 
 // The last word on anything thrown: a database that is locked, full or broken

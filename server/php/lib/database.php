@@ -9,7 +9,7 @@ if (!defined('TH_SERVER')) {
     exit;
 }
 
-const TH_SCHEMA_VERSION = 2;
+const TH_SCHEMA_VERSION = 3;
 // How long a writer waits for another to finish before the request gives up (503).
 const TH_BUSY_TIMEOUT_MS = 10000;
 
@@ -122,6 +122,15 @@ function th_create_schema(PDO $db, int $from): void
         received TEXT NOT NULL,
         created INTEGER NOT NULL)');
     $db->exec('CREATE INDEX IF NOT EXISTS held_mail_address ON held_mail (address)');
+    // Confirmation requests waiting for room in the hour's limits (one per address),
+    // with the pool and the client address whose post asked for them.
+    $db->exec('CREATE TABLE IF NOT EXISTS confirm_queue (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        address TEXT NOT NULL UNIQUE,
+        recipient TEXT NOT NULL,
+        pool TEXT NOT NULL,
+        client TEXT NOT NULL,
+        created INTEGER NOT NULL)');
     // Pages that an entry form of the account may send entrants to.
     $db->exec('CREATE TABLE IF NOT EXISTS redirects (
         mgr_id INTEGER NOT NULL REFERENCES managers(id),
@@ -197,7 +206,7 @@ function th_statement(string $sql): PDOStatement
 
 function th_now(): string
 {
-    return gmdate('Y-m-d H:i:s');
+    return gmdate('Y-m-d H:i:s', th_time());
 }
 
 // ---- limits ---------------------------------------------------------------
@@ -221,7 +230,7 @@ function th_attempts(string $bucket, string $subject, int $since): int
 // allowed (a right password) can be taken back.
 function th_limit_take(array $limits): ?array
 {
-    $now = time();
+    $now = th_time();
     th_exec('DELETE FROM attempts WHERE at < ?', [$now - max(86400, th_window())]);
     foreach ($limits as [$bucket, $subject, $limit, $window]) {
         if (th_attempts($bucket, $subject, $now - $window) >= $limit) {
@@ -276,11 +285,11 @@ function th_login_take(string $accountKey): ?array
     $pair = $accountKey . ' ' . $client;
     $window = th_window();
     $accountLimit = th_int_setting('TH_ACCOUNT_LIMIT', 10);
-    $since = time() - $window;
+    $since = th_time() - $window;
     if (th_attempts('denied-pair', $pair, $since) > 0
         && th_attempts('denied-account', $accountKey, $since) >= $accountLimit) {
         $last = th_one('SELECT MAX(at) AS at FROM attempts WHERE bucket = ? AND client = ?', ['denied-pair', $pair]);
-        if (time() - (int)($last['at'] ?? 0) < th_int_setting('TH_ACCOUNT_PAUSE', 60)) {
+        if (th_time() - (int)($last['at'] ?? 0) < th_int_setting('TH_ACCOUNT_PAUSE', 60)) {
             return null;
         }
     }

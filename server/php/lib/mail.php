@@ -1,7 +1,8 @@
 <?php
 // Mailed brackets. The server mails a bracket only to a pool address that it has
 // confirmed: a bracket for an address not confirmed yet is held, and the address
-// gets one confirmation link (at most once a day); confirming it sends what is held.
+// gets one confirmation link (at most once a day), queued until the hour's limits
+// on such requests allow it; confirming the address sends what is held.
 // The entrant gets a copy with fixed wording, only at the bracket's own e-mail
 // address and only so often. Loaded by common.php.
 declare(strict_types=1);
@@ -13,8 +14,10 @@ if (!defined('TH_SERVER')) {
 
 const TH_CONFIRM_INTERVAL = 86400;
 const TH_CONFIRM_VALID = 7 * 86400;
-// The window of the limits on confirmation requests and copies per client address.
+// The window of the limits on confirmation requests and on copies per client address.
 const TH_CONFIRM_LIMIT_WINDOW = 3600;
+// How many queued confirmation requests one request of the server sends at most.
+const TH_CONFIRM_BATCH = 10;
 
 // ---- headers --------------------------------------------------------------
 
@@ -106,19 +109,20 @@ function th_send_bracket_mail(array $to, string $title, string $record, string $
 // ---- planning, inside the post's transaction ----------------------------------
 
 // Decides, in the open transaction, what becomes of a posted bracket's mail: sent
-// now to the confirmed addresses, held for the others (each of which is asked to
-// confirm, at most once a day), and the entrant's copy. Returns the plan that
-// th_carry_out_mail carries out after the commit, or, having changed nothing, 'full'
-// when an address holds as many brackets as the server keeps, or 'busy' when an
-// address must be asked to confirm and the confirmation requests of this client's
-// address (TH_CONFIRM_CLIENT_LIMIT an hour) or of the whole server (TH_CONFIRM_LIMIT
-// an hour) are spent: nobody can make the server mail many strangers.
-function th_plan_mail(array $to, string $title, array $bracket): array|string
+// now to the confirmed addresses, held for the others, and the entrant's copy. An
+// address that must be asked to confirm (never asked, or not for a day) gets a
+// request in the queue of confirmation requests, which th_send_queued_confirmations
+// sends as the hour's limits allow: the mail budget never turns a bracket away.
+// $pool names the pool whose post this is (the account of a database form, or the
+// recipients of a mailed one): its requests count against its own share.
+// Returns the plan that th_carry_out_mail carries out after the commit, or, having
+// changed nothing, 'full' when an address holds as many brackets as the server keeps.
+function th_plan_mail(array $to, string $title, array $bracket, string $pool): array|string
 {
-    $now = time();
-    $plan = ['send' => [], 'held' => [], 'confirm' => [], 'copy' => '', 'title' => $title,
+    $now = th_time();
+    $plan = ['send' => [], 'held' => [], 'copy' => '', 'title' => $title,
         'record' => th_bracket_record($bracket), 'reply_to' => $bracket['email'], 'received' => th_now()];
-    th_exec('DELETE FROM held_mail WHERE created < ?', [$now - 86400 * max(1, th_int_setting('TH_HELD_DAYS', 30))]);
+    th_exec('DELETE FROM held_mail WHERE created < ?', [$now - th_held_seconds()]);
     $hold = [];
     $ask = [];
     foreach ($to as $address) {
@@ -137,13 +141,6 @@ function th_plan_mail(array $to, string $title, array $bracket): array|string
             $ask[] = $address;
         }
     }
-    $requests = [['confirm-client', th_client(), th_int_setting('TH_CONFIRM_CLIENT_LIMIT', 10)],
-        ['confirm-all', '', th_int_setting('TH_CONFIRM_LIMIT', 500)]];
-    foreach ($requests as [$bucket, $subject, $limit]) {
-        if ($ask !== [] && th_attempts($bucket, $subject, $now - TH_CONFIRM_LIMIT_WINDOW) + count($ask) > $limit) {
-            return 'busy';
-        }
-    }
     foreach ($hold as $address) {
         th_hold(['address' => th_address_key($address), 'recipient' => $address, 'title' => $title,
             'record' => $plan['record'], 'reply_to' => $plan['reply_to'], 'received' => $plan['received'],
@@ -151,14 +148,8 @@ function th_plan_mail(array $to, string $title, array $bracket): array|string
         $plan['held'][] = $address;
     }
     foreach ($ask as $address) {
-        $token = bin2hex(random_bytes(32));
-        th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
-            ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
-            [th_address_key($address), hash('sha256', $token), $now]);
-        foreach ($requests as [$bucket, $subject]) {
-            th_exec('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)', [$bucket, $subject, $now]);
-        }
-        $plan['confirm'][] = [$address, $token];
+        th_exec('INSERT INTO confirm_queue (address, recipient, pool, client, created) VALUES (?, ?, ?, ?, ?)
+            ON CONFLICT(address) DO NOTHING', [th_address_key($address), $address, $pool, th_client(), $now]);
     }
     // The entrant's copy, so often for one address, and so often an hour for the
     // posts of one client address: a copy goes to whatever address the post gives.
@@ -170,6 +161,12 @@ function th_plan_mail(array $to, string $title, array $bracket): array|string
     return $plan;
 }
 
+// How long held brackets and queued confirmation requests are kept, in seconds.
+function th_held_seconds(): int
+{
+    return 86400 * max(1, th_int_setting('TH_HELD_DAYS', 30));
+}
+
 // Holds a bracket for a pool address (a row of held_mail), in the open transaction.
 function th_hold(array $r): void
 {
@@ -178,8 +175,10 @@ function th_hold(array $r): void
         [$r['address'], $r['recipient'], $r['title'], $r['record'], $r['reply_to'], $r['received'], (int)$r['created']]);
 }
 
-// Sends what th_plan_mail decided, after its transaction. Returns
-// 'sent' (every pool address got it), 'held' (some wait for confirmation) or 'failed'.
+// Sends what th_plan_mail decided, after its transaction, and the confirmation
+// requests that the limits allow now. Returns 'sent' (every pool address got it),
+// 'held' (some wait for confirmation), 'waiting' (held, and the request to confirm
+// waits for room in the limits) or 'failed'.
 function th_carry_out_mail(array $plan): string
 {
     $outcome = $plan['held'] === [] ? 'sent' : 'held';
@@ -191,10 +190,9 @@ function th_carry_out_mail(array $plan): string
             th_flush_held($address);
         }
     }
-    foreach ($plan['confirm'] as [$address, $token]) {
-        if (!th_send_confirmation($address, $token)) {
-            error_log('Tallyhouse server: the confirmation request to a pool address could not be sent.');
-        }
+    th_send_queued_confirmations();
+    if ($outcome === 'held' && th_confirmation_waiting($plan['held'])) {
+        $outcome = 'waiting';
     }
     if ($plan['copy'] !== '') {
         th_send_entrant_copy($plan['copy'], $plan['record'], $outcome, $plan['received']);
@@ -208,6 +206,76 @@ function th_confirmation_link(string $address, string $token): string
 {
     return th_public_base() . 'php/database/confirmPoolAddress.php?address=' . rawurlencode($address)
         . '&token=' . $token;
+}
+
+// What a reply adds when a bracket's pool address still waits for its request.
+const TH_CONFIRMATION_FOLLOWS = 'The server is sending many messages just now: the message that asks the pool manager to confirm the address will follow as soon as it can be sent.';
+
+// True when one of the addresses has a confirmation request in the queue.
+function th_confirmation_waiting(array $addresses): bool
+{
+    foreach ($addresses as $address) {
+        if (th_one('SELECT 1 AS yes FROM confirm_queue WHERE address = ?', [th_address_key($address)]) !== null) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Sends queued confirmation requests while the limits of the hour allow, at most
+// $max of them: those of the whole server (TH_CONFIRM_LIMIT), of each pool
+// (TH_CONFIRM_POOL_LIMIT: a pool's flood spends its own share only) and of each
+// client address whose post asked (TH_CONFIRM_CLIENT_LIMIT: nobody can make the
+// server mail many strangers). The pool that has had the fewest requests in the
+// hour goes first, then the client address that has, then the oldest request; so
+// a pool that floods the queue waits behind the others. Each request is sent in
+// the transaction that takes it from the queue and counts it. Every entry post and
+// every confirmation calls this. Returns how many were sent.
+function th_send_queued_confirmations(int $max = TH_CONFIRM_BATCH): int
+{
+    if (th_one('SELECT 1 AS yes FROM confirm_queue LIMIT 1', []) === null) {
+        return 0;
+    }
+    $sent = 0;
+    while ($sent < $max) {
+        $done = th_transaction(function (): bool {
+            $now = th_time();
+            $since = $now - TH_CONFIRM_LIMIT_WINDOW;
+            th_exec('DELETE FROM confirm_queue WHERE created < ?', [$now - th_held_seconds()]);
+            if (th_attempts('confirm-all', '', $since) >= th_int_setting('TH_CONFIRM_LIMIT', 500)) {
+                return false;
+            }
+            $r = th_one('SELECT q.id, q.address, q.recipient, q.pool, q.client FROM confirm_queue q
+                LEFT JOIN (SELECT client AS subject, COUNT(*) AS n FROM attempts
+                    WHERE bucket = \'confirm-pool\' AND at >= :since GROUP BY client) p ON p.subject = q.pool
+                LEFT JOIN (SELECT client AS subject, COUNT(*) AS n FROM attempts
+                    WHERE bucket = \'confirm-client\' AND at >= :since GROUP BY client) c ON c.subject = q.client
+                WHERE IFNULL(p.n, 0) < CAST(:pool_limit AS INTEGER) AND IFNULL(c.n, 0) < CAST(:client_limit AS INTEGER)
+                ORDER BY IFNULL(p.n, 0), IFNULL(c.n, 0), q.id LIMIT 1',
+                [':since' => $since, ':pool_limit' => th_int_setting('TH_CONFIRM_POOL_LIMIT', 5),
+                    ':client_limit' => th_int_setting('TH_CONFIRM_CLIENT_LIMIT', 10)]);
+            if ($r === null) {
+                return false;
+            }
+            $token = bin2hex(random_bytes(32));
+            th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
+                ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
+                [$r['address'], hash('sha256', $token), $now]);
+            foreach ([['confirm-all', ''], ['confirm-pool', $r['pool']], ['confirm-client', $r['client']]] as [$bucket, $subject]) {
+                th_exec('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)', [$bucket, $subject, $now]);
+            }
+            th_exec('DELETE FROM confirm_queue WHERE id = ?', [(int)$r['id']]);
+            if (!th_send_confirmation($r['recipient'], $token)) {
+                error_log('Tallyhouse server: the confirmation request to a pool address could not be sent.');
+            }
+            return true;
+        });
+        if (!$done) {
+            break;
+        }
+        $sent++;
+    }
+    return $sent;
 }
 
 function th_send_confirmation(string $address, string $token): bool
@@ -237,10 +305,12 @@ function th_confirm_address(string $address, #[\SensitiveParameter] string $toke
             return 'already';
         }
         if ($row['token_hash'] === '' || !hash_equals($row['token_hash'], hash('sha256', $token))
-            || time() - (int)$row['requested'] > TH_CONFIRM_VALID) {
+            || th_time() - (int)$row['requested'] > TH_CONFIRM_VALID) {
             return 'refused';
         }
         th_exec('UPDATE mail_addresses SET confirmed = ?, token_hash = \'\' WHERE address = ?', [th_now(), $key]);
+        // A request still queued for the address is no longer needed.
+        th_exec('DELETE FROM confirm_queue WHERE address = ?', [$key]);
         return 'confirmed';
     });
 }
@@ -284,7 +354,7 @@ function th_send_entrant_copy(string $email, string $record, string $outcome, st
     $picks = preg_match('/JavaData:([0-9,]*):END/', $record, $m) ? $m[1] : '';
     $status = match ($outcome) {
         'sent' => 'It has been sent to the pool manager.',
-        'held' => 'It will be delivered to the pool manager once the pool\'s e-mail address is confirmed.',
+        'held', 'waiting' => 'It will be delivered to the pool manager once the pool\'s e-mail address is confirmed.',
         default => 'It could not be mailed to the pool manager yet.',
     };
     $body = "Your bracket was received by the Tallyhouse web entry server on $received UTC.\n"

@@ -9,7 +9,7 @@
 
 namespace ImportedText {
 
-QString entrantField(const QString &text, int maxLength, bool keepLines) {
+QString entrantField(const QString &text, int maxLength, Breaks breaks) {
     QString out;
     out.reserve(qMin<qsizetype>(text.size(), maxLength));
     const qsizetype n = text.size();
@@ -19,11 +19,13 @@ QString entrantField(const QString &text, int maxLength, bool keepLines) {
         if (u == u'\r' || u == u'\n') {
             if (u == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i; // CR LF is one line break
-            out.append(keepLines ? QChar(u'\n') : QChar(u' '));
+            if (breaks != Breaks::Remove)
+                out.append(breaks == Breaks::Keep ? QChar(u'\n') : QChar(u' '));
             continue;
         }
         if (u == u'\t') {
-            out.append(QChar(u' '));
+            if (breaks != Breaks::Remove)
+                out.append(QChar(u' '));
             continue;
         }
         if (u < 0x20 || u == 0x7F)
@@ -39,12 +41,12 @@ QString entrantField(const QString &text, int maxLength, bool keepLines) {
     return out;
 }
 
-void cleanEntrant(EntryClass &entry) {
-    entry.name = entrantField(entry.name, kMaxName);
-    entry.email = entrantField(entry.email, kMaxEmail);
+void cleanEntrant(EntryClass &entry, Breaks names) {
+    entry.name = entrantField(entry.name, kMaxName, names);
+    entry.email = entrantField(entry.email, kMaxEmail, names);
     for (QString &info : entry.info)
-        info = entrantField(info, kMaxInfo, true);
-    entry.tie = entrantField(entry.tie, kMaxTie);
+        info = entrantField(info, kMaxInfo, Breaks::Keep);
+    entry.tie = entrantField(entry.tie, kMaxTie, names);
 }
 
 void fitInfoFields(EntryClass &entry, const FileClass &store) {

@@ -19,15 +19,22 @@ inline constexpr int kMaxEmail = 254;
 inline constexpr int kMaxInfo = 1000;
 inline constexpr int kMaxTie = 20;
 
-// Text from a file or mail as an entry's field: a line break (CR LF, CR or
-// LF) stays as one LF when keepLines, and becomes one blank otherwise; a TAB
-// becomes a blank; other control characters are removed. Cut to maxLength
+// What becomes of a line break (CR LF, CR or LF) and a TAB in an entrant's field.
+enum class Breaks {
+    Blank,  // each becomes one blank (a pool file or tab-delimited text)
+    Keep,   // a line break stays as one LF, a TAB becomes a blank (free fields)
+    Remove, // both are removed (the name and tiebreaker of a web entry)
+};
+
+// Text from a file or mail as an entry's field: line breaks and TABs as
+// breaks says; other control characters are removed. Cut to maxLength
 // characters (never inside a surrogate pair).
-QString entrantField(const QString &text, int maxLength, bool keepLines = false);
+QString entrantField(const QString &text, int maxLength, Breaks breaks = Breaks::Blank);
 // The name, e-mail address, free fields and tiebreaker of an imported entry
-// cleaned that way; the free fields keep their line breaks until
-// fitInfoFields knows which of them the pool shows on several lines.
-void cleanEntrant(EntryClass &entry);
+// cleaned that way: the name, e-mail address and tiebreaker as names says,
+// the free fields keeping their line breaks until fitInfoFields knows which
+// of them the pool shows on several lines.
+void cleanEntrant(EntryClass &entry, Breaks names = Breaks::Blank);
 // Line breaks in the free fields that the pool shows on one line (the
 // setting "Entry Field Mult Lines " 2 to 6 off) become blanks.
 void fitInfoFields(EntryClass &entry, const FileClass &store);

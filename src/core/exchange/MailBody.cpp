@@ -167,10 +167,19 @@ bool toText(const QByteArray &bytes, QByteArray charset, QString &text) {
     return true;
 }
 
+// A name from a header as a message shows it: printable ASCII, at most 40 characters.
+QString shownName(const QByteArray &name) {
+    QString out;
+    for (char c : name.left(40))
+        out += c > ' ' && c < 127 ? QLatin1Char(c) : QLatin1Char('?');
+    return out;
+}
+
 struct Text {
     QString plain;
     QString html;
     bool any = false;
+    QString readAsLatin1; // why a part was read as Latin-1
 };
 
 bool readPart(const Part &part, int depth, Text &out, QString &problem);
@@ -251,8 +260,9 @@ bool readPart(const Part &part, int depth, Text &out, QString &problem) {
     QString text;
     const QByteArray charset = parameter(contentType, "charset");
     if (!toText(bytes, charset, text)) {
-        problem = QStringLiteral("its character set \"%1\" is unknown").arg(QString::fromLatin1(charset));
-        return false;
+        text = QString::fromLatin1(bytes);
+        if (out.readAsLatin1.isEmpty())
+            out.readAsLatin1 = QStringLiteral("its character set \"%1\" is unknown").arg(shownName(charset));
     }
     QString &into = type == "text/html" ? out.html : out.plain;
     if (!into.isEmpty())
@@ -279,6 +289,7 @@ Decoded decode(const QByteArray &message) {
     if (!readPart(whole, 0, text, decoded.problem))
         return decoded;
     decoded.text = text.plain.isEmpty() ? text.html : text.plain;
+    decoded.readAsLatin1 = text.readAsLatin1;
     return decoded;
 }
 

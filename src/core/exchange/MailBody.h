@@ -13,9 +13,13 @@ namespace MailBody {
 
 struct Decoded {
     QString text;
-    // Why the message cannot be read (an encoding that does not decode, an
-    // unknown character set); empty when it can.
+    // Why the message cannot be read (an encoding that does not decode);
+    // empty when it can.
     QString problem;
+    // A part in a character set this program does not know is read as
+    // Latin-1, which keeps every ASCII label of a web entry: this names the
+    // set ("its character set "x-mac-foo" is unknown"); empty when none was.
+    QString readAsLatin1;
 };
 
 Decoded decode(const QByteArray &message);

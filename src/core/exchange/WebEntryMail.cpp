@@ -35,6 +35,9 @@ bool readMessages(const QString &path, WebEntryText::Reader &reader, const Impor
             }
             if (!WebEntryText::Valid_Pool_File(decoded.text))
                 return true;
+            if (!decoded.readAsLatin1.isEmpty())
+                outcome.readAsLatin1 << where + QStringLiteral(": ") + decoded.readAsLatin1 +
+                                            QStringLiteral(".");
             if (first)
                 reader.Import_Java_File(decoded.text);
             else
@@ -84,7 +87,8 @@ Outcome importMailFile(const QString &path, WebEntryText::Reader &reader, const 
     return outcome;
 }
 
-bool importPasted(const QString &text, WebEntryText::Reader &reader, QString *problem) {
+bool importPasted(const QString &text, WebEntryText::Reader &reader, QString *problem,
+                  QString *readAsLatin1) {
     const MailBody::Decoded decoded = MailBody::decode(text.toUtf8());
     if (!decoded.problem.isEmpty()) {
         if (problem)
@@ -94,14 +98,20 @@ bool importPasted(const QString &text, WebEntryText::Reader &reader, QString *pr
     }
     if (!WebEntryText::Valid_Pool_File(decoded.text))
         return false;
+    if (readAsLatin1 && !decoded.readAsLatin1.isEmpty())
+        *readAsLatin1 = QStringLiteral("The pasted message was read as Latin-1: ") + decoded.readAsLatin1 +
+                        QStringLiteral(".");
     reader.Import_Java_File(decoded.text);
     return true;
 }
 
 QString skippedNote(const Outcome &outcome) {
-    if (outcome.skipped.isEmpty())
-        return QString();
-    return QStringLiteral("Messages skipped:\n") + outcome.skipped.join(u'\n');
+    QStringList parts;
+    if (!outcome.skipped.isEmpty())
+        parts << QStringLiteral("Messages skipped:\n") + outcome.skipped.join(u'\n');
+    if (!outcome.readAsLatin1.isEmpty())
+        parts << QStringLiteral("Messages read as Latin-1:\n") + outcome.readAsLatin1.join(u'\n');
+    return parts.join(u'\n');
 }
 
 } // namespace WebEntryMail

@@ -31,11 +31,16 @@ struct Outcome {
     int files = 0;      // message files read
     int validTexts = 0; // messages that held web-entry text
     // Messages that could not be read, each with where it is and why: one
-    // too large, an encoding that does not decode, an unknown character set.
+    // too large, an encoding that does not decode.
     QStringList skipped;
+    // Messages read whole but with a part in an unknown character set, read
+    // as Latin-1, each with where it is and which set.
+    QStringList readAsLatin1;
 };
 
-// "Messages skipped:" and the skipped messages, one a line; empty when none was.
+// What the manager is told of the messages: "Messages skipped:" and the
+// skipped messages, one a line, then "Messages read as Latin-1:" and those;
+// empty when there were none.
 QString skippedNote(const Outcome &outcome);
 
 // Every file directly inside the folder, in name order; sub-folders are
@@ -47,7 +52,9 @@ Outcome importFolder(const QString &folder, WebEntryText::Reader &reader, const 
 // file "mbox" is read.
 Outcome importMailFile(const QString &path, WebEntryText::Reader &reader, const ImportControl &control = {});
 // Pasted mail source: false when it holds no web-entry text, or (problem
-// says why) when it is a message that cannot be decoded.
-bool importPasted(const QString &text, WebEntryText::Reader &reader, QString *problem = nullptr);
+// says why) when it is a message that cannot be decoded. readAsLatin1 (when
+// given) says why a part was read as Latin-1, empty when none was.
+bool importPasted(const QString &text, WebEntryText::Reader &reader, QString *problem = nullptr,
+                  QString *readAsLatin1 = nullptr);
 
 } // namespace WebEntryMail

@@ -94,7 +94,8 @@ void Reader::read(QStringView text) {
         if (cleared > 0)
             staged_.clearedIn.append(int(staged_.entries.size()));
         staged_.clearedPicks += cleared;
-        ImportedText::cleanEntrant(entry);
+        // The name and tiebreaker lose their line breaks and TABs, as their values did above.
+        ImportedText::cleanEntrant(entry, ImportedText::Breaks::Remove);
         staged_.entries.append(std::move(entry));
     }
 }

@@ -8,10 +8,12 @@
 
 // The upload of a built web site into one remote folder. Every file directly
 // in the local folder (folders are not sent) is uploaded beside its remote
-// namesake and then renamed over it, so that a failed upload never removes or
-// truncates the page that is online. What is replaced is taken from a fresh
-// listing of the remote folder: only a file of exactly the same name, never a
-// folder, is ever deleted, and only when the server will not rename over it.
+// namesake, in the mode its name gives (pages, style sheets and scripts as
+// text, pictures byte for byte), and then renamed over it, so that a failed
+// upload never removes or truncates the page that is online. What is replaced
+// is taken from a fresh listing of the remote folder: only a file of exactly
+// the same name, never a folder, is ever deleted, and only when the server
+// will not rename over it.
 namespace SiteUploadPlan {
 
 // The batch for the files of localFolder (in name order) and the listing of

@@ -103,6 +103,8 @@ const NumbersKey payoutPercentages{
 const IntKey payoutPlaces{{"Payout Places", T::Integer, "5", P::Payouts, "efPayoutPlaces", "", S::Scores}};
 const TextKey webPoolTitle{
     {"Web Pool Title", T::String, "Tallyhouse Madness 2014", P::Reports, "efPoolTitle", "", S::Reports}};
+const TextReading webPoolTitleOnReportPages{webPoolTitle, ""};
+const TextReading webPoolTitleOnBrackets{webPoolTitle, "Tallyhouse 2014"};
 const BoolKey webDisplayPoolTitle{{"Web Display Pool Title", T::Boolean, "False", P::Reports,
                                    "cbDisplayTitle", "Display on Reports", S::Reports}};
 const BoolKey webDisplayTeamRecords{{"Web Display Team Records", T::Boolean, "True", P::Reports,
@@ -654,6 +656,10 @@ template struct Key<QString>;
 template struct Key<QList<double>>;
 template struct Key<QList<qint32>>;
 template struct Key<RgbColor>;
+
+QString TextReading::get(const FileClass &store) const {
+    return key.get(store, QString::fromUtf8(whenAbsent));
+}
 
 // ---------------------------------------------------------------- families
 

@@ -120,6 +120,17 @@ template <typename T> struct FamilyKey : Family {
 extern template struct FamilyKey<bool>;
 extern template struct FamilyKey<QString>;
 
+// A text setting as one reader reads it: the row's key, with that reader's own
+// default while the pool lacks the key (the row's default is the one the
+// preferences show). Once the preferences write the key, every reader reads
+// the same value.
+struct TextReading {
+    const TextKey &key;
+    const char *whenAbsent;
+
+    QString get(const FileClass &store) const;
+};
+
 // Teams
 extern const TextKey firstFourNextTeamIndexes;
 extern const BoolKey displayFirstFourOnTop;
@@ -160,7 +171,12 @@ extern const TextKey ziviRazEntryFee;
 extern const NumbersKey payoutPercentages;
 extern const IntKey payoutPlaces;
 // Reports
+// "Web Pool Title": the row's default is what the preferences show while the
+// pool lacks the key; the report pages and the printed brackets read it with
+// defaults of their own (webPoolTitleOnReportPages, webPoolTitleOnBrackets).
 extern const TextKey webPoolTitle;
+extern const TextReading webPoolTitleOnReportPages;
+extern const TextReading webPoolTitleOnBrackets;
 extern const BoolKey webDisplayPoolTitle;
 extern const BoolKey webDisplayTeamRecords;
 extern const BoolKey webBktCorrectAndIncorrect;

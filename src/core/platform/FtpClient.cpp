@@ -306,9 +306,9 @@ public:
     Outcome replaceFile(const QString &local, const QString &remote, bool replacesFile) {
         const QString folder = FtpModule::ParentDirectory(remote, QStringLiteral("/"));
         const QString hidden = FtpModule::JoinRemote(folder, hiddenUploadName(FtpModule::RemoteName(remote)));
-        // Always binary: the file on the server is byte for byte the local one,
-        // whatever line ends it has.
-        Outcome outcome = uploadFile(local, hidden, true, false);
+        // The mode follows the file's own name, not the hidden one: pages and
+        // style sheets go in text mode, pictures byte for byte.
+        Outcome outcome = uploadFile(local, hidden, true, FtpModule::IsTextName(remote));
         if (!outcome.ok()) {
             if (!stops(outcome))
                 quote({QStringLiteral("*DELE ") + hidden});

@@ -15,7 +15,8 @@ struct FtpOperation {
         Rename,            // remotePath -> newPath
         MakeDirectory,     // remotePath
         // Upload that never leaves a half-written file under remotePath: the
-        // file goes to a hidden name beside it and is then renamed over it.
+        // file goes to a hidden name beside it, in the mode that remotePath's
+        // name gives, and is then renamed over it.
         // When the rename is refused and the folder's listing showed a file
         // of that name (replacesFile), that file is deleted and the rename
         // tried again.

@@ -15,9 +15,13 @@ struct PromptRequest {
     QString message;
     QString explanation;
     Icon icon = Icon::Note;
-    QString actionCaption = QStringLiteral("OK"); // result 1, the default button
+    QString actionCaption = QStringLiteral("OK"); // result 1, the default button unless cancelIsDefault
     QString cancelCaption;                        // result 0
     QString alternateCaption;                     // result 2
+    // Return presses the cancel button instead of the action button: for a
+    // question whose action cannot be undone (replacing a file), the safe
+    // answer is the default.
+    bool cancelIsDefault = false;
 
     // The prompt sheet instead of a message box: the application logo beside
     // the question in bold, and a check box ("Don't show again") when

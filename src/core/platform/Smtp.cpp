@@ -129,6 +129,24 @@ bool safeAddress(const QString &address) {
     return !address.isEmpty();
 }
 
+// What to change in the SMTP settings when the server has no STARTTLS: the
+// account asked for it (the secure box on a port other than SMTPS's), or a
+// login made it needed, since a password never goes in the clear.
+QString noStartTlsAdvice(const Account &account) {
+    const bool login = !account.username.isEmpty();
+    if (account.security == Security::None && login)
+        return QStringLiteral(
+            "A password is only sent over a secure connection: in the SMTP settings, tick \"Use Secure "
+            "Sockets Layer (SSL)\" and enter the server's SSL port (usually 465), or, if the server needs no "
+            "login, uncheck \"Use Password Authentication\".");
+    if (login)
+        return QStringLiteral(
+            "In the SMTP settings, enter the server's SSL port (usually 465), or, if the server needs no "
+            "login, uncheck \"Use Password Authentication\" and \"Use Secure Sockets Layer (SSL)\".");
+    return QStringLiteral("In the SMTP settings, enter the server's SSL port (usually 465), or uncheck \"Use "
+                          "Secure Sockets Layer (SSL)\" to send without encryption.");
+}
+
 QString connectionFailure(CURLcode code, const Account &account, const char *detail) {
     const QString server = account.displayName();
     const QString why = QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code));
@@ -146,8 +164,9 @@ QString connectionFailure(CURLcode code, const Account &account, const char *det
         return QStringLiteral("No secure connection could be made to the SMTP server %1: %2")
             .arg(server, why);
     case CURLE_USE_SSL_FAILED:
-        return QStringLiteral("The SMTP server %1 does not offer a secure connection (STARTTLS).")
-            .arg(server);
+        return QStringLiteral("The SMTP server %1 does not offer a secure connection (STARTTLS). ")
+                   .arg(server) +
+               noStartTlsAdvice(account);
     case CURLE_LOGIN_DENIED:
         return QStringLiteral("The SMTP server %1 refused the user name or password.").arg(server);
     default:

@@ -18,8 +18,8 @@ struct ImportResult {
     QString explanation;
 };
 // Imports the chosen rows (seven cells each, in display order): rows without a
-// web-entry record, and rows whose brackets are all refused because they are
-// not whole brackets that can come true in this pool (explanation names them),
+// web-entry record, and rows whose brackets are all refused because their
+// picks cannot all come true in this pool (explanation names them),
 // are counted as invalid; with newOnly, rows not newer than
 // "lastRowIDImported2014" are skipped. Raises "lastRowIDImported2014" to the
 // highest ID imported.

@@ -221,8 +221,9 @@ Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged) {
     drawn.reserve(staged.records);
     for (int r = 0; r < staged.records; ++r)
         drawn << ids.draw();
-    // Entry forms ask for a pick in every game: a record that is not a whole
-    // bracket that can come true in this pool is refused.
+    // A record whose picks cannot all come true in this pool is refused. A
+    // game without a pick is no fault: a form that limits the picks sends
+    // none for the later games, and they stay without one.
     const BracketTopology topology = pool.topology();
     const qsizetype teamCount = pool.teams().size();
     QList<EntryClass> kept;
@@ -231,7 +232,7 @@ Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged) {
     for (qsizetype i = 0; i < staged.entries.size(); ++i) {
         EntryClass &entry = staged.entries[i];
         const QList<BracketCheck::Fault> faults =
-            BracketCheck::faults(topology, teamCount, entry.picksArray, BracketCheck::Rule::CompleteEntry);
+            BracketCheck::faults(topology, teamCount, entry.picksArray, BracketCheck::Rule::Entry);
         const bool unknownTeam = staged.clearedIn.contains(int(i));
         if (unknownTeam || !faults.isEmpty()) {
             report.refusedRecords << entry.ID;

@@ -21,15 +21,15 @@ struct Report {
     QString message;      // the message to show; empty: nothing to show
     QString explanation;
     // Web entries only: the numbers of the records (counted from 0 in the
-    // whole read) refused because they are not a whole bracket that can come
-    // true in this pool.
+    // whole read) refused because their picks cannot all come true in this
+    // pool.
     QList<int> refusedRecords;
 };
 
 // The whole-bracket, update and pool-file imports clear every pick that
 // cannot come true in the pool's bracket and name those brackets in the
 // explanation (the pool-file import in the message); the web-entry import
-// refuses such a record whole, and one that leaves a game without a pick.
+// refuses such a record whole. A game without a pick stays without one.
 //
 // Whole brackets from tab-delimited text. Append keeps each line's ID unless
 // an entry of the pool or an earlier line holds it already, and raises "Next

@@ -72,7 +72,7 @@ QList<int> regionGames(int half, int region) {
 Pool Pool::fromDocument(const PoolDocument &doc) {
     Pool pool;
     const FileClass &fc = doc.store();
-    pool.poolTitle = PoolSettings::webPoolTitle.get(fc);
+    pool.poolTitle = PoolSettings::webPoolTitleOnBrackets.get(fc);
     pool.regionNames = doc.regionNames().mid(0, 4);
     while (pool.regionNames.size() < 4)
         pool.regionNames << QString();

@@ -25,12 +25,14 @@ int whole(double value) {
 constexpr double kSmallestPrintSize = 6;
 constexpr double kSmallestHeadingShare = 0.6;
 
-// A value that reads as a number ("12", "-3.5", "100.0%", "$1,250.00"): such
-// a value is never cut short.
-bool readsAsNumber(const QString &text) {
-    static const QRegularExpression number(
-        QRegularExpression::anchoredPattern(QStringLiteral("[-+(]?\\$?[0-9][0-9,.]*%?\\)?")));
-    return number.match(text.trimmed()).hasMatch();
+// A figure: a number ("12", "-3.5", "100.0%", "$1,250.00", a movement
+// "[+3]") or the marks that stand in a figure's place ("--", "n/c"). A figure
+// is never cut short.
+bool readsAsFigure(const QString &text) {
+    static const QRegularExpression figure(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\[?[-+(]?\\$?[0-9][0-9,.]*%?\\)?\\]?|-+|n/c")),
+        QRegularExpression::CaseInsensitiveOption);
+    return figure.match(text.trimmed()).hasMatch();
 }
 
 void setError(QString *error, const QString &text) {
@@ -289,34 +291,50 @@ QString DataSourceClass::PrintedText(int row, int column) const {
     return text;
 }
 
-QList<int> DataSourceClass::NeededWidths(PrintSurface &g) {
+DataSourceClass::ColumnRoom DataSourceClass::MeasureColumns(PrintSurface &g) {
     // Beside its text a value needs the cell's padding and the margin that
     // TruncateString keeps; italic text is allowed a little more.
     const int margin = 2 * PrintCellPad + 5;
     g.setFont(TextFont, printTextSize_ * PrintScaleFactor, false, false);
-    QList<int> need(colWidths_.size(), 0);
+    const int ellipsis = g.textWidth(QStringLiteral("..."));
+    ColumnRoom room;
+    room.whole = QList<int>(colWidths_.size(), 0);
+    room.keep = QList<int>(colWidths_.size(), 0);
     for (int c = 0; c < colWidths_.size() && c < ColumnCount(); ++c) {
         if (colWidths_.at(c) <= 0)
             continue;
         int widest = whole(g.textWidth(Heading.at(c)) * kSmallestHeadingShare);
+        int widestFigure = 0;
+        bool text = false;
         for (int r = 0; r < ListCount(); ++r) {
-            const int w = g.textWidth(PrintedText(r, c));
-            widest = std::max(widest, grid_.at(r).at(c).italic ? whole(w * 1.1) : w);
+            const QString value = PrintedText(r, c);
+            int w = g.textWidth(value);
+            if (grid_.at(r).at(c).italic)
+                w = whole(w * 1.1);
+            widest = std::max(widest, w);
+            if (readsAsFigure(value))
+                widestFigure = std::max(widestFigure, w);
+            else if (!value.trimmed().isEmpty())
+                text = true;
         }
-        need[c] = widest + margin;
+        room.whole[c] = widest + margin;
+        room.keep[c] = std::min(room.whole[c], std::max(widestFigure, text ? ellipsis : 0) + margin);
         BackgroundTask::yield();
     }
-    return need;
+    return room;
 }
 
 // Widths that show every value whole. A column narrower than its widest value
 // takes room from the columns wider than theirs; when the table has not room
 // enough for all, the print font shrinks (to kSmallestPrintSize at the least).
-// Should even that not do, the columns that hold other text than numbers give
-// up the room, and only their texts are cut. A table whose values all fit is
-// printed as its widths say.
+// A table whose values all fit is printed as its widths say.
+//
+// When not even the smallest font holds every value, text is cut and figures
+// never are: the font shrinks only as far as the figures and the text, each
+// text column within its own width, need; each column keeps its figures whole,
+// and the room left goes to the text, the narrowest columns whole first, so
+// that only the longest texts are cut.
 void DataSourceClass::FitColumns(PrintSurface &g, int tableWidth) {
-    QList<int> need = NeededWidths(g);
     const auto visible = [this](int c) { return c < ColumnCount() && colWidths_.at(c) > 0; };
     const auto sumOf = [&](const QList<int> &widths) {
         int sum = 0;
@@ -324,50 +342,77 @@ void DataSourceClass::FitColumns(PrintSurface &g, int tableWidth) {
             sum += visible(c) ? widths.at(c) : 0;
         return sum;
     };
-    bool fits = true;
-    for (int c = 0; c < colWidths_.size(); ++c)
-        fits = fits && (!visible(c) || need.at(c) <= colWidths_.at(c));
-    if (fits)
-        return;
-    const int limit = std::max(tableWidth, sumOf(colWidths_));
-    int total = sumOf(need);
-    while (total > limit && printTextSize_ > kSmallestPrintSize) {
+    const auto shrink = [this](double limit, double total) {
         printTextSize_ =
             std::max(kSmallestPrintSize, std::min(printTextSize_ - 0.5, printTextSize_ * limit / total));
-        need = NeededWidths(g);
-        total = sumOf(need);
+    };
+    ColumnRoom room = MeasureColumns(g);
+    bool fits = true;
+    for (int c = 0; c < colWidths_.size(); ++c)
+        fits = fits && (!visible(c) || room.whole.at(c) <= colWidths_.at(c));
+    if (fits)
+        return;
+    const QList<qint32> own = colWidths_;
+    const int limit = std::max(tableWidth, sumOf(colWidths_));
+    int total = sumOf(room.whole);
+    while (total > limit && printTextSize_ > kSmallestPrintSize) {
+        shrink(limit, total);
+        room = MeasureColumns(g);
+        total = sumOf(room.whole);
     }
     if (total <= limit) {
         // Every column gets what it needs; what it had beyond that shrinks
         // evenly to the room left.
         QList<int> surplus(colWidths_.size(), 0);
         for (int c = 0; c < colWidths_.size(); ++c)
-            surplus[c] = visible(c) ? std::max(0, colWidths_.at(c) - need.at(c)) : 0;
+            surplus[c] = visible(c) ? std::max(0, colWidths_.at(c) - room.whole.at(c)) : 0;
         const int surplusTotal = sumOf(surplus);
         const double share = surplusTotal > 0 ? std::min(1.0, double(limit - total) / surplusTotal) : 0;
         for (int c = 0; c < colWidths_.size(); ++c)
             if (visible(c))
-                colWidths_[c] = need.at(c) + int(surplus.at(c) * share);
+                colWidths_[c] = room.whole.at(c) + int(surplus.at(c) * share);
         return;
     }
-    // Not even the smallest font fits: the text columns give up the room.
-    QList<int> cuttable(colWidths_.size(), 0);
-    for (int c = 0; c < colWidths_.size(); ++c) {
-        bool text = false;
-        for (int r = 0; visible(c) && !text && r < ListCount(); ++r) {
-            const QString value = PrintedText(r, c);
-            text = !value.trimmed().isEmpty() && !readsAsNumber(value);
-        }
-        cuttable[c] = text ? need.at(c) : 0;
+
+    // Text has to be cut. The font: the largest in which the figures and the
+    // text within each text column's own width fit.
+    const auto wanted = [&](const ColumnRoom &r) {
+        QList<int> want(colWidths_.size(), 0);
+        for (int c = 0; c < colWidths_.size(); ++c)
+            want[c] = std::max(r.keep.at(c), std::min(r.whole.at(c), int(own.at(c))));
+        return want;
+    };
+    printTextSize_ = TextSize;
+    room = MeasureColumns(g);
+    total = sumOf(wanted(room));
+    while (total > limit && printTextSize_ > kSmallestPrintSize) {
+        shrink(limit, total);
+        room = MeasureColumns(g);
+        total = sumOf(wanted(room));
     }
-    const int cuttableTotal = sumOf(cuttable);
-    const int over = total - limit;
-    for (int c = 0; c < colWidths_.size(); ++c) {
-        if (!visible(c))
-            continue;
-        const int cut = cuttableTotal > 0 ? int(std::ceil(double(over) * cuttable.at(c) / cuttableTotal)) : 0;
-        colWidths_[c] = std::max(need.at(c) - cut, 2 * PrintCellPad + 5);
+    // Each column between what keeps its figures whole and what shows all of
+    // it: the widest level that the room allows.
+    const auto widthAt = [&](int c, int level) {
+        return std::clamp(level, room.keep.at(c), room.whole.at(c));
+    };
+    const auto sumAt = [&](int level) {
+        int sum = 0;
+        for (int c = 0; c < colWidths_.size(); ++c)
+            sum += visible(c) ? widthAt(c, level) : 0;
+        return sum;
+    };
+    int low = 0;
+    int high = limit;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (sumAt(mid) <= limit)
+            low = mid;
+        else
+            high = mid - 1;
     }
+    for (int c = 0; c < colWidths_.size(); ++c)
+        if (visible(c))
+            colWidths_[c] = widthAt(c, low);
 }
 
 int DataSourceClass::SetTableAlignment(int code, int printWidth, int tableWidth) {
@@ -407,7 +452,8 @@ void DataSourceClass::PrintHeader(PrintSurface &g) {
     const int x = whole(scaledLeftMargin_ + g.paperLeft());
     if (!Header.isEmpty() && VPosition == 0) {
         const StyledRun &first = Header.runs.first();
-        g.setFont(first.font, whole(first.size) * scale, false, false);
+        // Bold as its first character is; italic and underline are not used.
+        g.setFont(first.font, whole(first.size) * scale, first.bold, false);
         g.setColor(first.color);
         const QString text = Header.plainText();
         g.drawText(text, x + whole((PrintPageWidth - g.textWidth(text)) / 2.0), y + g.textHeight());

@@ -120,8 +120,14 @@ private:
     void PrintRow(int row, PrintSurface &g);
     int DoCell(PrintSurface &g, int row, int column, int x, int y, int baseline, int height);
     int RowHeight() const;
+    // The room each column needs in the print font: for every value whole,
+    // and for its figures whole with its text cut (to "..." at the least).
+    struct ColumnRoom {
+        QList<int> whole;
+        QList<int> keep;
+    };
+    ColumnRoom MeasureColumns(PrintSurface &g);
     void FitColumns(PrintSurface &g, int tableWidth);
-    QList<int> NeededWidths(PrintSurface &g);
     QString PrintedText(int row, int column) const;
     void DrawHeading(PrintSurface &g, int column, int x, int width, int baseline);
     static int SetTableAlignment(int code, int printWidth, int tableWidth);

@@ -7,21 +7,6 @@
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportPool.h"
 #include "core/store/FileClass.h"
-#include "core/styles/XMLStyledText.h"
-
-namespace {
-
-// A report's header or footer as printed. The one a report gets when nobody
-// wrote one ("Report Title", "Report Footer") only marks the place in the
-// preferences: a report that still holds it prints no header or footer.
-StyledText printedStyledText(const QString &xml, const QString &placeholderXml) {
-    StyledText text = StyledText::fromXml(xml);
-    if (text.plainText().trimmed() == StyledText::fromXml(placeholderXml).plainText())
-        return StyledText();
-    return text;
-}
-
-} // namespace
 
 ReportManager::PrintResult ReportManager::PrintReport(qint32 reportIndex, PrintSurface &surface,
                                                       qint32 subreportIndex) {
@@ -48,8 +33,8 @@ ReportManager::PrintResult ReportManager::PrintReport(qint32 reportIndex, PrintS
     const double footerMargin = PoolSettings::printFooterMargin.get(fc);
     const bool showDate = PoolSettings::displayReportDate.get(fc);
     const bool showPages = PoolSettings::displayPageNumbers.get(fc);
-    const StyledText header = printedStyledText(r.header, XMLStyledText::defaultReportHeader());
-    const StyledText footer = printedStyledText(r.footer, XMLStyledText::defaultReportFooter());
+    const StyledText header = StyledText::fromXml(r.header);
+    const StyledText footer = StyledText::fromXml(r.footer);
 
     if (r.subreport == ReportClass::kCustom) {
         CustomReportPrint job;

@@ -176,7 +176,8 @@ QString ReportManager::dateLine() const {
 QString ReportManager::webTitle() const {
     if (!PrefDisplayWebTitle)
         return QString();
-    return HtmlText::escape(PoolSettings::webPoolTitle.get(pool_.store())) + QStringLiteral("<p>");
+    return HtmlText::escape(PoolSettings::webPoolTitleOnReportPages.get(pool_.store())) +
+           QStringLiteral("<p>");
 }
 
 QString ReportManager::GetTitleAndDateString(const QString &text) const {

@@ -1,5 +1,6 @@
 #include "core/webform/WebFormBuilder.h"
 
+#include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/model/ModelGlobals.h"
 #include "core/model/PoolSettings.h"
@@ -346,9 +347,17 @@ QString Get_Error_Message(const WebFormControls &c, const FileClass &fc) {
 
 QString fieldTeams(const PoolDocument &doc, bool firstFour) {
     const QList<TeamClass> &teams = doc.teams();
+    auto id = [&](int index) { return QString::number(index < teams.size() ? teams.at(index).ID : 0); };
+    // The play-in games as the pool wires them: a game without a target is
+    // not played, and its extra team is no team of the field.
+    const QList<qint32> targets = firstFour ? doc.topology().firstFourTargets() : QList<qint32>{0, 0, 0, 0};
     QStringList ids;
-    for (int slot = 1; slot <= (firstFour ? 68 : 64); ++slot)
-        ids << QString::number(slot < teams.size() ? teams.at(slot).ID : 0);
+    for (int slot = 1; slot <= 64; ++slot) {
+        ids << id(slot);
+        for (int j = 0; j < 4; ++j)
+            if (targets.value(j) == slot)
+                ids << id(65 + j);
+    }
     return ids.join(u',');
 }
 

@@ -66,10 +66,11 @@ QString Get_Tiebreaker(const WebFormControls &c, qint32 tiebreakerValue);
 QString Get_Input_Fields(const WebFormControls &c, const FileClass &fc);
 QString Get_Error_Message(const WebFormControls &c, const FileClass &fc);
 QString GetFirstFourAttributes(const FileClass &fc, bool firstFour, bool onTop);
-// The team IDs of the pool's field in slot order (1-64, then the play-in teams
-// 65-68 when the pool uses the First Four; 0 for an empty slot), joined by ",":
-// the numbers the posted picks use. The form posts them as "fieldTeams", with
-// "firstFour" ("1" or "0").
+// The team IDs of the pool's field in slot order (0 for an empty slot), joined
+// by ",": the numbers the posted picks use. With the First Four each play-in
+// team that plays follows the team of the slot its game is played for, so the
+// server knows which play-in games are played and for which slots. The form
+// posts them as "fieldTeams", with "firstFour" ("1" or "0").
 QString fieldTeams(const PoolDocument &doc, bool firstFour);
 // The name of the template the page is built from.
 QString templateName(const WebFormControls &c, const FileClass &fc);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "core/mail/EmailAddress.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
@@ -18,12 +19,10 @@ QString suggestedName(const QString &address) {
 }
 
 QString managerAddress(const QString &typed) {
-    static const QRegularExpression plain(
-        QStringLiteral("^[A-Za-z0-9.!#$%&*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
     const QString stripped = Globals::Strip_All(typed);
     const QStringList parts = stripped.split(u',');
     for (const QString &part : parts)
-        if (!plain.match(part).hasMatch())
+        if (!EmailAddress::isValid(part))
             return QString();
     return stripped;
 }
@@ -50,9 +49,13 @@ QString ASPscript(const QString &mailServer, const QString &managerEmail, const 
 }
 
 QString PHPscript(const QString &managerEmail, const QString &redirectPage) {
-    // managerAddress and scriptRedirect let no quote or backslash through.
+    // Both values sit in single-quoted PHP strings. An address may hold an
+    // apostrophe ("o'neil@example.org"), escaped here; neither lets a backslash,
+    // a line end or any other quote through.
+    QString manager = managerAddress(managerEmail);
+    manager.replace(u'\'', QStringLiteral("\\'"));
     return WebFormBuilder::fillTemplate(Resources::text(kPhpTemplate),
-                                        {{QStringLiteral("#ManagerEmail#"), managerAddress(managerEmail)},
+                                        {{QStringLiteral("#ManagerEmail#"), manager},
                                          {QStringLiteral("#RedirectURL#"), scriptRedirect(redirectPage)}});
 }
 

@@ -32,7 +32,8 @@ QString PHPscript(const QString &managerEmail, const QString &redirectPage = QSt
 QString scriptRedirect(const QString &address);
 
 // The manager's address for a mail script: the e-mail field without blanks,
-// kept only when every address in it (comma separated) is a plain address.
+// kept only when every address in it (comma separated) is one by the
+// program's address rule (EmailAddress::isValid).
 QString managerAddress(const QString &typed);
 
 // The names of the shared form and its First Four twin ("_ff.php" for the

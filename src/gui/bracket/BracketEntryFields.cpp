@@ -37,9 +37,11 @@ const BracketForm::Control kControls[] = {
     // not a setting key: the label's text
     {"stTiebreaker", Kind::Label, "Tiebreaker", 512, 411, 81, 16, Font::System, 0, false, Qt::AlignCenter, false},
     {"efTiebreaker", Kind::TextField, nullptr, 531, 430, 45, 18, Font::Arial, 10, false, {}, false},
-    // Left of the Results button, in the space above the inner rounds that no
-    // layout puts a slot in (bracket x 335 to 490, y 8 to 62).
-    {"socket_status", Kind::Label, "Status", 485, 8, 155, 54, Font::Small, 0, false, Qt::AlignRight | Qt::AlignTop},
+    // Under the tiebreaker, between the inner rounds (bracket x 334 to 477,
+    // y 478 to 529): the one free place wide and high enough for a status of
+    // three lines that no layout puts a slot, a label or a field in. The header
+    // beside the Results button has no such room in every layout.
+    {"socket_status", Kind::Label, "Status", 484, 478, 144, 52, Font::Small, 0, false, Qt::AlignHCenter | Qt::AlignTop},
     {"socket_pb", Kind::ProgressBar, nullptr, 645, 43, 80, 12, Font::System, 0, false, {}, false},
     {"bbMoreInfo", Kind::BevelButton, "More Info...", 483, 68, 75, 22, Font::Small},
     {"bbUpdate", Kind::BevelButton, "Results", 645, 10, 80, 22, Font::Small},
@@ -205,6 +207,9 @@ void BracketEntryFields::bbMoreInfo_Action() {
     const bool show = bbMoreInfo_->text().compare(QStringLiteral("More Info..."), Qt::CaseInsensitive) == 0;
     ccInfo_->setVisible(show);
     bbMoreInfo_->setText(show ? QStringLiteral("Hide Fields") : QStringLiteral("More Info..."));
+    // The upload button sits under the scoreboard, in the info panel's area:
+    // it goes and comes back with the scoreboard.
+    bUploadResults_->setVisible(!show && doc_ && PoolSettings::updateTheResults.get(doc_->store()));
     emit infoPanelToggled(show);
 }
 

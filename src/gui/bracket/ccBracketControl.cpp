@@ -44,6 +44,8 @@ constexpr int kDesignHeight = 724;
 // How far left the splitter may go, and how much room it leaves the canvas.
 constexpr int kSplitterMin = 20;
 constexpr int kCanvasMinWidth = 200;
+// The canvas's width at the design size, with the splitter at home (140).
+constexpr int kDesignCanvasWidth = 801;
 
 bool defaultAskWithCheckBox(QWidget *parent, const QString &message, const QString &checkCaption,
                             bool &checked) {
@@ -253,6 +255,8 @@ void ccBracketControl::layoutPanel() {
     splitter_->setGeometry(p, 0, 12, 716 + dh);
     // From the sort button's top at 10 to the filters' bottom 14 above the panel's.
     list_->setGeometry(14, 10, qMax(0, 126 + dp), qMax(0, 700 + dh));
+    // A wider list narrows the canvas as a narrower page does.
+    ResizeWindow();
 }
 
 int ccBracketControl::defaultSplitterPosition() const {
@@ -278,7 +282,6 @@ void ccBracketControl::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     splitter_->model().MaxLimit = splitterMax();
     layoutPanel();
-    ResizeWindow();
 }
 
 void ccBracketControl::wheelEvent(QWheelEvent *event) {
@@ -317,7 +320,10 @@ bool ccBracketControl::scrollByWheel(QWheelEvent *event) {
 }
 
 void ccBracketControl::ResizeWindow() {
-    if (width() < kDesignWidth) {
+    // The bracket needs the canvas's design width: a page narrower than its
+    // design, or a splitter right of its home, hides the right of the bracket
+    // unless it can be scrolled.
+    if (canvas_->width() < kDesignCanvasWidth) {
         xScroller_->setMaximum(qMax(0, 850 - canvas_->width()));
         xScroller_->setPageStep(qMax(1, canvas_->width() - 5));
         xScroller_->show();

@@ -423,9 +423,17 @@ void ExchangeCommands::importPastedText(const QString &text) {
         return;
     WebEntryText::Reader reader(teamCount());
     QString problem;
-    if (!WebEntryMail::importPasted(text, reader, &problem)) {
+    QString readAsLatin1;
+    if (!WebEntryMail::importPasted(text, reader, &problem, &readAsLatin1)) {
         show(WebEntryMail::kPastedNotValidMessage, problem);
         return;
     }
-    finishWebEntries(EntryImports::commitWebEntries(pool_, reader.take()));
+    EntryImports::Report report = EntryImports::commitWebEntries(pool_, reader.take());
+    if (!readAsLatin1.isEmpty()) {
+        if (report.message.isEmpty())
+            report.message = readAsLatin1;
+        else
+            report.explanation = readAsLatin1;
+    }
+    finishWebEntries(report);
 }

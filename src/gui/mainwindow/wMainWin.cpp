@@ -827,6 +827,8 @@ bool wMainWin::confirmReplace(const QString &path) {
     request.icon = PromptRequest::Icon::Caution;
     request.actionCaption = QStringLiteral("Replace");
     request.cancelCaption = QStringLiteral("Cancel");
+    // As the file dialog's own question: Return and Escape keep the file.
+    request.cancelIsDefault = true;
     return prompter_->ask(request) == Prompter::kAction;
 }
 

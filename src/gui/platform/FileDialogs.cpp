@@ -24,6 +24,8 @@ QString choose(const Request &request) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         if (!request.prompt.isEmpty())
             dialog.setLabelText(QFileDialog::FileName, request.prompt);
+        if (!request.acceptLabel.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
         if (!request.suggestedName.isEmpty())
             dialog.selectFile(QDir(request.folder).filePath(request.suggestedName));
     } else if (request.kind == Request::Kind::Folder) {

@@ -21,6 +21,7 @@ struct Request {
     QStringList nameFilters; // "2011 Document (*.thl)", one per kind of file
     QString prompt;          // Save: the caption of the name field; Folder: the caption of the
                              // accept button; empty keeps the platform's
+    QString acceptLabel;     // Save: the caption of the accept button; empty keeps the platform's
     QString objectName;      // the dialog's object name
 };
 

@@ -26,6 +26,8 @@ Prompter::Answer QtPrompter::askWithCheckBox(const PromptRequest &request) {
     setUp(sheet.bAction(), request.actionCaption);
     setUp(sheet.bCancel(), request.cancelCaption);
     setUp(sheet.bAlternate(), request.alternateCaption);
+    if (request.cancelIsDefault && !request.cancelCaption.isEmpty())
+        sheet.bCancel()->setDefault(true);
     if (!request.checkCaption.isEmpty()) {
         sheet.cbDontShowAgain()->setText(request.checkCaption);
         sheet.cbDontShowAgain()->setChecked(request.checked);
@@ -93,7 +95,7 @@ int QtPrompter::ask(const PromptRequest &request) {
         alternate = box.addButton(request.alternateCaption, QMessageBox::RejectRole);
         alternate->setObjectName(QStringLiteral("bAlternate"));
     }
-    box.setDefaultButton(action);
+    box.setDefaultButton(request.cancelIsDefault && cancel ? cancel : action);
     box.setWindowModality(window_ ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
 

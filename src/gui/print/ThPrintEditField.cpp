@@ -114,7 +114,8 @@ ThPrintEditField::PageFrame ThPrintEditField::layoutFrame(QPrinter &ps, double k
         if (!families.isEmpty() && !families.first().isEmpty())
             headerFont.setFamilies(families);
         headerFont.setPointSize(firstCharSize(Header));
-        headerFont.setBold(false);
+        // Bold as its first character is; italic and underline are not used.
+        headerFont.setBold(format.fontWeight() >= QFont::Bold);
         headerFont.setItalic(false);
         headerFont.setUnderline(false);
         f.headerFont = headerFont;

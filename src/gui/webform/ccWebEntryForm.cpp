@@ -110,6 +110,22 @@ QString paragraphs(std::initializer_list<const char *> parts) {
 
 const QStringList kWebPage{QStringLiteral("Web Page (*.htm *.html)")};
 
+// The save dialog of a mail script or of the form page.
+QString chooseWebEntryFile(QWidget *parent, const QString &folder, const QString &name,
+                           const QStringList &filters) {
+    FileDialogs::Request request;
+    request.kind = FileDialogs::Request::Kind::Save;
+    request.parent = parent;
+    request.title = QStringLiteral("Save your file");
+    request.prompt = QStringLiteral("Enter a filename");
+    request.acceptLabel = QStringLiteral("Select");
+    request.folder = folder;
+    request.suggestedName = name;
+    request.nameFilters = filters;
+    request.objectName = QStringLiteral("WebEntrySaveDialog");
+    return FileDialogs::choose(request);
+}
+
 const QString kSendToHelp =
     QStringLiteral("The email address or addresses (separated by \",\"; Two Max) where the "
                    "data will  be sent. (i.e. Tallyhouse managers)");
@@ -880,8 +896,8 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
                                                              : PoolSettings::webEntryPhpActionUrl.get(fc));
         if (!asp)
             folder = QCoreApplication::applicationDirPath();
-        const QString path = FileDialogs::chooseSaveFile(
-            window(), QStringLiteral("Save your file"), folder, name,
+        const QString path = chooseWebEntryFile(
+            window(), folder, name,
             {asp ? QStringLiteral("ASP File (*.asp)") : QStringLiteral("PHP File (*.php)")});
         if (!path.isEmpty()) {
             const QString script =
@@ -896,8 +912,8 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
         }
     }
     const QString ext = PoolSettings::webReportsExtension(fc);
-    const QString path = FileDialogs::chooseSaveFile(window(), QStringLiteral("Save your file"), folder,
-                                                     QStringLiteral("WebEntry_Form") + ext, kWebPage);
+    const QString path =
+        chooseWebEntryFile(window(), folder, QStringLiteral("WebEntry_Form") + ext, kWebPage);
     if (path.isEmpty())
         return;
     const QString page = WebFormBuilder::WebEntryFormContents(*doc_, form_, 0);
@@ -937,9 +953,15 @@ void ccWebEntryForm::GeneratePHPWebEntryFiles() {
 }
 
 void ccWebEntryForm::bCreateSmpleFile_Action() {
-    const QString path = FileDialogs::chooseSaveFile(window(), QStringLiteral("Save File As..."),
-                                                     TallyhouseGlobals::DefaultFileDirectory(),
-                                                     QStringLiteral("SimpleLink.htm"), kWebPage);
+    FileDialogs::Request request;
+    request.kind = FileDialogs::Request::Kind::Save;
+    request.parent = window();
+    request.title = QStringLiteral("Save File As...");
+    request.prompt = QStringLiteral("File Name");
+    request.folder = TallyhouseGlobals::DefaultFileDirectory();
+    request.suggestedName = QStringLiteral("SimpleLink.htm");
+    request.nameFilters = kWebPage;
+    const QString path = FileDialogs::choose(request);
     if (path.isEmpty())
         return;
     const QString problem = WebFormFiles::writeText(

@@ -180,19 +180,19 @@ TEST_F(TabImportTest, FieldValues) {
         EXPECT_EQ(e.picksArray.at(g), 0);
     EXPECT_EQ(staged.entries.at(1).picksArray, doc->entries().at(2).picksArray);
 
+    QList<qint32> kept = e.picksArray;
+    kept[1] = 0;
     const EntryImports::Report report = EntryImports::commitTabImport(*doc, staged, true);
-    // Team 12 cannot win game 1, and games 61-67 hold no pick: the picks that
-    // relied on what the line lost are cleared too.
-    const QString prefix =
+    // Team 12 cannot win game 1: that pick is cleared. The games without a
+    // pick stay without one, and the later picks that count on their teams stay.
+    EXPECT_EQ(
+        report.explanation,
         "2 brackets were given new IDs: their IDs were already in use. 2 picks named teams that this pool "
-        "does not have; they were cleared. ";
-    EXPECT_TRUE(report.explanation.startsWith(prefix)) << report.explanation.toStdString();
-    EXPECT_TRUE(report.explanation.endsWith(" picks could not come true in this pool's bracket; they were "
-                                            "cleared. Brackets with cleared picks: Ann Lee" +
-                                            QString(93, u'x') + "."))
-        << report.explanation.toStdString();
+        "does not have; they were cleared. 1 pick could not come true in this pool's bracket; it was "
+        "cleared. Brackets with cleared picks: Ann Lee" +
+            QString(93, u'x') + ".");
     const EntryClass &added = doc->entries().at(doc->entries().size() - 2);
-    EXPECT_EQ(added.picksArray.at(1), 0);
+    EXPECT_EQ(added.picksArray, kept);
     EXPECT_TRUE(BracketCheck::faults(doc->topology(), doc->teams().size(), added.picksArray,
                                      BracketCheck::Rule::Entry)
                     .isEmpty());

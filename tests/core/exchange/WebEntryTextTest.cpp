@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/exchange/ExchangeFixtures.h"
+#include "core/exchange/ImportedText.h"
 #include "core/exchange/MailMessages.h"
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
@@ -69,6 +70,47 @@ TEST_F(WebEntryTextTest, RecordsOfAMailAndTheirFields) {
     EXPECT_FALSE(doc->scoresStale());
 }
 
+// A web entry's name loses its line breaks and TABs (its inner blanks stay),
+// and its tiebreaker all of its white space, on every road: nothing becomes a blank.
+TEST_F(WebEntryTextTest, NamesAndTiebreakersLoseLineBreaksAndTabs) {
+    const QString bracket = record("Ann\tLee\r\nSmith\rJr\n O'Neil", "ann@example.org", picks(),
+                                   "JavaTiebreaker: 1\t4\r\n1 :END\r\n");
+    const QByteArray mime = "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n";
+    const struct {
+        const char *road;
+        QByteArray message; // empty: the text as a database row hands it over
+    } roads[] = {
+        {"a database row", {}},
+        {"a saved mail without MIME headers", "Subject: entry\r\n\r\n" + bracket.toUtf8()},
+        {"a saved mail, 8bit", mime + "Content-Transfer-Encoding: 8bit\r\n\r\n" + bracket.toUtf8()},
+        {"a saved mail, base64",
+         mime + "Content-Transfer-Encoding: base64\r\n\r\n" + bracket.toUtf8().toBase64()},
+    };
+    for (const auto &road : roads) {
+        doc = pool(prompter);
+        WebEntryText::Reader r = reader();
+        if (road.message.isEmpty()) {
+            r.Import_Java_File(bracket);
+        } else {
+            QTemporaryDir dir;
+            const QString path = QDir(dir.path()).filePath("entry.eml");
+            ASSERT_TRUE(writeFile(path, road.message));
+            EXPECT_EQ(WebEntryMail::importMailFile(path, r).validTexts, 1) << road.road;
+        }
+        EntryImports::commitWebEntries(*doc, r.take());
+        ASSERT_EQ(doc->entries().size(), 2) << road.road;
+        EXPECT_EQ(doc->entries().at(1).name, "AnnLeeSmithJr O'Neil") << road.road;
+        EXPECT_EQ(doc->entries().at(1).tie, "141") << road.road;
+    }
+    // What reaches the entry through the import's own cleaning is removed too.
+    EntryClass entry(67);
+    entry.name = "Ann\tLee\r\nSmith";
+    entry.tie = "1\t4\n1";
+    ImportedText::cleanEntrant(entry, ImportedText::Breaks::Remove);
+    EXPECT_EQ(entry.name, "AnnLeeSmith");
+    EXPECT_EQ(entry.tie, "141");
+}
+
 TEST_F(WebEntryTextTest, NeighbouringRepeatsAreSkippedButUseUpAnId) {
     const QString a = record("Ann", "ann@example.org", picks());
     const QString b = record("Bo", "bo@example.org", picks(1));
@@ -117,9 +159,10 @@ TEST_F(WebEntryTextTest, MalformedTexts) {
         {"plain prose", "Dear manager, here is my bracket.", false, 0},
         {"labels in other letter case", "JavaName:Ann:END JAVAEMAIL:a@b.c:end javadata:" + whole + ":End",
          true, 1},
+        // A record whose values are all empty equals the empty text before the first record: skipped.
         {"no :END anywhere: empty values", "JavaName:Ann JavaEmail:a@b.c JavaData:" + whole, true, 0},
         {"second record without its own labels: no picks", record("Ann", "a@b.c", whole) + "JavaName:Bo:END",
-         true, 1},
+         true, 2},
         {"a record of empty values", "JavaName::END JavaEmail::END JavaData::END", true, 0},
         {"huge value",
          "JavaName:" + QString(100000, u'n') + ":END JavaEmail:x:END JavaData:" + whole + ":END", true, 1},
@@ -146,11 +189,24 @@ TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
     // The pick of game 63 is a finalist; a play-in team can never be the champion.
     const QString playInTeam = doc->teams().at(65).name;
     const QString teamOne = doc->teams().at(1).name;
+    // Game 33 given to the team of games 1 and 2 that the bracket has losing
+    // it, while a later game still goes to the team that won it.
+    const int winner33 = items.at(32).toInt();
+    const QString loser33 = items.at(0).toInt() == winner33 ? items.at(1) : items.at(0);
+    int laterGame = 0; // the first game after 33 that the winner of game 33 wins too
+    for (int g : {49, 57, 61, 63})
+        if (laterGame == 0 && items.at(g - 1).toInt() == winner33)
+            laterGame = g;
+    ASSERT_NE(laterGame, 0) << "the bracket's winner of game 33 wins game 49 or a later one";
+    const QString name33 = doc->teams().at(winner33).name;
+    // Team 65 plays for a first-round place in one half: the semifinal of that half is on its way.
+    const int semifinal = doc->topology().firstFourTargets().at(0) <= 32 ? 61 : 62;
+    const QString semifinalist = doc->teams().at(items.at(semifinal - 1).toInt()).name;
     const struct {
         const char *what;
         QString data;
-        QString refusal;     // empty: the bracket is added
-        QList<qint32> first; // games 1 to 4 when added
+        QString refusal;         // empty: the bracket is added
+        QList<int> withoutPicks; // when added: the games left without a pick
     } cases[] = {
         {"a whole bracket", items.join(u','), {}, {}},
         {"70 picks: the last three ignored", items.join(u',') + ",5,5,5", {}, {}},
@@ -158,8 +214,16 @@ TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
          changed({{3, "-" + items.at(2)}, {4, items.at(3) + "b"}}),
          {},
          {}},
-        {"60 picks", items.mid(0, 60).join(u','), "game 64 has no pick", {}},
-        {"an item that is not a number", changed({{1, "x"}}), "game 1 has no pick", {}},
+        {"60 picks: games 61 to 67 without a pick",
+         items.mid(0, 60).join(u','),
+         {},
+         {61, 62, 63, 64, 65, 66, 67}},
+        {"picks up to game 48, as a limited form sends them",
+         items.mid(0, 48).join(u',') + QString(",0").repeated(15) + "," + items.mid(63).join(u','),
+         {},
+         {49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63}},
+        {"an item that is not a number: no pick for its game", changed({{1, "x"}}), {}, {1}},
+        {"an empty play-in game", changed({{64, ""}}), {}, {64}},
         {"a team this pool does not have",
          changed({{1, "69"}}),
          "it names a team that this pool does not have",
@@ -170,7 +234,13 @@ TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
          {}},
         {"a play-in team as champion",
          changed({{63, "65"}}),
-         "game 63 is won by " + playInTeam + ", which does not play in it",
+         "game 63 is won by " + playInTeam + ", but game " + QString::number(semifinal) +
+             " on its way there is won by " + semifinalist,
+         {}},
+        {"a pick that contradicts an earlier pick",
+         changed({{33, loser33}}),
+         "game " + QString::number(laterGame) + " is won by " + name33 +
+             ", but game 33 on its way there is won by " + doc->teams().at(loser33.toInt()).name,
          {}},
         {"picks 0 and 1",
          QStringList(67, "1").join(u','),
@@ -194,7 +264,8 @@ TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {
         const EntryClass &e = doc->entries().at(1);
         EXPECT_EQ(e.UBoundPicks(), 67);
         for (int g = 1; g <= 67; ++g)
-            EXPECT_EQ(std::abs(e.picksArray.at(g)), items.at(g - 1).toInt()) << c.what << " game " << g;
+            EXPECT_EQ(std::abs(e.picksArray.at(g)), c.withoutPicks.contains(g) ? 0 : items.at(g - 1).toInt())
+                << c.what << " game " << g;
     }
     doc = pool(prompter);
     paste(record("Ann", "a@b.c", changed({{3, "-" + items.at(2)}})));
@@ -311,8 +382,6 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
         {"base64 that does not decode",
          "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines + "*!*\r\n",
          "entry.eml: its base64 text does not decode."},
-        {"an unknown character set", "Content-Type: text/plain; charset=x-no-such-set\r\n\r\n" + utf8,
-         "entry.eml: its character set \"x-no-such-set\" is unknown."},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);
@@ -336,6 +405,33 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
         EXPECT_EQ(e.email, "zoe@example.org") << c.what;
         EXPECT_EQ(e.info.at(3), "1 Main St\nSpringfield") << c.what;
         EXPECT_EQ(e.picksArray.at(67), pickItems().at(66).toInt()) << c.what;
+    }
+
+    // A part in a character set this program does not know is read as Latin-1
+    // (its labels are ASCII), and the message is named.
+    {
+        doc = pool(prompter);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("entry.eml");
+        const QByteArray unknown = "Content-Type: text/plain; charset=x-no-such-set\r\n\r\n" + latin1Body;
+        ASSERT_TRUE(writeFile(path, unknown));
+        WebEntryText::Reader r = reader();
+        const WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(path, r);
+        EXPECT_TRUE(outcome.skipped.isEmpty());
+        EXPECT_EQ(WebEntryMail::skippedNote(outcome),
+                  "Messages read as Latin-1:\nentry.eml: its character set \"x-no-such-set\" is unknown.");
+        EntryImports::commitWebEntries(*doc, r.take());
+        ASSERT_EQ(doc->entries().size(), 2);
+        EXPECT_EQ(doc->entries().at(1).name, "Zo\u00eb Lee");
+        EXPECT_EQ(doc->entries().at(1).picksArray.at(67), pickItems().at(66).toInt());
+
+        doc = pool(prompter);
+        QString note;
+        WebEntryText::Reader p = reader();
+        EXPECT_TRUE(WebEntryMail::importPasted(QString::fromLatin1(unknown), p, nullptr, &note));
+        EXPECT_EQ(note,
+                  "The pasted message was read as Latin-1: its character set \"x-no-such-set\" is unknown.");
+        EXPECT_EQ(p.staged().entries.size(), 1);
     }
 
     // Pasted source is decoded the same way.

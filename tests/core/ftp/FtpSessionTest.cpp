@@ -1,11 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include <sys/wait.h>
@@ -120,35 +120,43 @@ TEST_F(FtpSessionSuite, UploadsTheBuiltSiteInPlaceAndKeepsOtherFiles) {
     EXPECT_TRUE(s.errors.isEmpty());
 }
 
-// Whatever line ends the pages have, the server's folder ends up byte for
-// byte the folder the site was built in.
-TEST_F(FtpSessionSuite, TheServersFilesAreTheBuiltSiteByteForByte) {
-    const QMap<QString, QByteArray> built{
-        {QStringLiteral("index.htm"), "<html>\n<body>LF</body>\n</html>\n"},
-        {QStringLiteral("standings.htm"), "<html>\r\n<body>CR LF</body>\r\n</html>\r\n"},
-        {QStringLiteral("picks.xml"), "<a>\r\n<b>mixed\n</b>\rlone CR\r"},
-        {QStringLiteral("brackets.js"), "var a = 1;\nvar b = 2;"},
-        {QStringLiteral("styles.css"), "body{}\r\n\r\n"},
-        {QStringLiteral("logo.gif"), kPicture},
+// The site goes through the upload the application runs: a file whose name
+// is one of text mode's (pages, style sheets, scripts, a name "txt" without a
+// dot) arrives with each line end converted once, into the server's own (LF),
+// whether it was CR LF or LF; a picture arrives byte for byte.
+TEST_F(FtpSessionSuite, SitePagesGoInTextModeAndPicturesByteForByte) {
+    const struct {
+        const char *name;
+        QByteArray built;
+        QByteArray received;
+    } files[] = {
+        {"index.htm", "<html>\n<body>LF</body>\n</html>\n", "<html>\n<body>LF</body>\n</html>\n"},
+        {"standings.htm", "<html>\r\n<body>CR LF</body>\r\n</html>\r\n",
+         "<html>\n<body>CR LF</body>\n</html>\n"},
+        {"picks.xml", "<a>\r\n<b>mixed\n</b>\rlone CR\n", "<a>\n<b>mixed\n</b>\rlone CR\n"},
+        {"brackets.js", "var a = 1;\r\nvar b = 2;", "var a = 1;\nvar b = 2;"},
+        {"styles.css", "body{}\r\n\r\n", "body{}\n\n"},
+        {"txt", "a\r\nb\r\n", "a\nb\n"},
+        {"logo.gif", kPicture, kPicture},
+        {"scores.dat", "1\r\n2\n", "1\r\n2\n"},
     };
-    writeFile(onServer(QStringLiteral("exact/standings.htm")), "old\n");
+    writeFile(onServer(QStringLiteral("modes/standings.htm")), "old\n");
     Session s;
-    s.session.setSiteBuilder([&built](const QString &folder) {
-        for (auto it = built.begin(); it != built.end(); ++it)
-            writeFile(folder + u'/' + it.key(), it.value());
+    s.session.setSiteBuilder([&files](const QString &folder) {
+        for (const auto &f : files)
+            writeFile(folder + u'/' + QLatin1String(f.name), f.built);
         return SiteBuildResult{true, QString()};
     });
-    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/exact")), false));
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/modes")), false));
     ASSERT_TRUE(s.listings.wait(10000));
     s.session.UploadReports();
     ASSERT_TRUE(s.waitIdle());
     EXPECT_EQ(s.lastStatus(),
-              "All Selected Reports have been uploaded to the following FTP Server Path: /exact");
-    QMap<QString, QByteArray> onTheServer;
-    const QDir folder(onServer(QStringLiteral("exact")));
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
-        onTheServer.insert(name, readFile(folder.filePath(name)));
-    EXPECT_EQ(onTheServer, built);
+              "All Selected Reports have been uploaded to the following FTP Server Path: /modes");
+    for (const auto &f : files)
+        EXPECT_EQ(readFile(onServer(QStringLiteral("modes/") + QLatin1String(f.name))), f.received) << f.name;
+    EXPECT_EQ(QDir(onServer(QStringLiteral("modes"))).entryList(QDir::Files | QDir::Hidden).size(),
+              qsizetype(std::size(files)));
 }
 
 // A lock file as a process that has ended left it: Qt's own format, with the

@@ -66,49 +66,63 @@ TEST(BracketCheck, FaultsOfBracketsUnderEachRule) {
         Rule rule;
         QList<Found> faults;
     };
+    QList<qint32> upTo48 = sound(); // a form that limits the picks to 48 games
+    for (int g = 49; g <= 63; ++g)
+        upTo48[g] = 0;
+    QList<qint32> firstRound(68, 0);
+    for (int g = 1; g <= 32; ++g)
+        firstRound[g] = sound().at(g);
     const Case cases[] = {
-        {"a whole bracket", firstFour, sound(), Rule::CompleteEntry, {}},
+        {"a whole bracket", firstFour, sound(), Rule::Entry, {}},
+        {"picks up to game 48", firstFour, upTo48, Rule::Entry, {}},
+        {"the first round only, no play-in pick", firstFour, firstRound, Rule::Entry, {}},
+        {"an empty play-in pick", firstFour, with(sound(), {{64, 0}}), Rule::Entry, {}},
+        {"an empty game before a pick of one of its teams",
+         firstFour,
+         with(sound(), {{1, 0}}),
+         Rule::Entry,
+         {}},
+        {"an empty play-in game before a pick of its winner",
+         firstFour,
+         with(sound(), {{64, 0}, {3, 65}, {34, 65}}),
+         Rule::Entry,
+         {}},
         {"a play-in team picked as champion",
          firstFour,
          with(sound(), {{63, 65}}),
          Rule::Entry,
-         {{63, Kind::NotInGame}}},
+         {{63, Kind::LostBefore}}},
         {"a play-in game won by team 1",
          firstFour,
          with(sound(), {{64, 1}}),
          Rule::Entry,
          {{64, Kind::NotInGame}}},
-        {"an empty play-in pick where picks may be left empty",
-         firstFour,
-         with(sound(), {{64, 0}}),
-         Rule::Entry,
-         {}},
-        {"an empty play-in pick where every game needs one",
-         firstFour,
-         with(sound(), {{64, 0}}),
-         Rule::CompleteEntry,
-         {{64, Kind::Missing}}},
         {"picks 0 and 1", firstFour, onesAndZeros, Rule::Entry, onesFaults},
         {"a play-in winner going on",
          firstFour,
          with(sound(), {{3, 6}, {34, 6}, {64, 6}}), // and it loses game 49 to team 1
-         Rule::CompleteEntry,
+         Rule::Entry,
          {}},
         {"a play-in loser going on, and the games after it",
          firstFour,
          with(sound(), {{3, 6}, {34, 6}}),
          Rule::Entry,
-         {{3, Kind::NotInGame}, {34, Kind::NotInGame}}},
-        {"a team the pool does not have",
+         {{3, Kind::LostBefore}, {34, Kind::LostBefore}}},
+        {"a pick that contradicts the game before, and the games after it",
+         firstFour,
+         with(sound(), {{33, 3}}), // team 1 goes on to win games 49 to 63
+         Rule::Entry,
+         {{49, Kind::LostBefore}, {57, Kind::LostBefore}, {61, Kind::LostBefore}, {63, Kind::LostBefore}}},
+        {"a contradiction across an empty game",
+         firstFour,
+         with(sound(), {{1, 2}, {33, 0}}),
+         Rule::Entry,
+         {{49, Kind::LostBefore}, {57, Kind::LostBefore}, {61, Kind::LostBefore}, {63, Kind::LostBefore}}},
+        {"a team the pool does not have: the games after it may still be won by its teams",
          firstFour,
          with(sound(), {{1, 200}}),
          Rule::Entry,
-         {{1, Kind::UnknownTeam},
-          {33, Kind::NotInGame},
-          {49, Kind::NotInGame},
-          {57, Kind::NotInGame},
-          {61, Kind::NotInGame},
-          {63, Kind::NotInGame}}},
+         {{1, Kind::UnknownTeam}}},
         {"picks that do not count",
          firstFour,
          with(sound(), {{1, -1}, {33, -1}, {64, -65}}),
@@ -119,7 +133,7 @@ TEST(BracketCheck, FaultsOfBracketsUnderEachRule) {
          with(noPlayIns, {{64, 65}}),
          Rule::Entry,
          {{64, Kind::NotPlayed}}},
-        {"no play-in picks where none is played", noFirstFour, noPlayIns, Rule::CompleteEntry, {}},
+        {"no play-in picks where none is played", noFirstFour, noPlayIns, Rule::Entry, {}},
         {"results decided in order",
          firstFour,
          with(QList<qint32>(68, 0), {{1, 2}, {2, 3}, {33, 3}, {64, 6}}),
@@ -158,6 +172,32 @@ TEST(BracketCheck, ClearingLeavesASoundBracket) {
     EXPECT_EQ(BracketCheck::clearFaults(topology, kTeams, picks), 0);
 }
 
+// A contradiction names the game on the team's way that the bracket gives to another team.
+TEST(BracketCheck, ContradictionsNameTheEarlierGame) {
+    const BracketTopology topology;
+    const struct {
+        const char *name;
+        QList<qint32> picks;
+        int game;
+        int earlierGame;
+        qint32 earlierTeam;
+    } cases[] = {
+        {"the game just before", with(sound(), {{33, 3}}), 49, 33, 3},
+        {"across an empty game", with(sound(), {{1, 2}, {33, 0}}), 49, 1, 2},
+        {"a play-in game", with(sound(), {{64, 6}, {3, 65}}), 3, 64, 6},
+        {"a semifinal", with(sound(), {{63, 65}}), 63, 61, 1},
+    };
+    for (const auto &c : cases) {
+        const QList<BracketCheck::Fault> faults =
+            BracketCheck::faults(topology, kTeams, c.picks, Rule::Entry);
+        ASSERT_FALSE(faults.isEmpty()) << c.name;
+        EXPECT_EQ(faults.first().game, c.game) << c.name;
+        EXPECT_EQ(faults.first().kind, Kind::LostBefore) << c.name;
+        EXPECT_EQ(faults.first().earlierGame, c.earlierGame) << c.name;
+        EXPECT_EQ(faults.first().earlierTeam, c.earlierTeam) << c.name;
+    }
+}
+
 TEST(BracketCheck, FaultsInWords) {
     QList<TeamClass> teams(69);
     teams[1].name = QStringLiteral("Florida");
@@ -170,7 +210,8 @@ TEST(BracketCheck, FaultsInWords) {
         {{1, 200, Kind::UnknownTeam}, "game 1 is won by team 200, which is not a team of this pool"},
         {{65, 66, Kind::NotPlayed},
          "game 65 is won by team 66, but this pool does not play that First Four game"},
-        {{64, 0, Kind::Missing}, "game 64 has no pick"},
+        {{49, 1, Kind::LostBefore, 33, 65},
+         "game 49 is won by Florida, but game 33 on its way there is won by Albany"},
         {{33, 65, Kind::Undecided}, "game 33 is won by Albany before both of its teams are known"},
     };
     for (const auto &c : cases)

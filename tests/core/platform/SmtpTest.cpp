@@ -119,6 +119,44 @@ TEST_F(SmtpTest, SecureAccountsLogInOnlyAfterTlsWithAVerifiedCertificate) {
     }
 }
 
+// A server without STARTTLS that the account needs it of: the message says
+// what to change in the SMTP settings, for each reason the account needs it.
+TEST_F(SmtpTest, AServerWithoutStartTlsIsNamedWithWhatToChange) {
+    const QString base =
+        QStringLiteral("The SMTP server 127.0.0.1:%1 does not offer a secure connection (STARTTLS). ")
+            .arg(server->port(QStringLiteral("plain")));
+    struct Case {
+        Smtp::Security security;
+        bool login;
+        const char *advice;
+    };
+    const Case cases[] = {
+        // A user name on an account without security: the login needs TLS.
+        {Smtp::Security::None, true,
+         "A password is only sent over a secure connection: in the SMTP settings, tick \"Use Secure Sockets "
+         "Layer (SSL)\" and enter the server's SSL port (usually 465), or, if the server needs no login, "
+         "uncheck \"Use Password Authentication\"."},
+        {Smtp::Security::StartTls, true,
+         "In the SMTP settings, enter the server's SSL port (usually 465), or, if the server needs no login, "
+         "uncheck \"Use Password Authentication\" and \"Use Secure Sockets Layer (SSL)\"."},
+        {Smtp::Security::StartTls, false,
+         "In the SMTP settings, enter the server's SSL port (usually 465), or uncheck \"Use Secure Sockets "
+         "Layer (SSL)\" to send without encryption."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.security)) + (c.login ? " with login" : ""));
+        server->clear();
+        const QList<Smtp::Envelope> five(5, envelope({QStringLiteral("a@example.com")}));
+        const Smtp::BatchResult result =
+            Smtp::sendBatch(account(QStringLiteral("plain"), c.security, c.login, true), five);
+        EXPECT_EQ(result.connectionError.toStdString(),
+                  QString(base + QLatin1String(c.advice)).toStdString());
+        EXPECT_EQ(result.sentCount(), 0);
+        EXPECT_TRUE(server->received().isEmpty());
+        EXPECT_TRUE(server->authAttempts().isEmpty()); // no password went over the plain connection
+    }
+}
+
 TEST_F(SmtpTest, AWrongPasswordStopsTheBatch) {
     Smtp::Account a = account(QStringLiteral("starttls"), Smtp::Security::StartTls, true, true);
     a.password = QStringLiteral("wrong");

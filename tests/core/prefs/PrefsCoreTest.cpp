@@ -6,11 +6,13 @@
 #include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/pool/PoolReportPool.h"
 #include "core/prefs/PayoutListModel.h"
 #include "core/prefs/PrefsOk.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/prefs/ScoringPrefs.h"
 #include "core/print/BracketPrintPage.h"
+#include "core/reports/ReportManager.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/MakerServer.h"
 #include "support/ScriptedPrompter.h"
@@ -79,7 +81,11 @@ TEST(PoolSettingsTable, TypedSettingsReadTheirDefaultOrWhatIsStored) {
         EXPECT_EQ(PoolSettings::owner(QLatin1String(o.key)), o.owner) << o.key;
 }
 
-// Every reader of a setting the pool lacks gets the table's one default.
+// Every reader of a setting the pool lacks gets the table's default: the
+// row's, or the reader's own where the table holds one ("Web Pool Title": the
+// preferences show "Tallyhouse Madness 2014", printed brackets print
+// "Tallyhouse 2014", report pages fill in an empty title). Once the key is
+// written, every reader reads it.
 TEST(PoolSettingsTable, EveryReaderOfAnAbsentSettingGetsTheTablesDefault) {
     ScriptedPrompter prompter;
     PoolDocument doc(prompter);
@@ -89,9 +95,20 @@ TEST(PoolSettingsTable, EveryReaderOfAnAbsentSettingGetsTheTablesDefault) {
         s.DeletePref(QStringLiteral("HTTP Proxy Port"));
         s.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
     });
-    EXPECT_EQ(BracketPrintPage::Pool::fromDocument(doc).poolTitle, "Tallyhouse Madness 2014");
+    PoolReportPool reportPool(doc);
+    ReportManager reports(reportPool, prompter);
+    reports.PrefDisplayWebTitle = true;
+    const QString page = QStringLiteral("<h1>#web_title#</h1>");
+    EXPECT_EQ(PoolSettings::webPoolTitle.get(doc.store()), "Tallyhouse Madness 2014");
+    EXPECT_EQ(BracketPrintPage::Pool::fromDocument(doc).poolTitle, "Tallyhouse 2014");
+    EXPECT_EQ(reports.GetTitleAndDateString(page).toStdString(), "<h1><p></h1>");
     EXPECT_EQ(ProxySettings::load(doc.store()).port, "25");
     EXPECT_EQ(MakerServer::proxy(doc.store()).port, 25);
+
+    doc.changeSettings(
+        [](FileClass &s) { PoolSettings::webPoolTitle.set(s, QStringLiteral("Office Pool")); });
+    EXPECT_EQ(BracketPrintPage::Pool::fromDocument(doc).poolTitle, "Office Pool");
+    EXPECT_EQ(reports.GetTitleAndDateString(page).toStdString(), "<h1>Office Pool<p></h1>");
 }
 
 TEST(PoolSettingsTable, ANewPoolHoldsTheDefaultsAndScoresItsBrackets) {

@@ -142,28 +142,36 @@ TEST(PrintLayoutTest, ValuesWidenTheirColumnAndOnlyTextIsCut) {
     EXPECT_EQ(narrow.ColWidths(), QList<qint32>{11 * 6 + 2 * 2 + 5});
 
     // A page too narrow for the values even in the smallest font (the
-    // surface's characters keep their width): the names give up the room,
-    // the numbers print whole.
-    ReportClass r = oneColumn();
-    FieldClass score = r.fields.first();
-    score.webName = QStringLiteral("Score");
-    score.index = score.order = score.sourceCol = 1;
-    r.fields << score;
+    // surface's characters keep their width): the long name gives up the
+    // room, and the ranks (with the unranked row's "--"), the short
+    // abbreviations and the scores print whole, in the print font, as the
+    // font would not make the name fit anyway.
+    ReportClass r;
+    for (const char *heading : {"Rank", "Name", "Champ", "Score"}) {
+        FieldClass f = oneColumn().fields.first();
+        f.webName = QLatin1String(heading);
+        f.index = f.order = f.sourceCol = int(r.fields.size());
+        r.fields << f;
+    }
     DataSourceClass wide(r);
     const QString name = QStringLiteral("Maximiliana Wolkenstein-Oberhausen Jr.");
-    wide.AddContent({ReportRow{ReportCell::plain(name), ReportCell::plain(QStringLiteral("12345678901"))}});
+    auto row = [](const char *rank, const QString &who, const char *champ, const char *score) {
+        return ReportRow{ReportCell::plain(QLatin1String(rank)), ReportCell::plain(who),
+                         ReportCell::correct(QLatin1String(champ)), ReportCell::plain(QLatin1String(score))};
+    };
+    wide.AddContent(
+        {row("1", name, "SANDS", "12345678901"), row("--", QStringLiteral("The Results"), "FLOR", "0")});
     RecordingSurface small;
     small.width = 200;
     wide.Print(small, 0);
-    EXPECT_TRUE(small.find(QStringLiteral("12345678901")));
-
+    for (const char *value : {"1", "--", "SANDS", "FLOR", "12345678901", "0"})
+        EXPECT_TRUE(small.find(QLatin1String(value))) << value;
     EXPECT_FALSE(small.find(name));
-    const auto cutName = std::find_if(small.texts.begin(), small.texts.end(), [](const auto &t) {
-        return t.text.startsWith(QLatin1String("Maximiliana")) && t.text.endsWith(QLatin1String("..."));
-    });
-    EXPECT_NE(cutName, small.texts.end());
-    EXPECT_EQ(wide.printTextSize(), 6);
-    EXPECT_LE(wide.ColWidths().at(0) + wide.ColWidths().at(1), 200);
+    EXPECT_TRUE(small.find(QStringLiteral("Maximi...")));
+    EXPECT_TRUE(small.find(QStringLiteral("The Re...")));
+    EXPECT_EQ(wide.printTextSize(), 10);
+    const QList<qint32> widths = wide.ColWidths();
+    EXPECT_LE(widths.at(0) + widths.at(1) + widths.at(2) + widths.at(3), 200);
 }
 
 TEST(PrintLayoutTest, PageRangeCopiesAndTooLargeHeaders) {

@@ -278,8 +278,8 @@ TEST_F(WebPagesTest, DateLineAndPoolTitle) {
                   c.line + QStringLiteral("|#date#"));
     }
     manager.PrefDisplayWebTitle = true;
-    // A pool without a title shows the one default every page and print shares.
-    EXPECT_EQ(manager.GetTitleAndDateString(QStringLiteral("#web_title#")), "Tallyhouse Madness 2014<p>");
+    // A pool without a title: the pages' title is empty.
+    EXPECT_EQ(manager.GetTitleAndDateString(QStringLiteral("#web_title#")), "<p>");
     pool.fc.SetString(QStringLiteral("Web Pool Title"), QStringLiteral("<b>Our</b> #date# Pool"));
     manager.PrefDisplayReportDate = false;
     manager.PrefDisplayReportTime = false;

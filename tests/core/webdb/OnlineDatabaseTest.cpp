@@ -274,29 +274,43 @@ TEST_F(DatabaseImportTest, NewOnlySkipsRowsNotNewerThanTheLastImport) {
 TEST_F(DatabaseImportTest, RowsWithBracketsThatCannotComeTrueAreRefusedAndNamed) {
     QStringList playInChampion = ExchangeFixtures::soundPicksText(*doc, 4).split(u',');
     playInChampion[62] = QStringLiteral("65"); // game 63
-    QStringList emptyPlayIn = ExchangeFixtures::soundPicksText(*doc, 5).split(u',');
+    // Team 65 plays for a first-round place in one half: the semifinal of that half is on its way.
+    const int semifinal = doc->topology().firstFourTargets().at(0) <= 32 ? 61 : 62;
+    const QString semifinalist = doc->teams().at(playInChampion.at(semifinal - 1).toInt()).name;
+    QStringList limited = ExchangeFixtures::soundPicksText(*doc, 5).split(u',');
+    for (int g = 49; g <= 63; ++g) // a form that limits the picks to 48 games
+        limited[g - 1] = QStringLiteral("0");
+    QStringList emptyPlayIn = ExchangeFixtures::soundPicksText(*doc, 6).split(u',');
     emptyPlayIn[63] = QStringLiteral("0"); // game 64
     const QString onesAndZeros = QStringList(67, QStringLiteral("1")).join(u',');
     const auto r = DatabaseImport::importRows(
         *doc,
         {dbRow(3, "Ann"), dbRow(4, "Bo", true, playInChampion.join(u',')),
-         dbRow(5, "Cy", true, emptyPlayIn.join(u',')), dbRow(6, "Di", true, onesAndZeros)},
+         dbRow(5, "Cy", true, limited.join(u',')), dbRow(8, "Di", true, onesAndZeros),
+         dbRow(7, "Ed", true, emptyPlayIn.join(u','))},
         true);
-    EXPECT_EQ(r.added, 1);
-    EXPECT_EQ(r.invalid, 3);
+    EXPECT_EQ(r.added, 3);
+    EXPECT_EQ(r.invalid, 2);
     EXPECT_EQ(r.message,
-              "1 Brackets were added to this file. 3 Brackets could not be added because they were not "
+              "3 Brackets were added to this file. 2 Brackets could not be added because they were not "
               "valid entries.");
     const QString playIn = doc->teams().at(65).name;
     const QString one = doc->teams().at(1).name;
-    EXPECT_EQ(r.explanation,
-              "The bracket of Bo was not imported: game 63 is won by " + playIn +
-                  ", which does not play in it.\nThe bracket of Cy was not imported: game 64 has no "
-                  "pick.\nThe bracket of Di was not imported: game 64 is won by " +
-                  one + ", which does not play in it.");
-    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(r.explanation, "The bracket of Bo was not imported: game 63 is won by " + playIn +
+                                 ", but game " + QString::number(semifinal) + " on its way there is won by " +
+                                 semifinalist + ".\nThe bracket of Di was not imported: game 64 is won by " +
+                                 one + ", which does not play in it.");
+    ASSERT_EQ(doc->entries().size(), 4);
     EXPECT_EQ(doc->entries().at(1).name, "Ann");
-    EXPECT_EQ(last(), 3); // the refused rows stay new
+    // A game without a pick stays without one.
+    EXPECT_EQ(doc->entries().at(2).name, "Cy");
+    QStringList cy;
+    for (int g = 1; g <= 67; ++g)
+        cy << QString::number(doc->entries().at(2).picksArray.at(g));
+    EXPECT_EQ(cy, limited);
+    EXPECT_EQ(doc->entries().at(3).name, "Ed");
+    EXPECT_EQ(doc->entries().at(3).picksArray.at(64), 0);
+    EXPECT_EQ(last(), 7); // the refused row 8 stays new
 }
 
 TEST_F(DatabaseImportTest, TheThresholdIsReadOnceAndNeverFalls) {

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/mail/EmailAddress.h"
 #include "core/platform/Http.h"
+#include "core/webform/EmailAddressCases.h"
 #include "core/webform/WebFormFiles.h"
 #include "server/ServerFixtures.h"
 #include "support/PhpServer.h"
@@ -118,6 +120,45 @@ TEST_F(MailScriptTest, TheBrowserGoesOnlyToThePageFixedWhenTheScriptWasMade) {
                                                                        << s(reply.text());
         EXPECT_FALSE(reply.text().contains(QStringLiteral("EVIL"))) << row.script;
     }
+}
+
+// The script takes an entrant's address, and mails it a copy, exactly when the
+// program's rule takes it; any other address is refused with the bracket.
+TEST_F(MailScriptTest, TheEntrantsAddressFollowsTheProgramsRule) {
+    makeScript(QStringLiteral("Addresses.php"), QString());
+    const QList<QString> addresses = emailAddressCases();
+    ASSERT_LT(addresses.size(), 30) << "more posts than the script takes from one client";
+    for (const QString &address : addresses) {
+        const bool valid = EmailAddress::isValid(address);
+        const qsizetype before = server->sentMailCount();
+        const QString to = QStringLiteral("To: ") + address;
+        const qsizetype copiesBefore = ServerFixtures::mailWith(*server, to).size();
+        const Http::Result reply =
+            ServerFixtures::post(*server, QStringLiteral("Addresses.php"), post(address, QString()));
+        EXPECT_EQ(reply.status, valid ? 200 : 400) << s(address) << "\n" << s(reply.text());
+        // The manager's message and, for a valid address, the entrant's copy.
+        EXPECT_EQ(server->sentMailCount() - before, valid ? 2 : 0) << s(address);
+        if (valid) {
+            EXPECT_EQ(ServerFixtures::mailWith(*server, to).size(), copiesBefore + 1) << s(address);
+        } else {
+            EXPECT_TRUE(reply.text().contains(QStringLiteral("Please enter a valid e-mail address.")))
+                << s(address);
+        }
+    }
+}
+
+// A manager's address with an apostrophe is one by the rule; the script holds it
+// as its own string and mails there.
+TEST_F(MailScriptTest, AManagersAddressWithAnApostropheIsMailed) {
+    const QString manager = QStringLiteral("o'neil@example.org");
+    QFile file(site->filePath(QStringLiteral("php/database/Apostrophe.php")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WebFormFiles::PHPscript(manager, QString()).toUtf8());
+    file.close();
+    const Http::Result reply =
+        ServerFixtures::post(*server, QStringLiteral("Apostrophe.php"), post(QString(), QString()));
+    EXPECT_EQ(reply.status, 200) << s(reply.text()) << s(server->log());
+    EXPECT_EQ(ServerFixtures::mailWith(*server, QStringLiteral("To: ") + manager).size(), 1);
 }
 
 } // namespace

@@ -19,11 +19,14 @@
 
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
+#include "core/mail/EmailAddress.h"
 #include "core/platform/Http.h"
 #include "core/pool/EntryImports.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/store/FileClass.h"
+#include "core/webdb/OnlineDatabase.h"
+#include "core/webform/EmailAddressCases.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormBuilder.h"
 #include "core/webform/WebFormFiles.h"
@@ -151,6 +154,7 @@ QString text(const QJsonObject &o, const char *key) {
 }
 
 const QString kManager = QStringLiteral("boss@example.org");
+const QString kCode = QStringLiteral("security-code-2014");
 // What a test gives its browser job, the browser's start included: less than
 // CTest gives a test (300 s), so a slow run fails with the browser's log
 // instead of being stopped without a word.
@@ -161,7 +165,7 @@ protected:
     static void SetUpTestSuite() {
         OurServerSuite::SetUpTestSuite();
         ASSERT_TRUE(server->isRunning()) << s(server->error());
-        managerId = ServerFixtures::account(*server, kManager, QStringLiteral("security-code-2014"));
+        managerId = ServerFixtures::account(*server, kManager, kCode);
         site = std::make_unique<QTemporaryDir>();
         own = std::make_unique<PhpServer>(QMap<QString, QString>{}, site->path());
         browser = std::make_unique<FormBrowser>();
@@ -355,23 +359,103 @@ TEST_F(WebFormBrowserTest, LateStartFormFixesTheResultsAndLimitsThePicks) {
     EXPECT_EQ(s(text(r, "picks")), s(expected.join(u',')));
 }
 
+// Pools of the First Four list that play some of its play-in games: the
+// setting and the slot each play-in game 64-67 is played for (0: not played).
+struct PlayInPool {
+    const char *what;
+    const char *setting;
+    QList<int> targets;
+};
+const PlayInPool kPlayInPools[] = {{"OneGame", ",20,,", {0, 20, 0, 0}},
+                                   {"TwoGames", "6,,34,", {6, 0, 34, 0}},
+                                   {"FourGames", "18,34,38,42", {18, 34, 38, 42}}};
+
+class WebFormPlayInTest : public WebFormBrowserTest, public ::testing::WithParamInterface<PlayInPool> {};
+
+// The form shows the play-in games the pool plays, each between the team of its
+// slot and its extra team, and posts the field that names them: our server
+// stores the bracket, which comes back through the import as clicked.
+TEST_P(WebFormPlayInTest, FormOfAPoolWithSomePlayInGamesIsStoredAndImported) {
+    const PlayInPool &row = GetParam();
+    const int played = int(row.targets.size() - row.targets.count(0));
+    const int file = 10 + played; // a pool file of its own in the account
+    auto doc = pool();
+    doc->changeSettings([&](FileClass &fc) {
+        fc.SetString(QStringLiteral("First Four Next Team Indexes"), QLatin1String(row.setting));
+        fc.SetString(QStringLiteral("DB poolFileID"), QString::number(file));
+    });
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.setTiebreakerValue(2);
+    form.selectDatabase(1);
+    form.selectMethod(1);
+    form.setText(WebEntryForm::Text::Email, kManager);
+    QJsonObject request = job(writeForm(*doc, form, QStringLiteral("PlayIn.htm")),
+                              {{QStringLiteral("field0"), QStringLiteral("Pat")},
+                               {QStringLiteral("field1"), QStringLiteral("pat@example.org")},
+                               {QStringLiteral("tiebreaker"), QStringLiteral("133")}});
+    request.insert(QStringLiteral("submit"), true);
+    const QJsonObject r = run(request);
+    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+    EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty())
+        << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()));
+    EXPECT_EQ(r.value(QStringLiteral("gamesShown")).toInt(), 63 + played);
+    const QStringList clicks = text(r, "clicks").split(u',');
+    ASSERT_EQ(clicks.size(), 67);
+    for (int g = 1; g <= 63; ++g)
+        EXPECT_NE(s(clicks.at(g - 1)), "0") << "game " << g;
+    // A play-in game's upper team is the team of its slot.
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(s(clicks.at(63 + j)), s(QString::number(row.targets.at(j)))) << "game " << 64 + j;
+    EXPECT_EQ(s(text(r, "picks")), s(text(r, "clicks")));
+    const QJsonObject posts = r.value(QStringLiteral("posts")).toObject();
+    EXPECT_EQ(
+        s(posts.value(QStringLiteral("fieldTeams")).toObject().value(QStringLiteral("value")).toString()),
+        s(WebFormBuilder::fieldTeams(*doc, true)));
+    EXPECT_TRUE(text(r, "after").startsWith(server->baseUrl())) << s(text(r, "afterText"));
+
+    const Http::Result query =
+        ServerFixtures::post(*server, OnlineDatabase::kQueryScript,
+                             ServerFixtures::dbFields(managerId, QString::number(file), kCode, kManager));
+    const OnlineDatabase::QueryReply stored =
+        OnlineDatabase::judgeQueryReply(query.text(), QString::number(file));
+    ASSERT_EQ(stored.rows.size(), 1) << s(query.text()) << s(server->log());
+    WebEntryText::Reader reader(int(doc->teams().size()));
+    reader.Import_Java_File(stored.rows.first().at(OnlineDatabase::kDataColumn));
+    const qsizetype before = doc->entries().size();
+    const EntryImports::Report report = EntryImports::commitWebEntries(*doc, reader.take());
+    ASSERT_EQ(doc->entries().size(), before + 1) << s(report.message);
+    EXPECT_EQ(s(picksOf(doc->entries().last())), s(text(r, "clicks")));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayInPools, WebFormPlayInTest, ::testing::ValuesIn(kPlayInPools),
+                         [](const ::testing::TestParamInfo<PlayInPool> &info) {
+                             return std::string(info.param.what);
+                         });
+
 // The team lists of a test that runs once with each: the field, whether it
-// has the First Four, its team slots and the games its form shows.
+// has the First Four, the field in slot order as the form posts it (each
+// play-in team after the team of its slot) and the games its form shows.
 struct TeamList {
     const char *teams;
     bool firstFour;
-    int teamSlots;
+    const char *field;
     int games;
 };
-const TeamList kTeamLists[] = {{"Teams_2014_Men_FF", true, 68, 67}, {"Teams_2014_Men", false, 64, 63}};
+const TeamList kTeamLists[] = {
+    {"Teams_2014_Men_FF", true,
+     "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,65,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,66,35,"
+     "36,37,38,67,39,40,41,42,68,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64",
+     67},
+    {"Teams_2014_Men", false,
+     "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,"
+     "38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64",
+     63}};
 
 class WebFormTeamListTest : public WebFormBrowserTest, public ::testing::WithParamInterface<TeamList> {};
 
 TEST_P(WebFormTeamListTest, FormPostsItsFieldAndKeepsToTheLengthsTheServerStores) {
     const TeamList &row = GetParam();
-    QStringList ids;
-    for (int slot = 1; slot <= row.teamSlots; ++slot)
-        ids << QString::number(slot);
     auto doc = pool(QLatin1String(row.teams));
     doc->changeSettings(
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 3"), true); });
@@ -390,7 +474,7 @@ TEST_P(WebFormTeamListTest, FormPostsItsFieldAndKeepsToTheLengthsTheServerStores
     ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
     const QJsonObject posts = r.value(QStringLiteral("posts")).toObject();
     auto field = [&](const char *name) { return posts.value(QLatin1String(name)).toObject(); };
-    EXPECT_EQ(s(text(field("fieldTeams"), "value")), s(ids.join(u',')));
+    EXPECT_EQ(s(text(field("fieldTeams"), "value")), row.field);
     EXPECT_EQ(s(text(field("firstFour"), "value")), row.firstFour ? "1" : "0");
     const struct {
         const char *name;
@@ -494,6 +578,28 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WebFormFitTest,
                                                               Layout::Code, Layout::Shared),
                                             ::testing::Values(360, 390)),
                          layoutAndWidth);
+
+// The page's own check of the e-mail field takes what the program's rule takes.
+TEST_F(WebFormBrowserTest, TheFormsAddressCheckFollowsTheProgramsRule) {
+    auto doc = pool();
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.selectDatabase(0);
+    form.selectMethod(1);
+    form.setText(WebEntryForm::Text::Email, kManager);
+    const QList<QString> cases = emailAddressCases();
+    QJsonArray addresses;
+    for (const QString &address : cases)
+        addresses.append(address);
+    const QJsonObject r =
+        run({{QStringLiteral("url"), writeForm(*doc, form, QStringLiteral("Addresses.htm"))},
+             {QStringLiteral("addresses"), addresses}});
+    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+    const QJsonArray valid = r.value(QStringLiteral("valid")).toArray();
+    ASSERT_EQ(valid.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(valid.at(i).toBool(), EmailAddress::isValid(cases.at(i))) << s(cases.at(i));
+}
 
 // Every team list our server offers has the shared form its link names.
 TEST_F(WebFormBrowserTest, EveryServedTeamListHasItsSharedForm) {

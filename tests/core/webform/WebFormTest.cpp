@@ -1,12 +1,16 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/mail/EmailAddress.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/resources/ResourceText.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/MakerServer.h"
+#include "core/webform/EmailAddressCases.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormBuilder.h"
 #include "core/webform/WebFormFiles.h"
@@ -322,9 +326,13 @@ TEST_F(WebFormTest, ScriptFilesAndSharedFormsKeepToTheirFolderAndAddresses) {
         EXPECT_EQ(s(WebFormFiles::suggestedName(QString::fromLatin1(row.address))), row.name);
     EXPECT_EQ(s(WebFormFiles::managerAddress(QStringLiteral("a@x.org, b@y.org"))), "a@x.org,b@y.org");
     EXPECT_TRUE(WebFormFiles::managerAddress(QStringLiteral("a@x.org\r\nBcc: c@z.org")).isEmpty());
-    EXPECT_TRUE(WebFormFiles::managerAddress(QStringLiteral("a'@x.org")).isEmpty());
+    EXPECT_TRUE(WebFormFiles::managerAddress(QStringLiteral("a@[127.0.0.1]")).isEmpty());
+    EXPECT_TRUE(WebFormFiles::managerAddress(QStringLiteral("\"a\"@x.org")).isEmpty());
     const QString php = WebFormFiles::PHPscript(QStringLiteral("boss@example.org"));
     EXPECT_TRUE(php.contains(QStringLiteral("$manager = 'boss@example.org';")));
+    // An apostrophe is part of an address, and stays inside the script's string.
+    EXPECT_TRUE(WebFormFiles::PHPscript(QStringLiteral("o'neil@x.org"))
+                    .contains(QStringLiteral("$manager = 'o\\'neil@x.org';")));
     const QString asp =
         WebFormFiles::ASPscript(QStringLiteral("mail \"x\"\r\n.org"), QStringLiteral("boss@example.org"));
     EXPECT_TRUE(asp.contains(QStringLiteral("Const MailServer = \"mail \"\"x\"\".org\"")));
@@ -368,6 +376,61 @@ TEST_F(WebFormTest, ScriptFilesAndSharedFormsKeepToTheirFolderAndAddresses) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(form.controls().method, 1);
     EXPECT_TRUE(form.controls().include[3]);
+}
+
+// The ASP script (no ASP server here to run it) checks an entrant's address
+// with its pattern and the two lengths: together they take what the
+// program's rule takes.
+TEST_F(WebFormTest, TheAspScriptTakesTheAddressesOfTheProgramsRule) {
+    const QString asp = Resources::text(WebFormFiles::kAspTemplate);
+    const QRegularExpressionMatch constant =
+        QRegularExpression(QStringLiteral("Const EmailPattern = \"([^\"]+)\"")).match(asp);
+    ASSERT_TRUE(constant.hasMatch());
+    ASSERT_TRUE(asp.contains(
+        QStringLiteral("ValidEmail = Len(value) <= 254 And InStr(value, \"@\") <= 65 And re.Test(value)")));
+    const QRegularExpression pattern(constant.captured(1));
+    ASSERT_TRUE(pattern.isValid());
+    for (const QString &address : emailAddressCases()) {
+        const qsizetype at = address.indexOf(u'@') + 1; // InStr: 1-based, 0 for none
+        const bool taken = address.size() <= 254 && at <= 65 && pattern.match(address).hasMatch();
+        EXPECT_EQ(taken, EmailAddress::isValid(address)) << s(address);
+    }
+}
+
+// The field a form posts names each play-in team that plays right after the
+// team of the slot its game is played for, so that the server knows which
+// play-in games are played; a game the pool does not play (an empty target, a
+// slot an earlier game takes, a setting not of four numbers) is left out.
+TEST_F(WebFormTest, TheFieldNamesThePlayInGamesThePoolPlays) {
+    const struct {
+        const char *setting;
+        bool firstFour;     // the form's First Four flag
+        QList<int> targets; // the slot each of teams 65-68 follows, 0 for none
+    } rows[] = {
+        {"18,34,38,42", true, {18, 34, 38, 42}},
+        {",20,,", true, {0, 20, 0, 0}},
+        {"6,,34,", true, {6, 0, 34, 0}},
+        {",,,64", true, {0, 0, 0, 64}},
+        {"6,6,34,50", true, {6, 0, 34, 50}},
+        {"6,22", true, {0, 0, 0, 0}},
+        {",,,", true, {0, 0, 0, 0}},
+        {"18,34,38,42", false, {0, 0, 0, 0}},
+    };
+    auto doc = pool();
+    for (const auto &row : rows) {
+        doc->changeSettings([&](FileClass &fc) {
+            fc.SetString(QStringLiteral("First Four Next Team Indexes"), QLatin1String(row.setting));
+        });
+        QStringList expected;
+        for (int slot = 1; slot <= 64; ++slot) {
+            expected << QString::number(slot);
+            for (int j = 0; j < 4; ++j)
+                if (row.targets.at(j) == slot)
+                    expected << QString::number(65 + j);
+        }
+        EXPECT_EQ(s(WebFormBuilder::fieldTeams(*doc, row.firstFour)), s(expected.join(u',')))
+            << row.setting << (row.firstFour ? " on" : " off");
+    }
 }
 
 TEST_F(WebFormTest, MailScriptsSendTheEntrantOnlyToThePageFixedWhenMade) {

@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <QWheelEvent>
 
+#include <functional>
+
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketLayout.h"
 #include "core/bracket/EntryListModel.h"
@@ -198,6 +200,130 @@ TEST_F(BracketPageTest, EveryNameFitsItsSlotAndTheDownloadStatusCoversNone) {
             EXPECT_LE(QFontMetrics(bold).horizontalAdvance(slot->text()), slot->textRoom()) << "slot " << n;
         }
         EXPECT_GE(named, 64);
+        panel.reset();
+    }
+    ASSERT_TRUE(MakerServer::setBaseUrl(savedBase));
+}
+
+// In each of the three layouts, with the download status showing its longest
+// text, for an entry and for The Results, with the info panel hidden and
+// shown: every control of the page takes a click at its centre (the status
+// lies on none of them), and what is typed after a click into a field goes
+// into that field and into the entry shown.
+TEST_F(BracketPageTest, EveryControlTakesAClickAtItsCentreInEachLayout) {
+    const QString savedBase = MakerServer::baseUrl();
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    struct Case {
+        const char *teams;
+        const char *firstFour;
+        bool onTop;
+    };
+    for (const Case &c : {Case{"Teams_2014_Men", ",,,", true}, Case{"Teams_2014_Men_FF", "18,34,38,42", true},
+                          Case{"Teams_2014_Men_FF", "18,34,38,42", false}}) {
+        SCOPED_TRACE(c.teams + std::string(c.onTop ? " on top" : ""));
+        doc.rememberSettings([&](FileClass &store) {
+            store.SetBoolean(QStringLiteral("Display First Four on Top"), c.onTop);
+            store.SetBoolean(QStringLiteral("Update The Results"), true);
+            store.SetBoolean(QStringLiteral("Verify Brackets"), false);
+            store.SetInteger(QStringLiteral("Tiebreaker"), 1);
+        });
+        open(QLatin1String(c.teams), QLatin1String(c.firstFour));
+        // The layout asked for: the play-in slots in a row at the top, above
+        // each region, or hidden.
+        const bool ff = QLatin1String(c.firstFour) != QLatin1String(",,,");
+        ASSERT_EQ(panel->bTeam(128)->isVisible(), ff);
+        if (ff) {
+            ASSERT_EQ(panel->bTeam(128)->pos(), QPoint(20, c.onTop ? 30 : 19));
+        }
+        doc.setDownloadTimeout(1);
+        EXPECT_FALSE(doc.Download_Results_Action(false));
+        const QLabel *status = panel->socket_status();
+        ASSERT_TRUE(status->text().contains(QStringLiteral("could not be reached")))
+            << status->text().toStdString();
+        addEntryNamed(QStringLiteral("Ann"));
+        ASSERT_EQ(panel->currentIndex(), 1);
+
+        // The status covers no other control of the canvas: a field, a button, a label or a slot.
+        for (const QWidget *w : panel->cBackground()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w != status && w->isVisibleTo(panel.get()) && w->geometry().intersects(status->geometry())) {
+                ADD_FAILURE() << "the status lies on " << w->objectName().toStdString();
+            }
+        }
+        const auto controls = [this] {
+            QList<QWidget *> all = LayoutChecks::inputControls(panel.get(), panel.get());
+            for (int n = 1; n <= 135; ++n)
+                if (panel->bTeam(n)->isVisible())
+                    all << panel->bTeam(n);
+            all << panel->SplitterBracket();
+            return all;
+        };
+        // With the splitter at home the canvas has its design width: the whole bracket shows.
+        panel->setSplitterPosition(140);
+        for (const int shown : {1, 0}) {
+            clickRow(panel->entryListColumn()->rowOfEntry(shown));
+            ASSERT_EQ(panel->currentIndex(), shown);
+            for (const bool moreInfo : {false, true}) {
+                SCOPED_TRACE((shown ? "Ann, info panel " : "The Results, info panel ") +
+                             std::string(moreInfo ? "shown" : "hidden"));
+                if (moreInfo != panel->ccInfo()->isVisible())
+                    QTest::mouseClick(panel->bbMoreInfo(), Qt::LeftButton);
+                ASSERT_EQ(panel->ccInfo()->isVisible(), moreInfo);
+                const QList<QWidget *> all = controls();
+                for (QWidget *expected :
+                     QList<QWidget *>{panel->efName(), panel->efEmail(), panel->efTiebreaker(),
+                                      panel->bbMoreInfo(), panel->eLb()})
+                    EXPECT_TRUE(all.contains(expected)) << expected->objectName().toStdString();
+                EXPECT_EQ(all.contains(panel->bbUpdate()), shown == 0);
+                EXPECT_EQ(all.contains(panel->bUploadResults()), !moreInfo);
+                EXPECT_EQ(LayoutChecks::unclickable(panel.get(), all).join(u'\n').toStdString(), "");
+            }
+            QTest::mouseClick(panel->bbMoreInfo(), Qt::LeftButton); // back to the bracket
+        }
+
+        // A wider list narrows the canvas: the scroll bar shows, and every
+        // control takes a click at its centre with the bar at one end or the other.
+        panel->setSplitterPosition(300);
+        ASSERT_TRUE(panel->xScroller()->isVisibleTo(panel.get()));
+        EXPECT_EQ(panel->xScroller()->maximum(), 850 - panel->cBackground()->width());
+        const QList<QWidget *> all = controls();
+        QList<QWidget *> outOfReach;
+        for (QWidget *control : all)
+            if (!LayoutChecks::unclickable(panel.get(), {control}).isEmpty())
+                outOfReach << control;
+        EXPECT_TRUE(outOfReach.contains(panel->bTeam(49))); // the right of the bracket, before scrolling
+        panel->xScroller()->setValue(panel->xScroller()->maximum());
+        EXPECT_EQ(LayoutChecks::unclickable(panel.get(), outOfReach).join(u'\n').toStdString(), "");
+        panel->xScroller()->setValue(0);
+        panel->setSplitterPosition(140);
+
+        // A click into each field, then typing: the text goes there and nowhere else.
+        clickRow(panel->entryListColumn()->rowOfEntry(1));
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        struct Typed {
+            QLineEdit *field;
+            QString text;
+            std::function<QString()> stored;
+        };
+        const Typed typed[] = {
+            {panel->efName(), QStringLiteral("Zed"), [this] { return doc.entries().at(1).name; }},
+            {panel->efEmail(), QStringLiteral("zed@example.org"),
+             [this] { return doc.entries().at(1).email; }},
+            {panel->efTiebreaker(), QStringLiteral("123"), [this] { return doc.entries().at(1).tie; }},
+        };
+        for (const Typed &t : typed) {
+            SCOPED_TRACE(t.field->objectName().toStdString());
+            t.field->clear();
+            QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {},
+                              t.field->mapTo(panel.get(), t.field->rect().center()));
+            EXPECT_TRUE(t.field->hasFocus());
+            QTest::keyClicks(nullptr, t.text); // to whatever has the keyboard focus
+            EXPECT_EQ(t.field->text(), t.text);
+            EXPECT_EQ(t.stored(), t.text);
+        }
+        EXPECT_EQ(panel->efName()->text(), QStringLiteral("Zed"));
+        EXPECT_EQ(panel->efEmail()->text(), QStringLiteral("zed@example.org"));
         panel.reset();
     }
     ASSERT_TRUE(MakerServer::setBaseUrl(savedBase));
@@ -492,6 +618,8 @@ TEST_F(BracketPageTest, ScrollingMovesTheCanvasControlsByTheChange) {
     panel->yScroller()->setValue(0);
     panel->xScroller()->setValue(0);
     EXPECT_EQ(panel->bTeam(1)->pos(), slot);
+    // At the design size, with the splitter at home, the whole bracket shows.
+    panel->setSplitterPosition(140);
     panel->resize(967, 724);
     EXPECT_FALSE(panel->xScroller()->isVisibleTo(panel.get()));
     EXPECT_FALSE(panel->yScroller()->isVisibleTo(panel.get()));

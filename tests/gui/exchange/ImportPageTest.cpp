@@ -201,18 +201,32 @@ TEST_F(ImportPageTest, RefusedBracketsAndUnreadableMailsAreNamed) {
     ASSERT_TRUE(writeFile(path("3 broken.eml"),
                           "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\n"
                           "SmF2YU5hbWU6*\n"));
+    // A character set this program does not know: read as Latin-1, and named.
+    const QByteArray oddSet =
+        "Content-Type: text/plain; charset=x-odd\n\n" + record("Cy", "cy@example.org").toLatin1();
+    ASSERT_TRUE(writeFile(path("4 odd set.eml"), oddSet));
 
     answers << dir.path();
     QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
     settle();
-    ASSERT_EQ(doc->entries().size(), 2);
+    ASSERT_EQ(doc->entries().size(), 3);
     EXPECT_EQ(doc->entries().at(1).name, "Ann");
+    EXPECT_EQ(doc->entries().at(2).name, "Cy");
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_TRUE(
         prompter.shown().at(0).message.startsWith("The bracket of Bo was not imported: game 63 is won by "))
         << prompter.shown().at(0).message.toStdString();
     EXPECT_EQ(prompter.shown().at(0).explanation,
-              "Messages skipped:\n3 broken.eml: its base64 text does not decode.");
+              "Messages skipped:\n3 broken.eml: its base64 text does not decode.\n"
+              "Messages read as Latin-1:\n4 odd set.eml: its character set \"x-odd\" is unknown.");
+
+    // The pasted road says so too.
+    prompter.clear();
+    page->efWebEntryContents()->setPlainText(QString::fromLatin1(oddSet));
+    QTest::mouseClick(page->bImportContents(), Qt::LeftButton);
+    ASSERT_EQ(doc->entries().size(), 4);
+    EXPECT_EQ(prompter.lastMessage(),
+              "The pasted message was read as Latin-1: its character set \"x-odd\" is unknown.");
 }
 
 TEST_F(ImportPageTest, AMailboxWithoutValidEntries) {

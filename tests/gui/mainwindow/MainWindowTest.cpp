@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -591,6 +593,8 @@ TEST_P(SaveAsReplaceTest, ANameTypedWithoutTheExtensionAsksBeforeReplacingAFile)
                   QStringLiteral("\"Office Pool.thl\" already exists. Do you want to replace it?"));
         EXPECT_EQ(prompter.shown().first().actionCaption, QStringLiteral("Replace"));
         EXPECT_EQ(prompter.shown().first().cancelCaption, QStringLiteral("Cancel"));
+        // Return keeps the file, as the file dialog's own question does.
+        EXPECT_TRUE(prompter.shown().first().cancelIsDefault);
     }
     EXPECT_EQ(saved, c.replaced || !c.exists);
     EXPECT_EQ(w->document().isSaved(), saved);
@@ -611,6 +615,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveAsReplaceTest,
                          [](const ::testing::TestParamInfo<ReplaceCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// The question in the window's own message box: Return, Enter and Escape
+// keep the file there and ask for another name.
+TEST_F(MainWindowTest, ReturnAtTheReplaceQuestionKeepsTheFile) {
+    const QString target = dir.filePath(QStringLiteral("Office Pool.thl"));
+    const QByteArray other("another pool");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other);
+        f.close();
+        QPointer<wMainWin> w = track(wMainWin::Constructor()); // its prompter is a real window
+        ASSERT_TRUE(w);
+        w->document().AddEntry(QStringLiteral("Alice"));
+        dialogTitles.clear();
+        saveAnswers = {dir.filePath(QStringLiteral("Office Pool"))}; // without ".thl"; then cancelled
+        QString asked;
+        QTimer::singleShot(0, [key, &asked] {
+            ASSERT_TRUE(QTest::qWaitFor([] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return box && box->isVisible() && box->windowHandle();
+            }));
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            asked = box->text();
+            QTest::keyClick(box->windowHandle(), key);
+        });
+        EXPECT_FALSE(w->SaveFileAs());
+        EXPECT_EQ(asked, QStringLiteral("\"Office Pool.thl\" already exists. Do you want to replace it?"));
+        EXPECT_EQ(dialogTitles.size(), 2); // asked for another name
+        EXPECT_FALSE(w->document().isSaved());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), other);
+        delete w.data(); // unsaved: closing would ask
+    }
+}
 
 TEST_F(MainWindowTest, AFailedWriteOverThePoolKeepsItsFileAndNamesTheCause) {
     const QString file = savedPool(QStringLiteral("Full.thl"));

@@ -274,6 +274,54 @@ TEST(dPromptUserSheetWindow, ReturnAndEscapePressTheDefaultAndCancelButtons) {
     EXPECT_TRUE(third.cbDontShowAgain()->isChecked());
 }
 
+// A question whose safe answer is the default: Return and Escape both
+// answer cancel, in the message box and in the prompt sheet; the action
+// button still answers when clicked.
+TEST(QtPrompter, ReturnPressesCancelWhenCancelIsTheDefault) {
+    QMainWindow window;
+    window.show();
+    QtPrompter prompter(&window);
+    PromptRequest request;
+    request.message = QStringLiteral("\"Office Pool.thl\" already exists. Do you want to replace it?");
+    request.icon = PromptRequest::Icon::Caution;
+    request.actionCaption = QStringLiteral("Replace");
+    request.cancelCaption = QStringLiteral("Cancel");
+    request.cancelIsDefault = true;
+    // Keys go to the shown box's window, to whichever button has the focus.
+    const auto keyInBox = [](Qt::Key key, QString *defaultButton) {
+        QTimer::singleShot(0, [key, defaultButton] {
+            ASSERT_TRUE(QTest::qWaitFor([] {
+                QWidget *modal = QApplication::activeModalWidget();
+                return modal && modal->isVisible() && modal->windowHandle();
+            }));
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->defaultButton())
+                *defaultButton = box->defaultButton()->objectName();
+            QTest::keyClick(modal->windowHandle(), key);
+        });
+    };
+    for (const bool sheet : {false, true}) {
+        request.sheet = sheet;
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE((sheet ? "sheet, key " : "box, key ") + std::to_string(key));
+            QString defaultButton;
+            keyInBox(key, &defaultButton);
+            EXPECT_EQ(prompter.ask(request), Prompter::kCancel);
+            if (!sheet) {
+                EXPECT_EQ(defaultButton, QStringLiteral("bCancel"));
+            }
+        }
+    }
+    // Without the flag Return answers with the action, as before.
+    request.cancelIsDefault = false;
+    for (const bool sheet : {false, true}) {
+        request.sheet = sheet;
+        QString defaultButton;
+        keyInBox(Qt::Key_Return, &defaultButton);
+        EXPECT_EQ(prompter.ask(request), Prompter::kAction) << sheet;
+    }
+}
+
 TEST(QtPrompter, SheetWithCheckBoxAnswersButtonAndBox) {
     QMainWindow window;
     window.show();

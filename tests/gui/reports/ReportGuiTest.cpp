@@ -190,8 +190,8 @@ TEST(ReportGuiTest, StandingsPrintToPdf) {
 }
 
 // The standings and the pick summary with the columns they show by default:
-// every value prints whole, inside the margins, and the placeholder header
-// and footer of a report nobody gave its own do not print.
+// every value prints whole, inside the margins, under the header and over the
+// footer every report has from the start ("Report Title", "Report Footer").
 TEST(ReportGuiTest, PrintedTablesShowEveryValueWhole) {
     QTemporaryDir dir;
     ReportFixtures::MemoryReportPool pool;
@@ -246,20 +246,20 @@ TEST(ReportGuiTest, PrintedTablesShowEveryValueWhole) {
         const QList<Word> words = pdfWords(pdf);
         ASSERT_FALSE(words.isEmpty());
         int found = 0;
-        QStringList cut, outside, placeholders;
+        QStringList cut, outside, defaults;
         for (const Word &w : words) {
             found += w.text == c.value ? 1 : 0;
             if (w.text.contains(QLatin1String("...")) || w.text.contains(QChar(0x2026)))
                 cut << w.text;
             if (w.xMax > 612 - 36 + 1)
                 outside << w.text;
-            if (w.text == QLatin1String("Title") || w.text == QLatin1String("Footer"))
-                placeholders << w.text;
+            if (w.page == 1 && (w.text == QLatin1String("Title") || w.text == QLatin1String("Footer")))
+                defaults << w.text;
         }
         EXPECT_EQ(found, c.count) << c.report;
         EXPECT_EQ(cut.join(u' ').toStdString(), "") << c.report;
         EXPECT_EQ(outside.join(u' ').toStdString(), "") << c.report;
-        EXPECT_EQ(placeholders.join(u' ').toStdString(), "") << c.report;
+        EXPECT_EQ(defaults.join(u' ').toStdString(), "Title Footer") << c.report;
     }
 }
 

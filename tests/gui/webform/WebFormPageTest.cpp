@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "gui/webform/ccWebEntryForm.h"
 #include "support/LayoutChecks.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -176,8 +178,15 @@ TEST_F(WebFormPageTest, SimplePathShowsTheShareLinkAndSavesTheLinkPage) {
     EXPECT_EQ(s(QApplication::clipboard()->text()), s(link));
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("SimpleLink.htm"));
-    FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &) { return target; });
+    FileDialogs::Request asked;
+    FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &request) {
+        asked = request;
+        return target;
+    });
     QTest::mouseClick(find<QPushButton>("bCreateSmpleFile"), Qt::LeftButton);
+    EXPECT_EQ(s(asked.title), "Save File As...");
+    EXPECT_EQ(s(asked.prompt), "File Name");
+    EXPECT_EQ(s(asked.suggestedName), "SimpleLink.htm");
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("<title>Mom &amp; Pop</title>"));
@@ -219,6 +228,64 @@ TEST_F(WebFormPageTest, AdvancedPhpPathWritesTheScriptThenTheFormBesideIt) {
     ASSERT_TRUE(form.open(QIODevice::ReadOnly));
     EXPECT_TRUE(form.readAll().contains("action=\"SendMail_WebEntry.php\""));
     EXPECT_EQ(page(), 8);
+}
+
+// Each save dialog of the last step (the mail script, then the form) is
+// titled "Save your file", names its field "Enter a filename" and its button
+// "Select"; the dialog itself shows them.
+TEST_F(WebFormPageTest, TheSaveDialogsAskForAFilenameAndSelect) {
+    find<QRadioButton>("rbDatabase_0")->click();
+    next();
+    find<QRadioButton>("rbWebType_2")->click();
+    next();
+    find<QRadioButton>("rbScriptType_1")->click();
+    find<QLineEdit>("efEmail")->setText(QStringLiteral("boss@example.org"));
+    next();
+    next();
+    next();
+    ASSERT_EQ(page(), 8);
+    QList<FileDialogs::Request> asked;
+    {
+        FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &request) {
+            asked << request;
+            return QString(); // cancelled: the form's dialog follows the script's
+        });
+        next();
+    }
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(s(asked.at(0).suggestedName), "SendMail_WebEntry.php");
+    EXPECT_EQ(s(asked.at(1).suggestedName), "WebEntry_Form.htm");
+    for (const FileDialogs::Request &request : asked) {
+        EXPECT_EQ(request.kind, FileDialogs::Request::Kind::Save);
+        EXPECT_EQ(s(request.title), "Save your file");
+        EXPECT_EQ(s(request.prompt), "Enter a filename");
+        EXPECT_EQ(s(request.acceptLabel), "Select");
+    }
+
+    // The Moderate method's form dialog, shown: its field's caption and its button.
+    for (int back = 0; back < 9 && page() != 1; ++back)
+        find<QPushButton>("bBack")->click();
+    ASSERT_EQ(page(), 1);
+    find<QRadioButton>("rbWebType_1")->click();
+    next();
+    next();
+    next();
+    ASSERT_EQ(page(), 6);
+    QString fieldCaption, buttonCaption;
+    bool shown = false;
+    whenShown(QStringLiteral("WebEntrySaveDialog"), [&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (dialog) {
+            shown = true;
+            fieldCaption = dialog->labelText(QFileDialog::FileName);
+            buttonCaption = dialog->labelText(QFileDialog::Accept);
+        }
+        w->close();
+    });
+    next();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(s(fieldCaption), "Enter a filename");
+    EXPECT_EQ(s(buttonCaption), "Select");
 }
 
 TEST_F(WebFormPageTest, EditTemplateOpensTheEntryFormTemplateOfTheMethod) {

@@ -44,6 +44,21 @@ function wf_line(string $value): string
     return trim((string)preg_replace('/[\x00-\x1F\x7F]+/u', ' ', $value));
 }
 
+// The address rule of the program and its web server: a local part of dot-atom
+// text (letters, digits and !#$%&'*+/=?^_`{|}~- in dot-separated atoms, at most 64
+// characters), "@", and a domain of at least two dot-separated labels of letters,
+// digits and inner hyphens; at most 254 characters. No quoted local parts, no IP
+// literals, no comments.
+function wf_valid_email(string $s): bool
+{
+    $atom = "[A-Za-z0-9!#$%&'*+\\/=?^_`{|}~-]+";
+    $label = '[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?';
+    if (strlen($s) > WF_MAX_EMAIL || !preg_match(";^($atom(?:\\.$atom)*)@$label(?:\\.$label)+\\z;D", $s, $m)) {
+        return false;
+    }
+    return strlen($m[1]) <= 64;
+}
+
 // A value inside a "Label:value:END" field never ends the field early.
 function wf_value(string $value): string
 {
@@ -133,8 +148,9 @@ $name = wf_value(wf_field('field0', WF_MAX_NAME));
 if ($name === '') {
     wf_page(400, 'Bracket not sent', 'Please enter your name.');
 }
-$email = (string)preg_replace('/\s+/', '', wf_field('field1', WF_MAX_EMAIL));
-$emailValid = $email !== '' && filter_var($email, FILTER_VALIDATE_EMAIL) !== false;
+// Taken whole, never cut: an address too long for the rule is refused, not shortened.
+$email = (string)preg_replace('/\s+/', '', is_string($_POST['field1'] ?? null) ? $_POST['field1'] : '');
+$emailValid = $email !== '' && wf_valid_email($email);
 if ($email !== '' && !$emailValid) {
     wf_page(400, 'Bracket not sent', 'Please enter a valid e-mail address.');
 }

@@ -42,6 +42,20 @@ Function Matches(value, pattern)
     Matches = re.Test(value)
 End Function
 
+' The address rule of the program and its web server: a local part of dot-atom
+' text (letters, digits and !#$%&'*+/=?^_`{|}~- in dot-separated atoms, at most 64
+' characters), "@", and a domain of at least two dot-separated labels of letters,
+' digits and inner hyphens; at most 254 characters. No quoted local parts, no IP
+' literals, no comments.
+Const EmailPattern = "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+$"
+Function ValidEmail(value)
+    Dim re
+    Set re = New RegExp
+    re.IgnoreCase = False
+    re.Pattern = EmailPattern
+    ValidEmail = Len(value) <= 254 And InStr(value, "@") <= 65 And re.Test(value)
+End Function
+
 ' Counts one use of the key when it has not reached its limit in the window
 ' (seconds); True when it was counted.
 Function Take(key, limit, window)
@@ -83,8 +97,9 @@ If ManagerEmail = "" Then Page "Bracket not sent", "This entry form has no pool 
 Dim name, email, emailValid, picks, record, i, info, tie, title, message
 name = FieldValue(FieldText("field0", 100))
 If name = "" Then Page "Bracket not sent", "Please enter your name."
-email = Replace(OneLine(FieldText("field1", 254)), " ", "")
-emailValid = Matches(email, "^[^@\s,;:<>()""]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$")
+' Taken whole, never cut: an address too long for the rule is refused, not shortened.
+email = Replace(OneLine(CStr(Request.Form("field1"))), " ", "")
+emailValid = ValidEmail(email)
 If email <> "" And Not emailValid Then Page "Bracket not sent", "Please enter a valid e-mail address."
 picks = FieldText("picks", 1024)
 If Not Matches(picks, "^[0-9]{1,2}(,[0-9]{1,2}){0,66}$") Then Page "Bracket not sent", "The bracket is not complete or not valid."

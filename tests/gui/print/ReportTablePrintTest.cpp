@@ -1,0 +1,327 @@
+// Printed report tables read back from a PDF: every figure stands whole,
+// text is cut only where the table has no room for it, and the styled header
+// and footer print as the pool holds them.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPageSize>
+#include <QPointer>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <random>
+
+#include "core/model/PoolSettings.h"
+#include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
+#include "core/pool/PoolReportPool.h"
+#include "core/pool/ReportRefresh.h"
+#include "core/reports/HTMLDataSource.h"
+#include "core/reports/ReportManager.h"
+#include "core/styles/XMLStyledText.h"
+#include "gui/mainwindow/wMainWin.h"
+#include "gui/print/PrintModule.h"
+#include "gui/reports/ReportPrinting.h"
+#include "gui/reports/ccReports.h"
+#include "support/PdfText.h"
+#include "support/ReportFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+// The real winners of the 2014 men's tournament, games 1 to 67.
+QList<qint32> realResults2014() {
+    QFile file(TestPaths::sourceDir() + QStringLiteral("/server/TournamentResults/Results_2014_Men.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<qint32> winners{0};
+    for (const QString &field : QString::fromUtf8(file.readAll()).trimmed().split(u','))
+        winners << field.toInt();
+    return winners;
+}
+
+// A whole bracket drawn at random; the team `favourite` (0: none) wins every
+// game it plays.
+void randomBracket(EntryClass &e, std::mt19937 &random, qint32 favourite) {
+    QList<qint32> slot(128, 0);
+    for (int i = 1; i <= 64; ++i)
+        slot[i] = i;
+    for (int g = 1; g <= 63; ++g) {
+        const qint32 a = slot[2 * g - 1];
+        const qint32 b = slot[2 * g];
+        const qint32 winner = a == favourite ? a : b == favourite ? b : random() % 2 ? a : b;
+        slot[64 + g] = winner;
+        e.setPicks(g, winner);
+    }
+}
+
+// A 2014 pool of 24 entrants with the real results through the second round
+// (16 teams left, so the standings carry the finishing chances); seven
+// entrants take San Diego St ("SANDS") all the way.
+struct StandingsPool {
+    ScriptedPrompter prompter;
+    PoolDocument doc{prompter};
+    PoolReportPool pool{doc};
+    ReportManager manager{pool, prompter};
+
+    StandingsPool() {
+        doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+        qint32 sands = 0;
+        for (const TeamClass &t : doc.teams())
+            sands = t.abbr == QLatin1String("SANDS") ? t.ID : sands;
+        std::mt19937 random(38);
+        QList<EntryClass> list;
+        for (int i = 0; i < 24; ++i) {
+            EntryClass e = doc.blankEntry(QStringLiteral("Entrant%1 Kowalczyk").arg(i + 1));
+            randomBracket(e, random, i % 3 == 0 && i < 21 ? sands : 0);
+            e.tie = QString::number(120 + i * 3);
+            list << e;
+        }
+        doc.AddEntries(list);
+        const QList<qint32> real = realResults2014();
+        for (int g = 1; g <= 48; ++g)
+            doc.SetPick(0, g, real.value(g));
+        manager.SetReports();
+    }
+
+    // The refresh the Reports page runs, put into the report manager.
+    void refresh() {
+        if (doc.scoresStale())
+            doc.rescore();
+        ReportRefresh::apply(doc, manager, ReportRefresh::CreateDataSources(doc));
+    }
+
+    QList<PdfText::Page> print(const QString &pdf, qint32 report) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        const ReportManager::PrintResult result = ReportPrinting::printReport(manager, report, 0, printer);
+        EXPECT_TRUE(result.printed);
+        EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
+        QString error;
+        const QList<PdfText::Page> pages = PdfText::read(pdf, &error);
+        EXPECT_FALSE(pages.isEmpty()) << error.toStdString();
+        return pages;
+    }
+};
+
+// Every word of the pages.
+QStringList words(const QList<PdfText::Page> &pages) {
+    QStringList all;
+    for (const PdfText::Page &page : pages)
+        for (const QList<PdfText::Box> &line : page.lines)
+            for (const PdfText::Box &box : line)
+                all << box.text;
+    return all;
+}
+
+// The words cut short with "...".
+QStringList cutWords(const QStringList &all) {
+    QStringList cut;
+    for (const QString &w : all)
+        if (w.contains(QLatin1String("...")) || w.contains(QChar(0x2026)))
+            cut << w;
+    return cut;
+}
+
+// The values of the given table columns that are missing from the words
+// (each value counted as often as it stands in the table).
+QStringList missing(const HTMLDataSource &table, const QList<int> &columns, QStringList all) {
+    QStringList lost;
+    for (int r = 0; r < table.ListCount(); ++r) {
+        for (const int c : columns) {
+            const QString value = table.Cell(r, c).trimmed();
+            if (value.isEmpty())
+                continue;
+            const qsizetype at = all.indexOf(value);
+            if (at < 0)
+                lost << value;
+            else
+                all.removeAt(at);
+        }
+    }
+    return lost;
+}
+
+// The table columns of a report whose heading is one of the given ones.
+QList<int> columnsHeaded(const HTMLDataSource &table, const QStringList &headings) {
+    QList<int> columns;
+    for (int c = 0; c < table.ColumnCount(); ++c)
+        if (headings.contains(table.Heading.at(c)))
+            columns << c;
+    return columns;
+}
+
+} // namespace
+
+// The standings with every column shown and one entrant's 1,000-character
+// Info 5: the long text is cut, but every rank, score and share prints whole.
+TEST(ReportTablePrintTest, EveryColumnShownKeepsEveryFigureWhole) {
+    QTemporaryDir dir;
+    StandingsPool p;
+    p.doc.SetEntryInfo(5, 4, QStringLiteral("Lorem ipsum dolor sit amet ").repeated(40).left(1000));
+    QList<ReportClass> reports = p.doc.reports();
+    for (FieldClass &f : reports[0].fields)
+        f.show = true;
+    p.doc.setReports(reports);
+    p.refresh();
+    const std::shared_ptr<HTMLDataSource> table = p.manager.dataSource(0);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->ListCount(), 25); // the entrants and The Results
+
+    const QStringList all = words(p.print(dir.filePath(QStringLiteral("all.pdf")), 0));
+    const QList<int> figures =
+        columnsHeaded(*table, {QStringLiteral("Rank"), QStringLiteral("Score"), QStringLiteral("Max Pts"),
+                               QStringLiteral("Rd 1"), QStringLiteral("Rd 2"), QStringLiteral("Tiebreaker"),
+                               QStringLiteral("Best Finish"), QStringLiteral("Win %"),
+                               QStringLiteral("Money %"), QStringLiteral("Correct %")});
+    ASSERT_EQ(figures.size(), 10);
+    EXPECT_EQ(missing(*table, figures, all).join(u' ').toStdString(), "");
+    QStringList cutFigures;
+    for (const QString &w : cutWords(all))
+        if (w.contains(QRegularExpression(QStringLiteral("^[0-9-]"))))
+            cutFigures << w;
+    EXPECT_EQ(cutFigures.join(u' ').toStdString(), "");
+    EXPECT_FALSE(all.contains(QStringLiteral("Lorem ipsum dolor sit amet ").repeated(40).left(1000)));
+}
+
+// The standings with the columns a new pool shows, one entrant's name too
+// long for any page: the name is cut, and the team abbreviations of the
+// Final Four picks stand whole, as every figure does.
+TEST(ReportTablePrintTest, DefaultStandingsKeepTheAbbreviationsWhole) {
+    QTemporaryDir dir;
+    StandingsPool p;
+    p.doc.SetEntryName(4, QStringLiteral("Wolkenstein-Oberhausen ").repeated(12));
+    p.refresh();
+    const std::shared_ptr<HTMLDataSource> table = p.manager.dataSource(0);
+    ASSERT_TRUE(table);
+    const QStringList all = words(p.print(dir.filePath(QStringLiteral("standings.pdf")), 0));
+    // The name's last word cut short, and nothing else.
+    const QStringList cut = cutWords(all);
+    EXPECT_EQ(cut.size(), 1) << cut.join(u' ').toStdString();
+    for (const QString &w : cut)
+        EXPECT_TRUE(
+            QStringLiteral("Wolkenstein-Oberhausen").startsWith(w.left(w.indexOf(QLatin1String("...")))))
+            << w.toStdString();
+    EXPECT_EQ(missing(*table, columnsHeaded(*table, {QStringLiteral("Rank"), QStringLiteral("Score")}), all)
+                  .join(u' ')
+                  .toStdString(),
+              "");
+    const QList<int> picks =
+        columnsHeaded(*table, {QStringLiteral("Champ"), QStringLiteral("Final"), QStringLiteral("Semi")});
+    ASSERT_EQ(picks.size(), 4);
+    EXPECT_EQ(missing(*table, picks, all).join(u' ').toStdString(), "");
+    EXPECT_GE(all.count(QStringLiteral("SANDS")), 7);
+}
+
+namespace {
+
+// File > Print on the Reports page of a real window, the page setup
+// accepted as it stands and the print going to a PDF file.
+class ReportPrintCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        savedWindowHooks = wMainWin::hooks();
+        savedPrintHooks = PrintModule::hooks();
+        wMainWin::hooks().newPoolTeams = [] {
+            return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+        };
+        PrintModule::hooks().pageSetupDialog = [](QPrinter &, QWidget *) { return true; };
+        PrintModule::hooks().reportPrintDialog = [this](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf());
+            return true;
+        };
+        window = wMainWin::Constructor(&prompter);
+        ASSERT_NE(window, nullptr);
+        window->document().AddEntry(QStringLiteral("Pat"));
+        window->document().AddEntry(QStringLiteral("Lee"));
+    }
+    void TearDown() override {
+        delete window.data();
+        wMainWin::hooks() = savedWindowHooks;
+        PrintModule::hooks() = savedPrintHooks;
+    }
+    QString pdf() const { return dir.filePath(QStringLiteral("report.pdf")); }
+
+    // Prints the report with File > Print; the pieces of text printed.
+    QList<PdfText::StyledPiece> print(qint32 report) {
+        QFile::remove(pdf());
+        window->GoToPanel(1);
+        ccReports *page = window->cclReports();
+        EXPECT_TRUE(QTest::qWaitFor([page] { return !page->isRefreshing(); }, 30000));
+        page->selectReportRow(ReportFixtures::rowOfReport(page->reportManager(), report));
+        EXPECT_TRUE(window->MenuAction_FilePrint());
+        QString error;
+        const QList<PdfText::StyledPiece> pieces = PdfText::styledPieces(pdf(), &error);
+        EXPECT_FALSE(pieces.isEmpty()) << error.toStdString();
+        return pieces;
+    }
+
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    QPointer<wMainWin> window;
+    wMainWin::Hooks savedWindowHooks;
+    PrintModule::Hooks savedPrintHooks;
+};
+
+const PdfText::StyledPiece *pieceOf(const QList<PdfText::StyledPiece> &pieces, const QString &text) {
+    for (const PdfText::StyledPiece &p : pieces)
+        if (p.page == 1 && p.text.trimmed() == text)
+            return &p;
+    return nullptr;
+}
+
+// Arial, or the face of the same measure the system prints for it.
+bool isArial(const QString &family) {
+    return family.contains(QLatin1String("Arial")) || family.contains(QLatin1String("LiberationSans"));
+}
+
+} // namespace
+
+// A pool without the header and footer keys prints "Report Title" in navy
+// 18-point bold Arial at the top of the page and "Report Footer" in black
+// 10-point Arial at its foot: on a table report and on a custom report.
+TEST_F(ReportPrintCommandTest, APoolWithoutHeaderAndFooterPrintsTheDefaults) {
+    window->document().changeSettings([](FileClass &s) {
+        s.DeletePref(PoolSettings::reportsHeaderStyledText.name());
+        s.DeletePref(PoolSettings::reportsFooterStyledText.name());
+    });
+    window->document().setCustomReportText(7, QStringLiteral("Pay by Thursday."));
+    for (const qint32 report : {0, 7}) {
+        const QList<PdfText::StyledPiece> pieces = print(report);
+        const PdfText::StyledPiece *header = pieceOf(pieces, QStringLiteral("Report Title"));
+        const PdfText::StyledPiece *footer = pieceOf(pieces, QStringLiteral("Report Footer"));
+        ASSERT_TRUE(header && footer) << report;
+        EXPECT_TRUE(isArial(header->family)) << header->family.toStdString();
+        EXPECT_NEAR(header->size, 18, 1) << report;
+        EXPECT_TRUE(header->bold) << report;
+        EXPECT_EQ(header->color, "#000080") << report;
+        EXPECT_TRUE(isArial(footer->family)) << footer->family.toStdString();
+        EXPECT_NEAR(footer->size, 10, 1) << report;
+        EXPECT_FALSE(footer->bold) << report;
+        EXPECT_EQ(footer->color, "#000000") << report;
+        EXPECT_LT(header->top, 72) << report;
+        EXPECT_GT(footer->top, 792 - 72) << report;
+    }
+}
+
+// A header that reads "Report Title" in a style the manager gave it prints
+// in that style.
+TEST_F(ReportPrintCommandTest, AStyledHeaderReadingReportTitlePrints) {
+    QString header = XMLStyledText::defaultReportHeader();
+    header.replace(QStringLiteral("Size=\"18\" Color=\"000080\""),
+                   QStringLiteral("Size=\"24\" Color=\"006400\""));
+    window->document().changeSettings(
+        [&header](FileClass &s) { PoolSettings::reportsHeaderStyledText.set(s, header); });
+    const QList<PdfText::StyledPiece> pieces = print(0);
+    const PdfText::StyledPiece *printed = pieceOf(pieces, QStringLiteral("Report Title"));
+    ASSERT_TRUE(printed);
+    EXPECT_NEAR(printed->size, 24, 1);
+    EXPECT_EQ(printed->color, "#006400");
+}
