@@ -250,7 +250,7 @@ std::string fileText(const QString &path) {
 } // namespace
 
 // A pool opened in the main window, its Reports page refreshing as every
-// result is cleared: once the page has settled, the standings it shows and
+// result is cleared and the pool rescored: once the page has settled, the standings it shows and
 // the standings page Build Website writes are those of the cleared pool, as
 // its session makes them from scratch.
 TEST(WebSiteWindowRoad, ResultsClearedWhileTheReportsPageRefreshesReachThePageAndTheSite) {
@@ -280,6 +280,7 @@ TEST(WebSiteWindowRoad, ResultsClearedWhileTheReportsPageRefreshesReachThePageAn
     w->GoToPanel(1);
     ASSERT_TRUE(page->isRefreshing());
     clearResults(doc);
+    doc.rescore();
     ASSERT_GT(doc.teamsLeft(), 16); // no chances to work out
     ASSERT_TRUE(QTest::qWaitFor([page] { return !page->isRefreshing(); }, 60000));
     EXPECT_FALSE(doc.reportsStale());
