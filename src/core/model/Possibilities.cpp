@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -16,6 +17,31 @@
 namespace Possibilities {
 
 namespace {
+
+// What an analysis reads of the entries, in their order: a result is for
+// these entries only.
+quint64 entriesKey(const QList<EntryClass> &entries) {
+    // A value at a time, multiplied through 64 bits: 10,000 entries take a
+    // few hundred microseconds.
+    quint64 key = 14695981039346656037ULL;
+    const auto mix = [&key](quint64 value) {
+        key = (key ^ value) * 1099511628211ULL;
+        key ^= key >> 29;
+    };
+    mix(quint64(entries.size()));
+    for (const EntryClass &e : entries) {
+        mix(quint64(qint64(e.ID)));
+        mix((e.ziviRaz ? 1 : 0) | (e.bogus ? 2 : 0));
+        quint64 bits = 0;
+        static_assert(sizeof(bits) == sizeof(e.score));
+        std::memcpy(&bits, &e.score, sizeof(bits));
+        mix(bits);
+        mix(quint64(e.picksArray.size()));
+        for (const qint32 pick : e.picksArray)
+            mix(quint64(qint64(pick)));
+    }
+    return key;
+}
 
 std::atomic<bool> g_running{false};
 
@@ -994,6 +1020,7 @@ Result walkAll(const Setup &s, const std::atomic<bool> *cancel, const ProgressFn
         result.finish[p - 1] = f;
         result.bestPossScore[p - 1] = best;
     }
+    result.entriesKey = entriesKey(entries);
     result.status = Result::Status::Completed;
     return result;
 }
@@ -1056,6 +1083,9 @@ bool Apply(const Result &result, QList<EntryClass> &poolEntries) {
     for (int p = 1; p < poolEntries.size(); ++p)
         if (poolEntries.at(p).ID != result.ids.at(p - 1))
             return false;
+    // The same entries may hold other results, picks or scores by now.
+    if (entriesKey(poolEntries) != result.entriesKey)
+        return false;
     const int places = result.payoutPlaces;
     for (int p = 1; p < poolEntries.size(); ++p) {
         EntryClass &e = poolEntries[p];

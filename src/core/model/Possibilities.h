@@ -40,6 +40,9 @@ struct Result {
     QList<qint32> ids;
     QList<QList<qint32>> finish; // counts at places 1..payoutPlaces (element 0 unused)
     QList<double> bestPossScore;
+    // What the run read of the entries (The Results included): IDs, groups,
+    // bogus flags, scores and picks; Apply compares it with the entries it is given.
+    quint64 entriesKey = 0;
 };
 
 using ProgressFn = std::function<void(qint64 done, qint64 total)>;
@@ -66,8 +69,10 @@ Result RunLocked(const Input &input, const std::atomic<bool> *cancel = nullptr,
 // Puts a completed result into the pool's entries (counts and best possible
 // scores) and leaves entries 1 to the last in ascending ID order. False, with
 // the pool untouched, when the result is not complete or the pool's entries are
-// no longer those of the run. Touches nothing but the given entries, so a
-// worker may apply a run to its own snapshot.
+// no longer those of the run: another entry, order, group or bogus flag, score
+// or pick (The Results' included). The scoring settings are not among them:
+// the caller knows whether they changed. Touches nothing but the given
+// entries, so a worker may apply a run to its own snapshot.
 bool Apply(const Result &result, QList<EntryClass> &poolEntries);
 
 // Clears every entry's counts and best possible score and marks them as not

@@ -109,6 +109,7 @@ QString PoolDocument::notCompatibleMessage(const QString &path) {
 PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     message_.clear();
     explanation_.clear();
+    touched();
     store_ = FileClass();
     OpenResult result;
 
@@ -216,6 +217,7 @@ QString PoolDocument::windowTitle() const {
 }
 
 void PoolDocument::GetDefaultPreferences() {
+    touched();
     const ReadDefaults &read = readDefaults();
     const FileClass &defaults = read.store;
     reports_ = read.reports;
@@ -327,6 +329,7 @@ bool PoolDocument::InitializeAndLoadControls() {
 // ---------------------------------------------------------------- new pool
 
 void PoolDocument::OpenNewFile(const QString &teamsText) {
+    touched();
     teams_ = {TeamClass()};
     QString problem;
     if (!PoolTeamsText::importPoolTeams(teamsText, store_, teams_, regionNames_,
@@ -420,6 +423,7 @@ void PoolDocument::SetSaved(bool saved) {
 // ---------------------------------------------------------------- changes
 
 void PoolDocument::changed(Stale stale) {
+    touched();
     if (stale == Stale::Scores) {
         // Counts of places made with other results, picks or scoring are no
         // figures for the pool as it now is.
@@ -465,6 +469,7 @@ const EntryClass *PoolDocument::entry(int index) const {
 
 void PoolDocument::entryListChanged() {
     // Scores, standings and the possibilities all depend on which entries there are.
+    touched();
     forgetPossibilities();
     scoresStale_ = true;
     reportsStale_ = true;
@@ -975,6 +980,7 @@ void PoolDocument::FixFillToResults() {
 }
 
 void PoolDocument::ReAssignIDs() {
+    touched();
     TallyhouseGlobals::ReAssignIDs(entries_, store_);
 }
 
@@ -983,6 +989,7 @@ void PoolDocument::ReAssignIDs() {
 void PoolDocument::setSetting(const QString &key, const QString &value) {
     if (store_.HasKey(key) && store_.GetString(key, QString()) == value)
         return;
+    touched();
     store_.SetString(key, value);
     SetSaved(false);
 }
@@ -990,6 +997,7 @@ void PoolDocument::setSetting(const QString &key, const QString &value) {
 void PoolDocument::removeSetting(const QString &key) {
     if (!store_.HasKey(key))
         return;
+    touched();
     store_.DeletePref(key);
     SetSaved(false);
 }
@@ -997,6 +1005,7 @@ void PoolDocument::removeSetting(const QString &key) {
 // ---------------------------------------------------------------- report set, report texts and templates
 
 void PoolDocument::setReports(const QList<ReportClass> &reports) {
+    touched();
     reports_ = reports;
     reportsLoaded_ = true;
     SetSaved(false);
@@ -1007,6 +1016,7 @@ void PoolDocument::keepReports(const QList<ReportClass> &reports) {
 }
 
 void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) {
+    touched();
     PoolSettings::editfieldReport.set(store_, reportIndex, text);
     SetSaved(false);
 }
@@ -1016,6 +1026,7 @@ void PoolDocument::deleteCustomReportText(qint32 reportIndex) {
 }
 
 void PoolDocument::setTemplateText(const QString &templateName, const QString &text) {
+    touched();
     store_.SetString(templateName, text);
     SetSaved(false);
 }
@@ -1061,5 +1072,6 @@ void PoolDocument::replaceEntriesAt(QList<QPair<int, EntryClass>> changed) {
 }
 
 void PoolDocument::setNextIDCounter(qint32 lastHandedOut) {
+    touched();
     PoolSettings::nextId.set(store_, lastHandedOut);
 }

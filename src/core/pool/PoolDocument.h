@@ -69,6 +69,13 @@ public:
     const QStringList &regionNames() const { return regionNames_; }
     const QList<ReportClass> &reports() const { return reports_; }
     bool isSaved() const { return saved_; }
+    // Counts the changes made to the pool: every change through the methods
+    // below (results, entries, picks, teams, settings, reports, templates, a
+    // pool opened or made anew) adds one; reading, the derived state and the
+    // report manager's bookkeeping add nothing. Whatever was worked out from
+    // a copy of the pool is for the pool as it stands only while the revision
+    // is the one the copy was taken at.
+    quint64 revision() const { return revision_; }
     // True from a change that affects the scores until the next read of the
     // entries, the teams or the teams left (the reports then need rebuilding).
     bool scoresStale() const { return scoresStale_; }
@@ -384,6 +391,8 @@ private:
     void ensureScoringSystem();
     void entryListChanged();
     void changed(Stale stale);
+    // A change of the pool: the revision moves on.
+    void touched() { ++revision_; }
     void entryEdited(int index, Stale stale);
     bool validIndex(int index) const { return index >= 0 && index < entries_.size(); }
     void setSocketStatus(const QString &status, bool busy);
@@ -397,6 +406,7 @@ private:
     QStringList regionNames_{QString(), QString(), QString(), QString(), QString()};
     QList<ReportClass> reports_; // the report definitions, kept for the report manager
     bool saved_ = false;
+    quint64 revision_ = 0;
     bool scoresStale_ = true;
     bool reportsStale_ = true;
     qint32 teamsLeft_ = 0;

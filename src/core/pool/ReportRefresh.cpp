@@ -7,6 +7,9 @@ namespace ReportRefresh {
 
 ReportSnapshot snapshot(const PoolDocument &doc) {
     ReportSnapshot s;
+    // The revision first: a change made while the copy is taken (a message
+    // shown by the rescoring runs the event loop) leaves the copy outdated.
+    s.revision = doc.revision();
     s.store = doc.store();
     s.entries = doc.entries();
     s.teams = doc.teams();
@@ -23,9 +26,9 @@ ReportTables CreateDataSources(const PoolDocument &doc, const ReportBuilders::Ca
     return ReportBuilders::CreateDataSources(snapshot(doc), callbacks);
 }
 
-void apply(PoolDocument &doc, ReportManager &manager, const ReportTables &tables) {
-    if (tables.cancelled)
-        return;
+bool apply(PoolDocument &doc, ReportManager &manager, const ReportTables &tables) {
+    if (tables.cancelled || tables.revision != doc.revision())
+        return false;
     if (tables.possibilities)
         doc.applyPossibilities(*tables.possibilities);
     // Only what the refresh decides is taken over: the user may have changed
@@ -49,6 +52,19 @@ void apply(PoolDocument &doc, ReportManager &manager, const ReportTables &tables
     manager.InitializeReports();
     manager.LoadReportList();
     doc.reportsRebuilt();
+    return true;
+}
+
+bool bringUpToDate(PoolDocument &doc, ReportManager &manager, const ReportBuilders::Callbacks &callbacks) {
+    // Scores made stale by a change leave the reports to rebuild too; the
+    // snapshot reads them current.
+    while (doc.scoresStale() || doc.reportsStale()) {
+        if (apply(doc, manager, CreateDataSources(doc, callbacks)))
+            return true;
+        if (callbacks.cancel && callbacks.cancel->load())
+            return false;
+    }
+    return false;
 }
 
 } // namespace ReportRefresh

@@ -11,13 +11,9 @@ BracketPool bracketPool(const PoolDocument &doc) {
 }
 
 void bringUpToDate(PoolDocument &doc, ReportManager &rc, Outcomes outcomes) {
-    // Scores made stale by a change leave the reports to rebuild too; the
-    // tables read them current.
-    if (!doc.scoresStale() && !doc.reportsStale())
-        return;
     ReportBuilders::Callbacks callbacks;
     callbacks.askPossibilities = [outcomes] { return outcomes == Outcomes::Run; };
-    ReportRefresh::apply(doc, rc, ReportRefresh::CreateDataSources(doc, callbacks));
+    ReportRefresh::bringUpToDate(doc, rc, callbacks);
 }
 
 WebSiteWriter::Result build(PoolDocument &doc, ReportManager &rc, const QString &folder, Progress *progress,

@@ -417,6 +417,7 @@ ReportRows SeedSums(const QList<EntryClass> &entries, const QList<TeamClass> &te
 ReportTables CreateDataSources(ReportSnapshot snapshot, const Callbacks &callbacks) {
     ReportTables out;
     out.reports = snapshot.reports;
+    out.revision = snapshot.revision;
     auto progress = [&callbacks](int value, int maximum, const QString &status) {
         if (callbacks.progress)
             callbacks.progress(value, maximum, status);

@@ -29,6 +29,7 @@ struct ReportSnapshot {
     qint32 tiebreaker = 0;
     ScoringSettings settings;
     BracketTopology topology;
+    quint64 revision = 0; // the pool's revision when the copy was taken
 };
 
 // The tables of every built-in report, in data-source order, with what the
@@ -45,6 +46,7 @@ struct ReportTables {
     QStringList errors;       // one message per builder that failed (its table is empty)
     QStringList linkWarnings; // entries whose bracket link is incomplete
     bool cancelled = false;
+    quint64 revision = 0; // the revision of the pool they were built from
 };
 
 namespace ReportBuilders {

@@ -7,11 +7,13 @@
 #include "core/pool/PoolReportPool.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
+#include "core/session/ReportRefresher.h"
 
 PoolSession::PoolSession(Prompter &prompter, QObject *parent)
     : QObject(parent), document_(std::make_unique<PoolDocument>(prompter)),
       pool_(std::make_unique<PoolReportPool>(*document_)) {
     reports_ = new ReportManager(*pool_, prompter, this);
+    refresher_ = new ReportRefresher(*document_, *reports_, this);
     ftp_ = new FtpSession(this);
     ftp_->setSiteBuilder([this](const QString &folder) { return buildSiteUnattended(folder); });
     updater_ = new AutoUpdater(
@@ -26,6 +28,7 @@ PoolSession::~PoolSession() {
     // The services go before the pool they work on.
     delete updater_;
     delete ftp_;
+    delete refresher_;
     delete reports_;
 }
 
@@ -70,12 +73,7 @@ void PoolSession::downloadFinished(bool accepted, const QString &message, const 
 void PoolSession::bringReportsUpToDate(WebSite::Outcomes outcomes) {
     if (!reportSetLoaded_)
         loadReportSet();
-    const bool stale = document_->scoresStale() || document_->reportsStale();
-    if (stale)
-        emit reportsRefreshing();
-    WebSite::bringUpToDate(*document_, *reports_, outcomes);
-    if (stale)
-        emit reportsRefreshed();
+    refresher_->bringUpToDate(outcomes);
 }
 
 WebSiteWriter::Result PoolSession::buildSite(const QString &folder, Progress *progress,

@@ -16,13 +16,14 @@ class PoolReportPool;
 class Progress;
 class Prompter;
 class ReportManager;
+class ReportRefresher;
 
 // One open pool with the services that work on it: the pool document, its
-// report manager, the FTP session of its server and the automatic updates.
-// It offers the commands the windows and the automatic updates share: the
-// results download, bringing the reports up to date, writing the web site
-// and the pages the mail attaches. The windows hold a reference to it and
-// show what it holds.
+// report manager, the refresh of its report tables, the FTP session of its
+// server and the automatic updates. It offers the commands the windows and
+// the automatic updates share: the results download, bringing the reports up
+// to date, writing the web site and the pages the mail attaches. The windows
+// hold a reference to it and show what it holds.
 class PoolSession : public QObject, public MailAttachmentProvider {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PoolSession)
@@ -33,6 +34,9 @@ public:
 
     PoolDocument &document() const { return *document_; }
     ReportManager &reportManager() const { return *reports_; }
+    // The one refresh of the report tables: the Reports page starts it off
+    // the GUI thread; bringReportsUpToDate runs it here and now.
+    ReportRefresher &reportRefresher() const { return *refresher_; }
     FtpSession &ftpSession() const { return *ftp_; }
     AutoUpdater &autoUpdater() const { return *updater_; }
 
@@ -49,8 +53,9 @@ public:
     bool downloadResults(bool asynchronous);
 
     // ---- reports and the web site ----
-    // Rebuilds stale report tables here and now; outcomes answers the
-    // possible-outcomes question where the pool asks it.
+    // Rebuilds stale report tables here and now (a refresh under way off the
+    // GUI thread is stopped first); outcomes answers the possible-outcomes
+    // question where the pool asks it.
     void bringReportsUpToDate(WebSite::Outcomes outcomes = WebSite::Outcomes::Run);
     // Brings the reports up to date and writes the whole site into folder.
     WebSiteWriter::Result buildSite(const QString &folder, Progress *progress = nullptr,
@@ -65,10 +70,6 @@ signals:
     // accepted, or the message and explanation to show (empty message: only
     // the status line changes).
     void resultsDownloaded(bool accepted, const QString &message, const QString &explanation);
-    // A refresh made here is about to replace the report tables (a refresh
-    // under way elsewhere should stop), and has replaced them.
-    void reportsRefreshing();
-    void reportsRefreshed();
 
 private:
     bool downloadForUpdate();
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<PoolDocument> document_;
     std::unique_ptr<PoolReportPool> pool_;
     ReportManager *reports_ = nullptr;
+    ReportRefresher *refresher_ = nullptr;
     FtpSession *ftp_ = nullptr;
     AutoUpdater *updater_ = nullptr;
     bool reportSetLoaded_ = false;

@@ -1,4 +1,5 @@
 # Files of src/core/session (tallyhouse_core), relative to src/core/.
 list(APPEND TH_CORE_SOURCES
     session/PoolSession.cpp
+    session/ReportRefresher.cpp
 )

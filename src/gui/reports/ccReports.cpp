@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,7 +31,6 @@
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Prompter.h"
-#include "core/platform/WorkerThread.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/ReportRefresh.h"
 #include "core/pool/WebSite.h"
@@ -43,6 +43,7 @@
 #include "core/reports/ReportTableModel.h"
 #include "core/reports/WebSiteWriter.h"
 #include "core/session/PoolSession.h"
+#include "core/session/ReportRefresher.h"
 #include "core/store/Globals.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/styles/XMLStyledText.h"
@@ -129,11 +130,11 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 
 ccReports::ccReports(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ccReports"));
-    worker_ = new WorkerThread(this);
     CreateControls();
 }
 
 ccReports::~ccReports() {
+    // The refresh would otherwise ask its question of a page that is gone.
     cancelRefresh();
 }
 
@@ -315,10 +316,13 @@ void ccReports::Initialize(PoolSession &session, Prompter &prompter, QWidget *wi
         ssReportsHorz_->setSizes({horz, std::max(100, ssReportsHorz_->height() - horz)});
     setSplitterPosition(200);
     session.loadReportSet();
-    // A refresh the session makes here and now (the web site, the mail's
-    // pages) replaces one under way, and the page shows its tables.
-    connect(&session, &PoolSession::reportsRefreshing, this, &ccReports::cancelRefresh);
-    connect(&session, &PoolSession::reportsRefreshed, this, &ccReports::reportsRefreshed);
+    // The page shows the session's refresh: its progress, its end, and the
+    // tables a refresh made here and now (the web site, the mail's pages).
+    ReportRefresher &refresh = session.reportRefresher();
+    connect(&refresh, &ReportRefresher::started, this, &ccReports::refreshStarted);
+    connect(&refresh, &ReportRefresher::progress, this, &ccReports::refreshProgress);
+    connect(&refresh, &ReportRefresher::finished, this, &ccReports::refreshDone);
+    connect(&refresh, &ReportRefresher::refreshed, this, &ccReports::reportsRefreshed);
 
     lbReportList_->setModel(&rc_->reportList());
     for (int c = 1; c < rc_->reportList().ColumnCount(); ++c)
@@ -384,15 +388,17 @@ void ccReports::followAutoUpdate(QAction *action) {
 
 // ---------------------------------------------------------------- the refresh
 
+ReportRefresher &ccReports::refresher() const {
+    return session_->reportRefresher();
+}
+
 bool ccReports::isRefreshing() const {
-    return worker_->isRunning();
+    return session_ && refresher().isRunning();
 }
 
 void ccReports::cancelRefresh() {
-    if (worker_->isRunning()) {
-        worker_->cancel();
-        worker_->wait();
-    }
+    if (session_)
+        refresher().cancel();
 }
 
 bool ccReports::askPossibilities() {
@@ -412,44 +418,33 @@ bool ccReports::askPossibilities() {
 }
 
 bool ccReports::CreateDataSources() {
-    if (!doc_ || worker_->isRunning())
+    if (!session_)
         return false;
-    const qint32 n = doc_->teamsLeft();
-    bool run = true;
-    if (n >= 2 && n <= 16 && !PoolSettings::dontAskForPossibleOutcomes.get(doc_->store()) && isVisible() &&
-        (!pageShown_ || pageShown_()))
-        run = askPossibilities();
-    ReportBuilders::Callbacks callbacks;
-    callbacks.askPossibilities = [run] { return run; };
-    auto tables = std::make_shared<ReportTables>();
-    const ReportSnapshot snapshot = ReportRefresh::snapshot(*doc_);
+    // The question is asked only while the page is on screen; a refresh
+    // behind another page runs the analysis.
+    QPointer<ccReports> page(this);
+    return refresher().start([page] {
+        if (!page || !page->isVisible() || (page->pageShown_ && !page->pageShown_()))
+            return true;
+        return page->askPossibilities();
+    });
+}
+
+void ccReports::refreshStarted() {
     setBusy(true, QStringLiteral("Gathering Data..."));
     progress_->setRange(0, 8);
     progress_->setValue(0);
-    connect(
-        worker_, &WorkerThread::finished, this,
-        [this, tables](bool canceled) { refreshDone(tables, canceled); }, Qt::SingleShotConnection);
-    WorkerThread *worker = worker_;
-    QProgressBar *bar = progress_;
-    QLabel *label = progressLabel_;
-    worker_->start(
-        [snapshot, callbacks, tables, worker, bar, label](const std::atomic<bool> &cancel) mutable {
-            callbacks.cancel = &cancel;
-            callbacks.progress = [worker, bar, label](int value, int maximum, const QString &status) {
-                worker->post([bar, label, value, maximum, status] {
-                    bar->setRange(0, maximum);
-                    bar->setValue(value);
-                    label->setText(status);
-                });
-            };
-            *tables = ReportBuilders::CreateDataSources(snapshot, callbacks);
-        });
-    return true;
 }
 
-void ccReports::refreshDone(const std::shared_ptr<ReportTables> &tables, bool cancelled) {
+void ccReports::refreshProgress(int value, int maximum, const QString &status) {
+    progress_->setRange(0, maximum);
+    progress_->setValue(value);
+    progressLabel_->setText(status);
+}
+
+void ccReports::refreshDone(bool applied, const QStringList &errors, const QStringList &linkWarnings) {
     setBusy(false, QString());
-    if (cancelled || tables->cancelled) {
+    if (!applied) {
         // The tables shown before stay.
         emit refreshFinished(false);
         return;
@@ -459,7 +454,6 @@ void ccReports::refreshDone(const std::shared_ptr<ReportTables> &tables, bool ca
     const bool shown = !pageShown_ || pageShown_();
     const int last = PoolSettings::lastSelectedReport.get(doc_->store());
     shownRow_ = -2;
-    ReportRefresh::apply(*doc_, *rc_, *tables);
     lbReportList_->selectionModel()->blockSignals(true);
     lbReportList_->clearSelection();
     lbReportList_->setCurrentIndex(QModelIndex());
@@ -468,16 +462,16 @@ void ccReports::refreshDone(const std::shared_ptr<ReportTables> &tables, bool ca
         lbReportList_->selectRow(last);
     else
         lbReportList_Change();
-    if (!tables->linkWarnings.isEmpty()) {
+    if (!linkWarnings.isEmpty()) {
         TallyhouseGlobals::MsgBoxTh(
             *prompter_, QStringLiteral("The following brackets produced some warnings:"),
-            tables->linkWarnings.join(QStringLiteral(", ")) +
+            linkWarnings.join(QStringLiteral(", ")) +
                 QStringLiteral("\r\rMost likely cause is the brackets are not filled out completely. "
                                "If you do not want to see this message, go to PREFERENCES, "
                                "Reports tab and uncheck the '%1' check box.")
                     .arg(QString::fromUtf8(PoolSettings::useJavascriptBrackets.caption)));
     }
-    for (const QString &error : tables->errors)
+    for (const QString &error : errors)
         TallyhouseGlobals::MsgBoxTh(*prompter_, error, QString());
     MenuCommands::requestUpdate();
     emit refreshFinished(true);

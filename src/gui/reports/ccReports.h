@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -23,15 +24,15 @@ class QStackedWidget;
 class QTableView;
 class QTemporaryDir;
 class ReportManager;
-class WorkerThread;
-struct ReportTables;
+class ReportRefresher;
 
 // The Reports page of the main window: the pool's report list and the
 // columns of the selected report on the left, the selected report's table,
 // its custom text or its HTML preview on the right, and the report commands.
-// The report data is rebuilt off the GUI thread; the page stays usable and
-// the rebuild can be cancelled, which keeps the tables shown before. The
-// report manager and the web site are the pool session's.
+// The report data is rebuilt off the GUI thread by the pool session's
+// refresh; the page shows its progress, stays usable, and can cancel it,
+// which keeps the tables shown before. The report manager, the refresh and
+// the web site are the pool session's.
 class ccReports : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ccReports)
@@ -139,7 +140,10 @@ private:
     void bCompare_Action();
     void ReportsPrintSelected();
     void ShowTournamentResults();
-    void refreshDone(const std::shared_ptr<ReportTables> &tables, bool cancelled);
+    ReportRefresher &refresher() const;
+    void refreshStarted();
+    void refreshProgress(int value, int maximum, const QString &status);
+    void refreshDone(bool applied, const QStringList &errors, const QStringList &linkWarnings);
     void reportHeaderClicked(int column);
     bool askPossibilities();
     void setBusy(bool busy, const QString &status);
@@ -154,7 +158,6 @@ private:
     std::function<bool()> pageShown_;
     std::function<QList<int>()> selectedEntries_;
     ReportManager *rc_ = nullptr;
-    WorkerThread *worker_ = nullptr;
     bool showingCustomText_ = false;
     int shownRow_ = -2;
     int sortColumn_ = -1;

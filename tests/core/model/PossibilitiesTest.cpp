@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "core/model/ModelGlobals.h"
@@ -300,6 +301,46 @@ TEST(Possibilities, FailedOrStaleResultLeavesThePoolAlone) {
     EXPECT_EQ(reported.status, Status::Completed);
     EXPECT_EQ(reported.message, QStringLiteral("ERROR: Problem occured when calculating all scores"))
         << "a malformed setting is reported once, with the run's result";
+}
+
+// A completed run is for the entries it was given: the same entries holding
+// another result, pick, score, group or bogus flag take nothing of it.
+TEST(Possibilities, ResultIsRefusedForEntriesThatChangedSinceTheRun) {
+    std::mt19937 rng(38);
+    RandomPoolOptions o;
+    o.entries = 8;
+    o.teamsLeft = 8;
+    o.oddEntries = false;
+    RandomPool pool = makeRandomPool(rng, o);
+    scoreAll(pool);
+    for (EntryClass &e : pool.entries)
+        e.finish = {0, 9, 9, 9, 9, 9};
+    const Possibilities::Result done = Possibilities::Run(possibilitiesInput(pool));
+    ASSERT_EQ(done.status, Status::Completed);
+
+    struct Case {
+        const char *what;
+        std::function<void(QList<EntryClass> &)> edit;
+    };
+    const QList<Case> cases = {
+        {"a result entered", [](QList<EntryClass> &e) { e[0].setPicks(57, e.at(0).picks(49)); }},
+        {"an entry's pick changed",
+         [](QList<EntryClass> &e) { e[2].setPicks(63, e.at(2).picks(63) == 1 ? 2 : 1); }},
+        {"an entry rescored", [](QList<EntryClass> &e) { e[1].score += 10; }},
+        {"an entry made a quick pick", [](QList<EntryClass> &e) { e[3].ziviRaz = !e.at(3).ziviRaz; }},
+        {"an entry made bogus", [](QList<EntryClass> &e) { e[4].bogus = !e.at(4).bogus; }},
+    };
+    for (const Case &c : cases) {
+        QList<EntryClass> entries = pool.entries;
+        c.edit(entries);
+        EXPECT_FALSE(Possibilities::Apply(done, entries)) << c.what;
+        for (int p = 1; p < entries.size(); ++p) {
+            EXPECT_EQ(entries.at(p).ID, pool.entries.at(p).ID) << c.what << ": the order stays";
+            EXPECT_EQ(entries.at(p).finish, QList<qint32>({0, 9, 9, 9, 9, 9})) << c.what;
+        }
+    }
+    QList<EntryClass> same = pool.entries;
+    EXPECT_TRUE(Possibilities::Apply(done, same)) << "the entries of the run";
 }
 
 class WorkerTest : public ::testing::Test {

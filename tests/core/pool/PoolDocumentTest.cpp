@@ -849,7 +849,9 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
         doc.CalculateAllScores();
         doc.reportsRebuilt();
         doc.SetSaved(true);
+        const quint64 revision = doc.revision();
         c.change(doc);
+        EXPECT_GT(doc.revision(), revision) << c.name;
         EXPECT_FALSE(doc.isSaved()) << c.name;
         EXPECT_EQ(doc.scoresStale(), c.stale == Stale::Scores) << c.name;
         EXPECT_EQ(doc.reportsStale(), c.stale == Stale::Reports) << c.name;
@@ -860,6 +862,7 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
 
     // Remembered settings are kept with the next save but change nothing.
     doc.SetSaved(true);
+    const quint64 revision = doc.revision();
     doc.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Splitter Bracket Position"), 99); });
     EXPECT_TRUE(doc.isSaved());
     EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 99);
@@ -867,6 +870,7 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
     doc.setTeamEliminated(5, true);
     doc.ScoreEntry(e, doc.topology());
     EXPECT_TRUE(doc.isSaved());
+    EXPECT_EQ(doc.revision(), revision);
 }
 
 // Every key of the settings table and a key of each numbered family keep the

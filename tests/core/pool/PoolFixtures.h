@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFile>
+#include <QList>
 #include <QString>
+
+#include <random>
 
 #include "core/model/EntryClass.h"
 #include "core/pool/PoolDocument.h"
@@ -48,6 +51,50 @@ inline void setScore(PoolDocument &doc, int index, double score) {
 // Changes pool settings through the document (modified, scores stale).
 template <typename Edit> void editSettings(PoolDocument &doc, Edit edit) {
     doc.changeSettings([&edit](FileClass &store) { edit(store); });
+}
+
+// The real winners of the 2014 men's tournament, games 1 to 67 (element 0 unused).
+inline QList<qint32> realResults2014() {
+    QFile file(TestPaths::sourceDir() + QStringLiteral("/server/TournamentResults/Results_2014_Men.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<qint32> winners{0};
+    for (const QString &field : QString::fromUtf8(file.readAll()).trimmed().split(u','))
+        winners << field.toInt();
+    return winners;
+}
+
+// A whole bracket chosen at random: each game's winner is one of the two
+// teams the entry sent into it.
+inline void randomBracket(EntryClass &e, std::mt19937 &random) {
+    QList<qint32> slot(128, 0);
+    for (int i = 1; i <= 64; ++i)
+        slot[i] = i;
+    for (int g = 1; g <= 63; ++g) {
+        const qint32 winner = slot[2 * g - 1 + (random() % 2)];
+        slot[64 + g] = winner;
+        e.setPicks(g, winner);
+    }
+}
+
+// A 2014 pool of entries ("Entry 0" on, every fourth a quick pick) with
+// brackets chosen at random from seed, and the real results through lastGame
+// (56: eight teams left), scored.
+inline void makeRealPool2014(PoolDocument &doc, int entries, unsigned seed, int lastGame = 56) {
+    doc.OpenNewFile(teamsText(QStringLiteral("Teams_2014_Men")));
+    std::mt19937 random(seed);
+    QList<EntryClass> list;
+    for (int i = 0; i < entries; ++i) {
+        EntryClass e = doc.blankEntry(QStringLiteral("Entry %1").arg(i), i % 4 == 3);
+        randomBracket(e, random);
+        e.tie = QString::number(100 + i);
+        list << e;
+    }
+    doc.AddEntries(list);
+    const QList<qint32> real = realResults2014();
+    for (int g = 1; g <= lastGame; ++g)
+        doc.SetPick(0, g, real.value(g));
+    doc.rescore();
 }
 
 } // namespace PoolFixtures

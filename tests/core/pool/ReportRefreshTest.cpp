@@ -6,8 +6,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <random>
-
 #include "core/model/ModelGlobals.h"
 #include "core/model/ModelText.h"
 #include "core/pool/PoolDocument.h"
@@ -21,46 +19,11 @@
 
 namespace {
 
-// The real winners of the 2014 men's tournament, games 1 to 67.
-QList<qint32> realResults2014() {
-    QFile file(TestPaths::sourceDir() + QStringLiteral("/server/TournamentResults/Results_2014_Men.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<qint32> winners{0};
-    for (const QString &field : QString::fromUtf8(file.readAll()).trimmed().split(u','))
-        winners << field.toInt();
-    return winners;
-}
-
-// A whole bracket chosen at random: each game's winner is one of the two
-// teams the entry sent into it.
-void randomBracket(EntryClass &e, std::mt19937 &random) {
-    QList<qint32> slot(128, 0);
-    for (int i = 1; i <= 64; ++i)
-        slot[i] = i;
-    for (int g = 1; g <= 63; ++g) {
-        const qint32 winner = slot[2 * g - 1 + (random() % 2)];
-        slot[64 + g] = winner;
-        e.setPicks(g, winner);
-    }
-}
+using PoolFixtures::realResults2014;
 
 // A 2014 pool with the real results through game 56 (eight teams left).
 void makePool(PoolDocument &doc, int entries, unsigned seed) {
-    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
-    std::mt19937 random(seed);
-    QList<EntryClass> list;
-    for (int i = 0; i < entries; ++i) {
-        EntryClass e = doc.blankEntry(QStringLiteral("Entry %1").arg(i), i % 4 == 3);
-        randomBracket(e, random);
-        e.tie = QString::number(100 + i);
-        list << e;
-    }
-    doc.AddEntries(list);
-    const QList<qint32> real = realResults2014();
-    for (int g = 1; g <= 56; ++g)
-        doc.SetPick(0, g, real.value(g));
-    doc.rescore();
+    PoolFixtures::makeRealPool2014(doc, entries, seed);
 }
 
 // Every Win % and Money % cell of both standings tables: empty, or a share
@@ -325,4 +288,32 @@ TEST(ReportRefresh, PossibilitiesCountUntilThePoolChanges) {
     EXPECT_TRUE(doc.possibilitiesCalculated());
     doc.AddEntry(QStringLiteral("Late Entry"));
     EXPECT_FALSE(doc.possibilitiesCalculated());
+}
+
+// Tables built from the pool at one revision are not put into the pool at
+// another: nothing of them is taken, and the reports stay to be rebuilt.
+TEST(ReportRefresh, TablesOfAnEarlierRevisionAreNotPutIn) {
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    makePool(doc, 8, 5);
+    PoolReportPool pool(doc);
+    ReportManager manager(pool, prompter);
+    manager.SetReports();
+
+    const ReportTables tables = refresh(doc, true);
+    ASSERT_TRUE(tables.possibilities.has_value());
+    EXPECT_EQ(tables.revision, doc.revision());
+    doc.SetEntryName(2, QStringLiteral("Renamed meanwhile"));
+    EXPECT_FALSE(ReportRefresh::apply(doc, manager, tables));
+    EXPECT_EQ(manager.GetNextDataSourceIndex(), 0);
+    EXPECT_TRUE(doc.reportsStale());
+    EXPECT_FALSE(doc.possibilitiesCalculated());
+    for (const EntryClass &e : doc.entries())
+        EXPECT_EQ(e.finishOutcomes, 0) << e.name.toStdString();
+
+    // Built again from the pool as it stands, they are.
+    const ReportTables again = refresh(doc, true);
+    EXPECT_TRUE(ReportRefresh::apply(doc, manager, again));
+    EXPECT_FALSE(doc.reportsStale());
+    EXPECT_TRUE(doc.possibilitiesCalculated());
 }

@@ -4,15 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
+#include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"
+#include "core/reports/ReportTableModel.h"
 #include "core/session/PoolSession.h"
 #include "core/store/FileClass.h"
 #include "gui/app/MenuAccessors.h"
@@ -258,4 +262,87 @@ TEST_F(WebSiteCommandsTest, PublishingAndMailUseTheRealPages) {
     ASSERT_TRUE(w->session().standingsPages(standings, error));
     ASSERT_FALSE(standings.isEmpty());
     EXPECT_EQ(standings.first().fileName, QStringLiteral("PoolStandings.htm"));
+}
+
+namespace {
+
+// Every cell of a report's table, a line per row.
+std::string tableText(const std::shared_ptr<DataSourceClass> &table) {
+    QStringList rows;
+    for (int r = 0; table && r < table->ListCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->ColumnCount(); ++c)
+            cells << table->Cell(r, c);
+        rows << cells.join(u'|');
+    }
+    return rows.join(u'\n').toStdString();
+}
+
+std::string fileText(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+} // namespace
+
+// A pool opened in the main window, its Reports page refreshing as every
+// result is cleared and the pool rescored: once the page has settled, the standings it shows and
+// the standings page Build Website writes are those of the cleared pool, as
+// its session makes them from scratch.
+TEST(WebSiteWindowRoad, ResultsClearedWhileTheReportsPageRefreshesReachThePageAndTheSite) {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    const QString file = dir.filePath(QStringLiteral("Cleared.thl"));
+    {
+        PoolDocument doc(prompter);
+        PoolFixtures::makeRealPool2014(doc, 24, 38); // eight teams left
+        PoolFixtures::editSettings(doc, [](FileClass &store) {
+            PoolSettings::dontAskForPossibleOutcomes.set(store, true);
+            PoolSettings::webDisplayDate.set(store, false);
+            PoolSettings::webDisplayTime.set(store, false);
+        });
+        ASSERT_EQ(doc.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
+    }
+    const auto clearResults = [](PoolDocument &doc) {
+        EntryClass results = doc.entries().at(0);
+        results.ZeroPicksArray();
+        doc.SetEntry(0, results);
+    };
+
+    QPointer<wMainWin> w = wMainWin::Constructor(file, &prompter);
+    ASSERT_TRUE(w);
+    PoolDocument &doc = w->document();
+    ccReports *page = w->cclReports();
+    w->GoToPanel(1);
+    ASSERT_TRUE(page->isRefreshing());
+    clearResults(doc);
+    doc.rescore();
+    ASSERT_GT(doc.teamsLeft(), 16); // no chances to work out
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->isRefreshing(); }, 60000));
+    EXPECT_FALSE(doc.reportsStale());
+    ReportManager &rc = page->reportManager();
+    page->selectReportRow(ReportFixtures::rowOfReport(rc, 0));
+    ASSERT_EQ(page->reportView()->model(), rc.tableModel(0));
+    QTemporaryDir site;
+    page->CreateAllWebReports(false, site.path());
+
+    // The same pool, cleared and refreshed by a session of its own.
+    PoolSession fresh(prompter);
+    ASSERT_TRUE(fresh.document().OpenFileData(file).opened());
+    clearResults(fresh.document());
+    fresh.loadReportSet();
+    QTemporaryDir freshSite;
+    ASSERT_TRUE(fresh.buildSite(freshSite.path()).ok);
+
+    const auto standings = rc.dataSource(0);
+    ASSERT_GE(standings->ListCount(), 18); // the main group, and the key row
+    for (int r = 0; r < standings->ListCount(); ++r) {
+        EXPECT_EQ(standings->Cell(r, 9).toStdString(), "0") << standings->Cell(r, 2).toStdString();
+        EXPECT_EQ(standings->Cell(r, 30).toStdString(), "") << "no chances with every team left";
+    }
+    EXPECT_EQ(tableText(rc.tableModel(0)->table()), tableText(fresh.reportManager().tableModel(0)->table()));
+    const std::string written = fileText(QDir(site.path()).filePath(QStringLiteral("PoolStandings.htm")));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written, fileText(QDir(freshSite.path()).filePath(QStringLiteral("PoolStandings.htm"))));
+    delete w.data();
 }
