@@ -4,6 +4,7 @@
 
 #include "core/exchange/ImportedText.h"
 #include "core/model/PoolRecords.h"
+#include "core/model/PoolSettings.h"
 #include "core/model/TeamClass.h"
 #include "core/pool/PoolConversion.h"
 #include "core/store/FileClass.h"
@@ -48,8 +49,8 @@ Staged Import_File(const QString &path, int teamCount, const ImportControl &cont
     // read as a pool of no entries.
     if (!read.checked) {
         const bool pool =
-            store.GetString(QStringLiteral("Application Name"), QString())
-                .contains(QLatin1String("Tallyhouse"), Qt::CaseInsensitive) ||
+            PoolSettings::applicationName.get(store).contains(QLatin1String("Tallyhouse"),
+                                                              Qt::CaseInsensitive) ||
             !store.GetString(FileClass::countKey(QStringLiteral("Pool Entries")), QString()).isEmpty();
         if (pool) {
             if (!text.endsWith(QChar(13)))
