@@ -91,8 +91,8 @@ const EarlierPool &earlierPool10k() {
     return pool;
 }
 
-void BM_PoolDocument_Open(benchmark::State &state) {
-    const QString path = pool10k().path;
+// Opens the 10,000-entry pool at path on each pass.
+void openEachPass(benchmark::State &state, const QString &path) {
     SilentPrompter prompter;
     for (auto _ : state) {
         PoolDocument doc(prompter);
@@ -102,18 +102,14 @@ void BM_PoolDocument_Open(benchmark::State &state) {
             state.SkipWithError("the pool did not open whole");
     }
 }
+
+void BM_PoolDocument_Open(benchmark::State &state) {
+    openEachPass(state, pool10k().path);
+}
 BENCHMARK(BM_PoolDocument_Open)->Unit(benchmark::kMillisecond);
 
 void BM_PoolDocument_OpenEarlier(benchmark::State &state) {
-    const QString path = earlierPool10k().path;
-    SilentPrompter prompter;
-    for (auto _ : state) {
-        PoolDocument doc(prompter);
-        const PoolDocument::OpenResult opened = doc.OpenFileData(path);
-        benchmark::DoNotOptimize(opened.status);
-        if (doc.entries().size() != 10001)
-            state.SkipWithError("the pool did not open whole");
-    }
+    openEachPass(state, earlierPool10k().path);
 }
 BENCHMARK(BM_PoolDocument_OpenEarlier)->Unit(benchmark::kMillisecond);
 

@@ -28,20 +28,8 @@
 #include "support/PdfText.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TestPaths.h"
 
 namespace {
-
-// The real winners of the 2014 men's tournament, games 1 to 67.
-QList<qint32> realResults2014() {
-    QFile file(TestPaths::sourceDir() + QStringLiteral("/server/TournamentResults/Results_2014_Men.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<qint32> winners{0};
-    for (const QString &field : QString::fromUtf8(file.readAll()).trimmed().split(u','))
-        winners << field.toInt();
-    return winners;
-}
 
 // A whole bracket drawn at random; the team `favourite` (0: none) wins every
 // game it plays.
@@ -81,7 +69,7 @@ struct StandingsPool {
             list << e;
         }
         doc.AddEntries(list);
-        const QList<qint32> real = realResults2014();
+        const QList<qint32> real = PoolFixtures::realResults2014();
         for (int g = 1; g <= 48; ++g)
             doc.SetPick(0, g, real.value(g));
         manager.SetReports();
