@@ -6,15 +6,22 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
+#include <QTest>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <utility>
 
 // For tests of laid-out windows: the labels and buttons inside a window that
 // are smaller than their text needs (named "objectName: width x height < needed").
@@ -161,6 +168,31 @@ inline QStringList unclickable(const QWidget *window, const QList<QWidget *> &co
             found << QStringLiteral("%1: under its centre lies %2").arg(named(control), named(under));
     }
     return found;
+}
+
+// Waits until the layouts inside window have settled: a round of the event
+// loop, with the layout requests still pending delivered, moves, resizes,
+// shows or hides none of its widgets. False when they still change after
+// timeoutMs. Checks of a laid-out page follow it, so they see the places the
+// layouts give and not a moment on the way there.
+inline bool waitUntilSettled(const QWidget *window, int timeoutMs = 5000) {
+    const auto places = [window] {
+        QList<QRect> all;
+        for (const QWidget *w : window->findChildren<QWidget *>())
+            all << (w->isVisibleTo(window) ? QRect(w->mapTo(window, QPoint(0, 0)), w->size()) : QRect());
+        return all;
+    };
+    QList<QRect> before = places();
+    return QTest::qWaitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<QRect> now = places();
+            const bool settled = now == before;
+            before = std::move(now);
+            return settled;
+        },
+        timeoutMs);
 }
 
 } // namespace LayoutChecks

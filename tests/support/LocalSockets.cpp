@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -62,8 +63,27 @@ SilentListener::SilentListener() {
 }
 
 SilentListener::~SilentListener() {
+    for (const int client : std::as_const(m_clients))
+        ::close(client);
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+bool SilentListener::waitForConnections(int count, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_fd >= 0 && m_clients.size() < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0)
+            continue;
+        const int client = ::accept(m_fd, nullptr, nullptr);
+        if (client >= 0)
+            m_clients << client;
+    }
+    return m_clients.size() >= count;
 }
 
 OneShotHttpServer::OneShotHttpServer(QByteArray reply) : m_reply(std::move(reply)) {

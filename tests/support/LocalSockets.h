@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <atomic>
 #include <thread>
@@ -16,7 +17,7 @@ bool isListening(int port);
 
 } // namespace LocalSockets
 
-// Listens on 127.0.0.1 and never accepts or answers: connections wait forever.
+// Listens on 127.0.0.1 and never answers: connections wait forever.
 class SilentListener {
 public:
     SilentListener();
@@ -24,10 +25,15 @@ public:
     SilentListener(const SilentListener &) = delete;
     SilentListener &operator=(const SilentListener &) = delete;
     int port() const { return m_port; }
+    // Waits until count clients in all have connected (each is then taken and
+    // held open, still unanswered, until the listener ends). False when fewer
+    // came within timeoutMs.
+    bool waitForConnections(int count, int timeoutMs = 10000);
 
 private:
     int m_fd = -1;
     int m_port = 0;
+    QList<int> m_clients;
 };
 
 // Answers one HTTP request with a fixed reply and keeps what it received.

@@ -131,13 +131,16 @@ TEST(HttpTest, ClientDeliversTheResultOnItsOwnThread) {
 TEST(HttpTest, DestroyingTheClientStopsItsRequests) {
     SilentListener silent;
     QElapsedTimer timer;
-    timer.start();
     {
         HttpClient client;
         client.start(Http::Request::get(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port())));
         client.start(Http::Request::get(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port())));
-        QThread::msleep(100);
+        // Both requests are in flight: the server holds their connections.
+        ASSERT_TRUE(silent.waitForConnections(2));
+        EXPECT_EQ(client.runningCount(), 2);
+        timer.start();
     }
+    // Far less than the requests' own 15-second time-out.
     EXPECT_LT(timer.elapsed(), 5000);
 }
 

@@ -1,7 +1,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -236,7 +235,9 @@ TEST_F(SmtpTest, TheClientReportsFromItsThreadAndCanBeCancelled) {
     slow.port = silent.port();
     slow.responseTimeoutSeconds = 60;
     ASSERT_TRUE(client.start(slow, {envelope({QStringLiteral("a@example.com")})}));
-    QTest::qWait(200);
+    // The client has connected and waits for the server's greeting.
+    ASSERT_TRUE(silent.waitForConnections(1));
+    EXPECT_TRUE(client.isBusy());
     QElapsedTimer clock;
     clock.start();
     client.cancel();

@@ -19,6 +19,7 @@
 #include "gui/dialogs/wBrowser.h"
 #include "gui/dialogs/wViewer.h"
 #include "gui/platform/HtmlViewer.h"
+#include "support/LayoutChecks.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ViewerPage.h"
@@ -216,7 +217,7 @@ TEST_F(ViewerWindows, DocumentationBrowserPageFillsItsWindow) {
     for (const QSize &size : sizes) {
         browser->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser->size() == size; }, 3000)) << size.width();
-        QTest::qWait(20);
+        ASSERT_TRUE(LayoutChecks::waitUntilSettled(browser)) << size.width();
         EXPECT_GE(view->width(), browser->width() - 60) << size.width();
         EXPECT_GE(view->height(), browser->height() - 120) << size.width();
         EXPECT_EQ(browser->bBack()->x(), view->x()) << size.width(); // the buttons stay left

@@ -429,7 +429,7 @@ TEST(MainWindowImportPage, ThePageShowsItsTextsWhole) {
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
     w->GoToPanel(3);
-    QTest::qWait(20);
+    ASSERT_TRUE(LayoutChecks::waitUntilSettled(w.data()));
     const QStringList cut = LayoutChecks::misfits(w->importPage(), w.data());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     delete w.data();

@@ -752,7 +752,7 @@ TEST_F(PrefsWindowTest, EveryPageFitsTheWindowAtItsHeight) {
             // The page's height, or the smallest the window can be when that is more.
             const int height = qMax(ccPrefs::pageHeight(i) + 80, w.minimumSizeHint().height());
             ASSERT_TRUE(QTest::qWaitFor([&w, height] { return w.height() == height; }, 3000)) << w.height();
-            QTest::qWait(20);
+            ASSERT_TRUE(LayoutChecks::waitUntilSettled(&w));
             const QStringList problems = LayoutChecks::misfits(pages->currentWidget(), &w);
             EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
         }

@@ -255,7 +255,7 @@ TEST_F(WizardWindowTest, EveryPageShowsItsTextsWhole) {
                 next(w);
             ASSERT_EQ(w.PageWizard()->currentIndex(), i);
             SCOPED_TRACE(i);
-            QTest::qWait(20);
+            ASSERT_TRUE(LayoutChecks::waitUntilSettled(&w));
             // The page and the buttons under it.
             EXPECT_EQ(LayoutChecks::misfits(&w, &w), QStringList());
         }
