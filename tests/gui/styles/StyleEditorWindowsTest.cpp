@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/styles/StyleSheetEditorModel.h"
@@ -104,6 +105,30 @@ protected:
                     if (s.properties.at(j) == name)
                         return s.values.at(j);
         return QString();
+    }
+
+    // Every control of the window is whole and takes a click at its centre,
+    // and the splitter lies between the lists, which meet it.
+    void expectEveryControlInReach() {
+        QApplication::sendPostedEvents();
+        // The picture buttons over the lists are controls of our own: named with the rest.
+        QList<QWidget *> controls = LayoutChecks::inputControls(window.get(), window.get());
+        for (cButton *b :
+             {window->bAddStyle(), window->bDeleteStyle(), window->bAddProp(), window->bDeleteProp()})
+            controls << b;
+        EXPECT_EQ(controls.size(), 14);
+        const QStringList unclickable = LayoutChecks::unclickable(window.get(), controls);
+        EXPECT_TRUE(unclickable.isEmpty()) << qPrintable(unclickable.join(QStringLiteral("; ")));
+        const QStringList misfits = LayoutChecks::misfits(window.get(), window.get());
+        EXPECT_TRUE(misfits.isEmpty()) << qPrintable(misfits.join(QStringLiteral("; ")));
+        const QWidget *bar = window->splitterCSS();
+        EXPECT_EQ(window->lbStyleNames()->geometry().right() + 1, bar->x());
+        EXPECT_EQ(bar->geometry().right() + 1, window->lbProperties()->x());
+        const auto inWindow = [this](const QWidget *w) {
+            return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        };
+        for (QWidget *control : controls)
+            EXPECT_FALSE(inWindow(control).intersects(inWindow(bar))) << qPrintable(control->objectName());
     }
 
     ScriptedPrompter prompter;
@@ -316,12 +341,6 @@ TEST_F(wCSSTest, ResetThemesAndPreview) {
 }
 
 TEST_F(wCSSTest, EveryControlTakesAClickAtItsCentreWhereverTheSplitterIs) {
-    // The picture buttons over the lists are controls of our own: named with the rest.
-    QList<QWidget *> controls = LayoutChecks::inputControls(window.get(), window.get());
-    for (cButton *b :
-         {window->bAddStyle(), window->bDeleteStyle(), window->bAddProp(), window->bDeleteProp()})
-        controls << b;
-    EXPECT_EQ(controls.size(), 14);
     const struct {
         QSize size;
         int splitter; // in the window; 0 keeps it where it is
@@ -352,21 +371,19 @@ TEST_F(wCSSTest, EveryControlTakesAClickAtItsCentreWhereverTheSplitterIs) {
             }
         }
         QTRY_COMPARE(window->size(), c.size);
-        QApplication::sendPostedEvents();
-        const QStringList unclickable = LayoutChecks::unclickable(window.get(), controls);
-        EXPECT_TRUE(unclickable.isEmpty()) << qPrintable(unclickable.join(QStringLiteral("; ")));
-        const QStringList misfits = LayoutChecks::misfits(window.get(), window.get());
-        EXPECT_TRUE(misfits.isEmpty()) << qPrintable(misfits.join(QStringLiteral("; ")));
-        // The bar lies between the lists, which meet it.
-        const QWidget *bar = window->splitterCSS();
-        EXPECT_EQ(window->lbStyleNames()->geometry().right() + 1, bar->x());
-        EXPECT_EQ(bar->geometry().right() + 1, window->lbProperties()->x());
-        const auto inWindow = [this](const QWidget *w) {
-            return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-        };
-        for (QWidget *control : controls)
-            EXPECT_FALSE(inWindow(control).intersects(inWindow(bar))) << qPrintable(control->objectName());
+        expectEveryControlInReach();
     }
+}
+
+TEST_F(wCSSTest, APlaceKeptTooFarRightLeavesRoomForThePropertyButtons) {
+    doc.rememberSettings([](FileClass &store) { PoolSettings::splitterCssPosition.set(store, 450); });
+    window = std::make_unique<wCSS>(doc);
+    window->resize(500, 480);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    expectEveryControlInReach();
+    // The place asked for is kept for a wider window.
+    EXPECT_EQ(window->splitterPosition(), 450);
 }
 
 TEST(wCSSOpenerTest, ModifyStylesActionKeepsTheWindowBounds) {
