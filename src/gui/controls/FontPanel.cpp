@@ -47,6 +47,14 @@ qreal selectionSize(const FontEditField *field) {
     const qreal size = field->fontPointSize();
     return size > 0 ? size : field->font().pointSizeF();
 }
+// A flat button of the panel that never takes the focus from the text field.
+QToolButton *bevelButton(QWidget *parent, const char *name) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 } // namespace
 
 // The colour swatch: a black frame filled with the selection's colour while
@@ -136,6 +144,22 @@ FontPanel::FontPanel(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Fonts"));
 
+    CreateLabels();
+    CreateFontMenu();
+    CreateSizeMenu();
+    CreateStyleButtons();
+    auto *swatch = new Swatch(this);
+    swatch->setObjectName(QStringLiteral("ColorButton"));
+    swatch->setFixedSize(57, 16);
+    colorButton_ = swatch;
+
+    LayOutControls();
+    setMinimumSize(219, 111);
+    setFixedSize(sizeHint().expandedTo(QSize(219, 111)));
+}
+
+// "Size", "Font" and "Color", in bold.
+void FontPanel::CreateLabels() {
     const char *const captions[3] = {"Size", "Font", "Color"};
     for (int i = 0; i < 3; ++i) {
         staticText1_[i] = new QLabel(QLatin1String(captions[i]), this);
@@ -145,13 +169,11 @@ FontPanel::FontPanel(QWidget *parent)
         staticText1_[i]->setFont(bold);
         staticText1_[i]->setMinimumWidth(40);
     }
-    const auto bevel = [this](const char *name) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    fontMenu_ = bevel("FontMenu");
+}
+
+// The font families, one menu item each.
+void FontPanel::CreateFontMenu() {
+    fontMenu_ = bevelButton(this, "FontMenu");
     fontMenu_->setPopupMode(QToolButton::InstantPopup);
     fontMenu_->setMinimumSize(135, 20);
     fontMenu_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -163,8 +185,10 @@ FontPanel::FontPanel(QWidget *parent)
     }
     fontMenu_->setMenu(fonts);
     connect(fonts, &QMenu::triggered, this, [this](QAction *item) { chooseFont(item->text()); });
+}
 
-    sizeMenu_ = bevel("SizeMenu");
+void FontPanel::CreateSizeMenu() {
+    sizeMenu_ = bevelButton(this, "SizeMenu");
     sizeMenu_->setPopupMode(QToolButton::InstantPopup);
     sizeMenu_->setMinimumSize(43, 20);
     auto *sizes = new QMenu(sizeMenu_);
@@ -173,9 +197,12 @@ FontPanel::FontPanel(QWidget *parent)
         sizes->addAction(QLatin1String(size));
     sizeMenu_->setMenu(sizes);
     connect(sizes, &QMenu::triggered, this, [this](QAction *item) { chooseSize(item->text()); });
+}
 
-    const auto toggle = [&bevel](const char *name, const QString &text, void (QFont::*style)(bool)) {
-        QToolButton *b = bevel(name);
+// Bold, italic and underline, each applied to the field's selection.
+void FontPanel::CreateStyleButtons() {
+    const auto toggle = [this](const char *name, const QString &text, void (QFont::*style)(bool)) {
+        QToolButton *b = bevelButton(this, name);
         b->setText(text);
         b->setCheckable(true);
         b->setFixedSize(20, 20);
@@ -202,12 +229,9 @@ FontPanel::FontPanel(QWidget *parent)
                 [](FontEditField *f, bool on) { f->setFontWeight(on ? QFont::Bold : QFont::Normal); });
     styleButton(italicButton_, [](FontEditField *f, bool on) { f->setFontItalic(on); });
     styleButton(underlineButton_, [](FontEditField *f, bool on) { f->setFontUnderline(on); });
+}
 
-    auto *swatch = new Swatch(this);
-    swatch->setObjectName(QStringLiteral("ColorButton"));
-    swatch->setFixedSize(57, 16);
-    colorButton_ = swatch;
-
+void FontPanel::LayOutControls() {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(20, 16, 20, 16);
     grid->setVerticalSpacing(10);
@@ -224,8 +248,6 @@ FontPanel::FontPanel(QWidget *parent)
     grid->addLayout(sizeRow, 1, 1);
     grid->addWidget(staticText1_[2], 2, 0);
     grid->addWidget(colorButton_, 2, 1, Qt::AlignLeft);
-    setMinimumSize(219, 111);
-    setFixedSize(sizeHint().expandedTo(QSize(219, 111)));
 }
 
 void FontPanel::chooseFont(const QString &family) {

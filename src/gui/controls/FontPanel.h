@@ -59,6 +59,11 @@ protected:
 private:
     class Swatch;
     explicit FontPanel(QWidget *parent = nullptr);
+    void CreateLabels();
+    void CreateFontMenu();
+    void CreateSizeMenu();
+    void CreateStyleButtons();
+    void LayOutControls();
     void setEnabledControls(bool on);
     void chooseFont(const QString &family);
     void chooseSize(const QString &size);

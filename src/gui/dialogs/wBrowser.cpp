@@ -21,6 +21,18 @@ wBrowser::wBrowser(QWidget *parent) : WindowMenuWindow(parent) {
     setMenuBar(Menu::instance()->createMenuBar(this));
 
     auto *central = new QWidget(this);
+    CreateNavigationButtons(central);
+    CreateAddressAndViewer(central);
+    LayOutControls(central);
+    setCentralWidget(central);
+    resize(900, 640);
+    setMinimumSize(64, 64);
+
+    ConnectHandlers();
+}
+
+// Back, Forward and Home: the theme's icons, or arrows and a house.
+void wBrowser::CreateNavigationButtons(QWidget *central) {
     const auto navButton = [central](const char *name, const QString &tip, const QString &icon,
                                      Qt::ArrowType arrow) {
         auto *b = new QToolButton(central);
@@ -43,7 +55,9 @@ wBrowser::wBrowser(QWidget *parent) : WindowMenuWindow(parent) {
     // Nothing to go back or forward to until the first page is followed.
     bBack_->setEnabled(false);
     bForward_->setEnabled(false);
+}
 
+void wBrowser::CreateAddressAndViewer(QWidget *central) {
     efUrl_ = new QLineEdit(central);
     efUrl_->setObjectName(QStringLiteral("efUrl"));
     efUrl_->setMinimumWidth(200);
@@ -55,7 +69,9 @@ wBrowser::wBrowser(QWidget *parent) : WindowMenuWindow(parent) {
     bGo_->setFont(small);
     hViewer_ = new HtmlViewer(central);
     hViewer_->setObjectName(QStringLiteral("hViewer"));
+}
 
+void wBrowser::LayOutControls(QWidget *central) {
     auto *top = new QHBoxLayout;
     top->setSpacing(3);
     top->addWidget(bBack_);
@@ -74,10 +90,9 @@ wBrowser::wBrowser(QWidget *parent) : WindowMenuWindow(parent) {
     layout->setContentsMargins(20, 12, 20, 20);
     layout->addLayout(top);
     layout->addWidget(hViewer_, 1);
-    setCentralWidget(central);
-    resize(900, 640);
-    setMinimumSize(64, 64);
+}
 
+void wBrowser::ConnectHandlers() {
     hViewer_->setRequestFilter(
         [](const QUrl &url) { return DocumentationSite::isOnSite(url) || DocumentationSite::isInert(url); });
     hViewer_->setCancelLoad([this](const HtmlViewer::Navigation &n) {

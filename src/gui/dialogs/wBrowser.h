@@ -38,6 +38,10 @@ public:
     HtmlViewer *hViewer() const { return hViewer_; }
 
 private:
+    void CreateNavigationButtons(QWidget *central);
+    void CreateAddressAndViewer(QWidget *central);
+    void LayOutControls(QWidget *central);
+    void ConnectHandlers();
     // The site filter and history recorder: true cancels the load.
     bool hViewer_CancelLoad(const QUrl &url, bool mainFrame, bool historyOrRedirect);
     void load(const QString &address);

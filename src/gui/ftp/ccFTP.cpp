@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,6 +31,7 @@
 #include "gui/controls/PanelBuilder.h"
 #include "gui/ftp/FtpSheets.h"
 #include "gui/ftp/RemoteFileModel.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/resources/ResourcePictures.h"
 
@@ -45,17 +45,6 @@ QIcon pictureIcon(QPixmap *picture) {
 
 ccFTP::Hooks &ccFTP::hooks() {
     static Hooks h{
-        [](QWidget *window, bool folder) {
-            return folder
-                       ? QFileDialog::getExistingDirectory(window, QStringLiteral("Select Folder to Upload"),
-                                                           TallyhouseGlobals::DefaultFileDirectory())
-                       : QFileDialog::getOpenFileName(window, QStringLiteral("Select File to Upload"),
-                                                      TallyhouseGlobals::DefaultFileDirectory());
-        },
-        [](QWidget *window) {
-            return QFileDialog::getExistingDirectory(window,
-                                                     QStringLiteral("Download the selected files to..."));
-        },
         [](QWidget *window, const QString &caption, const QString &proposed) -> std::optional<QString> {
             wPromptForName prompt(window, caption, proposed);
             if (prompt.exec() != QDialog::Accepted)
@@ -438,8 +427,16 @@ void ccFTP::UploadReports() {
     session_->UploadReports();
 }
 
+// The file or folder to upload, from the folder of the pools (empty: cancelled).
+QString ccFTP::chooseUpload(bool folder) const {
+    const QString start = TallyhouseGlobals::DefaultFileDirectory();
+    if (folder)
+        return FileDialogs::chooseFolder(window_, QStringLiteral("Select Folder to Upload"), start);
+    return FileDialogs::chooseOpenFile(window_, QStringLiteral("Select File to Upload"), start, {});
+}
+
 void ccFTP::UploadItem(bool folder, const QString &given) {
-    const QString item = given.isEmpty() ? hooks().chooseUpload(window_, folder) : given;
+    const QString item = given.isEmpty() ? chooseUpload(folder) : given;
     if (item.isEmpty())
         return;
     const QFileInfo info(item);
@@ -455,7 +452,8 @@ void ccFTP::DownloadFiles() {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return;
-    const QString target = hooks().chooseDownloadFolder(window_);
+    const QString target =
+        FileDialogs::chooseFolder(window_, QStringLiteral("Download the selected files to..."), QString());
     if (target.isEmpty())
         return;
     FtpQueue queue;

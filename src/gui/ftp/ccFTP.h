@@ -36,10 +36,6 @@ class ccFTP : public QWidget {
 public:
     // Seams for what asks the user.
     struct Hooks {
-        // A file or a folder to upload (empty: cancelled).
-        std::function<QString(QWidget *window, bool folder)> chooseUpload;
-        // The folder the selected rows are downloaded into (empty: cancelled).
-        std::function<QString(QWidget *window)> chooseDownloadFolder;
         // The name prompt: the typed name, or nothing when cancelled.
         std::function<std::optional<QString>(QWidget *window, const QString &caption,
                                              const QString &proposed)>
@@ -99,6 +95,7 @@ private:
     void pmListPath_Change(int index);
     void TakeAction(int row);
     QList<int> selectedRows() const;
+    QString chooseUpload(bool folder) const;
     void ShowProgress();
     void CloseProgress();
     void ShowError(const QString &title, const QString &message);

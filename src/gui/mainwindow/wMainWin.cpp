@@ -176,9 +176,17 @@ void wMainWin::CreateControls() {
 }
 
 void wMainWin::AddMenuHandlers() {
-    const auto bind = [this](const char *name, std::function<bool()> handler) {
-        MenuCommands::addHandler(this, this, QLatin1String(name), std::move(handler));
-    };
+    AddFileMenuHandlers();
+    AddHelpMenuHandlers();
+    AddPageMenuHandlers();
+}
+
+void wMainWin::bind(const char *name, std::function<bool()> handler) {
+    MenuCommands::addHandler(this, this, QLatin1String(name), std::move(handler));
+}
+
+// Results, imports, the web entry form, closing, saving and printing.
+void wMainWin::AddFileMenuHandlers() {
     bind("BracketsDownloadResults", [this] {
         Download_Results_Action(true);
         return true;
@@ -222,6 +230,10 @@ void wMainWin::AddMenuHandlers() {
         PrintModule::CallPageSetup();
         return true;
     });
+}
+
+// The documentation, the tips, the links to our web site and the help tags.
+void wMainWin::AddHelpMenuHandlers() {
     bind("HelpDocumentation", [] {
         wBrowser::OpenDocumentation();
         return true;
@@ -243,6 +255,10 @@ void wMainWin::AddMenuHandlers() {
         doc_->changeSettings([on](FileClass &store) { PoolSettings::displayHelpTags.set(store, on); });
         return true;
     });
+}
+
+// The pages of the window, the preferences, the baselines and the splitters.
+void wMainWin::AddPageMenuHandlers() {
     bind("ShowBrackets", [this] {
         GotoBracket();
         return true;

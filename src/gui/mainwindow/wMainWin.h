@@ -137,6 +137,11 @@ private:
     explicit wMainWin(Prompter *prompter);
     void CreateControls();
     void AddMenuHandlers();
+    // Binds a menu item, by its name, to a handler of this window.
+    void bind(const char *name, std::function<bool()> handler);
+    void AddFileMenuHandlers();
+    void AddHelpMenuHandlers();
+    void AddPageMenuHandlers();
     void SuperWindowOnOpen();
     // The steps after a new pool is in the window.
     void ShowNewPool();

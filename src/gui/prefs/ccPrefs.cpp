@@ -143,9 +143,33 @@ QLabel *ccPrefs::addLabel(QWidget *parent, int index, const QString &text, Qt::A
 
 QWidget *ccPrefs::buildAppearancePage() {
     auto *page = new QWidget(this);
+    auto *group = buildButtonGraphicsGroup(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    layout->addWidget(addBox(page, PoolSettings::displayHelpTags));
+    layout->addWidget(addBox(page, PoolSettings::verifyBrackets));
+    layout->addWidget(addBox(page, PoolSettings::guiBktCorrectAndIncorrect));
+    connect(boxes_.value(PoolSettings::verifyBrackets.name()), &QCheckBox::toggled, this,
+            [this] { AppearanceChanged = true; });
+    addPickColourRows(page, layout);
+    layout->addStretch();
+    return page;
+}
+
+// "Custom Button Graphics": the slot pictures over their background, the
+// themes and the background's kind and colour.
+QGroupBox *ccPrefs::buildButtonGraphicsGroup(QWidget *page) {
     auto *group = new QGroupBox(QStringLiteral("Custom Button Graphics"), page);
     group->setObjectName(QStringLiteral("GroupBox3"));
     auto *groupGrid = new QGridLayout(group);
+    addSlotPreviews(group, groupGrid);
+    addThemesPopup(group, groupGrid);
+    addBackgroundRow(group, groupGrid);
+    groupGrid->setColumnStretch(4, 1);
+    return group;
+}
+
+void ccPrefs::addSlotPreviews(QGroupBox *group, QGridLayout *groupGrid) {
     // The preview: the background chosen, with the two slot pictures on it,
     // each beside the popup that chooses it.
     cBack_ = new AppearancePreview(group);
@@ -172,6 +196,9 @@ QWidget *ccPrefs::buildAppearancePage() {
         previewRows->addWidget(popup_[i], i, 1);
     }
     groupGrid->addWidget(cBack_, 0, 1, 2, 2);
+}
+
+void ccPrefs::addThemesPopup(QGroupBox *group, QGridLayout *groupGrid) {
     pmThemes_ = new QComboBox(group);
     pmThemes_->setObjectName(QStringLiteral("pmThemes"));
     for (const Theme &theme : kThemes)
@@ -196,7 +223,9 @@ QWidget *ccPrefs::buildAppearancePage() {
     themes->addWidget(pmThemes_);
     themes->addStretch();
     groupGrid->addLayout(themes, 0, 3, 2, 1);
+}
 
+void ccPrefs::addBackgroundRow(QGroupBox *group, QGridLayout *groupGrid) {
     auto *stBackColor = new QLabel(QStringLiteral("Background Color"), group);
     stBackColor->setObjectName(QStringLiteral("stBackColor"));
     stBackColor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -217,15 +246,10 @@ QWidget *ccPrefs::buildAppearancePage() {
     groupGrid->addWidget(stBackColor, 2, 0);
     groupGrid->addWidget(bWin_back_color_, 2, 1);
     groupGrid->addWidget(puBackground_State_, 2, 2);
-    groupGrid->setColumnStretch(4, 1);
+}
 
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(group);
-    layout->addWidget(addBox(page, PoolSettings::displayHelpTags));
-    layout->addWidget(addBox(page, PoolSettings::verifyBrackets));
-    layout->addWidget(addBox(page, PoolSettings::guiBktCorrectAndIncorrect));
-    connect(boxes_.value(PoolSettings::verifyBrackets.name()), &QCheckBox::toggled, this,
-            [this] { AppearanceChanged = true; });
+// The text colours of correct and of not counted picks.
+void ccPrefs::addPickColourRows(QWidget *page, QVBoxLayout *layout) {
     const struct {
         const char *name;
         const PoolSettings::ColorKey &key;
@@ -245,8 +269,6 @@ QWidget *ccPrefs::buildAppearancePage() {
         row->addStretch();
         layout->addLayout(row);
     }
-    layout->addStretch();
-    return page;
 }
 
 QWidget *ccPrefs::buildFieldNamesPage() {

@@ -108,12 +108,24 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     setWindowTitle(QStringLiteral("Baselines"));
     setWindowModality(Qt::WindowModal);
     setMinimumSize(340, 355);
-    const FileClass &store = doc_.store();
 
     TabPanel1 = new QTabWidget(this);
     TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    TabPanel1->addTab(CreateBaselinesTab(), QStringLiteral("Baselines"));
+    TabPanel1->addTab(CreatePreferencesTab(), QStringLiteral("Preferences"));
+    TabPanel1->addTab(CreateHelpTab(), QStringLiteral("Help"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(TabPanel1, 1);
+    layout->addLayout(CreateButtonRow());
 
-    // The Baselines tab.
+    LoadSettings();
+    StoredBounds::restore(doc_.store(), PoolSettings::baselinesWindow.name(), this);
+    ConnectHandlers();
+    checkAgreement();
+}
+
+// The list of baselines, its two buttons and the message under them.
+QWidget *wBaselines::CreateBaselinesTab() {
     auto *baselinesTab = new QWidget(TabPanel1);
     lbBaselines = new QTreeWidget(baselinesTab);
     lbBaselines->setObjectName(QStringLiteral("lbBaselines"));
@@ -140,9 +152,11 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     baselinesLayout->addWidget(lbBaselines, 1);
     baselinesLayout->addLayout(listButtons);
     baselinesLayout->addWidget(stMessage);
-    TabPanel1->addTab(baselinesTab, QStringLiteral("Baselines"));
+    return baselinesTab;
+}
 
-    // The Preferences tab.
+// Movement on the reports, its arrows, and when to offer a baseline.
+QWidget *wBaselines::CreatePreferencesTab() {
     auto *prefsTab = new QWidget(TabPanel1);
     cbMovement = new QCheckBox(QStringLiteral("Show Movement on Reports"), prefsTab);
     cbMovement->setObjectName(QStringLiteral("cbMovement"));
@@ -177,15 +191,19 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     prefsLayout->addWidget(countsLabel, 6, 1);
     prefsLayout->addWidget(efBaselines, 7, 1);
     prefsLayout->setRowStretch(8, 1);
-    TabPanel1->addTab(prefsTab, QStringLiteral("Preferences"));
+    return prefsTab;
+}
 
-    // The Help tab.
+QWidget *wBaselines::CreateHelpTab() {
     EditField1 = new QTextEdit(TabPanel1);
     EditField1->setObjectName(QStringLiteral("EditField1"));
     StyledTextQt::setStyledText(EditField1, XMLStyledText::LoadStyleFromString(helpText()));
     EditField1->moveCursor(QTextCursor::Start); // the help opens at its beginning
-    TabPanel1->addTab(EditField1, QStringLiteral("Help"));
+    return EditField1;
+}
 
+// Go to Reports... and Close.
+QHBoxLayout *wBaselines::CreateButtonRow() {
     auto *goToReports = new QPushButton(QStringLiteral("Go to Reports..."), this);
     goToReports->setObjectName(QStringLiteral("PushButton1"));
     goToReports->setAutoDefault(false);
@@ -196,11 +214,14 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     buttons->addStretch();
     buttons->addWidget(goToReports);
     buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(TabPanel1, 1);
-    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(goToReports, &QPushButton::clicked, this, [this] { done(GoToReports); });
+    return buttons;
+}
 
-    // The opening steps: the stored tab, list and texts.
+// The opening steps: the stored tab, list and texts.
+void wBaselines::LoadSettings() {
+    const FileClass &store = doc_.store();
     TabPanel1->setCurrentIndex(qBound(0, PoolSettings::baselinesWindowPanelIndex.get(store), 2));
     showRows();
     efUP->setText(PoolSettings::reportUpImageUrl.get(store));
@@ -213,10 +234,9 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     cbPrompt->setChecked(prompt);
     cbPrompt->setEnabled(movement);
     efBaselines->setEnabled(movement || prompt);
-    StoredBounds::restore(store, PoolSettings::baselinesWindow.name(), this);
+}
 
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(goToReports, &QPushButton::clicked, this, [this] { done(GoToReports); });
+void wBaselines::ConnectHandlers() {
     connect(lbBaselines, &QTreeWidget::itemSelectionChanged, this,
             [this] { bDelete->setEnabled(!lbBaselines->selectedItems().isEmpty()); });
     connect(bAdd, &QPushButton::clicked, this, &wBaselines::bAdd_Action);
@@ -233,8 +253,6 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
         doc_.changeSettings(
             [&text](FileClass &s) { PoolSettings::movementBaseline.set(s, u',' + text + u','); });
     });
-
-    checkAgreement();
 }
 
 int wBaselines::run() {

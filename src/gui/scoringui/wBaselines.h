@@ -9,6 +9,7 @@
 class PoolDocument;
 class Prompter;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,12 @@ public:
     void done(int result) override;
 
 private:
+    QWidget *CreateBaselinesTab();
+    QWidget *CreatePreferencesTab();
+    QWidget *CreateHelpTab();
+    QHBoxLayout *CreateButtonRow();
+    void LoadSettings();
+    void ConnectHandlers();
     void checkAgreement();
     bool askReset();
     void reset();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,7 +40,12 @@ const QString kHint =
 constexpr int kAreaLeft = 20;
 constexpr int kDefaultSplitter = 195;
 constexpr int kSplitterWidth = 13;
+// The lists' top in their area, under their buttons.
 constexpr int kListsTop = 32;
+constexpr int kListButtonWidth = 23;
+constexpr int kListButtonHeight = 20;
+// Between the property buttons and the colour picker's box.
+constexpr int kColorBoxGap = 13;
 
 std::optional<RgbColor> defaultChooseColor(QWidget *parent, RgbColor initial) {
     const QColor chosen = QColorDialog::getColor(QColor(initial.red, initial.green, initial.blue), parent,
@@ -60,8 +66,9 @@ void setPictures(cButton *button, QPixmap *up, QPixmap *down, QPixmap *disabled)
 
 } // namespace
 
-// The middle of the window: the two lists, their buttons and the splitter,
-// placed by the window from the splitter's position.
+// The middle of the window: the two lists under their buttons and the
+// splitter between them, laid out in a grid whose first column is as wide as
+// the splitter's place.
 class wCSS::ListsArea : public QWidget {
 public:
     explicit ListsArea(wCSS *owner) : QWidget(owner), owner_(owner) {}
@@ -156,7 +163,23 @@ wCSS::~wCSS() = default;
 void wCSS::CreateControls() {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kAreaLeft, 14, 20, 14);
+    layout->addLayout(CreateTopRow());
+    lists_ = new ListsArea(this);
+    lists_->setObjectName(QStringLiteral("listsArea"));
+    lists_->setMinimumSize(300, 120);
+    CreateListButtons();
+    CreateLists();
+    CreateSplitter();
+    LayOutLists();
+    layout->addWidget(lists_, 1);
+    CreateComment();
+    layout->addWidget(stComment_);
+    layout->addLayout(CreateButtonRow());
+    ConnectHandlers();
+}
 
+// "Styles for:" and "Quick Themes:", above the lists.
+QHBoxLayout *wCSS::CreateTopRow() {
     auto *top = new QHBoxLayout;
     auto *stylesFor = new QLabel(QStringLiteral("Styles for:"), this);
     stylesFor->setObjectName(QStringLiteral("StaticText1"));
@@ -176,23 +199,22 @@ void wCSS::CreateControls() {
     top->addStretch(1);
     top->addWidget(quickThemes);
     top->addWidget(puThemes_);
-    layout->addLayout(top);
+    return top;
+}
 
-    lists_ = new ListsArea(this);
-    lists_->setObjectName(QStringLiteral("listsArea"));
-    lists_->setMinimumSize(300, 120);
-    bAddStyle_ = new cButton(lists_);
-    bAddStyle_->setObjectName(QStringLiteral("bAddStyle"));
-    bAddStyle_->setToolTip(QStringLiteral("Add Style"));
-    bDeleteStyle_ = new cButton(lists_);
-    bDeleteStyle_->setObjectName(QStringLiteral("bDeleteStyle"));
-    bDeleteStyle_->setToolTip(QStringLiteral("Remove Style"));
-    bAddProp_ = new cButton(lists_);
-    bAddProp_->setObjectName(QStringLiteral("bAddProp"));
-    bAddProp_->setToolTip(QStringLiteral("Add Property"));
-    bDeleteProp_ = new cButton(lists_);
-    bDeleteProp_->setObjectName(QStringLiteral("bDeleteProp"));
-    bDeleteProp_->setToolTip(QStringLiteral("Remove Property"));
+// The add and remove buttons over each list, and the colour picker's box.
+void wCSS::CreateListButtons() {
+    const auto pictureButton = [this](const char *name, const char *helpTag) {
+        auto *b = new cButton(lists_);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(QLatin1String(helpTag));
+        b->setFixedSize(kListButtonWidth, kListButtonHeight);
+        return b;
+    };
+    bAddStyle_ = pictureButton("bAddStyle", "Add Style");
+    bDeleteStyle_ = pictureButton("bDeleteStyle", "Remove Style");
+    bAddProp_ = pictureButton("bAddProp", "Add Property");
+    bDeleteProp_ = pictureButton("bDeleteProp", "Remove Property");
     for (cButton *add : {bAddStyle_, bAddProp_})
         setPictures(add, Pictures::_x_PicAdd::PicAdd(), Pictures::_x_PicAddPressed::PicAddPressed(),
                     Pictures::_x_PicAddDisabled::PicAddDisabled());
@@ -202,7 +224,11 @@ void wCSS::CreateControls() {
                     Pictures::_x_PicRemoveDisabled::PicRemoveDisabled());
     cbColor_ = new QCheckBox(QStringLiteral("Use Color Picker"), lists_);
     cbColor_->setObjectName(QStringLiteral("cbColor"));
+    cbColor_->setMinimumWidth(123);
+}
 
+// The style names and the selected style's declarations.
+void wCSS::CreateLists() {
     const QFont listFont(QStringLiteral("Arial"), 12);
     lbStyleNames_ = new QTreeWidget(lists_);
     lbStyleNames_->setObjectName(QStringLiteral("lbStyleNames"));
@@ -222,13 +248,16 @@ void wCSS::CreateControls() {
         list->header()->setSectionsClickable(false);
         list->header()->setSortIndicatorShown(false);
     }
+}
 
+// The bar between the lists. It moves alone; the lists' layout follows it.
+void wCSS::CreateSplitter() {
     splitterCSS_ = new SmartSplitter(lists_);
     splitterCSS_->setObjectName(QStringLiteral("splitterCSS"));
     // Taller than wide from the start: the bar takes its direction from its first shape.
-    splitterCSS_->setGeometry(kDefaultSplitter - kAreaLeft, 5, kSplitterWidth, 350);
+    splitterCSS_->setFixedWidth(kSplitterWidth);
+    splitterCSS_->resize(kSplitterWidth, 350);
     splitterCSS_->model().MinLimit = 60;
-    // The bar moves alone; layoutLists places the lists and the buttons beside it.
     connect(splitterCSS_, &SmartSplitter::Open, this, [this] {
         splitterCSS_->model().doNotAttachEmbeddedControls = true;
         splitterCSS_->setHandleType(1);
@@ -241,8 +270,44 @@ void wCSS::CreateControls() {
             splitterPos_ = splitterCSS_->position();
         layoutLists();
     });
-    layout->addWidget(lists_, 1);
+    // Set up at once: whatever lies beside the bar when it is set up is
+    // attached to it, but it moves alone, and the lists' layout follows it.
+    splitterCSS_->model().initializeSmartSplitter();
+    splitterCSS_->unAttachAllControls();
+    splitterCSS_->setMinLimitOffset(0);
+    splitterCSS_->setMaxLimitOffset(0);
+}
 
+// Each list under its buttons, the bar between them: the style list is as
+// wide as the bar's place, the property list takes the rest.
+void wCSS::LayOutLists() {
+    auto *grid = new QGridLayout(lists_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(kListsTop - kListButtonHeight);
+    auto *styleButtons = new QHBoxLayout;
+    styleButtons->setSpacing(0);
+    styleButtons->addWidget(bAddStyle_);
+    styleButtons->addWidget(bDeleteStyle_);
+    styleButtons->addStretch(1);
+    propertyButtons_ = new QHBoxLayout;
+    propertyButtons_->setSpacing(0);
+    propertyButtons_->addWidget(bAddProp_);
+    propertyButtons_->addWidget(bDeleteProp_);
+    propertyButtons_->addSpacing(kColorBoxGap);
+    propertyButtons_->addWidget(cbColor_);
+    propertyButtons_->addStretch(1);
+    grid->addLayout(styleButtons, 0, 0);
+    grid->addWidget(splitterCSS_, 0, 1, 2, 1);
+    grid->addLayout(propertyButtons_, 0, 2);
+    grid->addWidget(lbStyleNames_, 1, 0);
+    grid->addWidget(lbProperties_, 1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(1, 1);
+}
+
+// The hint line under the lists: the selected style's comment, or what a command said.
+void wCSS::CreateComment() {
     stComment_ = new QLabel(kHint, this);
     stComment_->setObjectName(QStringLiteral("stComment"));
     stComment_->setWordWrap(true);
@@ -252,8 +317,10 @@ void wCSS::CreateControls() {
     QPalette commentColors = stComment_->palette();
     commentColors.setColor(QPalette::WindowText, QColor(76, 76, 76));
     stComment_->setPalette(commentColors);
-    layout->addWidget(stComment_);
+}
 
+// Preview and Reset on the left, Apply, Cancel and Save on the right.
+QHBoxLayout *wCSS::CreateButtonRow() {
     auto *bottom = new QHBoxLayout;
     const auto button = [this](const char *name, const char *caption) {
         auto *b = new QPushButton(QLatin1String(caption), this);
@@ -274,8 +341,10 @@ void wCSS::CreateControls() {
     bottom->addWidget(bApply_);
     bottom->addWidget(bCancel_);
     bottom->addWidget(bSave_);
-    layout->addLayout(bottom);
+    return bottom;
+}
 
+void wCSS::ConnectHandlers() {
     connect(lbStyleNames_, &QTreeWidget::itemSelectionChanged, this, &wCSS::lbStyleNames_Change);
     connect(lbProperties_, &QTreeWidget::itemSelectionChanged, this, &wCSS::updateButtons);
     connect(lbProperties_, &QTreeWidget::itemClicked, this, &wCSS::lbProperties_CellClick);
@@ -292,21 +361,20 @@ void wCSS::CreateControls() {
 
 // ---------------------------------------------------------------- layout
 
+// The bar's place, kept within the area while the window is too narrow for
+// it, decides the style list's width; the layout places the rest at once. A
+// place that leaves too little room for the property buttons and the colour
+// picker's box beside the bar is shown as far right as they allow.
 void wCSS::layoutLists() {
     const int w = lists_->width();
-    const int h = lists_->height();
-    // The place asked for, kept within the area while the window is too narrow for it.
-    const int p = qBound(60, splitterPos_, qMax(60, w - 150));
+    const int rightMinimum = qMax(150, kSplitterWidth + propertyButtons_->minimumSize().width());
+    const int p = qBound(60, splitterPos_, qMax(60, w - rightMinimum));
     splitterCSS_->model().MaxLimit = qMax(60, w - 150);
-    bAddStyle_->setGeometry(0, 0, 23, 20);
-    bDeleteStyle_->setGeometry(23, 0, 23, 20);
-    lbStyleNames_->setGeometry(0, kListsTop, p, h - kListsTop);
-    splitterCSS_->setGeometry(p, 5, kSplitterWidth, qMax(h - 5, 2 * kSplitterWidth));
-    const int right = p + kSplitterWidth;
-    bAddProp_->setGeometry(right, 5, 23, 20);
-    bDeleteProp_->setGeometry(right + 23, 5, 23, 20);
-    cbColor_->setGeometry(right + 59, 5, qMax(123, cbColor_->sizeHint().width()), 20);
-    lbProperties_->setGeometry(right, kListsTop, w - right, h - kListsTop);
+    lbStyleNames_->setFixedWidth(p);
+    // The bar may have moved itself (a drag, a resize): the layout puts it
+    // back beside the style list even when the list's width is unchanged.
+    lists_->layout()->invalidate();
+    lists_->layout()->activate();
 }
 
 void wCSS::setSplitterPosition(int windowX) {

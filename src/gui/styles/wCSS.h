@@ -12,6 +12,7 @@ class cButton;
 class PoolDocument;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -87,6 +88,14 @@ private:
     class CellDelegate;
 
     void CreateControls();
+    QHBoxLayout *CreateTopRow();
+    void CreateListButtons();
+    void CreateLists();
+    void CreateSplitter();
+    void LayOutLists();
+    void CreateComment();
+    QHBoxLayout *CreateButtonRow();
+    void ConnectHandlers();
     void layoutLists();
     void setSplitterPosition(int windowX);
     void LoadStylesForPopup(int row);
@@ -114,6 +123,7 @@ private:
     QComboBox *puStyles_ = nullptr;
     QComboBox *puThemes_ = nullptr;
     ListsArea *lists_ = nullptr;
+    QHBoxLayout *propertyButtons_ = nullptr;
     QTreeWidget *lbStyleNames_ = nullptr;
     QTreeWidget *lbProperties_ = nullptr;
     cButton *bAddStyle_ = nullptr;

@@ -37,7 +37,27 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     layout->setContentsMargins(20, 12, 20, 18);
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
+    layout->addLayout(CreateTopRow(central, small));
+    CreateContents(central, small);
+    layout->addWidget(efContents_, 1);
+    layout->addLayout(CreateButtonRow(central));
+    setCentralWidget(central);
+    FillTemplatePopup();
+    setTabOrder(efContents_, pmTemplate_);
+    setTabOrder(pmTemplate_, bSave_);
+    setTabOrder(bSave_, bCancel_);
+    setTabOrder(bCancel_, bRevert_);
+    setTabOrder(bRevert_, bDefault_);
 
+    StoreWidgets::GetWindow(doc.store(), PoolSettings::templateEditWindow.name(), this);
+    ConnectHandlers();
+
+    pmTemplate_->setCurrentIndex(0);
+    pmTemplate_Change(0);
+}
+
+// Revert and Default on the left, the template popup on the right.
+QHBoxLayout *wTemplateEdit::CreateTopRow(QWidget *central, const QFont &small) {
     auto *top = new QHBoxLayout;
     bRevert_ = new QPushButton(QStringLiteral("Revert"), central);
     bRevert_->setObjectName(QStringLiteral("bRevert"));
@@ -61,8 +81,11 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     top->addStretch(1);
     top->addWidget(StaticText1_);
     top->addWidget(pmTemplate_);
-    layout->addLayout(top);
+    return top;
+}
 
+// The template's text, in the smaller font with tab stops of four spaces.
+void wTemplateEdit::CreateContents(QWidget *central, const QFont &small) {
     efContents_ = new QPlainTextEdit(central);
     efContents_->setObjectName(QStringLiteral("efContents"));
     efContents_->setFont(small);
@@ -71,8 +94,9 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     efContents_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     efContents_->setToolTip(QStringLiteral("TIP: You can copy or paste to/from another application (e.g., "
                                            "HTML/CSS editor) or Tallyhouse file. "));
-    layout->addWidget(efContents_, 1);
+}
 
+QHBoxLayout *wTemplateEdit::CreateButtonRow(QWidget *central) {
     auto *bottom = new QHBoxLayout;
     bCancel_ = new QPushButton(QStringLiteral("Cancel"), central);
     bCancel_->setObjectName(QStringLiteral("bCancel"));
@@ -84,9 +108,11 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     bottom->addStretch(1);
     bottom->addWidget(bCancel_);
     bottom->addWidget(bSave_);
-    layout->addLayout(bottom);
-    setCentralWidget(central);
+    return bottom;
+}
 
+// One row per template, with the separators between the groups.
+void wTemplateEdit::FillTemplatePopup() {
     for (int row = 0; row < model_->rowCount(); ++row) {
         const TemplateEditorModel::Row &r = TemplateEditorModel::rows().at(row);
         if (r.isSeparator())
@@ -94,13 +120,9 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
         else
             pmTemplate_->addItem(r.caption);
     }
-    setTabOrder(efContents_, pmTemplate_);
-    setTabOrder(pmTemplate_, bSave_);
-    setTabOrder(bSave_, bCancel_);
-    setTabOrder(bCancel_, bRevert_);
-    setTabOrder(bRevert_, bDefault_);
+}
 
-    StoreWidgets::GetWindow(doc.store(), PoolSettings::templateEditWindow.name(), this);
+void wTemplateEdit::ConnectHandlers() {
     connect(pmTemplate_, &QComboBox::currentIndexChanged, this, &wTemplateEdit::pmTemplate_Change);
     connect(efContents_, &QPlainTextEdit::textChanged, this, &wTemplateEdit::efContents_TextChange);
     connect(bSave_, &QPushButton::clicked, this, &wTemplateEdit::bSave_Action);
@@ -108,10 +130,7 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     connect(bRevert_, &QPushButton::clicked, this, &wTemplateEdit::bRevert_Action);
     connect(bDefault_, &QPushButton::clicked, this, &wTemplateEdit::bDefault_Action);
     // The pool is gone (its main window closed first): nothing can be saved.
-    connect(&doc, &QObject::destroyed, this, &QWidget::close);
-
-    pmTemplate_->setCurrentIndex(0);
-    pmTemplate_Change(0);
+    connect(doc_.data(), &QObject::destroyed, this, &QWidget::close);
 }
 
 wTemplateEdit::~wTemplateEdit() = default;

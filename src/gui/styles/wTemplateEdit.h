@@ -8,6 +8,8 @@
 
 class PoolDocument;
 class QComboBox;
+class QFont;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -51,6 +53,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QHBoxLayout *CreateTopRow(QWidget *central, const QFont &small);
+    void CreateContents(QWidget *central, const QFont &small);
+    QHBoxLayout *CreateButtonRow(QWidget *central);
+    void FillTemplatePopup();
+    void ConnectHandlers();
     void pmTemplate_Change(int row);
     void efContents_TextChange();
 

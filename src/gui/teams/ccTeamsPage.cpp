@@ -22,6 +22,12 @@
 
 namespace {
 const QString kFirstFourRowText = QStringLiteral("First Four");
+
+// The smaller text of the matchups and of Update Results.
+QFont smallerFont(QFont font) {
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
 } // namespace
 
 ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *parent)
@@ -30,6 +36,16 @@ ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *pa
     while (teams_.size() <= 68)
         teams_.append(TeamClass());
 
+    CreateLists();
+    CreateMatchups();
+    CreateFirstFourControls();
+    LayOutPage();
+    ConnectHandlers();
+    InitializeWindow();
+}
+
+// The regions and the teams of the selected region.
+void ccTeamsPage::CreateLists() {
     lbRegion = new QListWidget(this);
     lbRegion->setObjectName(QStringLiteral("lbRegion"));
     lbRegion->setMinimumSize(239, 120);
@@ -45,12 +61,14 @@ ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *pa
     lbEditTeams->setColumnWidth(0, 40);
     lbEditTeams->setColumnWidth(1, 150);
     lbEditTeams->setColumnWidth(2, 70);
+}
 
+// The four regions' names, as they meet in the semifinals.
+void ccTeamsPage::CreateMatchups() {
     gbMatchups = new QGroupBox(QStringLiteral("Matchups"), this);
     gbMatchups->setObjectName(QStringLiteral("gbMatchups"));
     auto *matchups = new QGridLayout(gbMatchups);
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    const QFont small = smallerFont(font());
     for (int i = 0; i < 4; ++i) {
         stRegion[i] = new QLabel(gbMatchups);
         stRegion[i]->setObjectName(QStringLiteral("stRegion%1").arg(i));
@@ -65,7 +83,11 @@ ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *pa
         stVs[i]->setAlignment(Qt::AlignCenter);
         matchups->addWidget(stVs[i], i, 1);
     }
+}
 
+// Update Results, and the First Four's box, opponent popup and placement box.
+void ccTeamsPage::CreateFirstFourControls() {
+    const QFont small = smallerFont(font());
     cbUpdateScores = new QCheckBox(QStringLiteral("Update Results"), this);
     cbUpdateScores->setObjectName(QStringLiteral("cbUpdateScores"));
     cbUpdateScores->setFont(small);
@@ -86,7 +108,9 @@ ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *pa
     stFirstFour = new QLabel(this);
     stFirstFour->setObjectName(QStringLiteral("stFirstFour"));
     stFirstFour->hide();
+}
 
+void ccTeamsPage::LayOutPage() {
     auto *opponent = new QHBoxLayout;
     opponent->addWidget(stOpponentFF);
     opponent->addWidget(pmOpponentsForFF, 1);
@@ -103,7 +127,9 @@ ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *pa
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
+}
 
+void ccTeamsPage::ConnectHandlers() {
     connect(lbRegion, &QListWidget::currentRowChanged, this, [this](int row) { AddTeamsToListBox(row); });
     connect(lbRegion, &QListWidget::itemDoubleClicked, this, [this] { RenameRegion(); });
     connect(lbEditTeams, &QTreeWidget::itemSelectionChanged, this, &ccTeamsPage::lbEditTeams_Change);
@@ -114,8 +140,6 @@ ccTeamsPage::ccTeamsPage(PoolDocument &document, Prompter &prompter, QWidget *pa
     connect(cbFirstFour, &QCheckBox::toggled, this, &ccTeamsPage::cbFirstFour_Action);
     connect(pmOpponentsForFF, &QComboBox::activated, this, &ccTeamsPage::pmOpponentsForFF_Activated);
     connect(cbDisplayFirstFour, &QCheckBox::toggled, this, [this] { teamsDidChange_ = true; });
-
-    InitializeWindow();
 }
 
 void ccTeamsPage::InitializeWindow() {

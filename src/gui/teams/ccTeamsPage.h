@@ -48,6 +48,11 @@ signals:
     void firstFourStateChanged(bool on);
 
 private:
+    void CreateLists();
+    void CreateMatchups();
+    void CreateFirstFourControls();
+    void LayOutPage();
+    void ConnectHandlers();
     void InitializeWindow();
     void AddTeamsToListBox(int region);
     void EditTeams();

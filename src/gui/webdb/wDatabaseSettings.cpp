@@ -19,6 +19,12 @@
 #include "core/webdb/OnlineDatabase.h"
 #include "core/webdb/ServerRequest.h"
 
+namespace {
+const QString kSecurityTip = QStringLiteral("Needed to access the database for displaying and deleting of "
+                                            "picks. Use something you can remember easily.");
+const QString kIndexTip = QStringLiteral("Each file must have a unique ID");
+} // namespace
+
 std::function<int(wDatabaseSettings &window)> &wDatabaseSettings::showHook() {
     static std::function<int(wDatabaseSettings &)> hook = [](wDatabaseSettings &window) {
         return window.exec();
@@ -38,10 +44,15 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
     if (!account.mgrId.isEmpty())
         currentCode_ = account.password;
 
-    const QString securityTip = QStringLiteral("Needed to access the database for displaying and deleting of "
-                                               "picks. Use something you can remember easily.");
-    const QString indexTip = QStringLiteral("Each file must have a unique ID");
+    CreateAccountFields(account);
+    CreateStatusMessage(account, unreadable);
+    CreateServerFields(account);
+    LayOutControls();
+    ConnectHandlers();
+}
 
+// The manager's e-mail, the security code with its Show button, the file index.
+void wDatabaseSettings::CreateAccountFields(const OnlineDatabase::Account &account) {
     efpoolMgrKey_ = new QLineEdit(account.mgrKey, this);
     efpoolMgrKey_->setObjectName(QStringLiteral("efpoolMgrKey"));
     efpoolMgrKey_->setMinimumWidth(255);
@@ -50,23 +61,23 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
     efPassword_ = new QLineEdit(account.password, this);
     efPassword_->setObjectName(QStringLiteral("efPassword"));
     efPassword_->setMinimumWidth(200);
-    efPassword_->setToolTip(securityTip);
+    efPassword_->setToolTip(kSecurityTip);
     efPassword_->setEchoMode(QLineEdit::Password);
     bbShow_ = new QPushButton(QStringLiteral("Show"), this);
     bbShow_->setObjectName(QStringLiteral("bbShow"));
     bbShow_->setFocusPolicy(Qt::NoFocus);
     bbShow_->setAutoDefault(false);
-    auto *codeRow = new QHBoxLayout;
-    codeRow->addWidget(efPassword_, 1);
-    codeRow->addWidget(bbShow_);
 
     efFileIndex_ = new QLineEdit(account.fileId, this);
     efFileIndex_->setObjectName(QStringLiteral("efFileIndex"));
     efFileIndex_->setMaximumWidth(80);
-    efFileIndex_->setToolTip(indexTip);
+    efFileIndex_->setToolTip(kIndexTip);
     efFileIndex_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), efFileIndex_));
+}
 
+void wDatabaseSettings::CreateStatusMessage(const OnlineDatabase::Account &account,
+                                            const QString &unreadable) {
     stStatusMessage_ = new QLabel(QStringLiteral("Security Code and File Index are required."), this);
     stStatusMessage_->setObjectName(QStringLiteral("stStatusMessage"));
     stStatusMessage_->setTextFormat(Qt::PlainText);
@@ -77,7 +88,9 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
     const QString notice = Keyrings::askAgainNotice(account.stored(), account.password, unreadable);
     if (!notice.isEmpty())
         stStatusMessage_->setText(notice);
+}
 
+void wDatabaseSettings::CreateServerFields(const OnlineDatabase::Account &account) {
     // The own-server option is kept with the pool but not offered here: its
     // values are written back as they were loaded.
     cbMyServer_ = new QCheckBox(QStringLiteral("Store Database Files on my Server"), this);
@@ -92,11 +105,17 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
         QStringLiteral("A folder on your web server, for example https://www.example.com/pool/"));
     efPath_->hide();
     cbMyServer_Action();
+}
+
+void wDatabaseSettings::LayOutControls() {
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(efPassword_, 1);
+    codeRow->addWidget(bbShow_);
 
     auto *stSecurity = new QLabel(QStringLiteral("Security Protection Code"), this);
-    stSecurity->setToolTip(securityTip);
+    stSecurity->setToolTip(kSecurityTip);
     auto *stIndex = new QLabel(QStringLiteral("File Index:"), this);
-    stIndex->setToolTip(indexTip);
+    stIndex->setToolTip(kIndexTip);
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
     form->addRow(QStringLiteral("Pool Manager E-mail:"), efpoolMgrKey_);
@@ -115,7 +134,9 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
     layout->addWidget(stStatusMessage_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void wDatabaseSettings::ConnectHandlers() {
     connect(bSave_, &QPushButton::clicked, this, &wDatabaseSettings::bSave_Action);
     connect(bCancel_, &QPushButton::clicked, this, &wDatabaseSettings::bCancel_Action);
     connect(bbShow_, &QPushButton::clicked, this, &wDatabaseSettings::bbShow_Action);

@@ -13,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ServerRequest;
+namespace OnlineDatabase {
+struct Account;
+}
 
 // The database account window: the pool manager's e-mail address that names
 // the account, the security code (masked, kept in the keyring) and the pool
@@ -55,6 +58,11 @@ public:
     void cbMyServer_Action();
 
 private:
+    void CreateAccountFields(const OnlineDatabase::Account &account);
+    void CreateStatusMessage(const OnlineDatabase::Account &account, const QString &unreadable);
+    void CreateServerFields(const OnlineDatabase::Account &account);
+    void LayOutControls();
+    void ConnectHandlers();
     void replyArrived(const Http::Result &result);
     void store(const QString &mgrId);
 

@@ -22,6 +22,7 @@
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
 #include "core/session/PoolSession.h"
+#include "core/store/TallyhouseGlobals.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/FtpSheets.h"
 #include "gui/ftp/RemoteFileModel.h"
@@ -239,6 +240,101 @@ TEST_F(FtpPageServer, ConnectListsBrowseAndUploadReports) {
     EXPECT_EQ(connect->text(), "Connect");
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_EQ(popup->count(), 0);
+}
+
+TEST_F(FtpPageServer, UploadAndDownloadAskForTheirFilesThroughTheFileDialogs) {
+    QDir().mkpath(server->root() + QStringLiteral("/public_html/files"));
+    QFile remote(server->root() + QStringLiteral("/public_html/files/results.txt"));
+    ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
+    remote.write("remote results\n");
+    remote.close();
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    QDir(local.path()).mkpath(QStringLiteral("site/pages"));
+    QDir(local.path()).mkpath(QStringLiteral("downloads"));
+    for (const char *name : {"pool.thl", "site/pages/index.htm"}) {
+        QFile f(local.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    Page p;
+    p.init();
+    child<QLineEdit>(p.page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
+    child<QLineEdit>(p.page, "PortField")->setText(QString::number(server->port()));
+    child<QLineEdit>(p.page, "UserField")->setText(FtpServer::kWriter);
+    child<QLineEdit>(p.page, "PassField")->setText(FtpServer::kWriterPassword);
+    child<QLineEdit>(p.page, "PathField")->setText(QStringLiteral("/public_html/files/"));
+    QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+    auto *list = child<QTreeView>(p.page, "FileList");
+    QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 1, 10000);
+
+    // Each command asks the file dialogs, which answer as the table says.
+    QList<FileDialogs::Request> asked;
+    QString answer;
+    const FileDialogs::ScopedAnswerer dialogs([&](const FileDialogs::Request &request) {
+        asked << request;
+        return answer;
+    });
+    const auto command = [&p](int row) {
+        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
+        QAction *action = menu->actions().at(row);
+        EXPECT_TRUE(action->isEnabled()) << qPrintable(action->text());
+        action->trigger();
+    };
+    struct Case {
+        int row; // in the action menu
+        QString answer;
+        FileDialogs::Request::Kind kind;
+        QString title;
+        QString folder;
+        QString arrives; // the file the command makes, empty when cancelled
+    };
+    const QString pools = TallyhouseGlobals::DefaultFileDirectory();
+    const QString served = server->root() + QStringLiteral("/public_html/files/");
+    const Case cases[] = {
+        {3, QString(), FileDialogs::Request::Kind::Open, QStringLiteral("Select File to Upload"), pools, {}},
+        {3, local.filePath(QStringLiteral("pool.thl")), FileDialogs::Request::Kind::Open,
+         QStringLiteral("Select File to Upload"), pools, served + QStringLiteral("pool.thl")},
+        {4, local.filePath(QStringLiteral("site")), FileDialogs::Request::Kind::Folder,
+         QStringLiteral("Select Folder to Upload"), pools, served + QStringLiteral("site/pages/index.htm")},
+        {6,
+         QString(),
+         FileDialogs::Request::Kind::Folder,
+         QStringLiteral("Download the selected files to..."),
+         QString(),
+         {}},
+        {6, local.filePath(QStringLiteral("downloads")), FileDialogs::Request::Kind::Folder,
+         QStringLiteral("Download the selected files to..."), QString(),
+         local.filePath(QStringLiteral("downloads/results.txt"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString() + " answered " + c.answer.toStdString());
+        if (c.row == 6) {
+            const QModelIndexList rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                              QStringLiteral("results.txt"));
+            ASSERT_EQ(rows.size(), 1);
+            list->setCurrentIndex(rows.first());
+        }
+        answer = c.answer;
+        asked.clear();
+        command(c.row);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().kind, c.kind);
+        EXPECT_EQ(asked.first().title, c.title);
+        EXPECT_EQ(asked.first().folder, c.folder);
+        EXPECT_EQ(asked.first().parent, &p.window);
+        if (!c.arrives.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(c.arrives), 10000);
+    }
+    QFile downloaded(local.filePath(QStringLiteral("downloads/results.txt")));
+    QTRY_VERIFY_WITH_TIMEOUT(downloaded.size() == 15, 10000);
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), QByteArray("remote results\n"));
+    // The cancelled commands moved nothing.
+    EXPECT_EQ(
+        QDir(served).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("pool.thl"), QStringLiteral("results.txt"), QStringLiteral("site")}));
+    EXPECT_TRUE(errorSheets().isEmpty());
 }
 
 TEST_F(FtpPageServer, RefusedLoginShowsAnErrorSheet) {

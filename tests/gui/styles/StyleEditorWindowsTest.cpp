@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/resources/ResourceText.h"
 #include "core/styles/StyleSheetEditorModel.h"
@@ -23,6 +24,7 @@
 #include "gui/controls/cButton.h"
 #include "gui/styles/wCSS.h"
 #include "gui/styles/wTemplateEdit.h"
+#include "support/LayoutChecks.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ViewerPage.h"
 #include "support/WhenShown.h"
@@ -103,6 +105,30 @@ protected:
                     if (s.properties.at(j) == name)
                         return s.values.at(j);
         return QString();
+    }
+
+    // Every control of the window is whole and takes a click at its centre,
+    // and the splitter lies between the lists, which meet it.
+    void expectEveryControlInReach() {
+        QApplication::sendPostedEvents();
+        // The picture buttons over the lists are controls of our own: named with the rest.
+        QList<QWidget *> controls = LayoutChecks::inputControls(window.get(), window.get());
+        for (cButton *b :
+             {window->bAddStyle(), window->bDeleteStyle(), window->bAddProp(), window->bDeleteProp()})
+            controls << b;
+        EXPECT_EQ(controls.size(), 14);
+        const QStringList unclickable = LayoutChecks::unclickable(window.get(), controls);
+        EXPECT_TRUE(unclickable.isEmpty()) << qPrintable(unclickable.join(QStringLiteral("; ")));
+        const QStringList misfits = LayoutChecks::misfits(window.get(), window.get());
+        EXPECT_TRUE(misfits.isEmpty()) << qPrintable(misfits.join(QStringLiteral("; ")));
+        const QWidget *bar = window->splitterCSS();
+        EXPECT_EQ(window->lbStyleNames()->geometry().right() + 1, bar->x());
+        EXPECT_EQ(bar->geometry().right() + 1, window->lbProperties()->x());
+        const auto inWindow = [this](const QWidget *w) {
+            return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        };
+        for (QWidget *control : controls)
+            EXPECT_FALSE(inWindow(control).intersects(inWindow(bar))) << qPrintable(control->objectName());
     }
 
     ScriptedPrompter prompter;
@@ -312,6 +338,52 @@ TEST_F(wCSSTest, ResetThemesAndPreview) {
     EXPECT_FALSE(QFileInfo::exists(shownFrom));
     EXPECT_TRUE(doc.store().HasKey(QStringLiteral("HTML Viewer Window")));
     EXPECT_FALSE(doc.store().HasKey(kMain));
+}
+
+TEST_F(wCSSTest, EveryControlTakesAClickAtItsCentreWhereverTheSplitterIs) {
+    const struct {
+        QSize size;
+        int splitter; // in the window; 0 keeps it where it is
+    } cases[] = {
+        {{505, 480}, 0},   // as it opens
+        {{900, 600}, 600}, // wide, the style list widened
+        {{500, 480}, 350}, // the narrowest window, the bar as far right as it goes
+        {{500, 480}, 40},  // the bar as far left as it goes
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2, splitter at %3")
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(c.splitter)
+                         .toStdString());
+        window->resize(c.size);
+        if (c.splitter) {
+            SmartSplitter *bar = window->splitterCSS();
+            const QPoint grip(bar->width() / 2, bar->height() / 2);
+            const QPoint to = grip + QPoint(c.splitter - window->splitterPosition(), 0);
+            for (const auto &[type, at, buttons] :
+                 {std::tuple{QEvent::MouseButtonPress, grip, Qt::MouseButtons(Qt::LeftButton)},
+                  std::tuple{QEvent::MouseMove, to, Qt::MouseButtons(Qt::LeftButton)},
+                  std::tuple{QEvent::MouseButtonRelease, to, Qt::MouseButtons(Qt::NoButton)}}) {
+                QMouseEvent e(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+                QApplication::sendEvent(bar, &e);
+            }
+        }
+        QTRY_COMPARE(window->size(), c.size);
+        expectEveryControlInReach();
+    }
+}
+
+TEST_F(wCSSTest, APlaceKeptTooFarRightLeavesRoomForThePropertyButtons) {
+    doc.rememberSettings([](FileClass &store) { PoolSettings::splitterCssPosition.set(store, 450); });
+    window = std::make_unique<wCSS>(doc);
+    window->resize(500, 480);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    expectEveryControlInReach();
+    // The place asked for is kept for a wider window.
+    EXPECT_EQ(window->splitterPosition(), 450);
 }
 
 TEST(wCSSOpenerTest, ModifyStylesActionKeepsTheWindowBounds) {
