@@ -213,7 +213,7 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     cbPrompt->setChecked(prompt);
     cbPrompt->setEnabled(movement);
     efBaselines->setEnabled(movement || prompt);
-    StoredBounds::restore(store, PoolSettings::baselinesWindow.name(), this);
+    StoredBounds::restore(store, PoolSettings::baselinesWindow, this);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(goToReports, &QPushButton::clicked, this, [this] { done(GoToReports); });
@@ -373,7 +373,7 @@ void wBaselines::done(int result) {
     const bool movement = cbMovement->isChecked();
     const bool prompt = cbPrompt->isChecked();
     doc_.changeSettings([&](FileClass &s) {
-        StoredBounds::store(s, PoolSettings::baselinesWindow.name(), this);
+        StoredBounds::store(s, PoolSettings::baselinesWindow, this);
         PoolSettings::baselinesWindowPanelIndex.set(s, tab);
         PoolSettings::showMovementOnStandings.set(s, movement);
         PoolSettings::promptForBaselines.set(s, prompt);

@@ -100,7 +100,7 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     setTabOrder(bCancel_, bRevert_);
     setTabOrder(bRevert_, bDefault_);
 
-    StoreWidgets::GetWindow(doc.store(), PoolSettings::templateEditWindow.name(), this);
+    StoreWidgets::GetWindow(doc.store(), PoolSettings::templateEditWindow, this);
     connect(pmTemplate_, &QComboBox::currentIndexChanged, this, &wTemplateEdit::pmTemplate_Change);
     connect(efContents_, &QPlainTextEdit::textChanged, this, &wTemplateEdit::efContents_TextChange);
     connect(bSave_, &QPushButton::clicked, this, &wTemplateEdit::bSave_Action);
@@ -162,8 +162,7 @@ void wTemplateEdit::bCancel_Action() {
 
 void wTemplateEdit::closeEvent(QCloseEvent *event) {
     if (doc_)
-        doc_->rememberSettings([this](FileClass &store) {
-            store.SetWindow(PoolSettings::templateEditWindow.name(), geometry());
-        });
+        doc_->rememberSettings(
+            [this](FileClass &store) { PoolSettings::templateEditWindow.set(store, geometry()); });
     WindowMenuWindow::closeEvent(event);
 }
