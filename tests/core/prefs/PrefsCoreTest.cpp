@@ -77,8 +77,16 @@ TEST(PoolSettingsTable, TheListsHoldEveryRowOfTheTable) {
     for (const PoolSettings::Family *f : PoolSettings::families())
         listedFamilies << QString::fromUtf8(f->prefix) + QString::fromUtf8(f->suffix);
     listedFamilies.sort();
-    EXPECT_EQ(listed.join(u'|').toStdString(), rows.join(u'|').toStdString());
-    EXPECT_EQ(listedFamilies.join(u'|').toStdString(), familyRows.join(u'|').toStdString());
+    // What one list holds more often than the other, by name.
+    const auto beyond = [](QStringList more, const QStringList &than) {
+        for (const QString &name : than)
+            more.removeOne(name);
+        return more.join(QStringLiteral(", ")).toStdString();
+    };
+    EXPECT_EQ(beyond(rows, listed), "") << "rows of the table that all() leaves out";
+    EXPECT_EQ(beyond(listed, rows), "") << "keys all() lists more often than the table has rows for them";
+    EXPECT_EQ(beyond(familyRows, listedFamilies), "") << "families that families() leaves out";
+    EXPECT_EQ(beyond(listedFamilies, familyRows), "") << "families listed more often than written";
 }
 
 // A setting read as its type: the table's default while the pool lacks it,
