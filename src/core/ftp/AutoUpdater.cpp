@@ -135,8 +135,7 @@ void AutoUpdater::publish() {
 }
 
 void AutoUpdater::publishToFolder() {
-    const QString target = document_.store().GetFolderItem(PoolSettings::webSiteFolder.name(),
-                                                           TallyhouseGlobals::DefaultFileDirectory(), false);
+    const QString target = PoolSettings::webSiteFolder.get(document_.store());
     QTemporaryDir work(QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("Tallyhouse-site-XXXXXX")));
     if (!work.isValid()) {
         finish(false, QStringLiteral("Automatic update: no temporary folder could be made."));

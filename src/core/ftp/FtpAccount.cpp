@@ -45,16 +45,16 @@ bool FtpAccount::save(PoolDocument &document, Keyring &keyring, QString *error) 
         return false;
     if (password.isEmpty())
         keyring.remove(key); // nothing to keep; a keyring that cannot be reached holds nothing of ours
-    document.setSetting(PoolSettings::ftpServerName.name(), server);
-    document.setSetting(PoolSettings::ftpServerPort.name(), port);
-    document.setSetting(PoolSettings::ftpServerPath.name(), path);
-    document.setSetting(PoolSettings::ftpLoginUserName.name(), user);
-    document.setSetting(PoolSettings::ftpAnonymous.name(),
-                        anonymous ? QStringLiteral("True") : QStringLiteral("False"));
-    document.setSetting(PoolSettings::ftpSecure.name(),
-                        secure ? QStringLiteral("True") : QStringLiteral("False"));
-    // The password never stays in the pool file.
-    document.removeSetting(kPassword);
+    document.updateSettings([this](FileClass &s) {
+        PoolSettings::ftpServerName.set(s, server);
+        PoolSettings::ftpServerPort.set(s, port);
+        PoolSettings::ftpServerPath.set(s, path);
+        PoolSettings::ftpLoginUserName.set(s, user);
+        PoolSettings::ftpAnonymous.set(s, anonymous);
+        PoolSettings::ftpSecure.set(s, secure);
+        // The password never stays in the pool file.
+        s.DeletePref(kPassword);
+    });
     if (error)
         error->clear();
     return true;

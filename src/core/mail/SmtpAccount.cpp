@@ -141,7 +141,7 @@ bool movePasswordToKeyring(PoolDocument &pool, Keyring &keyring) {
                                                    PoolSettings::smtpServer.get(store));
     if (!keyring.write(entry, password))
         return false;
-    pool.removeSetting(key(SmtpKeys::kPassword));
+    pool.updateSettings([](FileClass &settings) { settings.DeletePref(key(SmtpKeys::kPassword)); });
     return keyring.sessionOnly(entry);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
+#include "core/store/TallyhouseGlobals.h"
 
 namespace PoolSettings {
 
@@ -203,7 +204,7 @@ const BoolKey showZiviRazsInListbox{
     {"Show ZiviRazs in Listbox", T::Boolean, "True", P::None, "", "", S::Nothing}};
 const IntKey listboxSortIndex{{"Listbox Sort Index", T::Integer, "0", P::None, "", "", S::Nothing}};
 const IntKey pagePanelValue{{"Page Panel Value", T::Integer, "0", P::None, "", "", S::Nothing}};
-const Setting bracketWindow{"Bracket_Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const BoundsKey bracketWindow{{"Bracket_Window", T::Bounds, "", P::None, "", "", S::Nothing}};
 const BoolKey promptUserBaseline{{"Prompt User Baseline", T::Boolean, "True", P::None, "", "", S::Nothing}};
 const BoolKey promptForBaselines{{"Prompt for Baselines", T::Boolean, "False", P::None, "", "", S::Nothing}};
 const TextKey movementBaseline{
@@ -214,10 +215,10 @@ const TextKey reportDownImageUrl{{"Report DOWN Image URL v2", T::String, TH_ARRO
                                   P::None, "", "", S::Reports}};
 const IntKey baselinesWindowPanelIndex{
     {"Baselines Window Panel Index", T::Integer, "2", P::None, "", "", S::Nothing}};
-const Setting baselinesWindow{"Baselines Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const BoundsKey baselinesWindow{{"Baselines Window", T::Bounds, "", P::None, "", "", S::Nothing}};
 const WholesKey reportsCompareIdArray{
     {"Reports Compare ID Array", T::IntegerArray, "", P::None, "", "", S::Nothing}};
-const Setting webSiteFolder{"Web Site Folder", T::Folder, "", P::None, "", "", S::Nothing};
+const FolderKey webSiteFolder{{"Web Site Folder", T::Folder, "", P::None, "", "", S::Nothing}};
 const IntKey splitterDatabasePosition{
     {"Splitter Database Position", T::Integer, "407", P::None, "", "", S::Nothing}};
 const IntKey splitterBracketPosition{
@@ -327,7 +328,7 @@ const TextKey emailDelimiterCharacter{
     {"Email Delimiter Character", T::String, ",", P::None, "", "", S::Nothing}};
 const IntKey tipsSelection{{"Tips Selection", T::Integer, "0", P::None, "", "", S::Nothing}};
 const BoolKey showTipsAtStartup{{"Show Tips At Startup", T::Boolean, "False", P::None, "", "", S::Nothing}};
-const Setting tipsWindow{"Tips Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const BoundsKey tipsWindow{{"Tips Window", T::Bounds, "", P::None, "", "", S::Nothing}};
 const TextKey dbServerPath{{"DB Server Path", T::String, "", P::None, "", "", S::Nothing}};
 const BoolKey dbStoreFilesOnMyServer{
     {"DB Store Files on my Server", T::Boolean, "False", P::None, "", "", S::Nothing}};
@@ -337,15 +338,16 @@ const BoolKey messageDontShowWebWizard{
     {"Message Don't Show Web Wizard", T::Boolean, "False", P::None, "", "", S::Nothing}};
 const IntKey splitterCssPosition{{"Splitter CSS position", T::Integer, "195", P::None, "", "", S::Nothing}};
 const BoolKey cssUseColorPicker{{"CSS Use Color Picker", T::Boolean, "True", P::None, "", "", S::Nothing}};
-const Setting cssStylesWindow{"CSS Styles Window", T::Bounds, "", P::None, "", "", S::Nothing};
-const Setting templateEditWindow{"wTemplateEdit Window", T::Bounds, "", P::None, "", "", S::Nothing};
-const Setting importTeamsWindow{"Import Teams Window", T::Bounds, "", P::None, "", "", S::Nothing};
-const Setting htmlViewerWindow{"HTML Viewer Window", T::Bounds, "", P::None, "", "", S::Nothing};
+const BoundsKey cssStylesWindow{{"CSS Styles Window", T::Bounds, "", P::None, "", "", S::Nothing}};
+const BoundsKey templateEditWindow{{"wTemplateEdit Window", T::Bounds, "", P::None, "", "", S::Nothing}};
+const BoundsKey importTeamsWindow{{"Import Teams Window", T::Bounds, "", P::None, "", "", S::Nothing}};
+const BoundsKey htmlViewerWindow{{"HTML Viewer Window", T::Bounds, "", P::None, "", "", S::Nothing}};
 const TextKey ziviRazNameFormat{{"ZiviRaz Name Format", T::String, "", P::None, "", "", S::Nothing}};
-const Setting importWebEntryFolder{"Import Web Entry Folder", T::Folder, "", P::None, "", "", S::Nothing};
-const Setting saveReportAsFolder{"Save Report As Folder", T::Folder, "", P::None, "", "", S::Nothing};
+const FolderKey importWebEntryFolder{{"Import Web Entry Folder", T::Folder, "", P::None, "", "", S::Nothing}};
+const FolderKey saveReportAsFolder{{"Save Report As Folder", T::Folder, "", P::None, "", "", S::Nothing}};
 const WholesKey reportsCompareIndexArray{
     {"Reports Compare Index Array", T::IntegerArray, "", P::None, "", "", S::Nothing}};
+const TextKey printerSettingsKey{{"Printer Settings", T::String, "", P::None, "", "", S::Nothing}};
 // The numbered families
 const FamilyKey<QString> entryFieldNames{
     {"Entry Field Name ", "", 0, kEntryFields - 1, T::String, "", S::Reports}};
@@ -545,6 +547,7 @@ const QList<Setting> &all() {
         list << importWebEntryFolder;
         list << saveReportAsFolder;
         list << reportsCompareIndexArray;
+        list << printerSettingsKey;
         return list;
     }();
     return settings;
@@ -656,6 +659,30 @@ template struct Key<QString>;
 template struct Key<QList<double>>;
 template struct Key<QList<qint32>>;
 template struct Key<RgbColor>;
+
+QString FolderKey::get(const FileClass &store) const {
+    return store.GetFolderItem(name(), TallyhouseGlobals::DefaultFileDirectory(), false);
+}
+
+QString FolderKey::stored(const FileClass &store) const {
+    return store.GetFolderItem(name(), QString(), true);
+}
+
+void FolderKey::set(FileClass &store, const QString &path) const {
+    store.SetFolderItem(name(), path);
+}
+
+bool BoundsKey::present(const FileClass &store) const {
+    return store.HasKey(name());
+}
+
+bool BoundsKey::get(const FileClass &store, QRect &bounds, const QRect &available) const {
+    return store.GetWindow(name(), bounds, available);
+}
+
+void BoundsKey::set(FileClass &store, const std::optional<QRect> &bounds) const {
+    store.SetWindow(name(), bounds);
+}
 
 QString TextReading::get(const FileClass &store) const {
     return key.get(store, QString::fromUtf8(whenAbsent));
@@ -833,7 +860,7 @@ QString webReportsExtension(const QString &stored) {
 }
 
 QString printerSettings(const FileClass &store) {
-    return store.GetString(kPrinterSettings, QString());
+    return printerSettingsKey.get(store);
 }
 
 QString webReportsExtension(const FileClass &store) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <optional>
 
 #include "core/store/RgbColor.h"
 
@@ -90,6 +92,28 @@ using TextKey = Key<QString>;
 using NumbersKey = Key<QList<double>>;
 using WholesKey = Key<QList<qint32>>;
 using ColorKey = Key<RgbColor>;
+
+// A folder, kept as its absolute path; absent for none.
+struct FolderKey : Setting {
+    // The stored folder when its path resolves (absolute, in a folder that
+    // exists), else the default file folder.
+    QString get(const FileClass &store) const;
+    // The stored folder when its path resolves, else none (empty).
+    QString stored(const FileClass &store) const;
+    // An empty path removes the key.
+    void set(FileClass &store, const QString &path) const;
+};
+
+// A window's bounds, kept as left, top, width and height; absent until the
+// window stores them.
+struct BoundsKey : Setting {
+    bool present(const FileClass &store) const;
+    // Applies the stored bounds to bounds when they lie on the screen area
+    // available; whether they were applied.
+    bool get(const FileClass &store, QRect &bounds, const QRect &available) const;
+    // No bounds removes the key.
+    void set(FileClass &store, const std::optional<QRect> &bounds) const;
+};
 
 // A numbered family of keys: prefix + index in decimal + suffix ("Entry Field
 // Name 3", "Editfield Report (12)"), index first to last (last < 0: no upper
@@ -228,16 +252,16 @@ extern const BoolKey showMainsInListbox;
 extern const BoolKey showZiviRazsInListbox;
 extern const IntKey listboxSortIndex;
 extern const IntKey pagePanelValue;
-extern const Setting bracketWindow; // window bounds
+extern const BoundsKey bracketWindow;
 extern const BoolKey promptUserBaseline;
 extern const BoolKey promptForBaselines;
 extern const TextKey movementBaseline;
 extern const TextKey reportUpImageUrl;
 extern const TextKey reportDownImageUrl;
 extern const IntKey baselinesWindowPanelIndex;
-extern const Setting baselinesWindow; // window bounds
+extern const BoundsKey baselinesWindow;
 extern const WholesKey reportsCompareIdArray;
-extern const Setting webSiteFolder; // a folder
+extern const FolderKey webSiteFolder;
 extern const IntKey splitterDatabasePosition;
 extern const IntKey splitterBracketPosition; // default: the splitter's place now
 extern const IntKey ssReportsHorz;           // -1: the splitter stays where it is
@@ -331,7 +355,7 @@ extern const TextKey emailDelimiterCharacter;
 // The tips window
 extern const IntKey tipsSelection;
 extern const BoolKey showTipsAtStartup;
-extern const Setting tipsWindow; // window bounds
+extern const BoundsKey tipsWindow;
 // The online database account (the pool manager's password is not kept)
 extern const TextKey dbServerPath;
 extern const BoolKey dbStoreFilesOnMyServer;
@@ -341,16 +365,22 @@ extern const IntKey dbLastRowImported;
 extern const BoolKey messageDontShowWebWizard;
 extern const IntKey splitterCssPosition;
 extern const BoolKey cssUseColorPicker;
-extern const Setting cssStylesWindow;      // window bounds
-extern const Setting templateEditWindow;   // window bounds
-extern const Setting importTeamsWindow;    // window bounds
-extern const Setting htmlViewerWindow;     // window bounds
-extern const TextKey ziviRazNameFormat;    // default: the quick picks sheet's format now
-extern const Setting importWebEntryFolder; // a folder
-extern const Setting saveReportAsFolder;   // a folder
+extern const BoundsKey cssStylesWindow;
+extern const BoundsKey templateEditWindow;
+extern const BoundsKey importTeamsWindow;
+extern const BoundsKey htmlViewerWindow;
+extern const TextKey ziviRazNameFormat; // default: the quick picks sheet's format now
+extern const FolderKey importWebEntryFolder;
+extern const FolderKey saveReportAsFolder;
 // The entries chosen for the comparison report, as indexes into the entry list.
 extern const WholesKey reportsCompareIndexArray;
+// The page setup of report printing as last accepted (PageSetupText); empty
+// for the platform's defaults.
+extern const TextKey printerSettingsKey;
 
+// Every row of the table, in the order of the table. A row missing here would
+// make nothing stale and get no default: the table's test compares this list
+// and families() with the rows written in PoolSettings.cpp.
 const QList<Setting> &all();
 // Every numbered family.
 const QList<const Family *> &families();
@@ -395,9 +425,7 @@ QString webReportsExtension(const QString &stored);
 // every page name and every link follows a change at once.
 QString webReportsExtension(const FileClass &store);
 
-// "Printer Settings": the page setup of report printing as last accepted,
-// kept with the pool; empty for the platform's defaults.
-inline const QString kPrinterSettings = QStringLiteral("Printer Settings");
+// The page setup of report printing kept with the pool (printerSettingsKey).
 QString printerSettings(const FileClass &store);
 
 } // namespace PoolSettings

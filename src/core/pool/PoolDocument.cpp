@@ -379,7 +379,7 @@ PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const Windo
         ReportRecords::Set_Report_Array(store_, QStringLiteral("Reports"), reports_);
     PoolSettings::applicationVersion.set(store_, applicationVersion());
     if (window.bounds)
-        store_.SetWindow(PoolSettings::bracketWindow.name(), window.bounds);
+        PoolSettings::bracketWindow.set(store_, window.bounds);
     PoolSettings::pagePanelValue.set(store_, window.page == 1 ? 0 : window.page);
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -434,7 +434,15 @@ void PoolDocument::changed(Stale stale) {
     SetSaved(false);
 }
 
-void PoolDocument::changeSettings(const std::function<void(FileClass &)> &edit) {
+namespace {
+// What a settings edit changed: whether it changed any stored value, and what
+// that makes stale.
+struct SettingsEdit {
+    bool changed = false;
+    PoolSettings::Stale stale = PoolSettings::Stale::Nothing;
+};
+
+SettingsEdit recordSettingsEdit(FileClass &store, const std::function<void(FileClass &)> &edit) {
     // Only the keys the edit wrote or deleted are compared with what they held.
     // The store keeps one journal at a time: an edit writes the store it is
     // given and starts no other change of the document.
@@ -443,17 +451,31 @@ void PoolDocument::changeSettings(const std::function<void(FileClass &)> &edit) 
         struct Recording {
             FileClass &store;
             ~Recording() { store.stopRecording(); }
-        } recording{store_};
-        store_.record(&journal);
-        edit(store_);
+        } recording{store};
+        store.record(&journal);
+        edit(store);
     }
     // What the change makes stale follows from the keys it changed; a store
     // replaced as a whole may have changed anything.
-    Stale stale = journal.replaced ? Stale::Scores : Stale::Nothing;
-    for (auto it = journal.before.cbegin(); it != journal.before.cend() && stale != Stale::Scores; ++it)
-        if (store_.storedValue(it.key()) != it.value())
-            stale = std::max(stale, PoolSettings::staleness(it.key()));
-    changed(stale);
+    SettingsEdit result;
+    if (journal.replaced)
+        result = {true, PoolSettings::Stale::Scores};
+    for (auto it = journal.before.cbegin();
+         it != journal.before.cend() && result.stale != PoolSettings::Stale::Scores; ++it)
+        if (store.storedValue(it.key()) != it.value())
+            result = {true, std::max(result.stale, PoolSettings::staleness(it.key()))};
+    return result;
+}
+} // namespace
+
+void PoolDocument::changeSettings(const std::function<void(FileClass &)> &edit) {
+    changed(recordSettingsEdit(store_, edit).stale);
+}
+
+void PoolDocument::updateSettings(const std::function<void(FileClass &)> &edit) {
+    const SettingsEdit result = recordSettingsEdit(store_, edit);
+    if (result.changed)
+        changed(result.stale);
 }
 
 void PoolDocument::rememberSettings(const std::function<void(FileClass &)> &edit) {
@@ -984,24 +1006,6 @@ void PoolDocument::ReAssignIDs() {
     TallyhouseGlobals::ReAssignIDs(entries_, store_);
 }
 
-// ---------------------------------------------------------------- page settings
-
-void PoolDocument::setSetting(const QString &key, const QString &value) {
-    if (store_.HasKey(key) && store_.GetString(key, QString()) == value)
-        return;
-    touched();
-    store_.SetString(key, value);
-    SetSaved(false);
-}
-
-void PoolDocument::removeSetting(const QString &key) {
-    if (!store_.HasKey(key))
-        return;
-    touched();
-    store_.DeletePref(key);
-    SetSaved(false);
-}
-
 // ---------------------------------------------------------------- report set, report texts and templates
 
 void PoolDocument::setReports(const QList<ReportClass> &reports) {
@@ -1022,7 +1026,8 @@ void PoolDocument::setCustomReportText(qint32 reportIndex, const QString &text) 
 }
 
 void PoolDocument::deleteCustomReportText(qint32 reportIndex) {
-    removeSetting(PoolSettings::editfieldReport.name(reportIndex));
+    updateSettings(
+        [reportIndex](FileClass &s) { s.DeletePref(PoolSettings::editfieldReport.name(reportIndex)); });
 }
 
 void PoolDocument::setTemplateText(const QString &templateName, const QString &text) {

@@ -166,6 +166,11 @@ public:
     // stale what the settings table says of each key the edit changed (the
     // most of them; a key the table does not hold makes nothing stale).
     void changeSettings(const std::function<void(FileClass &)> &edit);
+    // As changeSettings, for values a window writes back whether or not the
+    // user changed them (an account's fields, a folder chosen again): the
+    // pool is marked modified, and made stale as the table says, only when
+    // the edit changed what the store holds.
+    void updateSettings(const std::function<void(FileClass &)> &edit);
     // Writes values that are kept with the pool's next save but are no change
     // of the pool (how it is shown, the choices of a dialog, a setting
     // repaired on reading): marks nothing.
@@ -315,13 +320,6 @@ public:
     static QString applicationVersion();
     static qint32 getNextID(FileClass &store);
     static QString defaultPreferencesText();
-
-    // ---- settings of the pages (FTP account, automatic updates) ----
-    // Stores the text of a setting (as FileClass::SetString); the pool is
-    // marked modified when the stored text changed. removeSetting forgets a
-    // key, marking the pool modified when it was there.
-    void setSetting(const QString &key, const QString &value);
-    void removeSetting(const QString &key);
 
     // ---- report set, report texts and templates ----
     // The report set after a change the user made (a report added, copied,

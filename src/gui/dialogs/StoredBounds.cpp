@@ -4,23 +4,24 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 
 namespace StoredBounds {
 
-bool restore(const FileClass &store, const QString &key, QWidget *window) {
+bool restore(const FileClass &store, const PoolSettings::BoundsKey &key, QWidget *window) {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen || !store.HasKey(key))
+    if (!screen || !key.present(store))
         return false;
     QRect bounds = window->geometry();
-    if (!store.GetWindow(key, bounds, screen->availableGeometry()))
+    if (!key.get(store, bounds, screen->availableGeometry()))
         return false;
     window->setGeometry(QRect(bounds.topLeft(), bounds.size().expandedTo(window->minimumSize())));
     return true;
 }
 
-void store(FileClass &store, const QString &key, const QWidget *window) {
-    store.SetWindow(key, window->geometry());
+void store(FileClass &store, const PoolSettings::BoundsKey &key, const QWidget *window) {
+    key.set(store, window->geometry());
 }
 
 } // namespace StoredBounds

@@ -57,7 +57,7 @@ wMessage::wMessage(PoolDocument &document, QWidget *parent)
 
     dontShow_->setChecked(!TeamsNotice::shownForPool(doc_.store()));
     connect(dontShow_, &QCheckBox::toggled, this, [this](bool on) {
-        doc_.setSetting(PoolSettings::messageDontShowWebWizard.name(), Globals::boolStr(on));
+        doc_.updateSettings([on](FileClass &s) { PoolSettings::messageDontShowWebWizard.set(s, on); });
     });
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }

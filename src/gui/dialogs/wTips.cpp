@@ -85,7 +85,7 @@ wTips::wTips(PoolDocument &document, const QString &data, QWidget *parent)
     const FileClass &store = doc_.store();
     tip_number = TipsText::firstTip(PoolSettings::tipsSelection.get(store), numberOfTips());
     showTip(tip_number);
-    StoredBounds::restore(store, PoolSettings::tipsWindow.name(), this);
+    StoredBounds::restore(store, PoolSettings::tipsWindow, this);
     CheckBox1_->setChecked(PoolSettings::showTipsAtStartup.get(store));
 
     connect(bNext_, &QPushButton::clicked, this,
@@ -143,6 +143,6 @@ void wTips::finish() {
     // Kept with the pool's next save; no change of the pool itself.
     doc_.rememberSettings([this, next](FileClass &store) {
         PoolSettings::tipsSelection.set(store, next);
-        StoredBounds::store(store, PoolSettings::tipsWindow.name(), this);
+        StoredBounds::store(store, PoolSettings::tipsWindow, this);
     });
 }

@@ -133,11 +133,10 @@ void wViewer::hideEvent(QHideEvent *event) {
 }
 
 void wViewer::run(wViewer &viewer, PoolDocument &document) {
-    StoredBounds::restore(document.store(), PoolSettings::htmlViewerWindow.name(), &viewer);
+    StoredBounds::restore(document.store(), PoolSettings::htmlViewerWindow, &viewer);
     viewer.ShowModal();
-    document.rememberSettings([&viewer](FileClass &store) {
-        StoredBounds::store(store, PoolSettings::htmlViewerWindow.name(), &viewer);
-    });
+    document.rememberSettings(
+        [&viewer](FileClass &store) { StoredBounds::store(store, PoolSettings::htmlViewerWindow, &viewer); });
     viewer.closeMe_ = true;
     viewer.close();
 }

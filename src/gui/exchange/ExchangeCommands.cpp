@@ -367,7 +367,8 @@ void ExchangeCommands::readMail(
                 show(WebEntryMail::kFailedMessage, state->outcome.problem);
                 return;
             }
-            pool_.setSetting(PoolSettings::importWebEntryFolder.name(), QFileInfo(folder).absoluteFilePath());
+            pool_.updateSettings(
+                [&folder](FileClass &s) { PoolSettings::importWebEntryFolder.set(s, folder); });
             const QString skipped = WebEntryMail::skippedNote(state->outcome);
             if (!fileName.isEmpty() && state->outcome.validTexts == 0) {
                 show(WebEntryMail::notValidMessage(fileName), skipped);
@@ -386,8 +387,7 @@ void ExchangeCommands::readMail(
 }
 
 QString ExchangeCommands::mailFolder() const {
-    return pool_.store().GetFolderItem(PoolSettings::importWebEntryFolder.name(),
-                                       TallyhouseGlobals::DefaultFileDirectory(), false);
+    return PoolSettings::importWebEntryFolder.get(pool_.store());
 }
 
 void ExchangeCommands::importEmailFolder() {

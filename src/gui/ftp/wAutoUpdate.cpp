@@ -138,8 +138,7 @@ void wAutoUpdate::rbType_Action(int type) {
     storeType(type);
     if (type != 1)
         return;
-    const QString folder = doc_.store().GetFolderItem(PoolSettings::webSiteFolder.name(),
-                                                      TallyhouseGlobals::DefaultFileDirectory(), false);
+    const QString folder = PoolSettings::webSiteFolder.get(doc_.store());
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return;
     FileDialogs::Request request;
@@ -153,14 +152,15 @@ void wAutoUpdate::rbType_Action(int type) {
         storeType(0);
         return;
     }
-    doc_.setSetting(PoolSettings::webSiteFolder.name(), QFileInfo(chosen).absoluteFilePath());
+    doc_.updateSettings([&chosen](FileClass &s) { PoolSettings::webSiteFolder.set(s, chosen); });
 }
 
 void wAutoUpdate::bStartScript_Action() {
     if (!PoolSettings::dontAskForFtpWarning.get(doc_.store())) {
         bool dontShow = false;
         const bool yes = hooks().askWarning(this, dontShow);
-        doc_.setSetting(PoolSettings::dontAskForFtpWarning.name(), Globals::boolStr(dontShow));
+        doc_.updateSettings(
+            [dontShow](FileClass &s) { PoolSettings::dontAskForFtpWarning.set(s, dontShow); });
         if (!yes)
             return;
     }
@@ -168,8 +168,10 @@ void wAutoUpdate::bStartScript_Action() {
 }
 
 void wAutoUpdate::done(int result) {
-    doc_.setSetting(PoolSettings::ftpStartAutoScript.name(), cbStart->currentText());
-    doc_.setSetting(PoolSettings::ftpIntervalScript.name(), cbPeriod->currentText());
-    doc_.setSetting(PoolSettings::ftpStopAutoScript.name(), cbStop->currentText());
+    doc_.updateSettings([this](FileClass &s) {
+        PoolSettings::ftpStartAutoScript.set(s, cbStart->currentText());
+        PoolSettings::ftpIntervalScript.set(s, cbPeriod->currentText());
+        PoolSettings::ftpStopAutoScript.set(s, cbStop->currentText());
+    });
     QDialog::done(result);
 }

@@ -223,11 +223,11 @@ void ccEmailManager::ConnectHandlers() {
     connect(messageFld_, &QPlainTextEdit::textChanged, this,
             [this] { store(PoolSettings::manageEmailBody, messageFld_->toPlainText(), false); });
     connect(cbAppend_, &QCheckBox::toggled, this,
-            [this](bool on) { store(PoolSettings::manageAppend, Globals::boolStr(on), false); });
+            [this](bool on) { store(PoolSettings::manageAppend, on, false); });
     connect(cbSend_bcc_, &QCheckBox::toggled, this,
-            [this](bool on) { store(PoolSettings::manageBcc, Globals::boolStr(on), false); });
+            [this](bool on) { store(PoolSettings::manageBcc, on, false); });
     connect(cbHTML_, &QCheckBox::toggled, this,
-            [this](bool on) { store(PoolSettings::manageUseHtml, Globals::boolStr(on), false); });
+            [this](bool on) { store(PoolSettings::manageUseHtml, on, false); });
     connect(ef_top_, &QLineEdit::textChanged, this,
             [this](const QString &text) { store(PoolSettings::manageEmailStandingsTop, text, false); });
     connect(efEmailDelimiter_, &QLineEdit::textChanged, this,
@@ -313,13 +313,14 @@ bool ccEmailManager::eventFilter(QObject *watched, QEvent *event) {
 
 // ---------------------------------------------------------------- the pool
 
-void ccEmailManager::store(const PoolSettings::Setting &setting, const QString &value, bool modifies) {
+template <typename T>
+void ccEmailManager::store(const PoolSettings::Key<T> &setting, const T &value, bool modifies) {
     if (!pool_)
         return;
     if (modifies)
-        pool_->setSetting(setting.name(), value);
+        pool_->updateSettings([&](FileClass &settings) { setting.set(settings, value); });
     else
-        pool_->rememberSettings([&](FileClass &settings) { settings.SetString(setting.name(), value); });
+        pool_->rememberSettings([&](FileClass &settings) { setting.set(settings, value); });
 }
 
 void ccEmailManager::markModified() {
@@ -350,12 +351,12 @@ void ccEmailManager::DisplayChanged() {
     if (!pool_)
         return;
     // Which entrants the list shows is remembered: showing them changes nothing.
-    store(PoolSettings::manageDisplay, Globals::Str(qint32(pmDisplay_->currentIndex())), false);
+    store(PoolSettings::manageDisplay, qint32(pmDisplay_->currentIndex()), false);
     model_->setRows(EntrantRows::build(pool_->entries(), pmDisplay_->currentIndex()));
 }
 
 void ccEmailManager::SaveReportPrefs() {
-    store(PoolSettings::splitterEmailPosition, Globals::Str(qint32(splitterPos_)), false);
+    store(PoolSettings::splitterEmailPosition, qint32(splitterPos_), false);
 }
 
 // ---------------------------------------------------------------- entrants and recipients
@@ -448,7 +449,7 @@ void ccEmailManager::mailToFld_TextChange() {
 
 void ccEmailManager::cbShowEmailAddresses_Action(bool checked) {
     applyColumnWidths();
-    store(PoolSettings::showEmailAddresses, Globals::boolStr(checked), true);
+    store(PoolSettings::showEmailAddresses, checked, true);
 }
 
 void ccEmailManager::cbUse_Email_App_Action(bool checked) {
@@ -468,14 +469,14 @@ void ccEmailManager::cbUse_Email_App_Action(bool checked) {
         stEmailDelimiter_->hide();
         efEmailDelimiter_->setText(QStringLiteral(","));
     }
-    store(PoolSettings::manageUseEmailApp, Globals::boolStr(checked), false);
+    store(PoolSettings::manageUseEmailApp, checked, false);
 }
 
 void ccEmailManager::pmAttach_Change(int index) {
     const bool standings = index == EmailSend::AttachStandings;
     st_top_->setVisible(standings);
     ef_top_->setVisible(standings);
-    store(PoolSettings::emailAttachmentState, Globals::Str(qint32(index)), false);
+    store(PoolSettings::emailAttachmentState, qint32(index), false);
     markModified();
 }
 

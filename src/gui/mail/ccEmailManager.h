@@ -125,7 +125,7 @@ private:
     void layoutPanel();
     void attachSplitterControls();
     void applyColumnWidths();
-    void store(const PoolSettings::Setting &setting, const QString &value, bool modifies);
+    template <typename T> void store(const PoolSettings::Key<T> &setting, const T &value, bool modifies);
     // Marks the pool modified: the page's commands count as a change of the
     // pool even when what they store is no change.
     void markModified();

@@ -495,10 +495,10 @@ void wMainWin::SuperWindowOnOpen() {
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         QRect bounds = geometry();
-        if (!doc_->store().HasKey(PoolSettings::bracketWindow.name()))
+        if (!PoolSettings::bracketWindow.present(doc_->store()))
             // The entry list opens wider than the bracket page's design: so does the window.
             bounds.setWidth(bounds.width() + qMax(0, ccBracket_->splitterPosition() - 140));
-        doc_->store().GetWindow(PoolSettings::bracketWindow.name(), bounds, area);
+        PoolSettings::bracketWindow.get(doc_->store(), bounds, area);
         bounds = placeOnScreen(bounds, area, minimumHeight());
         setGeometry(bounds);
     }
@@ -908,7 +908,7 @@ void wMainWin::resizeEvent(QResizeEvent *event) {
         // The window's bounds are kept with the pool, but are no change of it.
         const QRect bounds = geometry();
         doc_->rememberSettings(
-            [bounds](FileClass &store) { store.SetWindow(PoolSettings::bracketWindow.name(), bounds); });
+            [bounds](FileClass &store) { PoolSettings::bracketWindow.set(store, bounds); });
     }
 }
 

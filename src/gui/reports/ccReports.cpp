@@ -728,10 +728,8 @@ void ccReports::reportsRefreshed() {
 void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFolder) {
     bringReportsUpToDate();
     QString folder = chosenFolder;
-    const QString key = PoolSettings::webSiteFolder.name();
     if (folder.isEmpty()) {
-        const QString start =
-            doc_->store().GetFolderItem(key, TallyhouseGlobals::DefaultFileDirectory(), false);
+        const QString start = PoolSettings::webSiteFolder.get(doc_->store());
         FileDialogs::Request request;
         request.kind = FileDialogs::Request::Kind::Folder;
         request.parent = window_;
@@ -744,7 +742,7 @@ void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFold
             return;
         if (QFileInfo(folder).absoluteFilePath().compare(QFileInfo(start).absoluteFilePath(),
                                                          Qt::CaseInsensitive) != 0)
-            doc_->changeSettings([&](FileClass &store) { store.SetFolderItem(key, folder); });
+            doc_->changeSettings([&](FileClass &store) { PoolSettings::webSiteFolder.set(store, folder); });
     }
     if (!QFileInfo(folder).isDir()) {
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The web site could not be built."),
@@ -771,13 +769,12 @@ void ccReports::ReportsSaveAsAction() {
     if (r < 0 || r >= doc_->reports().size() || isLink(doc_->reports().at(r).name))
         return;
     bringReportsUpToDate();
-    const QString folderKey = PoolSettings::saveReportAsFolder.name();
     FileDialogs::Request request;
     request.kind = FileDialogs::Request::Kind::Save;
     request.parent = window_;
     request.title = QStringLiteral("Save File As...");
     request.prompt = QStringLiteral("Name your file and choose a location.");
-    request.folder = doc_->store().GetFolderItem(folderKey, TallyhouseGlobals::DefaultFileDirectory(), false);
+    request.folder = PoolSettings::saveReportAsFolder.get(doc_->store());
     request.suggestedName = TallyhouseGlobals::GetValidWebName(doc_->reports().at(r).name) + rc_->HTML_EXT();
     request.nameFilters = r == ReportManager::kResultsBracketReport
                               ? ReportSaveAs::GetLastFilter(QStringLiteral("htm")).mid(0, 1)
@@ -819,7 +816,7 @@ void ccReports::ReportsSaveAsAction() {
         if (format != QLatin1String("xml"))
             PoolSettings::lastFilter.set(store, ending);
         if (format != QLatin1String("xml"))
-            store.SetFolderItem(folderKey, plan.folder);
+            PoolSettings::saveReportAsFolder.set(store, plan.folder);
     });
     QString error;
     if (!ReportSaveAs::write(plan, &error)) {
@@ -1087,7 +1084,8 @@ void ccReports::ReportsPrintSelected() {
     if (!PrintModule::hooks().pageSetupDialog(printer, window_))
         return;
     // Kept at once, even when the print dialog is cancelled.
-    doc_->setSetting(PoolSettings::kPrinterSettings, PageSetupText::write(printer));
+    doc_->updateSettings(
+        [&printer](FileClass &s) { PoolSettings::printerSettingsKey.set(s, PageSetupText::write(printer)); });
     if (!PrintModule::hooks().reportPrintDialog(printer, window_))
         return;
     const FileClass &fc = doc_->store();
@@ -1175,8 +1173,7 @@ void ccReports::AddMenuHandlers() {
     });
     add("WebReportsReBuildWebsite", [this] {
         CreateAllWebReports(PoolSettings::showCreatedFilesInFinder.get(doc_->store()),
-                            doc_->store().GetFolderItem(PoolSettings::webSiteFolder.name(),
-                                                        TallyhouseGlobals::DefaultFileDirectory(), false));
+                            PoolSettings::webSiteFolder.get(doc_->store()));
     });
     add("WebReportsSaveAs", [this] { ReportsSaveAsAction(); });
     add("FileSaveEntries", [this] { SaveSelectedEntries(); });
@@ -1195,7 +1192,7 @@ void ccReports::Event_EnableMenuItems() {
     WebReportsCreateAll()->setEnabled(createAll);
     WebReportsReBuildWebsite()->setEnabled(
         createAll && MenuCommands::hasHandler(window_, QStringLiteral("WebReportsReBuildWebsite")) &&
-        !doc_->store().GetFolderItem(PoolSettings::webSiteFolder.name(), QString(), true).isEmpty());
+        !PoolSettings::webSiteFolder.stored(doc_->store()).isEmpty());
     const qint32 r = selectedReportIndex();
     const bool selected = shown && r >= 0 && r < doc_->reports().size();
     const bool link = selected && isLink(doc_->reports().at(r).name);

@@ -119,7 +119,7 @@ wBaselines::wBaselines(PoolDocument &document, Prompter &prompter, QWidget *pare
     layout->addLayout(CreateButtonRow());
 
     LoadSettings();
-    StoredBounds::restore(doc_.store(), PoolSettings::baselinesWindow.name(), this);
+    StoredBounds::restore(doc_.store(), PoolSettings::baselinesWindow, this);
     ConnectHandlers();
     checkAgreement();
 }
@@ -391,7 +391,7 @@ void wBaselines::done(int result) {
     const bool movement = cbMovement->isChecked();
     const bool prompt = cbPrompt->isChecked();
     doc_.changeSettings([&](FileClass &s) {
-        StoredBounds::store(s, PoolSettings::baselinesWindow.name(), this);
+        StoredBounds::store(s, PoolSettings::baselinesWindow, this);
         PoolSettings::baselinesWindowPanelIndex.set(s, tab);
         PoolSettings::showMovementOnStandings.set(s, movement);
         PoolSettings::promptForBaselines.set(s, prompt);

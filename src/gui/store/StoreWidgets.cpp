@@ -6,6 +6,9 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <functional>
+
+#include "core/model/PoolSettings.h"
 #include "core/store/FileClass.h"
 #include "core/store/Globals.h"
 
@@ -107,16 +110,29 @@ void SetPopupMenu(FileClass &store, const QString &key, const QComboBox *menu) {
     store.SetPopupMenu(key, popupMenuModel(menu));
 }
 
-bool GetWindow(const FileClass &store, const QString &key, QWidget *window) {
+namespace {
+// Applies the bounds that read gives (false: none on the area) to the window.
+bool applyBounds(QWidget *window, const std::function<bool(QRect &, const QRect &)> &read) {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!window || !screen)
         return false;
     QRect bounds = window->geometry();
-    if (!store.GetWindow(key, bounds, screen->availableGeometry()))
+    if (!read(bounds, screen->availableGeometry()))
         return false;
     window->setGeometry(bounds.left(), bounds.top(), qMax(bounds.width(), window->minimumWidth()),
                         qMax(bounds.height(), window->minimumHeight()));
     return true;
+}
+} // namespace
+
+bool GetWindow(const FileClass &store, const QString &key, QWidget *window) {
+    return applyBounds(window,
+                       [&](QRect &bounds, const QRect &area) { return store.GetWindow(key, bounds, area); });
+}
+
+bool GetWindow(const FileClass &store, const PoolSettings::BoundsKey &stored, QWidget *window) {
+    return applyBounds(window,
+                       [&](QRect &bounds, const QRect &area) { return stored.get(store, bounds, area); });
 }
 
 void SetWindow(FileClass &store, const QString &key, const QWidget *window) {

@@ -5,6 +5,9 @@
 #include "core/store/ControlModels.h"
 
 class FileClass;
+namespace PoolSettings {
+struct BoundsKey;
+}
 class QComboBox;
 class QTableWidget;
 class QWidget;
@@ -31,6 +34,7 @@ void SetPopupMenu(FileClass &store, const QString &key, const QComboBox *menu);
 
 // Applies the stored bounds when they lie on the main screen's available area.
 bool GetWindow(const FileClass &store, const QString &key, QWidget *window);
+bool GetWindow(const FileClass &store, const PoolSettings::BoundsKey &bounds, QWidget *window);
 // Stores the window's bounds; a null window removes the key.
 void SetWindow(FileClass &store, const QString &key, const QWidget *window);
 

@@ -636,9 +636,8 @@ void wCSS::done(int result) {
 
 void wCSS::ModifyStylesAction(PoolDocument &doc, QWidget *parent) {
     wCSS window(doc, parent);
-    StoreWidgets::GetWindow(doc.store(), PoolSettings::cssStylesWindow.name(), &window);
+    StoreWidgets::GetWindow(doc.store(), PoolSettings::cssStylesWindow, &window);
     window.exec();
-    doc.rememberSettings([&window](FileClass &store) {
-        store.SetWindow(PoolSettings::cssStylesWindow.name(), window.geometry());
-    });
+    doc.rememberSettings(
+        [&window](FileClass &store) { PoolSettings::cssStylesWindow.set(store, window.geometry()); });
 }

@@ -49,7 +49,7 @@ wTemplateEdit::wTemplateEdit(PoolDocument &doc, QWidget *parent)
     setTabOrder(bCancel_, bRevert_);
     setTabOrder(bRevert_, bDefault_);
 
-    StoreWidgets::GetWindow(doc.store(), PoolSettings::templateEditWindow.name(), this);
+    StoreWidgets::GetWindow(doc.store(), PoolSettings::templateEditWindow, this);
     ConnectHandlers();
 
     pmTemplate_->setCurrentIndex(0);
@@ -181,8 +181,7 @@ void wTemplateEdit::bCancel_Action() {
 
 void wTemplateEdit::closeEvent(QCloseEvent *event) {
     if (doc_)
-        doc_->rememberSettings([this](FileClass &store) {
-            store.SetWindow(PoolSettings::templateEditWindow.name(), geometry());
-        });
+        doc_->rememberSettings(
+            [this](FileClass &store) { PoolSettings::templateEditWindow.set(store, geometry()); });
     WindowMenuWindow::closeEvent(event);
 }

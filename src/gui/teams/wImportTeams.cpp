@@ -88,7 +88,7 @@ wImportTeams::wImportTeams(PoolDocument &document, std::function<bool()> httpSet
     });
     connect(request_, &ServerRequest::finished, this, &wImportTeams::replyArrived);
 
-    StoredBounds::restore(doc_.store(), PoolSettings::importTeamsWindow.name(), this);
+    StoredBounds::restore(doc_.store(), PoolSettings::importTeamsWindow, this);
 }
 
 wImportTeams::~wImportTeams() = default;
@@ -103,7 +103,7 @@ bool wImportTeams::requestRunning() const {
 
 void wImportTeams::done(int result) {
     doc_.rememberSettings(
-        [this](FileClass &s) { StoredBounds::store(s, PoolSettings::importTeamsWindow.name(), this); });
+        [this](FileClass &s) { StoredBounds::store(s, PoolSettings::importTeamsWindow, this); });
     QDialog::done(result);
 }
 

@@ -934,10 +934,9 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
 void ccWebEntryForm::GeneratePHPWebEntryFiles() {
     if (!doc_)
         return;
-    const QString start = doc_->store().GetString(PoolSettings::webSiteFolder.name(), QString());
-    const QString folder = FileDialogs::chooseFolder(
-        window(), QStringLiteral("Select a Folder to store scripts"),
-        QFileInfo(start).isDir() ? start : TallyhouseGlobals::DefaultFileDirectory());
+    const QString folder =
+        FileDialogs::chooseFolder(window(), QStringLiteral("Select a Folder to store scripts"),
+                                  PoolSettings::webSiteFolder.get(doc_->store()));
     if (folder.isEmpty())
         return;
     const WebFormFiles::SharedResult result =

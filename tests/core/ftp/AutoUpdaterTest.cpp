@@ -75,7 +75,7 @@ struct Fixture {
     }
     // The runs publish into the target folder.
     void publishToFolder() {
-        doc.setSetting(PoolSettings::autoUpdateType.name(), QStringLiteral("1"));
+        doc.updateSettings([](FileClass &s) { PoolSettings::autoUpdateType.set(s, 1); });
         doc.rememberSettings(
             [this](FileClass &fc) { fc.SetFolderItem(PoolSettings::webSiteFolder.name(), target.path()); });
     }

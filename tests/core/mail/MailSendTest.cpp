@@ -7,6 +7,7 @@
 
 #include "core/mail/EmailSend.h"
 #include "core/mail/SmtpAccount.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
 #include "support/LocalSockets.h"
 #include "support/MailPools.h"
@@ -203,9 +204,11 @@ TEST_F(MailSendTest, AServerThatIsDownOrUntrustedGetsNothingAndTheStatusSaysWhy)
 
     // A secure account whose server shows a certificate nobody vouches for:
     // no message, and the password is never sent.
-    doc.setSetting(QStringLiteral("SMTP Port"), QString::number(server->port(QStringLiteral("starttls"))));
-    doc.setSetting(QStringLiteral("SMTP Use SLL"), QStringLiteral("True"));
-    doc.setSetting(QStringLiteral("SMTP Username"), SmtpServer::kUser);
+    doc.updateSettings([this](FileClass &s) {
+        PoolSettings::smtpPort.set(s, server->port(QStringLiteral("starttls")));
+        PoolSettings::smtpUseSsl.set(s, true);
+        PoolSettings::smtpUsername.set(s, SmtpServer::kUser);
+    });
     ASSERT_TRUE(keyring.write(SmtpAccount::passwordKey(SmtpServer::kUser, QStringLiteral("127.0.0.1")),
                               SmtpServer::kPassword));
     const Smtp::Account untrusted = poolAccount();
@@ -230,9 +233,11 @@ TEST_F(MailSendTest, AServerThatIsDownOrUntrustedGetsNothingAndTheStatusSaysWhy)
 // An account whose password this session does not have: a cancelled prompt
 // leaves nothing to send with; the password typed logs in and is then kept.
 TEST_F(MailSendTest, AMissingPasswordIsAskedForAndKeptOnceTheServerTookIt) {
-    doc.setSetting(QStringLiteral("SMTP Port"), QString::number(server->port(QStringLiteral("starttls"))));
-    doc.setSetting(QStringLiteral("SMTP Use SLL"), QStringLiteral("True"));
-    doc.setSetting(QStringLiteral("SMTP Username"), SmtpServer::kUser);
+    doc.updateSettings([this](FileClass &s) {
+        PoolSettings::smtpPort.set(s, server->port(QStringLiteral("starttls")));
+        PoolSettings::smtpUseSsl.set(s, true);
+        PoolSettings::smtpUsername.set(s, SmtpServer::kUser);
+    });
     EmailSend::Draft draft;
     draft.to = QStringLiteral("ann@example.com");
     draft.subject = QStringLiteral("Hi");

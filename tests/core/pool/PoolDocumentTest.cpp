@@ -873,6 +873,58 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
     EXPECT_EQ(doc.revision(), revision);
 }
 
+// Values a window writes back whether or not they changed mark the pool
+// modified, and make stale what the table says, only when the store then
+// holds something else.
+TEST_F(PoolDocumentTest, UpdatedSettingsMarkThePoolOnlyWhenTheyChangeIt) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    using Stale = PoolSettings::Stale;
+    QTemporaryDir folder;
+    doc.rememberSettings([&folder](FileClass &s) {
+        PoolSettings::webSiteFolder.set(s, folder.path());
+        s.SetString(QStringLiteral("FTP Login Password"), QStringLiteral("old"));
+    });
+    struct Case {
+        const char *name;
+        std::function<void(FileClass &)> edit;
+        bool modifies;
+        Stale stale;
+    };
+    const Case cases[] = {
+        {"a report setting", [](FileClass &s) { PoolSettings::entryFee.set(s, QStringLiteral("$12")); }, true,
+         Stale::Reports},
+        {"a scoring setting", [](FileClass &s) { PoolSettings::payoutPlaces.set(s, 3); }, true,
+         Stale::Scores},
+        {"a setting of another window", [](FileClass &s) { PoolSettings::ftpSecure.set(s, true); }, true,
+         Stale::Nothing},
+        {"a scoring setting written unchanged",
+         [](FileClass &s) { PoolSettings::payoutPlaces.set(s, PoolSettings::payoutPlaces.get(s)); }, false,
+         Stale::Nothing},
+        {"the folder chosen again",
+         [&folder](FileClass &s) { PoolSettings::webSiteFolder.set(s, folder.path()); }, false,
+         Stale::Nothing},
+        {"a custom report's text",
+         [](FileClass &s) { PoolSettings::editfieldReport.set(s, 4, QStringLiteral("x")); }, true,
+         Stale::Nothing},
+        {"a key outside the table removed",
+         [](FileClass &s) { s.DeletePref(QStringLiteral("FTP Login Password")); }, true, Stale::Nothing},
+        {"an absent key removed", [](FileClass &s) { s.DeletePref(QStringLiteral("FTP Login Password")); },
+         false, Stale::Nothing},
+    };
+    for (const Case &c : cases) {
+        doc.CalculateAllScores();
+        doc.reportsRebuilt();
+        doc.SetSaved(true);
+        doc.updateSettings(c.edit);
+        EXPECT_EQ(doc.isSaved(), !c.modifies) << c.name;
+        EXPECT_EQ(doc.scoresStale(), c.stale == Stale::Scores) << c.name;
+        EXPECT_EQ(doc.reportsStale(), c.stale == Stale::Reports) << c.name;
+    }
+    EXPECT_EQ(PoolSettings::entryFee.get(doc.store()), QStringLiteral("$12"));
+    EXPECT_EQ(PoolSettings::payoutPlaces.get(doc.store()), 3);
+}
+
 // Every key of the settings table and a key of each numbered family keep the
 // text stored under them through a save and an open; the keys the save writes
 // itself hold what it wrote.

@@ -1,6 +1,9 @@
 // The pool settings table and its defaults, the OK checks of the preferences,
 // the payout list, the internet settings and the scoring values, without a window.
+#include <QDir>
+#include <QFile>
 #include <QPair>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "core/model/PoolSettings.h"
@@ -16,6 +19,7 @@
 #include "core/store/FileClass.h"
 #include "core/webdb/MakerServer.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -40,6 +44,49 @@ TEST(PoolSettingsTable, TheShippedDefaultsHoldEveryKeyWithTheTablesValue) {
     // No key twice, and every key found again by its name in any letter case.
     for (const PoolSettings::Setting &s : PoolSettings::all())
         EXPECT_EQ(PoolSettings::find(QString::fromLatin1(s.key).toUpper()), &s) << s.key;
+}
+
+// all() and families() list every row written in the table once: a row left
+// out would make nothing stale and get no default, and nothing else would
+// notice.
+TEST(PoolSettingsTable, TheListsHoldEveryRowOfTheTable) {
+    QFile source(QDir(TestPaths::sourceDir()).filePath(QStringLiteral("src/core/model/PoolSettings.cpp")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text)) << source.fileName().toStdString();
+    const QString table = QString::fromUtf8(source.readAll());
+    // A row begins {"Key", T::…; a family {"Prefix", "Suffix", first, …
+    const auto written = [&table](const QString &pattern) {
+        QStringList found;
+        QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(table);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            found << m.captured(1) + m.captured(2);
+        }
+        found.sort();
+        return found;
+    };
+    const QStringList rows = written(QStringLiteral(R"re(\{"([^"]+)",\s*()(?:T|Type)::)re"));
+    const QStringList familyRows = written(QStringLiteral(R"re(\{"([^"]+)",\s*"([^"]*)",\s*-?\w+\s*,)re"));
+    ASSERT_GT(rows.size(), 100);
+    ASSERT_GT(familyRows.size(), 5);
+
+    QStringList listed;
+    for (const PoolSettings::Setting &s : PoolSettings::all())
+        listed << QString::fromUtf8(s.key);
+    listed.sort();
+    QStringList listedFamilies;
+    for (const PoolSettings::Family *f : PoolSettings::families())
+        listedFamilies << QString::fromUtf8(f->prefix) + QString::fromUtf8(f->suffix);
+    listedFamilies.sort();
+    // What one list holds more often than the other, by name.
+    const auto beyond = [](QStringList more, const QStringList &than) {
+        for (const QString &name : than)
+            more.removeOne(name);
+        return more.join(QStringLiteral(", ")).toStdString();
+    };
+    EXPECT_EQ(beyond(rows, listed), "") << "rows of the table that all() leaves out";
+    EXPECT_EQ(beyond(listed, rows), "") << "keys all() lists more often than the table has rows for them";
+    EXPECT_EQ(beyond(familyRows, listedFamilies), "") << "families that families() leaves out";
+    EXPECT_EQ(beyond(listedFamilies, familyRows), "") << "families listed more often than written";
 }
 
 // A setting read as its type: the table's default while the pool lacks it,

@@ -412,7 +412,9 @@ TEST(AutoUpdateWindow, StoresItsChoicesAndAsksBeforeBeginning) {
 
     // "Save to Folder" with a folder that no longer exists asks; cancelling goes back to FTP.
     QTemporaryDir parent;
-    doc.setSetting(PoolSettings::webSiteFolder.name(), parent.filePath(QStringLiteral("deleted")));
+    doc.updateSettings([&parent](FileClass &s) {
+        PoolSettings::webSiteFolder.set(s, parent.filePath(QStringLiteral("deleted")));
+    });
     QStringList folderDialogs;
     const FileDialogs::ScopedAnswerer dialogs([&folderDialogs](const FileDialogs::Request &request) {
         if (request.kind == FileDialogs::Request::Kind::Folder)
