@@ -9,6 +9,7 @@
 #include "core/bracket/BracketExport.h"
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/model/PoolRecords.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/EntryImports.h"
 #include "core/pool/PoolFileImport.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -190,6 +191,7 @@ TEST_F(PoolFileImportTest, FilesThatAreNotPoolsChangeNothing) {
     // This program's pool as plain text, cut where its entries begin: without
     // the check line only the missing entry list tells it from a pool of none.
     FileClass whole = other->store();
+    PoolSettings::applicationName.set(whole, QStringLiteral("Tallyhouse 2014")); // as a save writes it
     PoolRecords::Set_TH_Array_Entry(whole, QStringLiteral("Pool Entries"), other->entries());
     const QString text = whole.WriteDataString();
     const qsizetype entriesAt = text.indexOf(QStringLiteral("\rPool Entries"));
