@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -544,7 +545,10 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
         return failedWith(error);
     Staged staged{QByteArray(), path, QFile::encodeName(finalPath), folder};
     const std::lock_guard<std::mutex> lock(mutex_);
-    staged_.reserve(staged_.size() + 1);
+    // Room first, so that nothing can throw once the temporary is kept; grown
+    // by doubling, as a site stages thousands of pages.
+    if (staged_.size() == staged_.capacity())
+        staged_.reserve(std::max<size_t>(64, staged_.capacity() * 2));
     staged.temporary = temporary.keep();
     staged_.push_back(std::move(staged));
     return Result{};
