@@ -37,11 +37,12 @@ QStringList parse(const QByteArray &data) {
         pos += 4;
         if (refLength <= 0 || refLength > kMaxReferenceBytes || size - pos < refLength)
             break;
-        const QString path = QString::fromUtf8(data.constData() + pos, refLength);
+        const QString path = QDir::cleanPath(QString::fromUtf8(data.constData() + pos, refLength));
         pos += refLength;
-        if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+        // A file on the disk: Qt also calls its resource paths (":...") absolute.
+        if (!path.startsWith(u'/') || path.contains(QChar(0)))
             break;
-        newestFirst.prepend(QDir::cleanPath(path));
+        newestFirst.prepend(path);
         BackgroundTask::yield();
     }
     while (newestFirst.size() > kMaxItems)

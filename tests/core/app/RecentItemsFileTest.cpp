@@ -47,6 +47,8 @@ TEST(RecentItemsFile, DamagedDataKeepsTheEntriesBeforeTheDamage) {
         {"zero reference length", entry("c.thl", "")},
         {"name length past the end", QByteArray(1, char(200)) + "abc"},
         {"reference that is not a path", entry("c.thl", "not a path")},
+        {"a resource path, not the disk's", entry("c.thl", ":/pools/c.thl")},
+        {"a resource path that cleans to a relative one", entry("c.thl", ":home/../c.thl")},
         {"one stray byte", QByteArray(1, '\x01')},
     };
     for (const Case &c : cases)
