@@ -201,7 +201,8 @@ AutoUpdater::SiteCopy AutoUpdater::copySite(const QString &from, const QString &
     // longer belong to the pool go, once every page is in place.
     const SiteManifest built = SiteManifest::read(from);
     if (built.found()) {
-        const SiteManifest::Settled settled = SiteManifest::settle(target, built, copy.failed == 0);
+        const SiteManifest::Settled settled =
+            SiteManifest::settle(target, built, copy.failed == 0, batch.moved());
         copy.removed = settled.removed;
         count(settled.problem);
     }

@@ -81,6 +81,13 @@ bool onThisMachine(const struct statfs &disk) {
     }
 }
 
+Stamp stampFrom(const struct stat &info) {
+    if (!S_ISREG(info.st_mode))
+        return Stamp{};
+    return Stamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                 quint64(info.st_ino)};
+}
+
 // Flushes a folder's entries (a file just moved into it) to the disk; the
 // system's error, or 0.
 int flushFolder(int fd) {
@@ -279,14 +286,17 @@ public:
     }
     bool open() {
         const QFileInfo info(target_);
+        return open(QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()), ::getpid());
+    }
+    // The target's folder and name as the system spells them, and this
+    // process's id.
+    bool open(const QByteArray &folder, const QByteArray &fileName, pid_t pid) {
         static std::atomic<unsigned> counter{0};
+        const QByteArray head = folder + "/." + fileName + '.' + QByteArray::number(pid) + '-';
         for (int attempt = 0; attempt < 100; ++attempt) {
-            name_ =
-                QFile::encodeName(QStringLiteral("%1/.%2.%3-%4-%5.tmp")
-                                      .arg(info.absolutePath(), info.fileName())
-                                      .arg(::getpid())
-                                      .arg(counter++)
-                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            name_ = head + QByteArray::number(counter++) + '-' +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') +
+                    ".tmp";
             // Created as any new file is (0666 less the umask).
             fd_ = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0)
@@ -304,8 +314,18 @@ public:
     void keepModeOf(const QString &path) {
         struct stat old {};
         if (::stat(QFile::encodeName(path).constData(), &old) == 0)
-            ::fchmod(fd_, old.st_mode & 07777);
+            keepMode(old.st_mode);
     }
+    void keepMode(mode_t mode) { ::fchmod(fd_, mode & 07777); }
+    Stamp stamp() const {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            return Stamp{};
+        return stampFrom(info);
+    }
+    // Starts writing the file to the disk without waiting for it, so that
+    // the flush of the whole disk later finds less to do.
+    void startWriteBack() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
     // Flushes to the disk and closes; the system's error, or 0.
     int finish() {
         int error = 0;
@@ -401,12 +421,8 @@ Result resolve(const QString &path, QString *finalPath, bool *exists) {
     return Result{};
 }
 
-// Opens the temporary file beside the final path and lets the writer fill it.
-Result fill(TemporaryFile &temporary, const QString &finalPath, bool exists, const Writer &writer) {
-    if (!temporary.open())
-        return failedWith(temporary.error());
-    if (exists)
-        temporary.keepModeOf(finalPath);
+// Lets the writer fill the open temporary file of the final path.
+Result fillOpened(TemporaryFile &temporary, const QString &finalPath, const Writer &writer) {
     QString reason;
     FileDevice file(temporary.fd());
     std::optional<LimitedDevice> limited;
@@ -426,6 +442,40 @@ Result fill(TemporaryFile &temporary, const QString &finalPath, bool exists, con
     Result result = failed(finalPath, deviceError.isEmpty() ? reason : deviceError);
     result.reason = reason.isEmpty() ? deviceError : reason;
     return result;
+}
+
+// The mode of the file at path (links followed), or 0.
+mode_t modeOf(const QString &path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+// resolve() for the many files of a batch: one look at the target in the
+// common cases (a new file, a plain file); its mode when it exists. A link
+// and a name whose folder is missing take resolve()'s way.
+Result resolveQuickly(const QString &path, QString *finalPath, bool *exists, mode_t *mode, bool *linked) {
+    if (path.isEmpty())
+        return Result{Cause::Other, QStringLiteral("no file was named")};
+    struct stat info {};
+    const bool found = ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    *linked = found && S_ISLNK(info.st_mode);
+    if ((!found && errno != ENOENT) || *linked)
+        return resolve(path, finalPath, exists);
+    if (found && !S_ISREG(info.st_mode))
+        return Result{Cause::Other, QStringLiteral("it is not a plain file")};
+    *exists = found;
+    *mode = info.st_mode;
+    *finalPath = QFileInfo(path).absoluteFilePath();
+    return Result{};
+}
+
+// Opens the temporary file beside the final path and lets the writer fill it.
+Result fill(TemporaryFile &temporary, const QString &finalPath, bool exists, const Writer &writer) {
+    if (!temporary.open())
+        return failedWith(temporary.error());
+    if (exists)
+        temporary.keepModeOf(finalPath);
+    return fillOpened(temporary, finalPath, writer);
 }
 
 Writer bytesWriter(const QByteArray &bytes) {
@@ -477,7 +527,7 @@ Result write(const QString &path, const Writer &writer) {
     return Result{};
 }
 
-Batch::Batch() = default;
+Batch::Batch() : pid_(::getpid()) {}
 
 Batch::~Batch() {
     for (const Staged &file : staged_)
@@ -519,31 +569,51 @@ size_t Batch::size() const {
 Result Batch::add(const QString &path, const QByteArray &bytes) {
     QString finalPath;
     bool exists = false;
-    if (Result resolved = resolve(path, &finalPath, &exists); !resolved.ok())
+    mode_t mode = 0;
+    bool linked = false;
+    if (Result resolved = resolveQuickly(path, &finalPath, &exists, &mode, &linked); !resolved.ok())
         return resolved;
+    if (exists && mode == 0)
+        mode = modeOf(finalPath);
+    const QByteArray fileName = QFile::encodeName(QFileInfo(finalPath).fileName());
     size_t folder = 0;
     bool flushEachFile = false;
+    QByteArray folderPath;
     std::vector<std::string> leftovers;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (const int error = openFolder(finalPath, &folder); error != 0)
             return failedWith(error);
         flushEachFile = folders_[folder].flushEachFile;
-        auto &inFolder = *leftovers_[folders_[folder].path.toStdString()];
-        const auto found = inFolder.find(QFile::encodeName(QFileInfo(finalPath).fileName()).toStdString());
-        if (found != inFolder.end()) {
-            leftovers = std::move(found->second);
-            inFolder.erase(found);
+        folderPath = folders_[folder].path;
+        auto &inFolder = *leftovers_[folderPath.toStdString()];
+        if (!inFolder.empty()) {
+            const auto found = inFolder.find(fileName.toStdString());
+            if (found != inFolder.end()) {
+                leftovers = std::move(found->second);
+                inFolder.erase(found);
+            }
         }
     }
     removeAll(leftovers);
     TemporaryFile temporary(finalPath);
-    if (Result filled = fill(temporary, finalPath, exists, bytesWriter(bytes)); !filled.ok())
+    if (!temporary.open(folderPath, fileName, pid_))
+        return failedWith(temporary.error());
+    if (exists)
+        temporary.keepMode(mode);
+    if (Result filled = fillOpened(temporary, finalPath, bytesWriter(bytes)); !filled.ok())
         return filled;
+    if (!flushEachFile)
+        temporary.startWriteBack();
+    // What the file is once moved: a move keeps its size, time and number.
+    // Disks flushed file by file (network shares) may set the time as the
+    // file reaches them, and a link is no plain file at the path: those are
+    // looked at in place.
+    const Stamp stamp = flushEachFile || linked ? Stamp{} : temporary.stamp();
     const int error = flushEachFile ? temporary.finish() : temporary.close();
     if (error != 0)
         return failedWith(error);
-    Staged staged{QByteArray(), path, QFile::encodeName(finalPath), folder};
+    Staged staged{QByteArray(), path, QFile::encodeName(finalPath), folder, stamp};
     const std::lock_guard<std::mutex> lock(mutex_);
     // Room first, so that nothing can throw once the temporary is kept; grown
     // by doubling, as a site stages thousands of pages.
@@ -579,7 +649,7 @@ QList<Batch::Failure> Batch::commit() {
                 flushError = errno;
         }
     }
-    std::vector<bool> moved(staged_.size(), false);
+    std::vector<bool> wasMoved(staged_.size(), false);
     std::vector<bool> folderChanged(folders_.size(), false);
     for (size_t i = 0; i < staged_.size(); ++i) {
         const Staged &file = staged_[i];
@@ -587,8 +657,10 @@ QList<Batch::Failure> Batch::commit() {
         if (error == 0 && ::rename(file.temporary.constData(), file.finalPath.constData()) != 0)
             error = errno;
         if (error == 0) {
-            moved[i] = true;
+            wasMoved[i] = true;
             folderChanged[file.folder] = true;
+            if (file.stamp.valid())
+                moved_.insert(file.path, file.stamp);
             continue;
         }
         failures.append(Failure{file.path, failedWith(error)});
@@ -602,7 +674,7 @@ QList<Batch::Failure> Batch::commit() {
         if (error == 0)
             continue;
         for (size_t i = 0; i < staged_.size(); ++i) {
-            if (moved[i] && staged_[i].folder == f)
+            if (wasMoved[i] && staged_[i].folder == f)
                 failures.append(Failure{staged_[i].path, Result{Cause::NotFlushed, systemText(error)}});
         }
     }
@@ -617,10 +689,9 @@ void setFolderFlushErrorForTests(int error) {
 
 Stamp stampOf(const QString &path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return Stamp{};
-    return Stamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                 quint64(info.st_ino)};
+    return stampFrom(info);
 }
 
 bool removeIfUnchanged(const QString &path, const Stamp &stamp) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +63,17 @@ Result write(const QString &path, const QByteArray &bytes);
 // one flush of the disk may not reach it, each file is flushed as it is added
 // instead. Several threads may add files at once; commit() and discard() are
 // for one thread while none adds.
+// What a plain file is now, to tell later whether it is still the file that
+// was written: its size, the time it was last changed and its number on the
+// disk (a file put in its place has another). Invalid for a missing file, a
+// link, a folder or a device.
+struct Stamp {
+    qint64 size = -1;
+    qint64 modified = -1; // nanoseconds since the epoch
+    quint64 inode = 0;
+    bool valid() const { return size >= 0; }
+    bool operator==(const Stamp &) const = default;
+};
 class Batch {
 public:
     struct Failure {
@@ -82,6 +95,11 @@ public:
     void discard(const QString &path);
     // The files added since the last commit.
     size_t size() const;
+    // The files the commits so far put in place, by the path add() was
+    // given, with their stamps as they were moved (the same as stampOf them
+    // now, unless changed since). Files added through a link, and those on a
+    // disk flushed file by file, are not here: stampOf tells.
+    const QHash<QString, Stamp> &moved() const { return moved_; }
 
 private:
     struct Staged {
@@ -89,6 +107,7 @@ private:
         QString path;
         QByteArray finalPath;
         size_t folder;
+        Stamp stamp;
     };
     struct Folder {
         QByteArray path;
@@ -97,9 +116,12 @@ private:
     };
     using Leftovers = std::unordered_map<std::string, std::vector<std::string>>;
     int openFolder(const QString &finalPath, size_t *index);
+    // The process that writes the temporary files, named in their names.
+    pid_t pid_;
     mutable std::mutex mutex_;
     std::vector<Staged> staged_;
     std::vector<Folder> folders_;
+    QHash<QString, Stamp> moved_;
     // Temporary files that ended processes left, by folder, then by their
     // target's name; each folder is looked through once.
     std::unordered_map<std::string, std::optional<Leftovers>> leftovers_;
@@ -119,17 +141,6 @@ void setFlushErrorForTests(int error);
 // write() and by Batch::commit(), fails with this system error (0: flushes).
 void setFolderFlushErrorForTests(int error);
 
-// What a plain file is now, to tell later whether it is still the file that
-// was written: its size, the time it was last changed and its number on the
-// disk (a file put in its place has another). Invalid for a missing file, a
-// link, a folder or a device.
-struct Stamp {
-    qint64 size = -1;
-    qint64 modified = -1; // nanoseconds since the epoch
-    quint64 inode = 0;
-    bool valid() const { return size >= 0; }
-    bool operator==(const Stamp &) const = default;
-};
 Stamp stampOf(const QString &path);
 // Removes the plain file at path only when it is still as stamp says (the
 // same size, changed at the same time); true when it was removed.

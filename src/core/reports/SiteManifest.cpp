@@ -93,7 +93,8 @@ SiteManifest SiteManifest::read(const QString &folder) {
     return parse(file.readAll());
 }
 
-SiteManifest::Settled SiteManifest::settle(const QString &folder, const SiteManifest &built, bool complete) {
+SiteManifest::Settled SiteManifest::settle(const QString &folder, const SiteManifest &built, bool complete,
+                                           const QHash<QString, AtomicFile::Stamp> &moved) {
     Settled settled;
     const QDir dir(folder);
     const SiteManifest before = read(folder);
@@ -105,7 +106,9 @@ SiteManifest::Settled SiteManifest::settle(const QString &folder, const SiteMani
     written.reserve(built.pages_.size());
     next.pages_.reserve(built.pages_.size());
     for (const Page &page : built.pages_) {
-        const AtomicFile::Stamp stamp = AtomicFile::stampOf(dir.filePath(page.name));
+        const QString path = dir.filePath(page.name);
+        const auto known = moved.constFind(path);
+        const AtomicFile::Stamp stamp = known != moved.cend() ? *known : AtomicFile::stampOf(path);
         if (!stamp.valid())
             continue;
         written.insert(page.name.toLower());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -59,8 +60,10 @@ public:
     // the new list (this build's pages as they are on the disk now, the
     // earlier pages kept, and the owners kept). A build that did not end
     // (complete false: cancelled, or stopped by a failure) removes nothing
-    // and keeps every earlier page on the list.
-    static Settled settle(const QString &folder, const SiteManifest &built, bool complete);
+    // and keeps every earlier page on the list. moved holds the stamps of
+    // pages known as they were put in place, by path; the others are looked at.
+    static Settled settle(const QString &folder, const SiteManifest &built, bool complete,
+                          const QHash<QString, AtomicFile::Stamp> &moved = {});
 
 private:
     QList<Page> pages_;

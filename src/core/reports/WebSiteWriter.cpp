@@ -229,7 +229,7 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
     noteFailures(result, failures, reportPaths);
     // Only a whole build tells which earlier pages no longer belong.
     const SiteManifest::Settled settled =
-        SiteManifest::settle(folder, manifest, result.ok && !result.cancelled);
+        SiteManifest::settle(folder, manifest, result.ok && !result.cancelled, batch.moved());
     result.removed = settled.removed;
     if (!settled.problem.isEmpty() && result.ok) {
         result.ok = false;

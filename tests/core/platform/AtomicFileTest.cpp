@@ -229,6 +229,40 @@ TEST(AtomicFileBatch, AFileThatFailsKeepsItsOldFileAndTheOthersAreReplaced) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"fits.htm", "full.htm"}));
 }
 
+// A batch looks at each target once: a new file, a file replaced with its
+// permissions kept, a link whose file is replaced while the link stays. The
+// stamps it keeps of the files it moved are what the files are in place.
+TEST(AtomicFileBatch, ReplacesThroughLinksKeepsPermissionsAndStampsWhatItMoved) {
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.htm"));
+    const QString old = dir.filePath(QStringLiteral("old.htm"));
+    const QString real = dir.filePath(QStringLiteral("real.htm"));
+    const QString link = dir.filePath(QStringLiteral("link.htm"));
+    const QString late = dir.filePath(QStringLiteral("late.htm"));
+    ASSERT_TRUE(AtomicFile::write(old, QByteArray("old")).ok());
+    ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(AtomicFile::write(real, QByteArray("real")).ok());
+    ASSERT_TRUE(QFile::link(real, link));
+    AtomicFile::Batch batch;
+    for (const QString &path : {fresh, old, link, late})
+        ASSERT_TRUE(batch.add(path, QByteArray("new ") + QFileInfo(path).fileName().toUtf8()).ok());
+    ASSERT_TRUE(QDir().mkpath(late));
+    ASSERT_EQ(batch.commit().size(), 1);
+    EXPECT_EQ(contents(fresh), QByteArray("new new.htm"));
+    EXPECT_EQ(contents(old), QByteArray("new old.htm"));
+    EXPECT_EQ(QFile::permissions(old),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(real), QByteArray("new link.htm"));
+    const QHash<QString, AtomicFile::Stamp> moved = batch.moved();
+    EXPECT_EQ(moved.size(), 2);
+    for (const QString &path : {fresh, old}) {
+        ASSERT_TRUE(moved.contains(path)) << qPrintable(path);
+        EXPECT_TRUE(moved.value(path).valid());
+        EXPECT_EQ(moved.value(path), AtomicFile::stampOf(path)) << qPrintable(path);
+    }
+}
+
 TEST(AtomicFileBatch, AFailedFlushMovesNothingAndReportsEveryFile) {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.htm"));
