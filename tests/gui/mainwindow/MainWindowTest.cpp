@@ -23,6 +23,7 @@
 #include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
+#include "core/session/PoolSession.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
@@ -335,8 +336,8 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     w->activateWindow();
     auto *status = w->findChild<QLabel *>(QStringLiteral("socket_status"));
     ASSERT_NE(status, nullptr);
-    // The outcome arrives as the document's signal: wait for it, not for a time-out.
-    QSignalSpy finished(&w->document(), &PoolDocument::downloadFinished);
+    // The outcome arrives as the session's signal: wait for it, not for a time-out.
+    QSignalSpy finished(&w->session(), &PoolSession::resultsDownloaded);
     const auto download = [&] {
         finished.clear();
         EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
