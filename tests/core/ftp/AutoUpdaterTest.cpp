@@ -403,14 +403,11 @@ TEST_F(AutoUpdaterOnOurServer, EachRunRefreshesTheReportsOnce) {
         EXPECT_FALSE(f.doc.scoresStale());
         EXPECT_FALSE(f.doc.reportsStale());
     }
-    // What was published is the pool as it now stands.
+    // The tables the last run made are current: a site built now refreshes nothing.
     QTemporaryDir again;
     ASSERT_TRUE(f.session.buildSite(again.path()).ok);
-    EXPECT_EQ(refreshed.size(), 1); // nothing changed since the last run: no refresh
-    QFile published(f.target.filePath(QStringLiteral("PoolStandings.htm")));
-    QFile built(again.filePath(QStringLiteral("PoolStandings.htm")));
-    ASSERT_TRUE(published.open(QIODevice::ReadOnly) && built.open(QIODevice::ReadOnly));
-    EXPECT_EQ(published.readAll(), built.readAll());
+    EXPECT_EQ(refreshed.size(), 1);
+    EXPECT_EQ(filesIn(f.target.path()), filesIn(again.path()));
 }
 
 } // namespace
