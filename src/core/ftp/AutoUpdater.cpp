@@ -97,7 +97,10 @@ void AutoUpdater::RunAutoUpdateScript() {
     running_ = true;
     ftpRun_ = false;
     awaitingResults_ = true;
-    if (!pool_.downloadResults || !pool_.downloadResults()) {
+    const ResultsArrived arrived = [this](bool stored, const QString &failure) {
+        resultsDownloaded(stored, failure);
+    };
+    if (!pool_.downloadResults || !pool_.downloadResults(arrived)) {
         awaitingResults_ = false;
         finish(false, QStringLiteral("Automatic update: the results could not be downloaded (another "
                                      "download is running); nothing was published."));

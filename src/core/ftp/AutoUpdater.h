@@ -16,8 +16,9 @@ class PoolDocument;
 class QTimer;
 
 // The automatic updates of the published web site: on a schedule (or once,
-// for a test) it downloads the official results into the pool (the pool's
-// own download, which leaves it rescored), writes the site and publishes it,
+// for a test) it downloads the official results into the pool (the pool
+// session's download, the one a manager's click starts, which leaves it
+// rescored), writes the site and publishes it,
 // by FTP (an unattended session of the FTP page) or into the web site folder.
 // A run shows no dialog: it ends with one summary. One run at a time; a run
 // that is due while another still runs is skipped.
@@ -28,11 +29,14 @@ class AutoUpdater : public QObject {
 public:
     enum class State { Idle, Scheduled, Updating };
 
+    // The outcome of the run's results download: stored, or why not (the
+    // text for the summary).
+    using ResultsArrived = std::function<void(bool stored, const QString &failure)>;
     // What a run asks of the open pool: start the results download (false
-    // when it cannot start; its outcome comes back through
-    // resultsDownloaded), and write the web site into a folder.
+    // when it cannot start; otherwise its outcome comes back, once, to the
+    // function given), and write the web site into a folder.
     struct Pool {
-        std::function<bool()> downloadResults;
+        std::function<bool(const ResultsArrived &)> downloadResults;
         SiteBuilder buildSite;
     };
 
@@ -61,9 +65,6 @@ public:
 
     // One run.
     void RunAutoUpdateScript();
-    // The outcome of the run's results download: stored, or why not (the
-    // text for the summary).
-    void resultsDownloaded(bool stored, const QString &failure);
 
     // The timers' actions.
     void timerStartScript_Action();
@@ -90,6 +91,7 @@ signals:
 
 private:
     void setState(State state);
+    void resultsDownloaded(bool stored, const QString &failure);
     void publish();
     void publishToFolder();
     void finish(bool ok, const QString &summary);

@@ -18,7 +18,6 @@
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/Http.h"
-#include "core/platform/NetworkStatus.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolConversion.h"
@@ -30,7 +29,6 @@
 #include "core/store/ThCrypt.h"
 #include "core/teams/TeamsLayout.h"
 #include "core/webdb/MakerServer.h"
-#include "core/webdb/ServerRequest.h"
 
 namespace {
 const QString kPoolEntries = QStringLiteral("Pool Entries");
@@ -870,86 +868,14 @@ QString PoolDocument::resultsRequestName() const {
     return name;
 }
 
-namespace {
-// What the status line says when this computer has no network.
-constexpr char kNoConnection[] = "Could not download. No Internet Connection";
-// The start of what it says when the server could not be reached.
-constexpr char kCouldNotDownload[] = "Could not download.";
-} // namespace
-
-bool PoolDocument::downloadRunning() const {
-    return download_ && download_->running();
+void PoolDocument::resultsDownloadStarting() {
+    SetSaved(false);
+    scoresStale_ = true;
 }
 
 void PoolDocument::setSocketStatus(const QString &status, bool busy) {
     socketStatus_ = status;
     emit socketStatusChanged(status, busy);
-}
-
-bool PoolDocument::Download_Results_Action(bool asynchronous, bool offerBaselines) {
-    SetSaved(false);
-    scoresStale_ = true;
-    if (downloadRunning())
-        return false; // one request at a time; the running one reports its outcome
-    offerBaselines_ = offerBaselines;
-
-    const Http::Request request = ServerRequest::formPost(
-        QStringLiteral("getResultsInDBforForm.php"), {{QStringLiteral("filename"), resultsRequestName()}},
-        store_, downloadTimeout_);
-    if (!NetworkStatus::isConnected(request.url)) {
-        setSocketStatus(QString::fromLatin1(kNoConnection), false);
-        return false;
-    }
-    setSocketStatus(QString(), true);
-
-    if (!asynchronous) {
-        const Http::Result reply = ServerRequest::runHere(request);
-        const bool accepted = Save_Results_From_Download(reply);
-        setSocketStatus(reply.errorCode == Http::kErrorNoConnection
-                            ? ServerRequest::unreachedText(QString::fromLatin1(kCouldNotDownload), request)
-                            : QString(),
-                        false);
-        if (accepted)
-            afterResultsStored();
-        return accepted;
-    }
-    if (!download_) {
-        download_ = new ServerRequest(this);
-        connect(download_, &ServerRequest::finished, this, &PoolDocument::replyArrived);
-    }
-    return download_->start(request);
-}
-
-void PoolDocument::replyArrived(const Http::Result &result) {
-    if (!result.ok() && result.status == 0) {
-        // No reply at all: the connection or the time-out failed.
-        const QString status =
-            result.errorCode == Http::kErrorHostNotFound ? QStringLiteral("File was not found.")
-            : result.errorCode == Http::kErrorNoConnection
-                ? ServerRequest::unreachedText(QString::fromLatin1(kCouldNotDownload), download_->request())
-                : QStringLiteral("Error code ") + QString::number(result.errorCode) +
-                      QStringLiteral(" has occurred.");
-        setSocketStatus(status, false);
-        emit downloadFinished(false, QString(), QString());
-        return;
-    }
-    QString contradiction;
-    if (Save_Results_From_Download(result, &contradiction)) {
-        setSocketStatus(QStringLiteral("Results are up-to-date"), false);
-        afterResultsStored();
-        emit downloadFinished(true, QString(), QString());
-        return;
-    }
-    setSocketStatus(QStringLiteral("Could not download results file"), false);
-    if (!contradiction.isEmpty()) {
-        emit downloadFinished(false, kContradictingResults,
-                              contradiction + QStringLiteral(" The Results were not changed."));
-        return;
-    }
-    emit downloadFinished(
-        false, QStringLiteral("Invalid File Format."),
-        QStringLiteral("Either this file is temporarily unavailable or does not exist. Try again "
-                       "in a few minutes. If this error persists, please send in a bug report."));
 }
 
 bool PoolDocument::Save_Results_From_Download(const Http::Result &reply, QString *contradiction) {
@@ -982,11 +908,6 @@ bool PoolDocument::Save_Results_From_Download(const Http::Result &reply, QString
     rescore();
     emit resultsChanged();
     return true;
-}
-
-void PoolDocument::afterResultsStored() {
-    if (offerBaselines_)
-        Check_Baselines();
 }
 
 // ---------------------------------------------------------------- fill-to-results

@@ -19,7 +19,6 @@
 #include "core/reports/ReportClass.h"
 #include "core/store/FileClass.h"
 
-class HttpClient;
 class Progress;
 class Prompter;
 class ScoringSystemClass;
@@ -29,14 +28,13 @@ struct Result;
 namespace Possibilities {
 struct Result;
 }
-class ServerRequest;
 
 // One pool while a main window holds it: the key/value store, the entries
 // (element 0 The Results), the teams, the report definitions, the dirty flags
 // and the derived state (scores, eliminated teams, teams left). It reads and
 // writes pool files, converts pools of earlier editions, sets up new pools and
-// downloads the official results. No widget is involved: the main window shows
-// what it holds and forwards commands to it.
+// stores the official results a download brings. No widget is involved: the
+// main window shows what it holds and forwards commands to it.
 //
 // It is the one door to the pool: everything reads through the const
 // accessors and changes the pool only through the methods below, each of
@@ -286,24 +284,20 @@ public:
     // ---- official results ----
     // The form field "filename" of the request.
     QString resultsRequestName() const;
-    // Starts the download off the GUI thread (asynchronous) or runs it here;
-    // false when one is running or the request cannot be made. The outcome of
-    // an asynchronous download arrives as downloadFinished. Stored results
-    // leave the pool rescored; offerBaselines: whether the baselines window
-    // may then be offered (not in a run nobody watches).
-    bool Download_Results_Action(bool asynchronous, bool offerBaselines = true);
-    bool downloadRunning() const;
-    // Seconds a request may take (15; tests shorten it).
-    void setDownloadTimeout(int seconds) { downloadTimeout_ = seconds; }
+    // A results download is starting (PoolSession's ResultsDownload): the
+    // pool counts as modified, and its scores are worked out again at the
+    // next read, whatever the download brings.
+    void resultsDownloadStarting();
     // Validates a reply and stores it in The Results, which leaves the pool
     // rescored; false changes nothing.
     // False when the reply is no results list for this pool; when its winners
     // contradict each other (a winner that is not one of the two teams reaching
     // its game) contradiction says so. The Results change only on true.
     bool Save_Results_From_Download(const Http::Result &reply, QString *contradiction = nullptr);
-    static inline const QString kContradictingResults =
-        QStringLiteral("The downloaded results were refused: they contradict each other.");
+    // The status line of the results download: what it is doing or how it
+    // ended, and whether it is at work. No change of the pool.
     QString socketStatus() const { return socketStatus_; }
+    void setSocketStatus(const QString &status, bool busy);
 
     // ---- fill-to-results repair ----
     // Entries with a don't-count pick naming another team than The Results.
@@ -368,9 +362,6 @@ signals:
     // Results was being entered: the main window offers the baselines window.
     void baselinesOffered();
     void socketStatusChanged(const QString &status, bool busy);
-    // The outcome of an asynchronous download: accepted, or the message and
-    // explanation to show (empty message: only the status line changes).
-    void downloadFinished(bool accepted, const QString &message, const QString &explanation);
 
 private:
     // The reads above call it: when the scores are stale, the eliminated
@@ -393,9 +384,6 @@ private:
     void touched() { ++revision_; }
     void entryEdited(int index, Stale stale);
     bool validIndex(int index) const { return index >= 0 && index < entries_.size(); }
-    void setSocketStatus(const QString &status, bool busy);
-    void replyArrived(const Http::Result &result);
-    void afterResultsStored();
 
     // ---- the pool ----
     FileClass store_;
@@ -415,9 +403,6 @@ private:
     Prompter &prompter_;
     Progress *progress_ = nullptr;
     std::unique_ptr<ScoringSystemClass> scoringSystem_;
-    ServerRequest *download_ = nullptr;
-    bool offerBaselines_ = true;
-    int downloadTimeout_ = 15;
     QString socketStatus_;
     bool reportsLoaded_ = true;
     bool untitledEarlier_ = false;

@@ -19,6 +19,11 @@ void bringUpToDate(PoolDocument &doc, ReportManager &rc, Outcomes outcomes) {
 WebSiteWriter::Result build(PoolDocument &doc, ReportManager &rc, const QString &folder, Progress *progress,
                             Outcomes outcomes) {
     bringUpToDate(doc, rc, outcomes);
+    return write(doc, rc, folder, progress);
+}
+
+WebSiteWriter::Result write(const PoolDocument &doc, ReportManager &rc, const QString &folder,
+                            Progress *progress) {
     const BracketPool pool = bracketPool(doc);
     WebSiteWriter writer(rc, pool);
     return writer.CreateAllWebReports(folder, progress);

@@ -25,6 +25,11 @@ enum class Outcomes { Run, Skip };
 // Rebuilds stale report tables, here and now.
 void bringUpToDate(PoolDocument &doc, ReportManager &rc, Outcomes outcomes = Outcomes::Run);
 
+// Writes the whole site into folder from the report tables as they stand
+// (the pool session brings them up to date first, through its refresh).
+WebSiteWriter::Result write(const PoolDocument &doc, ReportManager &rc, const QString &folder,
+                            Progress *progress);
+
 // Brings the reports up to date and writes the whole site into folder.
 WebSiteWriter::Result build(PoolDocument &doc, ReportManager &rc, const QString &folder, Progress *progress,
                             Outcomes outcomes = Outcomes::Run);

@@ -8,26 +8,29 @@
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
 #include "core/session/ReportRefresher.h"
+#include "core/session/ResultsDownload.h"
 
 PoolSession::PoolSession(Prompter &prompter, QObject *parent)
     : QObject(parent), document_(std::make_unique<PoolDocument>(prompter)),
       pool_(std::make_unique<PoolReportPool>(*document_)) {
     reports_ = new ReportManager(*pool_, prompter, this);
     refresher_ = new ReportRefresher(*document_, *reports_, this);
+    download_ = new ResultsDownload(*document_, this);
     ftp_ = new FtpSession(this);
     ftp_->setSiteBuilder([this](const QString &folder) { return buildSiteUnattended(folder); });
     updater_ = new AutoUpdater(
         *document_, *ftp_,
-        AutoUpdater::Pool{[this] { return downloadForUpdate(); },
-                          [this](const QString &folder) { return buildSiteUnattended(folder); }},
+        AutoUpdater::Pool{
+            [this](const AutoUpdater::ResultsArrived &arrived) { return downloadForUpdate(arrived); },
+            [this](const QString &folder) { return buildSiteUnattended(folder); }},
         this);
-    connect(document_.get(), &PoolDocument::downloadFinished, this, &PoolSession::downloadFinished);
 }
 
 PoolSession::~PoolSession() {
     // The services go before the pool they work on.
     delete updater_;
     delete ftp_;
+    delete download_;
     delete refresher_;
     delete reports_;
 }
@@ -41,31 +44,24 @@ void PoolSession::loadReportSet() {
 // ---------------------------------------------------------------- the official results
 
 bool PoolSession::downloadResults(bool asynchronous) {
-    // A download running for an automatic update stays the update's.
-    if (!document_->downloadRunning())
-        updateDownload_ = false;
-    return document_->Download_Results_Action(asynchronous);
+    return download_->start(asynchronous,
+                            [this](bool accepted, const QString &message, const QString &explanation) {
+                                emit resultsDownloaded(accepted, message, explanation);
+                            });
 }
 
-bool PoolSession::downloadForUpdate() {
-    if (document_->downloadRunning())
+bool PoolSession::downloadForUpdate(const AutoUpdater::ResultsArrived &arrived) {
+    if (download_->running())
         return false;
-    updateDownload_ = true;
     // Nobody watches the run: no window is offered afterwards.
-    if (document_->Download_Results_Action(true, false))
-        return true;
-    updateDownload_ = false;
-    return false;
-}
-
-void PoolSession::downloadFinished(bool accepted, const QString &message, const QString &explanation) {
-    if (updateDownload_) {
-        updateDownload_ = false;
-        // Without a reply the status line says why; a reply that was refused is no results file.
-        updater_->resultsDownloaded(accepted, message.isEmpty() ? document_->socketStatus() : QString());
-        return;
-    }
-    emit resultsDownloaded(accepted, message, explanation);
+    return download_->start(
+        true,
+        [this, arrived](bool accepted, const QString &message, const QString &) {
+            // Without a reply the status line says why; a reply that was
+            // refused is no results file.
+            arrived(accepted, message.isEmpty() ? document_->socketStatus() : QString());
+        },
+        false);
 }
 
 // ---------------------------------------------------------------- reports and the web site
@@ -78,8 +74,9 @@ void PoolSession::bringReportsUpToDate(WebSite::Outcomes outcomes) {
 
 WebSiteWriter::Result PoolSession::buildSite(const QString &folder, Progress *progress,
                                              WebSite::Outcomes outcomes) {
+    // The one refresh of the tables, then the pages from them.
     bringReportsUpToDate(outcomes);
-    return WebSite::build(*document_, *reports_, folder, progress, outcomes);
+    return WebSite::write(*document_, *reports_, folder, progress);
 }
 
 SiteBuildResult PoolSession::buildSiteUnattended(const QString &folder) {

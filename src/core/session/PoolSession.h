@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "core/ftp/SiteBuilder.h"
@@ -17,10 +18,11 @@ class Progress;
 class Prompter;
 class ReportManager;
 class ReportRefresher;
+class ResultsDownload;
 
 // One open pool with the services that work on it: the pool document, its
-// report manager, the refresh of its report tables, the FTP session of its
-// server and the automatic updates. It offers the commands the windows and
+// report manager, the refresh of its report tables, the results download, the
+// FTP session of its server and the automatic updates. It offers the commands the windows and
 // the automatic updates share: the results download, bringing the reports up
 // to date, writing the web site and the pages the mail attaches. The windows
 // hold a reference to it and show what it holds.
@@ -37,6 +39,9 @@ public:
     // The one refresh of the report tables: the Reports page starts it off
     // the GUI thread; bringReportsUpToDate runs it here and now.
     ReportRefresher &reportRefresher() const { return *refresher_; }
+    // The one results download: the windows and the automatic updates ask
+    // for it here; its status shows in the document's status line.
+    ResultsDownload &resultsDownload() const { return *download_; }
     FtpSession &ftpSession() const { return *ftp_; }
     AutoUpdater &autoUpdater() const { return *updater_; }
 
@@ -46,10 +51,11 @@ public:
     void loadReportSet();
 
     // ---- the official results ----
-    // Downloads the results into The Results (asynchronous: off the GUI
-    // thread, the outcome arrives as resultsDownloaded). Stored results leave
-    // the pool rescored. False when a download is running or the request
-    // cannot be made; synchronous: whether the results were stored.
+    // Downloads the results into The Results for the manager (asynchronous:
+    // off the GUI thread, the outcome arrives as resultsDownloaded). Stored
+    // results leave the pool rescored. False when a download is running (a
+    // download an automatic update started stays the update's) or the
+    // request cannot be made; synchronous: whether the results were stored.
     bool downloadResults(bool asynchronous);
 
     // ---- reports and the web site ----
@@ -66,23 +72,22 @@ public:
     bool bracketPage(qint32 entryId, EmailAttachment &page, QString &error) override;
 
 signals:
-    // The outcome of an asynchronous download asked for by downloadResults:
+    // The outcome of an asynchronous download asked for by downloadResults
+    // (not of one an automatic update started):
     // accepted, or the message and explanation to show (empty message: only
     // the status line changes).
     void resultsDownloaded(bool accepted, const QString &message, const QString &explanation);
 
 private:
-    bool downloadForUpdate();
-    void downloadFinished(bool accepted, const QString &message, const QString &explanation);
+    bool downloadForUpdate(const std::function<void(bool stored, const QString &failure)> &arrived);
     SiteBuildResult buildSiteUnattended(const QString &folder);
 
     std::unique_ptr<PoolDocument> document_;
     std::unique_ptr<PoolReportPool> pool_;
     ReportManager *reports_ = nullptr;
     ReportRefresher *refresher_ = nullptr;
+    ResultsDownload *download_ = nullptr;
     FtpSession *ftp_ = nullptr;
     AutoUpdater *updater_ = nullptr;
     bool reportSetLoaded_ = false;
-    // The running download was started by an automatic update.
-    bool updateDownload_ = false;
 };

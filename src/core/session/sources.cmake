@@ -2,4 +2,5 @@
 list(APPEND TH_CORE_SOURCES
     session/PoolSession.cpp
     session/ReportRefresher.cpp
+    session/ResultsDownload.cpp
 )

@@ -387,10 +387,6 @@ void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     doc_ = &doc;
     model_ = std::make_unique<BracketEditorModel>(doc);
     list_->Initialize(doc);
-    connect(&doc, &PoolDocument::downloadFinished, this, [this](bool accepted) {
-        if (accepted)
-            ShowTheResults();
-    });
     canvas_->Initialize(doc, *model_);
     for (int n = 1; n < canvas_->slotCount(); ++n)
         canvas_->bTeam(n)->installEventFilter(this);
@@ -586,10 +582,9 @@ bool ccBracketControl::cTeam_ContextualMenuAction(int slot, const QString &itemT
 // ---------------------------------------------------------------- the results buttons
 
 void ccBracketControl::bbUpdate_Action() {
+    // The window holds the download; the page only asks for it.
     if (host_)
         host_->Download_Results_Action(true);
-    else
-        doc_->Download_Results_Action(true);
 }
 
 // ---------------------------------------------------------------- entry commands

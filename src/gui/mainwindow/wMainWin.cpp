@@ -27,6 +27,7 @@
 #include "core/prefs/ProxySettings.h"
 #include "core/resources/ResourceText.h"
 #include "core/session/PoolSession.h"
+#include "core/session/ResultsDownload.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/MakerServer.h"
@@ -107,6 +108,12 @@ wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr) {
         socketProgress_->setVisible(busy);
     });
     connect(session_.get(), &PoolSession::resultsDownloaded, this, &wMainWin::downloadFinished);
+    // Results a download stored (the manager's or an automatic update's) are
+    // what the bracket page shows next.
+    connect(&session_->resultsDownload(), &ResultsDownload::resultsStored, this, [this] {
+        if (ccBracket_)
+            ccBracket_->ShowTheResults();
+    });
     // Offered after a click or a download: opened once that work has ended.
     connect(doc_, &PoolDocument::baselinesOffered, this, &wMainWin::openBaselines, Qt::QueuedConnection);
 }

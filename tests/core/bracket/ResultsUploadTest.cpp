@@ -5,6 +5,7 @@
 #include "core/bracket/ResultsUpload.h"
 #include "core/bracket/ToolsFixtures.h"
 #include "core/platform/Keyring.h"
+#include "core/session/ResultsDownload.h"
 #include "core/webdb/MakerServer.h"
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
@@ -249,7 +250,7 @@ TEST_F(ResultsUploadTest, APoolWithoutTheFirstFourKeepsItsTournamentsDownloadWor
     other->rememberSettings([&](FileClass &store) {
         store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Results_2014_Men"));
     });
-    EXPECT_TRUE(other->Download_Results_Action(false)) << other->socketStatus().toStdString();
+    EXPECT_TRUE(ResultsDownload(*other).start(false)) << other->socketStatus().toStdString();
     EXPECT_EQ(other->entries()[0].picksArray.at(63), winners.at(62).toInt());
     EXPECT_EQ(storedResults(QStringLiteral("Results_2014_Men")).split(u',').mid(63),
               QStringList(4, QStringLiteral("0")));

@@ -13,9 +13,12 @@
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/session/PoolSession.h"
+#include "core/session/ReportRefresher.h"
+#include "core/session/ResultsDownload.h"
 #include "core/webdb/MakerServer.h"
 #include "support/FtpServer.h"
 #include "support/LocalSockets.h"
+#include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -67,7 +70,7 @@ struct Fixture {
         });
         QObject::connect(&doc, &PoolDocument::baselinesOffered, [this] { ++baselinesOffered; });
         updater.setClock([this] { return now; });
-        doc.setDownloadTimeout(5);
+        session.resultsDownload().setTimeout(5);
     }
     ~Fixture() { MakerServer::setBaseUrl(QString()); }
     void serveResults(OneShotHttpServer &server) {
@@ -238,6 +241,27 @@ TEST(AutoUpdater, ARunWhileADownloadRunsPublishesNothing) {
     EXPECT_EQ(f.baselinesOffered, 1);
 }
 
+TEST(AutoUpdater, ADownloadAskedForDuringARunIsRefusedAndTheRunKeepsItsOwn) {
+    Fixture f;
+    f.publishToFolder();
+    OneShotHttpServer results(httpReply("200 OK", resultsReply()));
+    f.serveResults(results);
+    QSignalSpy downloaded(&f.session, &PoolSession::resultsDownloaded);
+    QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+    f.updater.RunAutoUpdateScript();
+    ASSERT_TRUE(f.session.resultsDownload().running());
+    EXPECT_FALSE(f.session.downloadResults(true));
+    // The run's download ends as the run's: the site is written, and the
+    // window is told nothing and offered nothing.
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+    EXPECT_FALSE(filesIn(f.target.path()).isEmpty());
+    EXPECT_EQ(f.doc.teamsLeft(), 16);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(downloaded.isEmpty());
+    EXPECT_EQ(f.baselinesOffered, 0);
+}
+
 TEST(AutoUpdater, ScheduleArmsTheTimersAndTurnsOff) {
     Fixture f;
     QSignalSpy states(&f.updater, &AutoUpdater::stateChanged);
@@ -316,6 +340,74 @@ TEST(AutoUpdater, AnFtpRunUploadsTheSiteUnattended) {
     EXPECT_TRUE(standings.contains("Bob"));
     EXPECT_EQ(f.session.ftpSession().state(), FtpSession::State::Closed);
     EXPECT_EQ(f.doc.store().GetString(PoolSettings::dontAskForPossibleOutcomes.name(), QString()), "False");
+}
+
+// The automatic updates against our web server, which the manager stores
+// each round's results on.
+class AutoUpdaterOnOurServer : public OurServerSuite {
+protected:
+    // The results of the first `rounds` rounds: the higher line of each game wins.
+    static void storeResults(const QString &name, int rounds) {
+        const int games = 64 - (64 >> rounds);
+        const QString value = PoolFixtures::resultsText(67, [games](int g) {
+            if (g > games)
+                return 0;
+            int first = 0; // the first game of g's round
+            int size = 32;
+            int line = 1; // how many first-round lines a team of the round stands for
+            while (g > first + size) {
+                first += size;
+                size /= 2;
+                line *= 2;
+            }
+            return (g - first - 1) * 2 * line + 1;
+        });
+        const Http::Result r =
+            Http::perform(Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
+                                              {{QStringLiteral("resultsName"), name},
+                                               {QStringLiteral("resultsValue"), value},
+                                               {QStringLiteral("adminToken"), kAdminToken}}));
+        ASSERT_EQ(r.text(), QStringLiteral("Results for %1 were saved.").arg(name));
+    }
+};
+
+// Each run downloads the results once and refreshes the report tables once,
+// through the session's one refresh (the one the Reports page shows), before
+// the site is written from them.
+TEST_F(AutoUpdaterOnOurServer, EachRunRefreshesTheReportsOnce) {
+    Fixture f;
+    ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
+    f.publishToFolder();
+    const QString name = QStringLiteral("Update_Refreshes");
+    f.doc.rememberSettings([&name](FileClass &fc) { PoolSettings::resultsDbName.set(fc, name); });
+    ReportRefresher &refresher = f.session.reportRefresher();
+    QSignalSpy refreshed(&refresher, &ReportRefresher::refreshed);
+    QSignalSpy building(&refresher, &ReportRefresher::building);
+    QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+    struct Run {
+        int rounds;
+        int teamsLeft;
+    };
+    for (const Run run : {Run{1, 32}, Run{2, 16}, Run{2, 16}}) {
+        SCOPED_TRACE(run.rounds);
+        storeResults(name, run.rounds);
+        refreshed.clear();
+        building.clear();
+        finished.clear();
+        f.updater.RunAutoUpdateScript();
+        ASSERT_TRUE(finished.wait(30000));
+        ASSERT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+        EXPECT_EQ(f.doc.teamsLeft(), run.teamsLeft);
+        EXPECT_EQ(refreshed.size(), 1);
+        EXPECT_TRUE(building.isEmpty()); // nothing was refreshed off the thread besides
+        EXPECT_FALSE(f.doc.scoresStale());
+        EXPECT_FALSE(f.doc.reportsStale());
+    }
+    // The tables the last run made are current: a site built now refreshes nothing.
+    QTemporaryDir again;
+    ASSERT_TRUE(f.session.buildSite(again.path()).ok);
+    EXPECT_EQ(refreshed.size(), 1);
+    EXPECT_EQ(filesIn(f.target.path()), filesIn(again.path()));
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 # Tests of src/core/pool: the pool document (reading, conversion, saving,
-# recalculation) and the official results download against our web server.
+# recalculation).
 th_add_gtest(test_pool_core SOURCES
     core/pool/EntryImportsTest.cpp
     core/pool/PoolDocumentTest.cpp
     core/pool/PoolFileIntegrityTest.cpp
     core/pool/ReportRefreshTest.cpp
-    core/pool/ResultsDownloadTest.cpp
 )
 # Tests of src/core/pool: the new-pool wizard's pages, fields, team lists and outcomes.
 th_add_gtest(test_newpool_core SOURCES core/pool/NewPoolWizardTest.cpp)

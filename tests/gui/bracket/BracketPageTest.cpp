@@ -28,6 +28,7 @@
 #include "core/model/TeamClass.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/session/ResultsDownload.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/MakerServer.h"
 #include "gui/app/Menu.h"
@@ -179,8 +180,9 @@ TEST_F(BracketPageTest, EveryNameFitsItsSlotAndTheDownloadStatusCoversNone) {
             store.SetBoolean(QStringLiteral("Display First Four on Top"), c.onTop);
         });
         open(QLatin1String(c.teams), QLatin1String(c.firstFour));
-        doc.setDownloadTimeout(1);
-        EXPECT_FALSE(doc.Download_Results_Action(false));
+        ResultsDownload download(doc);
+        download.setTimeout(1);
+        EXPECT_FALSE(download.start(false));
         const QLabel *status = panel->socket_status();
         EXPECT_EQ(status->text(),
                   QStringLiteral("Could not download. The server 127.0.0.1 could not be reached."));
@@ -236,8 +238,9 @@ TEST_F(BracketPageTest, EveryControlTakesAClickAtItsCentreInEachLayout) {
         if (ff) {
             ASSERT_EQ(panel->bTeam(128)->pos(), QPoint(20, c.onTop ? 30 : 19));
         }
-        doc.setDownloadTimeout(1);
-        EXPECT_FALSE(doc.Download_Results_Action(false));
+        ResultsDownload download(doc);
+        download.setTimeout(1);
+        EXPECT_FALSE(download.start(false));
         const QLabel *status = panel->socket_status();
         ASSERT_TRUE(status->text().contains(QStringLiteral("could not be reached")))
             << status->text().toStdString();

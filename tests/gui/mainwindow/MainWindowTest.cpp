@@ -18,11 +18,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "core/ftp/AutoUpdater.h"
+#include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
+#include "core/session/PoolSession.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/store/ThCrypt.h"
@@ -335,8 +338,8 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     w->activateWindow();
     auto *status = w->findChild<QLabel *>(QStringLiteral("socket_status"));
     ASSERT_NE(status, nullptr);
-    // The outcome arrives as the document's signal: wait for it, not for a time-out.
-    QSignalSpy finished(&w->document(), &PoolDocument::downloadFinished);
+    // The outcome arrives as the session's signal: wait for it, not for a time-out.
+    QSignalSpy finished(&w->session(), &PoolSession::resultsDownloaded);
     const auto download = [&] {
         finished.clear();
         EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
@@ -378,6 +381,38 @@ TEST_F(MainWindowTest, DownloadResultsShowsTheOutcome) {
     EXPECT_EQ(status->text(), QStringLiteral("Could not download results file"));
     EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Invalid File Format."));
     EXPECT_EQ(w->document().entries()[0].picksArray[63], 13);
+    MakerServer::setBaseUrl(QString());
+}
+
+// An automatic update's download ends as the run's: the bracket page shows
+// the results it stored, and nothing is asked or shown in a message.
+TEST_F(MainWindowTest, AnAutomaticUpdateShowsTheResultsItStoredAndAsksNothing) {
+    PhpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    ASSERT_TRUE(MakerServer::setBaseUrl(server.baseUrl()));
+    QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
+    QTemporaryDir site;
+    PoolDocument &doc = w->document();
+    doc.rememberSettings([&site](FileClass &store) {
+        store.SetBoolean(QStringLiteral("Verify Brackets"), false);
+        store.SetFolderItem(PoolSettings::webSiteFolder.name(), site.path());
+    });
+    doc.updateSettings([](FileClass &store) { PoolSettings::autoUpdateType.set(store, 1); });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
+    ASSERT_EQ(w->ccBracket()->currentIndex(), 1);
+
+    QSignalSpy downloaded(&w->session(), &PoolSession::resultsDownloaded);
+    QSignalSpy finished(&w->session().autoUpdater(), &AutoUpdater::runFinished);
+    w->session().autoUpdater().RunAutoUpdateScript();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+    EXPECT_TRUE(QFile::exists(site.filePath(QStringLiteral("PoolStandings.htm"))));
+    EXPECT_EQ(w->ccBracket()->currentIndex(), 0);
+    EXPECT_EQ(w->ccBracket()->bTeam(127)->GetTeamID(), 13);
+    EXPECT_EQ(w->ccBracket()->socket_status()->text(), QStringLiteral("Results are up-to-date"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(downloaded.isEmpty());
+    EXPECT_TRUE(prompter.shown().isEmpty());
     MakerServer::setBaseUrl(QString());
 }
 

@@ -9,6 +9,7 @@
 #include "core/platform/NetworkStatus.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/session/ResultsDownload.h"
 #include "core/store/FileClass.h"
 #include "core/webdb/MakerServer.h"
 #include "support/LocalSockets.h"
@@ -23,18 +24,19 @@ struct Outcome {
     bool finished = false;
     bool accepted = false;
     QString message;
+    QString explanation;
 };
 
 // Runs an asynchronous download to its end.
-Outcome download(PoolDocument &doc) {
+Outcome download(ResultsDownload &results) {
     Outcome outcome;
     QEventLoop loop;
-    QObject::connect(&doc, &PoolDocument::downloadFinished, &loop,
-                     [&](bool accepted, const QString &message, const QString &) {
-                         outcome = {true, accepted, message};
-                         loop.quit();
-                     });
-    if (!doc.Download_Results_Action(true))
+    const bool started =
+        results.start(true, [&](bool accepted, const QString &message, const QString &explanation) {
+            outcome = {true, accepted, message, explanation};
+            loop.quit();
+        });
+    if (!started)
         return outcome;
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -66,6 +68,7 @@ protected:
 
 TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult) {
     auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
+    ResultsDownload results(*doc);
     EXPECT_EQ(doc->resultsRequestName(), QStringLiteral("Results_2014_Men_FirstFour"));
     // An entry that picks the upper team of every first-round game.
     const int ann = doc->AddEntry(QStringLiteral("Ann"));
@@ -74,7 +77,7 @@ TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult) {
     doc->CalculateAllScores();
     const double before = doc->entries().at(ann).score;
     doc->SetSaved(true);
-    const Outcome o = download(*doc);
+    const Outcome o = download(results);
     ASSERT_TRUE(o.finished);
     EXPECT_TRUE(o.accepted) << doc->socketStatus().toStdString();
     EXPECT_EQ(doc->socketStatus(), QStringLiteral("Results are up-to-date"));
@@ -95,11 +98,12 @@ TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames) {
     upload(QStringLiteral("Pool64"),
            PoolFixtures::resultsText(64, [](int g) { return g <= 32 ? 2 * g - 1 : 0; }));
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
+    ResultsDownload results(*doc);
     doc->rememberSettings([&](FileClass &store) {
         store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Pool64"));
     });
     EXPECT_EQ(doc->resultsRequestName(), QStringLiteral("Pool64"));
-    const Outcome o = download(*doc);
+    const Outcome o = download(results);
     ASSERT_TRUE(o.accepted) << doc->socketStatus().toStdString();
     EXPECT_EQ(doc->entries()[0].picksArray[32], 63);
     EXPECT_EQ(doc->entries()[0].picksArray[33], 0);
@@ -108,7 +112,7 @@ TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames) {
 
     // The same download done synchronously: rescored as well.
     doc->SetPick(0, 32, 0);
-    EXPECT_TRUE(doc->Download_Results_Action(false));
+    EXPECT_TRUE(results.start(false));
     EXPECT_EQ(doc->entries()[0].picksArray[32], 63);
     EXPECT_EQ(doc->teamsLeft(), 32);
     EXPECT_FALSE(doc->scoresStale());
@@ -118,10 +122,11 @@ TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly) {
     OneShotHttpServer stub(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0"));
     ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(stub.port())));
     auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
+    ResultsDownload results(*doc);
     doc->rememberSettings([&](FileClass &store) {
         store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Office & Pool"));
     });
-    const Outcome o = download(*doc);
+    const Outcome o = download(results);
     EXPECT_FALSE(o.accepted);
     const QByteArray request = stub.received();
     EXPECT_TRUE(request.startsWith("POST /php/database/getResultsInDBforForm.php ")) << request.constData();
@@ -156,19 +161,20 @@ TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept) {
             ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(another->port())));
         };
         auto doc = pool(QString::fromLatin1(c.teams));
+        ResultsDownload results(*doc);
         doc->rememberSettings([&](FileClass &store) {
             store.SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
         });
         const QList<qint32> before = doc->entries()[0].picksArray;
         answerNext();
-        const Outcome o = download(*doc);
+        const Outcome o = download(results);
         ASSERT_TRUE(o.finished) << c.name;
         EXPECT_FALSE(o.accepted) << c.name;
         EXPECT_EQ(o.message, QStringLiteral("Invalid File Format.")) << c.name;
         EXPECT_EQ(doc->socketStatus(), QStringLiteral("Could not download results file")) << c.name;
         EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
         answerNext();
-        EXPECT_FALSE(doc->Download_Results_Action(false)) << c.name;
+        EXPECT_FALSE(results.start(false)) << c.name;
         EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
         ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     }
@@ -199,6 +205,7 @@ TEST_F(ResultsDownloadTest, ResultsThatContradictEachOtherAreRefusedWhole) {
     for (const Case &c : cases) {
         const QByteArray body = PoolFixtures::resultsText(67, c.winner).toUtf8();
         auto doc = pool(QStringLiteral("Teams_2014_Men_FF"));
+        ResultsDownload results(*doc);
         const QList<qint32> before = doc->entries()[0].picksArray;
         const int named = c.winner(33) != 0 ? c.winner(33) == 4 ? 4 : 1 : 65;
         const QString explanation = QString::fromLatin1(c.explanation).arg(doc->teams().at(named).name) +
@@ -207,14 +214,11 @@ TEST_F(ResultsDownloadTest, ResultsThatContradictEachOtherAreRefusedWhole) {
         OneShotHttpServer another("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
                                   "\r\nConnection: close\r\n\r\n" + body);
         ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(another.port())));
-        QString shown;
-        QObject::connect(doc.get(), &PoolDocument::downloadFinished, doc.get(),
-                         [&](bool, const QString &, const QString &why) { shown = why; });
-        const Outcome o = download(*doc);
+        const Outcome o = download(results);
         ASSERT_TRUE(o.finished) << c.name;
         EXPECT_FALSE(o.accepted) << c.name;
-        EXPECT_EQ(o.message, PoolDocument::kContradictingResults) << c.name;
-        EXPECT_EQ(shown, explanation) << c.name;
+        EXPECT_EQ(o.message, ResultsDownload::kContradictingResults) << c.name;
+        EXPECT_EQ(o.explanation, explanation) << c.name;
         EXPECT_EQ(doc->entries()[0].picksArray, before) << c.name;
         ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     }
@@ -233,9 +237,10 @@ TEST_F(ResultsDownloadTest, ServerDownOrSilentEndsWithTheErrorCode) {
     for (const Case &c : cases) {
         ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(c.port)));
         auto doc = pool(QStringLiteral("Teams_2014_Men"));
-        doc->setDownloadTimeout(1);
+        ResultsDownload results(*doc);
+        results.setTimeout(1);
         const QList<qint32> before = doc->entries()[0].picksArray;
-        const Outcome o = download(*doc);
+        const Outcome o = download(results);
         ASSERT_TRUE(o.finished);
         EXPECT_FALSE(o.accepted);
         EXPECT_TRUE(o.message.isEmpty());
@@ -248,9 +253,10 @@ TEST_F(ResultsDownloadTest, AnUnreachedServerIsNamedAlsoForTheSynchronousDownloa
     ASSERT_TRUE(
         MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
-    doc->setDownloadTimeout(1);
+    ResultsDownload results(*doc);
+    results.setTimeout(1);
     const QList<qint32> before = doc->entries()[0].picksArray;
-    EXPECT_FALSE(doc->Download_Results_Action(false));
+    EXPECT_FALSE(results.start(false));
     EXPECT_EQ(doc->socketStatus(),
               QStringLiteral("Could not download. The server 127.0.0.1 could not be reached."));
     EXPECT_EQ(doc->entries()[0].picksArray, before);
@@ -262,11 +268,12 @@ TEST_F(ResultsDownloadTest, WithoutANetworkNothingIsAskedAndNoInternetConnection
     NetworkStatus::setOverride([] { return false; });
     const std::shared_ptr<void> restore(nullptr, [](void *) { NetworkStatus::setOverride({}); });
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
+    ResultsDownload results(*doc);
     doc->SetSaved(true);
     const QList<qint32> before = doc->entries()[0].picksArray;
     for (const bool asynchronous : {true, false}) {
-        EXPECT_FALSE(doc->Download_Results_Action(asynchronous)) << asynchronous;
-        EXPECT_FALSE(doc->downloadRunning()) << asynchronous;
+        EXPECT_FALSE(results.start(asynchronous)) << asynchronous;
+        EXPECT_FALSE(results.running()) << asynchronous;
         EXPECT_EQ(doc->socketStatus(), QStringLiteral("Could not download. No Internet Connection"))
             << asynchronous;
         EXPECT_EQ(doc->entries()[0].picksArray, before) << asynchronous;
@@ -276,14 +283,15 @@ TEST_F(ResultsDownloadTest, WithoutANetworkNothingIsAskedAndNoInternetConnection
 
 TEST_F(ResultsDownloadTest, AProxyThatCannotBeReachedIsNamed) {
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
-    doc->setDownloadTimeout(1);
+    ResultsDownload results(*doc);
+    results.setTimeout(1);
     const int port = LocalSockets::freePort();
     doc->changeSettings([&](FileClass &s) {
         s.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
         s.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
         s.SetInteger(QStringLiteral("HTTP Proxy Port"), port);
     });
-    const Outcome o = download(*doc);
+    const Outcome o = download(results);
     ASSERT_TRUE(o.finished);
     EXPECT_FALSE(o.accepted);
     EXPECT_EQ(doc->socketStatus(),
@@ -294,11 +302,12 @@ TEST_F(ResultsDownloadTest, OneDownloadAtATime) {
     SilentListener silent;
     ASSERT_TRUE(MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port())));
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
-    doc->setDownloadTimeout(1);
-    ASSERT_TRUE(doc->Download_Results_Action(true));
-    EXPECT_TRUE(doc->downloadRunning());
-    EXPECT_FALSE(doc->Download_Results_Action(true));
-    const Outcome o = download(*doc); // refused at once: nothing new was started
+    ResultsDownload results(*doc);
+    results.setTimeout(1);
+    ASSERT_TRUE(results.start(true));
+    EXPECT_TRUE(results.running());
+    EXPECT_FALSE(results.start(true));
+    const Outcome o = download(results); // refused at once: nothing new was started
     EXPECT_FALSE(o.finished);
 }
 
