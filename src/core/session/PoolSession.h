@@ -11,12 +11,14 @@
 
 class AutoUpdater;
 class FtpSession;
+class MailSender;
 class PoolDocument;
 class PoolReportPool;
 class Progress;
 class Prompter;
 class ReportManager;
 class ReportRefresher;
+class ResultsUploader;
 
 // One open pool with the services that work on it: the pool document, its
 // report manager, the refresh of its report tables, the FTP session of its
@@ -38,6 +40,10 @@ public:
     // the GUI thread; bringReportsUpToDate runs it here and now.
     ReportRefresher &reportRefresher() const { return *refresher_; }
     FtpSession &ftpSession() const { return *ftp_; }
+    // The mail page's sending and the upload of The Results: the windows ask
+    // these and show what they report.
+    MailSender &mailSender() const { return *mail_; }
+    ResultsUploader &resultsUploader() const { return *upload_; }
     AutoUpdater &autoUpdater() const { return *updater_; }
 
     // Reads the pool's report set into the report manager and fills the
@@ -80,6 +86,8 @@ private:
     std::unique_ptr<PoolReportPool> pool_;
     ReportManager *reports_ = nullptr;
     ReportRefresher *refresher_ = nullptr;
+    MailSender *mail_ = nullptr;
+    ResultsUploader *upload_ = nullptr;
     FtpSession *ftp_ = nullptr;
     AutoUpdater *updater_ = nullptr;
     bool reportSetLoaded_ = false;
