@@ -5,6 +5,7 @@ list(APPEND TH_CORE_SOURCES
     mail/EmailSend.cpp
     mail/EntrantRows.cpp
     mail/MailAttachments.cpp
+    mail/MailSender.cpp
     mail/Recipients.cpp
     mail/SmtpAccount.cpp
 )

@@ -1,7 +1,9 @@
 #include "core/session/PoolSession.h"
 
+#include "core/bracket/ResultsUpload.h"
 #include "core/ftp/AutoUpdater.h"
 #include "core/ftp/FtpSession.h"
+#include "core/mail/MailSender.h"
 #include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolReportPool.h"
@@ -16,6 +18,9 @@ PoolSession::PoolSession(Prompter &prompter, QObject *parent)
     reports_ = new ReportManager(*pool_, prompter, this);
     refresher_ = new ReportRefresher(*document_, *reports_, this);
     download_ = new ResultsDownload(*document_, this);
+    // Neither holds anything of the pool: each goes with the session.
+    mail_ = new MailSender(this);
+    upload_ = new ResultsUploader(this);
     ftp_ = new FtpSession(this);
     ftp_->setSiteBuilder([this](const QString &folder) { return buildSiteUnattended(folder); });
     updater_ = new AutoUpdater(

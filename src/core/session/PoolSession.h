@@ -12,6 +12,7 @@
 
 class AutoUpdater;
 class FtpSession;
+class MailSender;
 class PoolDocument;
 class PoolReportPool;
 class Progress;
@@ -19,6 +20,7 @@ class Prompter;
 class ReportManager;
 class ReportRefresher;
 class ResultsDownload;
+class ResultsUploader;
 
 // One open pool with the services that work on it: the pool document, its
 // report manager, the refresh of its report tables, the results download, the
@@ -43,6 +45,10 @@ public:
     // for it here; its status shows in the document's status line.
     ResultsDownload &resultsDownload() const { return *download_; }
     FtpSession &ftpSession() const { return *ftp_; }
+    // The mail page's sending and the upload of The Results: the windows ask
+    // these and show what they report.
+    MailSender &mailSender() const { return *mail_; }
+    ResultsUploader &resultsUploader() const { return *upload_; }
     AutoUpdater &autoUpdater() const { return *updater_; }
 
     // Reads the pool's report set into the report manager and fills the
@@ -87,6 +93,8 @@ private:
     ReportManager *reports_ = nullptr;
     ReportRefresher *refresher_ = nullptr;
     ResultsDownload *download_ = nullptr;
+    MailSender *mail_ = nullptr;
+    ResultsUploader *upload_ = nullptr;
     FtpSession *ftp_ = nullptr;
     AutoUpdater *updater_ = nullptr;
     bool reportSetLoaded_ = false;

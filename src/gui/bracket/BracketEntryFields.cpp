@@ -215,9 +215,11 @@ void BracketEntryFields::bbMoreInfo_Action() {
 
 void BracketEntryFields::bUploadResults_Action() {
     // The upload asks its own question and shows the server's reply.
+    if (!doc_ || !uploader_)
+        return;
     if (!upload_) {
-        upload_ = new ResultsUploadCommand(*doc_, doc_->prompter(), Keyrings::applicationKeyring(),
-                                           bUploadResults_->window());
+        upload_ = new ResultsUploadCommand(*doc_, *uploader_, doc_->prompter(),
+                                           Keyrings::applicationKeyring(), bUploadResults_->window());
         upload_->setParent(this);
     }
     upload_->bUploadResults_Action();

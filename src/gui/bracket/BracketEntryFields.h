@@ -14,6 +14,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class ResultsUploadCommand;
+class ResultsUploader;
 
 // The shown entry's fields on the bracket canvas: name and e-mail with their
 // labels, the info panel and its "More Info..." button, the ZiviRaz flag, the
@@ -31,6 +32,8 @@ public:
 
     // Takes the pool and the editor model (whose shown entry the fields edit).
     void Initialize(PoolDocument &doc, BracketEditorModel &model);
+    // The uploader the Upload Results button asks (not owned).
+    void setResultsUploader(ResultsUploader &uploader) { uploader_ = &uploader; }
 
     QLineEdit *efName() const { return efName_; }
     QLineEdit *efEmail() const { return efEmail_; }
@@ -98,5 +101,6 @@ private:
     QLabel *stPaid_ = nullptr;
     QPushButton *bUploadResults_ = nullptr;
     ccBracketInfo *ccInfo_ = nullptr;
+    ResultsUploader *uploader_ = nullptr;
     ResultsUploadCommand *upload_ = nullptr;
 };

@@ -129,9 +129,9 @@ std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, 
 
 // ---------------------------------------------------------------- results upload
 
-ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompter, Keyring &keyring,
-                                           QWidget *window)
-    : pool_(pool), prompter_(prompter), keyring_(keyring), window_(window) {
+ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, ResultsUploader &uploader, Prompter &prompter,
+                                           Keyring &keyring, QWidget *window)
+    : pool_(pool), prompter_(prompter), keyring_(keyring), window_(window), uploader_(uploader) {
     askToken_ = [this] {
         QInputDialog dialog(window_);
         dialog.setObjectName(QStringLiteral("ResultsUploadToken"));
@@ -150,6 +150,9 @@ ResultsUploadCommand::ResultsUploadCommand(PoolDocument &pool, Prompter &prompte
         prompter_.ask(reply);
     };
     connect(&uploader_, &ResultsUploader::finished, this, [this](const ResultsUpload::Outcome &outcome) {
+        if (!uploading_)
+            return;
+        uploading_ = false;
         if (showReply_)
             showReply_(outcome);
         emit finished(outcome);
@@ -174,7 +177,8 @@ bool ResultsUploadCommand::Upload_Results() {
             return false;
         keyring_.write(key, token); // when the keyring refuses, the token serves this upload only
     }
-    return uploader_.start(ResultsUpload::request(pool_, token));
+    uploading_ = uploader_.start(ResultsUpload::request(pool_, token));
+    return uploading_;
 }
 
 bool ResultsUploadCommand::running() const {

@@ -55,15 +55,17 @@ std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, 
 } // namespace BracketToolCommands
 
 // The results-upload button: asks for confirmation, takes the administrator
-// token from the keyring (asking for it once when none is stored), uploads
-// off the GUI thread and shows the server's reply as plain text, or the
-// failure.
+// token from the keyring (asking for it once when none is stored), has the
+// session's uploader upload off the GUI thread and shows the server's reply
+// to its own upload as plain text, or the failure.
 class ResultsUploadCommand : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResultsUploadCommand)
 
 public:
-    ResultsUploadCommand(PoolDocument &pool, Prompter &prompter, Keyring &keyring, QWidget *window);
+    // The uploader (the session's) outlives the command.
+    ResultsUploadCommand(PoolDocument &pool, ResultsUploader &uploader, Prompter &prompter, Keyring &keyring,
+                         QWidget *window);
 
     // Asks "Are you sure...?" and uploads on Yes. False when nothing was started.
     bool bUploadResults_Action();
@@ -82,7 +84,8 @@ private:
     Prompter &prompter_;
     Keyring &keyring_;
     QPointer<QWidget> window_;
-    ResultsUploader uploader_;
+    ResultsUploader &uploader_;
+    bool uploading_ = false; // the uploader runs an upload this command started
     std::function<QString()> askToken_;
     std::function<void(const ResultsUpload::Outcome &)> showReply_;
 };

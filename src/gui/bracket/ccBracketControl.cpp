@@ -383,6 +383,10 @@ ccBracketControl *ccBracketControl::attachTo(BracketHost &host) {
     return panel;
 }
 
+void ccBracketControl::setResultsUploader(ResultsUploader &uploader) {
+    fields_->setResultsUploader(uploader);
+}
+
 void ccBracketControl::Initialize(PoolDocument &doc, QWidget *window) {
     doc_ = &doc;
     model_ = std::make_unique<BracketEditorModel>(doc);

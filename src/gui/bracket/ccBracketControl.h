@@ -19,6 +19,7 @@ class CanvasClass;
 class ccBracketInfo;
 class PoolDocument;
 class Progress;
+class ResultsUploader;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +67,9 @@ public:
     // answers (its top-level window when null). Without a host the page
     // changes no page and downloads through the document.
     void Initialize(PoolDocument &doc, QWidget *window = nullptr);
+    // The session's uploader, which the Upload Results button asks (not
+    // owned). Without one the button starts nothing.
+    void setResultsUploader(ResultsUploader &uploader);
 
     BracketEditorModel &model() const { return *model_; }
     PoolDocument &document() const { return *doc_; }

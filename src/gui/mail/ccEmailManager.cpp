@@ -18,7 +18,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/mail/EmailSend.h"
 #include "core/mail/EntrantRows.h"
+#include "core/mail/MailSender.h"
 #include "core/mail/Recipients.h"
 #include "core/mail/SmtpAccount.h"
 #include "core/model/PoolSettings.h"
@@ -60,11 +62,6 @@ ccEmailManager::ccEmailManager(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("cclEmailManager"));
     setMinimumSize(kLeftMinimum + kSplitterWidth + kRightMinimum, 400);
     resize(kDesignWidth, kDesignHeight);
-    client_ = new SmtpClient(this);
-    connect(client_, &SmtpClient::connected, this, &ccEmailManager::connected);
-    connect(client_, &SmtpClient::messageDone, this,
-            [this](int index, int count) { messageDone(index, count); });
-    connect(client_, &SmtpClient::finished, this, &ccEmailManager::finished);
     CreateControls();
 }
 
@@ -328,9 +325,15 @@ void ccEmailManager::markModified() {
         pool_->markModified();
 }
 
-void ccEmailManager::Initialize(PoolDocument &pool, Keyring &keyring) {
+void ccEmailManager::Initialize(PoolDocument &pool, MailSender &sender, Keyring &keyring) {
     pool_ = &pool;
+    sender_ = &sender;
     keyring_ = &keyring;
+    connect(sender_, &MailSender::connected, this, &ccEmailManager::connected);
+    connect(sender_, &MailSender::messageDone, this, &ccEmailManager::messageDone);
+    connect(sender_, &MailSender::finished, this, [this](const MailSender::Outcome &outcome) {
+        finished(outcome.status, outcome.failures, outcome.result.cancelled);
+    });
     const FileClass &fc = pool.store();
     setSplitterPosition(PoolSettings::splitterEmailPosition.get(fc, splitterPos_));
     pmDisplay_->setCurrentIndex(PoolSettings::manageDisplay.get(fc));
@@ -508,7 +511,7 @@ void ccEmailManager::ShowProgressBar(bool visible) {
 // ---------------------------------------------------------------- sending
 
 bool ccEmailManager::isSending() const {
-    return client_->isBusy();
+    return sender_ && sender_->isSending();
 }
 
 void ccEmailManager::bSend_Action() {
@@ -569,20 +572,14 @@ void ccEmailManager::sendThroughSmtp() {
         Content_->setText(SmtpConnection::kNoPasswordMessage);
         return;
     }
-    asked_ = asked ? std::optional<Smtp::Account>(account) : std::nullopt;
-    if (adjust_)
-        adjust_(account);
-    QList<Smtp::Envelope> envelopes;
-    for (const EmailMessage &m : std::as_const(plan.messages))
-        envelopes << m.envelope(EmailMessage::Stamp::fresh(m.fromAddress));
-    sending_ = std::move(plan);
+    const int count = int(plan.messages.size());
+    if (!sender_->send(std::move(plan), account, asked ? keyring_ : nullptr))
+        return;
     Content_->clear();
-    const int count = int(envelopes.size());
     ProgressBar1_->setRange(0, count > 1 ? count : 0);
     ProgressBar1_->setValue(0);
     ShowProgressBar(true);
     bSend_->setEnabled(false);
-    client_->start(account, envelopes);
 }
 
 void ccEmailManager::connected() {
@@ -594,23 +591,17 @@ void ccEmailManager::messageDone(int index, int count) {
         ProgressBar1_->setValue(index + 1);
 }
 
-void ccEmailManager::finished(const Smtp::BatchResult &result) {
+void ccEmailManager::finished(const QString &status, const QString &failures, bool cancelled) {
     ShowProgressBar(false);
     bSend_->setEnabled(true);
-    Content_->setText(EmailSend::summary(result, sending_));
-    const QString failures = EmailSend::failures(result, sending_);
-    sending_ = {};
-    // A password asked for is kept once the server took it; a refused one is asked for again.
-    if (asked_ && keyring_ && result.connectionError.isEmpty() &&
-        (!result.cancelled || result.sentCount() > 0))
-        SmtpConnection::keepPassword(*asked_, *keyring_);
-    asked_.reset();
-    if (!failures.isEmpty() && !result.cancelled && pool_)
+    Content_->setText(status);
+    if (!failures.isEmpty() && !cancelled && pool_)
         TallyhouseGlobals::MsgBoxTh(pool_->prompter(), QStringLiteral("Error: ") + failures, QString());
 }
 
 void ccEmailManager::bdisconnect_Action() {
     ShowProgressBar(false);
     // What is not sent yet is dropped; the outcome still arrives as finished.
-    client_->cancel();
+    if (sender_)
+        sender_->cancel();
 }

@@ -4,15 +4,13 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
-#include "core/mail/EmailSend.h"
 #include "core/model/PoolSettings.h"
-#include "core/platform/Smtp.h"
 
 class EntrantListModel;
 class Keyring;
 class MailAttachmentProvider;
+class MailSender;
 class numberTextField;
 class PoolDocument;
 class QCheckBox;
@@ -25,15 +23,15 @@ class QPushButton;
 class QTreeView;
 class QUrl;
 class SmartSplitter;
-class SmtpClient;
 
 // The e-mail page (page 2 of the main window): the pool's entrants on the
 // left, the message on the right. The manager builds the recipients from the
 // entrants, marks entrants paid, and sends the subject and message, with the
 // standings or each entrant's bracket attached, through the pool's SMTP
 // account or the desktop's mail application. Every setting is written to the
-// pool as its control changes. A send runs on a worker thread; the page shows
-// its progress and outcome, and takes no second send until it has ended.
+// pool as its control changes. The session's mail sender sends off the GUI
+// thread; the page shows its progress and outcome, and takes no second send
+// until it has ended.
 class ccEmailManager : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ccEmailManager)
@@ -56,15 +54,13 @@ public:
     ~ccEmailManager() override;
 
     // Binds the page to its pool and restores the page's settings from it, each
-    // as the manager's own change would arrive. Called once. The keyring holds
-    // the SMTP password.
-    void Initialize(PoolDocument &pool, Keyring &keyring);
+    // as the manager's own change would arrive. Called once. The sender (the
+    // session's) sends the mail; the keyring holds the SMTP password. Both
+    // outlive the page.
+    void Initialize(PoolDocument &pool, MailSender &sender, Keyring &keyring);
     // The report pages the attachments take (the integrator's provider; not
     // owned). Without one, sends with attachments are refused with a message.
     void setAttachmentProvider(MailAttachmentProvider *provider) { pages_ = provider; }
-    // Adjusts the connection of every send (tests: a trusted authority, short
-    // time-outs).
-    void setConnectionAdjuster(std::function<void(Smtp::Account &)> adjust) { adjust_ = std::move(adjust); }
 
     // Stores the display choice and lists the entrants it admits, from the
     // pool's entries as they are now. The main window calls it each time the
@@ -146,16 +142,12 @@ private:
     void sendThroughSmtp();
     void connected();
     void messageDone(int index, int count);
-    void finished(const Smtp::BatchResult &result);
+    void finished(const QString &status, const QString &failures, bool cancelled);
 
     PoolDocument *pool_ = nullptr;
     Keyring *keyring_ = nullptr;
     MailAttachmentProvider *pages_ = nullptr;
-    std::function<void(Smtp::Account &)> adjust_;
-    SmtpClient *client_ = nullptr;
-    EmailSend::Plan sending_; // the plan of the send under way
-    // The account of the send under way when its password was asked for.
-    std::optional<Smtp::Account> asked_;
+    MailSender *sender_ = nullptr;
     int splitterPos_ = kSplitterDesignPosition;
     bool initialized_ = false;
 

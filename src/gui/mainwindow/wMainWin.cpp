@@ -487,6 +487,7 @@ void wMainWin::SuperWindowOnOpen() {
     PrintModule::ResetPageSetup();
     // Page 0 is the bracket editor, which then shows The Results.
     ccBracket_ = ccBracketControl::attachTo(*this);
+    ccBracket_->setResultsUploader(session_->resultsUploader());
     importPage_->setSplitterPosition(PoolSettings::splitterDatabasePosition.get(doc_->store()));
     // The database panel reads "Import New Only" from the pool now in the window.
     cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
@@ -531,7 +532,7 @@ void wMainWin::attachMailPage() {
     ccEmail_ = new ccEmailManager(pane);
     layout->addWidget(ccEmail_);
     ccEmail_->setAttachmentProvider(session_.get());
-    ccEmail_->Initialize(*doc_, Keyrings::applicationKeyring());
+    ccEmail_->Initialize(*doc_, session_->mailSender(), Keyrings::applicationKeyring());
 }
 
 void wMainWin::attachWebFormPage() {

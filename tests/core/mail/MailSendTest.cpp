@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/mail/EmailSend.h"
+#include "core/mail/MailSender.h"
 #include "core/mail/SmtpAccount.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // A send as the mail page makes it: the plan of the pool's fields, sent by
-// the client to the SMTP servers of the suite.
+// the mail sender to the SMTP servers of the suite.
 class MailSendTest : public SmtpServerSuite {
 protected:
     void SetUp() override {
@@ -37,14 +38,11 @@ protected:
     Smtp::BatchResult send(const EmailSend::Plan &plan, Smtp::Account account) {
         account.connectTimeoutSeconds = 5;
         account.responseTimeoutSeconds = 5;
-        QList<Smtp::Envelope> envelopes;
-        for (const EmailMessage &m : plan.messages)
-            envelopes << m.envelope(EmailMessage::Stamp::fresh(m.fromAddress));
-        SmtpClient client;
-        QSignalSpy finished(&client, &SmtpClient::finished);
-        EXPECT_TRUE(client.start(account, envelopes));
+        MailSender sender;
+        QSignalSpy finished(&sender, &MailSender::finished);
+        EXPECT_TRUE(sender.send(plan, account));
         EXPECT_TRUE(finished.wait(20000));
-        return finished.isEmpty() ? Smtp::BatchResult{} : finished[0][0].value<Smtp::BatchResult>();
+        return finished.isEmpty() ? Smtp::BatchResult{} : finished[0][0].value<MailSender::Outcome>().result;
     }
     Smtp::Account poolAccount() { return SmtpConnection::fromPool(doc.store(), keyring); }
 

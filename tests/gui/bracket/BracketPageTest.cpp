@@ -24,6 +24,7 @@
 #include "core/bracket/BracketEditorModel.h"
 #include "core/bracket/BracketLayout.h"
 #include "core/bracket/EntryListModel.h"
+#include "core/bracket/ResultsUpload.h"
 #include "core/model/EntryClass.h"
 #include "core/model/TeamClass.h"
 #include "core/pool/PoolDocument.h"
@@ -1120,6 +1121,8 @@ TEST_F(BracketPageTest, AnsweringNoToTheUploadQuestionSendsNothing) {
     doc.rememberSettings(
         [&](FileClass &store) { store.SetBoolean(QStringLiteral("Update The Results"), true); });
     open(QStringLiteral("Teams_2014_Men"), QStringLiteral(",,,"));
+    ResultsUploader uploader;
+    panel->setResultsUploader(uploader);
     panel->selectEntries({0});
     ASSERT_TRUE(panel->bUploadResults()->isVisible());
     prompter.queueAnswer(Prompter::kCancel);

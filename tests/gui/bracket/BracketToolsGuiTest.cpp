@@ -347,6 +347,7 @@ protected:
     static inline const QString kToken = QStringLiteral("gui-admin-token-0123456789abcdef01");
     static inline std::unique_ptr<PhpServer> server;
     MemoryKeyring keyring;
+    ResultsUploader uploader;
 };
 
 TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyAsPlainText) {
@@ -355,7 +356,7 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
     doc->rememberSettings([&](FileClass &store) {
         store.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Gui_<b>Test</b>"));
     });
-    ResultsUploadCommand command(*doc, prompter, keyring, nullptr);
+    ResultsUploadCommand command(*doc, uploader, prompter, keyring, nullptr);
     int asked = 0;
     command.setAskToken([&] {
         ++asked;
@@ -392,7 +393,7 @@ TEST_F(ResultsUploadGuiTest, ConfirmedUploadAsksForTheTokenOnceAndShowsTheReplyA
 }
 
 TEST_F(ResultsUploadGuiTest, NoTokenNoUploadAndADownServerIsShownAsAFailure) {
-    ResultsUploadCommand command(*doc, prompter, keyring, nullptr);
+    ResultsUploadCommand command(*doc, uploader, prompter, keyring, nullptr);
     command.setAskToken([] { return QString(); });
     EXPECT_FALSE(command.Upload_Results());
 
@@ -404,6 +405,30 @@ TEST_F(ResultsUploadGuiTest, NoTokenNoUploadAndADownServerIsShownAsAFailure) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("The results could not be uploaded.\n\n")))
         << text.toStdString();
     EXPECT_GT(text.size(), 40);
+}
+
+// The session has one uploader: a second command waits for the first
+// command's upload, and only the command that started it shows its reply.
+TEST_F(ResultsUploadGuiTest, CommandsOnTheSessionsUploaderUploadOneAtATimeAndShowTheirOwnReply) {
+    keyring.write(QString::fromLatin1(ResultsUpload::kTokenKey), kToken);
+    ASSERT_TRUE(
+        MakerServer::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalSockets::freePort())));
+    ResultsUploadCommand first(*doc, uploader, prompter, keyring, nullptr);
+    ResultsUploadCommand second(*doc, uploader, prompter, keyring, nullptr);
+    QSignalSpy firstDone(&first, &ResultsUploadCommand::finished);
+    QSignalSpy secondDone(&second, &ResultsUploadCommand::finished);
+    const qsizetype shown = prompter.shown().size();
+    ASSERT_TRUE(first.Upload_Results());
+    EXPECT_FALSE(second.Upload_Results());
+    EXPECT_TRUE(second.running());
+    ASSERT_TRUE(firstDone.wait(20000));
+    EXPECT_TRUE(secondDone.isEmpty());
+    EXPECT_EQ(prompter.shown().size(), shown + 1);
+
+    ASSERT_TRUE(second.Upload_Results());
+    ASSERT_TRUE(secondDone.wait(20000));
+    EXPECT_EQ(firstDone.size(), 1);
+    EXPECT_EQ(prompter.shown().size(), shown + 2);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "core/mail/MailSender.h"
 #include "core/mail/SmtpAccount.h"
 #include "core/platform/Keyring.h"
 #include "gui/controls/SmartSplitter.h"
@@ -75,11 +76,11 @@ protected:
             settings));
         page = std::make_unique<ccEmailManager>();
         page->setAttachmentProvider(&pages);
-        page->setConnectionAdjuster([](Smtp::Account &a) {
+        sender.setConnectionAdjuster([](Smtp::Account &a) {
             a.connectTimeoutSeconds = 5;
             a.responseTimeoutSeconds = 5;
         });
-        page->Initialize(doc, keyring);
+        page->Initialize(doc, sender, keyring);
         page->DisplayChanged();
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
@@ -114,6 +115,7 @@ protected:
     PoolDocument doc{prompter};
     MemoryKeyring keyring;
     MailPools::FixedPages pages;
+    MailSender sender;
     std::unique_ptr<ccEmailManager> page;
     QList<QUrl> opened;
 };
@@ -408,7 +410,7 @@ TEST_F(EmailPageTest, BracketsGoToEachAddressAndTheStatusNamesAddressesWithoutEn
 TEST_F(EmailPageTest, DisconnectDropsTheSendAndNothingOfItGoesLater) {
     open(account());
     SilentListener silent;
-    page->setConnectionAdjuster([&silent](Smtp::Account &a) {
+    sender.setConnectionAdjuster([&silent](Smtp::Account &a) {
         a.port = silent.port();
         a.responseTimeoutSeconds = 60;
     });
@@ -420,7 +422,7 @@ TEST_F(EmailPageTest, DisconnectDropsTheSendAndNothingOfItGoesLater) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return page->bSend()->isEnabled(); }, 10000));
     EXPECT_EQ(page->Content()->text(), "Disconnected: 0 of 1 sent");
 
-    page->setConnectionAdjuster(nullptr);
+    sender.setConnectionAdjuster(nullptr);
     page->mailToFld()->setPlainText(QStringLiteral("bob@example.com"));
     sendAndWait();
     const auto got = server->received();
@@ -431,7 +433,7 @@ TEST_F(EmailPageTest, DisconnectDropsTheSendAndNothingOfItGoesLater) {
 TEST_F(EmailPageTest, ServerDownIsShownInTheStatus) {
     open(account());
     const int port = LocalSockets::freePort();
-    page->setConnectionAdjuster([port](Smtp::Account &a) { a.port = port; });
+    sender.setConnectionAdjuster([port](Smtp::Account &a) { a.port = port; });
     page->mailToFld()->setPlainText(QStringLiteral("ann@example.com"));
     sendAndWait();
     EXPECT_EQ(page->Content()->text(), "Error occured: 0 of 1 sent");

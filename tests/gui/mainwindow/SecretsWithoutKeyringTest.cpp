@@ -16,6 +16,7 @@
 
 #include "core/ftp/FtpAccount.h"
 #include "core/ftp/FtpSession.h"
+#include "core/mail/MailSender.h"
 #include "core/mail/SmtpAccount.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/SecretServiceKeyring.h"
@@ -298,14 +299,15 @@ TEST_F(MailWithoutKeyring, SendingAsksForTheMissingPasswordAndKeepsTheOneTheServ
     SecretServiceKeyring desktop;
     SessionFallbackKeyring session(desktop);
     MailPools::FixedPages pages;
+    MailSender sender;
     ccEmailManager page;
     page.setAttachmentProvider(&pages);
-    page.setConnectionAdjuster([](Smtp::Account &a) {
+    sender.setConnectionAdjuster([](Smtp::Account &a) {
         a.caFile = server->caFile();
         a.connectTimeoutSeconds = 5;
         a.responseTimeoutSeconds = 5;
     });
-    page.Initialize(doc, session);
+    page.Initialize(doc, sender, session);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     page.mailToFld()->setPlainText(QStringLiteral("ann@example.com"));
