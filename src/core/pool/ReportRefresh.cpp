@@ -1,6 +1,7 @@
 #include "core/pool/ReportRefresh.h"
 
 #include "core/pool/PoolDocument.h"
+#include "core/reports/BuiltInReports.h"
 #include "core/reports/ReportManager.h"
 
 namespace ReportRefresh {
@@ -34,15 +35,25 @@ bool apply(PoolDocument &doc, ReportManager &manager, const ReportTables &tables
     // Only what the refresh decides is taken over: the user may have changed
     // the report set while the tables were being built.
     QList<ReportClass> reports = doc.reports();
-    for (qsizetype i = 0; i < reports.size() && i < tables.reports.size(); ++i) {
+    for (const BuiltInReports::Report &builtIn : BuiltInReports::kReports) {
+        const qint32 i = builtIn.index;
+        if (i >= reports.size() || i >= tables.reports.size())
+            break;
         const ReportClass &built = tables.reports.at(i);
         ReportClass &r = reports[i];
-        if (i == 4)
+        switch (builtIn.builder) {
+        case BuiltInReports::Builder::Comparison: // the chosen entries' columns
             r.fields = built.fields;
-        if (i == 5 || i == 6) {
+            break;
+        case BuiltInReports::Builder::WhatIfs: // where its tables landed, and how many
             r.sourceIndex = built.sourceIndex;
             r.subreportCount = built.subreportCount;
             r.subreport = built.subreport;
+            break;
+        case BuiltInReports::Builder::Standings:
+        case BuiltInReports::Builder::PickSummary:
+        case BuiltInReports::Builder::None:
+            break;
         }
     }
     doc.keepReports(reports);

@@ -1,6 +1,7 @@
 #include "core/reports/ReportBuilders.h"
 
 #include "core/reports/BracketPages.h"
+#include "core/reports/BuiltInReports.h"
 
 #include <QChar>
 
@@ -20,9 +21,6 @@ namespace ReportBuilders {
 namespace {
 
 constexpr int kCompareLimit = 61;
-constexpr int kWhatIfMain = 5;
-constexpr int kWhatIfQuick = 6;
-constexpr int kCompareReport = 4;
 constexpr qint32 kKeyRowId = std::numeric_limits<qint32>::min();
 
 bool cancelled(const std::atomic<bool> *cancel) {
@@ -436,7 +434,7 @@ ReportTables CreateDataSources(ReportSnapshot snapshot, const Callbacks &callbac
         const bool dontAsk = PoolSettings::dontAskForPossibleOutcomes.get(snapshot.store);
         const bool run = dontAsk || !callbacks.askPossibilities || callbacks.askPossibilities();
         if (run) {
-            progress(0, 8, QStringLiteral("Calculating Possible Outcomes..."));
+            progress(0, BuiltInReports::kProgressSteps, QStringLiteral("Calculating Possible Outcomes..."));
             Possibilities::Input input;
             input.poolEntries = snapshot.entries;
             input.poolTeams = snapshot.teams;
@@ -465,68 +463,76 @@ ReportTables CreateDataSources(ReportSnapshot snapshot, const Callbacks &callbac
 
     // The tables are built side by side on the worker threads, each from a
     // copy of the pool of its own, and then taken in their order here (a
-    // bracketLink callback is called from those threads).
+    // bracketLink callback is called from those threads). Job 0 makes the
+    // what-ifs, job k the k-th fixed table.
+    using BuiltInReports::Builder;
+    std::array<const BuiltInReports::Report *, BuiltInReports::kJobs> jobReport{};
+    for (const BuiltInReports::Report &r : BuiltInReports::kReports) {
+        if (BuiltInReports::hasFixedTable(r))
+            jobReport[size_t(1 + BuiltInReports::tablePosition(r.index))] = &r;
+    }
     const QList<int> chosen = compareIndexes(snapshot.store, snapshot.entries);
     struct Built {
         ReportRows rows;
         QStringList linkWarnings;
         WhatIfTables whatIfs;
     };
-    constexpr int kJobs = 6;
-    std::array<Built, kJobs> built;
+    std::array<Built, BuiltInReports::kJobs> built;
     std::atomic<int> nextJob{0};
     const LinkFn link = callbacks.bracketLink;
     const std::atomic<bool> *const cancel = callbacks.cancel;
-    WorkerPool::run(std::min(WorkerPool::maxParts(), kJobs),
-                    [&built, &nextJob, &chosen, &link, cancel, snapshot](int) {
+    WorkerPool::run(std::min(WorkerPool::maxParts(), BuiltInReports::kJobs),
+                    [&built, &nextJob, &jobReport, &chosen, &link, cancel, snapshot](int) {
                         const ReportSnapshot pool = snapshot;
-                        for (int job = nextJob++; job < kJobs; job = nextJob++) {
+                        for (int job = nextJob++; job < BuiltInReports::kJobs; job = nextJob++) {
                             Built &b = built[size_t(job)];
-                            switch (job) {
-                            case 0: // the what-ifs first: the longest
+                            if (job == BuiltInReports::kWhatIfJob) {
                                 b.whatIfs = CreateDSwhatIfs(pool, cancel);
+                                continue;
+                            }
+                            const BuiltInReports::Report &r = *jobReport[size_t(job)];
+                            switch (r.builder) {
+                            case Builder::Standings:
+                                b.rows = CreateDSstandings(pool, r.quickPicks, true, link, &b.linkWarnings);
                                 break;
-                            case 1:
-                            case 2:
-                                b.rows = CreateDSstandings(pool, job == 2, true, link, &b.linkWarnings);
+                            case Builder::PickSummary:
+                                b.rows = CreateDSsummary(pool, r.quickPicks);
                                 break;
-                            case 3:
-                            case 4:
-                                b.rows = CreateDSsummary(pool, job == 4);
-                                break;
-                            default:
+                            case Builder::Comparison:
                                 b.rows = CompareReportCreateDS(pool, chosen);
+                                break;
+                            case Builder::WhatIfs: // job 0
+                            case Builder::None:
                                 break;
                             }
                         }
                     });
 
     auto add = [&out](qint32 report, ReportRows rows) { out.tables.append({report, std::move(rows)}); };
-    add(0, std::move(built[1].rows));
-    add(1, std::move(built[2].rows));
-    out.linkWarnings << built[1].linkWarnings << built[2].linkWarnings;
-    if (stop())
-        return out;
-    progress(2, 8, gathering);
-    add(2, std::move(built[3].rows));
-    progress(3, 8, gathering);
-    add(3, std::move(built[4].rows));
-    progress(4, 8, gathering);
+    int step = 0;
+    // The fixed tables first, in the order of their reports.
+    for (const BuiltInReports::Report &r : BuiltInReports::kReports) {
+        if (!BuiltInReports::hasFixedTable(r))
+            continue;
+        Built &b = built[size_t(1 + BuiltInReports::tablePosition(r.index))];
+        if (r.builder == Builder::Comparison && out.reports.size() > r.index)
+            setCompareColumns(out.reports[r.index], snapshot.entries, chosen);
+        add(r.index, std::move(b.rows));
+        out.linkWarnings << b.linkWarnings;
+        if (stop())
+            return out;
+        progress(++step, BuiltInReports::kProgressSteps, gathering);
+    }
 
-    if (out.reports.size() > kCompareReport)
-        setCompareColumns(out.reports[kCompareReport], snapshot.entries, chosen);
-    add(kCompareReport, std::move(built[5].rows));
-    progress(5, 8, gathering);
-    if (stop())
-        return out;
-
-    WhatIfTables whatIfs = std::move(built[0].whatIfs);
-    if (stop())
-        return out;
+    // Then the what-if tables of each group, one per scenario.
+    WhatIfTables whatIfs = std::move(built[BuiltInReports::kWhatIfJob].whatIfs);
     if (!whatIfs.error.isEmpty())
         out.errors.append(whatIfs.error);
-    for (const int report : {kWhatIfMain, kWhatIfQuick}) {
-        const QList<ReportRows> &tables = report == kWhatIfMain ? whatIfs.main : whatIfs.quickPicks;
+    for (const BuiltInReports::Report &whatIf : BuiltInReports::kReports) {
+        if (whatIf.builder != Builder::WhatIfs)
+            continue;
+        const qint32 report = whatIf.index;
+        const QList<ReportRows> &tables = whatIf.quickPicks ? whatIfs.quickPicks : whatIfs.main;
         const qint32 first = qint32(out.tables.size());
         if (report < out.reports.size()) {
             ReportClass &r = out.reports[report];
@@ -547,9 +553,10 @@ ReportTables CreateDataSources(ReportSnapshot snapshot, const Callbacks &callbac
             add(report, ReportRows());
         for (const ReportRows &rows : tables)
             add(report, rows);
-        progress(report == kWhatIfMain ? 6 : 7, 8, gathering);
+        progress(++step, BuiltInReports::kProgressSteps, gathering);
     }
-    progress(8, 8, QStringLiteral("Generating Reports..."));
+    progress(BuiltInReports::kProgressSteps, BuiltInReports::kProgressSteps,
+             QStringLiteral("Generating Reports..."));
     return out;
 }
 

@@ -182,7 +182,7 @@ void ReportManager::ConvertReports(QList<ReportClass> &reports) {
     if (c != b) {
         // The built-in reports are replaced; the user's own reports stay
         // after them, at their places, with their content keys.
-        QList<ReportClass> userReports = reports.mid(kFirstUserReport);
+        QList<ReportClass> userReports = reports.mid(kFirstUserReportBefore094);
         LoadDefaultReportsArray(reports, &prompter_);
         for (ReportClass &user : userReports) {
             user.index = qint32(reports.size());

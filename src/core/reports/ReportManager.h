@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/reports/BuiltInReports.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/DataSourceClass.h"
 #include "core/reports/ReportCell.h"
@@ -36,9 +37,12 @@ public:
     ReportManager(ReportPool &pool, Prompter &prompter, QObject *parent = nullptr);
     ~ReportManager() override;
 
-    // First user report: 0 to 8 are the built-in reports.
-    static constexpr qint32 kFirstUserReport = 9;
-    static constexpr qint32 kResultsBracketReport = 8;
+    // First user report: the built-in reports come first (BuiltInReports).
+    static constexpr qint32 kFirstUserReport = BuiltInReports::kCount;
+    static constexpr qint32 kResultsBracketReport = BuiltInReports::kResultsBracketReport;
+    // A report set written before 0.9.4 held nine built-in reports, whatever
+    // the program holds now: its user reports start here.
+    static constexpr qint32 kFirstUserReportBefore094 = 9;
 
     // ---- display preferences (read from the pool by SetReports) ----
     bool PrefDisplayReportDate = true;

@@ -4,6 +4,7 @@
 #include "core/platform/WorkerThread.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/ReportRefresh.h"
+#include "core/reports/BuiltInReports.h"
 #include "core/reports/ReportBuilders.h"
 
 ReportRefresher::ReportRefresher(PoolDocument &doc, ReportManager &manager, QObject *parent)
@@ -76,7 +77,7 @@ void ReportRefresher::build() {
     connect(
         worker_, &WorkerThread::finished, this, [this, tables](bool canceled) { built(tables, canceled); },
         Qt::SingleShotConnection);
-    emit progress(0, 8, QStringLiteral("Gathering Data..."));
+    emit progress(0, BuiltInReports::kProgressSteps, QStringLiteral("Gathering Data..."));
     emit building(revision);
 }
 

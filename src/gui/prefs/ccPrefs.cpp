@@ -60,6 +60,15 @@ const int kPictureDefaults[] = {8, 2};
 const int kPageHeights[] = {355, 368, 360, 297, 297, 430, 400, 290, 290};
 constexpr int kButtonBand = 80;
 
+// A field or popup with its label after it.
+QHBoxLayout *labelledRow(QWidget *control, QLabel *label) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(control);
+    row->addWidget(label);
+    row->addStretch();
+    return row;
+}
+
 } // namespace
 
 const QStringList &ccPrefs::pageNames() {
@@ -379,14 +388,25 @@ QWidget *ccPrefs::buildReportsPage() {
 
     auto *group = new QGroupBox(QStringLiteral("Reports Web Output"), page);
     group->setObjectName(QStringLiteral("GroupBox2"));
-    // A field or combo box with its label after it.
-    const auto labelled = [](QWidget *control, QLabel *label) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(control);
-        row->addWidget(label);
-        row->addStretch();
-        return row;
-    };
+    QVBoxLayout *left = buildReportsOutputColumn(group);
+    QVBoxLayout *right = buildReportsBracketColumn(group);
+    // The two columns stand close: the page holds many rows.
+    left->setSpacing(2);
+    right->setSpacing(2);
+    auto *columns = new QHBoxLayout(group);
+    columns->setContentsMargins(6, 4, 6, 4);
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 4, 6, 0);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(group);
+    layout->addStretch();
+    return page;
+}
+
+QVBoxLayout *ccPrefs::buildReportsOutputColumn(QGroupBox *group) {
     auto *left = new QVBoxLayout;
     for (const PoolSettings::Setting *setting :
          {&PoolSettings::finalFourCompactFormat, &PoolSettings::showEliminatedOnStandings,
@@ -398,7 +418,7 @@ QWidget *ccPrefs::buildReportsPage() {
     cBoxScoreFormat_->setEditable(true);
     cBoxScoreFormat_->addItems(
         {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0.000")});
-    left->addLayout(labelled(
+    left->addLayout(labelledRow(
         cBoxScoreFormat_, addLabel(group, 20, QStringLiteral("Scoring Format on Standings"), Qt::AlignLeft)));
     for (const PoolSettings::Setting *setting :
          {&PoolSettings::webDisplayDate, &PoolSettings::webDisplayTime, &PoolSettings::webDisplayTeamRecords,
@@ -407,13 +427,38 @@ QWidget *ccPrefs::buildReportsPage() {
         left->addWidget(addBox(group, *setting));
     QLineEdit *rows = addField(group, PoolSettings::webTableRowsCount, true);
     rows->setMaximumWidth(rows->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-    left->addLayout(
-        labelled(rows, addLabel(group, 17, QStringLiteral("Rows Per Page for Web Reports"), Qt::AlignLeft)));
+    left->addLayout(labelledRow(
+        rows, addLabel(group, 17, QStringLiteral("Rows Per Page for Web Reports"), Qt::AlignLeft)));
     left->addStretch();
+    return left;
+}
 
+QVBoxLayout *ccPrefs::buildReportsBracketColumn(QGroupBox *group) {
     auto *right = new QVBoxLayout;
+    addBracketWindowRows(group, right);
+    right->addWidget(addBox(group, PoolSettings::webBktCorrectAndIncorrect));
+    right->addWidget(addBox(group, PoolSettings::useJavascriptBrackets));
+    addBracketInfoBoxes(group, right);
+    right->addWidget(addBox(group, PoolSettings::useHorizontalBrackets));
+    auto *regions =
+        addLabel(group, 48, QStringLiteral(" (2 regions on the left, 2 on the right)"), Qt::AlignLeft);
+    regions->setContentsMargins(20, 0, 0, 0);
+    right->addWidget(regions);
+    right->addWidget(addBox(group, PoolSettings::showCreatedFilesInFinder));
+    right->addWidget(addBox(group, PoolSettings::createXmlFiles));
+    cBoxWebReportExtension_ = new QComboBox(group);
+    cBoxWebReportExtension_->setObjectName(QStringLiteral("cBoxWebReportExtension"));
+    cBoxWebReportExtension_->addItems({QStringLiteral(".htm"), QStringLiteral(".html")});
+    // not a setting key: the label's text
+    QLabel *extension = addLabel(group, 29, QStringLiteral("Web Reports Extension"), Qt::AlignLeft);
+    right->addLayout(labelledRow(cBoxWebReportExtension_, extension));
+    right->addStretch();
+    return right;
+}
+
+void ccPrefs::addBracketWindowRows(QGroupBox *group, QVBoxLayout *column) {
     QCheckBox *links = addBox(group, PoolSettings::bracketLinkOpensInNewWindow);
-    right->addWidget(links);
+    column->addWidget(links);
     auto *dims = new QHBoxLayout;
     auto *dimsLabel = new QLabel(QStringLiteral("Dimensions (W x H):"), group);
     dimsLabel->setObjectName(QStringLiteral("stBktWinPopupText0"));
@@ -432,7 +477,7 @@ QWidget *ccPrefs::buildReportsPage() {
     efBktWinPopupWidth_->setMaximumWidth(sizeWidth);
     efBktWinPopupHeight_->setMaximumWidth(sizeWidth);
     dims->addStretch();
-    right->addLayout(dims);
+    column->addLayout(dims);
     // The size of the new window matters only while links open one.
     const QList<QWidget *> popupSize{dimsLabel, efBktWinPopupWidth_, times, efBktWinPopupHeight_};
     for (QWidget *w : popupSize)
@@ -441,8 +486,9 @@ QWidget *ccPrefs::buildReportsPage() {
         for (QWidget *w : popupSize)
             w->setEnabled(on);
     });
-    right->addWidget(addBox(group, PoolSettings::webBktCorrectAndIncorrect));
-    right->addWidget(addBox(group, PoolSettings::useJavascriptBrackets));
+}
+
+void ccPrefs::addBracketInfoBoxes(QGroupBox *group, QVBoxLayout *column) {
     auto *bracketOptions = new QGridLayout;
     bracketOptions->setContentsMargins(20, 0, 0, 0);
     bracketOptions->addWidget(addBox(group, PoolSettings::includeEmailLinkOnBrackets), 0, 0, 1, 2);
@@ -453,7 +499,9 @@ QWidget *ccPrefs::buildReportsPage() {
         cbIncludeInfo_ << box;
         bracketOptions->addWidget(box, 1 + i / 2, i % 2);
     }
-    right->addLayout(bracketOptions);
+    column->addLayout(bracketOptions);
+    // The bracket's extras come only with the scripted brackets; the info
+    // boxes carry the names of the info fields.
     connect(boxes_.value(PoolSettings::useJavascriptBrackets.name()), &QCheckBox::toggled, this,
             [this](bool on) {
                 boxes_.value(PoolSettings::includeEmailLinkOnBrackets.name())->setEnabled(on);
@@ -462,35 +510,6 @@ QWidget *ccPrefs::buildReportsPage() {
             });
     for (int i = 2; i < 7; ++i)
         connect(fldInfo_[i], &QLineEdit::textChanged, cbIncludeInfo_[i - 2], &QCheckBox::setText);
-    right->addWidget(addBox(group, PoolSettings::useHorizontalBrackets));
-    auto *regions =
-        addLabel(group, 48, QStringLiteral(" (2 regions on the left, 2 on the right)"), Qt::AlignLeft);
-    regions->setContentsMargins(20, 0, 0, 0);
-    right->addWidget(regions);
-    right->addWidget(addBox(group, PoolSettings::showCreatedFilesInFinder));
-    right->addWidget(addBox(group, PoolSettings::createXmlFiles));
-    cBoxWebReportExtension_ = new QComboBox(group);
-    cBoxWebReportExtension_->setObjectName(QStringLiteral("cBoxWebReportExtension"));
-    cBoxWebReportExtension_->addItems({QStringLiteral(".htm"), QStringLiteral(".html")});
-    // not a setting key: the label's text
-    right->addLayout(labelled(cBoxWebReportExtension_,
-                              addLabel(group, 29, QStringLiteral("Web Reports Extension"), Qt::AlignLeft)));
-    right->addStretch();
-
-    // The two columns stand close: the page holds many rows.
-    left->setSpacing(2);
-    right->setSpacing(2);
-    auto *columns = new QHBoxLayout(group);
-    columns->setContentsMargins(6, 4, 6, 4);
-    columns->addLayout(left);
-    columns->addLayout(right);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(6, 4, 6, 0);
-    layout->setSpacing(4);
-    layout->addLayout(top);
-    layout->addWidget(group);
-    layout->addStretch();
-    return page;
 }
 
 QWidget *ccPrefs::buildPrintingPage() {

@@ -91,6 +91,10 @@ private:
     QWidget *buildFieldNamesPage();
     QWidget *buildPayoutsPage();
     QWidget *buildReportsPage();
+    QVBoxLayout *buildReportsOutputColumn(QGroupBox *group);
+    QVBoxLayout *buildReportsBracketColumn(QGroupBox *group);
+    void addBracketWindowRows(QGroupBox *group, QVBoxLayout *column);
+    void addBracketInfoBoxes(QGroupBox *group, QVBoxLayout *column);
     QWidget *buildPrintingPage();
     // The check box and the field of a plain setting, named and captioned from
     // the table of settings; a label of the pages' shared label array.

@@ -35,6 +35,7 @@
 #include "core/pool/ReportRefresh.h"
 #include "core/pool/WebSite.h"
 #include "core/reports/BracketPages.h"
+#include "core/reports/BuiltInReports.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportBuilders.h"
 #include "core/reports/ReportGlobals.h"
@@ -68,8 +69,7 @@
 
 namespace {
 
-constexpr qint32 kResultsBracketReport = 8;
-constexpr qint32 kCompareSource = 4;
+constexpr qint32 kCompareReport = BuiltInReports::kComparisonReport;
 
 bool isLink(const QString &name) {
     return name.contains(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -149,8 +149,26 @@ void ccReports::CreateControls() {
     ssReportsVert->setObjectName(QStringLiteral("ssReportsVert"));
     outer->addWidget(ssReportsVert, 1);
 
-    // Left: Duplicate, the report list above the field list.
-    auto *left = new QWidget(ssReportsVert);
+    QWidget *left = createListColumn(ssReportsVert);
+
+    // Right: the title row, the report area, the command row.
+    auto *right = new QWidget(ssReportsVert);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addLayout(createTitleRow(right));
+    rightLayout->addWidget(createReportArea(right), 1);
+    rightLayout->addLayout(createCommandRow(right));
+    setBusy(false, QString());
+
+    ssReportsVert->addWidget(left);
+    ssReportsVert->addWidget(right);
+    ssReportsVert->setStretchFactor(1, 1);
+    ssReportsVert->setSizes({200, 780});
+}
+
+QWidget *ccReports::createListColumn(QSplitter *splitter) {
+    // Duplicate, the report list above the field list.
+    auto *left = new QWidget(splitter);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     bDuplicate_ = button(left, QStringLiteral("bDuplicate"), QStringLiteral("Duplicate"));
@@ -168,11 +186,10 @@ void ccReports::CreateControls() {
     ssReportsHorz->addWidget(lbFields_);
     leftLayout->addWidget(ssReportsHorz, 1);
     left->setMinimumWidth(165);
+    return left;
+}
 
-    // Right: the title row, the report area, the command row.
-    auto *right = new QWidget(ssReportsVert);
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
+QHBoxLayout *ccReports::createTitleRow(QWidget *right) {
     auto *top = new QHBoxLayout;
     pmSubReport_ = new QComboBox(right);
     pmSubReport_->setObjectName(QStringLiteral("pmSubReport"));
@@ -188,8 +205,11 @@ void ccReports::CreateControls() {
     top->addWidget(bCompare_);
     top->addWidget(stReportName_, 1);
     top->addWidget(bSumSeeds_);
-    rightLayout->addLayout(top);
+    return top;
+}
 
+QStackedWidget *ccReports::createReportArea(QWidget *right) {
+    // The report's table, the custom report's text and the HTML preview, one at a time.
     cReportParent_ = new QStackedWidget(right);
     cReportParent_->setObjectName(QStringLiteral("cReportParent"));
     reportView_ = new QTableView(cReportParent_);
@@ -222,8 +242,10 @@ void ccReports::CreateControls() {
     cReportParent_->addWidget(reportView_);
     cReportParent_->addWidget(efReport_);
     cReportParent_->addWidget(htmlRectbox_);
-    rightLayout->addWidget(cReportParent_, 1);
+    return cReportParent_;
+}
 
+QHBoxLayout *ccReports::createCommandRow(QWidget *right) {
     auto *bottom = new QHBoxLayout;
     cbHtmlPreview_ = new QCheckBox(QStringLiteral("HTML Preview"), right);
     cbHtmlPreview_->setObjectName(QStringLiteral("cbHtmlPreview"));
@@ -252,13 +274,7 @@ void ccReports::CreateControls() {
     bottom->addWidget(bCancelRefresh_);
     bottom->addWidget(bModifyStyles_);
     bottom->addWidget(bPrintOptions_);
-    rightLayout->addLayout(bottom);
-    setBusy(false, QString());
-
-    ssReportsVert->addWidget(left);
-    ssReportsVert->addWidget(right);
-    ssReportsVert->setStretchFactor(1, 1);
-    ssReportsVert->setSizes({200, 780});
+    return bottom;
 }
 
 void ccReports::ToggleHelpTags(bool on) {
@@ -432,7 +448,7 @@ bool ccReports::CreateDataSources() {
 
 void ccReports::refreshStarted() {
     setBusy(true, QStringLiteral("Gathering Data..."));
-    progress_->setRange(0, 8);
+    progress_->setRange(0, BuiltInReports::kProgressSteps);
     progress_->setValue(0);
 }
 
@@ -518,8 +534,8 @@ void ccReports::lbReportList_Change() {
         bReportPrint_->setEnabled(true);
         bReportSaveAs_->setEnabled(true);
         stReportName_->setText(rc_->reportList().Cell(row, 0));
-        bCompare_->setVisible(reports.at(r).sourceIndex == kCompareSource);
-        if (r == kResultsBracketReport) {
+        bCompare_->setVisible(reports.at(r).sourceIndex == BuiltInReports::tablePosition(kCompareReport));
+        if (r == ReportManager::kResultsBracketReport) {
             ShowTournamentResults();
             pmSubReport_->hide();
         }
@@ -549,12 +565,12 @@ void ccReports::syncView() {
     pmSubReport_->setCurrentIndex(view.subReportMenu.selectedIndex);
     pmSubReport_->blockSignals(false);
     const qint32 r = selectedReportIndex();
-    pmSubReport_->setVisible(view.subReportMenuVisible && r != kResultsBracketReport);
+    pmSubReport_->setVisible(view.subReportMenuVisible && r != ReportManager::kResultsBracketReport);
     if (cbHtmlPreview_->isChecked() && r >= 0) {
         cReportParent_->setCurrentWidget(htmlRectbox_);
         return;
     }
-    if (r == kResultsBracketReport) {
+    if (r == ReportManager::kResultsBracketReport) {
         cReportParent_->setCurrentWidget(efReport_);
         return;
     }
@@ -1023,11 +1039,11 @@ void ccReports::bCompare_Action() {
     doc_->changeSettings([&ids](FileClass &store) { PoolSettings::reportsCompareIdArray.set(store, ids); });
     const ReportSnapshot snapshot = ReportRefresh::snapshot(*doc_);
     QList<ReportClass> reports = doc_->reports();
-    if (reports.size() <= kCompareSource)
+    if (reports.size() <= kCompareReport)
         return;
-    ReportBuilders::setCompareColumns(reports[kCompareSource], snapshot.entries, chosen);
+    ReportBuilders::setCompareColumns(reports[kCompareReport], snapshot.entries, chosen);
     doc_->keepReports(reports);
-    rc_->ChangeDataSource(ReportBuilders::CompareReportCreateDS(snapshot, chosen), kCompareSource);
+    rc_->ChangeDataSource(ReportBuilders::CompareReportCreateDS(snapshot, chosen), kCompareReport);
     rc_->UpdateSortColumn(0, 1);
     syncView();
 }
@@ -1074,7 +1090,7 @@ void ccReports::ReportsPrintSelected() {
     const qint32 r = selectedReportIndex();
     if (r < 0)
         return;
-    if (r == kResultsBracketReport) {
+    if (r == ReportManager::kResultsBracketReport) {
         PrintModule::PrintBracket(2, *doc_, {0}, window_);
         return;
     }

@@ -15,6 +15,7 @@ class Prompter;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QTextEdit;
 class QProgressBar;
@@ -128,6 +129,10 @@ signals:
 
 private:
     void CreateControls();
+    QWidget *createListColumn(QSplitter *splitter);
+    QHBoxLayout *createTitleRow(QWidget *right);
+    QStackedWidget *createReportArea(QWidget *right);
+    QHBoxLayout *createCommandRow(QWidget *right);
     void AddMenuHandlers();
     void Event_EnableMenuItems();
     void lbReportList_Change();

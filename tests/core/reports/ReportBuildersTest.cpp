@@ -3,6 +3,7 @@
 
 #include "core/model/ModelGlobals.h"
 #include "core/model/PoolSettings.h"
+#include "core/reports/BuiltInReports.h"
 #include "core/reports/ReportBuilders.h"
 #include "core/reports/ReportManager.h"
 
@@ -443,6 +444,31 @@ TEST(CreateDataSources, TableOrderAndWhatIfReports) {
     EXPECT_EQ(t.reports.at(5).subreportCount, 0);
     EXPECT_EQ(t.reports.at(5).subreport, ReportClass::kTable);
     EXPECT_EQ(t.reports.at(6).sourceIndex, 6);
+}
+
+// The progress of a refresh counts the steps the Reports page's bar is set
+// to: one after each report's tables, then "Generating Reports...", never
+// going back and never past the end.
+TEST(CreateDataSources, ProgressCountsEveryStepToTheEnd) {
+    const ReportSnapshot s = finalFourPool();
+    QList<int> values;
+    QStringList statuses;
+    ReportBuilders::Callbacks callbacks;
+    callbacks.askPossibilities = [] { return false; };
+    callbacks.threads = 1;
+    callbacks.progress = [&](int value, int maximum, const QString &status) {
+        EXPECT_EQ(maximum, BuiltInReports::kProgressSteps);
+        values << value;
+        statuses << status;
+    };
+    const ReportTables t = CreateDataSources(s, callbacks);
+    ASSERT_FALSE(t.cancelled);
+    QList<int> expected;
+    for (int step = 1; step <= BuiltInReports::kProgressSteps; ++step)
+        expected << step;
+    EXPECT_EQ(values, expected);
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.constLast(), QStringLiteral("Generating Reports..."));
 }
 
 // The tables are built side by side on several threads: they are the

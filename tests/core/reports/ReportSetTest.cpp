@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "core/reports/BuiltInReports.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportRecords.h"
 #include "core/resources/ResourceText.h"
@@ -93,6 +94,33 @@ TEST(ReportSetTest, ShippedListHoldsTheBuiltInReports) {
     // What-if rows hold 29 values: the columns read before that all exist.
     for (int j = 0; j < 29; ++j)
         EXPECT_LT(reports.at(5).fields.at(j).sourceCol, 29);
+}
+
+// The shipped definitions are those of the table of built-in reports: each
+// name at its number, each fixed table at its position, no table for a
+// report that has none, and the user's reports after the last of them.
+TEST(ReportSetTest, ShippedListFollowsTheBuiltInTable) {
+    const QList<ReportClass> reports = builtIn();
+    ASSERT_EQ(reports.size(), BuiltInReports::kCount);
+    EXPECT_EQ(ReportManager::kFirstUserReport, BuiltInReports::kCount);
+    QList<qint32> positions;
+    for (const BuiltInReports::Report &row : BuiltInReports::kReports) {
+        const ReportClass &r = reports.at(row.index);
+        SCOPED_TRACE(r.name.toStdString());
+        EXPECT_EQ(r.name, QLatin1String(row.name.data(), qsizetype(row.name.size())));
+        const bool tableless = r.subreport == ReportClass::kCustom || r.subreport == ReportClass::kNoTable;
+        EXPECT_EQ(tableless, row.builder == BuiltInReports::Builder::None);
+        if (BuiltInReports::hasFixedTable(row)) {
+            EXPECT_EQ(r.sourceIndex, BuiltInReports::tablePosition(row.index));
+            positions << r.sourceIndex;
+        } else if (row.builder == BuiltInReports::Builder::None) {
+            EXPECT_EQ(r.sourceIndex, -1);
+        }
+    }
+    QList<qint32> expected;
+    for (qint32 p = 0; p < BuiltInReports::kFixedTables; ++p)
+        expected << p;
+    EXPECT_EQ(positions, expected);
 }
 
 TEST(ReportSetTest, DefaultPreferencesHoldTheSameSet) {

@@ -31,6 +31,7 @@
 #include "core/webform/WebFormBuilder.h"
 #include "core/webform/WebFormFiles.h"
 #include "server/ServerFixtures.h"
+#include "support/FormBrowser.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestPaths.h"
@@ -46,87 +47,6 @@ void writeFile(const QString &path, const QString &text) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
 }
-
-// tests/support/form_browser.py: one browser, one job a line.
-class FormBrowser {
-public:
-    ~FormBrowser() { stop(); }
-
-    // The answer to one job, or a failure ("failure": why, with the browser's log)
-    // when none came before the deadline, the browser's start included; the
-    // browser is then started anew.
-    QJsonObject run(const QJsonObject &job, QDeadlineTimer deadline) {
-        QString problem;
-        if (!started() && !start(deadline, &problem))
-            return failure(QStringLiteral("the browser did not start: ") + problem);
-        const qint64 left = deadline.remainingTime() / 1000;
-        python_.write(QJsonDocument(job).toJson(QJsonDocument::Compact) + '\n');
-        const QByteArray line = readLine(deadline);
-        if (line.isEmpty()) {
-            const QString why = QStringLiteral("no answer within the %1 s left to the test").arg(left);
-            stop();
-            return failure(why);
-        }
-        QJsonObject answer = QJsonDocument::fromJson(line).object();
-        if (answer.contains(QStringLiteral("failure")))
-            answer.insert(QStringLiteral("failure"),
-                          QString(answer.value(QStringLiteral("failure")).toString() +
-                                  QStringLiteral("\nbrowser log:\n") + log()));
-        return answer;
-    }
-
-    QString log() {
-        log_ += QString::fromUtf8(python_.readAllStandardError());
-        return log_.right(20000);
-    }
-
-private:
-    bool started() const { return python_.state() == QProcess::Running; }
-
-    bool start(QDeadlineTimer deadline, QString *problem) {
-        python_.start(QStringLiteral("/usr/bin/python3"),
-                      {TestPaths::sourceDir() + QStringLiteral("/tests/support/form_browser.py")});
-        if (!python_.waitForStarted(10000)) {
-            *problem = python_.errorString();
-            return false;
-        }
-        const QByteArray ready = readLine(deadline);
-        if (!ready.contains("\"ready\"")) {
-            *problem = (ready.isEmpty() ? QStringLiteral("not ready in time") : QString::fromUtf8(ready)) +
-                       QLatin1Char('\n') + log();
-            stop();
-            return false;
-        }
-        return true;
-    }
-
-    QByteArray readLine(QDeadlineTimer deadline) {
-        while (!python_.canReadLine()) {
-            if (deadline.hasExpired() || python_.state() != QProcess::Running)
-                return {};
-            python_.waitForReadyRead(200);
-        }
-        return python_.readLine().trimmed();
-    }
-
-    void stop() {
-        if (python_.state() == QProcess::NotRunning)
-            return;
-        python_.closeWriteChannel();
-        if (!python_.waitForFinished(15000)) {
-            python_.kill();
-            python_.waitForFinished(5000);
-        }
-        log();
-    }
-
-    QJsonObject failure(const QString &why) {
-        return {{QStringLiteral("failure"), QString(why + QStringLiteral("\nbrowser log:\n") + log())}};
-    }
-
-    QProcess python_;
-    QString log_;
-};
 
 // The one bracket row of the server's database.
 QString storedBracket(const QString &dataDir) {

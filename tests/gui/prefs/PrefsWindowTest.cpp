@@ -760,6 +760,30 @@ TEST_F(PrefsWindowTest, EveryPageFitsTheWindowAtItsHeight) {
     });
 }
 
+// Every control of every page takes a click at its centre: nothing lies on
+// top of it at the window's height for the page.
+TEST_F(PrefsWindowTest, EveryControlTakesAClickAtItsCentre) {
+    open([](wPrefsWin &w) {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto *pages = w.cclPrefs()->findChild<QStackedWidget *>(QStringLiteral("ppPrefs"));
+        ASSERT_NE(pages, nullptr);
+        for (int i = 0; i < ccPrefs::pageNames().size(); ++i) {
+            const QString name = ccPrefs::pageNames().at(i);
+            SCOPED_TRACE(name.toStdString());
+            w.cclPrefs()->GoToPanel(name);
+            const int height = qMax(ccPrefs::pageHeight(i) + 80, w.minimumSizeHint().height());
+            ASSERT_TRUE(QTest::qWaitFor([&w, height] { return w.height() == height; }, 3000)) << w.height();
+            ASSERT_TRUE(LayoutChecks::waitUntilSettled(&w));
+            const QList<QWidget *> controls = LayoutChecks::inputControls(pages->currentWidget(), &w);
+            EXPECT_FALSE(controls.isEmpty());
+            const QStringList unclickable = LayoutChecks::unclickable(&w, controls);
+            EXPECT_TRUE(unclickable.isEmpty()) << unclickable.join(QLatin1Char('\n')).toStdString();
+        }
+        w.bCancel()->click();
+    });
+}
+
 TEST_F(PrefsWindowTest, CancelShowsTheSelectedEntryAgain) {
     const int e = doc->AddEntry(QStringLiteral("Ann"));
     doc->SetSaved(true);

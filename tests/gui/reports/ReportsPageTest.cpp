@@ -32,6 +32,7 @@
 #include "gui/reports/ccReports.h"
 #include "gui/reports/wEditReport.h"
 #include "gui/scoringui/wBaselines.h"
+#include "support/LayoutChecks.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ToolTips.h"
@@ -82,6 +83,32 @@ protected:
 };
 
 } // namespace
+
+// At the main window's own size, every control of the page takes a click at
+// its centre, the report's table and the comparison's button included, and
+// none is cut or overlaps another.
+TEST_F(ReportsPageTest, EveryControlTakesAClickAtItsCentre) {
+    w->resize(976, 725);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
+    waitForRefresh();
+    page->selectReportRow(rowOfReport(4));
+    ASSERT_TRUE(page->bCompare()->isVisible());
+    ASSERT_TRUE(LayoutChecks::waitUntilSettled(w.data()));
+    const QList<QWidget *> controls = LayoutChecks::inputControls(page, w.data());
+    QStringList names;
+    for (const QWidget *c : controls)
+        names << c->objectName();
+    for (const char *name : {"bDuplicate", "lbReportList", "lbFields", "bCompare", "bSumSeeds",
+                             "ReportsClone", "bAutoUpdate", "cbHtmlPreview", "bReportCreateWeb",
+                             "bReportSaveAs", "bReportPrint", "bModifyStyles", "bPrintOptions"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    const QStringList unclickable = LayoutChecks::unclickable(w.data(), controls);
+    EXPECT_TRUE(unclickable.isEmpty()) << unclickable.join(QLatin1Char('\n')).toStdString();
+    const QStringList misfits = LayoutChecks::misfits(page, w.data());
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.join(QLatin1Char('\n')).toStdString() << w->width() << "x"
+                                   << w->height();
+}
 
 TEST_F(ReportsPageTest, RefreshAndSelectReports) {
     // Without quick picks and with more than four teams left, the quick-pick
