@@ -23,11 +23,12 @@ class ResultsDownload;
 class ResultsUploader;
 
 // One open pool with the services that work on it: the pool document, its
-// report manager, the refresh of its report tables, the results download, the
-// FTP session of its server and the automatic updates. It offers the commands the windows and
-// the automatic updates share: the results download, bringing the reports up
-// to date, writing the web site and the pages the mail attaches. The windows
-// hold a reference to it and show what it holds.
+// report manager, the refresh of its report tables, the results download and
+// upload, the mail sending, the FTP session of its server and the automatic
+// updates. It offers the commands the windows and the automatic updates
+// share: the results download, bringing the reports up to date, writing the
+// web site and the pages the mail attaches. The windows hold a reference to
+// it, ask it and show what it holds; no window makes a service of its own.
 class PoolSession : public QObject, public MailAttachmentProvider {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PoolSession)
