@@ -323,9 +323,6 @@ public:
             return Stamp{};
         return stampFrom(info);
     }
-    // Starts writing the file to the disk without waiting for it, so that
-    // the flush of the whole disk later finds less to do.
-    void startWriteBack() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
     // Flushes to the disk and closes; the system's error, or 0.
     int finish() {
         int error = 0;
@@ -603,8 +600,6 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
         temporary.keepMode(mode);
     if (Result filled = fillOpened(temporary, finalPath, bytesWriter(bytes)); !filled.ok())
         return filled;
-    if (!flushEachFile)
-        temporary.startWriteBack();
     // What the file is once moved: a move keeps its size, time and number.
     // Disks flushed file by file (network shares) may set the time as the
     // file reaches them, and a link is no plain file at the path: those are

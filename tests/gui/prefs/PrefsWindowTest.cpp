@@ -736,26 +736,33 @@ TEST_F(PrefsWindowTest, PayoutsAreSetBeforeEntriesArrive) {
     });
 }
 
+// Shows each page of the open window at the window's height for it (or the
+// smallest the window can be when that is more), settled, and hands it to check.
+void forEveryPageAtItsHeight(wPrefsWin &w, const std::function<void(QWidget *page)> &check) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *pages = w.cclPrefs()->findChild<QStackedWidget *>(QStringLiteral("ppPrefs"));
+    ASSERT_NE(pages, nullptr);
+    for (int i = 0; i < ccPrefs::pageNames().size(); ++i) {
+        const QString name = ccPrefs::pageNames().at(i);
+        SCOPED_TRACE(name.toStdString());
+        w.cclPrefs()->GoToPanel(name);
+        const int height = qMax(ccPrefs::pageHeight(i) + 80, w.minimumSizeHint().height());
+        ASSERT_TRUE(QTest::qWaitFor([&w, height] { return w.height() == height; }, 3000)) << w.height();
+        ASSERT_TRUE(LayoutChecks::waitUntilSettled(&w));
+        check(pages->currentWidget());
+    }
+}
+
 // Every page, at the window's height for it and under the default font:
 // no control is smaller than its text needs, none overlaps another, and none
 // reaches past the window's edge.
 TEST_F(PrefsWindowTest, EveryPageFitsTheWindowAtItsHeight) {
     open([](wPrefsWin &w) {
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        auto *pages = w.cclPrefs()->findChild<QStackedWidget *>(QStringLiteral("ppPrefs"));
-        ASSERT_NE(pages, nullptr);
-        for (int i = 0; i < ccPrefs::pageNames().size(); ++i) {
-            const QString name = ccPrefs::pageNames().at(i);
-            SCOPED_TRACE(name.toStdString());
-            w.cclPrefs()->GoToPanel(name);
-            // The page's height, or the smallest the window can be when that is more.
-            const int height = qMax(ccPrefs::pageHeight(i) + 80, w.minimumSizeHint().height());
-            ASSERT_TRUE(QTest::qWaitFor([&w, height] { return w.height() == height; }, 3000)) << w.height();
-            ASSERT_TRUE(LayoutChecks::waitUntilSettled(&w));
-            const QStringList problems = LayoutChecks::misfits(pages->currentWidget(), &w);
+        forEveryPageAtItsHeight(w, [&w](QWidget *page) {
+            const QStringList problems = LayoutChecks::misfits(page, &w);
             EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-        }
+        });
         w.bCancel()->click();
     });
 }
@@ -764,22 +771,12 @@ TEST_F(PrefsWindowTest, EveryPageFitsTheWindowAtItsHeight) {
 // top of it at the window's height for the page.
 TEST_F(PrefsWindowTest, EveryControlTakesAClickAtItsCentre) {
     open([](wPrefsWin &w) {
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        auto *pages = w.cclPrefs()->findChild<QStackedWidget *>(QStringLiteral("ppPrefs"));
-        ASSERT_NE(pages, nullptr);
-        for (int i = 0; i < ccPrefs::pageNames().size(); ++i) {
-            const QString name = ccPrefs::pageNames().at(i);
-            SCOPED_TRACE(name.toStdString());
-            w.cclPrefs()->GoToPanel(name);
-            const int height = qMax(ccPrefs::pageHeight(i) + 80, w.minimumSizeHint().height());
-            ASSERT_TRUE(QTest::qWaitFor([&w, height] { return w.height() == height; }, 3000)) << w.height();
-            ASSERT_TRUE(LayoutChecks::waitUntilSettled(&w));
-            const QList<QWidget *> controls = LayoutChecks::inputControls(pages->currentWidget(), &w);
+        forEveryPageAtItsHeight(w, [&w](QWidget *page) {
+            const QList<QWidget *> controls = LayoutChecks::inputControls(page, &w);
             EXPECT_FALSE(controls.isEmpty());
             const QStringList unclickable = LayoutChecks::unclickable(&w, controls);
             EXPECT_TRUE(unclickable.isEmpty()) << unclickable.join(QLatin1Char('\n')).toStdString();
-        }
+        });
         w.bCancel()->click();
     });
 }
