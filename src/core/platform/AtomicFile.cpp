@@ -17,6 +17,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -40,6 +41,15 @@ qint64 &writeLimit() {
 int &flushErrorForTests() {
     static int error = 0;
     return error;
+}
+
+// What a batch adds before its background flush starts: enough to keep the
+// disk busy while the next pages are made, few enough flushes to cost little.
+constexpr qint64 kFlushAheadBytes = 32 * 1024 * 1024;
+
+qint64 &flushAheadBytes() {
+    static qint64 bytes = kFlushAheadBytes;
+    return bytes;
 }
 
 int &folderFlushErrorForTests() {
@@ -527,6 +537,7 @@ Result write(const QString &path, const Writer &writer) {
 Batch::Batch() : pid_(::getpid()) {}
 
 Batch::~Batch() {
+    waitForFlushAhead();
     for (const Staged &file : staged_)
         ::unlink(file.temporary.constData());
     for (const Folder &folder : folders_)
@@ -616,7 +627,41 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
         staged_.reserve(std::max<size_t>(64, staged_.capacity() * 2));
     staged.temporary = temporary.keep();
     staged_.push_back(std::move(staged));
+    if (!flushEachFile)
+        flushAhead(folderPath, bytes.size());
     return Result{};
+}
+
+void Batch::flushAhead(const QByteArray &folder, qint64 bytes) {
+    notAhead_ += bytes;
+    if (notAhead_ < flushAheadBytes() || aheadRunning_.load())
+        return;
+    // The last flush has ended (or is ending): its thread is done with.
+    if (ahead_.joinable())
+        ahead_.join();
+    notAhead_ = 0;
+    aheadRunning_ = true;
+    // Without a thread to spare, the commit's flush does it all.
+    try {
+        ahead_ = std::thread([this, folder] {
+            // Its own descriptor: a failed write back it meets is still
+            // reported to the commit's flush, whose descriptor is older.
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::syncfs(fd);
+                ::close(fd);
+            }
+            aheadRunning_ = false;
+        });
+    } catch (const std::system_error &) {
+        aheadRunning_ = false;
+    }
+}
+
+void Batch::waitForFlushAhead() {
+    if (ahead_.joinable())
+        ahead_.join();
+    notAhead_ = 0;
 }
 
 void Batch::discard(const QString &path) {
@@ -633,6 +678,7 @@ void Batch::discard(const QString &path) {
 
 QList<Batch::Failure> Batch::commit() {
     QList<Failure> failures;
+    waitForFlushAhead();
     // One flush of each disk the files are on: only bytes that reached the
     // disk replace the old files.
     int flushError = 0;
@@ -676,6 +722,10 @@ QList<Batch::Failure> Batch::commit() {
     folders_.clear();
     staged_.clear();
     return failures;
+}
+
+void setFlushAheadBytesForTests(qint64 bytes) {
+    flushAheadBytes() = bytes > 0 ? bytes : kFlushAheadBytes;
 }
 
 void setFolderFlushErrorForTests(int error) {

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -61,8 +63,12 @@ Result write(const QString &path, const QByteArray &bytes);
 // its target and flushes each folder once. Files not committed leave their
 // targets as they were. On a network share or a user-space file system, where
 // one flush of the disk may not reach it, each file is flushed as it is added
-// instead. Several threads may add files at once; commit() and discard() are
-// for one thread while none adds.
+// instead. While files are still being added, those added so far start on
+// their way to the disk: every few megabytes a thread of the batch flushes
+// the disk in the background (through a descriptor of its own, so that a
+// failure it meets is still the commit's to report), and the commit's flush
+// finds little left to write. Several threads may add files at once; commit()
+// and discard() are for one thread while none adds.
 // What a plain file is now, to tell later whether it is still the file that
 // was written: its size, the time it was last changed and its number on the
 // disk (a file put in its place has another). Invalid for a missing file, a
@@ -116,6 +122,11 @@ private:
     };
     using Leftovers = std::unordered_map<std::string, std::vector<std::string>>;
     int openFolder(const QString &finalPath, size_t *index);
+    // Starts the background flush of the disk of folder when enough bytes
+    // wait for it and none runs; with mutex_ held.
+    void flushAhead(const QByteArray &folder, qint64 bytes);
+    // Waits for the background flush, if one runs.
+    void waitForFlushAhead();
     // The process that writes the temporary files, named in their names.
     pid_t pid_;
     mutable std::mutex mutex_;
@@ -125,6 +136,10 @@ private:
     // Temporary files that ended processes left, by folder, then by their
     // target's name; each folder is looked through once.
     std::unordered_map<std::string, std::optional<Leftovers>> leftovers_;
+    // The background flush, and the bytes added since it last started.
+    std::thread ahead_;
+    std::atomic<bool> aheadRunning_{false};
+    qint64 notAhead_ = 0;
 };
 
 // The cause of a failure from the system's error text (strerror) and the
@@ -137,6 +152,9 @@ void setWriteLimitForTests(qint64 bytes);
 // Tests: every later Batch::commit() fails to flush with this system error
 // (0: flushes).
 void setFlushErrorForTests(int error);
+// Tests: a batch starts its background flush each time this many bytes were
+// added (0 or less: the shipped amount).
+void setFlushAheadBytesForTests(qint64 bytes);
 // Tests: every later flush of a folder after its file was replaced, by
 // write() and by Batch::commit(), fails with this system error (0: flushes).
 void setFolderFlushErrorForTests(int error);

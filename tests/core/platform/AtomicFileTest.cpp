@@ -403,6 +403,53 @@ TEST(AtomicFileBatch, ThreadsAddAtOnceAndADiscardedFileLeavesItsTarget) {
     EXPECT_EQ(filesIn(dir.path()).size(), 201);
 }
 
+// A batch flushes what was added so far in the background while threads
+// still add: each file still replaces its target only at the commit, the
+// commit waits for the flush under way, and a batch dropped while one runs
+// leaves nothing behind.
+TEST(AtomicFileBatch, BackgroundFlushesWhileThreadsAddChangeNothingBeforeTheCommit) {
+    AtomicFile::setFlushAheadBytesForTests(1);
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "dropped");
+        QTemporaryDir dir;
+        const QString old = dir.filePath(QStringLiteral("bracket0.htm"));
+        ASSERT_TRUE(AtomicFile::write(old, QByteArray("old")).ok());
+        {
+            AtomicFile::Batch batch;
+            std::atomic<int> failed{0};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t) {
+                threads.emplace_back([&, t] {
+                    for (int i = t; i < 120; i += 4) {
+                        const QString path = dir.filePath(QStringLiteral("bracket%1.htm").arg(i));
+                        if (!batch.add(path, QByteArray(4096, char('a' + i % 26))).ok())
+                            ++failed;
+                    }
+                });
+            }
+            for (std::thread &thread : threads)
+                thread.join();
+            ASSERT_EQ(failed, 0);
+            EXPECT_EQ(contents(old), QByteArray("old"));
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bracket1.htm"))));
+            if (commit) {
+                EXPECT_TRUE(batch.commit().isEmpty());
+            }
+        }
+        if (commit) {
+            for (int i = 0; i < 120; ++i) {
+                EXPECT_EQ(contents(dir.filePath(QStringLiteral("bracket%1.htm").arg(i))),
+                          QByteArray(4096, char('a' + i % 26)));
+            }
+            EXPECT_EQ(filesIn(dir.path()).size(), 120);
+        } else {
+            EXPECT_EQ(contents(old), QByteArray("old"));
+            EXPECT_EQ(filesIn(dir.path()), QStringList{"bracket0.htm"});
+        }
+    }
+    AtomicFile::setFlushAheadBytesForTests(0);
+}
+
 // A file is known again only while it is as it was written.
 TEST(AtomicFile, AFileIsRemovedOnlyWhileItIsAsItWasStamped) {
     QTemporaryDir dir;
