@@ -8,6 +8,8 @@
 #include "core/store/RecordFamily.h"
 #include "core/store/TallyhouseGlobals.h"
 
+#include <charconv>
+
 namespace PoolRecords {
 
 namespace {
@@ -18,12 +20,20 @@ const char *const kTeamSuffixes[] = {" Abbr", " Eliminated", " ID", " Name", " R
 
 // ---- entries ----
 
-void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry) {
-    const QString dataKey = key + QLatin1String(" Data");
-    store.DeletePref(dataKey);
+namespace {
+
+// A whole number appended as QString::number writes it, without a string of its own.
+void appendNumber(QString &text, qint64 value) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(QLatin1StringView(digits, written.ptr - digits));
+}
+
+// The record of entry under dataKey, which the store does not hold.
+void writeEntry(FileClass &store, const QString &dataKey, const EntryClass &entry) {
     QString text;
     text.reserve(512);
-    text.append(QString::number(entry.ID));
+    appendNumber(text, entry.ID);
     text.append(kSep).append(FileClass::recordPart(entry.name));
     text.append(kSep).append(FileClass::recordPart(entry.email));
     for (const QString &info : entry.info)
@@ -33,14 +43,24 @@ void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry)
     text.append(kSep).append(Globals::boolString(entry.paid));
     text.append(kSep).append(Globals::boolString(entry.bogus));
     for (int g = 1; g <= entry.UBoundPicks(); ++g) {
-        text.append(kSep).append(QString::number(entry.picksArray.at(g)));
+        text.append(kSep);
+        appendNumber(text, entry.picksArray.at(g));
         BackgroundTask::yield();
     }
     const qsizetype history = entry.base.size() - 1;
-    text.append(kSep).append(QString::number(qMax<qsizetype>(history, 0)));
+    text.append(kSep);
+    appendNumber(text, qMax<qsizetype>(history, 0));
     for (qsizetype i = 1; i <= history; ++i)
         text.append(kSep).append(FileClass::recordPart(entry.base.at(i)));
     store.SetString(dataKey, text);
+}
+
+} // namespace
+
+void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry) {
+    const QString dataKey = key + QLatin1String(" Data");
+    store.DeletePref(dataKey);
+    writeEntry(store, dataKey, entry);
 }
 
 namespace {
@@ -172,7 +192,11 @@ void Set_TH_Array_Entry(FileClass &store, const QString &key, const QList<EntryC
         store.DeletePref(FileClass::elementKey(key, i) + QLatin1String(" Data"));
     store.SetInteger(count, qint32(entries.size()) - 1);
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        Set_TH_Entry(store, FileClass::elementKey(key, i), entries.at(i));
+        // The records up to the old count are gone already.
+        if (i <= oldUpperBound)
+            writeEntry(store, FileClass::elementKey(key, i) + QLatin1String(" Data"), entries.at(i));
+        else
+            Set_TH_Entry(store, FileClass::elementKey(key, i), entries.at(i));
         BackgroundTask::yield();
     }
 }

@@ -20,7 +20,16 @@ const QChar kLF(10);
 const QChar kTAB(9);
 
 QString folded(const QString &key) {
-    return key.toCaseFolded();
+    // Keys are nearly always plain ASCII, whose folding is its lower case.
+    QString out(key.size(), Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return key.toCaseFolded();
+        *to++ = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+    }
+    return out;
 }
 } // namespace
 

@@ -101,11 +101,8 @@ bool writePayload(QIODevice *device, const QByteArray &prefix, QByteArray payloa
         return false;
     }
     Encrypt(payload, GenerateKey());
-    QByteArray bytes;
-    bytes.reserve(prefix.size() + payload.size());
-    bytes.append(prefix);
-    bytes.append(payload);
-    if (device->write(bytes) != bytes.size()) {
+    // The prefix, then the payload as it lies: a pool's payload is megabytes.
+    if (device->write(prefix) != prefix.size() || device->write(payload) != payload.size()) {
         if (error)
             *error = device->errorString();
         return false;

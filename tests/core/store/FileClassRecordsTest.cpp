@@ -197,6 +197,20 @@ TEST(FileClassEntries, ArraysReplaceTheWholeFamily) {
     for (int i = 0; i < 3; ++i)
         expectSameStoredEntry(back.at(i), entries.at(i));
 
+    // Grown again, past a record the count no longer names: the count and
+    // every record follow the other keys, in their order.
+    fc.SetString("Pool Entries(4) Data", "left over");
+    fc.SetString("Pool Title", "t");
+    PoolRecords::Set_TH_Array_Entry(fc, "Pool Entries", entries.mid(0, 6));
+    EXPECT_EQ(fc.Keys(), (QStringList{"Pool Title", "Pool Entries NElements", "Pool Entries(0) Data",
+                                      "Pool Entries(1) Data", "Pool Entries(2) Data", "Pool Entries(3) Data",
+                                      "Pool Entries(4) Data", "Pool Entries(5) Data"}));
+    ASSERT_TRUE(
+        PoolRecords::Get_TH_Array_Entry(FileClass(fc.WriteDataString(), nullptr), "Pool Entries", back));
+    ASSERT_EQ(back.size(), 6);
+    expectSameStoredEntry(back.at(4), entries.at(4));
+    fc.DeletePref("Pool Title");
+
     PoolRecords::Set_TH_Array_Entry(fc, "Pool Entries", {});
     EXPECT_EQ(fc.GetInteger("Pool Entries NElements", 0), -1);
     ASSERT_TRUE(PoolRecords::Get_TH_Array_Entry(fc, "Pool Entries", back));

@@ -41,6 +41,20 @@ TEST(FileClassText, KeysIgnoreLetterCaseAndLaterLineWins) {
     EXPECT_EQ(fc.GetString("pool title", ""), "second");
     fc.SetString("pOOL tITLE", "third");
     EXPECT_EQ(fc.WriteDataString(), QStringLiteral("Pool Title\tthird\r")); // first spelling kept
+
+    // Letters beyond ASCII fold too.
+    const struct {
+        const char16_t *stored;
+        const char16_t *asked;
+    } others[] = {{u"Équipe Nom", u"équipe nom"}, {u"ÖL Öffnen", u"öl öFFNEN"}, {u"Σ Title", u"σ title"}};
+    for (const auto &c : others) {
+        FileClass other;
+        other.SetString(QString::fromUtf16(c.stored), QStringLiteral("v"));
+        EXPECT_EQ(other.GetString(QString::fromUtf16(c.asked), ""), "v")
+            << QString::fromUtf16(c.stored).toStdString();
+        other.DeletePref(QString::fromUtf16(c.asked));
+        EXPECT_EQ(other.Count(), 0);
+    }
 }
 
 TEST(FileClassText, LfLineEndsAloneAreNotLines) {
