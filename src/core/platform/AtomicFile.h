@@ -64,7 +64,7 @@ Result write(const QString &path, const QByteArray &bytes);
 // targets as they were. On a network share or a user-space file system, where
 // one flush of the disk may not reach it, each file is flushed as it is added
 // instead. While files are still being added, those added so far start on
-// their way to the disk: every few megabytes a thread of the batch flushes
+// their way to the disk: every 32 MB added, a thread of the batch flushes
 // the disk in the background (through a descriptor of its own, so that a
 // failure it meets is still the commit's to report), and the commit's flush
 // finds little left to write. Several threads may add files at once; commit()
