@@ -13,9 +13,6 @@
 #include "core/platform/Http.h"
 #include "core/platform/Prompter.h"
 #include "core/pool/PoolDocument.h"
-#include "core/pool/PoolReportPool.h"
-#include "core/pool/WebSite.h"
-#include "core/reports/ReportManager.h"
 #include "core/reports/WebSiteWriter.h"
 #include "core/resources/ResourceText.h"
 #include "core/session/PoolSession.h"
@@ -62,15 +59,10 @@ void openPool(PoolDocument &doc, int count) {
 // Build Website over the site folder: every page replaces the one there.
 void BM_BuildSite(benchmark::State &state) {
     QuietPrompter prompter;
-    PoolDocument doc(prompter);
-    openPool(doc, int(state.range(0)));
-    PoolReportPool pool(doc);
-    ReportManager rc(pool, prompter);
-    rc.SetReports();
-    WebSite::bringUpToDate(doc, rc);
-    const BracketPool bracketPool = WebSite::bracketPool(doc);
+    PoolSession session(prompter);
+    openPool(session.document(), int(state.range(0)));
     QTemporaryDir folder;
-    if (!WebSiteWriter(rc, bracketPool).CreateAllWebReports(folder.path(), nullptr).ok) {
+    if (!session.buildSite(folder.path()).ok) {
         state.SkipWithError("the site could not be written");
         return;
     }
@@ -78,8 +70,8 @@ void BM_BuildSite(benchmark::State &state) {
         state.PauseTiming();
         ::sync();
         state.ResumeTiming();
-        WebSiteWriter writer(rc, bracketPool);
-        const WebSiteWriter::Result result = writer.CreateAllWebReports(folder.path(), nullptr);
+        // The reports are current: the session's refresh finds nothing to do.
+        const WebSiteWriter::Result result = session.buildSite(folder.path());
         if (!result.ok)
             state.SkipWithError(qPrintable(result.message));
         benchmark::DoNotOptimize(result.files.size());

@@ -9,8 +9,10 @@ class PoolDocument;
 class Progress;
 class ReportManager;
 
-// The web site of an open pool, as Build Website, the FTP upload and the
-// automatic updates write it.
+// The web site of an open pool: the pool as its pages read it, and the
+// writing of every page from the report tables. Build Website, the FTP upload
+// and the automatic updates write the site through the pool session, which
+// brings the tables up to date first.
 namespace WebSite {
 
 // The pool as bracket pages and links read it.
@@ -22,16 +24,9 @@ BracketPool bracketPool(const PoolDocument &doc);
 // The pool's own setting is neither read for it nor changed.
 enum class Outcomes { Run, Skip };
 
-// Rebuilds stale report tables, here and now.
-void bringUpToDate(PoolDocument &doc, ReportManager &rc, Outcomes outcomes = Outcomes::Run);
-
 // Writes the whole site into folder from the report tables as they stand
 // (the pool session brings them up to date first, through its refresh).
 WebSiteWriter::Result write(const PoolDocument &doc, ReportManager &rc, const QString &folder,
                             Progress *progress);
-
-// Brings the reports up to date and writes the whole site into folder.
-WebSiteWriter::Result build(PoolDocument &doc, ReportManager &rc, const QString &folder, Progress *progress,
-                            Outcomes outcomes = Outcomes::Run);
 
 } // namespace WebSite

@@ -10,13 +10,13 @@
 
 #include "core/platform/Progress.h"
 #include "core/pool/PoolDocument.h"
-#include "core/pool/PoolReportPool.h"
 #include "core/pool/WebSite.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportSaveAs.h"
 #include "core/reports/SiteManifest.h"
 #include "core/resources/ResourceText.h"
+#include "core/session/PoolSession.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "support/ReportFixtures.h"
 #include "support/SamplePool.h"
@@ -248,11 +248,13 @@ TEST(BracketPageTest, VariableBlockOfTheScriptPage) {
 }
 
 namespace {
+// A pool open in a session of its own, whose site is written as Build
+// Website writes it.
 struct RealPool {
     ScriptedPrompter prompter;
-    PoolDocument doc{prompter};
-    std::unique_ptr<PoolReportPool> reportPool;
-    std::unique_ptr<ReportManager> rc;
+    PoolSession session{prompter};
+    PoolDocument &doc = session.document();
+    ReportManager &rc = session.reportManager();
 
     RealPool() {
         doc.OpenNewFile(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
@@ -264,11 +266,9 @@ struct RealPool {
         }
         for (int g = 1; g <= 16; ++g)
             doc.SetPick(0, g, g * 2 - 1);
-        reportPool = std::make_unique<PoolReportPool>(doc);
-        rc = std::make_unique<ReportManager>(*reportPool, prompter);
         // A fixed clock: pages built a minute apart carry the same date line.
-        rc->clock = [] { return QDateTime(QDate(2014, 3, 20), QTime(21, 5)); };
-        rc->SetReports();
+        rc.clock = [] { return QDateTime(QDate(2014, 3, 20), QTime(21, 5)); };
+        session.loadReportSet();
     }
 };
 } // namespace
@@ -302,7 +302,7 @@ TEST(WebSiteWriterTest, StagingLeftByKilledBuildsIsCleared) {
         SCOPED_TRACE(java ? "script-driven page" : "one page per entry");
         p.doc.changeSettings(
             [java](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), java); });
-        const WebSiteWriter::Result result = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
+        const WebSiteWriter::Result result = p.session.buildSite(dir.path());
         ASSERT_TRUE(result.ok) << result.message.toStdString();
         const QStringList left =
             site.entryList({QStringLiteral(".tallyhouse-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
@@ -318,7 +318,7 @@ TEST(WebSiteWriterTest, StagingLeftByKilledBuildsIsCleared) {
 TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
     RealPool p;
     QTemporaryDir dir;
-    WebSiteWriter::Result result = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
+    WebSiteWriter::Result result = p.session.buildSite(dir.path());
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     QStringList files = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_TRUE(files.contains(QStringLiteral("Bracket.htm")));
@@ -341,7 +341,7 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
         fc.SetBoolean(QStringLiteral("Create XML Files"), true);
     });
     QTemporaryDir second;
-    result = WebSite::build(p.doc, *p.rc, second.path(), nullptr);
+    result = p.session.buildSite(second.path());
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     files = QDir(second.path()).entryList(QDir::Files);
     for (const EntryClass &e : p.doc.entries().mid(1))
@@ -379,7 +379,7 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
                      QStringLiteral("800,x');alert(1)"));
     });
     QTemporaryDir third;
-    ASSERT_TRUE(WebSite::build(p.doc, *p.rc, third.path(), nullptr).ok);
+    ASSERT_TRUE(p.session.buildSite(third.path()).ok);
     const QString popup = readFile(third.filePath(QStringLiteral("PoolStandings.htm")));
     EXPECT_TRUE(
         popup.contains(QStringLiteral("onclick=\"window.open(this.href,this.target,'width=800,height=750,")))
@@ -387,7 +387,7 @@ TEST(WebSiteWriterTest, WritesTheCheckedReportsAndTheBracketPages) {
     EXPECT_FALSE(popup.contains(QStringLiteral("');alert(1)")));
 
     // A folder that cannot be written: a message, no success.
-    result = WebSite::build(p.doc, *p.rc, dir.filePath(QStringLiteral("missing/folder")), nullptr);
+    result = p.session.buildSite(dir.filePath(QStringLiteral("missing/folder")));
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
 }
@@ -428,10 +428,10 @@ void addEntrants(RealPool &p, int count) {
 TEST(WebSiteWriterTest, EveryBracketPageIsItsOwnEntrysAndCancellingKeepsThoseBefore) {
     RealPool p;
     addEntrants(p, 150);
-    WebSite::bringUpToDate(p.doc, *p.rc);
+    p.session.bringReportsUpToDate();
     const BracketPool pool = WebSite::bracketPool(p.doc);
-    WebSiteWriter writer(*p.rc, pool);
-    const BracketPageBuilder builder(*p.rc, pool);
+    WebSiteWriter writer(p.rc, pool);
+    const BracketPageBuilder builder(p.rc, pool);
 
     QTemporaryDir dir;
     const WebSiteWriter::Result all = writer.BuildBrackets(dir.path(), nullptr);
@@ -468,18 +468,18 @@ TEST(WebSiteWriterTest, ASiteBuiltOverAnEarlierOneIsTheSiteBuiltAfresh) {
     RealPool p;
     addEntrants(p, 140);
     // No clock on the pages: two builds a minute apart are the same.
-    p.rc->PrefDisplayReportDate = false;
-    p.rc->PrefDisplayReportTime = false;
+    p.rc.PrefDisplayReportDate = false;
+    p.rc.PrefDisplayReportTime = false;
     QTemporaryDir over;
-    ASSERT_TRUE(WebSite::build(p.doc, *p.rc, over.path(), nullptr).ok);
+    ASSERT_TRUE(p.session.buildSite(over.path()).ok);
 
     // A result later: most pages change.
     for (int g = 17; g <= 32; ++g)
         p.doc.SetPick(0, g, g * 2);
-    const WebSiteWriter::Result rebuilt = WebSite::build(p.doc, *p.rc, over.path(), nullptr);
+    const WebSiteWriter::Result rebuilt = p.session.buildSite(over.path());
     ASSERT_TRUE(rebuilt.ok) << rebuilt.message.toStdString();
     QTemporaryDir fresh;
-    const WebSiteWriter::Result afresh = WebSite::build(p.doc, *p.rc, fresh.path(), nullptr);
+    const WebSiteWriter::Result afresh = p.session.buildSite(fresh.path());
     ASSERT_TRUE(afresh.ok) << afresh.message.toStdString();
     EXPECT_EQ(rebuilt.files, afresh.files);
 
@@ -495,7 +495,7 @@ TEST(WebSiteWriterTest, ASiteBuiltOverAnEarlierOneIsTheSiteBuiltAfresh) {
     }
 
     const BracketPool pool = WebSite::bracketPool(p.doc);
-    const BracketPageBuilder builder(*p.rc, pool);
+    const BracketPageBuilder builder(p.rc, pool);
     for (int j = 1; j < p.doc.entries().size(); ++j) {
         const EntryClass &entry = p.doc.entries().at(j);
         EXPECT_EQ(readFile(QDir(over.path()).filePath(QStringLiteral("bracket%1.htm").arg(entry.ID))),
@@ -533,7 +533,7 @@ TEST(WebSiteWriterTest, ARebuildRemovesItsOwnPagesThatNoLongerBelong) {
     for (const QString &name : managers)
         writeText(site.filePath(name), "the manager's");
     ASSERT_TRUE(site.mkpath(QStringLiteral("pictures")));
-    ASSERT_TRUE(WebSite::build(p.doc, *p.rc, dir.path(), nullptr).ok);
+    ASSERT_TRUE(p.session.buildSite(dir.path()).ok);
 
     // Two entrants deleted; the page of one was changed by hand since. A
     // report renamed, another no longer checked.
@@ -555,7 +555,7 @@ TEST(WebSiteWriterTest, ARebuildRemovesItsOwnPagesThatNoLongerBelong) {
     ASSERT_TRUE(site.exists(QStringLiteral("PickSummary.htm")));
     ASSERT_TRUE(site.exists(QStringLiteral("TournamentResults.htm")));
 
-    const WebSiteWriter::Result second = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
+    const WebSiteWriter::Result second = p.session.buildSite(dir.path());
     ASSERT_TRUE(second.ok) << second.message.toStdString();
     EXPECT_EQ(second.removed, (QStringList{QStringLiteral("PickSummary.htm"), page(deleted)}));
     EXPECT_FALSE(site.exists(page(deleted)));
@@ -578,18 +578,18 @@ TEST(WebSiteWriterTest, ARebuildRemovesItsOwnPagesThatNoLongerBelong) {
     p.doc.changeSettings(
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
     {
-        WebSite::bringUpToDate(p.doc, *p.rc);
+        p.session.bringReportsUpToDate();
         const BracketPool pool = WebSite::bracketPool(p.doc);
         CancellingProgress progress(5);
         const WebSiteWriter::Result cancelled =
-            WebSiteWriter(*p.rc, pool).CreateAllWebReports(dir.path(), &progress);
+            WebSiteWriter(p.rc, pool).CreateAllWebReports(dir.path(), &progress);
         EXPECT_TRUE(cancelled.cancelled);
         EXPECT_TRUE(cancelled.removed.isEmpty());
         EXPECT_TRUE(site.exists(page(gone)));
     }
     p.doc.changeSettings(
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), true); });
-    const WebSiteWriter::Result script = WebSite::build(p.doc, *p.rc, dir.path(), nullptr);
+    const WebSiteWriter::Result script = p.session.buildSite(dir.path());
     ASSERT_TRUE(script.ok) << script.message.toStdString();
     EXPECT_EQ(script.removed, QStringList{page(gone)});
     EXPECT_TRUE(site.exists(QStringLiteral("Bracket.htm")));
@@ -621,16 +621,16 @@ TEST(ReportSaveAsTest, FormatsFiltersAndRefusals) {
     EXPECT_TRUE(ReportSaveAs::GetLastFilter(QStringLiteral("doc")).isEmpty());
 
     RealPool p;
-    WebSite::bringUpToDate(p.doc, *p.rc);
+    p.session.bringReportsUpToDate();
     QTemporaryDir dir;
     const BracketPool pool = WebSite::bracketPool(p.doc);
     const ReportSaveAs::Plan refused =
-        ReportSaveAs::plan(*p.rc, pool, 0, dir.filePath(QStringLiteral("Standings")), 0, QString());
+        ReportSaveAs::plan(p.rc, pool, 0, dir.filePath(QStringLiteral("Standings")), 0, QString());
     EXPECT_EQ(refused.error, ReportSaveAs::kIncorrectName);
     EXPECT_TRUE(refused.files.isEmpty());
 
     const ReportSaveAs::Plan text =
-        ReportSaveAs::plan(*p.rc, pool, 0, dir.filePath(QStringLiteral("REPORT.TXT")), 0, QString());
+        ReportSaveAs::plan(p.rc, pool, 0, dir.filePath(QStringLiteral("REPORT.TXT")), 0, QString());
     ASSERT_TRUE(text.error.isEmpty());
     QString error;
     ASSERT_TRUE(ReportSaveAs::write(text, &error)) << error.toStdString();
@@ -639,11 +639,11 @@ TEST(ReportSaveAsTest, FormatsFiltersAndRefusals) {
     EXPECT_TRUE(saved.contains(u'\t'));
 
     const ReportSaveAs::Plan page =
-        ReportSaveAs::plan(*p.rc, pool, 0, dir.filePath(QStringLiteral("My Standings.html")), 0, QString());
+        ReportSaveAs::plan(p.rc, pool, 0, dir.filePath(QStringLiteral("My Standings.html")), 0, QString());
     ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
     EXPECT_TRUE(page.derivedNames);
     const ReportSaveAs::Plan bracket =
-        ReportSaveAs::plan(*p.rc, pool, 8, dir.filePath(QStringLiteral("results.html")), 0, QString());
+        ReportSaveAs::plan(p.rc, pool, 8, dir.filePath(QStringLiteral("results.html")), 0, QString());
     ASSERT_EQ(bracket.files.size(), 1);
     EXPECT_EQ(bracket.files.first().fileName, QStringLiteral("results.html"));
     EXPECT_TRUE(bracket.files.first().content.contains(QStringLiteral("bkt-field")));

@@ -16,10 +16,9 @@
 #include <utility>
 
 #include "core/pool/PoolDocument.h"
-#include "core/pool/PoolReportPool.h"
-#include "core/pool/WebSite.h"
 #include "core/reports/ReportManager.h"
 #include "core/resources/ResourceText.h"
+#include "core/session/PoolSession.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestPaths.h"
 
@@ -67,7 +66,8 @@ TEST(SiteBrowserTest, TheSiteWorksInABrowser) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         ScriptedPrompter prompter;
-        PoolDocument doc(prompter);
+        PoolSession session(prompter);
+        PoolDocument &doc = session.document();
         doc.OpenNewFile(Resources::text(QStringLiteral("Teams_2014_Men.tms")));
         const QStringList names{QStringLiteral("Ann Archer"), kHostile, QStringLiteral("Zed Zulu")};
         for (const QString &name : names)
@@ -90,18 +90,16 @@ TEST(SiteBrowserTest, TheSiteWorksInABrowser) {
                                  Resources::text(QLatin1String(stock)) + kHostileStyles.join(u'\n'));
             });
         }
-        PoolReportPool pool(doc);
-        ReportManager rc(pool, prompter);
-        rc.SetReports();
+        session.loadReportSet();
         if (!c.extension.isEmpty()) {
             doc.changeSettings(
                 [&c](FileClass &fc) { fc.SetString(QStringLiteral("Web Reports Extension"), c.extension); });
         }
 
         auto site = std::make_shared<QTemporaryDir>();
-        const WebSiteWriter::Result result = WebSite::build(doc, rc, site->path(), nullptr);
+        const WebSiteWriter::Result result = session.buildSite(site->path());
         ASSERT_TRUE(result.ok) << result.message.toStdString();
-        const QString standings = rc.GetReportLinkName(0, 1, -1);
+        const QString standings = session.reportManager().GetReportLinkName(0, 1, -1);
         if (!c.extension.isEmpty()) {
             EXPECT_TRUE(standings.endsWith(c.extension)) << standings.toStdString();
         }
