@@ -19,6 +19,7 @@
 #include <sys/vfs.h>
 #include <system_error>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 
 namespace AtomicFile {
@@ -187,6 +188,18 @@ std::unordered_map<std::string, std::vector<std::string>> leftoversIn(const QByt
     }
     ::closedir(dir);
     return found;
+}
+
+// Every name in a folder; none when it cannot be read.
+std::optional<std::unordered_set<std::string>> namesIn(const QByteArray &folder) {
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    std::unordered_set<std::string> names;
+    while (const struct dirent *item = ::readdir(dir))
+        names.emplace(item->d_name);
+    ::closedir(dir);
+    return names;
 }
 
 void removeAll(const std::vector<std::string> &files) {
@@ -564,9 +577,30 @@ int Batch::openFolder(const QString &finalPath, size_t *index) {
     auto &leftovers = leftovers_[path.toStdString()];
     if (!leftovers)
         leftovers.emplace(leftoversIn(path, nullptr));
-    folders_.push_back(Folder{path, fd, !whole});
+    // The names it holds now tell a new file without a look at the disk.
+    folders_.push_back(Folder{path, fd, !whole, whole ? namesIn(path) : std::nullopt});
     *index = folders_.size() - 1;
     return 0;
+}
+
+bool Batch::knownNew(const QString &path, QString *finalPath) const {
+    if (path.isEmpty())
+        return false;
+    const QFileInfo target(path);
+    const QByteArray name = QFile::encodeName(target.fileName());
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (const Folder &opened : folders_) {
+        if (opened.path != folder)
+            continue;
+        if (!opened.names || opened.names->count(name.toStdString()) != 0)
+            return false;
+        *finalPath = target.absoluteFilePath();
+        return true;
+    }
+    return false;
 }
 
 size_t Batch::size() const {
@@ -579,8 +613,12 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
     bool exists = false;
     mode_t mode = 0;
     bool linked = false;
-    if (Result resolved = resolveQuickly(path, &finalPath, &exists, &mode, &linked); !resolved.ok())
-        return resolved;
+    // A name its folder did not hold when the batch opened it is taken as
+    // new; any other is looked at.
+    if (!knownNew(path, &finalPath)) {
+        if (Result resolved = resolveQuickly(path, &finalPath, &exists, &mode, &linked); !resolved.ok())
+            return resolved;
+    }
     if (exists && mode == 0)
         mode = modeOf(finalPath);
     const QByteArray fileName = QFile::encodeName(QFileInfo(finalPath).fileName());

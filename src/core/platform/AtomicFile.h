@@ -13,6 +13,7 @@
 #include <sys/types.h>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QIODevice;
@@ -119,9 +120,15 @@ private:
         QByteArray path;
         int fd;
         bool flushEachFile;
+        // Every name the folder held when the batch opened it; none when it
+        // could not be read, or on a disk flushed file by file.
+        std::optional<std::unordered_set<std::string>> names;
     };
     using Leftovers = std::unordered_map<std::string, std::vector<std::string>>;
     int openFolder(const QString &finalPath, size_t *index);
+    // Whether path names a file its folder, already opened by this batch, did
+    // not hold then: a new file, whose final path is path made absolute.
+    bool knownNew(const QString &path, QString *finalPath) const;
     // Starts the background flush of the disk of folder when enough bytes
     // wait for it and none runs; with mutex_ held.
     void flushAhead(const QByteArray &folder, qint64 bytes);

@@ -403,6 +403,30 @@ TEST(AtomicFileBatch, ThreadsAddAtOnceAndADiscardedFileLeavesItsTarget) {
     EXPECT_EQ(filesIn(dir.path()).size(), 201);
 }
 
+// A batch takes a name its folder did not hold when it first wrote there as
+// a new file: what appears there later is still replaced whole at the commit,
+// or, when it is no plain file, reported and left as it is.
+TEST(AtomicFileBatch, NamesThatAppearAfterTheBatchLookedAreReplacedOrReported) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.htm"));
+    const QString file = dir.filePath(QStringLiteral("file.htm"));
+    const QString folder = dir.filePath(QStringLiteral("folder.htm"));
+    AtomicFile::Batch batch;
+    ASSERT_TRUE(batch.add(first, QByteArray("first")).ok());
+    touch(file, QByteArray("theirs"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(batch.add(file, QByteArray("ours")).ok());
+    ASSERT_TRUE(batch.add(folder, QByteArray("page")).ok());
+    const QList<AtomicFile::Batch::Failure> failures = batch.commit();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().path, folder);
+    EXPECT_FALSE(failures.first().result.ok());
+    EXPECT_EQ(contents(first), QByteArray("first"));
+    EXPECT_EQ(contents(file), QByteArray("ours"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"file.htm", "first.htm"}));
+}
+
 // A batch flushes what was added so far in the background while threads
 // still add: each file still replaces its target only at the commit, the
 // commit waits for the flush under way, and a batch dropped while one runs
