@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -57,6 +58,26 @@ struct Processes {
 
 QStringList filesIn(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Four threads add "bracket0.htm" ... to the batch at once, each file with
+// bytes(its number); how many adds failed.
+int addFromThreads(AtomicFile::Batch &batch, const QString &folder, int count,
+                   const std::function<QByteArray(int)> &bytes) {
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = t; i < count; i += 4) {
+                const QString path = QDir(folder).filePath(QStringLiteral("bracket%1.htm").arg(i));
+                if (!batch.add(path, bytes(i)).ok())
+                    ++failed;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    return failed;
 }
 
 TEST(AtomicFile, WritesTheWholeFileAndReplacesTheOldOne) {
@@ -379,20 +400,7 @@ TEST(AtomicFileBatch, ThreadsAddAtOnceAndADiscardedFileLeavesItsTarget) {
     const QString kept = dir.filePath(QStringLiteral("kept.htm"));
     ASSERT_TRUE(AtomicFile::write(kept, QByteArray("old")).ok());
     AtomicFile::Batch batch;
-    std::atomic<int> failed{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = t; i < 200; i += 4) {
-                const QString path = dir.filePath(QStringLiteral("bracket%1.htm").arg(i));
-                if (!batch.add(path, QByteArray::number(i)).ok())
-                    ++failed;
-            }
-        });
-    }
-    for (std::thread &thread : threads)
-        thread.join();
-    ASSERT_EQ(failed, 0);
+    ASSERT_EQ(addFromThreads(batch, dir.path(), 200, [](int i) { return QByteArray::number(i); }), 0);
     ASSERT_TRUE(batch.add(kept, QByteArray("new")).ok());
     batch.discard(kept);
     EXPECT_EQ(batch.size(), 200u);
@@ -440,20 +448,9 @@ TEST(AtomicFileBatch, BackgroundFlushesWhileThreadsAddChangeNothingBeforeTheComm
         ASSERT_TRUE(AtomicFile::write(old, QByteArray("old")).ok());
         {
             AtomicFile::Batch batch;
-            std::atomic<int> failed{0};
-            std::vector<std::thread> threads;
-            for (int t = 0; t < 4; ++t) {
-                threads.emplace_back([&, t] {
-                    for (int i = t; i < 120; i += 4) {
-                        const QString path = dir.filePath(QStringLiteral("bracket%1.htm").arg(i));
-                        if (!batch.add(path, QByteArray(4096, char('a' + i % 26))).ok())
-                            ++failed;
-                    }
-                });
-            }
-            for (std::thread &thread : threads)
-                thread.join();
-            ASSERT_EQ(failed, 0);
+            ASSERT_EQ(addFromThreads(batch, dir.path(), 120,
+                                     [](int i) { return QByteArray(4096, char('a' + i % 26)); }),
+                      0);
             EXPECT_EQ(contents(old), QByteArray("old"));
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bracket1.htm"))));
             if (commit) {
