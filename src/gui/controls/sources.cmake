@@ -15,6 +15,7 @@ list(APPEND TH_GUI_SOURCES
     controls/SortableListbox.cpp
     controls/StaticText_URL.cpp
     controls/ThListbox.cpp
+    controls/TwoSidedRow.cpp
     controls/TypeSelectListbox.cpp
     controls/cButton.cpp
     controls/cRectangle.cpp

@@ -51,6 +51,7 @@
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/bracket/wCompareSelect.h"
+#include "gui/controls/TwoSidedRow.h"
 #include "gui/controls/numberTextField.h"
 #include "gui/dialogs/wViewer.h"
 #include "gui/platform/DesktopLinks.h"
@@ -119,8 +120,21 @@ QTableView *listView(QWidget *parent, const QString &name) {
     return view;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption) {
-    auto *b = new QPushButton(caption, parent);
+// A control at least as large as its place on the page, and never smaller
+// than its text needs (a larger font, a longer caption).
+template <typename Control> class AtLeast : public Control {
+public:
+    AtLeast(QSize least, QWidget *parent) : Control(parent), least_(least) {}
+    QSize sizeHint() const override { return Control::sizeHint().expandedTo(least_); }
+    QSize minimumSizeHint() const override { return Control::minimumSizeHint().expandedTo(least_); }
+
+private:
+    QSize least_;
+};
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, QSize least = QSize()) {
+    auto *b = new AtLeast<QPushButton>(least, parent);
+    b->setText(caption);
     b->setObjectName(name);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -148,30 +162,19 @@ void ccReports::CreateControls() {
     // not a setting key: the splitter's object name
     ssReportsVert->setObjectName(QStringLiteral("ssReportsVert"));
     outer->addWidget(ssReportsVert, 1);
-
-    QWidget *left = createListColumn(ssReportsVert);
-
-    // Right: the title row, the report area, the command row.
-    auto *right = new QWidget(ssReportsVert);
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addLayout(createTitleRow(right));
-    rightLayout->addWidget(createReportArea(right), 1);
-    rightLayout->addLayout(createCommandRow(right));
-    setBusy(false, QString());
-
-    ssReportsVert->addWidget(left);
-    ssReportsVert->addWidget(right);
+    ssReportsVert->addWidget(createListColumn(ssReportsVert));
+    ssReportsVert->addWidget(createReportColumn(ssReportsVert));
     ssReportsVert->setStretchFactor(1, 1);
     ssReportsVert->setSizes({200, 780});
+    setBusy(false, QString());
 }
 
 QWidget *ccReports::createListColumn(QSplitter *splitter) {
-    // Duplicate, the report list above the field list.
+    // Duplicate, the report list above the field list, Auto Update at the bottom.
     auto *left = new QWidget(splitter);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    bDuplicate_ = button(left, QStringLiteral("bDuplicate"), QStringLiteral("Duplicate"));
+    bDuplicate_ = button(left, QStringLiteral("bDuplicate"), QStringLiteral("Duplicate"), QSize(80, 20));
     bDuplicate_->setEnabled(false);
     leftLayout->addWidget(bDuplicate_, 0, Qt::AlignLeft);
     auto *ssReportsHorz = new QSplitter(Qt::Vertical, left);
@@ -184,23 +187,46 @@ QWidget *ccReports::createListColumn(QSplitter *splitter) {
     lbFields_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ssReportsHorz->addWidget(lbReportList_);
     ssReportsHorz->addWidget(lbFields_);
+    // The report list keeps its height as the page grows; the field list takes the rest.
+    ssReportsHorz->setStretchFactor(1, 1);
+    ssReportsHorz->setSizes({200, 369});
     leftLayout->addWidget(ssReportsHorz, 1);
+    bAutoUpdate_ =
+        button(left, QStringLiteral("bAutoUpdate"), QStringLiteral("Auto Update..."), QSize(125, 22));
+    leftLayout->addWidget(bAutoUpdate_, 0, Qt::AlignLeft);
     left->setMinimumWidth(165);
     return left;
 }
 
+QWidget *ccReports::createReportColumn(QSplitter *splitter) {
+    // The title row, the report area, the refresh's progress, the preview
+    // check box on a row of its own, the command buttons.
+    auto *right = new QWidget(splitter);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addLayout(createTitleRow(right));
+    rightLayout->addWidget(createReportArea(right), 1);
+    rightLayout->addLayout(createProgressRow(right));
+    cbHtmlPreview_ = new AtLeast<QCheckBox>(QSize(108, 20), right);
+    cbHtmlPreview_->setText(QStringLiteral("HTML Preview"));
+    cbHtmlPreview_->setObjectName(QStringLiteral("cbHtmlPreview"));
+    rightLayout->addWidget(cbHtmlPreview_, 0, Qt::AlignLeft);
+    rightLayout->addLayout(createCommandRow(right));
+    return right;
+}
+
 QHBoxLayout *ccReports::createTitleRow(QWidget *right) {
     auto *top = new QHBoxLayout;
-    pmSubReport_ = new QComboBox(right);
+    pmSubReport_ = new AtLeast<QComboBox>(QSize(200, 20), right);
     pmSubReport_->setObjectName(QStringLiteral("pmSubReport"));
-    pmSubReport_->setMinimumWidth(200);
     pmSubReport_->hide();
-    bCompare_ = button(right, QStringLiteral("bCompare"), QStringLiteral("Compare Brackets..."));
+    bCompare_ =
+        button(right, QStringLiteral("bCompare"), QStringLiteral("Compare Brackets..."), QSize(125, 20));
     bCompare_->hide();
     stReportName_ = new QLabel(QStringLiteral("Reports"), right);
     stReportName_->setObjectName(QStringLiteral("stReportName"));
     stReportName_->setAlignment(Qt::AlignCenter);
-    bSumSeeds_ = button(right, QStringLiteral("bSumSeeds"), QStringLiteral("Sum Seeds"));
+    bSumSeeds_ = button(right, QStringLiteral("bSumSeeds"), QStringLiteral("Sum Seeds"), QSize(80, 20));
     top->addWidget(pmSubReport_);
     top->addWidget(bCompare_);
     top->addWidget(stReportName_, 1);
@@ -245,36 +271,49 @@ QStackedWidget *ccReports::createReportArea(QWidget *right) {
     return cReportParent_;
 }
 
-QHBoxLayout *ccReports::createCommandRow(QWidget *right) {
-    auto *bottom = new QHBoxLayout;
-    cbHtmlPreview_ = new QCheckBox(QStringLiteral("HTML Preview"), right);
-    cbHtmlPreview_->setObjectName(QStringLiteral("cbHtmlPreview"));
-    bReportCreateWeb_ = button(right, QStringLiteral("bReportCreateWeb"), QStringLiteral("Build Website..."));
-    bReportSaveAs_ = button(right, QStringLiteral("bReportSaveAs"), QStringLiteral("Save As..."));
-    bReportPrint_ = button(right, QStringLiteral("bReportPrint"), QStringLiteral("Print..."));
-    bModifyStyles_ = button(right, QStringLiteral("bModifyStyles"), QStringLiteral("Styles..."));
-    bPrintOptions_ = button(right, QStringLiteral("bPrintOptions"), QStringLiteral("Options..."));
-    bAutoUpdate_ = button(right, QStringLiteral("bAutoUpdate"), QStringLiteral("Auto Update..."));
-    bReportSaveAs_->setEnabled(false);
-    bReportPrint_->setEnabled(false);
+QHBoxLayout *ccReports::createProgressRow(QWidget *right) {
+    // Shown only while the reports are rebuilt.
+    progressLabel_ = new QLabel(right);
+    progressLabel_->setObjectName(QStringLiteral("action"));
     progress_ = new QProgressBar(right);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
     progress_->setMaximumWidth(160);
-    progressLabel_ = new QLabel(right);
-    progressLabel_->setObjectName(QStringLiteral("action"));
     bCancelRefresh_ = button(right, QStringLiteral("bCancelRefresh"), QStringLiteral("Cancel"));
-    bottom->addWidget(bAutoUpdate_);
-    bottom->addWidget(cbHtmlPreview_);
-    bottom->addWidget(bReportCreateWeb_);
-    bottom->addWidget(bReportSaveAs_);
-    bottom->addWidget(bReportPrint_);
-    bottom->addStretch(1);
-    bottom->addWidget(progressLabel_);
-    bottom->addWidget(progress_);
-    bottom->addWidget(bCancelRefresh_);
-    bottom->addWidget(bModifyStyles_);
-    bottom->addWidget(bPrintOptions_);
-    return bottom;
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(progressLabel_);
+    row->addWidget(progress_);
+    row->addWidget(bCancelRefresh_);
+    return row;
+}
+
+QLayout *ccReports::createCommandRow(QWidget *right) {
+    // Build Website, Save As and Print from the report area's left edge;
+    // Styles and Options against its right edge, on a line of their own
+    // below when the page is too narrow for one line.
+    bReportCreateWeb_ =
+        button(right, QStringLiteral("bReportCreateWeb"), QStringLiteral("Build Website..."), QSize(110, 20));
+    bReportSaveAs_ =
+        button(right, QStringLiteral("bReportSaveAs"), QStringLiteral("Save As..."), QSize(80, 20));
+    bReportPrint_ = button(right, QStringLiteral("bReportPrint"), QStringLiteral("Print..."), QSize(80, 20));
+    bModifyStyles_ =
+        button(right, QStringLiteral("bModifyStyles"), QStringLiteral("Styles..."), QSize(80, 20));
+    bPrintOptions_ =
+        button(right, QStringLiteral("bPrintOptions"), QStringLiteral("Options..."), QSize(80, 20));
+    bReportSaveAs_->setEnabled(false);
+    bReportPrint_->setEnabled(false);
+    auto *reportButtons = new QHBoxLayout;
+    reportButtons->setSpacing(12);
+    for (QPushButton *b : {bReportCreateWeb_, bReportSaveAs_, bReportPrint_})
+        reportButtons->addWidget(b);
+    auto *pageButtons = new QHBoxLayout;
+    pageButtons->setSpacing(12);
+    for (QPushButton *b : {bModifyStyles_, bPrintOptions_})
+        pageButtons->addWidget(b);
+    auto *row = new TwoSidedRow(reportButtons, pageButtons);
+    row->setObjectName(QStringLiteral("commandRow"));
+    row->setSpacing(12);
+    return row;
 }
 
 void ccReports::ToggleHelpTags(bool on) {

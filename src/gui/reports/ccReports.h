@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QTextEdit;
 class QProgressBar;
@@ -130,9 +131,11 @@ signals:
 private:
     void CreateControls();
     QWidget *createListColumn(QSplitter *splitter);
+    QWidget *createReportColumn(QSplitter *splitter);
     QHBoxLayout *createTitleRow(QWidget *right);
     QStackedWidget *createReportArea(QWidget *right);
-    QHBoxLayout *createCommandRow(QWidget *right);
+    QHBoxLayout *createProgressRow(QWidget *right);
+    QLayout *createCommandRow(QWidget *right);
     void AddMenuHandlers();
     void Event_EnableMenuItems();
     void lbReportList_Change();

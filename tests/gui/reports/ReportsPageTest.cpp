@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/baselines/Baselines.h"
 #include "core/model/PoolSettings.h"
 #include "core/pool/PoolFixtures.h"
@@ -82,32 +84,113 @@ protected:
     ccReports *page = nullptr;
 };
 
+// The place of a control in the page's coordinates.
+QRect placeOf(const ccReports *page, const char *name) {
+    const auto *control = page->findChild<QWidget *>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control ? QRect(control->mapTo(page, QPoint(0, 0)), control->size()) : QRect();
+}
+
+// The places the page keeps at every size: Auto Update under the lists in
+// the left column; HTML Preview on a row of its own between the report area
+// and the buttons; Build Website, Save As and Print from the report area's
+// left edge; Styles and Options against its right edge, with Sum Seeds.
+// oneRow: whether all five buttons share one row (unset: either is right).
+void expectPlaces(const ccReports *page, std::optional<bool> oneRow, bool listHasItsHeight) {
+    const QRect area = placeOf(page, "cReportParent");
+    const QRect list = placeOf(page, "lbReportList");
+    const QRect autoUpdate = placeOf(page, "bAutoUpdate");
+    EXPECT_EQ(autoUpdate.left(), list.left());
+    EXPECT_GT(autoUpdate.top(), placeOf(page, "lbFields").bottom());
+    EXPECT_LT(autoUpdate.right(), area.left());
+    const QRect preview = placeOf(page, "cbHtmlPreview");
+    EXPECT_EQ(preview.left(), area.left());
+    EXPECT_GT(preview.top(), area.bottom());
+    const QRect build = placeOf(page, "bReportCreateWeb");
+    const QRect saveAs = placeOf(page, "bReportSaveAs");
+    const QRect print = placeOf(page, "bReportPrint");
+    const QRect styles = placeOf(page, "bModifyStyles");
+    const QRect options = placeOf(page, "bPrintOptions");
+    for (const QRect &b : {build, saveAs, print, styles, options})
+        EXPECT_GT(b.top(), preview.bottom()) << "HTML Preview shares a row with a button";
+    EXPECT_EQ(build.left(), area.left());
+    EXPECT_EQ(saveAs.top(), build.top());
+    EXPECT_EQ(print.top(), build.top());
+    EXPECT_LT(build.right(), saveAs.left());
+    EXPECT_LT(saveAs.right(), print.left());
+    EXPECT_EQ(options.right(), area.right());
+    EXPECT_EQ(styles.top(), options.top());
+    EXPECT_LT(styles.right(), options.left());
+    // Sum Seeds keeps to the right edge; Auto Update and the last line of
+    // buttons to the bottom edge; the report list keeps its height on a
+    // page tall enough for it.
+    EXPECT_EQ(placeOf(page, "bSumSeeds").right(), options.right());
+    EXPECT_EQ(autoUpdate.bottom(), options.bottom());
+    if (oneRow) {
+        EXPECT_EQ(build.top() == options.top(), *oneRow);
+    }
+    if (listHasItsHeight) {
+        EXPECT_EQ(list.height(), 200);
+    }
+}
+
 } // namespace
 
-// At the main window's own size, every control of the page takes a click at
-// its centre, the report's table and the comparison's button included, and
-// none is cut or overlaps another.
-TEST_F(ReportsPageTest, EveryControlTakesAClickAtItsCentre) {
-    w->resize(976, 725);
+// At the main window's smallest size and wider, every control of the page
+// takes a click at its centre (the report's table and the comparison's button
+// included), none is cut or overlaps another, and each keeps its place; the
+// rebuild's progress and its Cancel button fit as well.
+TEST_F(ReportsPageTest, EveryControlTakesAClickAtItsCentreAtEachWidth) {
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
     waitForRefresh();
     page->selectReportRow(rowOfReport(4));
     ASSERT_TRUE(page->bCompare()->isVisible());
-    ASSERT_TRUE(LayoutChecks::waitUntilSettled(w.data()));
-    const QList<QWidget *> controls = LayoutChecks::inputControls(page, w.data());
-    QStringList names;
-    for (const QWidget *c : controls)
-        names << c->objectName();
-    for (const char *name : {"bDuplicate", "lbReportList", "lbFields", "bCompare", "bSumSeeds",
-                             "ReportsClone", "bAutoUpdate", "cbHtmlPreview", "bReportCreateWeb",
-                             "bReportSaveAs", "bReportPrint", "bModifyStyles", "bPrintOptions"})
-        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
-    const QStringList unclickable = LayoutChecks::unclickable(w.data(), controls);
-    EXPECT_TRUE(unclickable.isEmpty()) << unclickable.join(QLatin1Char('\n')).toStdString();
-    const QStringList misfits = LayoutChecks::misfits(page, w.data());
-    EXPECT_TRUE(misfits.isEmpty()) << misfits.join(QLatin1Char('\n')).toStdString() << w->width() << "x"
-                                   << w->height();
+    ASSERT_EQ(w->minimumWidth(), 550) << "the smallest width the page must fit";
+    // Whether the buttons under the report share one row (the smallest page
+    // is too narrow for it; at 700 pixels either is right), whether the
+    // report list has its full height.
+    struct Case {
+        QSize size;
+        std::optional<bool> oneRow;
+        bool listHasItsHeight;
+    };
+    for (const auto &[size, oneRow, listHasItsHeight] :
+         {Case{w->minimumSize(), false, false}, Case{QSize(700, 725), std::nullopt, true},
+          Case{QSize(976, 725), true, true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        w->resize(size);
+        ASSERT_TRUE(LayoutChecks::waitUntilSettled(w.data()));
+        ASSERT_EQ(w->size(), size);
+        const QList<QWidget *> controls = LayoutChecks::inputControls(page, w.data());
+        QStringList names;
+        for (const QWidget *c : controls)
+            names << c->objectName();
+        for (const char *name : {"bDuplicate", "lbReportList", "lbFields", "bCompare", "bSumSeeds",
+                                 "ReportsClone", "bAutoUpdate", "cbHtmlPreview", "bReportCreateWeb",
+                                 "bReportSaveAs", "bReportPrint", "bModifyStyles", "bPrintOptions"})
+            EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+        const QStringList unclickable = LayoutChecks::unclickable(w.data(), controls);
+        EXPECT_TRUE(unclickable.isEmpty()) << unclickable.join(QLatin1Char('\n')).toStdString();
+        const QStringList misfits = LayoutChecks::misfits(page, w.data());
+        EXPECT_TRUE(misfits.isEmpty()) << misfits.join(QLatin1Char('\n')).toStdString();
+
+        expectPlaces(page, oneRow, listHasItsHeight);
+
+        // While the reports are rebuilt, the progress and its Cancel button
+        // fit too (the rebuild's end is not taken in before the checks).
+        w->document().SetEntryName(1, QStringLiteral("Renamed %1").arg(size.width()));
+        ASSERT_TRUE(page->CreateDataSources());
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_TRUE(page->bCancelRefresh()->isVisible());
+        const QStringList busyUnclickable = LayoutChecks::unclickable(w.data(), {page->bCancelRefresh()});
+        EXPECT_TRUE(busyUnclickable.isEmpty()) << busyUnclickable.join(QLatin1Char('\n')).toStdString();
+        const QStringList busyMisfits = LayoutChecks::misfits(page, w.data());
+        EXPECT_TRUE(busyMisfits.isEmpty()) << busyMisfits.join(QLatin1Char('\n')).toStdString();
+        page->cancelRefresh();
+        waitForRefresh();
+    }
 }
 
 TEST_F(ReportsPageTest, RefreshAndSelectReports) {
