@@ -193,6 +193,8 @@ QWidget *ccReports::createListColumn(QSplitter *splitter) {
     leftLayout->addWidget(ssReportsHorz, 1);
     bAutoUpdate_ =
         button(left, QStringLiteral("bAutoUpdate"), QStringLiteral("Auto Update..."), QSize(125, 22));
+    // Shown pressed while updates are scheduled or running; the schedule decides, not the click.
+    bAutoUpdate_->setCheckable(true);
     leftLayout->addWidget(bAutoUpdate_, 0, Qt::AlignLeft);
     left->setMinimumWidth(165);
     return left;
@@ -436,6 +438,7 @@ void ccReports::followAutoUpdate(QAction *action) {
     auto show = [this, action] {
         bAutoUpdate_->setText(action->text());
         bAutoUpdate_->setIcon(action->icon());
+        bAutoUpdate_->setChecked(action->isChecked());
     };
     show();
     connect(action, &QAction::changed, bAutoUpdate_, show);

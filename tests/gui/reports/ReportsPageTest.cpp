@@ -318,9 +318,11 @@ TEST_F(ReportsPageTest, AutoUpdateButtonFollowsTheSchedule) {
     const qint64 idlePicture = action->icon().cacheKey();
     EXPECT_EQ(button->text(), QStringLiteral("Auto Update..."));
     EXPECT_EQ(button->icon().cacheKey(), idlePicture);
+    EXPECT_FALSE(button->isChecked());
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), QStringLiteral("Turn Updates Off"));
+    EXPECT_TRUE(button->isChecked()) << "pressed while updates run";
     EXPECT_FALSE(button->icon().isNull());
     EXPECT_NE(button->icon().cacheKey(), idlePicture) << "the stop picture while updates run";
     EXPECT_EQ(button->icon().cacheKey(), action->icon().cacheKey());
@@ -328,6 +330,13 @@ TEST_F(ReportsPageTest, AutoUpdateButtonFollowsTheSchedule) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), QStringLiteral("Auto Update..."));
     EXPECT_EQ(button->icon().cacheKey(), action->icon().cacheKey());
+    EXPECT_FALSE(button->isChecked());
+
+    // A schedule window that is closed leaves the button released.
+    hooks.runWindow = [](wAutoUpdate &) { return int(wAutoUpdate::Close); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("Auto Update..."));
+    EXPECT_FALSE(button->isChecked());
     hooks = saved;
 }
 
