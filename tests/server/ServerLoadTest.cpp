@@ -142,16 +142,89 @@ TEST(ServerLoginLoadTest, ParallelGuessesStopAtTheLimitsOfTheAccountAndOfTheAddr
     EXPECT_EQ(query(b, QStringLiteral("b@example.org"), QStringLiteral("right-code-b")).status, 429);
 }
 
-// The names of the brackets mailed to an address ("JavaName:<name>:END" of each message).
-QSet<QString> mailedNames(const PhpServer &server, const QString &address) {
+// The names of the brackets mailed to an address ("JavaName:<name>:END" of each
+// message), each as often as it was mailed.
+QStringList mailedNameList(const PhpServer &server, const QString &address) {
     static const QRegularExpression name(QStringLiteral("JavaName:(.*?):END"));
-    QSet<QString> names;
+    QStringList names;
     for (const QString &message : mailWith(server, QStringLiteral("To: ") + address)) {
         const QRegularExpressionMatch m = name.match(message);
         if (m.hasMatch())
-            names.insert(m.captured(1));
+            names << m.captured(1);
     }
     return names;
+}
+
+QSet<QString> mailedNames(const PhpServer &server, const QString &address) {
+    const QStringList names = mailedNameList(server, address);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+// The bracket names of a database query's reply, each as often as it is stored
+// (as the reply gives them: a blank is "&#32;").
+QStringList storedNames(const QString &reply) {
+    QStringList names;
+    const int rows = int(reply.count(QStringLiteral("</row>")));
+    for (int n = 1; n <= rows; ++n)
+        names << TallyhouseGlobals::GetTagValue(
+            TallyhouseGlobals::GetTagValue(reply, QStringLiteral("row"), n), QStringLiteral("bracketName"),
+            1);
+    return names;
+}
+
+// A slow mail program (0.2 s a message) beside many posts at once: every post of
+// the database-and-mail option asks a pool address to confirm. No post waits for
+// another's mail, every reply tells the truth about what was kept, and every
+// confirmation request and held bracket is mailed once.
+TEST(ServerSlowMailTest, PostsBesideASlowMailProgramAreKeptAndTheirRepliesSaySo) {
+    PhpServer server({{QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("12")},
+                      {QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TEST_MAIL_DELAY_SECONDS"), QStringLiteral("0.2")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString key = QStringLiteral("slow@example.org");
+    const QString id = account(server, key, QStringLiteral("slow-code"));
+    ASSERT_FALSE(id.isEmpty());
+    const int posts = 200;
+    const int pools = 150; // the first 50 pool addresses get two brackets
+    auto poolAddress = [](int i) { return QStringLiteral("pool%1@example.net").arg(i % pools); };
+    QList<Form> forms;
+    for (int i = 0; i < posts; ++i) {
+        Form form = entryForm(key, id, QStringLiteral("1"), QStringLiteral("Entry-%1").arg(i), QString(),
+                              bracketPicks(quint32(i)));
+        setField(form, QStringLiteral("scriptURL"), QStringLiteral("Send Email"));
+        setField(form, QStringLiteral("recipient"), poolAddress(i));
+        forms << form;
+    }
+    const QList<Http::Result> replies =
+        postInParallel(server, QStringLiteral("insertBracketIntoDB.php"), forms, 12);
+
+    const QStringList stored =
+        storedNames(post(server, QStringLiteral("getTallyhouseBrackets.php"),
+                         dbFields(id, QStringLiteral("1"), QStringLiteral("slow-code"), key))
+                        .text());
+    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), stored.size()) << "a bracket stored twice";
+    for (int i = 0; i < posts; ++i) {
+        const Http::Result &r = replies.at(i);
+        const bool kept = r.status == 200 && r.text().contains(QStringLiteral("Your bracket was stored"));
+        const bool unchanged = r.text().contains(QStringLiteral("Nothing was changed"));
+        EXPECT_TRUE(kept) << i << ": " << r.status << " " << r.text().toStdString();
+        EXPECT_NE(kept, unchanged) << i << ": " << r.text().toStdString();
+        EXPECT_EQ(stored.contains(QStringLiteral("Entry-%1").arg(i)), kept)
+            << i << ": " << r.text().toStdString();
+    }
+    for (int p = 0; p < pools; ++p) {
+        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + poolAddress(p)).size(), 1)
+            << poolAddress(p).toStdString();
+    }
+
+    // Confirm pressed twice at once: each held bracket reaches the pool once.
+    const QString pool = poolAddress(0);
+    std::thread again([&] { confirmAddress(server, pool); });
+    EXPECT_EQ(confirmAddress(server, pool).status, 200);
+    again.join();
+    QStringList mailed = mailedNameList(server, pool);
+    mailed.sort();
+    EXPECT_EQ(mailed, QStringList({QStringLiteral("Entry-0"), QStringLiteral("Entry-150")}));
 }
 
 TEST(ServerHeldMailTest, AServerKilledWhileMailingHeldBracketsLosesNoneOfThem) {
@@ -183,8 +256,11 @@ TEST(ServerHeldMailTest, AServerKilledWhileMailingHeldBracketsLosesNoneOfThem) {
     const QSet<QString> mailedFirst = mailedNames(*first, boss);
     ASSERT_LT(mailedFirst.size(), held) << "the server finished before it was killed";
 
-    // The next try mails the rest: every bracket reaches the pool at least once.
-    PhpServer second(env);
+    // A later try mails the rest, the one the killed request had taken for mailing
+    // too once that is long enough ago: every bracket reaches the pool at least once.
+    QMap<QString, QString> later = env;
+    later.insert(QStringLiteral("TH_CLOCK_OFFSET"), QStringLiteral("601"));
+    PhpServer second(later);
     ASSERT_TRUE(second.isRunning()) << second.error().toStdString();
     Http::Request again = Http::Request::post(
         second.baseUrl() + QStringLiteral("php/database/confirmPoolAddress.php"),

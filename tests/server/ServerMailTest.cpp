@@ -336,6 +336,53 @@ TEST(ServerBulkMailTest, ABracketOverTheBudgetIsStoredAndItsConfirmationFollows)
     EXPECT_TRUE(mailed.at(1).contains(QStringLiteral("JavaName:Dee:END")));
 }
 
+// A flood from a few client addresses to a pool address not confirmed yet fills
+// only their own shares of the brackets held for it: the pool's real entrants are
+// still held, and the manager gets a bounded number once the address is confirmed.
+TEST(ServerBulkMailTest, AFloodOfHeldBracketsLeavesRoomForThePoolsRealEntrants) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_HELD_LIMIT"), QStringLiteral("20")},
+                      {QStringLiteral("TH_HELD_CLIENT_LIMIT"), QStringLiteral("3")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString boss = QStringLiteral("new-pool@example.org");
+    const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
+    for (int client = 2; client <= 6; ++client) {
+        const QString from = QStringLiteral("127.0.0.%1").arg(client);
+        for (int i = 0; i < 6; ++i) {
+            const Http::Result r =
+                postFrom(server, from, script, mailForm(boss, QStringLiteral("Flood %1").arg(i), QString()));
+            const bool held = i < 3;
+            EXPECT_EQ(r.status, held ? 200 : 429)
+                << from.toStdString() << " " << i << ": " << r.text().toStdString();
+            EXPECT_EQ(r.text().contains(QStringLiteral("Your bracket was not kept")), !held)
+                << r.text().toStdString();
+        }
+    }
+    // A database form from a flooding address stores its bracket and says it is not mailed.
+    const QString key = QStringLiteral("flood-db@example.org");
+    const QString id = account(server, key, QStringLiteral("flood-db-code"));
+    ASSERT_FALSE(id.isEmpty());
+    Form form = entryForm(key, id, QStringLiteral("1"), QStringLiteral("Stored"), QString(), bracketPicks());
+    setField(form, QStringLiteral("scriptURL"), QStringLiteral("Send Email"));
+    setField(form, QStringLiteral("recipient"), boss);
+    Http::Result r =
+        postFrom(server, QStringLiteral("127.0.0.2"), QStringLiteral("insertBracketIntoDB.php"), form);
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral("Your bracket was stored, but it is not mailed")))
+        << r.text().toStdString();
+
+    r = postFrom(server, QStringLiteral("127.0.0.9"), script,
+                 mailForm(boss, QStringLiteral("Real"), QString()));
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
+
+    r = confirmAddress(server, boss);
+    EXPECT_TRUE(r.text().contains(QStringLiteral(" 16 bracket(s)"))) << r.text().toStdString();
+    const QStringList mailed = mailWith(server, QStringLiteral("To: ") + boss);
+    ASSERT_EQ(mailed.size(), 1 + 16); // the confirmation request and the held brackets
+    EXPECT_TRUE(mailed.last().contains(QStringLiteral("JavaName:Real:END")));
+}
+
 TEST(ServerBulkMailTest, CopiesToEntrantsAreLimitedPerClientAddress) {
     PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
                       {QStringLiteral("TH_COPY_CLIENT_LIMIT"), QStringLiteral("2")}});

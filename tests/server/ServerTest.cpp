@@ -569,6 +569,11 @@ TEST_F(ServerTest, PostedPicksMustBeABracketOfTheFieldTheFormWasBuiltFor) {
          fieldTeams({0, 0, 0, 64}), QStringLiteral("1")},
         {"the one play-in game, for slot 64, left empty", bracketPicks(), fieldTeams({0, 0, 0, 64}),
          QStringLiteral("1")},
+        // A form of before the field named the play-in teams' slots, two games played:
+        // a play-in team that wins a game whose play-in game is left empty.
+        {"a play-in team in the first round, its play-in game left empty",
+         withGames(bracketPicks(), {{64, 65}, {65, 22}, {17, 67}, {41, 67}, {53, 67}, {59, 67}, {62, 67}}),
+         fieldTeams(targets, true), QStringLiteral("1")},
     };
     auto form = [&](const Case &c, const QString &file) {
         Form f = entryForm(key, id, file, QStringLiteral("Ann"), QString(), c.picks);
@@ -597,6 +602,11 @@ TEST_F(ServerTest, PostedPicksMustBeABracketOfTheFieldTheFormWasBuiltFor) {
          withGames(bracketPicks(), {{65, 66}, {10, 66}}), fieldTeams({0, 20, 0, 0}), QStringLiteral("1")},
         {"a field whose one play-in game is played for slot 64", withGames(bracketPicks(), {{67, 64}}),
          fieldTeams({0, 0, 0, 64}), QStringLiteral("1")},
+        // Forms of before the field named the play-in teams' slots post all four after
+        // the slot teams whatever games the pool plays: those it does not play stay empty.
+        {"a form of before the slots, two play-in games played and two empty",
+         withGames(bracketPicks(), {{64, 65}, {65, 22}, {3, 65}, {34, 65}}), fieldTeams(targets, true),
+         QStringLiteral("1")},
     };
     for (const Case &c : accepted) {
         const Http::Result r = post(QStringLiteral("insertBracketIntoDB.php"), form(c, QStringLiteral("2")));

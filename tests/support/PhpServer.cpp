@@ -26,9 +26,10 @@ PhpServer::PhpServer(const QMap<QString, QString> &environment, const QString &d
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TH_SERVER_DATA"), dataDir());
     // Generous limits; a test of a limit sets its own.
-    for (const char *limit : {"TH_POST_LIMIT", "TH_POST_ADDRESS_LIMIT", "TH_AUTH_LIMIT", "TH_ACCOUNT_LIMIT",
-                              "TH_ADMIN_LIMIT", "TH_COPY_LIMIT", "TH_CONFIRM_CLIENT_LIMIT",
-                              "TH_CONFIRM_POOL_LIMIT", "TH_CONFIRM_LIMIT", "TH_COPY_CLIENT_LIMIT"})
+    for (const char *limit :
+         {"TH_POST_LIMIT", "TH_POST_ADDRESS_LIMIT", "TH_AUTH_LIMIT", "TH_ACCOUNT_LIMIT", "TH_ADMIN_LIMIT",
+          "TH_COPY_LIMIT", "TH_CONFIRM_CLIENT_LIMIT", "TH_CONFIRM_POOL_LIMIT", "TH_CONFIRM_LIMIT",
+          "TH_COPY_CLIENT_LIMIT", "TH_HELD_CLIENT_LIMIT"})
         env.insert(QString::fromLatin1(limit), QStringLiteral("100000"));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());

@@ -11,7 +11,8 @@
 class PhpServer {
 public:
     // Extra environment for the server (TH_ADMIN_TOKEN, TH_POST_LIMIT, ...;
-    // PHP_CLI_SERVER_WORKERS=n answers requests in n processes at once).
+    // PHP_CLI_SERVER_WORKERS=n answers requests in n processes at once;
+    // TEST_MAIL_DELAY_SECONDS=s makes the mail stand-in take s seconds a message).
     // documentRoot: the folder served instead of server/ (a test's own files).
     explicit PhpServer(const QMap<QString, QString> &environment = {},
                        const QString &documentRoot = QString());

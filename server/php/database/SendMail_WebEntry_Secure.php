@@ -28,15 +28,25 @@ $plan = th_transaction(function () use ($pool, $to, $title, $bracket) {
 if ($plan === 'limit') {
     th_fail_page(429, 'Too many submissions', 'Too many brackets were sent from your address to this pool in a short time. Please try again later.');
 }
+if ($plan === 'client full') {
+    th_fail_page(429, 'Bracket not sent', 'Your bracket was not kept: ' . TH_HELD_CLIENT_FULL
+        . ' Please try again once the pool manager has confirmed it.');
+}
 if ($plan === 'full') {
     th_fail_page(503, 'Bracket not sent', 'The pool\'s e-mail address has too many brackets waiting to be delivered. Please try again later.');
 }
+$heldText = 'Your bracket was received. It will be delivered to the pool manager once the pool\'s e-mail address is confirmed.';
+if ($plan['held'] !== []) {
+    th_kept($heldText);
+}
 $outcome = th_carry_out_mail($plan);
+if ($outcome === 'failed' && $plan['held'] !== []) {
+    th_page(200, 'Bracket received', 'Your bracket was received, but the e-mail to the pool\'s confirmed address could not be sent. It will be delivered to the other address once that is confirmed.');
+}
 if ($outcome === 'failed') {
     th_fail_page(502, 'Bracket not sent', 'The e-mail could not be sent. Please try again later.');
 }
 if ($outcome === 'held' || $outcome === 'waiting') {
-    th_page(200, 'Bracket received', 'Your bracket was received. It will be delivered to the pool manager once the pool\'s e-mail address is confirmed.'
-        . ($outcome === 'waiting' ? ' ' . TH_CONFIRMATION_FOLLOWS : ''));
+    th_page(200, 'Bracket received', $heldText . ($outcome === 'waiting' ? ' ' . TH_CONFIRMATION_FOLLOWS : ''));
 }
 th_finish_entry($redirect, null, 'Your bracket was sent to the pool manager. Thank you!');

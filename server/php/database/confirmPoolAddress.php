@@ -37,6 +37,8 @@ $state = th_confirm_address($address, $token);
 if ($state === 'refused') {
     th_page(403, TH_CONFIRM_TITLE, 'This link is not valid or has expired. A new link is sent with the next bracket for this address, at most once a day.');
 }
+th_kept("The address $address is confirmed. Brackets sent to it now reach it; those that were waiting are mailed as soon as they can be sent.",
+    'Address confirmed');
 $sent = th_flush_held($address);
-th_send_queued_confirmations();
+th_unless_busy(fn() => th_send_queued_confirmations(), 0);
 th_page(200, 'Address confirmed', "The address $address is confirmed. Brackets sent to it now reach it; $sent bracket(s) that were waiting have been mailed.");

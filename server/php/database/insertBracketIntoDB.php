@@ -46,7 +46,7 @@ $plan = th_transaction(function () use ($owner, $fileId, $bracket, $sendMail, $t
     // An address with too many brackets waiting gets no mail; the bracket is stored
     // all the same.
     $mail = $sendMail ? th_plan_mail($to, $title, $bracket, "db:$owner") : 'stored';
-    return is_array($mail) ? $mail : 'stored';
+    return is_array($mail) || $mail === 'stored' ? $mail : "stored, $mail";
 });
 if ($plan === 'limit') {
     th_fail_page(429, 'Too many submissions', 'Too many brackets were sent from your address to this pool in a short time. Please try again later.');
@@ -57,6 +57,7 @@ if ($plan === 'full') {
 if ($plan === 'account full') {
     th_fail_page(507, 'Bracket not stored', 'The pool manager\'s account holds as much as the server allows.');
 }
+th_kept('Your bracket was stored.');
 if (is_array($plan)) {
     $outcome = th_carry_out_mail($plan);
     if ($outcome === 'failed') {
@@ -67,7 +68,11 @@ if (is_array($plan)) {
             . ($outcome === 'waiting' ? ' ' . TH_CONFIRMATION_FOLLOWS : ''));
     }
 } else {
-    th_send_queued_confirmations();
+    th_unless_busy(fn() => th_send_queued_confirmations(), 0);
+    if ($plan === 'stored, client full') {
+        th_page(200, 'Bracket received', 'Your bracket was stored, but it is not mailed to the pool manager: '
+            . TH_HELD_CLIENT_FULL);
+    }
     if ($sendMail) {
         th_page(200, 'Bracket received', 'Your bracket was stored, but the e-mail to the pool manager could not be sent.');
     }

@@ -180,9 +180,12 @@ function th_posted_field(string $teamsText, string $flagText): array|string
 // Why posted picks are no bracket that the entry form of this field can send, or
 // null when they are one: a pick (0 for none) for each of the 67 games, at least
 // one game picked, only teams of the field, every play-in game that is played
-// picked and no other, and the picks a bracket (th_bracket_fault). Without the field
-// (forms made before they posted it) the First Four flag, when posted, says whether
-// the play-in games are played; a form that posts neither may leave any empty.
+// picked and no other, and the picks a bracket (th_bracket_fault). A field whose
+// play-in teams trail the slot teams comes from a form made before the field named
+// their slots: it lists all four whatever games the pool plays, so any of them may
+// be left empty. Without the field (forms made before they posted it) the First
+// Four flag, when posted, says whether the play-in games are played; a form that
+// posts neither may leave any empty.
 function th_posted_picks_fault(array $picks, array $field): ?string
 {
     if (count($picks) !== TH_GAMES) {
@@ -202,7 +205,7 @@ function th_posted_picks_fault(array $picks, array $field): ?string
     for ($j = 1; $j <= 4; $j++) {
         $g = 63 + $j;
         $t = $field['targets'][$j - 1] ?? null;
-        $needed = $t !== 0 && ($field['teams'] !== null || $field['firstFour'] === true);
+        $needed = $field['teams'] !== null ? $t !== null && $t !== 0 : $field['firstFour'] === true;
         if ($needed && $p[$g] === 0) {
             return "game $g needs a pick";
         }

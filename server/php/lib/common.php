@@ -87,8 +87,22 @@ function th_time(): int
 
 // ---- errors ---------------------------------------------------------------
 
+// What the reply says once the request has kept something (a bracket stored or held
+// for mailing), set right after the commit that kept it; null before. A failure
+// after that point must not tell the client that nothing was changed: one who
+// tried again would send the bracket twice.
+function th_kept(?string $message = null, string $title = 'Bracket received'): ?array
+{
+    static $kept = null;
+    if ($message !== null) {
+        $kept = [$title, $message];
+    }
+    return $kept;
+}
+
 // The last word on anything thrown: a database that is locked, full or broken
-// answers 503 (try again), anything else 500; the details go to the log only.
+// answers 503 (try again), anything else 500; the details go to the log only. Once
+// something was kept (th_kept), the reply says what.
 function th_on_exception(Throwable $e): void
 {
     $database = $e instanceof PDOException;
@@ -96,6 +110,9 @@ function th_on_exception(Throwable $e): void
         basename((string)($_SERVER['SCRIPT_NAME'] ?? '?')), get_class($e), $e->getMessage()));
     if (headers_sent()) {
         exit;
+    }
+    if (th_kept() !== null) {
+        th_page(200, ...th_kept());
     }
     if ($database) {
         header('Retry-After: 5');

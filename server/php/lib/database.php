@@ -9,7 +9,7 @@ if (!defined('TH_SERVER')) {
     exit;
 }
 
-const TH_SCHEMA_VERSION = 3;
+const TH_SCHEMA_VERSION = 4;
 // How long a writer waits for another to finish before the request gives up (503).
 const TH_BUSY_TIMEOUT_MS = 10000;
 
@@ -111,7 +111,9 @@ function th_create_schema(PDO $db, int $from): void
         confirmed TEXT,
         token_hash TEXT NOT NULL DEFAULT \'\',
         requested INTEGER NOT NULL DEFAULT 0)');
-    // Brackets waiting for their pool address to be confirmed.
+    // Brackets waiting for their pool address to be confirmed, with the client
+    // address whose post sent them. `claimed`: when a request took the row to mail
+    // it (0: not taken); the row is deleted once the mail was handed over.
     $db->exec('CREATE TABLE IF NOT EXISTS held_mail (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         address TEXT NOT NULL,
@@ -121,9 +123,13 @@ function th_create_schema(PDO $db, int $from): void
         reply_to TEXT NOT NULL,
         received TEXT NOT NULL,
         created INTEGER NOT NULL)');
+    th_add_column('held_mail', 'client', 'TEXT NOT NULL DEFAULT \'\'');
+    th_add_column('held_mail', 'claimed', 'INTEGER NOT NULL DEFAULT 0');
     $db->exec('CREATE INDEX IF NOT EXISTS held_mail_address ON held_mail (address)');
+    $db->exec('CREATE INDEX IF NOT EXISTS held_mail_client ON held_mail (address, client)');
     // Confirmation requests waiting for room in the hour's limits (one per address),
-    // with the pool and the client address whose post asked for them.
+    // with the pool and the client address whose post asked for them; `claimed` as
+    // in held_mail.
     $db->exec('CREATE TABLE IF NOT EXISTS confirm_queue (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         address TEXT NOT NULL UNIQUE,
@@ -131,6 +137,7 @@ function th_create_schema(PDO $db, int $from): void
         pool TEXT NOT NULL,
         client TEXT NOT NULL,
         created INTEGER NOT NULL)');
+    th_add_column('confirm_queue', 'claimed', 'INTEGER NOT NULL DEFAULT 0');
     // Pages that an entry form of the account may send entrants to.
     $db->exec('CREATE TABLE IF NOT EXISTS redirects (
         mgr_id INTEGER NOT NULL REFERENCES managers(id),
@@ -147,6 +154,17 @@ function th_create_schema(PDO $db, int $from): void
         }
     }
     $db->exec('PRAGMA user_version = ' . TH_SCHEMA_VERSION);
+}
+
+// Adds a column to a table that lacks it (tables of an older version).
+function th_add_column(string $table, string $column, string $declaration): void
+{
+    foreach (th_all("PRAGMA table_info($table)", []) as $c) {
+        if ($c['name'] === $column) {
+            return;
+        }
+    }
+    th_db()->exec("ALTER TABLE $table ADD COLUMN $column $declaration");
 }
 
 // Runs $work in one write transaction, begun IMMEDIATE so that whatever it reads

@@ -18,6 +18,11 @@ const TH_CONFIRM_VALID = 7 * 86400;
 const TH_CONFIRM_LIMIT_WINDOW = 3600;
 // How many queued confirmation requests one request of the server sends at most.
 const TH_CONFIRM_BATCH = 10;
+// A held bracket or a queued confirmation request is taken for mailing in one short
+// transaction and deleted in another once its mail was handed over: no database
+// lock is held while the mail program runs. One taken longer ago than this many
+// seconds was left by a request that was killed while mailing it, and is mailed again.
+const TH_CLAIM_STALE = 600;
 
 // ---- headers --------------------------------------------------------------
 
@@ -116,7 +121,10 @@ function th_send_bracket_mail(array $to, string $title, string $record, string $
 // $pool names the pool whose post this is (the account of a database form, or the
 // recipients of a mailed one): its requests count against its own share.
 // Returns the plan that th_carry_out_mail carries out after the commit, or, having
-// changed nothing, 'full' when an address holds as many brackets as the server keeps.
+// changed nothing, 'full' when an address holds as many brackets as the server keeps
+// (TH_HELD_LIMIT), or 'client full' when the posts of this client address hold their
+// share of them (TH_HELD_CLIENT_LIMIT): a flood from a few addresses leaves room
+// for the pool's real entrants.
 function th_plan_mail(array $to, string $title, array $bracket, string $pool): array|string
 {
     $now = th_time();
@@ -132,7 +140,11 @@ function th_plan_mail(array $to, string $title, array $bracket, string $pool): a
             $plan['send'][] = $address;
             continue;
         }
-        $held = th_one('SELECT COUNT(*) AS n FROM held_mail WHERE address = ?', [$key]);
+        $held = th_one('SELECT COUNT(*) AS n, IFNULL(SUM(client = ?), 0) AS mine FROM held_mail WHERE address = ?',
+            [th_client(), $key]);
+        if ((int)$held['mine'] >= th_int_setting('TH_HELD_CLIENT_LIMIT', 20)) {
+            return 'client full';
+        }
         if ((int)$held['n'] >= th_int_setting('TH_HELD_LIMIT', 1000)) {
             return 'full';
         }
@@ -144,7 +156,7 @@ function th_plan_mail(array $to, string $title, array $bracket, string $pool): a
     foreach ($hold as $address) {
         th_hold(['address' => th_address_key($address), 'recipient' => $address, 'title' => $title,
             'record' => $plan['record'], 'reply_to' => $plan['reply_to'], 'received' => $plan['received'],
-            'created' => $now]);
+            'created' => $now, 'client' => th_client()]);
         $plan['held'][] = $address;
     }
     foreach ($ask as $address) {
@@ -170,28 +182,32 @@ function th_held_seconds(): int
 // Holds a bracket for a pool address (a row of held_mail), in the open transaction.
 function th_hold(array $r): void
 {
-    th_exec('INSERT INTO held_mail (address, recipient, title, record, reply_to, received, created)
-        VALUES (?, ?, ?, ?, ?, ?, ?)',
-        [$r['address'], $r['recipient'], $r['title'], $r['record'], $r['reply_to'], $r['received'], (int)$r['created']]);
+    th_exec('INSERT INTO held_mail (address, recipient, title, record, reply_to, received, created, client)
+        VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
+        [$r['address'], $r['recipient'], $r['title'], $r['record'], $r['reply_to'], $r['received'], (int)$r['created'],
+            $r['client']]);
 }
 
 // Sends what th_plan_mail decided, after its transaction, and the confirmation
 // requests that the limits allow now. Returns 'sent' (every pool address got it),
 // 'held' (some wait for confirmation), 'waiting' (held, and the request to confirm
-// waits for room in the limits) or 'failed'.
+// waits for room in the limits) or 'failed'. The mail of other brackets that a busy
+// database keeps from going now stays where it is for a later request: it never
+// changes what the reply says of this one.
 function th_carry_out_mail(array $plan): string
 {
     $outcome = $plan['held'] === [] ? 'sent' : 'held';
-    if ($plan['send'] !== []) {
-        if (!th_send_bracket_mail($plan['send'], $plan['title'], $plan['record'], $plan['reply_to'], $plan['received'])) {
-            $outcome = 'failed';
-        }
+    if ($plan['send'] !== []
+        && !th_send_bracket_mail($plan['send'], $plan['title'], $plan['record'], $plan['reply_to'], $plan['received'])) {
+        $outcome = 'failed';
+    }
+    th_unless_busy(function () use ($plan): void {
         foreach ($plan['send'] as $address) {
             th_flush_held($address);
         }
-    }
-    th_send_queued_confirmations();
-    if ($outcome === 'held' && th_confirmation_waiting($plan['held'])) {
+        th_send_queued_confirmations();
+    }, null);
+    if ($outcome === 'held' && th_unless_busy(fn() => th_confirmation_waiting($plan['held']), false)) {
         $outcome = 'waiting';
     }
     if ($plan['copy'] !== '') {
@@ -208,6 +224,10 @@ function th_confirmation_link(string $address, string $token): string
         . '&token=' . $token;
 }
 
+// Why a bracket from a client address that holds its share of an unconfirmed pool
+// address's brackets (TH_HELD_CLIENT_LIMIT) is not held for it.
+const TH_HELD_CLIENT_FULL = 'your address has sent as many brackets to this pool as the server holds from one address until the pool\'s e-mail address is confirmed.';
+
 // What a reply adds when a bracket's pool address still waits for its request.
 const TH_CONFIRMATION_FOLLOWS = 'The server is sending many messages just now: the message that asks the pool manager to confirm the address will follow as soon as it can be sent.';
 
@@ -215,7 +235,8 @@ const TH_CONFIRMATION_FOLLOWS = 'The server is sending many messages just now: t
 function th_confirmation_waiting(array $addresses): bool
 {
     foreach ($addresses as $address) {
-        if (th_one('SELECT 1 AS yes FROM confirm_queue WHERE address = ?', [th_address_key($address)]) !== null) {
+        if (th_one('SELECT 1 AS yes FROM confirm_queue WHERE address = ? AND claimed < ?',
+            [th_address_key($address), th_claim_cutoff()]) !== null) {
             return true;
         }
     }
@@ -228,54 +249,83 @@ function th_confirmation_waiting(array $addresses): bool
 // client address whose post asked (TH_CONFIRM_CLIENT_LIMIT: nobody can make the
 // server mail many strangers). The pool that has had the fewest requests in the
 // hour goes first, then the client address that has, then the oldest request; so
-// a pool that floods the queue waits behind the others. Each request is sent in
-// the transaction that takes it from the queue and counts it. Every entry post and
-// every confirmation calls this. Returns how many were sent.
+// a pool that floods the queue waits behind the others. Each request is taken from
+// the queue, counted and given its token in one transaction (th_claim_confirmation),
+// mailed with no transaction open, and deleted in another: a request that another
+// one has taken is never mailed twice. Every entry post and every confirmation
+// calls this. Returns how many were sent.
 function th_send_queued_confirmations(int $max = TH_CONFIRM_BATCH): int
 {
-    if (th_one('SELECT 1 AS yes FROM confirm_queue LIMIT 1', []) === null) {
-        return 0;
-    }
     $sent = 0;
     while ($sent < $max) {
-        $done = th_transaction(function (): bool {
-            $now = th_time();
-            $since = $now - TH_CONFIRM_LIMIT_WINDOW;
-            th_exec('DELETE FROM confirm_queue WHERE created < ?', [$now - th_held_seconds()]);
-            if (th_attempts('confirm-all', '', $since) >= th_int_setting('TH_CONFIRM_LIMIT', 500)) {
-                return false;
-            }
-            $r = th_one('SELECT q.id, q.address, q.recipient, q.pool, q.client FROM confirm_queue q
-                LEFT JOIN (SELECT client AS subject, COUNT(*) AS n FROM attempts
-                    WHERE bucket = \'confirm-pool\' AND at >= :since GROUP BY client) p ON p.subject = q.pool
-                LEFT JOIN (SELECT client AS subject, COUNT(*) AS n FROM attempts
-                    WHERE bucket = \'confirm-client\' AND at >= :since GROUP BY client) c ON c.subject = q.client
-                WHERE IFNULL(p.n, 0) < CAST(:pool_limit AS INTEGER) AND IFNULL(c.n, 0) < CAST(:client_limit AS INTEGER)
-                ORDER BY IFNULL(p.n, 0), IFNULL(c.n, 0), q.id LIMIT 1',
-                [':since' => $since, ':pool_limit' => th_int_setting('TH_CONFIRM_POOL_LIMIT', 5),
-                    ':client_limit' => th_int_setting('TH_CONFIRM_CLIENT_LIMIT', 10)]);
-            if ($r === null) {
-                return false;
-            }
-            $token = bin2hex(random_bytes(32));
-            th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
-                ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
-                [$r['address'], hash('sha256', $token), $now]);
-            foreach ([['confirm-all', ''], ['confirm-pool', $r['pool']], ['confirm-client', $r['client']]] as [$bucket, $subject]) {
-                th_exec('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)', [$bucket, $subject, $now]);
-            }
-            th_exec('DELETE FROM confirm_queue WHERE id = ?', [(int)$r['id']]);
-            if (!th_send_confirmation($r['recipient'], $token)) {
-                error_log('Tallyhouse server: the confirmation request to a pool address could not be sent.');
-            }
-            return true;
-        });
-        if (!$done) {
+        if (th_one('SELECT 1 AS yes FROM confirm_queue WHERE claimed < ? LIMIT 1', [th_claim_cutoff()]) === null) {
             break;
         }
+        $r = th_transaction(fn(): ?array => th_claim_confirmation());
+        if ($r === null) {
+            break;
+        }
+        if (!th_send_confirmation($r['recipient'], $r['token'])) {
+            error_log('Tallyhouse server: the confirmation request to a pool address could not be sent.');
+        }
+        th_transaction(fn() => th_exec('DELETE FROM confirm_queue WHERE id = ? AND claimed = ?',
+            [(int)$r['id'], (int)$r['claimed']]));
         $sent++;
     }
     return $sent;
+}
+
+// In the open transaction: takes the next queued confirmation request that the
+// limits allow (see th_send_queued_confirmations), counts it, marks it taken and
+// gives its address a new token. The request with its token, or null.
+function th_claim_confirmation(): ?array
+{
+    $now = th_time();
+    $since = $now - TH_CONFIRM_LIMIT_WINDOW;
+    th_exec('DELETE FROM confirm_queue WHERE created < ?', [$now - th_held_seconds()]);
+    if (th_attempts('confirm-all', '', $since) >= th_int_setting('TH_CONFIRM_LIMIT', 500)) {
+        return null;
+    }
+    $r = th_one('SELECT q.id, q.address, q.recipient, q.pool, q.client FROM confirm_queue q
+        LEFT JOIN (SELECT client AS subject, COUNT(*) AS n FROM attempts
+            WHERE bucket = \'confirm-pool\' AND at >= :since GROUP BY client) p ON p.subject = q.pool
+        LEFT JOIN (SELECT client AS subject, COUNT(*) AS n FROM attempts
+            WHERE bucket = \'confirm-client\' AND at >= :since GROUP BY client) c ON c.subject = q.client
+        WHERE q.claimed < CAST(:cutoff AS INTEGER)
+            AND IFNULL(p.n, 0) < CAST(:pool_limit AS INTEGER) AND IFNULL(c.n, 0) < CAST(:client_limit AS INTEGER)
+        ORDER BY IFNULL(p.n, 0), IFNULL(c.n, 0), q.id LIMIT 1',
+        [':since' => $since, ':cutoff' => th_claim_cutoff(), ':pool_limit' => th_int_setting('TH_CONFIRM_POOL_LIMIT', 5),
+            ':client_limit' => th_int_setting('TH_CONFIRM_CLIENT_LIMIT', 10)]);
+    if ($r === null) {
+        return null;
+    }
+    $token = bin2hex(random_bytes(32));
+    th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
+        ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
+        [$r['address'], hash('sha256', $token), $now]);
+    foreach ([['confirm-all', ''], ['confirm-pool', $r['pool']], ['confirm-client', $r['client']]] as [$bucket, $subject]) {
+        th_exec('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)', [$bucket, $subject, $now]);
+    }
+    th_exec('UPDATE confirm_queue SET claimed = ? WHERE id = ?', [$now, (int)$r['id']]);
+    return ['id' => $r['id'], 'recipient' => $r['recipient'], 'token' => $token, 'claimed' => $now];
+}
+
+// Rows taken for mailing before this time were left by a killed request (TH_CLAIM_STALE).
+function th_claim_cutoff(): int
+{
+    return th_time() - TH_CLAIM_STALE;
+}
+
+// Runs $work, which mails what others left waiting; when the database is busy or
+// broken the mail stays where it is for a later request and $busy is returned.
+function th_unless_busy(callable $work, mixed $busy): mixed
+{
+    try {
+        return $work();
+    } catch (PDOException $e) {
+        error_log('Tallyhouse server: database error while mailing what waits, left for later: ' . $e->getMessage());
+        return $busy;
+    }
 }
 
 function th_send_confirmation(string $address, string $token): bool
@@ -315,33 +365,35 @@ function th_confirm_address(string $address, #[\SensitiveParameter] string $toke
     });
 }
 
-// Mails the brackets held for a confirmed address, oldest first, one at a time: each
-// is deleted in the transaction that hands it over, and only once the mail was
-// handed over, so a request killed half-way loses none (one handed over just before
-// the kill is mailed again by the next try). The transaction also keeps two requests
-// that flush the same address at once from mailing one bracket twice. One that
-// cannot be sent stays held for the next try. Returns how many were sent.
+// Mails the brackets held for a confirmed address, oldest first, one at a time:
+// each is taken (marked with the time) in one short transaction, mailed with no
+// transaction open, and deleted in another only once its mail was handed over, so
+// a request killed half-way loses none (the one it had taken is mailed again once
+// TH_CLAIM_STALE has passed), and two requests that flush the same address at once
+// never mail one bracket twice. One that cannot be sent is given back and stays
+// held for the next try. Returns how many were sent.
 function th_flush_held(string $address): int
 {
     $key = th_address_key($address);
     $sent = 0;
     $after = 0;
     for (;;) {
-        $step = th_transaction(function () use ($key, $after): ?array {
-            $r = th_one('SELECT * FROM held_mail WHERE address = ? AND id > ? ORDER BY id LIMIT 1', [$key, $after]);
-            if ($r === null) {
-                return null;
-            }
-            $ok = th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received']);
-            if ($ok) {
-                th_exec('DELETE FROM held_mail WHERE id = ?', [(int)$r['id']]);
-            }
-            return [(int)$r['id'], $ok];
-        });
-        if ($step === null) {
+        $r = th_one('SELECT * FROM held_mail WHERE address = ? AND id > ? AND claimed < ? ORDER BY id LIMIT 1',
+            [$key, $after, th_claim_cutoff()]);
+        if ($r === null) {
             return $sent;
         }
-        [$after, $ok] = $step;
+        $id = (int)$r['id'];
+        $after = $id;
+        $now = th_time();
+        $taken = th_transaction(fn(): int => th_exec('UPDATE held_mail SET claimed = ? WHERE id = ? AND claimed < ?',
+            [$now, $id, th_claim_cutoff()]));
+        if ($taken !== 1) {
+            continue; // another request took it meanwhile
+        }
+        $ok = th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received']);
+        th_transaction(fn() => th_exec($ok ? 'DELETE FROM held_mail WHERE id = ? AND claimed = ?'
+            : 'UPDATE held_mail SET claimed = 0 WHERE id = ? AND claimed = ?', [$id, $now]));
         $sent += $ok ? 1 : 0;
     }
 }
