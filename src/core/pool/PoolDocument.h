@@ -72,9 +72,9 @@ public:
     // pool opened or made anew) adds one, and so does a remembered setting
     // that makes something stale; reading, the derived state, the report
     // manager's bookkeeping and remembered settings that make nothing stale
-    // add nothing. Whatever was worked out from
-    // a copy of the pool is for the pool as it stands only while the revision
-    // is the one the copy was taken at.
+    // add nothing. Whatever was worked out from a copy of the pool is for the
+    // pool as it stands only while the revision is the one the copy was taken
+    // at.
     quint64 revision() const { return revision_; }
     // True from a change that affects the scores until the next read of the
     // entries, the teams or the teams left (the reports then need rebuilding).
