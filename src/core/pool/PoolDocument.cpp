@@ -421,6 +421,11 @@ void PoolDocument::SetSaved(bool saved) {
 // ---------------------------------------------------------------- changes
 
 void PoolDocument::changed(Stale stale) {
+    madeStale(stale);
+    SetSaved(false);
+}
+
+void PoolDocument::madeStale(Stale stale) {
     touched();
     if (stale == Stale::Scores) {
         // Counts of places made with other results, picks or scoring are no
@@ -429,7 +434,6 @@ void PoolDocument::changed(Stale stale) {
         scoresStale_ = true;
     } else if (stale == Stale::Reports)
         reportsStale_ = true;
-    SetSaved(false);
 }
 
 namespace {
@@ -477,7 +481,13 @@ void PoolDocument::updateSettings(const std::function<void(FileClass &)> &edit) 
 }
 
 void PoolDocument::rememberSettings(const std::function<void(FileClass &)> &edit) {
-    edit(store_);
+    // Stale as the table says, like any other write of a setting; only the
+    // pool is not marked modified. A value nothing is worked out from (a
+    // splitter, a window's bounds) leaves the revision where it is, so a
+    // report refresh under way is not redone for it.
+    const Stale stale = recordSettingsEdit(store_, edit).stale;
+    if (stale != Stale::Nothing)
+        madeStale(stale);
 }
 
 // ---------------------------------------------------------------- entries

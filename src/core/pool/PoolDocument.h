@@ -69,10 +69,12 @@ public:
     bool isSaved() const { return saved_; }
     // Counts the changes made to the pool: every change through the methods
     // below (results, entries, picks, teams, settings, reports, templates, a
-    // pool opened or made anew) adds one; reading, the derived state and the
-    // report manager's bookkeeping add nothing. Whatever was worked out from
-    // a copy of the pool is for the pool as it stands only while the revision
-    // is the one the copy was taken at.
+    // pool opened or made anew) adds one, and so does a remembered setting
+    // that makes something stale; reading, the derived state, the report
+    // manager's bookkeeping and remembered settings that make nothing stale
+    // add nothing. Whatever was worked out from a copy of the pool is for the
+    // pool as it stands only while the revision is the one the copy was taken
+    // at.
     quint64 revision() const { return revision_; }
     // True from a change that affects the scores until the next read of the
     // entries, the teams or the teams left (the reports then need rebuilding).
@@ -170,8 +172,11 @@ public:
     // the edit changed what the store holds.
     void updateSettings(const std::function<void(FileClass &)> &edit);
     // Writes values that are kept with the pool's next save but are no change
-    // of the pool (how it is shown, the choices of a dialog, a setting
-    // repaired on reading): marks nothing.
+    // of the pool (how it is shown, the choices of a dialog, a setting written
+    // before a window's OK, a setting repaired on reading): the pool is not
+    // marked modified, but what the edit changed is made stale as the table
+    // says, and then the revision moves on (a key that makes nothing stale
+    // leaves it).
     void rememberSettings(const std::function<void(FileClass &)> &edit);
     // Marks the pool modified for a command that counts as a change even when
     // it stored nothing new (a teams file chosen, a settings dialog closed
@@ -380,6 +385,9 @@ private:
     void ensureScoringSystem();
     void entryListChanged();
     void changed(Stale stale);
+    // What a change makes stale, with the revision moved on; the pool is not
+    // marked modified here.
+    void madeStale(Stale stale);
     // A change of the pool: the revision moves on.
     void touched() { ++revision_; }
     void entryEdited(int index, Stale stale);

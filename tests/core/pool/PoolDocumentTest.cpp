@@ -860,7 +860,8 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
     EXPECT_EQ(doc.entries().at(e).info.value(7), QStringLiteral("Office"));
     EXPECT_TRUE(doc.entries().at(e).paid);
 
-    // Remembered settings are kept with the next save but change nothing.
+    // A remembered setting that makes nothing stale is kept with the next save
+    // but changes nothing.
     doc.SetSaved(true);
     const quint64 revision = doc.revision();
     doc.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Splitter Bracket Position"), 99); });
@@ -871,6 +872,53 @@ TEST_F(PoolDocumentTest, EveryChangeMarksThePoolModifiedAndWhatItAffectsStale) {
     doc.ScoreEntry(e, doc.topology());
     EXPECT_TRUE(doc.isSaved());
     EXPECT_EQ(doc.revision(), revision);
+}
+
+// Settings kept without marking the pool modified (the scoring page's
+// switches and the fees, written as the manager clicks; a repair on reading)
+// still make stale what the table says and move the revision, so the next
+// read scores with them; a value nothing is worked out from moves nothing.
+TEST_F(PoolDocumentTest, RememberedSettingsMakeStaleWhatTheTableSays) {
+    PoolDocument doc(prompter);
+    doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+    const int e = doc.AddEntry(QStringLiteral("Alice"));
+    doc.SetPick(e, 2, 4); // the 9 seed over the 8 seed: an upset
+    doc.SetPick(0, 2, 4);
+    doc.changeSettings([](FileClass &s) { PoolSettings::scoringEveryUpset.set(s, {0, 3, 3, 3, 3, 3, 3}); });
+    using Stale = PoolSettings::Stale;
+    struct Case {
+        const char *name;
+        std::function<void(FileClass &)> edit;
+        Stale stale;
+        double score; // the entry's score read afterwards
+    };
+    const Case cases[] = {
+        {"Basic cleared", [](FileClass &s) { PoolSettings::usingBasicScoring.set(s, false); }, Stale::Scores,
+         0},
+        {"Upset Points ticked", [](FileClass &s) { PoolSettings::usingUpsetPoints.set(s, true); },
+         Stale::Scores, 3},
+        {"Basic ticked", [](FileClass &s) { PoolSettings::usingBasicScoring.set(s, true); }, Stale::Scores,
+         8},
+        {"Basic written as it is", [](FileClass &s) { PoolSettings::usingBasicScoring.set(s, true); },
+         Stale::Nothing, 8},
+        {"an entry fee", [](FileClass &s) { PoolSettings::entryFee.set(s, QStringLiteral("$12")); },
+         Stale::Reports, 8},
+        {"a splitter", [](FileClass &s) { PoolSettings::splitterBracketPosition.set(s, 99); }, Stale::Nothing,
+         8},
+    };
+    for (const Case &c : cases) {
+        doc.CalculateAllScores();
+        doc.reportsRebuilt();
+        doc.SetSaved(true);
+        const quint64 revision = doc.revision();
+        doc.rememberSettings(c.edit);
+        EXPECT_TRUE(doc.isSaved()) << c.name;
+        EXPECT_EQ(doc.revision() != revision, c.stale != Stale::Nothing) << c.name;
+        EXPECT_EQ(doc.scoresStale(), c.stale == Stale::Scores) << c.name;
+        EXPECT_EQ(doc.reportsStale(), c.stale == Stale::Reports) << c.name;
+        EXPECT_DOUBLE_EQ(doc.entries().at(e).score, c.score) << c.name;
+    }
+    EXPECT_EQ(doc.store().GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 99);
 }
 
 // Values a window writes back whether or not they changed mark the pool

@@ -8,6 +8,7 @@
 
 #include "core/model/ModelGlobals.h"
 #include "core/model/ModelText.h"
+#include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/pool/PoolReportPool.h"
@@ -316,4 +317,42 @@ TEST(ReportRefresh, TablesOfAnEarlierRevisionAreNotPutIn) {
     EXPECT_TRUE(ReportRefresh::apply(doc, manager, again));
     EXPECT_FALSE(doc.reportsStale());
     EXPECT_TRUE(doc.possibilitiesCalculated());
+}
+
+// A scoring switch kept without marking the pool modified (the scoring page
+// stores it as its box is clicked) outdates the report tables as any change
+// of the scoring does: tables built before it are not put in, and the
+// standings rebuilt show the scores the pool now gives.
+TEST(ReportRefresh, AKeptScoringSwitchRebuildsTheStandings) {
+    ScriptedPrompter prompter;
+    PoolDocument doc(prompter);
+    makePool(doc, 8, 5);
+    PoolReportPool pool(doc);
+    ReportManager manager(pool, prompter);
+    manager.SetReports();
+    const ReportTables before = refresh(doc, false);
+    ASSERT_TRUE(ReportRefresh::apply(doc, manager, before));
+    ASSERT_GT(doc.entries().at(1).score, 0);
+    doc.SetSaved(true);
+
+    doc.rememberSettings([](FileClass &s) { PoolSettings::usingBasicScoring.set(s, false); });
+    EXPECT_TRUE(doc.isSaved());
+    EXPECT_FALSE(ReportRefresh::apply(doc, manager, before));
+    ASSERT_TRUE(ReportRefresh::bringUpToDate(doc, manager, {[] { return false; }, {}, nullptr, {}, 1}));
+    int checked = 0;
+    for (const qint32 source : {0, 1}) { // the standings and those of the quick picks
+        const std::shared_ptr<HTMLDataSource> standings = manager.dataSource(source);
+        ASSERT_TRUE(standings);
+        for (int i = 1; i < doc.entries().size(); ++i) {
+            const EntryClass &e = doc.entries().at(i);
+            EXPECT_EQ(e.score, 0) << e.name.toStdString();
+            for (int row = 0; row < standings->ListCount(); ++row) {
+                if (standings->Cell(row, 2) != e.name)
+                    continue;
+                EXPECT_EQ(standings->Cell(row, 9), QStringLiteral("0")) << e.name.toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 8);
 }

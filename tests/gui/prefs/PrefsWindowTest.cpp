@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -37,8 +38,10 @@
 #include "gui/prefs/ccPrefs.h"
 #include "gui/prefs/dHTTP_Settings.h"
 #include "gui/prefs/wPrefsWin.h"
+#include "gui/reports/ccReports.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/LayoutChecks.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WhenShown.h"
 
@@ -155,6 +158,98 @@ TEST_F(PrefsWindowTest, ScoringPointsReachTheScoresAndSwitchesSurviveCancel) {
     store().GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
     EXPECT_EQ(basic.value(1), 7); // the typed 9 went with Cancel
     EXPECT_TRUE(doc->isSaved());
+}
+
+// Three entrants on three first-round games, two of them upsets (9 over 8,
+// 12 over 5), under tables in which each scoring column gives points.
+void setUpScoredPool(PoolDocument &doc) {
+    doc.changeSettings([](FileClass &s) {
+        PoolSettings::scoringSeedXWeights.set(s, {0, 1, 1, 1, 1, 1, 1});
+        PoolSettings::scoringEveryUpset.set(s, {0, 3, 3, 3, 3, 3, 3});
+        PoolSettings::scoringUpsetSeedDifferential.set(s, {0, 2, 2, 2, 2, 2, 2});
+    });
+    const struct {
+        const char *name;
+        qint32 picks[3];
+    } entrants[] = {{"Ann", {1, 4, 6}}, {"Bob", {1, 3, 5}}, {"Cy", {2, 4, 6}}};
+    for (const auto &entrant : entrants) {
+        const int e = doc.AddEntry(QLatin1String(entrant.name));
+        for (int g = 1; g <= 3; ++g)
+            doc.SetPick(e, g, entrant.picks[g - 1]);
+    }
+    for (int g = 1; g <= 3; ++g)
+        doc.SetPick(0, g, QList<qint32>{1, 4, 6}.at(g - 1));
+}
+
+// What the Reports page's standings show of each entrant, by name:
+// "name rank score", one entrant after another.
+std::string shownStandings(wMainWin &window) {
+    ccReports *page = window.cclReports();
+    window.GoToPanel(0);
+    window.GoToPanel(1);
+    EXPECT_TRUE(QTest::qWaitFor([page] { return !page->isRefreshing(); }, 30000));
+    page->selectReportRow(ReportFixtures::rowOfReport(page->reportManager(), 0));
+    const QAbstractItemModel *model = page->reportView()->model();
+    QMap<QString, int> column;
+    for (int c = 0; c < model->columnCount(); ++c)
+        column.insert(model->headerData(c, Qt::Horizontal).toString(), c);
+    QMap<QString, QString> shown;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, column.value(QStringLiteral("Name"))).data().toString();
+        shown.insert(name, model->index(row, column.value(QStringLiteral("Rank"))).data().toString() + u' ' +
+                               model->index(row, column.value(QStringLiteral("Score"))).data().toString());
+    }
+    window.GoToPanel(0);
+    QStringList lines;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        lines << it.key() + u' ' + it.value();
+    return lines.join(QStringLiteral(", ")).toStdString();
+}
+
+// Each scoring switch, ticked or cleared on the scoring page, reaches the
+// scores and the standings once OK is pressed, as a rescore gives them; a
+// switch ticked and then cancelled stays stored, and what is shown follows it.
+TEST_F(PrefsWindowTest, EveryScoringSwitchReachesTheStandings) {
+    storeMailAccount();
+    setUpScoredPool(*doc);
+    // Per game, Ann's three picks: basic 5 each; seed x weights 1, 9, 12;
+    // every upset 0, 3, 3; seed difference 0, 2, 14. Bob has game 1, Cy 2 and
+    // 3; The Results, unranked, scores what Ann does.
+    const struct {
+        const char *box;
+        bool ok;
+        const char *standings;
+    } steps[] = {
+        // Stored at once and kept by Cancel, with the upset tables as stored.
+        {"cbUpsetSeeds", false, "Ann 1 31, Bob 3 5, Cy 2 26, The Results -- 31"},
+        {"cbUpsetPoints", true, "Ann 1 37, Bob 3 5, Cy 2 32, The Results -- 37"},
+        {"cbScoringSeedXweights", true, "Ann 1 59, Bob 3 6, Cy 2 53, The Results -- 59"},
+        {"cbScoringBasic", true, "Ann 1 44, Bob 3 1, Cy 2 43, The Results -- 44"},
+        // Cleared, its points are written as zeros too.
+        {"cbUpsetPoints", true, "Ann 1 38, Bob 3 1, Cy 2 37, The Results -- 38"},
+        {"cbScoringSeedXweights", true, "Ann 1 16, Bob 3 0, Cy 1 16, The Results -- 16"},
+        {"cbUpsetSeeds", true, "Ann 1 0, Bob 1 0, Cy 1 0, The Results -- 0"},
+        {"cbScoringBasic", true, "Ann 1 15, Bob 3 5, Cy 2 10, The Results -- 15"},
+        // Cancel again: the scores are those of the switches stored.
+        {"cbScoringSeedXweights", false, "Ann 1 37, Bob 3 6, Cy 2 31, The Results -- 37"},
+    };
+    ASSERT_EQ(shownStandings(*window), "Ann 1 15, Bob 3 5, Cy 2 10, The Results -- 15");
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::string(step.box) + (step.ok ? " OK" : " Cancel"));
+        doc->SetSaved(true);
+        open([&step](wPrefsWin &w) {
+            w.cclPrefs()->GoToPanel(QStringLiteral("tbScoring"));
+            child<QCheckBox>(w, QLatin1String(step.box))->click();
+            (step.ok ? w.bOK() : w.bCancel())->click();
+        });
+        EXPECT_EQ(doc->isSaved(), !step.ok);
+        EXPECT_EQ(shownStandings(*window), step.standings);
+        // What a rescore of the pool as stored gives.
+        const QList<EntryClass> shown = doc->entries();
+        doc->rescore();
+        for (int e = 1; e < shown.size(); ++e)
+            EXPECT_DOUBLE_EQ(shown.at(e).score, doc->entries().at(e).score) << e;
+    }
 }
 
 TEST_F(PrefsWindowTest, AClearedUpsetColumnShowsZeros) {
