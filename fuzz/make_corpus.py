@@ -67,6 +67,8 @@ def main():
     write("fuzz_preferences", "last_file", store([("Last File Opened 2014", "/home/u/Pool.thl"),
                                                   ("Mac OpenSave Folder", "/tmp")]))
     write("fuzz_preferences", "empty", b"")
+    # A value ending in CR before the CR LF line end: written back, it must read the same.
+    write("fuzz_preferences", "value_ending_in_cr", b"Last File Opened 2014\t/a\r\r\n")
 
     write("fuzz_styles", "sheet", b"/* Title */\n.title {\n\tcolor: #ffffff;\n\tborder: 1px solid #1f4e79;\n}\n"
           b"/* Print */\n@media print { a { color: black } }\nb { background: url(http://x/a;b.png) }\n/* end */\n")

@@ -7,8 +7,8 @@
 #   - no areas include each other, in a pair or in a longer loop, and the
 #     lowest areas of the core (platform, store) include nothing above them;
 #   - files are written only through core/platform/AtomicFile (QSaveFile
-#     appears nowhere else, and outside core/platform no file is renamed or
-#     opened for writing with the system's own calls);
+#     appears nowhere else, and outside core/platform no file is renamed,
+#     copied or opened for writing with the system's own calls or Qt's);
 #   - messages are shown only through a Prompter (QMessageBox appears only in
 #     gui/platform/QtPrompter);
 #   - the program-wide helpers (core/*/*Globals.h) hold no changing variable;
@@ -144,10 +144,19 @@ check_one_file_writer() {
 }
 
 # Outside core/platform a file is never written past AtomicFile with the
-# system's own calls: no rename (std::rename, ::rename, renameat, QFile's or
-# QDir's rename), no open, openat or creat with a flag that writes, no fopen
-# for writing, no std::ofstream or std::fstream. Comments and string literals
-# are not code; a call may span lines.
+# system's own calls or Qt's: no rename (std::rename, ::rename, renameat,
+# QFile's or QDir's rename), no open, openat or creat with a flag that writes,
+# no fopen for writing, no std::ofstream or std::fstream, no stream mode that
+# writes (std::ios::out, app, trunc), no Qt open mode that writes
+# (QIODevice::WriteOnly, ReadWrite, Append, Truncate, NewOnly, wherever it
+# stands: a mode held in a variable counts too), no QFile::copy, QFile::link
+# or QFile::resize (nor, in a file that names QFile, a member copy or link),
+# no copy_file, resize_file, truncate, symlink or linkat (other than as a
+# member: a text's truncate is no file's). Comments, string
+# literals and #include lines are not code; a call may span lines. A line that
+# writes something that is no saved file (a buffer in memory, a socket) is
+# left out when it, or one of the two lines above it, holds a comment
+# "// not a saved file: " with the reason.
 check_no_raw_file_writes() {
     local files program
     mapfile -t files < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' | grep -v '^src/core/platform/')
@@ -158,31 +167,53 @@ for my $file (@ARGV) {
     local $/;
     my $code = <$in>;
     close($in);
+    # The lines that an exemption covers: its own and the two below it.
+    my %exempt;
+    my $number = 0;
+    for my $text (split /\n/, $code, -1) {
+        $number++;
+        @exempt{$number .. $number + 2} = () if $text =~ m{//\s*not a saved file:\s*\S};
+    }
+    my @found;
+    my $report = sub {
+        my ($at, $what) = @_;
+        my $line = 1 + (substr($code, 0, $at) =~ tr/\n//);
+        push @found, "$file:$line: $what outside core/platform (write files through AtomicFile)"
+            unless exists $exempt{$line};
+    };
     # The mode of fopen is a literal: looked at before the literals go.
     while ($code =~ /\b(?:fopen|freopen|fdopen)\s*\([^;]*?"[^"\n]*[wa+][^"\n]*"/g) {
-        my $line = 1 + (substr($code, 0, $-[0]) =~ tr/\n//);
-        print "$file:$line: a file opened for writing outside core/platform (write files through AtomicFile)\n";
+        $report->($-[0], "a file opened for writing");
     }
-    # Comments and literals become blanks, their line ends kept.
+    # Comments and literals become blanks, their line ends kept; an #include
+    # names a header, not a call.
     $code =~ s{(//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}{
         my $text = $1;
         (my $ends = $text) =~ s/[^\n]//g;
         ($text =~ /^"/ ? '""' : '') . $ends;
     }gse;
+    $code =~ s/^[ \t]*#[ \t]*include\b[^\n]*//mg;
+    my $names_qfile = $code =~ /\bQFile\b/;
     my @rules = (
         [qr/\brename(?:at2?)?\s*\(/, "a file renamed"],
         [qr/\b(?:open|openat|open64)\s*\([^;{}]*?\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\b/s,
          "a file opened for writing"],
         [qr/\bcreat\s*\(/, "a file created"],
         [qr/\b(?:ofstream|fstream)\b/, "a file stream for writing"],
+        [qr/\bstd\s*::\s*ios(?:_base)?\s*::\s*(?:out|app|trunc)\b/, "a file stream for writing"],
+        [qr/\b(?:QIODevice|QIODeviceBase|QFileDevice|QFile|QSaveFile|QTemporaryFile|QBuffer)\s*::\s*(?:OpenModeFlag\s*::\s*)?(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b/,
+         "a file opened for writing"],
+        [qr/\bQFile\s*::\s*(?:copy|link|resize)\s*\(/, "a file written by QFile"],
+        [qr/(?<![.>])\b(?:copy_file|resize_file|truncate|symlink|symlinkat|linkat)\s*\(/, "a file written"],
     );
+    push @rules, [qr/(?:\.|->)\s*(?:copy|link)\s*\(/, "a file written by QFile"] if $names_qfile;
     for my $rule (@rules) {
         my ($pattern, $what) = @$rule;
         while ($code =~ /$pattern/g) {
-            my $line = 1 + (substr($code, 0, $-[0]) =~ tr/\n//);
-            print "$file:$line: $what outside core/platform (write files through AtomicFile)\n";
+            $report->($-[0], $what);
         }
     }
+    print "$_\n" for @found;
 }
 PERL
     while IFS= read -r line; do

@@ -68,6 +68,33 @@ check open_for_writing_over_two_lines 'src/core/a/A.cpp:1: a file opened for wri
 check fopen_for_writing 'src/core/a/A.cpp:1: a file opened for writing' src/core/a/A.cpp:'FILE *f = fopen(path, "wb");'
 check file_stream_for_writing 'src/core/a/A.cpp:1: a file stream for writing' \
     src/core/a/A.cpp:'std::ofstream out(path);'
+check qfile_open_write_only 'src/core/a/A.cpp:2: a file opened for writing' \
+    src/core/a/A.cpp:'QFile f(path);|if (!f.open(QIODevice::WriteOnly))|    return;'
+check qfile_open_read_write 'src/gui/a/A.cpp:1: a file opened for writing' \
+    src/gui/a/A.cpp:'const bool ok = file.open(QFile::ReadWrite);'
+check qfile_open_append 'src/core/a/A.cpp:1: a file opened for writing' \
+    src/core/a/A.cpp:'log.open(QIODeviceBase::Append);'
+check qfile_mode_over_two_lines 'src/core/a/A.cpp:2: a file opened for writing' \
+    src/core/a/A.cpp:'const bool written =|    openTheFileInTheWayThatWasAskedForWithLongName(theFileThatIsMeantHereAndNowAndNever, QIODevice::Truncate);'
+check qfile_open_mode_in_a_variable 'src/core/a/A.cpp:1: a file opened for writing' \
+    src/core/a/A.cpp:'const QIODevice::OpenMode mode = QIODevice::OpenModeFlag::WriteOnly;|const bool ok = f.open(mode);'
+check qfile_copy 'src/core/a/A.cpp:1: a file written by QFile' src/core/a/A.cpp:'const bool ok = QFile::copy(from, to);'
+check qfile_member_copy 'src/gui/a/A.cpp:2: a file written by QFile' \
+    src/gui/a/A.cpp:'QFile f(from);|const bool ok = f.copy(to);'
+check qfile_link 'src/core/a/A.cpp:1: a file written by QFile' src/core/a/A.cpp:'const bool ok = QFile::link(from, to);'
+check std_stream_mode_out 'src/core/a/A.cpp:1: a file stream for writing' \
+    src/core/a/A.cpp:'buffer.open(path, std::ios::out);'
+check filesystem_copy_file 'src/core/a/A.cpp:1: a file written' \
+    src/core/a/A.cpp:'std::filesystem::copy_file(from, to);'
+check qfile_open_for_reading pass \
+    src/core/a/A.cpp:'QFile f(path);|const bool ok = f.open(QIODevice::ReadOnly);'
+check file_stream_for_reading pass src/core/a/A.cpp:'#include <fstream>|std::ifstream in(path);'
+check text_truncate_and_image_copy pass src/gui/a/A.cpp:'name.truncate(3);|const QImage part = image.copy(rect);'
+check write_mode_marked_as_no_saved_file pass \
+    src/core/a/A.cpp:'// not a saved file: a buffer in memory|buffer.open(QIODevice::WriteOnly);'
+check write_mode_marked_without_a_reason 'src/core/a/A.cpp:2: a file opened for writing' \
+    src/core/a/A.cpp:'// not a saved file:|buffer.open(QIODevice::WriteOnly);'
+check write_mode_in_atomic_file pass src/core/platform/AtomicFile.cpp:'f.open(QIODevice::WriteOnly);'
 check open_for_reading pass src/core/a/A.cpp:'const int fd = ::open(path, O_RDONLY);|FILE *f = fopen(path, "rb");'
 check rename_in_atomic_file pass src/core/platform/AtomicFile.cpp:'const int moved = ::rename(a, b);'
 check rename_in_a_comment_or_a_text pass \

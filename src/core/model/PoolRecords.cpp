@@ -65,23 +65,6 @@ void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry)
 
 namespace {
 
-// A whole number as the writers write one: an optional minus and digits.
-bool writtenNumber(QStringView part) {
-    const qsizetype start = part.startsWith(u'-') ? 1 : 0;
-    if (part.size() == start || part.size() - start > 10)
-        return false;
-    for (qsizetype i = start; i < part.size(); ++i)
-        if (part.at(i).unicode() < '0' || part.at(i).unicode() > '9')
-            return false;
-    return true;
-}
-
-// A flag as the writers write one, "true" or "false".
-bool writtenFlag(QStringView part) {
-    return part.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-           part.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
-}
-
 // An entry of games picks from the text of its record "dataKey" (not empty).
 EntryClass readEntry(const QString &dataKey, const QString &text, QString *problem, int games) {
     if (games < 0)
@@ -93,20 +76,16 @@ EntryClass readEntry(const QString &dataKey, const QString &text, QString *probl
         const qsizetype at = pos++;
         return at < parts.size() ? parts.at(at) : QStringView();
     };
-    // The first part that holds no number or flag where the writer puts one.
+    // The first part that holds no whole number where the writer puts one.
     qsizetype garbled = -1;
     auto number = [&]() {
         const QStringView part = next();
-        if (garbled < 0 && pos <= parts.size() && !writtenNumber(part))
+        if (garbled < 0 && pos <= parts.size() && !Globals::IsWholeNumber(part))
             garbled = pos;
         return Globals::ValInt(part);
     };
-    auto flag = [&]() {
-        const QStringView part = next();
-        if (garbled < 0 && pos <= parts.size() && !writtenFlag(part))
-            garbled = pos;
-        return Globals::stringBool(part.toString());
-    };
+    // Any text but "true" is false ("1" and the empty text too).
+    auto flag = [&]() { return Globals::stringBool(next().toString()); };
 
     entry.ID = number();
     entry.name = next().toString();
@@ -139,8 +118,8 @@ EntryClass readEntry(const QString &dataKey, const QString &text, QString *probl
                 .arg(parts.size())
                 .arg(expected);
     } else if (problem && garbled > 0) {
-        *problem = QStringLiteral("The entry record \"%1\" (%2) holds \"%3\" in part %4, where a number or "
-                                  "\"true\" or \"false\" belongs.")
+        *problem = QStringLiteral("The entry record \"%1\" (%2) holds \"%3\" in part %4, where a number "
+                                  "belongs.")
                        .arg(dataKey, entry.name.left(60), parts.at(garbled - 1).left(20).toString())
                        .arg(garbled);
     }
@@ -233,7 +212,7 @@ bool Get_TH_Array_Team(const FileClass &store, const QString &key, QList<TeamCla
     teams = RecordFamily::readElements<TeamClass>(key, upperBound, [&](const QString &element) {
         for (const char *suffix : {" ID", " Seed"}) {
             const std::optional<QString> stored = store.storedValue(element + QLatin1String(suffix));
-            if (stored && !writtenNumber(*stored))
+            if (stored && !Globals::IsWholeNumber(*stored))
                 log.add(QStringLiteral("The team value \"%1\" holds \"%2\", which is not a number.")
                             .arg(element + QLatin1String(suffix), stored->left(20)));
         }
@@ -271,18 +250,40 @@ void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamCla
     }
 }
 
+bool lastLineIsWhole(const QString &text, const QString &teamsKey, const QString &entriesKey,
+                     QString *problem) {
+    constexpr QChar kCR(13);
+    if (text.isEmpty() || text.endsWith(kCR))
+        return true;
+    const QStringView line = QStringView(text).sliced(text.lastIndexOf(kCR) + 1);
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab < 0 || line.indexOf(u'\t', tab + 1) >= 0)
+        return true; // skipped like any line that is not one key and its value
+    const QStringView key = line.first(tab);
+    const QStringView value = line.sliced(tab + 1);
+    const auto ofList = [&key](const QString &list) {
+        return key.size() > list.size() && key.startsWith(list, Qt::CaseInsensitive) &&
+               key.at(list.size()) == u'(';
+    };
+    // A record that ends in its count of rank texts, 0, shows its end; any
+    // other record, and any team value, may have lost its end to a cut.
+    const qsizetype lastPart = value.lastIndexOf(kSep);
+    const bool recordEnds = lastPart >= 0 && Globals::IsWholeNumber(value.sliced(lastPart + 1)) &&
+                            Globals::ValInt(value.sliced(lastPart + 1)) == 0;
+    if ((ofList(entriesKey) && !recordEnds) || ofList(teamsKey)) {
+        *problem =
+            QStringLiteral("Its last line, \"%1\", has no line end, so its value may have been cut short.")
+                .arg(key.left(80));
+        return false;
+    }
+    return true;
+}
+
 bool wholeWithoutCheckLine(const QString &text, const FileClass &store, const QString &teamsKey,
                            const QString &entriesKey, QString *problem) {
-    if (!text.endsWith(QChar(13))) {
-        *problem = QStringLiteral("Its last line has no line end.");
-        return false;
-    }
-    if (store.unreadLines() > 0) {
-        *problem = QStringLiteral("It holds lines that are not one setting and its value (%1 of them).")
-                       .arg(store.unreadLines());
-        return false;
-    }
-    return teamFamilyIsWhole(store, teamsKey, problem) && entryFamilyIsWhole(store, entriesKey, problem);
+    return lastLineIsWhole(text, teamsKey, entriesKey, problem) &&
+           teamFamilyIsWhole(store, teamsKey, problem) && entryFamilyIsWhole(store, entriesKey, problem) &&
+           store.listsHoldTheirElements(problem);
 }
 
 } // namespace PoolRecords

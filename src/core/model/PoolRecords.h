@@ -46,13 +46,25 @@ void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamCla
 bool entryFamilyIsWhole(const FileClass &store, const QString &key, QString *problem);
 bool teamFamilyIsWhole(const FileClass &store, const QString &key, QString *problem);
 
+// Whether the last line of a key/value text without the check line shows that
+// nothing was cut from it. A last line without a line end is read like the
+// others; but a file cut inside its last line shows that way too, and of the
+// lists only an entry record that ends in its count of rank texts, 0, shows
+// where it ends. So a last line of the team list, or an entry record that
+// ends otherwise, must have its line end. False with the reason in problem.
+bool lastLineIsWhole(const QString &text, const QString &teamsKey, const QString &entriesKey,
+                     QString *problem);
+
 // What a pool file without the check line (an earlier edition's, or plain
-// text) must show to be read: its writer ended every line, the last one too,
-// and wrote nothing but one key and value a line, each key once; and every
-// pool it wrote holds its team list and its entries, each list with its count
-// and exactly the elements that the count gives. A file cut short, or changed
-// in a line end, a count or a key of the lists, fails here. text is the file's
-// text as the store was read from it; false with the reason in problem.
+// text) must show to be read: every pool it wrote holds its team list and its
+// entries, each list with its count and exactly the elements that the count
+// gives; every other list holds the elements its count gives; and its last
+// line is whole (lastLineIsWhole). A file cut short, or changed in a count,
+// a key of the lists or a line end inside a list, fails here. Lines that are
+// not one key and its value, a key given again, numbers written with a sign
+// or blanks and flags other than "true" or "false" are read as the key/value
+// text and the records read them. text is the file's text as the store was
+// read from it; false with the reason in problem.
 bool wholeWithoutCheckLine(const QString &text, const FileClass &store, const QString &teamsKey,
                            const QString &entriesKey, QString *problem);
 

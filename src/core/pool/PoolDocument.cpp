@@ -137,10 +137,6 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
         result.explanation = cutOrChanged(problem);
         return result;
     };
-    // A container always ends its text with a line end: one cut inside a line
-    // is damaged, whether or not the cut left the program's name.
-    if (!read.checked && !plainText && !text.endsWith(QChar(13)))
-        return damaged(QStringLiteral("Its last line has no line end."));
     store_ = FileClass(text, progress_, true);
     // A check line that an earlier edition kept as a setting checks nothing any more.
     store_.DeletePref(QLatin1String(ThCrypt::kCheckKey));

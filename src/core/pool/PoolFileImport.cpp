@@ -52,16 +52,11 @@ Staged Import_File(const QString &path, int teamCount, const ImportControl &cont
             PoolSettings::applicationName.get(store).contains(QLatin1String("Tallyhouse"),
                                                               Qt::CaseInsensitive) ||
             !store.GetString(FileClass::countKey(QStringLiteral("Pool Entries")), QString()).isEmpty();
-        if (pool) {
-            if (!text.endsWith(QChar(13)))
-                staged.problem = QStringLiteral("Its last line has no line end.");
-            else if (store.unreadLines() > 0)
-                staged.problem = QStringLiteral("It holds lines that are not one setting and its value.");
-            else
-                PoolRecords::entryFamilyIsWhole(store, QStringLiteral("Pool Entries"), &staged.problem);
-            if (!staged.problem.isEmpty())
-                return staged;
-        }
+        if (pool &&
+            (!PoolRecords::lastLineIsWhole(text, QStringLiteral("Pool Teams"), QStringLiteral("Pool Entries"),
+                                           &staged.problem) ||
+             !PoolRecords::entryFamilyIsWhole(store, QStringLiteral("Pool Entries"), &staged.problem)))
+            return staged;
         if (!store.familyMatchesCount(QStringLiteral("Pool Teams"), &staged.problem))
             return staged;
     }

@@ -55,15 +55,10 @@ FileClass::FileClass(const QString &text, Progress *progress, bool show) {
 
 void FileClass::parseLine(QStringView line) {
     const qsizetype tab = line.indexOf(kTAB);
-    if (tab < 0 || line.indexOf(kTAB, tab + 1) >= 0) {
-        if (!line.isEmpty())
-            ++unreadLines_;
-        return;
-    }
-    const int before = liveCount_;
+    if (tab < 0 || line.indexOf(kTAB, tab + 1) >= 0)
+        return; // not one key and one value: skipped
+    // A key given again: the later value wins.
     setRaw(line.left(tab).toString(), line.mid(tab + 1).toString());
-    if (liveCount_ == before)
-        ++unreadLines_; // a key given again: the later value wins, as it always did
 }
 
 bool FileClass::OpenFile(const QString &path, QString *error) {
@@ -72,20 +67,19 @@ bool FileClass::OpenFile(const QString &path, QString *error) {
     pairs_.clear();
     index_.clear();
     liveCount_ = 0;
-    unreadLines_ = 0;
     theFile.clear();
     Saved = false;
 
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QFile file(absolute);
     if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly)) {
+        // A missing file is created empty, as any file is written.
+        const AtomicFile::Result created = AtomicFile::write(absolute, QByteArray());
+        if (!created.ok()) {
             if (error)
-                *error = QStringLiteral("The file \"%1\" could not be created: %2")
-                             .arg(absolute, file.errorString());
+                *error = created.message(absolute);
             return false;
         }
-        file.close();
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -380,7 +374,12 @@ QString FileClass::joinedPairs(QChar lineEnd, ProgressSteps *steps) const {
             steps->advance();
         text.append(p.key);
         text.append(kTAB);
-        text.append(p.value);
+        // A CR read into a value from a file of LF lines would be taken for
+        // part of the line end when read back: it is written as its marker.
+        if (lineEnd == kLF && p.value.contains(kCR))
+            text.append(QString(p.value).replace(kCR, QLatin1String("^CR")));
+        else
+            text.append(p.value);
         text.append(lineEnd);
         BackgroundTask::yield();
     }

@@ -160,10 +160,14 @@ public:
     // cut short, or changed in a count, an element key or a line end, shows
     // here.
     bool familyIsWhole(const QString &key, const QStringList &suffixes, QString *problem) const;
-    // The lines of the text the store was made from that gave it no pair of
-    // their own: lines that are neither empty nor one key, TAB and value, and
-    // lines that give a key again. A text that a store wrote has none.
-    qsizetype unreadLines() const { return unreadLines_; }
+    // Whether every list of the store (each count "K NElements") holds its
+    // elements 0 to the count: a key K(i), or one that starts with it, for
+    // each. The count must be a whole number (-1 for none). Elements beyond
+    // the count are no damage (code other than the list's writer may have
+    // written them). False with the reason in problem. For files that carry
+    // no check of their own: a line of a list lost to a cut or a changed line
+    // end shows here.
+    bool listsHoldTheirElements(QString *problem) const;
     // The stored upper bound of a family about to be replaced (absent when
     // there is none), never beyond the number of values in the store.
     qint32 replacedUpperBound(const QString &countKey, qint32 absent) const {
@@ -238,6 +242,5 @@ private:
     QList<Pair> pairs_;
     QHash<QString, qsizetype> index_; // case-folded key -> position in pairs_
     int liveCount_ = 0;
-    qsizetype unreadLines_ = 0;
     JournalLink journal_;
 };

@@ -2,8 +2,6 @@
 // menus and window bounds.
 #include "core/store/FileClass.h"
 
-#include <algorithm>
-
 #include "core/platform/BackgroundTask.h"
 #include "core/store/ControlModels.h"
 #include "core/store/Globals.h"
@@ -85,12 +83,8 @@ bool FileClass::familyIsWhole(const QString &key, const QStringList &suffixes, Q
     const QString *stored = rawValue(count);
     if (!stored)
         return refuse(QStringLiteral("\"%1\" is missing.").arg(count));
-    // Only what the writer writes: an optional minus and digits.
-    const QStringView digits = QStringView(*stored).sliced(stored->startsWith(u'-') ? 1 : 0);
-    const bool whole =
-        !digits.isEmpty() && digits.size() <= 10 &&
-        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-    const qint64 upperBound = whole ? stored->toLongLong() : -2;
+    // A whole number, as the count is read ("+1" and " 1" too).
+    const qint64 upperBound = Globals::IsWholeNumber(*stored) ? Globals::ValInt(*stored) : -2;
     if (upperBound < -1)
         return refuse(QStringLiteral("\"%1\" holds \"%2\", which is not a number of elements.")
                           .arg(count, stored->left(40)));
@@ -143,19 +137,78 @@ bool FileClass::familyIsWhole(const QString &key, const QStringList &suffixes, Q
     return true;
 }
 
+bool FileClass::listsHoldTheirElements(QString *problem) const {
+    const auto refuse = [problem](const QString &reason) {
+        if (problem)
+            *problem = reason;
+        return false;
+    };
+    struct List {
+        QString base; // as spelled in the file
+        QList<bool> present;
+    };
+    static const QLatin1String kCount(" NElements");
+    QList<List> lists;
+    QHash<QString, qsizetype> byBase; // case-folded base key -> position in lists
+    for (const Pair &p : pairs_) {
+        if (!p.live || !p.key.endsWith(kCount, Qt::CaseInsensitive))
+            continue;
+        const qint64 upperBound = Globals::IsWholeNumber(p.value) ? Globals::ValInt(p.value) : -2;
+        if (upperBound < -1)
+            return refuse(QStringLiteral("\"%1\" holds \"%2\", which is not a number of elements.")
+                              .arg(p.key, p.value.left(40)));
+        // Every element takes a key of its own.
+        if (upperBound + 1 > liveCount_)
+            return refuse(QStringLiteral("\"%1\" says there are %2 elements, but the file cannot hold them.")
+                              .arg(p.key)
+                              .arg(upperBound + 1));
+        const QString base = p.key.first(p.key.size() - kCount.size());
+        byBase.insert(base.toCaseFolded(), lists.size());
+        lists.append(List{base, QList<bool>(upperBound + 1, false)});
+    }
+    if (lists.isEmpty())
+        return true;
+    // An element of the list K is K(i) itself or a key that starts with it
+    // ("K(i) Name"); "R(0) Fields(2)" is one of "R(0) Fields" and of "R".
+    for (const Pair &p : pairs_) {
+        if (!p.live)
+            continue;
+        for (qsizetype open = p.key.indexOf(u'('); open > 0; open = p.key.indexOf(u'(', open + 1)) {
+            qsizetype i = open + 1;
+            qint64 index = 0;
+            while (i < p.key.size() && i - open <= 10 && p.key.at(i).unicode() >= '0' &&
+                   p.key.at(i).unicode() <= '9')
+                index = index * 10 + (p.key.at(i++).unicode() - '0');
+            if (i == open + 1 || i >= p.key.size() || p.key.at(i) != u')')
+                continue;
+            const auto it = byBase.constFind(p.key.first(open).toCaseFolded());
+            if (it == byBase.constEnd())
+                continue;
+            QList<bool> &present = lists[*it].present;
+            if (index < present.size())
+                present[index] = true;
+        }
+    }
+    for (const List &list : lists) {
+        const qsizetype missing = list.present.indexOf(false);
+        if (missing >= 0)
+            return refuse(QStringLiteral("\"%1\" says there are %2 elements, but \"%3\" is missing.")
+                              .arg(countKey(list.base))
+                              .arg(list.present.size())
+                              .arg(elementKey(list.base, missing)));
+    }
+    return true;
+}
+
 bool FileClass::familyMatchesCount(const QString &key, QString *problem) const {
     const QString count = countKey(key);
     const QString *stored = rawValue(count);
-    // Only what the writer writes: an optional minus and digits.
-    bool whole = false;
     qint64 upperBound = -1;
     if (stored) {
-        const QStringView digits = QStringView(*stored).sliced(stored->startsWith(u'-') ? 1 : 0);
-        whole = !digits.isEmpty() && digits.size() <= 10 &&
-                std::all_of(digits.begin(), digits.end(),
-                            [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+        // A whole number, as the count is read ("+1" and " 1" too).
+        const bool whole = Globals::IsWholeNumber(*stored);
         if (whole)
-            upperBound = stored->toLongLong();
+            upperBound = Globals::ValInt(*stored);
         if (!whole || upperBound < -1) {
             if (problem)
                 *problem = QStringLiteral("\"%1\" holds \"%2\", which is not a number of elements.")

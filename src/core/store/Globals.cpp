@@ -162,6 +162,24 @@ qint32 ValInt(QStringView text) {
     return qint32(d); // drops the fraction
 }
 
+bool IsWholeNumber(QStringView text) {
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && blank(text[i]))
+        ++i;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    const qsizetype first = i;
+    while (i < n && isDigit(text[i]))
+        ++i;
+    if (i == first || i - first > 10)
+        return false;
+    while (i < n && blank(text[i]))
+        ++i;
+    return i == n;
+}
+
 QString EncloseInString(const QString &text, const QString &delimiter) {
     return delimiter + text + delimiter;
 }

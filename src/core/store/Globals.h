@@ -32,6 +32,10 @@ double Val(QStringView text);
 // As Val, made a 32-bit integer: the fraction is dropped and values beyond the
 // range are clamped.
 qint32 ValInt(QStringView text);
+// Whether the text is a whole number and nothing else as ValInt reads it:
+// blanks, an optional sign, one to ten digits, blanks ("12", "-1", "+1",
+// " 1"). The empty text, or one with anything else in it, is none.
+bool IsWholeNumber(QStringView text);
 
 QString EncloseInString(const QString &text, const QString &delimiter);
 

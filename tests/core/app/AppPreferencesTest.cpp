@@ -31,6 +31,23 @@ TEST_F(AppPreferencesTest, OpeningAgainForgetsWhatWasNotWritten) {
     EXPECT_EQ(AppPreferences::value(QStringLiteral("Last File Opened 2014")), QStringLiteral("/pools/a.thl"));
 }
 
+// A file whose last opened pool ends in a CR (written elsewhere, before its
+// CR LF line end) reads the same once the shell has written it back.
+TEST_F(AppPreferencesTest, APathEndingInCrReadsTheSameAfterAWrite) {
+    ASSERT_TRUE(AppPreferences::open());
+    {
+        QFile file(AppPreferences::filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Last File Opened 2014\t/a\r\r\n");
+    }
+    ASSERT_TRUE(AppPreferences::open());
+    const QString last = AppPreferences::value(QStringLiteral("Last File Opened 2014"));
+    EXPECT_EQ(last, QStringLiteral("/a\r"));
+    ASSERT_TRUE(AppPreferences::write());
+    ASSERT_TRUE(AppPreferences::open());
+    EXPECT_EQ(AppPreferences::value(QStringLiteral("Last File Opened 2014")), last);
+}
+
 TEST_F(AppPreferencesTest, AFailedOpenKeepsTheStoreHeldBefore) {
     ASSERT_TRUE(AppPreferences::open());
     AppPreferences::setValue(QStringLiteral("Mac OpenSave Folder"), QStringLiteral("/pools"));

@@ -143,6 +143,41 @@ TEST_F(PoolFileImportTest, ExportedBracketsAndPlainTextAreReadToo) {
     EXPECT_EQ(doc->entries().size(), 5);
 }
 
+// Plain text as the key/value text reads it: lines that are not one key and
+// its value, a key given twice, a count with a sign, a flag "1" and a last
+// line without its line end. Its entries are imported.
+TEST_F(PoolFileImportTest, PlainTextIsImportedAsTheTextReadsIt) {
+    FileClass store = other->store();
+    PoolSettings::applicationName.set(store, QStringLiteral("Tallyhouse 2014"));
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), other->entries());
+    QString text =
+        QStringLiteral("no tab here\rPool Title\tFirst\rPool Title\tSecond\r") + store.WriteDataString();
+    ASSERT_TRUE(text.endsWith(u'\r'));
+    ASSERT_TRUE(text.section(u'\r', -2, -2).startsWith(QStringLiteral("Pool Entries(3) Data\t")));
+    text.chop(1);
+    const QString count = QStringLiteral("Pool Entries NElements\t3\r");
+    ASSERT_TRUE(text.contains(count));
+    text.replace(count, QStringLiteral("Pool Entries NElements\t+3\r"));
+    // Entry 1's flags, all false, as "1", empty and "false".
+    const auto joined = [](const QStringList &parts) { return parts.join(QChar(31)); };
+    const QString flags = joined({{}, "false", "false", "false", {}});
+    const qsizetype record = text.indexOf(QStringLiteral("Pool Entries(1) Data\t"));
+    const qsizetype at = text.indexOf(flags, record);
+    ASSERT_LT(at, text.indexOf(u'\r', record));
+    text.replace(at, flags.size(), joined({{}, "1", {}, "false", {}}));
+    const QString plain = path("Plain.th9");
+    ASSERT_TRUE(writeFile(plain, text.toUtf8()));
+    const EntryImports::Report report = import(plain);
+    EXPECT_EQ(report.message, QString());
+    ASSERT_EQ(doc->entries().size(), 4);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(doc->entries().at(i).name, other->entries().at(i).name);
+        EXPECT_EQ(doc->entries().at(i).picksArray, other->entries().at(i).picksArray);
+    }
+    EXPECT_FALSE(doc->entries().at(1).ziviRaz);
+    EXPECT_FALSE(doc->entries().at(1).paid);
+}
+
 TEST_F(PoolFileImportTest, AnEarlierEditionIsConverted) {
     // A 65-team pool whose entries hold 64 picks: the play-in game first, then games 1 to 63.
     FileClass earlier;

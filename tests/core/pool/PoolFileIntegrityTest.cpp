@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
 #include <set>
 #include <sys/wait.h>
@@ -547,6 +548,174 @@ TEST_F(PoolFileIntegrityTest, AChangedLayoutOfAnEarlierOrPlainTextPoolIsRefused)
         const QStringList changed = openedChanged(form, damages);
         EXPECT_TRUE(changed.isEmpty()) << form.name << ": " << changed.size() << " of " << damages.size()
                                        << ", " << changed.mid(0, 10).join("; ").toStdString();
+    }
+}
+
+// The line of key in text: where it starts and where its CR stands.
+std::pair<qsizetype, qsizetype> lineOf(const QString &text, const QString &key) {
+    const qsizetype start = text.indexOf(u'\r' + key + u'\t') + 1;
+    return {start, text.indexOf(u'\r', start)};
+}
+
+// text with the value of key replaced.
+QString withValue(QString text, const QString &key, const QString &value) {
+    const auto [start, cr] = lineOf(text, key);
+    const qsizetype from = start + key.size() + 1;
+    return text.replace(from, cr - from, value);
+}
+
+// text with the parts of the record of entry i as edit leaves them.
+QString withRecord(const QString &text, int i, const std::function<void(QStringList &)> &edit) {
+    const QString key = QStringLiteral("Pool Entries(%1) Data").arg(i);
+    const auto [start, cr] = lineOf(text, key);
+    QStringList parts = text.mid(start + key.size() + 1, cr - start - key.size() - 1).split(QChar(31));
+    edit(parts);
+    return withValue(text, key, parts.join(QChar(31)));
+}
+
+// What the key/value text and the records read as they stand, in a file
+// without the check line (plain text, or an earlier container): the last line
+// without its line end, lines that are not one key and its value, a key given
+// again, a number with a sign or a blank, a flag that is not "true" or
+// "false". Each opens on File > Open with the value it gives.
+TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCheckLine) {
+    const QString whole = QString(plainTextPool(prompter)).remove(u'\n');
+    ASSERT_TRUE(whole.endsWith(u'\r'));
+    ASSERT_TRUE(lineOf(whole, QStringLiteral("Pool Entries(2) Data")).second == whole.size() - 1);
+    const QString record1 = whole.section(QStringLiteral("Pool Entries(1) Data\t"), 1).section(u'\r', 0, 0);
+    const qint32 pick1 = record1.split(QChar(31)).at(12).toInt();
+    ASSERT_GT(pick1, 0);
+    using Check = std::function<void(const PoolDocument &)>;
+    const auto title = [](const char *expected) -> Check {
+        return [expected](const PoolDocument &doc) {
+            EXPECT_EQ(doc.store().GetString(QStringLiteral("Pool Title"), {}), QLatin1String(expected));
+        };
+    };
+    const Check threeEntries = [](const PoolDocument &doc) {
+        ASSERT_EQ(doc.entries().size(), 3);
+        EXPECT_EQ(doc.entries().at(2).name, QStringLiteral("Entry 2"));
+    };
+    struct Case {
+        const char *what;
+        QString text;
+        Check check;
+    };
+    const Case cases[] = {
+        {"the last line, an entry, without its line end", whole.chopped(1), threeEntries},
+        {"the last line, a setting, without its line end", whole + QStringLiteral("Pool Title\tOffice"),
+         title("Office")},
+        {"lines without a tab, with two, and empty", whole + QStringLiteral("no tab\rtwo\ttabs\there\r\r"),
+         [](const PoolDocument &doc) {
+             EXPECT_FALSE(doc.store().HasKey(QStringLiteral("two")));
+             EXPECT_EQ(doc.entries().size(), 3);
+         }},
+        {"a setting given twice", whole + QStringLiteral("Pool Title\tFirst\rPOOL TITLE\tSecond\r"),
+         title("Second")},
+        {"an entry given twice",
+         whole + QStringLiteral("Pool Entries(1) Data\t") + QString(record1).replace("Entry 1", "Later") +
+             u'\r',
+         [](const PoolDocument &doc) { EXPECT_EQ(doc.entries().at(1).name, QStringLiteral("Later")); }},
+        {"a count with a sign",
+         withValue(whole, QStringLiteral("Pool Entries NElements"), QStringLiteral("+2")), threeEntries},
+        {"a count after a blank",
+         withValue(whole, QStringLiteral("Pool Teams NElements"), QStringLiteral(" 68")),
+         [](const PoolDocument &doc) { EXPECT_EQ(doc.teams().size(), 69); }},
+        {"a team's number with a sign",
+         withValue(whole, QStringLiteral("Pool Teams(5) Seed"), QStringLiteral("+2")),
+         [](const PoolDocument &doc) { EXPECT_EQ(doc.teams().at(5).seed, 2); }},
+        {"an entry's numbers with a sign and a blank",
+         withRecord(whole, 1,
+                    [](QStringList &parts) {
+                        parts[0] = u'+' + parts[0];
+                        parts[12] = u' ' + parts[12];
+                    }),
+         [pick1](const PoolDocument &doc) {
+             EXPECT_EQ(doc.entries().at(1).ID, 1);
+             EXPECT_EQ(doc.entries().at(1).picksArray.at(1), pick1);
+         }},
+        {"flags 1 and empty",
+         withRecord(whole, 1,
+                    [](QStringList &parts) {
+                        parts[9] = QStringLiteral("1");
+                        parts[10] = QString();
+                        parts[11] = QStringLiteral("TRUE");
+                    }),
+         [](const PoolDocument &doc) {
+             EXPECT_FALSE(doc.entries().at(1).ziviRaz);
+             EXPECT_FALSE(doc.entries().at(1).paid);
+             EXPECT_TRUE(doc.entries().at(1).bogus);
+         }},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[form, bytes] : {std::pair{"plain text", c.text.toUtf8()},
+                                          std::pair{"earlier container", earlierContainer(c.text)}}) {
+            const QString file = path(QStringLiteral("Hand Made.thl"));
+            writeBytes(file, bytes);
+            PoolDocument doc(prompter);
+            const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+            EXPECT_TRUE(opened.opened())
+                << c.what << ", " << form << ": " << opened.explanation.toStdString();
+            if (opened.opened())
+                c.check(doc);
+            EXPECT_EQ(doc.filePath(), QFileInfo(file).absoluteFilePath()) << c.what;
+        }
+    }
+}
+
+// Where its lists show damage, a file without the check line is refused as a
+// damaged file: a last line of a list that may have lost its end, a list that
+// lost an element.
+TEST_F(PoolFileIntegrityTest, AFileWithoutTheCheckLineIsRefusedWhereItsListsShowDamage) {
+    const QString whole = QString(plainTextPool(prompter)).remove(u'\n');
+    const QString lastRecord = whole.section(u'\t', -1).chopped(1);
+    struct Case {
+        const char *what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a team value last, without its line end", whole + QStringLiteral("Pool Teams(68) Name\tDu")},
+        {"an empty entry record last, without its line end",
+         whole + QStringLiteral("Pool Entries(2) Data\t")},
+        {"an entry record last that ends in a rank, without its line end",
+         whole + QStringLiteral("Pool Entries(2) Data\t") + lastRecord.chopped(1) +
+             QStringLiteral("1\x1f"
+                            "1")},
+        {"a list without one of its elements",
+         whole + QStringLiteral("Payout Percentages NElements\t2\rPayout Percentages(0)\t50\r"
+                                "Payout Percentages(2)\t20\r")},
+        {"a list whose count is not a number",
+         whole + QStringLiteral("Region Names NElements\tfour\rRegion Names(0)\tEast\r")},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[form, bytes] : {std::pair{"plain text", c.text.toUtf8()},
+                                          std::pair{"earlier container", earlierContainer(c.text)}}) {
+            const QString file = path(QStringLiteral("Damaged.thl"));
+            writeBytes(file, bytes);
+            PoolDocument doc(prompter);
+            const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+            EXPECT_EQ(opened.status, PoolDocument::OpenStatus::Damaged) << c.what << ", " << form;
+            EXPECT_EQ(opened.message, ThCrypt::fileUnreadableMessage()) << c.what;
+            EXPECT_TRUE(doc.filePath().isEmpty()) << c.what;
+            EXPECT_EQ(readBytes(file), bytes) << c.what;
+        }
+    }
+}
+
+// A container that holds nothing (18 bytes) reads as the empty text: a file
+// that is no pool, not a damaged one.
+TEST_F(PoolFileIntegrityTest, AnEmptyContainerIsNoPool) {
+    const QByteArray empty = earlierContainer(QString());
+    ASSERT_EQ(empty.size(), 18);
+    // Enciphered (flag 128) or plain (flag 0).
+    for (const QByteArray &bytes : {empty, QByteArray(empty).replace(17, 1, QByteArray(1, '\0'))}) {
+        const QString file = path(QStringLiteral("Empty.thl"));
+        writeBytes(file, bytes);
+        PoolDocument doc(prompter);
+        const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+        EXPECT_EQ(opened.status, PoolDocument::OpenStatus::NotAPool);
+        EXPECT_EQ(opened.message, PoolDocument::notCompatibleMessage(file));
+        EXPECT_TRUE(
+            opened.message.startsWith(QStringLiteral("Empty.thl is not a compatible Tallyhouse File.")));
     }
 }
 

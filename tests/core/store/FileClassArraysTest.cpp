@@ -114,6 +114,8 @@ TEST(FileClassArrays, AWholeFamilyHoldsExactlyItsElements) {
         {"keys in another letter case", edited("T(1) B", "t(1) b"), ""},
         {"no count", edited("T NElements\t1\r", ""), "\"T NElements\" is missing."},
         {"nothing of it", QStringLiteral("T Other\tx\r"), "\"T NElements\" is missing."},
+        {"count with a sign", edited("\t1\r", "\t+1\r"), ""},
+        {"count after a blank", edited("\t1\r", "\t 1\r"), ""},
         {"count not a number", edited("\t1\r", "\t1x\r"), "not a number of elements"},
         {"count below -1", edited("\t1\r", "\t-2\r"), "not a number of elements"},
         {"absurd count", edited("\t1\r", "\t2147483647\r"), "cannot hold them"},
@@ -128,6 +130,38 @@ TEST(FileClassArrays, AWholeFamilyHoldsExactlyItsElements) {
         const FileClass fc(c.text, nullptr);
         QString problem;
         EXPECT_EQ(fc.familyIsWhole("T", {" A", " B"}, &problem), !*c.problem) << c.what;
+        EXPECT_TRUE(problem.contains(QLatin1String(c.problem))) << c.what << ": " << problem.toStdString();
+    }
+}
+
+TEST(FileClassArrays, EveryListHoldsTheElementsItsCountGives) {
+    struct Case {
+        const char *what;
+        const char *text;
+        const char *problem; // empty: whole
+    };
+    const Case cases[] = {
+        {"no list", "a\t1\r", ""},
+        {"values", "V NElements\t2\rV(0)\ta\rV(1)\tb\rV(2)\tc\r", ""},
+        {"records", "R NElements\t1\rR(0) Name\ta\rR(1) Name\tb\rR(1) Seed\t1\r", ""},
+        {"nested lists", "R NElements\t0\rR(0) F NElements\t1\rR(0) F(0) X\t1\rR(0) F(1) X\t2\r", ""},
+        {"an empty list", "V NElements\t-1\r", ""},
+        {"a count with a sign", "V NElements\t+0\rV(0)\ta\r", ""},
+        {"keys in another letter case", "V NElements\t1\rv(0)\ta\rV(1)\tb\r", ""},
+        {"an element beyond the count", "V NElements\t0\rV(0)\ta\rV(1)\tb\r", ""},
+        {"an element missing", "V NElements\t2\rV(0)\ta\rV(2)\tc\r", "\"V(1)\" is missing"},
+        {"all elements missing", "V NElements\t0\rW(0)\ta\r", "\"V(0)\" is missing"},
+        {"a nested element missing", "R NElements\t0\rR(0) F NElements\t1\rR(0) F(0) X\t1\r",
+         "\"R(0) F(1)\" is missing"},
+        {"a count that is no number", "V NElements\tabc\rV(0)\ta\r", "not a number of elements"},
+        {"an empty count", "V NElements\t\r", "not a number of elements"},
+        {"a count below -1", "V NElements\t-2\r", "not a number of elements"},
+        {"an absurd count", "V NElements\t2000000000\rV(0)\ta\r", "cannot hold them"},
+    };
+    for (const Case &c : cases) {
+        const FileClass fc(QString::fromLatin1(c.text), nullptr);
+        QString problem;
+        EXPECT_EQ(fc.listsHoldTheirElements(&problem), !*c.problem) << c.what;
         EXPECT_TRUE(problem.contains(QLatin1String(c.problem))) << c.what << ": " << problem.toStdString();
     }
 }

@@ -116,9 +116,11 @@ TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing) {
     }
 }
 
-// Where the writer puts a number or a flag, anything else is damage: it is
-// reported, and read as it always was.
-TEST(FileClassEntries, GarbledNumbersAndFlagsAreReported) {
+// Where the writer puts a number, anything that is not a whole number is
+// damage: it is reported, and read as it always was. A number with a sign or
+// blanks is a number; a flag is true when it reads "true" and false whatever
+// else it holds.
+TEST(FileClassEntries, GarbledNumbersAreReported) {
     const EntryClass e = sampleEntry(4);
     FileClass fc;
     PoolRecords::Set_TH_Entry(fc, "E", e);
@@ -132,12 +134,15 @@ TEST(FileClassEntries, GarbledNumbersAndFlagsAreReported) {
     const Case cases[] = {
         {0, "4x", true, e.picksArray[1]},
         {0, "", true, e.picksArray[1]},
-        {9, "trve", true, e.picksArray[1]},
+        {9, "trve", false, e.picksArray[1]},
         {9, "TRUE", false, e.picksArray[1]},
+        {10, "1", false, e.picksArray[1]},
+        {11, "", false, e.picksArray[1]},
         {12, "1s", true, 1},
-        {12, " 7", true, 7},
+        {12, " 7", false, 7},
         {12, "-7", false, -7},
-        {12, "+7", true, 7},
+        {12, "+7", false, 7},
+        {12, "7.5", true, 7},
         {79, "3a", true, e.picksArray[1]},
         {1, "12", false, e.picksArray[1]}, // a name is text
     };

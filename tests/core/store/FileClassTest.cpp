@@ -25,19 +25,17 @@ TEST(FileClassText, LinesNeedExactlyOneTab) {
     EXPECT_EQ(fc.GetString("c", "x"), "");  // present and empty
     EXPECT_EQ(fc.GetString("d", "x"), "4"); // last line without CR
     EXPECT_FALSE(fc.HasKey("b"));
-    EXPECT_EQ(fc.unreadLines(), 2); // no tab, two tabs
 }
 
 TEST(FileClassText, EmptyTextAndEmptyStore) {
     EXPECT_EQ(fromText(QString()).Count(), 0);
-    EXPECT_EQ(fromText(QStringLiteral("\r\ra\t1\r\r")).unreadLines(), 0); // empty lines are no damage
+    EXPECT_EQ(fromText(QStringLiteral("\r\ra\t1\r\r")).Keys(), QStringList{"a"}); // empty lines are skipped
     EXPECT_EQ(FileClass().WriteDataString(), QString());
 }
 
 TEST(FileClassText, KeysIgnoreLetterCaseAndLaterLineWins) {
     FileClass fc = fromText(QStringLiteral("Pool Title\tfirst\rPOOL TITLE\tsecond\r"));
     EXPECT_EQ(fc.Count(), 1);
-    EXPECT_EQ(fc.unreadLines(), 1); // a key given again
     EXPECT_EQ(fc.GetString("pool title", ""), "second");
     fc.SetString("pOOL tITLE", "third");
     EXPECT_EQ(fc.WriteDataString(), QStringLiteral("Pool Title\tthird\r")); // first spelling kept
@@ -278,6 +276,12 @@ TEST_F(FileClassBoundFile, OpeningAMissingFileCreatesItEmpty) {
     EXPECT_TRUE(fc.Created());
     EXPECT_TRUE(fc.Saved);
     EXPECT_EQ(fc.Count(), 0);
+    // A file that cannot be created is said, and leaves the store unbound.
+    QString error;
+    FileClass nowhere;
+    EXPECT_FALSE(nowhere.OpenFile(path("no folder/prefs"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("prefs"))) << error.toStdString();
+    EXPECT_FALSE(nowhere.Created());
 }
 
 TEST_F(FileClassBoundFile, WriteAndReopenKeepsEveryValue) {
@@ -297,6 +301,37 @@ TEST_F(FileClassBoundFile, WriteAndReopenKeepsEveryValue) {
     EXPECT_EQ(back.GetString("multi", ""), "a\r\nb\tc");
     EXPECT_EQ(back.GetInteger("Bracket Bkgd Empty", 0), 8);
     EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+// A value read from a line that ends in more than one CR keeps the CRs before
+// the line end; written back and read again it is the same text.
+TEST_F(FileClassBoundFile, AValueEndingInCrReadsBackTheSame) {
+    struct Case {
+        const char *what;
+        QByteArray line;
+        QString value;
+    };
+    const Case cases[] = {
+        {"CR before CR LF", "Last File Opened 2014\t/a\r\r\n", QStringLiteral("/a\r")},
+        {"CR before LF", "Last File Opened 2014\t/a\r\n", QStringLiteral("/a")},
+        {"two CRs and a caret before CR LF", "Last File Opened 2014\t/a^\r\r\r\n", QStringLiteral("/a^\r\r")},
+        {"CR inside and at the end, no line end", "Last File Opened 2014\tx\ry\r\r",
+         QStringLiteral("x\ry\r")},
+    };
+    for (const Case &c : cases) {
+        QFile file(path("prefs"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.line);
+        file.close();
+        FileClass fc;
+        ASSERT_TRUE(fc.OpenFile(path("prefs")));
+        ASSERT_EQ(fc.GetString("Last File Opened 2014", {}), c.value) << c.what;
+        ASSERT_TRUE(fc.WriteFile(prompter));
+        FileClass back;
+        ASSERT_TRUE(back.OpenFile(path("prefs")));
+        EXPECT_EQ(back.GetString("Last File Opened 2014", {}), c.value) << c.what;
+        EXPECT_EQ(back.Count(), 1) << c.what;
+    }
 }
 
 TEST_F(FileClassBoundFile, UnboundStoreRefusesToWrite) {

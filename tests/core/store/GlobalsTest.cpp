@@ -20,6 +20,18 @@ TEST(Globals, BooleanTexts) {
         EXPECT_FALSE(stringBool(QString::fromLatin1(t))) << t;
 }
 
+TEST(Globals, WholeNumbersAsTheNumberReaderTakesThem) {
+    const struct {
+        const char *text;
+        bool whole;
+    } cases[] = {{"12", true},     {"-1", true},           {"+1", true},     {" 1", true},   {"1 ", true},
+                 {"\t-7\t", true}, {"0000000001", true},   {"", false},      {" ", false},   {"+", false},
+                 {"-", false},     {"1x", false},          {"1.0", false},   {"1e3", false}, {"+-1", false},
+                 {"1 2", false},   {"12345678901", false}, {"\u0661", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Globals::IsWholeNumber(QString::fromUtf8(c.text)), c.whole) << '"' << c.text << '"';
+}
+
 TEST(Globals, SplitToNumbers) {
     EXPECT_EQ(SplitToIntArray(",,,", ","), (QList<qint32>{0, 0, 0, 0}));
     EXPECT_EQ(SplitToIntArray("6,22,34,50", ","), (QList<qint32>{6, 22, 34, 50}));
