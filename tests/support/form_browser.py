@@ -13,6 +13,12 @@ holds the team each game's last click chose ("clicks", 67 team IDs, 0 for a
 game not clicked), the picks the page would post ("picks"), script errors, what the checks found and the page reached.
 A job {"fit": width, "url": ...} opens the page as a phone of that width and
 answers how wide the page is laid out and which elements reach past the screen.
+A job {"refuse": [[name, value], ...], "button": id, "url": ..., "fields": {...}}
+opens the form, types the fields and picks every game, then for each pair
+types the value into the field, clicks the button (submit or generate) and
+answers, for each pair, the alert the page showed ("" when none), the bracket
+code the page then held and whether the page was left (the pairs after a page
+left are not tried).
 A job {"addresses": [...], "url": ...} types each address into the e-mail field
 and answers what the page's own check (validEmail) says of each ("valid").
 An answer {"failure": ...} tells what went wrong; what the browser and its
@@ -23,8 +29,9 @@ import sys
 import traceback
 
 from browser import Browser
-from selenium.common.exceptions import NoAlertPresentException
+from selenium.common.exceptions import NoAlertPresentException, TimeoutException
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
 
@@ -117,6 +124,48 @@ def run(browser, job):
     return out
 
 
+def open_filled(driver, job):
+    """Opens the form, types the job's fields and picks every game."""
+    driver.get(job["url"])
+    WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, "button.team"))
+    for name, value in job.get("fields", {}).items():
+        field = driver.find_element(By.NAME, name)
+        field.clear()
+        field.send_keys(value)
+    pick_all(driver, {})
+
+
+def refuse(browser, job):
+    driver = browser.driver
+    out = {"url": job["url"], "refusals": []}
+    open_filled(driver, job)
+    for name, value in job["refuse"]:
+        field = driver.find_element(By.NAME, name)
+        field.clear()
+        field.send_keys(value)
+        driver.execute_script("var c = document.getElementById('bracketCode'); if (c) { c.value = ''; }")
+        driver.find_element(By.ID, job["button"]).click()
+        answer = {"field": name, "alert": "", "left": False}
+        try:
+            alert = WebDriverWait(driver, 2).until(expected_conditions.alert_is_present())
+            answer["alert"] = alert.text
+            alert.accept()
+        except TimeoutException:
+            pass
+        code = driver.find_elements(By.ID, "bracketCode")
+        answer["code"] = code[0].get_attribute("value") if code else ""
+        out["refusals"].append(answer)
+        if not answer["alert"] and job["button"] != "generate":
+            # Sent: the page is left, and so are the fields still to type.
+            WebDriverWait(driver, 15).until(lambda d: not d.find_elements(By.ID, "Web_Entry"))
+            answer["left"] = True
+            break
+        field.clear()
+        field.send_keys(job.get("fields", {}).get(name, ""))
+    out["errors"] = errors(browser)
+    return out
+
+
 def fit(browser, job):
     driver = browser.driver
     width = int(job["fit"])
@@ -161,6 +210,8 @@ def main():
             try:
                 if "fit" in job:
                     result = fit(browser, job)
+                elif "refuse" in job:
+                    result = refuse(browser, job)
                 elif "addresses" in job:
                     result = addresses(browser, job)
                 else:

@@ -1,7 +1,9 @@
 #include "core/pool/EntryImports.h"
 
+#include <QMap>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 #include "core/baselines/Baselines.h"
@@ -76,8 +78,8 @@ QString joined(const QStringList &notes) {
 }
 
 // How an imported bracket is named in a message.
-QString bracketName(const EntryClass &entry) {
-    const QString name = entry.name.simplified();
+QString bracketName(const QString &entryName) {
+    const QString name = entryName.simplified();
     return name.isEmpty() ? QStringLiteral("(no name)") : name;
 }
 
@@ -96,7 +98,7 @@ QString clearImpossiblePicks(const PoolDocument &pool, QList<EntryClass> &entrie
         const int n = BracketCheck::clearFaults(topology, teamCount, entries[i].picksArray);
         cleared += n;
         if (n > 0 || alreadyCleared.contains(int(i)))
-            names << bracketName(entries.at(i));
+            names << bracketName(entries.at(i).name);
     }
     QString note;
     if (cleared > 0)
@@ -228,7 +230,14 @@ Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged) {
     const qsizetype teamCount = pool.teams().size();
     QList<EntryClass> kept;
     kept.reserve(staged.entries.size());
-    QStringList refusals;
+    // The refusals of both kinds, by record number, so the message names them in text order.
+    QMap<int, QString> refusals;
+    for (const WebEntryText::Refusal &refused : staged.refused) {
+        report.refusedRecords << refused.record;
+        refusals.insert(refused.record, QStringLiteral("The bracket of ") + bracketName(refused.name) +
+                                            QStringLiteral(" was not imported: ") +
+                                            WebEntryText::labelMessage(refused.caption, refused.label));
+    }
     for (qsizetype i = 0; i < staged.entries.size(); ++i) {
         EntryClass &entry = staged.entries[i];
         const QList<BracketCheck::Fault> faults =
@@ -236,11 +245,12 @@ Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged) {
         const bool unknownTeam = staged.clearedIn.contains(int(i));
         if (unknownTeam || !faults.isEmpty()) {
             report.refusedRecords << entry.ID;
-            refusals << QStringLiteral("The bracket of ") + bracketName(entry) +
-                            QStringLiteral(" was not imported: ") +
-                            (unknownTeam ? QStringLiteral("it names a team that this pool does not have")
-                                         : BracketCheck::describe(faults.first(), pool.teams())) +
-                            QStringLiteral(".");
+            refusals.insert(entry.ID,
+                            QStringLiteral("The bracket of ") + bracketName(entry.name) +
+                                QStringLiteral(" was not imported: ") +
+                                (unknownTeam ? QStringLiteral("it names a team that this pool does not have")
+                                             : BracketCheck::describe(faults.first(), pool.teams())) +
+                                QStringLiteral("."));
             continue;
         }
         entry.ID = drawn.value(entry.ID);
@@ -257,7 +267,8 @@ Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged) {
         report.changed = true;
         report.added = indexesFrom(first, added);
     }
-    report.message = refusals.join(u'\n');
+    std::sort(report.refusedRecords.begin(), report.refusedRecords.end());
+    report.message = refusals.values().join(u'\n');
     return report;
 }
 

@@ -22,7 +22,7 @@ struct Report {
     QString explanation;
     // Web entries only: the numbers of the records (counted from 0 in the
     // whole read) refused because their picks cannot all come true in this
-    // pool.
+    // pool or because a field holds a record label, in order.
     QList<int> refusedRecords;
 };
 

@@ -159,8 +159,8 @@ TEST_F(WebEntryTextTest, MalformedTexts) {
         {"plain prose", "Dear manager, here is my bracket.", false, 0},
         {"labels in other letter case", "JavaName:Ann:END JAVAEMAIL:a@b.c:end javadata:" + whole + ":End",
          true, 1},
-        // A record whose values are all empty equals the empty text before the first record: skipped.
-        {"no :END anywhere: empty values", "JavaName:Ann JavaEmail:a@b.c JavaData:" + whole, true, 0},
+        // No value is closed, so the name runs into the other labels: refused.
+        {"no :END anywhere", "JavaName:Ann JavaEmail:a@b.c JavaData:" + whole, true, 0},
         {"second record without its own labels: no picks", record("Ann", "a@b.c", whole) + "JavaName:Bo:END",
          true, 2},
         {"a record of empty values", "JavaName::END JavaEmail::END JavaData::END", true, 0},
@@ -175,6 +175,100 @@ TEST_F(WebEntryTextTest, MalformedTexts) {
         EXPECT_EQ(doc->entries().size() - 1, c.entries) << c.what;
         for (qsizetype i = 1; i < doc->entries().size(); ++i)
             EXPECT_LE(doc->entries().at(i).name.size(), 100) << c.what;
+    }
+}
+
+// A field that holds a record label (a second record typed into a form's
+// field, sent by a form that only broke its ":END"s) refuses its record
+// whole, by name, and only that record; what a record may hold besides comes in.
+TEST_F(WebEntryTextTest, ARecordWithALabelInAFieldIsRefusedAlone) {
+    const QString ann = record("Ann", "ann@example.org", picks(1));
+    const QString bo = record("Bo", "bo@example.org", picks(2));
+    // What the entrants' forms sent: line breaks joined, ":END" broken to ": END".
+    const QString eve = "JavaName:Eve Entrant:END\nJavaEmail:eve@example.org:END\nJavaInfo5:Go team "
+                        "JavaName:Injected: END JavaEmail:inj@example.org: END JavaData:1,2,3: END:END\n"
+                        "JavaData:" +
+                        picks(3) + ":END\n";
+    const QString tom =
+        "JavaName:Tom JavaName:X: END JavaData:1,2,3: END:END\nJavaEmail:tom@example.org:END\n"
+        "JavaData:" +
+        picks(4) + ":END\n";
+    const QString eveRefused = "The bracket of Eve Entrant was not imported: Info 5 cannot hold the text "
+                               "\"JavaName:\".";
+    const QString tomRefused =
+        "The bracket of Tom was not imported: Name cannot hold the text \"JavaName:\".";
+    const struct {
+        const char *what;
+        QString text;
+        QStringList added; // the names added, in order, each with its own picks
+        QString message;
+        int records; // records read, a record typed into a field not counted
+    } cases[] = {
+        {"a record in an info field", ann + eve + bo, {"Ann", "Bo"}, eveRefused, 3},
+        {"a record in the name", tom + ann, {"Ann"}, tomRefused, 2},
+        {"both, and a repeat of Ann around them",
+         ann + eve + ann + tom + ann + bo,
+         {"Ann", "Ann", "Ann", "Bo"},
+         eveRefused + "\n" + tomRefused,
+         6},
+        {"a label in another letter case",
+         record("Cy", "cy@example.org", picks(5), "JavaInfo1:see javadata:1,2 here:END\r\n") + bo,
+         {"Bo"},
+         "The bracket of Cy was not imported: Info 1 cannot hold the text \"javadata:\".",
+         2},
+        {"a label in the e-mail",
+         record("Cy", "cy@x.org JAVATIEBREAKER:5", picks(5)) + bo,
+         {"Bo"},
+         "The bracket of Cy was not imported: E-mail cannot hold the text \"JAVATIEBREAKER:\".",
+         2},
+        {"picks without their :END run into the next record",
+         "JavaName:Cy:END JavaEmail:cy@x.org:END JavaData:" + picks(5) + "\r\n" + bo + ann,
+         {"Ann"},
+         "The bracket of Cy was not imported: Picks cannot hold the text \"JavaName:\".",
+         2},
+        {"a name that is only a label",
+         "JavaName:JavaName:Bo:END JavaEmail:b@x.org:END JavaData:1:END" + ann,
+         {"Ann"},
+         "The bracket of (no name) was not imported: Name cannot hold the text \"JavaName:\".",
+         2},
+        // What a record may hold.
+        {"colons that are no labels, a stray :END, labels in any case and order, fields across lines",
+         "Subject: JavaData: my form\r\n\r\nJavaName:Dr: Who:END:END\r\njavaemail:\r\nwho@x.org\r\n:end "
+         "JavaInfo1:Java: 10:30 JavaInfo6: JavaInfo: Java Name: x:END JAVADATA:" +
+             picks(6) + ":End\r\n" + ann,
+         {"Dr: Who", "Ann"},
+         {},
+         2},
+        {"some picks missing",
+         record("Cy", "cy@x.org", picks(5).section(u',', 0, 59)) + bo,
+         {"Cy", "Bo"},
+         {},
+         2},
+        {"a record without its own labels", ann + "JavaName:Cy:END", {"Ann", "Cy"}, {}, 2},
+    };
+    for (const auto &c : cases) {
+        doc = pool(prompter);
+        const qint32 counter = nextId();
+        bool valid = false;
+        const EntryImports::Report report = paste(c.text, &valid);
+        EXPECT_TRUE(valid) << c.what;
+        EXPECT_EQ(report.message, c.message) << c.what;
+        QStringList added;
+        for (qsizetype i = 1; i < doc->entries().size(); ++i)
+            added << doc->entries().at(i).name;
+        EXPECT_EQ(added, c.added) << c.what;
+        // Every record, refused or kept, uses up its ID.
+        EXPECT_EQ(nextId(), counter + c.records) << c.what;
+        // The honest entrants keep their own picks.
+        for (qsizetype i = 1; i < doc->entries().size(); ++i) {
+            const EntryClass &e = doc->entries().at(i);
+            if (e.name != "Ann" && e.name != "Bo")
+                continue;
+            QStringList got;
+            for (int g = 1; g <= 67; ++g)
+                got << QString::number(e.picksArray.at(g));
+            EXPECT_EQ(got.join(u','), picks(e.name == "Ann" ? 1 : 2)) << c.what;
+        }
     }
 }
 

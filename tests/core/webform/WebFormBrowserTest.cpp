@@ -279,6 +279,86 @@ TEST_F(WebFormBrowserTest, LateStartFormFixesTheResultsAndLimitsThePicks) {
     EXPECT_EQ(s(text(r, "picks")), s(expected.join(u',')));
 }
 
+// A record label or value end typed into any field of a form, in any letter
+// case, is refused by the page itself in our server's words, before a
+// bracket code is made or a bracket is sent: by the vertical and horizontal
+// forms posting to the Advanced method's PHP script, and by Just the Form.
+enum class Sending { Vertical, Horizontal, Code };
+class WebFormLabelTest : public WebFormBrowserTest, public ::testing::WithParamInterface<Sending> {};
+
+TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
+    const Sending kind = GetParam();
+    auto doc = pool();
+    doc->changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 6"), true); });
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.setTiebreakerValue(2);
+    form.selectDatabase(0);
+    form.selectMethod(kind == Sending::Code ? 3 : 2);
+    form.selectScriptType(1);
+    form.setText(WebEntryForm::Text::Email, kManager);
+    form.setChecked(WebEntryForm::Box::ConfirmEmail, true);
+    for (int i = 2; i <= 6; ++i)
+        form.setChecked(WebEntryForm::Box::Include, true, i);
+    form.setChecked(WebEntryForm::Box::ShowSubmit1, true);
+    form.setChecked(WebEntryForm::Box::Horizontal, kind == Sending::Horizontal);
+    const QString page = QStringLiteral("Labels%1.htm").arg(int(kind));
+    writeFile(site->filePath(page), WebFormBuilder::WebEntryFormContents(*doc, form, 0));
+    writeFile(site->filePath(QStringLiteral("SendMail_WebEntry.php")),
+              WebFormFiles::PHPscript(kManager, WebFormBuilder::redirectUrl(doc->store())));
+    const qsizetype mailBefore = own->sentMailCount();
+    const struct {
+        const char *field;
+        const char *value;
+        const char *message;
+    } rows[] = {
+        {"field0", "Tom JavaName:X:END JavaData:1,2,3:END", "Name cannot hold the text \"JavaName:\"."},
+        {"field1", "javaemail:hal@example.org", "E-mail cannot hold the text \"javaemail:\"."},
+        {"confirmEmail", "hal@example.org:end", "Confirm Email cannot hold the text \":end\"."},
+        {"field2", "JavaInfo1:x", "Info 1 cannot hold the text \"JavaInfo1:\"."},
+        {"field3", "see JAVADATA:1,2", "Info 2 cannot hold the text \"JAVADATA:\"."},
+        {"field4", "JavaTiebreaker:5", "Info 3 cannot hold the text \"JavaTiebreaker:\"."},
+        {"field5", "a JavaInfo5: b", "Info 4 cannot hold the text \"JavaInfo5:\"."},
+        {"field6", "Go team\nJavaName:Injected:END\nJavaEmail:inj@example.org:END\nJavaData:1,2,3:END",
+         "Info 5 cannot hold the text \"JavaName:\"."},
+        {"tiebreaker", "14:END", "Tiebreaker cannot hold the text \":END\"."},
+    };
+    QJsonArray refuse;
+    for (const auto &row : rows)
+        refuse.append(QJsonArray{QLatin1String(row.field), QString::fromUtf8(row.value)});
+    QJsonObject request =
+        job(own->baseUrl() + page, {{QStringLiteral("field0"), QStringLiteral("Honest Hal")},
+                                    {QStringLiteral("field1"), QStringLiteral("hal@example.org")},
+                                    {QStringLiteral("confirmEmail"), QStringLiteral("hal@example.org")},
+                                    {QStringLiteral("tiebreaker"), QStringLiteral("141")}});
+    request.insert(QStringLiteral("refuse"), refuse);
+    request.insert(QStringLiteral("button"),
+                   kind == Sending::Code ? QStringLiteral("generate") : QStringLiteral("submit1"));
+    const QJsonObject r = run(request);
+    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+    EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty())
+        << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()));
+    const QJsonArray answers = r.value(QStringLiteral("refusals")).toArray();
+    EXPECT_EQ(answers.size(), std::size(rows)) << "the page was left";
+    for (qsizetype i = 0; i < answers.size() && i < qsizetype(std::size(rows)); ++i) {
+        const QJsonObject answer = answers.at(i).toObject();
+        EXPECT_EQ(s(text(answer, "alert")), rows[i].message) << rows[i].field;
+        EXPECT_FALSE(answer.value(QStringLiteral("left")).toBool()) << rows[i].field;
+        EXPECT_EQ(s(text(answer, "code")), "") << rows[i].field;
+    }
+    EXPECT_EQ(own->sentMailCount(), mailBefore) << s(own->log());
+}
+
+std::string sendingName(const ::testing::TestParamInfo<Sending> &info) {
+    static const char *const names[] = {"Vertical", "Horizontal", "Code"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, WebFormLabelTest,
+                         ::testing::Values(Sending::Vertical, Sending::Horizontal, Sending::Code),
+                         sendingName);
+
 // Pools of the First Four list that play some of its play-in games: the
 // setting and the slot each play-in game 64-67 is played for (0: not played).
 struct PlayInPool {

@@ -229,6 +229,70 @@ TEST_F(ImportPageTest, RefusedBracketsAndUnreadableMailsAreNamed) {
               "The pasted message was read as Latin-1: its character set \"x-odd\" is unknown.");
 }
 
+// Two entrants typed a whole record into a field of a form that only broke
+// its ":END"s: one into an info field, one into the name. Pasted or saved
+// as a mail, each is refused by name and the entrants beside them come in
+// with their own picks.
+TEST_F(ImportPageTest, ARecordTypedIntoAFieldIsRefusedByNameOnBothRoads) {
+    const BracketTopology topology = BracketTopology::fromFirstFourText("18,34,38,42");
+    const auto picksOf = [&](int seed) {
+        QStringList items;
+        const QList<qint32> sound = soundPicks(topology, seed);
+        for (int g = 1; g <= 67; ++g)
+            items << QString::number(sound.at(g));
+        return items.join(u',');
+    };
+    const auto honest = [&](const QString &name, int seed) -> QString {
+        return "JavaName:" + name + ":END\nJavaEmail:" + name.toLower() +
+               "@example.org:END\nJavaData:" + picksOf(seed) + ":END\n";
+    };
+    const QString eve = "JavaName:Eve Entrant:END\nJavaEmail:eve@example.org:END\nJavaInfo5:Go team "
+                        "JavaName:Injected: END JavaEmail:inj@example.org: END JavaData:1,2,3: END:END\n"
+                        "JavaData:" +
+                        picksOf(3) + ":END\n";
+    const QString tom =
+        "JavaName:Tom JavaName:X: END JavaData:1,2,3: END:END\nJavaEmail:tom@example.org:END\n"
+        "JavaData:" +
+        picksOf(4) + ":END\n";
+    const QString body = honest("Ann", 1) + eve + honest("Bo", 2) + tom;
+    const QString refused =
+        "The bracket of Eve Entrant was not imported: Info 5 cannot hold the text \"JavaName:\".\n"
+        "The bracket of Tom was not imported: Name cannot hold the text \"JavaName:\".";
+    // What each road added: Ann and Bo with their own picks, no one else.
+    const auto expectAnnAndBo = [&](qsizetype from, const char *road) {
+        ASSERT_EQ(doc->entries().size(), from + 2) << road;
+        EXPECT_EQ(doc->entries().at(from).name, "Ann") << road;
+        EXPECT_EQ(doc->entries().at(from + 1).name, "Bo") << road;
+        for (int k = 0; k < 2; ++k) {
+            QStringList got;
+            for (int g = 1; g <= 67; ++g)
+                got << QString::number(doc->entries().at(from + k).picksArray.at(g));
+            EXPECT_EQ(got.join(u','), picksOf(k + 1)) << road;
+        }
+        EXPECT_EQ(prompter.lastMessage(), refused) << road;
+    };
+
+    page->efWebEntryContents()->setPlainText("Subject: entries\n\n" + body);
+    QTest::mouseClick(page->bImportContents(), Qt::LeftButton);
+    expectAnnAndBo(1, "pasted");
+
+    // The same codes in one saved mail, quoted-printable with a soft line break.
+    prompter.clear();
+    QString mail = body;
+    mail.replace("Go team", "Go te=\nam");
+    ASSERT_TRUE(
+        writeFile(path("codes.eml"),
+                  ("From: eve@example.org\nSubject: my code\nContent-Type: text/plain; charset=utf-8\n"
+                   "Content-Transfer-Encoding: quoted-printable\n\n" +
+                   mail)
+                      .toUtf8()));
+    QTest::mouseClick(page->rbEmailImport(1), Qt::LeftButton);
+    answers << path("codes.eml");
+    QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
+    settle();
+    expectAnnAndBo(3, "mail file");
+}
+
 TEST_F(ImportPageTest, AMailboxWithoutValidEntries) {
     ASSERT_TRUE(
         writeFile(path("Inbox"), "From a@b Mon Mar 17 10:00:00 2014\nSubject: hi\n\nNo bracket here.\n"));
