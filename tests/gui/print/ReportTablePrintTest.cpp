@@ -382,3 +382,32 @@ TEST_F(ReportPrintCommandTest, AStyledHeaderReadingReportTitlePrints) {
     EXPECT_NEAR(printed->size, 24, 1);
     EXPECT_EQ(printed->color, "#006400");
 }
+
+// File > Print of the standings with every column checked: the long name
+// keeps its column's share, the ranks stand whole and the headings print in
+// one size.
+TEST_F(ReportPrintCommandTest, EveryColumnCheckedPrintsTheNameItsShare) {
+    window->document().AddEntry(QStringLiteral("Ambrosine Deerfield-Bennington"));
+    QList<ReportClass> reports = window->document().reports();
+    for (FieldClass &f : reports[0].fields)
+        f.show = true;
+    window->document().setReports(reports);
+    const QList<PdfText::StyledPiece> pieces = print(0);
+    const PdfText::StyledPiece *heading = nullptr;
+    const PdfText::StyledPiece *name = nullptr;
+    for (const PdfText::StyledPiece &p : pieces) {
+        if (p.page != 1)
+            continue;
+        heading = !heading && p.text.contains(QLatin1String("Name")) ? &p : heading;
+        name = !name && p.text.contains(QLatin1String("Am")) ? &p : name;
+    }
+    ASSERT_TRUE(heading && name);
+    // 6 of the 79 shares of 540 points hold "Ambr..." in 10-point Arial.
+    EXPECT_TRUE(name->text.contains(QLatin1String("Ambr..."))) << name->text.toStdString();
+    for (const PdfText::StyledPiece &p : pieces) {
+        if (p.page == 1 && std::abs(p.top - heading->top) <= 1) {
+            EXPECT_NEAR(p.size, heading->size, 0.1) << p.text.toStdString();
+        }
+    }
+    EXPECT_NEAR(heading->size, 10, 0.5);
+}
