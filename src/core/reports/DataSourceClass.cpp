@@ -20,19 +20,67 @@ int whole(double value) {
     return int(std::lround(value));
 }
 
-// The smallest size the print font shrinks to so that every value fits
-// (points), and how far a heading may shrink below the print font.
-constexpr double kSmallestPrintSize = 6;
-constexpr double kSmallestHeadingShare = 0.6;
-
-// A figure: a number ("12", "-3.5", "100.0%", "$1,250.00", a movement
-// "[+3]") or the marks that stand in a figure's place ("--", "n/c"). A figure
-// is never cut short.
+// A figure: a number ("12", "-3.5", "100.0%", "$1,250.00", a shared rank
+// "T-12", a movement "[+3]") or the marks that stand in a figure's place
+// ("--", "n/c"). A figure is never cut short.
 bool readsAsFigure(const QString &text) {
-    static const QRegularExpression figure(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\[?[-+(]?\\$?[0-9][0-9,.]*%?\\)?\\]?|-+|n/c")),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression figure(QRegularExpression::anchoredPattern(QStringLiteral(
+                                               "\\[?[-+(]?(T-?)?\\$?[0-9][0-9,.]*%?\\)?\\]?|-+|n/c")),
+                                           QRegularExpression::CaseInsensitiveOption);
     return figure.match(text.trimmed()).hasMatch();
+}
+
+// A width entry that takes a share of the room the fixed and percentage
+// entries leave: "*", "N*" or an empty entry.
+bool relativeEntry(const QString &entry) {
+    return entry.contains(QLatin1Char('*')) || entry.trimmed().isEmpty();
+}
+
+// One width entry per column: a column without an entry takes one share, as
+// on web pages; entries beyond the last column are dropped.
+QStringList widthEntries(const QString &columnWidths, int columnCount) {
+    QStringList entries = columnWidths.split(QLatin1Char(','));
+    while (entries.size() < columnCount)
+        entries.append(QStringLiteral("*"));
+    if (columnCount >= 0 && entries.size() > columnCount)
+        entries.resize(columnCount);
+    return entries;
+}
+
+// Takes up to `wanted` units from the columns marked in `gives`, from each in
+// proportion to what it holds above its floor; returns what could not be
+// found.
+int takeRoom(QList<qint32> &widths, const QList<int> &floor, const QList<bool> &gives, int wanted) {
+    const auto spare = [&](qsizetype c) { return gives.at(c) ? std::max(0, widths.at(c) - floor.at(c)) : 0; };
+    while (wanted > 0) {
+        qint64 weight = 0;
+        for (qsizetype c = 0; c < widths.size(); ++c)
+            weight += spare(c);
+        if (weight == 0)
+            break;
+        int taken = 0;
+        for (qsizetype c = 0; c < widths.size(); ++c) {
+            const int t = std::min<int>(spare(c), int(qint64(wanted) * spare(c) / weight));
+            widths[c] -= t;
+            taken += t;
+        }
+        // What the proportions round away comes a unit at a time from the
+        // column that has the most to give.
+        while (taken == 0 && wanted > 0) {
+            qsizetype widest = -1;
+            for (qsizetype c = 0; c < widths.size(); ++c)
+                if (spare(c) > 0 && (widest < 0 || spare(c) > spare(widest)))
+                    widest = c;
+            if (widest < 0)
+                break;
+            --widths[widest];
+            ++taken;
+        }
+        if (taken == 0)
+            break;
+        wanted -= taken;
+    }
+    return std::max(0, wanted);
 }
 
 void setError(QString *error, const QString &text) {
@@ -177,8 +225,9 @@ QString DataSourceClass::headerTooLargeMessage() {
         "change this or the Page Setup setting in order to print correctly.");
 }
 
-QList<qint32> DataSourceClass::printColumnWidths(const QString &columnWidths, int tableWidth, double scale) {
-    const QStringList entries = columnWidths.split(QLatin1Char(','));
+QList<qint32> DataSourceClass::printColumnWidths(const QString &columnWidths, int columnCount, int tableWidth,
+                                                 double scale) {
+    const QStringList entries = widthEntries(columnWidths, columnCount);
     QList<qint32> widths;
     widths.reserve(entries.size());
     qint64 fixed = 0;
@@ -186,7 +235,7 @@ QList<qint32> DataSourceClass::printColumnWidths(const QString &columnWidths, in
     bool relative = false;
     for (const QString &entry : entries) {
         const QString t = entry.trimmed();
-        if (entry.contains(QLatin1Char('*')) || t.isEmpty()) {
+        if (relativeEntry(entry)) {
             widths.append(-1);
             relative = true;
             const QString rest = QString(entry).remove(QLatin1Char('*')).trimmed();
@@ -255,8 +304,7 @@ void DataSourceClass::BeginPrinting(PrintSurface &g) {
     colWidths_.clear();
     PrintScaleFactor = g.horizontalResolution() / 72.0;
     const double scale = PrintScaleFactor;
-    printTextSize_ = TextSize;
-    g.setFont(TextFont, printTextSize_ * scale, false, false);
+    g.setFont(TextFont, TextSize * scale, false, false);
     g.setPenWidth(std::max(1, whole(LineWidth * scale)));
     CurrentRow = 0;
     PrintCellPad = whole(CellPadding * scale);
@@ -274,8 +322,8 @@ void DataSourceClass::BeginPrinting(PrintSurface &g) {
         tableWidth = std::min(whole(v * scale), int(PrintPageWidth));
     else
         tableWidth = whole(PrintPageWidth * v / 100.0);
-    colWidths_ = printColumnWidths(ColumnWidths, tableWidth, scale);
-    FitColumns(g, tableWidth);
+    colWidths_ = printColumnWidths(ColumnWidths, ColumnCount(), tableWidth, scale);
+    KeepFiguresWhole(g, tableWidth);
     int widths = 0;
     for (int c = 0; c < colWidths_.size() && c < ColumnCount(); ++c)
         widths += std::max(0, colWidths_.at(c));
@@ -291,128 +339,67 @@ QString DataSourceClass::PrintedText(int row, int column) const {
     return text;
 }
 
-DataSourceClass::ColumnRoom DataSourceClass::MeasureColumns(PrintSurface &g) {
-    // Beside its text a value needs the cell's padding and the margin that
-    // TruncateString keeps; italic text is allowed a little more.
-    const int margin = 2 * PrintCellPad + 5;
-    g.setFont(TextFont, printTextSize_ * PrintScaleFactor, false, false);
-    const int ellipsis = g.textWidth(QStringLiteral("..."));
-    ColumnRoom room;
-    room.whole = QList<int>(colWidths_.size(), 0);
-    room.keep = QList<int>(colWidths_.size(), 0);
-    for (int c = 0; c < colWidths_.size() && c < ColumnCount(); ++c) {
-        if (colWidths_.at(c) <= 0)
+DataSourceClass::ValueRoom DataSourceClass::MeasureValues(PrintSurface &g, int column) {
+    int widestFigure = 0;
+    int widest = 0;
+    for (int r = 0; r < ListCount(); ++r) {
+        const QString value = PrintedText(r, column);
+        if (value.trimmed().isEmpty())
             continue;
-        int widest = whole(g.textWidth(Heading.at(c)) * kSmallestHeadingShare);
-        int widestFigure = 0;
-        bool text = false;
-        for (int r = 0; r < ListCount(); ++r) {
-            const QString value = PrintedText(r, c);
-            int w = g.textWidth(value);
-            if (grid_.at(r).at(c).italic)
-                w = whole(w * 1.1);
-            widest = std::max(widest, w);
-            if (readsAsFigure(value))
-                widestFigure = std::max(widestFigure, w);
-            else if (!value.trimmed().isEmpty())
-                text = true;
-        }
-        room.whole[c] = widest + margin;
-        room.keep[c] = std::min(room.whole[c], std::max(widestFigure, text ? ellipsis : 0) + margin);
-        BackgroundTask::yield();
+        const bool italic = grid_.at(r).at(column).italic;
+        if (italic)
+            g.setFont(TextFont, TextSize * PrintScaleFactor, false, true);
+        const int w = g.textWidth(value);
+        if (italic)
+            g.setFont(TextFont, TextSize * PrintScaleFactor, false, false);
+        widest = std::max(widest, w);
+        if (readsAsFigure(value))
+            widestFigure = std::max(widestFigure, w);
     }
-    return room;
+    BackgroundTask::yield();
+    const auto room = [this](int w) { return w > 0 ? w + TextMargin() + 1 : 0; };
+    return {room(widestFigure), room(widest)};
 }
 
-// Widths that show every value whole. A column narrower than its widest value
-// takes room from the columns wider than theirs; when the table has not room
-// enough for all, the print font shrinks (to kSmallestPrintSize at the least).
-// A table whose values all fit is printed as its widths say.
-//
-// When not even the smallest font holds every value, text is cut and figures
-// never are: the font shrinks only as far as the figures and the text, each
-// text column within its own width, need; each column keeps its figures whole,
-// and the room left goes to the text, the narrowest columns whole first, so
-// that only the longest texts are cut.
-void DataSourceClass::FitColumns(PrintSurface &g, int tableWidth) {
-    const auto visible = [this](int c) { return c < ColumnCount() && colWidths_.at(c) > 0; };
-    const auto sumOf = [&](const QList<int> &widths) {
-        int sum = 0;
-        for (int c = 0; c < widths.size(); ++c)
-            sum += visible(c) ? widths.at(c) : 0;
-        return sum;
-    };
-    const auto shrink = [this](double limit, double total) {
-        printTextSize_ =
-            std::max(kSmallestPrintSize, std::min(printTextSize_ - 0.5, printTextSize_ * limit / total));
-    };
-    ColumnRoom room = MeasureColumns(g);
-    bool fits = true;
-    for (int c = 0; c < colWidths_.size(); ++c)
-        fits = fits && (!visible(c) || room.whole.at(c) <= colWidths_.at(c));
-    if (fits)
+// The widths are the width string's, with one exception: a figure is never
+// cut, so a column too narrow for one of its figures is widened to hold it.
+// The room comes from the relative columns, from each in proportion to what
+// it can give: first out of the room they hold beyond their widest value (a
+// column empty on every row gives nearly all of its room), so that no text is
+// cut shorter for it; when that is not enough, out of the rest, down to what
+// their own figures need. When they have not enough, the table widens as far
+// as the page allows, and then the fixed and percentage columns give way too.
+void DataSourceClass::KeepFiguresWhole(PrintSurface &g, int tableWidth) {
+    const QStringList entries = widthEntries(ColumnWidths, ColumnCount());
+    const qsizetype columns = std::min<qsizetype>(colWidths_.size(), ColumnCount());
+    QList<int> figures(colWidths_.size(), 0);
+    QList<int> values(colWidths_.size(), 0);
+    QList<bool> relative(colWidths_.size(), false);
+    QList<bool> others(colWidths_.size(), false);
+    int wanted = 0;
+    for (qsizetype c = 0; c < columns; ++c) {
+        if (colWidths_.at(c) <= 0)
+            continue;
+        const ValueRoom room = MeasureValues(g, int(c));
+        figures[c] = std::max(room.figures, 1);
+        values[c] = std::max(room.values, figures.at(c));
+        relative[c] = relativeEntry(entries.at(c));
+        others[c] = !relative.at(c);
+        if (room.figures > colWidths_.at(c)) {
+            wanted += room.figures - colWidths_.at(c);
+            colWidths_[c] = room.figures;
+        }
+    }
+    if (wanted == 0)
         return;
-    const QList<qint32> own = colWidths_;
-    const int limit = std::max(tableWidth, sumOf(colWidths_));
-    int total = sumOf(room.whole);
-    while (total > limit && printTextSize_ > kSmallestPrintSize) {
-        shrink(limit, total);
-        room = MeasureColumns(g);
-        total = sumOf(room.whole);
-    }
-    if (total <= limit) {
-        // Every column gets what it needs; what it had beyond that shrinks
-        // evenly to the room left.
-        QList<int> surplus(colWidths_.size(), 0);
-        for (int c = 0; c < colWidths_.size(); ++c)
-            surplus[c] = visible(c) ? std::max(0, colWidths_.at(c) - room.whole.at(c)) : 0;
-        const int surplusTotal = sumOf(surplus);
-        const double share = surplusTotal > 0 ? std::min(1.0, double(limit - total) / surplusTotal) : 0;
-        for (int c = 0; c < colWidths_.size(); ++c)
-            if (visible(c))
-                colWidths_[c] = room.whole.at(c) + int(surplus.at(c) * share);
-        return;
-    }
-
-    // Text has to be cut. The font: the largest in which the figures and the
-    // text within each text column's own width fit.
-    const auto wanted = [&](const ColumnRoom &r) {
-        QList<int> want(colWidths_.size(), 0);
-        for (int c = 0; c < colWidths_.size(); ++c)
-            want[c] = std::max(r.keep.at(c), std::min(r.whole.at(c), int(own.at(c))));
-        return want;
-    };
-    printTextSize_ = TextSize;
-    room = MeasureColumns(g);
-    total = sumOf(wanted(room));
-    while (total > limit && printTextSize_ > kSmallestPrintSize) {
-        shrink(limit, total);
-        room = MeasureColumns(g);
-        total = sumOf(wanted(room));
-    }
-    // Each column between what keeps its figures whole and what shows all of
-    // it: the widest level that the room allows.
-    const auto widthAt = [&](int c, int level) {
-        return std::clamp(level, room.keep.at(c), room.whole.at(c));
-    };
-    const auto sumAt = [&](int level) {
-        int sum = 0;
-        for (int c = 0; c < colWidths_.size(); ++c)
-            sum += visible(c) ? widthAt(c, level) : 0;
-        return sum;
-    };
-    int low = 0;
-    int high = limit;
-    while (low < high) {
-        const int mid = low + (high - low + 1) / 2;
-        if (sumAt(mid) <= limit)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    for (int c = 0; c < colWidths_.size(); ++c)
-        if (visible(c))
-            colWidths_[c] = widthAt(c, low);
+    wanted = takeRoom(colWidths_, values, relative, wanted);
+    takeRoom(colWidths_, figures, relative, wanted);
+    qint64 total = 0;
+    for (qsizetype c = 0; c < columns; ++c)
+        total += std::max(0, colWidths_.at(c));
+    const qint64 over = total - std::max(tableWidth, int(PrintPageWidth));
+    if (over > 0)
+        takeRoom(colWidths_, figures, others, int(over));
 }
 
 int DataSourceClass::SetTableAlignment(int code, int printWidth, int tableWidth) {
@@ -457,7 +444,7 @@ void DataSourceClass::PrintHeader(PrintSurface &g) {
         g.setColor(first.color);
         const QString text = Header.plainText();
         g.drawText(text, x + whole((PrintPageWidth - g.textWidth(text)) / 2.0), y + g.textHeight());
-        g.setFont(TextFont, printTextSize_ * scale, false, false);
+        g.setFont(TextFont, TextSize * scale, false, false);
         y = whole(HdrMargin * scale);
         g.setColor(RgbColor());
     }
@@ -487,30 +474,16 @@ void DataSourceClass::PrintHeader(PrintSurface &g) {
         g.fillRect(cx, y, w, pitch, ColorFromHex(HdrBkgdColor, QStringLiteral("#000000")));
         if (borders)
             g.frameRect(cx, y, w, pitch, ColorFromHex(BorderColor, QStringLiteral("#E1E1E1")));
+        // Headings print in the table's font and size, centred, and shortened
+        // when their column is too narrow for them.
+        const QString t = TruncateString(g, Heading.at(c), w, true);
         g.setColor(ColorFromHex(HdrFontColor, QStringLiteral("#FFFFFF")));
-        DrawHeading(g, c, cx, w, baseline);
+        g.drawText(t, cx + whole((w - g.textWidth(t)) / 2.0), baseline);
         cx += w;
         BackgroundTask::yield();
     }
     VPosition = y + pitch;
     PrintFooter(g);
-}
-
-// A heading wider than its column is drawn in a smaller font, down to
-// kSmallestHeadingShare of the print font; only then is it cut.
-void DataSourceClass::DrawHeading(PrintSurface &g, int column, int x, int width, int baseline) {
-    const QString heading = Heading.at(column);
-    const int room = width - 2 * PrintCellPad - 5;
-    const int full = g.textWidth(heading);
-    const bool shrink = full > room && full > 0;
-    if (shrink) {
-        const double share = std::max(kSmallestHeadingShare, double(std::max(room, 1)) / full);
-        g.setFont(TextFont, printTextSize_ * share * PrintScaleFactor, false, false);
-    }
-    const QString t = TruncateString(g, heading, width, true);
-    g.drawText(t, x + whole((width - g.textWidth(t)) / 2.0), baseline);
-    if (shrink)
-        g.setFont(TextFont, printTextSize_ * PrintScaleFactor, false, false);
 }
 
 void DataSourceClass::PrintReportTitle(PrintSurface &g, int x, int &y) {
@@ -535,7 +508,7 @@ void DataSourceClass::PrintFooter(PrintSurface &g) {
     g.drawStyledBlock(Footer, h * PrintScaleFactor, xTableStartPosition,
                       whole(g.printableHeight() - FtrMargin * PrintScaleFactor), PrintPageWidth,
                       g.printableHeight());
-    g.setFont(TextFont, printTextSize_ * PrintScaleFactor, false, false);
+    g.setFont(TextFont, TextSize * PrintScaleFactor, false, false);
 }
 
 void DataSourceClass::PrintRow(int row, PrintSurface &g) {
@@ -564,7 +537,7 @@ int DataSourceClass::DoCell(PrintSurface &g, int row, int column, int x, int y, 
         g.frameRect(x, y, w, height, ColorFromHex(BorderColor, QStringLiteral("#E1E1E1")));
 
     const ReportCell &cell = grid_.at(row).at(column);
-    const double size = printTextSize_ * PrintScaleFactor;
+    const double size = TextSize * PrintScaleFactor;
     if (cell.italic)
         g.setFont(TextFont, size, false, true);
     const QString t = TruncateString(g, PrintedText(row, column), w, true);
@@ -587,10 +560,17 @@ int DataSourceClass::DoCell(PrintSurface &g, int row, int column, int x, int y, 
     return x + w;
 }
 
-QString DataSourceClass::TruncateString(PrintSurface &g, const QString &text, int width, bool first) {
+int DataSourceClass::TextMargin() const {
+    // A cell's text starts twice the padding inside it: 4 units at 72 dots an
+    // inch, and as much more as the padding grows with the printer's resolution.
+    return std::max(4, 2 * int(PrintCellPad));
+}
+
+QString DataSourceClass::TruncateString(PrintSurface &g, const QString &text, int width, bool first) const {
+    const int room = width - TextMargin();
     QString rest = text;
     if (first) {
-        if (g.textWidth(rest) < width - 4)
+        if (g.textWidth(rest) < room)
             return rest;
         rest.chop(std::min<qsizetype>(3, rest.size()));
     }
@@ -598,7 +578,7 @@ QString DataSourceClass::TruncateString(PrintSurface &g, const QString &text, in
         if (rest.isEmpty())
             return QStringLiteral("...");
         const QString candidate = rest + QStringLiteral("...");
-        if (g.textWidth(candidate) < width - 4)
+        if (g.textWidth(candidate) < room)
             return candidate;
         rest.chop(1);
     }

@@ -100,10 +100,12 @@ public:
     float leftMargin() const { return LeftMargin; }
     float rightMargin() const { return RightMargin; }
     int rowsPerPage() const { return RowsPerPage; }
-    double printTextSize() const { return printTextSize_; }
 
-    // The print column widths of a width string for a table width (units).
-    static QList<qint32> printColumnWidths(const QString &columnWidths, int tableWidth, double scale);
+    // The print column widths of a width string for a table of columnCount
+    // columns and tableWidth units (scale: units per point). A column
+    // without an entry takes one share; 0 or less: the column is not printed.
+    static QList<qint32> printColumnWidths(const QString &columnWidths, int columnCount, int tableWidth,
+                                           double scale);
 
 protected:
     QList<qint32> colWidths_; // widths in output units (print) or percent (HTML)
@@ -120,18 +122,21 @@ private:
     void PrintRow(int row, PrintSurface &g);
     int DoCell(PrintSurface &g, int row, int column, int x, int y, int baseline, int height);
     int RowHeight() const;
-    // The room each column needs in the print font: for every value whole,
-    // and for its figures whole with its text cut (to "..." at the least).
-    struct ColumnRoom {
-        QList<int> whole;
-        QList<int> keep;
+    // The room a column's values need to print whole and inside the cell,
+    // whatever its alignment: its widest figure, and its widest value of any
+    // kind; 0 when it has none.
+    struct ValueRoom {
+        int figures = 0;
+        int values = 0;
     };
-    ColumnRoom MeasureColumns(PrintSurface &g);
-    void FitColumns(PrintSurface &g, int tableWidth);
+    ValueRoom MeasureValues(PrintSurface &g, int column);
+    void KeepFiguresWhole(PrintSurface &g, int tableWidth);
     QString PrintedText(int row, int column) const;
-    void DrawHeading(PrintSurface &g, int column, int x, int width, int baseline);
     static int SetTableAlignment(int code, int printWidth, int tableWidth);
-    static QString TruncateString(PrintSurface &g, const QString &text, int width, bool first);
+    // The text as it fits a cell of the given width: whole, or shortened
+    // with "..." (just "..." when not even one character fits with it).
+    QString TruncateString(PrintSurface &g, const QString &text, int width, bool first) const;
+    int TextMargin() const;
 
     ReportRows dataRecord_;
     QList<ReportRow> grid_;
@@ -152,7 +157,6 @@ private:
     float RightMargin = 54;
 
     double PrintScaleFactor = 0;
-    double printTextSize_ = 10; // points: TextSize, or less when the values need more room
     qint32 PrintCellPad = 0;
     qint32 PrintPageWidth = 0;
     qint32 xTableStartPosition = 0;

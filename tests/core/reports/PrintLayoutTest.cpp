@@ -90,13 +90,37 @@ ReportRows rows(int count) {
 } // namespace
 
 TEST(PrintLayoutTest, ColumnWidths) {
-    EXPECT_EQ(DataSourceClass::printColumnWidths(QStringLiteral("100,20%,*,3*,0"), 600, 1.0),
-              (QList<qint32>{100, 120, 95, 285, 0}));
-    EXPECT_EQ(DataSourceClass::printColumnWidths(QStringLiteral("400,60%,*"), 600, 1.0),
-              (QList<qint32>{400, 360, -160}));
-    EXPECT_EQ(DataSourceClass::printColumnWidths(QStringLiteral("0*,100"), 600, 1.0),
-              (QList<qint32>{0, 100}));
-    EXPECT_EQ(DataSourceClass::printColumnWidths(QStringLiteral("10,*"), 600, 2.0), (QList<qint32>{20, 580}));
+    struct Case {
+        const char *widths;
+        int columns;
+        int tableWidth;
+        double scale;
+        QList<qint32> expected;
+    };
+    const Case cases[] = {
+        // Fixed points, a percentage of the table, one share, three shares,
+        // hidden: four shares of 95 in the 380 units left.
+        {"100,20%,*,3*,0", 5, 600, 1.0, {100, 120, 95, 285, 0}},
+        // Fixed and percentage entries past the table width leave the
+        // relative column no room: it is not printed.
+        {"400,60%,*", 3, 600, 1.0, {400, 360, -160}},
+        {"300,50%,2*", 3, 600, 1.0, {300, 300, 0}},
+        // Shares adding up to nothing.
+        {"0*,100", 2, 600, 1.0, {0, 100}},
+        // Points scale to the printer; an empty entry is one share.
+        {"10,*", 2, 600, 2.0, {20, 580}},
+        {"10, ,*", 3, 610, 1.0, {10, 300, 300}},
+        // Columns without an entry take one share each; entries beyond the
+        // last column count for nothing.
+        {"100", 3, 500, 1.0, {100, 200, 200}},
+        {"", 2, 500, 1.0, {250, 250}},
+        {"*,2*,100,200", 2, 600, 1.0, {200, 400}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(
+            DataSourceClass::printColumnWidths(QLatin1String(c.widths), c.columns, c.tableWidth, c.scale),
+            c.expected)
+            << c.widths;
 }
 
 TEST(PrintLayoutTest, RowsPagesAndShortening) {
@@ -127,51 +151,108 @@ TEST(PrintLayoutTest, RowsPagesAndShortening) {
     EXPECT_EQ(table.VPosition, surface.find(QStringLiteral("row99"))->baseline - 14 + 19);
 }
 
-TEST(PrintLayoutTest, ValuesWidenTheirColumnAndOnlyTextIsCut) {
-    // A 64-unit column of values too wide for it takes room from the page:
-    // the widest value, the cell padding twice and a margin of 5.
-    DataSourceClass narrow(oneColumn(QStringLiteral("64")));
-    narrow.AddContent({ReportRow{ReportCell::plain(QStringLiteral("123456789"))},
-                       ReportRow{ReportCell::plain(QStringLiteral("1234567890"))},
-                       ReportRow{ReportCell::plain(QStringLiteral("12345678901"))}});
-    RecordingSurface surface;
-    narrow.Print(surface, 0);
-    for (const char *value : {"123456789", "1234567890", "12345678901"})
-        EXPECT_TRUE(surface.find(QString::fromLatin1(value))) << value;
-    EXPECT_EQ(surface.texts.count(), 4); // heading and three rows
-    EXPECT_EQ(narrow.ColWidths(), QList<qint32>{11 * 6 + 2 * 2 + 5});
-
-    // A page too narrow for the values even in the smallest font (the
-    // surface's characters keep their width): the long name gives up the
-    // room, and the ranks (with the unranked row's "--"), the short
-    // abbreviations and the scores print whole, in the print font, as the
-    // font would not make the name fit anyway.
+namespace {
+ReportClass columns(const QStringList &headings, const QStringList &widths) {
     ReportClass r;
-    for (const char *heading : {"Rank", "Name", "Champ", "Score"}) {
-        FieldClass f = oneColumn().fields.first();
-        f.webName = QLatin1String(heading);
-        f.index = f.order = f.sourceCol = int(r.fields.size());
+    for (qsizetype i = 0; i < headings.size(); ++i) {
+        FieldClass f = oneColumn(widths.at(i)).fields.first();
+        f.webName = headings.at(i);
+        f.index = f.order = f.sourceCol = int(i);
         r.fields << f;
     }
-    DataSourceClass wide(r);
+    return r;
+}
+
+ReportRow cells(const QStringList &texts) {
+    ReportRow row;
+    for (const QString &t : texts)
+        row << ReportCell::plain(t);
+    return row;
+}
+} // namespace
+
+// The widths are the width string's: a heading or a text too wide for its
+// column is shortened with "...", and a name keeps its column's share.
+TEST(PrintLayoutTest, TextsAndHeadingsAreShortenedToTheirShare) {
+    // 540 units: the fixed 60, then 120 and 360 for one share and three.
+    DataSourceClass table(
+        columns({QStringLiteral("Rank"), QStringLiteral("Paid in full"), QStringLiteral("Name")},
+                {QStringLiteral("60"), QStringLiteral("*"), QStringLiteral("3*")}));
+    const QString name =
+        QStringLiteral("Maximiliana Wolkenstein-Oberhausen of Upper Saxony and Lower Lusatia");
+    table.SetMargins(0.5, 0.5, 0.5, 0.5);
+    table.AddContent({cells({QStringLiteral("1"), QStringLiteral("Not Paid yet, pays Thursday"), name}),
+                      cells({QStringLiteral("2"), QStringLiteral("Paid"), QStringLiteral("Lee")})});
+    RecordingSurface surface;
+    table.Print(surface, 0);
+    EXPECT_EQ(table.ColWidths(), (QList<qint32>{60, 120, 360}));
+    // Shortened until it and "..." are narrower than the column less 4.
+    EXPECT_TRUE(surface.find(QStringLiteral("Maximiliana Wolkenstein-Oberhausen of Upper Saxony and L...")));
+    EXPECT_TRUE(surface.find(QStringLiteral("Not Paid yet, pa...")));
+    EXPECT_TRUE(surface.find(QStringLiteral("Paid in full")));
+    EXPECT_TRUE(surface.find(QStringLiteral("Lee")));
+
+    // A heading never widens its column: in 40 units "Paid in full" is cut.
+    DataSourceClass narrow(columns({QStringLiteral("Paid in full"), QStringLiteral("Name")},
+                                   {QStringLiteral("40"), QStringLiteral("*")}));
+    narrow.SetMargins(0.5, 0.5, 0.5, 0.5);
+    narrow.AddContent({cells({QStringLiteral("Paid"), QStringLiteral("Pat")})});
+    RecordingSurface small;
+    narrow.Print(small, 0);
+    EXPECT_EQ(narrow.ColWidths(), (QList<qint32>{40, 500}));
+    EXPECT_TRUE(small.find(QStringLiteral("Pa...")));
+    EXPECT_TRUE(small.find(QStringLiteral("Paid")));
+}
+
+// A figure is never cut: its column takes the room it needs from the
+// relative columns, first from the room they do not use, then from each in
+// proportion; the text left over is shortened with "...".
+TEST(PrintLayoutTest, FiguresAreNeverCut) {
+    // A fixed column too narrow for its number is widened: the number, the
+    // text margin of 4 and one unit.
+    DataSourceClass fixed(oneColumn(QStringLiteral("64")));
+    fixed.AddContent({cells({QStringLiteral("123456789")}), cells({QStringLiteral("12345678901")}),
+                      cells({QStringLiteral("T-12")}), cells({QStringLiteral("--")})});
+    RecordingSurface surface;
+    fixed.Print(surface, 0);
+    for (const char *value : {"123456789", "12345678901", "T-12", "--"})
+        EXPECT_TRUE(surface.find(QString::fromLatin1(value))) << value;
+    EXPECT_EQ(fixed.ColWidths(), QList<qint32>{11 * 6 + 4 + 1});
+
+    // 200 units in four shares of 50. The score takes 21 units more, from
+    // the room the rank (27 units beyond its widest value) and the empty info
+    // column (49 units above the one it keeps) do not use, in proportion;
+    // the name keeps its share.
+    const QStringList headings{QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("Info"),
+                               QStringLiteral("Score")};
+    const QStringList shares(4, QStringLiteral("*"));
+    DataSourceClass wide(columns(headings, shares));
     const QString name = QStringLiteral("Maximiliana Wolkenstein-Oberhausen Jr.");
-    auto row = [](const char *rank, const QString &who, const char *champ, const char *score) {
-        return ReportRow{ReportCell::plain(QLatin1String(rank)), ReportCell::plain(who),
-                         ReportCell::correct(QLatin1String(champ)), ReportCell::plain(QLatin1String(score))};
-    };
     wide.AddContent(
-        {row("1", name, "SANDS", "12345678901"), row("--", QStringLiteral("The Results"), "FLOR", "0")});
+        {cells({QStringLiteral("T-1"), name, QString(), QStringLiteral("12345678901")}),
+         cells({QStringLiteral("--"), QStringLiteral("The Results"), QString(), QStringLiteral("0")})});
     RecordingSurface small;
     small.width = 200;
     wide.Print(small, 0);
-    for (const char *value : {"1", "--", "SANDS", "FLOR", "12345678901", "0"})
+    EXPECT_EQ(wide.ColWidths(), (QList<qint32>{43, 50, 36, 71}));
+    for (const char *value : {"T-1", "--", "12345678901", "0"})
         EXPECT_TRUE(small.find(QLatin1String(value))) << value;
-    EXPECT_FALSE(small.find(name));
-    EXPECT_TRUE(small.find(QStringLiteral("Maximi...")));
-    EXPECT_TRUE(small.find(QStringLiteral("The Re...")));
-    EXPECT_EQ(wide.printTextSize(), 10);
-    const QList<qint32> widths = wide.ColWidths();
-    EXPECT_LE(widths.at(0) + widths.at(1) + widths.at(2) + widths.at(3), 200);
+    EXPECT_TRUE(small.find(QStringLiteral("Maxi...")));
+    EXPECT_TRUE(small.find(QStringLiteral("The ...")));
+
+    // Nothing unused left: every relative column gives in proportion to
+    // what it holds above its own figures.
+    DataSourceClass full(columns(headings, shares));
+    full.AddContent({cells({QStringLiteral("1"), name, name, QStringLiteral("12345678901")})});
+    RecordingSurface page;
+    page.width = 200;
+    full.Print(page, 0);
+    const QList<qint32> widths = full.ColWidths();
+    EXPECT_EQ(widths.at(3), 71);
+    EXPECT_EQ(widths.at(0) + widths.at(1) + widths.at(2) + widths.at(3), 200);
+    EXPECT_EQ(widths.at(1), widths.at(2));
+    EXPECT_GE(widths.at(0), 6 + 4 + 1);
+    EXPECT_TRUE(page.find(QStringLiteral("12345678901")));
 }
 
 TEST(PrintLayoutTest, PageRangeCopiesAndTooLargeHeaders) {

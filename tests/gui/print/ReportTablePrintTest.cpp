@@ -169,18 +169,21 @@ TEST(ReportTablePrintTest, EveryColumnShownKeepsEveryFigureWhole) {
                                QStringLiteral("Money %"), QStringLiteral("Correct %")});
     ASSERT_EQ(figures.size(), 10);
     EXPECT_EQ(missing(*table, figures, all).join(u' ').toStdString(), "");
+    // A figure cut short ends in "..." (a "0" next to the "..." of a column
+    // too narrow for any letter reads as one word with it: that is no cut).
     QStringList cutFigures;
     for (const QString &w : cutWords(all))
-        if (w.contains(QRegularExpression(QStringLiteral("^[0-9-]"))))
+        if (w.contains(QRegularExpression(QStringLiteral("^[0-9-](.*[^.])?\\.\\.\\.$"))))
             cutFigures << w;
     EXPECT_EQ(cutFigures.join(u' ').toStdString(), "");
     EXPECT_FALSE(all.contains(QStringLiteral("Lorem ipsum dolor sit amet ").repeated(40).left(1000)));
 }
 
 // The standings with the columns a new pool shows, one entrant's name too
-// long for any page: the name is cut, and the team abbreviations of the
-// Final Four picks stand whole, as every figure does.
-TEST(ReportTablePrintTest, DefaultStandingsKeepTheAbbreviationsWhole) {
+// long for any page: only what is wider than its column's share is
+// shortened (that name, some headings, the longest team abbreviations of the
+// Final Four picks); every other name, rank and score stands whole.
+TEST(ReportTablePrintTest, DefaultStandingsShortenOnlyWhatExceedsItsShare) {
     QTemporaryDir dir;
     StandingsPool p;
     p.doc.SetEntryName(4, QStringLiteral("Wolkenstein-Oberhausen ").repeated(12));
@@ -188,22 +191,88 @@ TEST(ReportTablePrintTest, DefaultStandingsKeepTheAbbreviationsWhole) {
     const std::shared_ptr<HTMLDataSource> table = p.manager.dataSource(0);
     ASSERT_TRUE(table);
     const QStringList all = words(p.print(dir.filePath(QStringLiteral("standings.pdf")), 0));
-    // The name's last word cut short, and nothing else.
-    const QStringList cut = cutWords(all);
-    EXPECT_EQ(cut.size(), 1) << cut.join(u' ').toStdString();
-    for (const QString &w : cut)
-        EXPECT_TRUE(
-            QStringLiteral("Wolkenstein-Oberhausen").startsWith(w.left(w.indexOf(QLatin1String("...")))))
-            << w.toStdString();
+    const QList<int> picks =
+        columnsHeaded(*table, {QStringLiteral("Champ"), QStringLiteral("Final"), QStringLiteral("Semi")});
+    ASSERT_EQ(picks.size(), 4);
+    QStringList shortened = table->Heading;
+    shortened << QStringLiteral("Wolkenstein-Oberhausen");
+    for (int r = 0; r < table->ListCount(); ++r)
+        for (const int c : picks)
+            shortened << table->Cell(r, c);
+    for (const QString &w : cutWords(all)) {
+        const QString kept = w.left(w.indexOf(QLatin1String("...")));
+        bool known = false;
+        for (const QString &text : shortened)
+            known = known || (text.startsWith(kept) && text != kept);
+        EXPECT_TRUE(known) << w.toStdString();
+    }
     EXPECT_EQ(missing(*table, columnsHeaded(*table, {QStringLiteral("Rank"), QStringLiteral("Score")}), all)
                   .join(u' ')
                   .toStdString(),
               "");
-    const QList<int> picks =
-        columnsHeaded(*table, {QStringLiteral("Champ"), QStringLiteral("Final"), QStringLiteral("Semi")});
-    ASSERT_EQ(picks.size(), 4);
-    EXPECT_EQ(missing(*table, picks, all).join(u' ').toStdString(), "");
-    EXPECT_GE(all.count(QStringLiteral("SANDS")), 7);
+    // Every other name whole, "Kowalczyk" its last word.
+    EXPECT_EQ(all.count(QStringLiteral("Kowalczyk")), 23);
+    EXPECT_GE(all.count(QStringLiteral("FLOR")), 1);
+}
+
+// The standings with every column shown and one entrant's name far too long
+// for any page: each column has the share its width entry gives it, so every
+// name keeps the Name column's share (and shows a good part of itself),
+// every rank, score and chance stands whole, and every heading prints in the
+// table's one font size.
+TEST(ReportTablePrintTest, EveryColumnShownKeepsTheNamesTheirShare) {
+    QTemporaryDir dir;
+    StandingsPool p;
+    p.doc.SetEntryName(4, QStringLiteral("Maximiliana Wolkenstein-Oberhausen of Upper Saxony"));
+    p.doc.SetFlag({2, 5, 9}, PoolDocument::Flag::Paid, true);
+    QList<ReportClass> reports = p.doc.reports();
+    for (FieldClass &f : reports[0].fields)
+        f.show = true;
+    p.doc.setReports(reports);
+    p.refresh();
+    const std::shared_ptr<HTMLDataSource> table = p.manager.dataSource(0);
+    ASSERT_TRUE(table);
+    const QString pdf = dir.filePath(QStringLiteral("every.pdf"));
+    const QStringList all = words(p.print(pdf, 0));
+
+    // The Name column: 6 of the 79 shares of the table.
+    const QList<int> name = columnsHeaded(*table, {QStringLiteral("Name")});
+    ASSERT_EQ(name.size(), 1);
+    qint64 tableWidth = 0;
+    for (const qint32 w : table->ColWidths())
+        tableWidth += std::max(0, w);
+    EXPECT_GE(table->ColWidths().at(name.first()), tableWidth * 6 / 79 - 1);
+    // "Entra..." at the least: five letters of every name ("Maxi..." of the
+    // long one, whose letters are wider).
+    qsizetype names = 0;
+    for (const QString &w : all)
+        names += w.startsWith(QLatin1String("Entra")) || w.startsWith(QLatin1String("Maxi"));
+    EXPECT_EQ(names, 24) << all.join(u' ').toStdString();
+
+    const QList<int> figures =
+        columnsHeaded(*table, {QStringLiteral("Rank"), QStringLiteral("Score"), QStringLiteral("Max Pts"),
+                               QStringLiteral("Tiebreaker"), QStringLiteral("Win %"),
+                               QStringLiteral("Money %"), QStringLiteral("Correct %")});
+    ASSERT_EQ(figures.size(), 7);
+    EXPECT_EQ(missing(*table, figures, all).join(u' ').toStdString(), "");
+
+    // The heading row: every piece in the size of the "Name" heading, 10 points.
+    QString error;
+    const QList<PdfText::StyledPiece> pieces = PdfText::styledPieces(pdf, &error);
+    const PdfText::StyledPiece *heading = nullptr;
+    for (const PdfText::StyledPiece &piece : pieces)
+        heading =
+            !heading && piece.page == 1 && piece.text.contains(QLatin1String("Name")) ? &piece : heading;
+    ASSERT_TRUE(heading) << error.toStdString();
+    EXPECT_NEAR(heading->size, 10, 0.5);
+    int headings = 0;
+    for (const PdfText::StyledPiece &piece : pieces) {
+        if (piece.page != 1 || std::abs(piece.top - heading->top) > 1)
+            continue;
+        ++headings;
+        EXPECT_NEAR(piece.size, heading->size, 0.1) << piece.text.toStdString();
+    }
+    EXPECT_GE(headings, 1);
 }
 
 namespace {
@@ -312,4 +381,33 @@ TEST_F(ReportPrintCommandTest, AStyledHeaderReadingReportTitlePrints) {
     ASSERT_TRUE(printed);
     EXPECT_NEAR(printed->size, 24, 1);
     EXPECT_EQ(printed->color, "#006400");
+}
+
+// File > Print of the standings with every column checked: the long name
+// keeps its column's share, the ranks stand whole and the headings print in
+// one size.
+TEST_F(ReportPrintCommandTest, EveryColumnCheckedPrintsTheNameItsShare) {
+    window->document().AddEntry(QStringLiteral("Ambrosine Deerfield-Bennington"));
+    QList<ReportClass> reports = window->document().reports();
+    for (FieldClass &f : reports[0].fields)
+        f.show = true;
+    window->document().setReports(reports);
+    const QList<PdfText::StyledPiece> pieces = print(0);
+    const PdfText::StyledPiece *heading = nullptr;
+    const PdfText::StyledPiece *name = nullptr;
+    for (const PdfText::StyledPiece &p : pieces) {
+        if (p.page != 1)
+            continue;
+        heading = !heading && p.text.contains(QLatin1String("Name")) ? &p : heading;
+        name = !name && p.text.contains(QLatin1String("Am")) ? &p : name;
+    }
+    ASSERT_TRUE(heading && name);
+    // 6 of the 79 shares of 540 points hold "Ambr..." in 10-point Arial.
+    EXPECT_TRUE(name->text.contains(QLatin1String("Ambr..."))) << name->text.toStdString();
+    for (const PdfText::StyledPiece &p : pieces) {
+        if (p.page == 1 && std::abs(p.top - heading->top) <= 1) {
+            EXPECT_NEAR(p.size, heading->size, 0.1) << p.text.toStdString();
+        }
+    }
+    EXPECT_NEAR(heading->size, 10, 0.5);
 }
