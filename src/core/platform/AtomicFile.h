@@ -83,7 +83,10 @@ Result write(const QString &path, const QByteArray &bytes, Links links = Links::
 // the disk in the background (through a descriptor of its own, so that a
 // failure it meets is still the commit's to report), and the commit's flush
 // finds little left to write. Several threads may add files at once; commit()
-// and discard() are for one thread while none adds.
+// and discard() are for one thread while none adds. A link at a target's name
+// is followed or replaced as links says; the files are made and moved within
+// each folder's descriptor, which the batch holds from the first file added
+// there to the commit.
 // What a plain file is now, to tell later whether it is still the file that
 // was written: its size, the time it was last changed and its number on the
 // disk (a file put in its place has another). Invalid for a missing file, a
