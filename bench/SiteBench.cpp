@@ -141,7 +141,7 @@ void BM_WritePageFiles(benchmark::State &state) {
     QByteArray page(17000, 'x');
     std::optional<QTemporaryDir> folder;
     auto writeAll = [&](const QString &site) {
-        AtomicFile::Batch batch;
+        AtomicFile::Batch batch(AtomicFile::Links::Replace);
         for (int i = 1; i <= count; ++i) {
             const QString path = site + QStringLiteral("/bracket%1.htm").arg(i);
             const AtomicFile::Result added = batch.add(path, page);

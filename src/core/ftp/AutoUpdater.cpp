@@ -175,7 +175,7 @@ AutoUpdater::SiteCopy AutoUpdater::copySite(const QString &from, const QString &
     // The pages go in batches: no more temporary pages stand beside the
     // site at once than a batch holds, and a batch's old pages make room.
     constexpr size_t kBatchFiles = 256;
-    AtomicFile::Batch batch;
+    AtomicFile::Batch batch(AtomicFile::Links::Replace);
     auto commit = [&] {
         for (const AtomicFile::Batch::Failure &failure : batch.commit())
             count(failure.result.message(failure.path));

@@ -202,6 +202,15 @@ std::optional<std::unordered_set<std::string>> namesIn(const QByteArray &folder)
     return names;
 }
 
+// A path of a file in folder as the calls on folder's descriptor take it:
+// the whole path for the current folder (AT_FDCWD), else its name.
+const char *relativeTo(int folder, const QByteArray &path) {
+    if (folder == AT_FDCWD)
+        return path.constData();
+    const qsizetype slash = path.lastIndexOf('/');
+    return path.constData() + slash + 1;
+}
+
 void removeAll(const std::vector<std::string> &files) {
     for (const std::string &file : files)
         ::unlink(file.c_str());
@@ -298,30 +307,32 @@ private:
 };
 
 // A new file beside the target, removed again unless it replaced the target.
+// Given the descriptor of the target's folder, it is made, moved and removed
+// there, whatever the folder's path names meanwhile.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString &target) : target_(target) {}
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
     ~TemporaryFile() {
         if (fd_ >= 0)
             ::close(fd_);
         if (!name_.isEmpty())
-            ::unlink(name_.constData());
+            ::unlinkat(folder_, inFolder(name_), 0);
     }
-    bool open() {
-        const QFileInfo info(target_);
-        return open(QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()), ::getpid());
-    }
-    // The target's folder and name as the system spells them, and this
-    // process's id.
-    bool open(const QByteArray &folder, const QByteArray &fileName, pid_t pid) {
+    // The target's folder and name as the system spells them, this
+    // process's id, and the folder's descriptor when it is open.
+    bool open(const QByteArray &folder, const QByteArray &fileName, pid_t pid, int folderFd = AT_FDCWD) {
         static std::atomic<unsigned> counter{0};
+        folder_ = folderFd;
         const QByteArray head = folder + "/." + fileName + '.' + QByteArray::number(pid) + '-';
         for (int attempt = 0; attempt < 100; ++attempt) {
             name_ = head + QByteArray::number(counter++) + '-' +
                     QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') +
                     ".tmp";
-            // Created as any new file is (0666 less the umask).
-            fd_ = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // Created as any new file is (0666 less the umask); never through a link.
+            fd_ = ::openat(folder_, inFolder(name_), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           0666);
             if (fd_ >= 0)
                 return true;
             error_ = errno;
@@ -333,10 +344,11 @@ public:
     }
     int fd() const { return fd_; }
     int error() const { return error_; }
-    // The old file's permissions carry over to the new one.
+    // The old file's permissions carry over to the new one (a plain file's
+    // only, never those of what a link names).
     void keepModeOf(const QString &path) {
         struct stat old {};
-        if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+        if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
             keepMode(old.st_mode);
     }
     void keepMode(mode_t mode) { ::fchmod(fd_, mode & 07777); }
@@ -362,18 +374,24 @@ public:
         fd_ = -1;
         return error;
     }
-    // The file outlives this object: its name, now the caller's to move or remove.
+    // The file outlives this object: its path, now the caller's to move or remove.
     QByteArray keep() { return std::exchange(name_, QByteArray()); }
+    // Moves the file over the target, in the same folder; whatever is at the
+    // target's name (a link too) is replaced, never followed.
     int replace(const QString &target) {
-        if (::rename(name_.constData(), QFile::encodeName(target).constData()) != 0)
+        const QByteArray path = QFile::encodeName(target);
+        if (::renameat(folder_, inFolder(name_), folder_, inFolder(path)) != 0)
             return errno;
         name_.clear();
         return 0;
     }
 
 private:
-    QString target_;
+    // A path of the folder as the calls on folder_ take it.
+    const char *inFolder(const QByteArray &path) const { return relativeTo(folder_, path); }
+
     QByteArray name_;
+    int folder_ = AT_FDCWD;
     int fd_ = -1;
     int error_ = 0;
 };
@@ -424,14 +442,20 @@ QString Result::message(const QString &path) const {
 namespace {
 
 // The file a write replaces: the target itself, or the file a link at the
-// target names; or why it may not be written.
-Result resolve(const QString &path, QString *finalPath, bool *exists) {
+// target names when links are followed; or why it may not be written.
+Result resolve(const QString &path, Links links, QString *finalPath, bool *exists) {
     if (path.isEmpty())
         return Result{Cause::Other, QStringLiteral("no file was named")};
     if (!folderExists(path))
         return Result{Cause::MissingFolder, systemText(ENOENT)};
-    // Only a plain file is replaced: never a folder or a device in its place.
     const QFileInfo target(path);
+    // A link that is not followed is replaced as a new file would be.
+    if (links == Links::Replace && target.isSymLink()) {
+        *exists = false;
+        *finalPath = target.absoluteFilePath();
+        return Result{};
+    }
+    // Only a plain file is replaced: never a folder or a device in its place.
     *exists = target.exists();
     if (*exists && !target.isFile())
         return Result{Cause::Other, QStringLiteral("it is not a plain file")};
@@ -471,31 +495,29 @@ mode_t modeOf(const QString &path) {
 }
 
 // resolve() for the many files of a batch: one look at the target in the
-// common cases (a new file, a plain file); its mode when it exists. A link
-// and a name whose folder is missing take resolve()'s way.
-Result resolveQuickly(const QString &path, QString *finalPath, bool *exists, mode_t *mode, bool *linked) {
+// common cases (a new file, a plain file, a link that is replaced); its mode
+// when it exists. A link that is followed and a name whose folder is missing
+// take resolve()'s way.
+Result resolveQuickly(const QString &path, Links links, QString *finalPath, bool *exists, mode_t *mode,
+                      bool *linked) {
     if (path.isEmpty())
         return Result{Cause::Other, QStringLiteral("no file was named")};
     struct stat info {};
     const bool found = ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-    *linked = found && S_ISLNK(info.st_mode);
+    *linked = found && S_ISLNK(info.st_mode) && links == Links::Follow;
     if ((!found && errno != ENOENT) || *linked)
-        return resolve(path, finalPath, exists);
+        return resolve(path, links, finalPath, exists);
+    if (found && S_ISLNK(info.st_mode)) {
+        *exists = false;
+        *finalPath = QFileInfo(path).absoluteFilePath();
+        return Result{};
+    }
     if (found && !S_ISREG(info.st_mode))
         return Result{Cause::Other, QStringLiteral("it is not a plain file")};
     *exists = found;
     *mode = info.st_mode;
     *finalPath = QFileInfo(path).absoluteFilePath();
     return Result{};
-}
-
-// Opens the temporary file beside the final path and lets the writer fill it.
-Result fill(TemporaryFile &temporary, const QString &finalPath, bool exists, const Writer &writer) {
-    if (!temporary.open())
-        return failedWith(temporary.error());
-    if (exists)
-        temporary.keepModeOf(finalPath);
-    return fillOpened(temporary, finalPath, writer);
 }
 
 Writer bytesWriter(const QByteArray &bytes) {
@@ -510,10 +532,10 @@ Writer bytesWriter(const QByteArray &bytes) {
 
 } // namespace
 
-Result write(const QString &path, const Writer &writer) {
+Result write(const QString &path, const Writer &writer, Links links) {
     QString finalPath;
     bool exists = false;
-    if (Result resolved = resolve(path, &finalPath, &exists); !resolved.ok())
+    if (Result resolved = resolve(path, links, &finalPath, &exists); !resolved.ok())
         return resolved;
     const QFileInfo target(finalPath);
     const QByteArray folderPath = QFile::encodeName(target.absolutePath());
@@ -531,8 +553,15 @@ Result write(const QString &path, const Writer &writer) {
                 ::close(fd);
         }
     } closer{folder};
-    TemporaryFile temporary(finalPath);
-    if (Result filled = fill(temporary, finalPath, exists, writer); !filled.ok())
+    // Made and moved within the folder it opened: a link at the name is
+    // replaced, not followed, also one that appears meanwhile.
+    TemporaryFile temporary;
+    if (!temporary.open(folderPath, QFile::encodeName(target.fileName()), ::getpid(),
+                        folder >= 0 ? folder : AT_FDCWD))
+        return failedWith(temporary.error());
+    if (exists)
+        temporary.keepModeOf(finalPath);
+    if (Result filled = fillOpened(temporary, finalPath, writer); !filled.ok())
         return filled;
     // Only bytes that reached the disk replace the old file.
     if (const int error = temporary.finish(); error != 0)
@@ -547,7 +576,7 @@ Result write(const QString &path, const Writer &writer) {
     return Result{};
 }
 
-Batch::Batch() : pid_(::getpid()) {}
+Batch::Batch(Links links) : links_(links), pid_(::getpid()) {}
 
 Batch::~Batch() {
     waitForFlushAhead();
@@ -574,9 +603,17 @@ int Batch::openFolder(const QString &finalPath, size_t *index) {
     struct statfs disk {};
     const bool whole = flushErrorForTests() != 0 || (::fstatfs(fd, &disk) == 0 && flushesWhole(disk));
     // The folder is looked through once for what killed writes left there.
+    // A batch that writes inside its folders removes them all at once; one
+    // that follows links only those of the files it writes.
     auto &leftovers = leftovers_[path.toStdString()];
-    if (!leftovers)
+    if (!leftovers) {
         leftovers.emplace(leftoversIn(path, nullptr));
+        if (links_ == Links::Replace) {
+            for (const auto &target : *leftovers)
+                removeAll(target.second);
+            leftovers->clear();
+        }
+    }
     // The names it holds now tell a new file without a look at the disk.
     folders_.push_back(Folder{path, fd, !whole, whole ? namesIn(path) : std::nullopt});
     *index = folders_.size() - 1;
@@ -616,7 +653,8 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
     // A name its folder did not hold when the batch opened it is taken as
     // new; any other is looked at.
     if (!knownNew(path, &finalPath)) {
-        if (Result resolved = resolveQuickly(path, &finalPath, &exists, &mode, &linked); !resolved.ok())
+        if (Result resolved = resolveQuickly(path, links_, &finalPath, &exists, &mode, &linked);
+            !resolved.ok())
             return resolved;
     }
     if (exists && mode == 0)
@@ -625,6 +663,7 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
     size_t folder = 0;
     bool flushEachFile = false;
     QByteArray folderPath;
+    int folderFd = -1;
     std::vector<std::string> leftovers;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -632,6 +671,7 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
             return failedWith(error);
         flushEachFile = folders_[folder].flushEachFile;
         folderPath = folders_[folder].path;
+        folderFd = folders_[folder].fd;
         auto &inFolder = *leftovers_[folderPath.toStdString()];
         if (!inFolder.empty()) {
             const auto found = inFolder.find(fileName.toStdString());
@@ -642,8 +682,8 @@ Result Batch::add(const QString &path, const QByteArray &bytes) {
         }
     }
     removeAll(leftovers);
-    TemporaryFile temporary(finalPath);
-    if (!temporary.open(folderPath, fileName, pid_))
+    TemporaryFile temporary;
+    if (!temporary.open(folderPath, fileName, pid_, folderFd))
         return failedWith(temporary.error());
     if (exists)
         temporary.keepMode(mode);
@@ -733,7 +773,11 @@ QList<Batch::Failure> Batch::commit() {
     for (size_t i = 0; i < staged_.size(); ++i) {
         const Staged &file = staged_[i];
         int error = flushError;
-        if (error == 0 && ::rename(file.temporary.constData(), file.finalPath.constData()) != 0)
+        // Within the folder the batch opened: a link at the target's name,
+        // also one made since the file was added, is replaced, not followed.
+        const int fd = folders_[file.folder].fd;
+        if (error == 0 &&
+            ::renameat(fd, relativeTo(fd, file.temporary), fd, relativeTo(fd, file.finalPath)) != 0)
             error = errno;
         if (error == 0) {
             wasMoved[i] = true;
@@ -771,8 +815,9 @@ void setFolderFlushErrorForTests(int error) {
 }
 
 Stamp stampOf(const QString &path) {
+    const QByteArray encoded = QFile::encodeName(path);
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    if (encoded.contains('\0') || ::lstat(encoded.constData(), &info) != 0)
         return Stamp{};
     return stampFrom(info);
 }
@@ -783,6 +828,65 @@ bool removeIfUnchanged(const QString &path, const Stamp &stamp) {
     return ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
+namespace {
+
+// The plain files of the open folder fd, by name, when ours accepts every
+// name it holds and it holds nothing else.
+std::optional<std::vector<std::string>> ownFilesIn(int fd,
+                                                   const std::function<bool(std::string_view)> &ours) {
+    const int listed = ::dup(fd);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return std::nullopt;
+    }
+    std::vector<std::string> files;
+    bool all = true;
+    while (const struct dirent *item = ::readdir(dir)) {
+        const std::string_view name = item->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat info {};
+        if (!ours(name) || ::fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode)) {
+            all = false;
+            break;
+        }
+        files.emplace_back(name);
+    }
+    ::closedir(dir);
+    if (!all)
+        return std::nullopt;
+    return files;
+}
+
+} // namespace
+
+bool removeFolderOfOwnFiles(const QString &folder, const QString &name,
+                            const std::function<bool(std::string_view fileName)> &ours) {
+    const QByteArray encoded = QFile::encodeName(name);
+    if (encoded.isEmpty() || encoded.contains('/') || encoded.contains('\0') || encoded == "." ||
+        encoded == "..")
+        return false;
+    const int parent = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return false;
+    // Opened as a folder, never through a link; then all is done within it.
+    const int fd = ::openat(parent, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    bool removed = false;
+    if (fd >= 0) {
+        if (const auto files = ownFilesIn(fd, ours)) {
+            for (const std::string &file : *files)
+                ::unlinkat(fd, file.c_str(), 0);
+            removed = ::unlinkat(parent, encoded.constData(), AT_REMOVEDIR) == 0;
+        }
+        ::close(fd);
+    }
+    ::close(parent);
+    return removed;
+}
+
 void setFlushErrorForTests(int error) {
     flushErrorForTests() = error;
 }
@@ -791,8 +895,8 @@ void setWriteLimitForTests(qint64 bytes) {
     writeLimit() = bytes;
 }
 
-Result write(const QString &path, const QByteArray &bytes) {
-    return write(path, bytesWriter(bytes));
+Result write(const QString &path, const QByteArray &bytes, Links links) {
+    return write(path, bytesWriter(bytes), links);
 }
 
 } // namespace AtomicFile

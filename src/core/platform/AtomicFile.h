@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <thread>
 #include <unordered_map>
@@ -54,9 +55,22 @@ struct Result {
 // it could not.
 using Writer = std::function<bool(QIODevice *device, QString *error)>;
 
+// What a write does with a link at its target's name.
+enum class Links {
+    // The file the link names is replaced and the link stays: a pool saved
+    // through a link, as its user expects.
+    Follow,
+    // The link itself is replaced by the new file, and nothing outside the
+    // target's folder is touched: the pages of a web site, whose folder
+    // others may write in. A link that appears there while the file is
+    // written is replaced too. Such writes also own the temporary files
+    // left in the folder: a batch removes all those whose process has ended.
+    Replace,
+};
+
 // A target that exists and is no plain file (a folder, a device) is refused.
-Result write(const QString &path, const Writer &writer);
-Result write(const QString &path, const QByteArray &bytes);
+Result write(const QString &path, const Writer &writer, Links links = Links::Follow);
+Result write(const QString &path, const QByteArray &bytes, Links links = Links::Follow);
 
 // Many files, each replacing its target whole or not at all as write() does,
 // with one flush to the disk for them all: each file is written beside its
@@ -69,7 +83,10 @@ Result write(const QString &path, const QByteArray &bytes);
 // the disk in the background (through a descriptor of its own, so that a
 // failure it meets is still the commit's to report), and the commit's flush
 // finds little left to write. Several threads may add files at once; commit()
-// and discard() are for one thread while none adds.
+// and discard() are for one thread while none adds. A link at a target's name
+// is followed or replaced as links says; the files are made and moved within
+// each folder's descriptor, which the batch holds from the first file added
+// there to the commit.
 // What a plain file is now, to tell later whether it is still the file that
 // was written: its size, the time it was last changed and its number on the
 // disk (a file put in its place has another). Invalid for a missing file, a
@@ -87,7 +104,7 @@ public:
         QString path;
         Result result;
     };
-    Batch();
+    explicit Batch(Links links = Links::Follow);
     ~Batch();
     Batch(const Batch &) = delete;
     Batch &operator=(const Batch &) = delete;
@@ -104,8 +121,9 @@ public:
     size_t size() const;
     // The files the commits so far put in place, by the path add() was
     // given, with their stamps as they were moved (the same as stampOf them
-    // now, unless changed since). Files added through a link, and those on a
-    // disk flushed file by file, are not here: stampOf tells.
+    // now, unless changed since). Files added through a link that was
+    // followed, and those on a disk flushed file by file, are not here:
+    // stampOf tells.
     const QHash<QString, Stamp> &moved() const { return moved_; }
 
 private:
@@ -134,6 +152,7 @@ private:
     void flushAhead(const QByteArray &folder, qint64 bytes);
     // Waits for the background flush, if one runs.
     void waitForFlushAhead();
+    Links links_;
     // The process that writes the temporary files, named in their names.
     pid_t pid_;
     mutable std::mutex mutex_;
@@ -166,9 +185,19 @@ void setFlushAheadBytesForTests(qint64 bytes);
 // write() and by Batch::commit(), fails with this system error (0: flushes).
 void setFolderFlushErrorForTests(int error);
 
+// Invalid for a path that holds a NUL character, which the system would cut
+// short to another file's path.
 Stamp stampOf(const QString &path);
 // Removes the plain file at path only when it is still as stamp says (the
 // same size, changed at the same time); true when it was removed.
 bool removeIfUnchanged(const QString &path, const Stamp &stamp);
+
+// Removes the folder name of folder, with what it holds, only when all it
+// holds is plain files whose names ours accepts: what a run of ours killed
+// half way left there. A link, a folder inside or any other file keeps the
+// folder and everything in it as it is; a link of that name is no folder.
+// True when it was removed.
+bool removeFolderOfOwnFiles(const QString &folder, const QString &name,
+                            const std::function<bool(std::string_view fileName)> &ours);
 
 } // namespace AtomicFile

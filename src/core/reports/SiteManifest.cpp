@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("Tallyhouse site pages 1");
@@ -17,6 +21,14 @@ QByteArray encoded(const QString &text) {
 
 QString decoded(const QByteArray &text) {
     return QUrl::fromPercentEncoding(text);
+}
+
+// A name of a file directly in the folder, as decoded from the list: never
+// one with a NUL (which the system would cut short to another name), a
+// separator, or one that names the folder or the folder above it.
+bool plainName(const QString &name) {
+    return !name.isEmpty() && !name.contains(QChar(u'\0')) && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 } // namespace
@@ -73,9 +85,9 @@ SiteManifest SiteManifest::parse(const QByteArray &text) {
             const AtomicFile::Stamp stamp{fields.at(2).toLongLong(&sizeOk), fields.at(3).toLongLong(&timeOk),
                                           fields.at(4).toULongLong(&inodeOk)};
             const QString name = decoded(fields.at(5));
-            // Only a plain name of this folder: never a path elsewhere.
-            if (!sizeOk || !timeOk || !inodeOk || name.isEmpty() || name.contains(QLatin1Char('/')) ||
-                name == QLatin1String(".") || name == QLatin1String(".."))
+            // Only a plain name of this folder: never a path elsewhere. A
+            // line that names anything else is no page of ours, and is left out.
+            if (!sizeOk || !timeOk || !inodeOk || !plainName(name))
                 continue;
             manifest.pages_.append(Page{name, decoded(fields.at(1)), stamp});
         } else if (fields.size() == 2 && fields.at(0) == "keep") {
@@ -86,10 +98,19 @@ SiteManifest SiteManifest::parse(const QByteArray &text) {
 }
 
 SiteManifest SiteManifest::read(const QString &folder) {
-    QFile file(QDir(folder).filePath(kFileName));
-    if (!QFileInfo(file.fileName()).isFile() || file.size() > kMaxListBytes ||
-        !file.open(QIODevice::ReadOnly))
+    // Only a plain file of the folder is the list: never what a link at its
+    // name points to.
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(kFileName));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return SiteManifest();
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxListBytes ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return SiteManifest();
+    }
     return parse(file.readAll());
 }
 
@@ -130,7 +151,8 @@ SiteManifest::Settled SiteManifest::settle(const QString &folder, const SiteMani
             settled.removed.append(page.name);
     }
     const QString listPath = dir.filePath(kFileName);
-    const AtomicFile::Result saved = AtomicFile::write(listPath, next.text());
+    // Written inside the folder: a link at the list's name is replaced.
+    const AtomicFile::Result saved = AtomicFile::write(listPath, next.text(), AtomicFile::Links::Replace);
     if (!saved.ok())
         settled.problem = saved.message(listPath);
     return settled;

@@ -20,7 +20,9 @@
 // owners the build left alone (a report not checked, the entries' pages while
 // the script-driven page is used, and the other way round) stay. A file the
 // list does not name, or one changed since the build wrote it, is never
-// removed.
+// removed. The list is read strictly: only a plain file at its name (never
+// a link), and only lines that name a file directly in the folder (no NUL,
+// no separator, not "." or "..") are pages of the site.
 class SiteManifest {
 public:
     static const QString kFileName;

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <string_view>
 #include <vector>
 
 #include "core/model/EntryClass.h"
@@ -26,22 +29,47 @@
 #include "core/store/TallyhouseGlobals.h"
 
 namespace {
-// Earlier builds wrote the bracket pages into a folder of this name beside
-// the site and moved them into place.
+// Earlier builds wrote the bracket pages into a folder of this name (and six
+// letters or digits) beside the site and moved them into place.
 const QString kStagingPrefix = QStringLiteral(".tallyhouse-brackets-");
 // Bracket pages made at once, between two looks at the progress.
 constexpr int kBracketBatch = 64;
 
-// Staging folders a build killed half way left in the site folder: folders
-// named as the builds named them, never a link or a file of that name, nor
-// anything else in the folder.
+bool isStagingName(const QString &name) {
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kStagingPrefix) + QStringLiteral("[A-Za-z0-9]{6}")));
+    return pattern.match(name).hasMatch();
+}
+
+// What those builds put in such a folder: bracket pages, "bracket", an
+// entry's ID and an extension.
+bool isStagedPage(std::string_view name) {
+    constexpr std::string_view kHead = "bracket";
+    if (!name.starts_with(kHead))
+        return false;
+    name.remove_prefix(kHead.size());
+    size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits == name.size() || name[digits] != '.' || digits + 1 == name.size())
+        return false;
+    for (const char c : name.substr(digits + 1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+// Staging folders a build killed half way left in the site folder: a folder
+// named as the builds named them that holds nothing but the bracket pages
+// they staged. Any other folder of such a name, a link or a file of that
+// name, and anything else in the folder stay.
 void removeStaleStaging(const QString &folder) {
-    const QFileInfoList found =
-        QDir(folder).entryInfoList({kStagingPrefix + QStringLiteral("??????")},
-                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QFileInfo &info : found) {
-        if (info.isDir() && !info.isSymLink() && info.fileName().size() == kStagingPrefix.size() + 6)
-            QDir(info.absoluteFilePath()).removeRecursively();
+    const QStringList found = QDir(folder).entryList({kStagingPrefix + QStringLiteral("*")},
+                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : found) {
+        if (isStagingName(name))
+            AtomicFile::removeFolderOfOwnFiles(folder, name, isStagedPage);
     }
 }
 
@@ -196,7 +224,8 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
         return result;
 
     // Every page goes into one batch: one flush of the disk for the site.
-    AtomicFile::Batch batch;
+    // Pages are written inside the folder, replacing a link at their name.
+    AtomicFile::Batch batch(AtomicFile::Links::Replace);
     Failures failures;
     SiteManifest manifest;
     QSet<QString> reportPaths;
@@ -242,7 +271,7 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
 
 WebSiteWriter::Result WebSiteWriter::BuildBrackets(const QString &folder, Progress *progress) {
     Result result;
-    AtomicFile::Batch batch;
+    AtomicFile::Batch batch(AtomicFile::Links::Replace);
     Failures failures;
     SiteManifest manifest;
     stageBrackets(folder, progress, batch, result, manifest, failures);

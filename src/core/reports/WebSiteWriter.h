@@ -20,6 +20,10 @@ struct ListBoxModel;
 // pages written are listed in the folder (SiteManifest): a whole build then
 // removes the earlier pages of its own that no longer belong to the pool (the
 // page of a deleted entry, of a deleted or renamed report), and no other file.
+// Every file is written inside the folder: a link at a page's name is
+// replaced by the page, never followed out of the folder. A build also
+// removes what builds killed half way left there (their temporary pages),
+// whichever bracket pages it writes.
 class WebSiteWriter {
 public:
     WebSiteWriter(ReportManager &rc, const BracketPool &pool);

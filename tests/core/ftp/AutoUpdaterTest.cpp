@@ -12,6 +12,7 @@
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/reports/SiteManifest.h"
 #include "core/session/PoolSession.h"
 #include "core/session/ReportRefresher.h"
 #include "core/session/ResultsDownload.h"
@@ -120,6 +121,40 @@ TEST(AutoUpdater, TestScriptRunsOnceAndWritesTheSiteIntoTheFolder) {
     // Nor was the baselines window offered, though the teams left reached a listed count.
     QCoreApplication::processEvents();
     EXPECT_EQ(f.baselinesOffered, 0);
+}
+
+// The automatic update writes inside the web site folder as Build Website
+// does: a link at a page's name or at the list of its pages is replaced by
+// the page, and the file it points to outside the folder stays as it was.
+TEST(AutoUpdater, LinksInTheSiteFolderAreReplacedNeverFollowed) {
+    Fixture f;
+    f.publishToFolder();
+    QTemporaryDir outside;
+    const QString theirs = QDir(outside.path()).filePath(QStringLiteral("v1.txt"));
+    {
+        QFile file(theirs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the manager's own");
+    }
+    const QStringList names{QStringLiteral("PoolStandings.htm"), QStringLiteral("Bracket.htm"),
+                            SiteManifest::kFileName};
+    for (const QString &name : names)
+        ASSERT_TRUE(QFile::link(theirs, f.target.filePath(name)));
+    OneShotHttpServer results(httpReply("200 OK", resultsReply()));
+    f.serveResults(results);
+    QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+
+    f.updater.testRun();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+    QFile file(theirs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the manager's own"));
+    for (const QString &name : names) {
+        const QFileInfo page(f.target.filePath(name));
+        EXPECT_TRUE(page.isFile() && !page.isSymLink()) << name.toStdString();
+    }
+    EXPECT_TRUE(SiteManifest::read(f.target.path()).found());
 }
 
 TEST(AutoUpdater, APageThatDoesNotFitKeepsTheOldPageAndSaysWhy) {

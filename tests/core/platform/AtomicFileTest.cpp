@@ -284,6 +284,65 @@ TEST(AtomicFileBatch, ReplacesThroughLinksKeepsPermissionsAndStampsWhatItMoved) 
     }
 }
 
+// Written inside its folder (a site's pages), a file replaces a link at its
+// name, whether the link was there when the file was added or appeared
+// before the commit, and what the link names stays as it was; a folder at
+// the name is still refused. A pool saved through a link still replaces the
+// file the link names.
+TEST(AtomicFileBatch, InsideItsFolderALinkAtTheNameIsReplacedNeverFollowed) {
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QDir site(dir.path());
+    const QString theirs = QDir(outside.path()).filePath(QStringLiteral("v1.txt"));
+    touch(theirs, QByteArray("theirs"));
+    const QString early = site.filePath(QStringLiteral("early.htm"));
+    const QString plain = site.filePath(QStringLiteral("plain.htm"));
+    const QString late = site.filePath(QStringLiteral("late.htm"));
+    const QString toFolder = site.filePath(QStringLiteral("to-folder.htm"));
+    const QString folder = site.filePath(QStringLiteral("folder.htm"));
+    ASSERT_TRUE(QFile::link(theirs, early));
+    touch(plain, QByteArray("old"));
+    ASSERT_TRUE(QFile::link(outside.path(), toFolder));
+    ASSERT_TRUE(site.mkpath(QStringLiteral("folder.htm")));
+
+    AtomicFile::Batch batch(AtomicFile::Links::Replace);
+    for (const QString &path : {early, plain, late, toFolder})
+        ASSERT_TRUE(batch.add(path, QByteArray("new ") + QFileInfo(path).fileName().toUtf8()).ok());
+    const AtomicFile::Result refused = batch.add(folder, QByteArray("page"));
+    EXPECT_EQ(refused.message(folder),
+              QStringLiteral("\"folder.htm\" could not be written: it is not a plain file"));
+    // Links made after the files were added.
+    ASSERT_TRUE(QFile::remove(plain));
+    ASSERT_TRUE(QFile::link(theirs, plain));
+    ASSERT_TRUE(QFile::link(theirs, late));
+    EXPECT_TRUE(batch.commit().isEmpty());
+
+    EXPECT_EQ(contents(theirs), QByteArray("theirs"));
+    EXPECT_EQ(filesIn(outside.path()), QStringList{QStringLiteral("v1.txt")});
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    for (const QString &path : {early, plain, late, toFolder}) {
+        const QFileInfo file(path);
+        EXPECT_TRUE(file.isFile() && !file.isSymLink()) << qPrintable(path);
+        EXPECT_EQ(contents(path), QByteArray("new ") + file.fileName().toUtf8());
+        EXPECT_EQ(batch.moved().value(path), AtomicFile::stampOf(path)) << qPrintable(path);
+    }
+
+    // One file on its own: the same inside the folder, the link followed for a pool.
+    const QString list = site.filePath(QStringLiteral(".tallyhouse-site"));
+    const QString pool = site.filePath(QStringLiteral("pool.thl"));
+    ASSERT_TRUE(QFile::link(theirs, list));
+    ASSERT_TRUE(QFile::link(theirs, pool));
+    ASSERT_TRUE(AtomicFile::write(list, QByteArray("list"), AtomicFile::Links::Replace).ok());
+    EXPECT_FALSE(QFileInfo(list).isSymLink());
+    EXPECT_EQ(contents(list), QByteArray("list"));
+    EXPECT_EQ(contents(theirs), QByteArray("theirs"));
+    EXPECT_EQ(AtomicFile::write(folder, QByteArray("x"), AtomicFile::Links::Replace).cause,
+              AtomicFile::Cause::Other);
+    ASSERT_TRUE(AtomicFile::write(pool, QByteArray("pool")).ok());
+    EXPECT_TRUE(QFileInfo(pool).isSymLink());
+    EXPECT_EQ(contents(theirs), QByteArray("pool"));
+}
+
 TEST(AtomicFileBatch, AFailedFlushMovesNothingAndReportsEveryFile) {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.htm"));
@@ -493,6 +552,11 @@ TEST(AtomicFile, AFileIsRemovedOnlyWhileItIsAsItWasStamped) {
     ASSERT_TRUE(AtomicFile::write(path, QByteArray("page")).ok());
     ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("link.htm"))));
     EXPECT_FALSE(AtomicFile::stampOf(dir.filePath(QStringLiteral("link.htm"))).valid());
+    // Nor through a name with a NUL, which the system would cut short to the page's.
+    const QString cut = path + QChar(u'\0') + QStringLiteral(".htm");
+    EXPECT_FALSE(AtomicFile::stampOf(cut).valid());
+    EXPECT_FALSE(AtomicFile::removeIfUnchanged(cut, AtomicFile::stampOf(path)));
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -18,9 +19,16 @@
 #include "core/resources/ResourceText.h"
 #include "core/session/PoolSession.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "support/RecordingProgress.h"
 #include "support/ReportFixtures.h"
 #include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
+
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -273,33 +281,75 @@ struct RealPool {
 };
 } // namespace
 
-TEST(WebSiteWriterTest, StagingLeftByKilledBuildsIsCleared) {
+namespace {
+// The id of a process that has ended: a child that exited and was reaped.
+pid_t endedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+void touchFile(const QString &path, const QByteArray &bytes = QByteArray("half a page")) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+} // namespace
+
+// What a build killed half way left in the site folder goes at the next
+// build, whichever bracket pages it writes: the temporary pages of that
+// build (of any page, also one this build does not write) and the staging
+// folders of earlier builds that hold nothing but their bracket pages.
+// Nothing else goes: not a folder named as those were that holds anything
+// else, a link or file of such a name, a temporary of a process still
+// running, or the manager's own files.
+TEST(WebSiteWriterTest, LeftoversOfKilledBuildsAreCleared) {
     RealPool p;
     QTemporaryDir dir;
     QTemporaryDir outside;
     const QDir site(dir.path());
-    // Two killed builds' staging folders, full of pages.
-    for (const QString &name :
-         {QStringLiteral(".tallyhouse-brackets-a1B2c3"), QStringLiteral(".tallyhouse-brackets-ZZZZZZ")}) {
-        ASSERT_TRUE(site.mkpath(name + QStringLiteral("/deep")));
-        QFile page(site.filePath(name + QStringLiteral("/deep/bracket7.htm")));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("half a page");
-    }
-    // What is not a build's staging stays: a link of that name (and what it
-    // points at), a file of that name, and other folders.
+    const pid_t ended = endedProcess();
+    const auto temporary = [ended](const QString &page, const char *rest) {
+        return QStringLiteral(".%1.%2%3").arg(page).arg(ended).arg(QLatin1String(rest));
+    };
     QFile kept(QDir(outside.path()).filePath(QStringLiteral("keep.htm")));
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.close();
     ASSERT_TRUE(QFile::link(outside.path(), site.filePath(QStringLiteral(".tallyhouse-brackets-LINK00"))));
-    QFile file(site.filePath(QStringLiteral(".tallyhouse-brackets-FILE00")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    touchFile(site.filePath(QStringLiteral(".tallyhouse-brackets-FILE00")));
     ASSERT_TRUE(site.mkpath(QStringLiteral(".tallyhouse-brackets-notours")));
+    // Named as a staging folder, but holding what no build put there.
+    ASSERT_TRUE(site.mkpath(QStringLiteral(".tallyhouse-brackets-ZZZZZZ/deep")));
+    touchFile(site.filePath(QStringLiteral(".tallyhouse-brackets-ZZZZZZ/deep/bracket7.htm")));
+    touchFile(site.filePath(QStringLiteral(".tallyhouse-brackets-ZZZZZZ/bracket8.htm")));
+    touchFile(site.filePath(QStringLiteral(".tallyhouse-brackets-ZZZZZZ/notes.txt")), "the manager's");
     ASSERT_TRUE(site.mkpath(QStringLiteral("photos")));
+    const QString running = QStringLiteral(".PoolStandings.htm.%1-0-0123abcd.tmp").arg(::getpid());
+    const QStringList others{QStringLiteral(".PoolStandings.htm.1-0-0123abcd.tmp.bak"),
+                             QStringLiteral("mynotes.txt")};
+    for (const QString &name : others + QStringList{running})
+        touchFile(site.filePath(name), "the manager's");
 
     for (const bool java : {true, false}) {
         SCOPED_TRACE(java ? "script-driven page" : "one page per entry");
+        // A killed build's staging folder, full of pages, and its
+        // temporary pages: of pages this build writes and of others.
+        ASSERT_TRUE(site.mkpath(QStringLiteral(".tallyhouse-brackets-a1B2c3")));
+        for (const QString &page : {QStringLiteral("bracket7.htm"), QStringLiteral("bracket12.html")})
+            touchFile(site.filePath(QStringLiteral(".tallyhouse-brackets-a1B2c3/") + page));
+        const QStringList leftovers{temporary(QStringLiteral("PoolStandings.htm"), "-0-0123abcd.tmp"),
+                                    temporary(QStringLiteral("bracket1.htm"), "-17-deadbeef.tmp"),
+                                    temporary(QStringLiteral("bracket99999.htm"), "-3-00000000.tmp"),
+                                    temporary(QStringLiteral("Bracket.htm"), "-9-0badf00d.tmp"),
+                                    temporary(SiteManifest::kFileName, "-4-12345678.tmp")};
+        for (const QString &name : leftovers)
+            touchFile(site.filePath(name));
+        // A link of a temporary page's name is none of ours.
+        const QString link = temporary(QStringLiteral("PickSummary.htm"), "-5-0123abcd.tmp");
+        ASSERT_TRUE(QFile::link(kept.fileName(), site.filePath(link)));
+
         p.doc.changeSettings(
             [java](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), java); });
         const WebSiteWriter::Result result = p.session.buildSite(dir.path());
@@ -309,9 +359,26 @@ TEST(WebSiteWriterTest, StagingLeftByKilledBuildsIsCleared) {
         EXPECT_EQ(left, (QStringList{QStringLiteral(".tallyhouse-brackets-FILE00"),
                                      QStringLiteral(".tallyhouse-brackets-LINK00"),
                                      QStringLiteral(".tallyhouse-brackets-notours"),
+                                     QStringLiteral(".tallyhouse-brackets-ZZZZZZ"),
                                      QStringLiteral(".tallyhouse-site")}));
+        QStringList hidden =
+            site.entryList({QStringLiteral(".*.tmp*")},
+                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        hidden.sort();
+        QStringList expected{running, link, others.first()};
+        expected.sort();
+        EXPECT_EQ(hidden, expected);
+        for (const QString &name : others + QStringList{running})
+            EXPECT_EQ(readFile(site.filePath(name)), QStringLiteral("the manager's")) << name.toStdString();
+        EXPECT_EQ(QDir(site.filePath(QStringLiteral(".tallyhouse-brackets-ZZZZZZ")))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{QStringLiteral("bracket8.htm"), QStringLiteral("deep"),
+                               QStringLiteral("notes.txt")}));
+        EXPECT_TRUE(
+            QFile::exists(site.filePath(QStringLiteral(".tallyhouse-brackets-ZZZZZZ/deep/bracket7.htm"))));
         EXPECT_TRUE(QFile::exists(kept.fileName()));
         EXPECT_TRUE(site.exists(QStringLiteral("photos")));
+        ASSERT_TRUE(QFile::remove(site.filePath(link)));
     }
 }
 
@@ -597,6 +664,122 @@ TEST(WebSiteWriterTest, ARebuildRemovesItsOwnPagesThatNoLongerBelong) {
         EXPECT_TRUE(site.exists(page(e.ID))) << e.ID;
     for (const QString &name : managers)
         EXPECT_TRUE(site.exists(name)) << name.toStdString();
+}
+
+namespace {
+// A progress window that, the first time a label is set, puts links at the
+// given names: links made while the site is being built.
+class LinkingProgress : public RecordingProgress {
+public:
+    explicit LinkingProgress(std::function<void()> link) : link_(std::move(link)) {}
+    void setLabel(const QString &label) override {
+        RecordingProgress::setLabel(label);
+        if (link_)
+            std::exchange(link_, nullptr)();
+    }
+
+private:
+    std::function<void()> link_;
+};
+} // namespace
+
+// Others may write into a site folder: a link they put at the name of one of
+// the site's pages (a bracket page in both modes, a report page, an XML copy)
+// or of its list of pages is replaced by the page, and the file it points to
+// outside the folder stays as it was, whether the link was there before the
+// build or appeared while it ran. A link at a name the build does not write
+// stays.
+TEST(WebSiteWriterTest, LinksAtThePagesNamesAreReplacedNeverFollowed) {
+    RealPool p;
+    p.doc.changeSettings([](FileClass &fc) { fc.SetBoolean(QStringLiteral("Create XML Files"), true); });
+    const QString entryPage = QStringLiteral("bracket%1.htm").arg(p.doc.entries().at(1).ID);
+    for (const bool java : {true, false}) {
+        for (const bool during : {false, true}) {
+            SCOPED_TRACE(std::string(java ? "script-driven page" : "one page per entry") +
+                         (during ? ", links made during the build" : ", links made before"));
+            p.doc.changeSettings(
+                [java](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), java); });
+            QTemporaryDir dir;
+            QTemporaryDir outside;
+            const QDir site(dir.path());
+            const QStringList names{java ? QStringLiteral("Bracket.htm") : entryPage,
+                                    QStringLiteral("PoolStandings.htm"), QStringLiteral("PoolStandings.xml"),
+                                    SiteManifest::kFileName};
+            const QString theirs = QDir(outside.path()).filePath(QStringLiteral("v1.txt"));
+            const QString other = QStringLiteral("notes.htm");
+            writeText(theirs, "the manager's own");
+            const auto link = [&] {
+                for (const QString &name : names + QStringList{other})
+                    ASSERT_TRUE(QFile::link(theirs, site.filePath(name))) << name.toStdString();
+            };
+            LinkingProgress progress(during ? std::function<void()>(link) : nullptr);
+            if (!during)
+                link();
+            const WebSiteWriter::Result result = p.session.buildSite(dir.path(), &progress);
+            ASSERT_TRUE(result.ok) << result.message.toStdString();
+            EXPECT_EQ(readFile(theirs), QStringLiteral("the manager's own"));
+            EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("v1.txt")});
+            for (const QString &name : names) {
+                const QFileInfo page(site.filePath(name));
+                EXPECT_TRUE(page.isFile() && !page.isSymLink()) << name.toStdString();
+            }
+            EXPECT_FALSE(readFile(site.filePath(names.first())).isEmpty());
+            EXPECT_TRUE(
+                readFile(site.filePath(SiteManifest::kFileName)).startsWith(QStringLiteral("Tallyhouse")));
+            EXPECT_TRUE(QFileInfo(site.filePath(other)).isSymLink());
+            // The list holds the pages as they are now.
+            const SiteManifest list = SiteManifest::read(dir.path());
+            ASSERT_TRUE(list.found());
+            for (const SiteManifest::Page &page : list.pages())
+                EXPECT_EQ(page.stamp, AtomicFile::stampOf(site.filePath(page.name)))
+                    << page.name.toStdString();
+        }
+    }
+}
+
+// A damaged list of pages names its pages strictly: a name with a NUL
+// (percent-encoded, as the list writes names), a separator, or one that
+// leads out of the folder is no page of the site, and no file is removed
+// through it, even one whose stamp the line gives.
+TEST(WebSiteWriterTest, ADamagedListOfPagesRemovesNothingItDoesNotName) {
+    RealPool p;
+    QTemporaryDir dir;
+    const QDir site(dir.path());
+    ASSERT_TRUE(site.mkpath(QStringLiteral("sub")));
+    struct Case {
+        const char *listed; // the name as the list writes it
+        const char *file;   // the file whose stamp the line gives
+    };
+    const std::vector<Case> cases{
+        {"mynotes.txt%00.htm", "mynotes.txt"},
+        {"mynotes.txt%00", "mynotes.txt"},
+        {"sub%2Fnotes.htm", "sub/notes.htm"},
+        {"..%2F"
+         "sub%2Fnotes.htm",
+         "sub/notes.htm"},
+        {"sub%5Cnotes.htm", "sub\\notes.htm"},
+    };
+    QByteArray list = "Tallyhouse site pages 1\n";
+    for (const Case &c : cases) {
+        const QString path = site.filePath(QString::fromUtf8(c.file));
+        if (!QFile::exists(path))
+            writeText(path, "the manager's");
+        const AtomicFile::Stamp stamp = AtomicFile::stampOf(path);
+        ASSERT_TRUE(stamp.valid()) << c.file;
+        list += "page\treport:Gone\t" + QByteArray::number(stamp.size) + '\t' +
+                QByteArray::number(stamp.modified) + '\t' + QByteArray::number(stamp.inode) + '\t' +
+                c.listed + '\n';
+    }
+    EXPECT_TRUE(SiteManifest::parse(list).pages().isEmpty());
+    writeText(site.filePath(SiteManifest::kFileName), list);
+
+    const WebSiteWriter::Result result = p.session.buildSite(dir.path());
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_TRUE(result.removed.isEmpty()) << result.removed.join(u' ').toStdString();
+    for (const Case &c : cases)
+        EXPECT_EQ(readFile(site.filePath(QString::fromUtf8(c.file))), QStringLiteral("the manager's"))
+            << c.file;
 }
 
 TEST(ReportSaveAsTest, FormatsFiltersAndRefusals) {
