@@ -412,9 +412,25 @@ function sameEmail() {
   if (!f.confirmEmail || !f.field1) { return true; }
   return f.confirmEmail.value.replace(/\s/g, "").toLowerCase() === f.field1.value.replace(/\s/g, "").toLowerCase();
 }
+// The labels of the bracket's record and its value end, in any letter case:
+// in a field they would end it early or start another record, so the pool's
+// server refuses them in every field, and so does the page, in the same words.
+function labelInFields() {
+  var f = document.Web_Entry, fields = [["field0", "Name"], ["field1", "E-mail"], ["confirmEmail", "Confirm Email"]];
+  for (var k = 1; k <= 5; k++) { fields.push(["field" + (k + 1), "Info " + k]); }
+  fields.push(["tiebreaker", "Tiebreaker"]);
+  for (var i = 0; i < fields.length; i++) {
+    var e = f[fields[i][0]];
+    var m = e ? /JavaName:|JavaEmail:|JavaInfo[1-5]:|JavaTiebreaker:|JavaData:|:END/i.exec(String(e.value)) : null;
+    if (m) { return fields[i][1] + " cannot hold the text \"" + m[0] + "\"."; }
+  }
+  return "";
+}
 
 function checkForm() {
   var error = false;
+  var refused = labelInFields();
+  if (refused) { alert(refused); return false; }
   if (!validEmail()) {error=true;}if (error) {alert("Please enter a valid email address."); return false;};if (document.Web_Entry.field0.value==''){error=true;}if (error) {alert("Display Name is a required field"); return false;};if (document.Web_Entry.field1.value==''){error=true;}if (error) {alert("Email is a required field"); return false;};
   if (!sameEmail()) { alert("The two e-mail addresses do not match."); return false; }
   var missing = missingGame();
