@@ -164,21 +164,29 @@ bool processEnded(long pid) {
 // The temporary files in a folder whose process has ended (plain files only),
 // by the name of their target; only those of one target when it is given.
 // None on a disk of another machine, where the id may be a process there.
-std::unordered_map<std::string, std::vector<std::string>> leftoversIn(const QByteArray &folder,
-                                                                      const std::string *onlyTarget) {
+// With names given, every name the folder holds goes there in the same look
+// (left empty when the folder cannot be read).
+std::unordered_map<std::string, std::vector<std::string>>
+leftoversIn(const QByteArray &folder, const std::string *onlyTarget,
+            std::optional<std::unordered_set<std::string>> *names = nullptr) {
     std::unordered_map<std::string, std::vector<std::string>> found;
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return found;
     struct statfs disk {};
-    if (::fstatfs(::dirfd(dir), &disk) != 0 || !onThisMachine(disk)) {
+    const bool ours = ::fstatfs(::dirfd(dir), &disk) == 0 && onThisMachine(disk);
+    if (!ours && !names) {
         ::closedir(dir);
         return found;
     }
+    if (names)
+        names->emplace();
     while (const struct dirent *item = ::readdir(dir)) {
+        if (names)
+            (*names)->emplace(item->d_name);
         std::string_view target;
         long pid = 0;
-        if (!parseTemporary(item->d_name, &target, &pid) || (onlyTarget && target != *onlyTarget))
+        if (!ours || !parseTemporary(item->d_name, &target, &pid) || (onlyTarget && target != *onlyTarget))
             continue;
         struct stat info {};
         if (::fstatat(::dirfd(dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
@@ -605,17 +613,22 @@ int Batch::openFolder(const QString &finalPath, size_t *index) {
     // The folder is looked through once for what killed writes left there.
     // A batch that writes inside its folders removes them all at once; one
     // that follows links only those of the files it writes.
+    // The names it holds now tell a new file without a look at the disk; the
+    // first opening reads them in that same look, a later one (after a
+    // commit) reads them anew.
+    std::optional<std::unordered_set<std::string>> names;
     auto &leftovers = leftovers_[path.toStdString()];
     if (!leftovers) {
-        leftovers.emplace(leftoversIn(path, nullptr));
+        leftovers.emplace(leftoversIn(path, nullptr, whole ? &names : nullptr));
         if (links_ == Links::Replace) {
             for (const auto &target : *leftovers)
                 removeAll(target.second);
             leftovers->clear();
         }
+    } else if (whole) {
+        names = namesIn(path);
     }
-    // The names it holds now tell a new file without a look at the disk.
-    folders_.push_back(Folder{path, fd, !whole, whole ? namesIn(path) : std::nullopt});
+    folders_.push_back(Folder{path, fd, !whole, std::move(names)});
     *index = folders_.size() - 1;
     return 0;
 }
