@@ -33,7 +33,8 @@ QString bracketPicks(quint32 variant) {
 }
 
 Http::Result post(const PhpServer &server, const QString &script, const Form &form, int timeoutSeconds) {
-    Http::Request request = Http::Request::post(server.baseUrl() + QStringLiteral("php/database/") + script, form);
+    Http::Request request =
+        Http::Request::post(server.baseUrl() + QStringLiteral("php/database/") + script, form);
     request.timeoutSeconds = timeoutSeconds;
     return Http::perform(request);
 }
@@ -205,13 +206,12 @@ bool setClockOffset(const PhpServer &server, int seconds) {
 
 DatabaseLock::DatabaseLock(const PhpServer &server) {
     // Begins a write transaction, says so, and ends it when its input gives a line or closes.
-    static const QString script =
-        QStringLiteral("$db = new PDO('sqlite:' . $argv[1]);"
-                       "$db->exec('PRAGMA busy_timeout = 20000');"
-                       "$db->exec('BEGIN IMMEDIATE');"
-                       "echo \"locked\\n\";"
-                       "fgets(STDIN);"
-                       "$db->exec('COMMIT');");
+    static const QString script = QStringLiteral("$db = new PDO('sqlite:' . $argv[1]);"
+                                                 "$db->exec('PRAGMA busy_timeout = 20000');"
+                                                 "$db->exec('BEGIN IMMEDIATE');"
+                                                 "echo \"locked\\n\";"
+                                                 "fgets(STDIN);"
+                                                 "$db->exec('COMMIT');");
     m_holder.start(QStringLiteral("php"),
                    {QStringLiteral("-r"), script, server.dataDir() + QStringLiteral("/tallyhouse.sqlite")});
     QByteArray said;

@@ -516,7 +516,8 @@ TEST(ServerBusyMailTest, AConfirmationMailedAgainLeavesTheFirstLinkWorking) {
     const Http::Result r =
         post(second, QStringLiteral("confirmPoolAddress.php"),
              {{QStringLiteral("address"), boss},
-              {QStringLiteral("token"), QUrlQuery(QUrl(firstLink).query()).queryItemValue(QStringLiteral("token"))}});
+              {QStringLiteral("token"),
+               QUrlQuery(QUrl(firstLink).query()).queryItemValue(QStringLiteral("token"))}});
     EXPECT_EQ(r.status, 200) << r.text().toStdString();
     EXPECT_TRUE(r.text().contains(QStringLiteral("2 bracket(s)"))) << r.text().toStdString();
 }
@@ -546,7 +547,8 @@ TEST(ServerSlowMailTest, AMailProgramThatNeverReturnsLeavesTheBracketKeptForALat
     QMap<QString, QString> hanging = env;
     hanging.insert(QStringLiteral("TEST_MAIL_DELAY_SECONDS"), QStringLiteral("600"));
     hanging.insert(QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("1"));
-    Form dbForm = entryForm(key, id, QStringLiteral("1"), QStringLiteral("Database road"), QString(), bracketPicks());
+    Form dbForm =
+        entryForm(key, id, QStringLiteral("1"), QStringLiteral("Database road"), QString(), bracketPicks());
     setField(dbForm, QStringLiteral("scriptURL"), QStringLiteral("Send Email"));
     setField(dbForm, QStringLiteral("recipient"), boss);
     const struct {
@@ -555,9 +557,11 @@ TEST(ServerSlowMailTest, AMailProgramThatNeverReturnsLeavesTheBracketKeptForALat
         const char *reply;
     } roads[] = {
         {"SendMail_WebEntry_Secure.php", mailForm(boss, QStringLiteral("Mail road"), {}),
-         "Your bracket was received. It will be mailed to the pool manager as soon as the server can send it."},
+         "Your bracket was received. It will be mailed to the pool manager as soon as the server can send "
+         "it."},
         {"insertBracketIntoDB.php", dbForm,
-         "Your bracket was stored. The e-mail to the pool manager will be sent as soon as the server can send it."},
+         "Your bracket was stored. The e-mail to the pool manager will be sent as soon as the server can "
+         "send it."},
     };
     {
         PhpServer server(hanging);
@@ -568,7 +572,8 @@ TEST(ServerSlowMailTest, AMailProgramThatNeverReturnsLeavesTheBracketKeptForALat
             request.timeoutSeconds = 30;
             const Http::Result r = Http::perform(request);
             EXPECT_EQ(r.status, 200) << road.script << ": " << r.error.toStdString();
-            EXPECT_TRUE(r.text().contains(QLatin1String(road.reply))) << road.script << ": " << r.text().toStdString();
+            EXPECT_TRUE(r.text().contains(QLatin1String(road.reply)))
+                << road.script << ": " << r.text().toStdString();
         }
         const QString stored = post(server, QStringLiteral("getTallyhouseBrackets.php"),
                                     dbFields(id, QStringLiteral("1"), QStringLiteral("hang-code"), key))

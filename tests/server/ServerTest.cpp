@@ -1187,11 +1187,12 @@ TEST(ServerClientTest, AnIPv6ClientIsCountedByItsSlash64) {
     };
     for (const auto &c : cases) {
         QProcess php;
-        php.start(QStringLiteral("php"),
-                  {QStringLiteral("-r"),
-                   QStringLiteral("define('TH_SERVER', 1); $_SERVER['REMOTE_ADDR'] = $argv[1]; require $argv[2];"
-                                  " echo th_client();"),
-                   QString::fromLatin1(c.address), library});
+        php.start(
+            QStringLiteral("php"),
+            {QStringLiteral("-r"),
+             QStringLiteral("define('TH_SERVER', 1); $_SERVER['REMOTE_ADDR'] = $argv[1]; require $argv[2];"
+                            " echo th_client();"),
+             QString::fromLatin1(c.address), library});
         ASSERT_TRUE(php.waitForFinished(30000)) << c.address;
         EXPECT_EQ(php.readAllStandardOutput().toStdString(), c.client)
             << c.address << ": " << php.readAllStandardError().toStdString();

@@ -106,9 +106,11 @@ function th_mail_program(string $message): string
 {
     $limit = max(1, th_int_setting('TH_MAIL_TIMEOUT', 5));
     $deadline = microtime(true) + $limit;
+    $command = trim((string)ini_get('sendmail_path'));
     $pipes = [];
-    $program = proc_open((string)ini_get('sendmail_path'), [0 => ['pipe', 'r']], $pipes);
+    $program = $command === '' ? false : proc_open($command, [0 => ['pipe', 'r']], $pipes);
     if ($program === false) {
+        error_log('Tallyhouse server: the mail program (sendmail_path) could not be started.');
         return 'failed';
     }
     stream_set_blocking($pipes[0], false);
