@@ -107,6 +107,10 @@ function th_mail_program(string $message): string
     $limit = max(1, th_int_setting('TH_MAIL_TIMEOUT', 5));
     $deadline = microtime(true) + $limit;
     $command = trim((string)ini_get('sendmail_path'));
+    $extra = (string)ini_get('mail.force_extra_parameters');
+    if ($command !== '' && $extra !== '') {
+        $command .= ' ' . escapeshellcmd($extra); // as mail() adds them
+    }
     $pipes = [];
     $program = $command === '' ? false : proc_open($command, [0 => ['pipe', 'r']], $pipes);
     if ($program === false) {
