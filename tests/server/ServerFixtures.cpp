@@ -1,5 +1,6 @@
 #include "server/ServerFixtures.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -31,9 +32,11 @@ QString bracketPicks(quint32 variant) {
     return items.join(u',');
 }
 
-Http::Result post(const PhpServer &server, const QString &script, const Form &form) {
-    return Http::perform(
-        Http::Request::post(server.baseUrl() + QStringLiteral("php/database/") + script, form));
+Http::Result post(const PhpServer &server, const QString &script, const Form &form, int timeoutSeconds) {
+    Http::Request request =
+        Http::Request::post(server.baseUrl() + QStringLiteral("php/database/") + script, form);
+    request.timeoutSeconds = timeoutSeconds;
+    return Http::perform(request);
 }
 
 namespace {
@@ -177,7 +180,7 @@ QString confirmationLink(const PhpServer &server, const QString &address) {
     return newest;
 }
 
-Http::Result confirmAddress(const PhpServer &server, const QString &address) {
+Http::Result confirmAddress(const PhpServer &server, const QString &address, int timeoutSeconds) {
     const QString newest = confirmationLink(server, address);
     if (newest.isEmpty())
         return {};
@@ -189,7 +192,8 @@ Http::Result confirmAddress(const PhpServer &server, const QString &address) {
     return post(
         server, QStringLiteral("confirmPoolAddress.php"),
         {{QStringLiteral("address"), query.queryItemValue(QStringLiteral("address"), QUrl::FullyDecoded)},
-         {QStringLiteral("token"), query.queryItemValue(QStringLiteral("token"))}});
+         {QStringLiteral("token"), query.queryItemValue(QStringLiteral("token"))}},
+        timeoutSeconds);
 }
 
 bool setClockOffset(const PhpServer &server, int seconds) {
@@ -198,6 +202,40 @@ bool setClockOffset(const PhpServer &server, int seconds) {
         return false;
     const QByteArray line = "TH_CLOCK_OFFSET=" + QByteArray::number(seconds) + '\n';
     return config.write(line) == line.size() && config.flush();
+}
+
+DatabaseLock::DatabaseLock(const PhpServer &server) {
+    // Begins a write transaction, says so, and ends it when its input gives a line or closes.
+    static const QString script = QStringLiteral("$db = new PDO('sqlite:' . $argv[1]);"
+                                                 "$db->exec('PRAGMA busy_timeout = 20000');"
+                                                 "$db->exec('BEGIN IMMEDIATE');"
+                                                 "echo \"locked\\n\";"
+                                                 "fgets(STDIN);"
+                                                 "$db->exec('COMMIT');");
+    m_holder.start(QStringLiteral("php"),
+                   {QStringLiteral("-r"), script, server.dataDir() + QStringLiteral("/tallyhouse.sqlite")});
+    QByteArray said;
+    const QDeadlineTimer deadline(30000);
+    while (!said.contains("locked\n") && !deadline.hasExpired() && m_holder.state() != QProcess::NotRunning) {
+        m_holder.waitForReadyRead(100);
+        said += m_holder.readAllStandardOutput();
+    }
+    m_held = said.contains("locked\n");
+}
+
+DatabaseLock::~DatabaseLock() {
+    release();
+}
+
+void DatabaseLock::release() {
+    if (m_holder.state() == QProcess::NotRunning)
+        return;
+    m_holder.write("\n");
+    m_holder.closeWriteChannel();
+    if (!m_holder.waitForFinished(30000))
+        m_holder.kill();
+    m_holder.waitForFinished(5000);
+    m_held = false;
 }
 
 } // namespace ServerFixtures

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QProcess>
 #include <QString>
 
 #include "core/platform/Http.h"
@@ -19,8 +20,9 @@ using Form = QList<QPair<QString, QString>>;
 // chosen by the bits of `variant`.
 QString bracketPicks(quint32 variant = 0);
 
-// A form post to a script of php/database/.
-Http::Result post(const PhpServer &server, const QString &script, const Form &form);
+// A form post to a script of php/database/, given `timeoutSeconds` for its answer.
+Http::Result post(const PhpServer &server, const QString &script, const Form &form,
+                  int timeoutSeconds = Http::kDefaultTimeoutSeconds);
 
 // A form post as post() sends it, from another address of the loopback network
 // (such as "127.0.0.2"), so that the server sees another client.
@@ -60,10 +62,28 @@ QString confirmationLink(const PhpServer &server, const QString &address);
 
 // Opens the newest confirmation link mailed to the address and presses its Confirm
 // button; the reply of the button's post (an empty failure when no link was mailed).
-Http::Result confirmAddress(const PhpServer &server, const QString &address);
+Http::Result confirmAddress(const PhpServer &server, const QString &address,
+                            int timeoutSeconds = Http::kDefaultTimeoutSeconds);
 
 // Moves the server's clock on: from the next request its time is `seconds` later
 // than the real one (TH_CLOCK_OFFSET in the data folder's config.ini).
 bool setClockOffset(const PhpServer &server, int seconds);
+
+// Holds the write lock of the server's database from another connection, as a long
+// write of another program would, until release() or the end of the object.
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const PhpServer &server);
+    ~DatabaseLock();
+    DatabaseLock(const DatabaseLock &) = delete;
+    DatabaseLock &operator=(const DatabaseLock &) = delete;
+
+    bool isHeld() const { return m_held; }
+    void release();
+
+private:
+    QProcess m_holder;
+    bool m_held = false;
+};
 
 } // namespace ServerFixtures

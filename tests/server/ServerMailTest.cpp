@@ -7,7 +7,15 @@
 #include "server/ServerFixtures.h"
 #include "support/PhpServer.h"
 
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -407,6 +415,181 @@ TEST(ServerBulkMailTest, CopiesToEntrantsAreLimitedPerClientAddress) {
                   p.copied ? 1 : 0)
             << p.entrant;
     }
+}
+
+// How many mails to the address carry the bracket of this name.
+int mailedTimes(const PhpServer &server, const QString &address, const QString &name) {
+    int n = 0;
+    for (const QString &message : mailWith(server, QStringLiteral("To: ") + address))
+        n += message.count(QStringLiteral("JavaName:") + name + QStringLiteral(":END"));
+    return n;
+}
+
+// A request whose mail program, once it has taken a message, finds the database's
+// write lock held by another connection for longer than the server's busy wait
+// before the server can delete what it mailed. The reply, when the server has met
+// the busy database (empty when it never did).
+Http::Result mailWhileBusy(PhpServer &server, const std::function<Http::Result()> &request) {
+    static const QString busy = QStringLiteral("database is locked");
+    const qsizetype mailed = server.sentMailCount();
+    const qsizetype busyBefore = server.log().count(busy);
+    EXPECT_TRUE(server.holdMail(true));
+    Http::Result reply;
+    std::thread requester([&] { reply = request(); });
+    const QDeadlineTimer deadline(90000);
+    while (server.sentMailCount() == mailed && !deadline.hasExpired())
+        QThread::msleep(10);
+    {
+        DatabaseLock lock(server);
+        EXPECT_TRUE(lock.isHeld());
+        EXPECT_TRUE(server.holdMail(false));
+        while (server.log().count(busy) == busyBefore && !deadline.hasExpired())
+            QThread::msleep(50);
+    }
+    requester.join();
+    if (server.log().count(busy) == busyBefore) {
+        ADD_FAILURE() << "the server never met the busy database: " << server.log().toStdString();
+        return {};
+    }
+    return reply;
+}
+
+// What the server mailed is deleted however long the database stays busy after the
+// mail: nothing is mailed again once the server's claims on it have gone stale.
+TEST(ServerBusyMailTest, WhatWasMailedIsNeverMailedAgainBecauseTheDatabaseWasBusy) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString boss = QStringLiteral("busy-boss@example.org");
+    const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
+
+    // The confirmation request.
+    // These requests wait out the server's busy wait of ten seconds at least once.
+    const int patient = 120;
+    Http::Result r = mailWhileBusy(
+        server, [&] { return post(server, script, mailForm(boss, QStringLiteral("Ann"), {}), patient); });
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
+    ASSERT_TRUE(setClockOffset(server, 601));
+    EXPECT_EQ(post(server, script, mailForm(boss, QStringLiteral("Bob"), {})).status, 200);
+    EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + boss).size(), 1);
+
+    // The held brackets.
+    r = mailWhileBusy(server, [&] { return confirmAddress(server, boss, patient); });
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral("is confirmed"))) << r.text().toStdString();
+    ASSERT_TRUE(setClockOffset(server, 1202));
+    EXPECT_EQ(confirmAddress(server, boss).status, 200);
+    for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Bob")})
+        EXPECT_EQ(mailedTimes(server, boss, name), 1) << name.toStdString();
+}
+
+// A confirmation request mailed again because the request that mailed it first was
+// stopped before it could delete it: the first link still confirms the address.
+TEST(ServerBusyMailTest, AConfirmationMailedAgainLeavesTheFirstLinkWorking) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QMap<QString, QString> env{{QStringLiteral("TH_SERVER_DATA"), data.path()},
+                                     {QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")}};
+    const QString boss = QStringLiteral("killed-boss@example.org");
+    const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
+    PhpServer first(env);
+    ASSERT_TRUE(first.isRunning()) << first.error().toStdString();
+    ASSERT_TRUE(first.holdMail(true));
+    std::thread poster([&] { post(first, script, mailForm(boss, QStringLiteral("Ann"), {})); });
+    const QDeadlineTimer deadline(60000);
+    while (first.sentMailCount() == 0 && !deadline.hasExpired())
+        QThread::msleep(10);
+    first.kill();
+    poster.join();
+    const QString firstLink = confirmationLink(first, boss);
+    ASSERT_FALSE(firstLink.isEmpty());
+
+    QMap<QString, QString> later = env;
+    later.insert(QStringLiteral("TH_CLOCK_OFFSET"), QStringLiteral("601"));
+    PhpServer second(later);
+    ASSERT_TRUE(second.isRunning()) << second.error().toStdString();
+    EXPECT_EQ(post(second, script, mailForm(boss, QStringLiteral("Bob"), {})).status, 200);
+    const QString secondLink = confirmationLink(second, boss);
+    ASSERT_FALSE(secondLink.isEmpty()) << "the request was not mailed again";
+    EXPECT_NE(secondLink, firstLink);
+
+    const Http::Result r =
+        post(second, QStringLiteral("confirmPoolAddress.php"),
+             {{QStringLiteral("address"), boss},
+              {QStringLiteral("token"),
+               QUrlQuery(QUrl(firstLink).query()).queryItemValue(QStringLiteral("token"))}});
+    EXPECT_EQ(r.status, 200) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral("2 bracket(s)"))) << r.text().toStdString();
+}
+
+// A mail program that never returns is stopped after TH_MAIL_TIMEOUT: the reply
+// comes and says the bracket was kept, and a later request mails it.
+TEST(ServerSlowMailTest, AMailProgramThatNeverReturnsLeavesTheBracketKeptForALaterSend) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QMap<QString, QString> env{{QStringLiteral("TH_SERVER_DATA"), data.path()},
+                                     {QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")}};
+    const QString boss = QStringLiteral("hang-boss@example.org");
+    const QString key = QStringLiteral("hang-db@example.org");
+    QString id;
+    {
+        PhpServer server(env);
+        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        ASSERT_EQ(post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
+                       mailForm(boss, QStringLiteral("Ann"), {}))
+                      .status,
+                  200);
+        ASSERT_EQ(confirmAddress(server, boss).status, 200);
+        id = account(server, key, QStringLiteral("hang-code"));
+        ASSERT_FALSE(id.isEmpty());
+    }
+
+    QMap<QString, QString> hanging = env;
+    hanging.insert(QStringLiteral("TEST_MAIL_DELAY_SECONDS"), QStringLiteral("600"));
+    hanging.insert(QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("1"));
+    Form dbForm =
+        entryForm(key, id, QStringLiteral("1"), QStringLiteral("Database road"), QString(), bracketPicks());
+    setField(dbForm, QStringLiteral("scriptURL"), QStringLiteral("Send Email"));
+    setField(dbForm, QStringLiteral("recipient"), boss);
+    const struct {
+        const char *script;
+        Form form;
+        const char *reply;
+    } roads[] = {
+        {"SendMail_WebEntry_Secure.php", mailForm(boss, QStringLiteral("Mail road"), {}),
+         "Your bracket was received. It will be mailed to the pool manager as soon as the server can send "
+         "it."},
+        {"insertBracketIntoDB.php", dbForm,
+         "Your bracket was stored. The e-mail to the pool manager will be sent as soon as the server can "
+         "send it."},
+    };
+    {
+        PhpServer server(hanging);
+        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        for (const auto &road : roads) {
+            Http::Request request = Http::Request::post(
+                server.baseUrl() + QStringLiteral("php/database/") + QLatin1String(road.script), road.form);
+            request.timeoutSeconds = 30;
+            const Http::Result r = Http::perform(request);
+            EXPECT_EQ(r.status, 200) << road.script << ": " << r.error.toStdString();
+            EXPECT_TRUE(r.text().contains(QLatin1String(road.reply)))
+                << road.script << ": " << r.text().toStdString();
+        }
+        const QString stored = post(server, QStringLiteral("getTallyhouseBrackets.php"),
+                                    dbFields(id, QStringLiteral("1"), QStringLiteral("hang-code"), key))
+                                   .text();
+        EXPECT_EQ(stored.count(QStringLiteral("</row>")), 1) << stored.toStdString();
+    }
+
+    // Any later entry post, here for another pool, mails what waits.
+    PhpServer server(env);
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    EXPECT_EQ(post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
+                   mailForm(QStringLiteral("other-pool@example.org"), QStringLiteral("Cy"), {}))
+                  .status,
+              200);
+    for (const QString &name : {QStringLiteral("Mail road"), QStringLiteral("Database road")})
+        EXPECT_EQ(mailedTimes(server, boss, name), 1) << name.toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -1165,6 +1166,37 @@ TEST(ServerSetupTest, AnAdministratorTokenShorterThan32CharactersDisablesUploads
                                    {{QStringLiteral("filename"), QStringLiteral("Results_2014_Men")}})
                   .text(),
               bracketPicks());
+}
+
+// Every per-client limit counts its client by th_client(): an IPv6 host may send from
+// any address of the /64 it is given, so the /64 is the client; an IPv4 client that a
+// dual-stack listener reports in IPv6 form is its IPv4 address. The server's own
+// library, run as it is with the address a request would come from.
+TEST(ServerClientTest, AnIPv6ClientIsCountedByItsSlash64) {
+    const QString library = TestPaths::sourceDir() + QStringLiteral("/server/php/lib/common.php");
+    const struct {
+        const char *address;
+        const char *client;
+    } cases[] = {
+        {"192.0.2.7", "192.0.2.7"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:DB8:1:2:ffff:ffff:ffff:fffe", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::1", "::/64"},
+        {"::ffff:192.0.2.7", "192.0.2.7"},
+    };
+    for (const auto &c : cases) {
+        QProcess php;
+        php.start(
+            QStringLiteral("php"),
+            {QStringLiteral("-r"),
+             QStringLiteral("define('TH_SERVER', 1); $_SERVER['REMOTE_ADDR'] = $argv[1]; require $argv[2];"
+                            " echo th_client();"),
+             QString::fromLatin1(c.address), library});
+        ASSERT_TRUE(php.waitForFinished(30000)) << c.address;
+        EXPECT_EQ(php.readAllStandardOutput().toStdString(), c.client)
+            << c.address << ": " << php.readAllStandardError().toStdString();
+    }
 }
 
 } // namespace

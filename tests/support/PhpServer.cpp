@@ -120,6 +120,13 @@ qsizetype PhpServer::sentMailCount() const {
         .size();
 }
 
+bool PhpServer::holdMail(bool hold) {
+    QFile gate(m_dir.path() + QStringLiteral("/mail.gate"));
+    if (!hold)
+        return !gate.exists() || gate.remove();
+    return gate.open(QIODevice::WriteOnly);
+}
+
 void PhpServer::kill() {
     const pid_t group = pid_t(m_process.processId());
     if (m_process.state() != QProcess::NotRunning && group > 0)

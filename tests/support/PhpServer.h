@@ -29,6 +29,9 @@ public:
     QStringList sentMail() const;
     // How many messages were sent so far (cheaper than sentMail() when polled).
     qsizetype sentMailCount() const;
+    // While held, the mail stand-in keeps each message and then does not return until
+    // mail is let go (as a mail program that hangs once it has the message).
+    bool holdMail(bool hold);
     // What the server printed so far (its request log and its error log).
     QString log() const;
     // Kills the server and every worker at once (SIGKILL), as a crash or a host

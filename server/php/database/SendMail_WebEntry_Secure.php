@@ -40,6 +40,10 @@ if ($plan['held'] !== []) {
     th_kept($heldText);
 }
 $outcome = th_carry_out_mail($plan);
+if ($outcome === 'later') {
+    th_page(200, 'Bracket received', 'Your bracket was received. It will be mailed to the pool manager as soon as the server can send it.'
+        . ($plan['held'] !== [] ? ' It will be delivered to the other address once that is confirmed.' : ''));
+}
 if ($outcome === 'failed' && $plan['held'] !== []) {
     th_page(200, 'Bracket received', 'Your bracket was received, but the e-mail to the pool\'s confirmed address could not be sent. It will be delivered to the other address once that is confirmed.');
 }

@@ -40,5 +40,6 @@ if ($state === 'refused') {
 th_kept("The address $address is confirmed. Brackets sent to it now reach it; those that were waiting are mailed as soon as they can be sent.",
     'Address confirmed');
 $sent = th_flush_held($address);
-th_unless_busy(fn() => th_send_queued_confirmations(), 0);
-th_page(200, 'Address confirmed', "The address $address is confirmed. Brackets sent to it now reach it; $sent bracket(s) that were waiting have been mailed.");
+th_send_waiting_mail();
+th_page(200, 'Address confirmed', "The address $address is confirmed. Brackets sent to it now reach it; $sent bracket(s) that were waiting have been mailed"
+    . (th_mail_late() ? ', and the others will be mailed as soon as the server can send them.' : '.'));

@@ -63,12 +63,15 @@ if (is_array($plan)) {
     if ($outcome === 'failed') {
         th_page(200, 'Bracket received', 'Your bracket was stored, but the e-mail to the pool manager could not be sent.');
     }
+    if ($outcome === 'later') {
+        th_page(200, 'Bracket received', 'Your bracket was stored. The e-mail to the pool manager will be sent as soon as the server can send it.');
+    }
     if ($outcome === 'held' || $outcome === 'waiting') {
         th_page(200, 'Bracket received', 'Your bracket was stored. The e-mail to the pool manager will be delivered once the pool\'s e-mail address is confirmed.'
             . ($outcome === 'waiting' ? ' ' . TH_CONFIRMATION_FOLLOWS : ''));
     }
 } else {
-    th_unless_busy(fn() => th_send_queued_confirmations(), 0);
+    th_send_waiting_mail();
     if ($plan === 'stored, client full') {
         th_page(200, 'Bracket received', 'Your bracket was stored, but it is not mailed to the pool manager: '
             . TH_HELD_CLIENT_FULL);

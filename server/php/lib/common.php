@@ -207,9 +207,21 @@ function th_query_field(string $name, int $max): string
     return $v;
 }
 
+// The client as every per-client limit counts it: an IPv4 address as it is, an IPv6
+// address by its /64 ("2001:db8:1:2::/64"), since one host or home network is given a
+// whole /64 and may send from any address in it; an IPv4 address that a dual-stack
+// listener reports in IPv6 form ("::ffff:192.0.2.7") as the IPv4 address.
 function th_client(): string
 {
-    return (string)($_SERVER['REMOTE_ADDR'] ?? 'unknown');
+    $address = (string)($_SERVER['REMOTE_ADDR'] ?? 'unknown');
+    if (filter_var($address, FILTER_VALIDATE_IP, FILTER_FLAG_IPV6) === false) {
+        return $address;
+    }
+    $bytes = (string)inet_pton($address);
+    if (str_starts_with($bytes, str_repeat("\0", 10) . "\xff\xff")) {
+        return (string)inet_ntop(substr($bytes, 12));
+    }
+    return inet_ntop(substr($bytes, 0, 8) . str_repeat("\0", 8)) . '/64';
 }
 
 // ---- this server's own address ---------------------------------------------

@@ -9,7 +9,7 @@ if (!defined('TH_SERVER')) {
     exit;
 }
 
-const TH_SCHEMA_VERSION = 4;
+const TH_SCHEMA_VERSION = 5;
 // How long a writer waits for another to finish before the request gives up (503).
 const TH_BUSY_TIMEOUT_MS = 10000;
 
@@ -105,12 +105,25 @@ function th_create_schema(PDO $db, int $from): void
         at INTEGER NOT NULL)');
     $db->exec('CREATE INDEX IF NOT EXISTS attempts_client ON attempts (bucket, client, at)');
     $db->exec('CREATE INDEX IF NOT EXISTS attempts_at ON attempts (at)');
-    // Pool addresses that brackets may be mailed to once confirmed.
+    // Pool addresses that brackets may be mailed to once confirmed; `requested`: when
+    // the last confirmation request was mailed to it.
     $db->exec('CREATE TABLE IF NOT EXISTS mail_addresses (
         address TEXT PRIMARY KEY,
         confirmed TEXT,
-        token_hash TEXT NOT NULL DEFAULT \'\',
         requested INTEGER NOT NULL DEFAULT 0)');
+    // The hashes of the tokens of the confirmation links mailed to addresses not
+    // confirmed yet, each valid for a time from `sent`.
+    $db->exec('CREATE TABLE IF NOT EXISTS confirm_tokens (
+        address TEXT NOT NULL,
+        token_hash TEXT NOT NULL,
+        sent INTEGER NOT NULL)');
+    $db->exec('CREATE INDEX IF NOT EXISTS confirm_tokens_address ON confirm_tokens (address)');
+    if (th_has_column('mail_addresses', 'token_hash')) {
+        // Older versions kept one token per address beside it.
+        $db->exec('INSERT INTO confirm_tokens (address, token_hash, sent) SELECT address, token_hash, requested
+            FROM mail_addresses WHERE token_hash != \'\' AND confirmed IS NULL');
+        $db->exec('UPDATE mail_addresses SET token_hash = \'\'');
+    }
     // Brackets waiting for their pool address to be confirmed, with the client
     // address whose post sent them. `claimed`: when a request took the row to mail
     // it (0: not taken); the row is deleted once the mail was handed over.
@@ -159,12 +172,19 @@ function th_create_schema(PDO $db, int $from): void
 // Adds a column to a table that lacks it (tables of an older version).
 function th_add_column(string $table, string $column, string $declaration): void
 {
+    if (!th_has_column($table, $column)) {
+        th_db()->exec("ALTER TABLE $table ADD COLUMN $column $declaration");
+    }
+}
+
+function th_has_column(string $table, string $column): bool
+{
     foreach (th_all("PRAGMA table_info($table)", []) as $c) {
         if ($c['name'] === $column) {
-            return;
+            return true;
         }
     }
-    th_db()->exec("ALTER TABLE $table ADD COLUMN $column $declaration");
+    return false;
 }
 
 // Runs $work in one write transaction, begun IMMEDIATE so that whatever it reads

@@ -23,6 +23,8 @@ const TH_CONFIRM_BATCH = 10;
 // lock is held while the mail program runs. One taken longer ago than this many
 // seconds was left by a request that was killed while mailing it, and is mailed again.
 const TH_CLAIM_STALE = 600;
+// How long the waits between tries to settle a mailed row grow, at most, in microseconds.
+const TH_SETTLE_PAUSE_MAX = 1000000;
 
 // ---- headers --------------------------------------------------------------
 
@@ -83,11 +85,81 @@ function th_mail_from(): string
     return $from;
 }
 
-// Sends one message of fixed headers. Returns success.
+// True once the mail program has run past its time limit (TH_MAIL_TIMEOUT) in this
+// request: the request sends no more mail, and what it was to send waits for a later one.
+function th_mail_late(?bool $set = null): bool
+{
+    static $late = false;
+    if ($set !== null) {
+        $late = $set;
+    }
+    return $late;
+}
+
+// Hands one message to the mail program that PHP is set up with (sendmail_path), as
+// mail() would, but kills it when it has not finished after TH_MAIL_TIMEOUT seconds,
+// so that a mail program that never returns cannot hold the request. Returns 'sent'
+// (it took the message: exit status 0, or 75 for "queued, try later" as mail()
+// counts it), 'failed' or 'late' (killed past the limit; the message may or may not
+// have gone).
+function th_mail_program(string $message): string
+{
+    $limit = max(1, th_int_setting('TH_MAIL_TIMEOUT', 5));
+    $deadline = microtime(true) + $limit;
+    $command = trim((string)ini_get('sendmail_path'));
+    $extra = (string)ini_get('mail.force_extra_parameters');
+    if ($command !== '' && $extra !== '') {
+        $command .= ' ' . escapeshellcmd($extra); // as mail() adds them
+    }
+    $pipes = [];
+    $program = $command === '' ? false : proc_open($command, [0 => ['pipe', 'r']], $pipes);
+    if ($program === false) {
+        error_log('Tallyhouse server: the mail program (sendmail_path) could not be started.');
+        return 'failed';
+    }
+    stream_set_blocking($pipes[0], false);
+    $written = 0;
+    while ($written < strlen($message) && microtime(true) < $deadline) {
+        $ready = [$pipes[0]];
+        $none = null;
+        $wait = max(0, $deadline - microtime(true));
+        if (@stream_select($none, $ready, $none, (int)$wait, (int)(fmod($wait, 1) * 1000000)) === false) {
+            break;
+        }
+        if ($ready !== []) {
+            $n = @fwrite($pipes[0], substr($message, $written, 65536));
+            if ($n === false) {
+                break; // the program closed its input
+            }
+            $written += $n;
+        }
+    }
+    fclose($pipes[0]);
+    for (;;) {
+        $status = proc_get_status($program);
+        if (!$status['running']) {
+            proc_close($program);
+            $code = $status['signaled'] ? -1 : (int)$status['exitcode'];
+            return $written === strlen($message) && ($code === 0 || $code === 75) ? 'sent' : 'failed';
+        }
+        if (microtime(true) >= $deadline) {
+            proc_terminate($program, 9);
+            proc_close($program);
+            error_log("Tallyhouse server: the mail program did not finish within $limit s (TH_MAIL_TIMEOUT) and was"
+                . ' stopped; what this request was to mail waits for a later one.');
+            th_mail_late(true);
+            return 'late';
+        }
+        usleep(10000);
+    }
+}
+
+// Sends one message of fixed headers. Returns success; false without trying once
+// the mail program ran past its time limit in this request (th_mail_late).
 function th_send_mail(string $to, string $subject, string $body, string $replyTo = ''): bool
 {
     $from = th_mail_from();
-    if ($from === '') {
+    if ($from === '' || th_mail_late()) {
         return false;
     }
     $headers = [
@@ -100,7 +172,18 @@ function th_send_mail(string $to, string $subject, string $body, string $replyTo
     if ($replyTo !== '' && th_valid_email($replyTo)) {
         $headers['Reply-To'] = $replyTo;
     }
-    return mail($to, $subject, $body, $headers);
+    if (PHP_OS_FAMILY === 'Windows') {
+        return mail($to, $subject, $body, $headers); // no mail program there: PHP speaks SMTP itself
+    }
+    // The message as mail() writes it to the mail program; control characters in the
+    // recipients and the subject become blanks, as there.
+    $eol = ini_get('mail.mixed_lf_and_crlf') ? "\n" : "\r\n";
+    $lines = ['To: ' . preg_replace('/[\x00-\x1F\x7F]/', ' ', $to),
+        'Subject: ' . preg_replace('/[\x00-\x1F\x7F]/', ' ', $subject)];
+    foreach ($headers as $name => $value) {
+        $lines[] = "$name: $value";
+    }
+    return th_mail_program(implode($eol, $lines) . $eol . $eol . $body . $eol) === 'sent';
 }
 
 // Mails a bracket record to pool addresses that are confirmed.
@@ -188,25 +271,37 @@ function th_hold(array $r): void
             $r['client']]);
 }
 
-// Sends what th_plan_mail decided, after its transaction, and the confirmation
-// requests that the limits allow now. Returns 'sent' (every pool address got it),
-// 'held' (some wait for confirmation), 'waiting' (held, and the request to confirm
-// waits for room in the limits) or 'failed'. The mail of other brackets that a busy
-// database keeps from going now stays where it is for a later request: it never
-// changes what the reply says of this one.
+// Sends what th_plan_mail decided, after its transaction, the confirmation requests
+// that the limits allow now, and brackets left waiting for confirmed addresses.
+// Returns 'sent' (every pool address got it), 'held' (some wait for confirmation),
+// 'waiting' (held, and the request to confirm waits for room in the limits), 'later'
+// (the mail program ran past its time limit: the bracket is held for the confirmed
+// addresses and mailed by a later request) or 'failed'. The mail of other brackets
+// that a busy database keeps from going now stays where it is for a later request:
+// it never changes what the reply says of this one.
 function th_carry_out_mail(array $plan): string
 {
     $outcome = $plan['held'] === [] ? 'sent' : 'held';
     if ($plan['send'] !== []
         && !th_send_bracket_mail($plan['send'], $plan['title'], $plan['record'], $plan['reply_to'], $plan['received'])) {
         $outcome = 'failed';
+        if (th_mail_late()) {
+            th_settle(function () use ($plan): void {
+                foreach ($plan['send'] as $address) {
+                    th_hold(['address' => th_address_key($address), 'recipient' => $address, 'title' => $plan['title'],
+                        'record' => $plan['record'], 'reply_to' => $plan['reply_to'],
+                        'received' => $plan['received'], 'created' => th_time(), 'client' => th_client()]);
+                }
+            });
+            $outcome = 'later';
+        }
     }
     th_unless_busy(function () use ($plan): void {
         foreach ($plan['send'] as $address) {
             th_flush_held($address);
         }
-        th_send_queued_confirmations();
     }, null);
+    th_send_waiting_mail();
     if ($outcome === 'held' && th_unless_busy(fn() => th_confirmation_waiting($plan['held']), false)) {
         $outcome = 'waiting';
     }
@@ -243,6 +338,28 @@ function th_confirmation_waiting(array $addresses): bool
     return false;
 }
 
+// Runs $work in a short transaction until it is done: a database that stays busy past
+// the busy wait is tried again, after a pause that grows to TH_SETTLE_PAUSE_MAX, for
+// as long as it stays busy. For what must follow a mail that was handed over (the row
+// mailed is deleted, or given back): left undone, the row would be mailed again once
+// TH_CLAIM_STALE has passed. A database that is broken otherwise throws.
+function th_settle(callable $work): mixed
+{
+    $pause = 50000;
+    for (;;) {
+        try {
+            return th_transaction($work);
+        } catch (PDOException $e) {
+            if (!th_is_locked($e)) {
+                throw $e;
+            }
+            error_log('Tallyhouse server: the database is busy after a mail was sent; trying again: ' . $e->getMessage());
+            usleep(random_int(intdiv($pause, 2), $pause));
+            $pause = min(TH_SETTLE_PAUSE_MAX, 2 * $pause);
+        }
+    }
+}
+
 // Sends queued confirmation requests while the limits of the hour allow, at most
 // $max of them: those of the whole server (TH_CONFIRM_LIMIT), of each pool
 // (TH_CONFIRM_POOL_LIMIT: a pool's flood spends its own share only) and of each
@@ -251,13 +368,15 @@ function th_confirmation_waiting(array $addresses): bool
 // hour goes first, then the client address that has, then the oldest request; so
 // a pool that floods the queue waits behind the others. Each request is taken from
 // the queue, counted and given its token in one transaction (th_claim_confirmation),
-// mailed with no transaction open, and deleted in another: a request that another
-// one has taken is never mailed twice. Every entry post and every confirmation
-// calls this. Returns how many were sent.
+// mailed with no transaction open, and deleted in another however long the database
+// stays busy (th_settle): a request that another one has taken, or that was mailed,
+// is never mailed twice. One that the mail program ran past its time limit with goes
+// back to the queue. Every entry post and every confirmation calls this. Returns how
+// many were sent.
 function th_send_queued_confirmations(int $max = TH_CONFIRM_BATCH): int
 {
     $sent = 0;
-    while ($sent < $max) {
+    while ($sent < $max && !th_mail_late()) {
         if (th_one('SELECT 1 AS yes FROM confirm_queue WHERE claimed < ? LIMIT 1', [th_claim_cutoff()]) === null) {
             break;
         }
@@ -268,8 +387,8 @@ function th_send_queued_confirmations(int $max = TH_CONFIRM_BATCH): int
         if (!th_send_confirmation($r['recipient'], $r['token'])) {
             error_log('Tallyhouse server: the confirmation request to a pool address could not be sent.');
         }
-        th_transaction(fn() => th_exec('DELETE FROM confirm_queue WHERE id = ? AND claimed = ?',
-            [(int)$r['id'], (int)$r['claimed']]));
+        th_settle(fn() => th_exec(th_mail_late() ? 'UPDATE confirm_queue SET claimed = 0 WHERE id = ? AND claimed = ?'
+            : 'DELETE FROM confirm_queue WHERE id = ? AND claimed = ?', [(int)$r['id'], (int)$r['claimed']]));
         $sent++;
     }
     return $sent;
@@ -277,7 +396,11 @@ function th_send_queued_confirmations(int $max = TH_CONFIRM_BATCH): int
 
 // In the open transaction: takes the next queued confirmation request that the
 // limits allow (see th_send_queued_confirmations), counts it, marks it taken and
-// gives its address a new token. The request with its token, or null.
+// gives its address a new token. The links mailed to an address before stay valid
+// (each for TH_CONFIRM_VALID from its own mail): a request mailed again because the
+// request that mailed it first was stopped before it could delete it brings a second
+// link, and the first still works. Only the tokens' hashes are kept. The request
+// with its token, or null.
 function th_claim_confirmation(): ?array
 {
     $now = th_time();
@@ -300,8 +423,10 @@ function th_claim_confirmation(): ?array
         return null;
     }
     $token = bin2hex(random_bytes(32));
-    th_exec('INSERT INTO mail_addresses (address, token_hash, requested) VALUES (?, ?, ?)
-        ON CONFLICT(address) DO UPDATE SET token_hash = excluded.token_hash, requested = excluded.requested',
+    th_exec('INSERT INTO mail_addresses (address, requested) VALUES (?, ?)
+        ON CONFLICT(address) DO UPDATE SET requested = excluded.requested', [$r['address'], $now]);
+    th_exec('DELETE FROM confirm_tokens WHERE sent < ?', [$now - TH_CONFIRM_VALID]);
+    th_exec('INSERT INTO confirm_tokens (address, token_hash, sent) VALUES (?, ?, ?)',
         [$r['address'], hash('sha256', $token), $now]);
     foreach ([['confirm-all', ''], ['confirm-pool', $r['pool']], ['confirm-client', $r['client']]] as [$bucket, $subject]) {
         th_exec('INSERT INTO attempts (bucket, client, at) VALUES (?, ?, ?)', [$bucket, $subject, $now]);
@@ -314,6 +439,17 @@ function th_claim_confirmation(): ?array
 function th_claim_cutoff(): int
 {
     return th_time() - TH_CLAIM_STALE;
+}
+
+// Mails what earlier requests left waiting, as far as the limits allow: queued
+// confirmation requests, and brackets held for addresses confirmed meanwhile (at
+// most TH_CONFIRM_BATCH of each). Every entry post and every confirmation calls it.
+function th_send_waiting_mail(): void
+{
+    th_unless_busy(function (): void {
+        th_send_queued_confirmations();
+        th_flush_held(null, TH_CONFIRM_BATCH);
+    }, null);
 }
 
 // Runs $work, which mails what others left waiting; when the database is busy or
@@ -341,47 +477,58 @@ function th_send_confirmation(string $address, string $token): bool
     return th_send_mail($address, 'Confirm your address for Tallyhouse web entries', $body);
 }
 
-// Marks the address confirmed when the token is the one last sent to it and still
+// Marks the address confirmed when the token is one mailed to it that is still
 // valid. Returns 'confirmed', 'already' or 'refused'.
 function th_confirm_address(string $address, #[\SensitiveParameter] string $token): string
 {
     $key = th_address_key($address);
     return th_transaction(function () use ($key, $token): string {
-        $row = th_one('SELECT confirmed, token_hash, requested FROM mail_addresses WHERE address = ?', [$key]);
+        $row = th_one('SELECT confirmed FROM mail_addresses WHERE address = ?', [$key]);
         if ($row === null) {
             return 'refused';
         }
         if ($row['confirmed'] !== null) {
             return 'already';
         }
-        if ($row['token_hash'] === '' || !hash_equals($row['token_hash'], hash('sha256', $token))
-            || th_time() - (int)$row['requested'] > TH_CONFIRM_VALID) {
+        $hash = hash('sha256', $token);
+        $valid = false;
+        foreach (th_all('SELECT token_hash FROM confirm_tokens WHERE address = ? AND sent >= ?',
+            [$key, th_time() - TH_CONFIRM_VALID]) as $t) {
+            $valid = hash_equals($t['token_hash'], $hash) || $valid;
+        }
+        if (!$valid) {
             return 'refused';
         }
-        th_exec('UPDATE mail_addresses SET confirmed = ?, token_hash = \'\' WHERE address = ?', [th_now(), $key]);
-        // A request still queued for the address is no longer needed.
+        th_exec('UPDATE mail_addresses SET confirmed = ? WHERE address = ?', [th_now(), $key]);
+        // The links and a request still queued for the address are no longer needed.
+        th_exec('DELETE FROM confirm_tokens WHERE address = ?', [$key]);
         th_exec('DELETE FROM confirm_queue WHERE address = ?', [$key]);
         return 'confirmed';
     });
 }
 
-// Mails the brackets held for a confirmed address, oldest first, one at a time:
-// each is taken (marked with the time) in one short transaction, mailed with no
-// transaction open, and deleted in another only once its mail was handed over, so
-// a request killed half-way loses none (the one it had taken is mailed again once
-// TH_CLAIM_STALE has passed), and two requests that flush the same address at once
-// never mail one bracket twice. One that cannot be sent is given back and stays
-// held for the next try. Returns how many were sent.
-function th_flush_held(string $address): int
+// Mails the brackets held for a confirmed address (or, with null, for any confirmed
+// address, such as one whose mail program ran past its time limit), oldest first,
+// one at a time, taking at most $max: each is taken (marked with the time) in one short
+// transaction, mailed with no transaction open, and deleted in another only once its
+// mail was handed over, however long the database stays busy (th_settle), so a
+// request killed half-way loses none (the one it had taken is mailed again once
+// TH_CLAIM_STALE has passed), and neither two requests that flush the same address
+// at once nor a busy database ever mail one bracket twice. One that cannot be sent
+// is given back and stays held for the next try. Returns how many were sent.
+function th_flush_held(?string $address, int $max = PHP_INT_MAX): int
 {
-    $key = th_address_key($address);
+    $key = $address === null ? '' : th_address_key($address);
     $sent = 0;
+    $taken = 0;
     $after = 0;
-    for (;;) {
-        $r = th_one('SELECT * FROM held_mail WHERE address = ? AND id > ? AND claimed < ? ORDER BY id LIMIT 1',
-            [$key, $after, th_claim_cutoff()]);
+    while ($taken < $max && !th_mail_late()) {
+        $r = th_one('SELECT h.* FROM held_mail h JOIN mail_addresses a ON a.address = h.address
+            WHERE a.confirmed IS NOT NULL AND (:address = \'\' OR h.address = :address) AND h.id > :after
+                AND h.claimed < :cutoff
+            ORDER BY h.id LIMIT 1', [':address' => $key, ':after' => $after, ':cutoff' => th_claim_cutoff()]);
         if ($r === null) {
-            return $sent;
+            break;
         }
         $id = (int)$r['id'];
         $after = $id;
@@ -391,11 +538,13 @@ function th_flush_held(string $address): int
         if ($taken !== 1) {
             continue; // another request took it meanwhile
         }
+        $taken++;
         $ok = th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received']);
-        th_transaction(fn() => th_exec($ok ? 'DELETE FROM held_mail WHERE id = ? AND claimed = ?'
+        th_settle(fn() => th_exec($ok ? 'DELETE FROM held_mail WHERE id = ? AND claimed = ?'
             : 'UPDATE held_mail SET claimed = 0 WHERE id = ? AND claimed = ?', [$id, $now]));
         $sent += $ok ? 1 : 0;
     }
+    return $sent;
 }
 
 // ---- the entrant's copy -----------------------------------------------------------
@@ -407,6 +556,7 @@ function th_send_entrant_copy(string $email, string $record, string $outcome, st
     $status = match ($outcome) {
         'sent' => 'It has been sent to the pool manager.',
         'held', 'waiting' => 'It will be delivered to the pool manager once the pool\'s e-mail address is confirmed.',
+        'later' => 'It will be mailed to the pool manager as soon as the server can send it.',
         default => 'It could not be mailed to the pool manager yet.',
     };
     $body = "Your bracket was received by the Tallyhouse web entry server on $received UTC.\n"
