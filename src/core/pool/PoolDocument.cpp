@@ -430,6 +430,8 @@ void PoolDocument::madeStale(Stale stale) {
         scoresStale_ = true;
     } else if (stale == Stale::Reports)
         reportsStale_ = true;
+    if (stale != Stale::Nothing)
+        emit becameStale();
 }
 
 namespace {
@@ -495,10 +497,8 @@ const EntryClass *PoolDocument::entry(int index) const {
 
 void PoolDocument::entryListChanged() {
     // Scores, standings and the possibilities all depend on which entries there are.
-    touched();
-    forgetPossibilities();
-    scoresStale_ = true;
     reportsStale_ = true;
+    madeStale(Stale::Scores);
     SetSaved(false);
     emit entriesChanged();
 }

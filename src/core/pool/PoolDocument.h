@@ -367,6 +367,13 @@ signals:
     // Results was being entered: the main window offers the baselines window.
     void baselinesOffered();
     void socketStatusChanged(const QString &status, bool busy);
+    // A change made the scores or the reports stale, and the revision moved
+    // on with it. Emitted once the change is made, before the change's own
+    // signals; every change emits it, so whoever rebuilds on it gathers a
+    // batch of changes into one rebuild. Changes that make nothing stale (a
+    // splitter remembered, the report manager's bookkeeping, a command that
+    // only marks the pool modified) do not emit it.
+    void becameStale();
 
 private:
     // The reads above call it: when the scores are stale, the eliminated

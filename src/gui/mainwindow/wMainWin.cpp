@@ -618,9 +618,8 @@ void wMainWin::GoToPanel(int page) {
 }
 
 void wMainWin::CheckReportStatus() {
-    // The refresh brings stale scores up to date first.
-    if ((doc_->scoresStale() || doc_->reportsStale()) && ccReports_)
-        ccReports_->CreateDataSources();
+    if (ccReports_)
+        ccReports_->CheckReportStatus();
 }
 
 void wMainWin::MainToolbar1_Action(QAction *item) {

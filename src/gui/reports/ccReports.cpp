@@ -1,6 +1,7 @@
 #include "gui/reports/ccReports.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -380,6 +381,9 @@ void ccReports::Initialize(PoolSession &session, Prompter &prompter, QWidget *wi
     connect(&refresh, &ReportRefresher::progress, this, &ccReports::refreshProgress);
     connect(&refresh, &ReportRefresher::finished, this, &ccReports::refreshDone);
     connect(&refresh, &ReportRefresher::refreshed, this, &ccReports::reportsRefreshed);
+    // A change that makes the pool stale while the page is shown brings the
+    // page up to date, as entering it does.
+    connect(&doc, &PoolDocument::becameStale, this, &ccReports::poolBecameStale);
 
     lbReportList_->setModel(&rc_->reportList());
     for (int c = 1; c < rc_->reportList().ColumnCount(); ++c)
@@ -486,6 +490,65 @@ bool ccReports::CreateDataSources() {
             return true;
         return page->askPossibilities();
     });
+}
+
+void ccReports::CheckReportStatus() {
+    // The refresh brings stale scores up to date first.
+    if (session_ && (doc_->scoresStale() || doc_->reportsStale()))
+        CreateDataSources();
+}
+
+void ccReports::poolBecameStale() {
+    // A batch of changes (picks entered one by one, an import, the
+    // preferences' OK) is caught up with once.
+    if (catchUpPosted_ || (pageShown_ && !pageShown_()))
+        return;
+    catchUpPosted_ = true;
+    QMetaObject::invokeMethod(this, &ccReports::catchUp, Qt::QueuedConnection);
+}
+
+void ccReports::catchUp() {
+    catchUpPosted_ = false;
+    if (!session_ || (pageShown_ && !pageShown_()))
+        return;
+    // Under the preferences or a message the page waits for it to close: the
+    // changes made there are caught up with at once, and the refresh's
+    // question is not asked over it.
+    if (QWidget *holder = windowHoldingThisOne()) {
+        if (waitingFor_ != holder) {
+            if (waitingFor_)
+                waitingFor_->removeEventFilter(this);
+            waitingFor_ = holder;
+            holder->installEventFilter(this);
+            // Or when it goes without being hidden first.
+            connect(holder, &QObject::destroyed, this, &ccReports::poolBecameStale, Qt::UniqueConnection);
+        }
+        return;
+    }
+    // A refresh under way is built again by itself from the pool as it now
+    // is; CreateDataSources starts none beside it.
+    CheckReportStatus();
+}
+
+QWidget *ccReports::windowHoldingThisOne() const {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == window())
+        return nullptr;
+    if (modal->windowModality() == Qt::ApplicationModal)
+        return modal;
+    for (QWidget *parent = modal->parentWidget(); parent; parent = parent->parentWidget())
+        if (parent->window() == window())
+            return modal;
+    return nullptr;
+}
+
+bool ccReports::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == waitingFor_ && event->type() == QEvent::Hide) {
+        waitingFor_->removeEventFilter(this);
+        waitingFor_ = nullptr;
+        poolBecameStale();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ccReports::refreshStarted() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -56,6 +57,11 @@ public:
     // Rebuilds every report table (asking first about the possible outcomes
     // when the page is shown). False when a rebuild is already running.
     bool CreateDataSources();
+    // Rebuilds the tables when the scores or the reports are stale (the
+    // rebuild rescores first); nothing when both are current. Entering the
+    // page runs it, and so does a change that makes them stale while the
+    // page is shown.
+    void CheckReportStatus();
     bool isRefreshing() const;
     void cancelRefresh();
     // Clears the report selection (the e-mail page is entered).
@@ -158,6 +164,10 @@ private:
     void reveal(const QString &folder);
     void bringReportsUpToDate();
     void reportsRefreshed();
+    void poolBecameStale();
+    void catchUp();
+    QWidget *windowHoldingThisOne() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     PoolSession *session_ = nullptr;
     PoolDocument *doc_ = nullptr;
@@ -167,6 +177,11 @@ private:
     std::function<QList<int>()> selectedEntries_;
     ReportManager *rc_ = nullptr;
     bool showingCustomText_ = false;
+    // A change made the pool stale while the page was shown: the page is
+    // brought up to date once control returns to the event loop, and after
+    // the window that holds this one (preferences, a message) has gone.
+    bool catchUpPosted_ = false;
+    QPointer<QWidget> waitingFor_;
     int shownRow_ = -2;
     int sortColumn_ = -1;
     int sortDirection_ = 1;

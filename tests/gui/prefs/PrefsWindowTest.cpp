@@ -43,6 +43,7 @@
 #include "support/LayoutChecks.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShownStandings.h"
 #include "support/WhenShown.h"
 
 namespace {
@@ -249,6 +250,88 @@ TEST_F(PrefsWindowTest, EveryScoringSwitchReachesTheStandings) {
         doc->rescore();
         for (int e = 1; e < shown.size(); ++e)
             EXPECT_DOUBLE_EQ(shown.at(e).score, doc->entries().at(e).score) << e;
+    }
+}
+
+// Waits until the Reports page has caught up with what was changed: once
+// control is back in the event loop it starts the refresh it needs.
+bool pageSettled(const ccReports &page) {
+    QCoreApplication::sendPostedEvents();
+    return QTest::qWaitFor([&page] { return !page.isRefreshing(); }, 30000);
+}
+
+// The standings the Reports page shows follow each scoring switch, ticked in
+// the preferences opened over the page and closed with OK or with Cancel (a
+// switch is stored at once, so Cancel changes the scores too), without the
+// page being left: what it shows is what a rescore of the pool gives.
+TEST_F(PrefsWindowTest, TheShownStandingsFollowEachSwitchWhileThePageStays) {
+    storeMailAccount();
+    setUpScoredPool(*doc);
+    ccReports &page = *window->cclReports();
+    window->GoToPanel(1);
+    ASSERT_TRUE(pageSettled(page));
+    page.selectReportRow(ReportFixtures::rowOfReport(page.reportManager(), 0));
+    ASSERT_EQ(ShownStandings::read(*page.reportView()->model()), "Ann 1 15, Bob 3 5, Cy 2 10");
+    // Each switch on with Cancel, then off with OK; every step changes the
+    // figures. OK writes a cleared upset column's points as zeros, so both
+    // upset columns are ticked before either OK.
+    const struct {
+        const char *box;
+        bool ok;
+        const char *standings;
+    } steps[] = {
+        {"cbUpsetPoints", false, "Ann 1 21, Bob 3 5, Cy 2 16"},
+        {"cbUpsetSeeds", false, "Ann 1 37, Bob 3 5, Cy 2 32"},
+        {"cbUpsetPoints", true, "Ann 1 31, Bob 3 5, Cy 2 26"},
+        {"cbUpsetSeeds", true, "Ann 1 15, Bob 3 5, Cy 2 10"},
+        {"cbScoringBasic", false, "Ann 1 0, Bob 1 0, Cy 1 0"},
+        {"cbScoringBasic", true, "Ann 1 15, Bob 3 5, Cy 2 10"},
+        {"cbScoringSeedXweights", false, "Ann 1 37, Bob 3 6, Cy 2 31"},
+        {"cbScoringSeedXweights", true, "Ann 1 15, Bob 3 5, Cy 2 10"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::string(step.box) + (step.ok ? " OK" : " Cancel"));
+        open([&step](wPrefsWin &w) {
+            w.cclPrefs()->GoToPanel(QStringLiteral("tbScoring"));
+            child<QCheckBox>(w, QLatin1String(step.box))->click();
+            (step.ok ? w.bOK() : w.bCancel())->click();
+        });
+        ASSERT_TRUE(pageSettled(page));
+        EXPECT_EQ(window->ppWindow()->currentIndex(), 1);
+        EXPECT_EQ(page.stReportName()->text(), QStringLiteral("Pool Standings"));
+        const std::string shown = ShownStandings::read(*page.reportView()->model());
+        EXPECT_EQ(shown, step.standings);
+        EXPECT_EQ(shown, ShownStandings::rescored(*doc));
+    }
+}
+
+// While the preferences are on screen the page rebuilds nothing under them;
+// once they close, with OK or with Cancel, it shows what a rescore gives.
+TEST_F(PrefsWindowTest, TheShownStandingsCatchUpOnceThePreferencesClose) {
+    storeMailAccount();
+    setUpScoredPool(*doc);
+    ccReports &page = *window->cclReports();
+    window->GoToPanel(1);
+    ASSERT_TRUE(pageSettled(page));
+    page.selectReportRow(ReportFixtures::rowOfReport(page.reportManager(), 0));
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const std::string before = ShownStandings::read(*page.reportView()->model());
+        wPrefsWin::showHook() = [&](wPrefsWin &w) {
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            w.cclPrefs()->GoToPanel(QStringLiteral("tbScoring"));
+            child<QCheckBox>(w, QStringLiteral("cbScoringSeedXweights"))->click();
+            QCoreApplication::sendPostedEvents();
+            EXPECT_FALSE(page.isRefreshing());
+            EXPECT_EQ(ShownStandings::read(*page.reportView()->model()), before);
+            (ok ? w.bOK() : w.bCancel())->click();
+        };
+        window->openPreferences();
+        ASSERT_TRUE(pageSettled(page));
+        const std::string shown = ShownStandings::read(*page.reportView()->model());
+        EXPECT_NE(shown, before);
+        EXPECT_EQ(shown, ShownStandings::rescored(*doc));
     }
 }
 

@@ -24,6 +24,8 @@
 #include "core/reports/CheckListModel.h"
 #include "core/reports/ReportManager.h"
 #include "core/reports/ReportTableModel.h"
+#include "core/session/PoolSession.h"
+#include "core/webdb/MakerServer.h"
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/ftp/AutoUpdateControl.h"
@@ -35,8 +37,10 @@
 #include "gui/reports/wEditReport.h"
 #include "gui/scoringui/wBaselines.h"
 #include "support/LayoutChecks.h"
+#include "support/PhpServer.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShownStandings.h"
 #include "support/ToolTips.h"
 #include "support/ViewerPage.h"
 #include "support/WhenShown.h"
@@ -371,6 +375,30 @@ TEST_F(ReportsPageTest, NewBaselinesShowTheirMovementAtOnce) {
         }
     }
     wBaselines::showHook() = [](wBaselines &window) { return window.exec(); };
+}
+
+// Results that a download stores while the standings are shown (an
+// automatic update downloads through the same session) reach the page
+// without a change of page: it shows what a rescore of the pool gives.
+TEST_F(ReportsPageTest, DownloadedResultsReachTheShownStandings) {
+    PhpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    ASSERT_TRUE(MakerServer::setBaseUrl(server.baseUrl()));
+    page->selectReportRow(rowOfReport(0));
+    const std::string before = ShownStandings::read(*page->reportView()->model());
+    QSignalSpy arrived(&w->session(), &PoolSession::resultsDownloaded);
+    const bool started = w->session().downloadResults(true);
+    const bool ended = started && arrived.wait(20000);
+    MakerServer::setBaseUrl(QString());
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(arrived.first().at(0).toBool()) << arrived.first().at(1).toString().toStdString();
+    QCoreApplication::sendPostedEvents();
+    waitForRefresh();
+    EXPECT_EQ(w->ppWindow()->currentIndex(), 1);
+    EXPECT_EQ(page->stReportName()->text(), QStringLiteral("Pool Standings"));
+    const std::string shown = ShownStandings::read(*page->reportView()->model());
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown, ShownStandings::rescored(w->document()));
 }
 
 TEST_F(ReportsPageTest, CancelledRefreshKeepsThePreviousTables) {
