@@ -45,8 +45,9 @@ TEST(PlainFile, OnlyAPlainFileIsOpenedAndNothingIsWaitedOn) {
         EXPECT_EQ(opened.ok(), c.problem.isEmpty());
         EXPECT_EQ(opened.problem, c.problem);
         EXPECT_EQ(opened.missing, c.missing);
-        if (opened.ok())
+        if (opened.ok()) {
             EXPECT_EQ(opened.file->readAll(), c.read);
+        }
     }
     fifo.stop();
     EXPECT_FALSE(fifo.waited());

@@ -390,10 +390,12 @@ TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
         ASSERT_TRUE(fifo);
         fifo->stop();
         EXPECT_FALSE(fifo->waited());
-        QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(c.status), 10000) << status->text().toStdString();
-        if (c.name == QLatin1String("Bracket.htm"))
+        const bool said = QTest::qWaitFor([&] { return status->text().contains(c.status); }, 10000);
+        EXPECT_TRUE(said) << status->text().toStdString();
+        if (c.name == QLatin1String("Bracket.htm")) {
             EXPECT_TRUE(status->text().endsWith(QStringLiteral("could not be read: it is not a plain file")))
                 << status->text().toStdString();
+        }
         EXPECT_FALSE(QFile::exists(served + c.name));
         EXPECT_TRUE(errorSheets().isEmpty());
     }

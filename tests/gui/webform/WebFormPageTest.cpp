@@ -270,7 +270,7 @@ TEST_F(WebFormPageTest, CreatePhpFilesReplacesALinkAtTheFormsNames) {
     for (const QString &outside : theirs) {
         QFile file(outside);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), QByteArray("theirs")) << s(outside);
+        EXPECT_EQ(file.readAll().toStdString(), "theirs") << s(outside);
     }
     for (const QString &name : names) {
         const QFileInfo form(site.filePath(name));
