@@ -15,6 +15,7 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/CallQueue.h"
 #include "core/platform/FtpModule.h"
+#include "core/platform/PlainFile.h"
 
 namespace {
 
@@ -132,17 +133,23 @@ public:
         return outcome;
     }
 
-    Outcome uploadFile(const QString &local, const QString &remote, bool customMode, bool textFlag) {
+    // A link at the local file's name is followed only when the manager
+    // chose that file; in a folder sent whole, and in the web site's work
+    // folder, only plain files go.
+    Outcome uploadFile(const QString &local, const QString &remote, bool customMode, bool textFlag,
+                       PlainFile::Links links = PlainFile::Links::Refuse) {
         step(QStringLiteral("Uploading"), FtpModule::RemoteName(remote));
         if (!FtpModule::IsSafeCommandText(remote))
             return unsafe(remote);
-        Source source;
-        source.file.setFileName(local);
-        if (!source.file.open(QIODevice::ReadOnly))
+        // Opened without waiting: a FIFO or a device at the name is refused.
+        PlainFile::Opened opened = PlainFile::open(local, links);
+        if (!opened.ok())
             return Outcome::refused(QStringLiteral("The file %1 could not be read: %2")
-                                        .arg(QDir::toNativeSeparators(local), source.file.errorString()));
+                                        .arg(QDir::toNativeSeparators(local), opened.problem));
+        Source source;
+        source.file = std::move(opened.file);
         source.text = customMode ? textFlag : FtpModule::IsTextName(remote);
-        qint64 size = source.file.size();
+        qint64 size = source.file->size();
         if (source.text) {
             // In text mode libcurl itself turns every LF into CR LF (and counts
             // the CRs it adds), so it is handed the text with LF line ends:
@@ -150,10 +157,10 @@ public:
             // in CR LF in the file.
             FtpModule::LineEnds ends;
             size = 0;
-            while (!source.file.atEnd())
-                size += ends.toLocal(source.file.read(kBlockSize)).size();
+            while (!source.file->atEnd())
+                size += ends.toLocal(source.file->read(kBlockSize)).size();
             size += ends.finish().size();
-            source.file.seek(0);
+            source.file->seek(0);
         }
         prepare(pathUrl(remote, false));
         curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
@@ -329,7 +336,7 @@ public:
         using K = FtpOperation::Kind;
         switch (op.kind) {
         case K::UploadFile:
-            return uploadFile(op.localPath, op.remotePath, op.customMode, op.text);
+            return uploadFile(op.localPath, op.remotePath, op.customMode, op.text, PlainFile::Links::Follow);
         case K::UploadFolder:
             return uploadFolder(op.localPath, op.remotePath, op.customMode, op.text, 0);
         case K::DownloadFile:
@@ -358,7 +365,7 @@ public:
 
 private:
     struct Source {
-        QFile file;
+        std::unique_ptr<QFile> file;
         bool text = false;
         bool failed = false;
         FtpModule::LineEnds ends;
@@ -388,9 +395,9 @@ private:
             s->offset = 0;
             s->pending.clear();
             while (s->pending.isEmpty()) {
-                const QByteArray block = s->file.read(kBlockSize);
+                const QByteArray block = s->file->read(kBlockSize);
                 if (block.isEmpty()) {
-                    if (s->file.error() != QFileDevice::NoError) {
+                    if (s->file->error() != QFileDevice::NoError) {
                         s->failed = true;
                         return CURL_READFUNC_ABORT;
                     }

@@ -12,6 +12,7 @@ list(APPEND TH_CORE_SOURCES
     platform/Http.cpp
     platform/Keyring.cpp
     platform/NetworkStatus.cpp
+    platform/PlainFile.cpp
     platform/Progress.cpp
     platform/Prompter.cpp
     platform/Smtp.cpp

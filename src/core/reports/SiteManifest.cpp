@@ -5,9 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/platform/PlainFile.h"
 
 namespace {
 
@@ -99,19 +97,12 @@ SiteManifest SiteManifest::parse(const QByteArray &text) {
 
 SiteManifest SiteManifest::read(const QString &folder) {
     // Only a plain file of the folder is the list: never what a link at its
-    // name points to.
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(kFileName));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    // name points to, and never a FIFO or a device that would keep the build
+    // waiting.
+    const PlainFile::Opened list = PlainFile::open(QDir(folder).filePath(kFileName));
+    if (!list.ok() || list.file->size() > kMaxListBytes)
         return SiteManifest();
-    QFile file;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxListBytes ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return SiteManifest();
-    }
-    return parse(file.readAll());
+    return parse(list.file->readAll());
 }
 
 SiteManifest::Settled SiteManifest::settle(const QString &folder, const SiteManifest &built, bool complete,

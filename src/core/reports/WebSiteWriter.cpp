@@ -158,7 +158,8 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
     WebPagePlan plan;
     QList<WebPage> xmlCopies;
     QList<QString> xmlOwners;
-    QSet<QString> builtReports; // the reports whose pages this build writes
+    QSet<QString> builtReports;  // the reports whose pages this build writes
+    QSet<QString> listedReports; // the reports of the list, checked or not
     auto addXml = [&](qint32 r) {
         if (!PoolSettings::createXmlFiles.get(fc) || rc_.Reports().at(r).subreport == ReportClass::kCustom)
             return;
@@ -177,6 +178,8 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
 
     for (int i = 0; i < count && result.ok; ++i) {
         const qint32 r = Globals::ValInt(list.Cell(i, 2));
+        if (r >= 0 && r < rc_.Reports().size())
+            listedReports.insert(rc_.Reports().at(r).name);
         if (list.CellCheck(i) && r >= 0 && r < rc_.Reports().size()) {
             const ReportClass &report = rc_.Reports().at(r);
             builtReports.insert(report.name);
@@ -245,8 +248,11 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
         result.files.append(page.fileName);
         manifest.addPage(page.fileName, SiteManifest::reportOwner(plan.owners().at(i)));
     }
+    // The pages of a report left unchecked stay. A report no longer on the
+    // list has nothing to show (the What If pages once the final is played):
+    // its earlier pages no longer belong.
     for (const ReportClass &report : rc_.Reports()) {
-        if (!builtReports.contains(report.name))
+        if (listedReports.contains(report.name) && !builtReports.contains(report.name))
             manifest.keep(SiteManifest::reportOwner(report.name));
     }
     if (progress)

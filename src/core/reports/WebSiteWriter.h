@@ -19,7 +19,8 @@ struct ListBoxModel;
 // written whole or not at all, and all reach the disk with one flush. The
 // pages written are listed in the folder (SiteManifest): a whole build then
 // removes the earlier pages of its own that no longer belong to the pool (the
-// page of a deleted entry, of a deleted or renamed report), and no other file.
+// page of a deleted entry, of a deleted or renamed report, of a report no
+// longer on the report list), and no other file.
 // Every file is written inside the folder: a link at a page's name is
 // replaced by the page, never followed out of the folder. A build also
 // removes what builds killed half way left there (their temporary pages),

@@ -105,7 +105,10 @@ SharedResult GeneratePHPWebEntryFiles(const PoolDocument &doc, const WebEntryFor
     WebEntryForm shared = sharedConfiguration(form);
     auto write = [&](const QString &name, bool firstFour) {
         const QString path = QDir(folder).filePath(name);
-        const AtomicFile::Result result = AtomicFile::write(path, sharedFormPage(doc, shared, firstFour));
+        // The names are the program's, in a folder others may write in: a
+        // link at the name is replaced, never followed out of the folder.
+        const AtomicFile::Result result =
+            AtomicFile::write(path, sharedFormPage(doc, shared, firstFour), AtomicFile::Links::Replace);
         if (!result.ok()) {
             out.error = result.message(path);
             return false;

@@ -19,6 +19,7 @@
 
 #include "core/ftp/FtpAccount.h"
 #include "core/model/PoolSettings.h"
+#include "core/platform/AppPaths.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
 #include "core/session/PoolSession.h"
@@ -31,6 +32,7 @@
 #include "gui/platform/FileDialogs.h"
 #include "support/FtpServer.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WaitingFifo.h"
 
 namespace {
 
@@ -335,6 +337,66 @@ TEST_F(FtpPageServer, UploadAndDownloadAskForTheirFilesThroughTheFileDialogs) {
         QDir(served).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
         (QStringList{QStringLiteral("pool.thl"), QStringLiteral("results.txt"), QStringLiteral("site")}));
     EXPECT_TRUE(errorSheets().isEmpty());
+}
+
+// Upload Reports builds the site into its work folder and sends each file.
+// A FIFO put there, at the page list before the build or in a page's place
+// once the files to send are known, is refused with a message naming it and
+// never waited on.
+TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
+    struct Case {
+        QString name;
+        QString when;   // the status that the FIFO is made at
+        QString status; // what the status line says in the end
+    };
+    const Case cases[] = {
+        {QStringLiteral(".tallyhouse-site"), QStringLiteral("Building the web site..."),
+         QStringLiteral("The web site could not be written: The web site was written, but the list of its "
+                        "pages could not be saved")},
+        {QStringLiteral("Bracket.htm"), QStringLiteral("Uploading "),
+         QStringLiteral(" could not be uploaded to /public_html/pool/. Bracket.htm: The file ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString served = server->root() + QStringLiteral("/public_html/pool/");
+        QDir(served).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(served));
+        Page p;
+        p.init();
+        std::unique_ptr<WaitingFifo> fifo;
+        QObject::connect(&p.session.ftpSession(), &FtpSession::statusChanged, [&](const QString &status) {
+            if (fifo || !status.startsWith(c.when))
+                return;
+            const QStringList work = QDir(AppPaths::temporaryFolder())
+                                         .entryList({QStringLiteral("Tallyhouse-upload-*")}, QDir::Dirs);
+            ASSERT_EQ(work.size(), 1);
+            const QString path = QDir(AppPaths::temporaryFolder()).filePath(work.first() + u'/' + c.name);
+            QFile::remove(path);
+            fifo = std::make_unique<WaitingFifo>(path, std::chrono::seconds(10));
+            ASSERT_TRUE(fifo->made());
+        });
+        child<QLineEdit>(p.page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
+        child<QLineEdit>(p.page, "PortField")->setText(QString::number(server->port()));
+        child<QLineEdit>(p.page, "UserField")->setText(FtpServer::kWriter);
+        child<QLineEdit>(p.page, "PassField")->setText(FtpServer::kWriterPassword);
+        child<QLineEdit>(p.page, "PathField")->setText(QStringLiteral("/public_html/pool/"));
+        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+        auto *status = child<QLabel>(p.page, "stStatus");
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(p.page, "stPath")->text(),
+                                  QStringLiteral("127.0.0.1/public_html/pool/"), 10000);
+        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
+        menu->actions().at(0)->trigger(); // Upload Reports
+        QTRY_VERIFY_WITH_TIMEOUT(!p.session.ftpSession().uploadRunning(), 30000);
+        ASSERT_TRUE(fifo);
+        fifo->stop();
+        EXPECT_FALSE(fifo->waited());
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(c.status), 10000) << status->text().toStdString();
+        if (c.name == QLatin1String("Bracket.htm"))
+            EXPECT_TRUE(status->text().endsWith(QStringLiteral("could not be read: it is not a plain file")))
+                << status->text().toStdString();
+        EXPECT_FALSE(QFile::exists(served + c.name));
+        EXPECT_TRUE(errorSheets().isEmpty());
+    }
 }
 
 TEST_F(FtpPageServer, RefusedLoginShowsAnErrorSheet) {

@@ -3,6 +3,7 @@
 // FTP upload and the mail page are given.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include "gui/reports/ccReports.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WaitingFifo.h"
 
 namespace {
 
@@ -151,6 +153,43 @@ TEST_F(WebSiteCommandsTest, ARebuildRemovesThePageOfADeletedEntrant) {
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), QByteArray("the manager's"));
     EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+// Someone who may write into the web site folder puts a FIFO at a name the
+// build reads or writes: its page list, or a page. Build Website never waits
+// on it: it says which file stopped it and leaves the FIFO as it is; with the
+// FIFO at the page list, the pages themselves are in place.
+TEST_F(WebSiteCommandsTest, AFifoInTheSiteFolderIsRefusedNotWaitedOn) {
+    struct Case {
+        QString name;
+        bool pagesWritten;
+    };
+    const Case cases[] = {
+        {QStringLiteral(".tallyhouse-site"), true},
+        {QStringLiteral("PoolStandings.htm"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir site;
+        const QDir folder(site.path());
+        WaitingFifo fifo(folder.filePath(c.name));
+        ASSERT_TRUE(fifo.made());
+        FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return site.path(); });
+        prompter.clear();
+        MenuCommands::enableMenuItems();
+        MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+        fifo.stop();
+        EXPECT_FALSE(fifo.waited());
+        EXPECT_TRUE(fifo.stillThere());
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().first().message, QStringLiteral("The web site could not be built."));
+        EXPECT_TRUE(prompter.shown().first().explanation.contains(
+            QStringLiteral("\"%1\" could not be written: it is not a plain file").arg(c.name)))
+            << prompter.shown().first().explanation.toStdString();
+        EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("Bracket.htm"))).isFile(), c.pagesWritten);
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(page->isVisible());
+    }
 }
 
 TEST_F(WebSiteCommandsTest, SaveAsRefusesUnknownEndingsAndWritesText) {
@@ -344,5 +383,59 @@ TEST(WebSiteWindowRoad, ResultsClearedWhileTheReportsPageRefreshesReachThePageAn
     const std::string written = fileText(QDir(site.path()).filePath(QStringLiteral("PoolStandings.htm")));
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written, fileText(QDir(freshSite.path()).filePath(QStringLiteral("PoolStandings.htm"))));
+    delete w.data();
+}
+
+// The pool's What If pages, written while two teams were left, go with the
+// first build in the same folder once the final is in: the What If reports
+// have nothing left to show and are off the report list. The page list no
+// longer names them, and the pages of the other reports stay.
+TEST(WebSiteWindowRoad, ARebuildAfterTheFinalRemovesTheWhatIfPages) {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    const QString file = dir.filePath(QStringLiteral("Final.thl"));
+    {
+        PoolDocument doc(prompter);
+        PoolFixtures::makeRealPool2014(doc, 12, 41, 62); // two teams left
+        PoolFixtures::editSettings(
+            doc, [](FileClass &store) { PoolSettings::dontAskForPossibleOutcomes.set(store, true); });
+        ASSERT_EQ(doc.teamsLeft(), 2);
+        ASSERT_EQ(doc.SaveFile(file, {}), PoolDocument::SaveStatus::Saved);
+    }
+    QPointer<wMainWin> w = wMainWin::Constructor(file, &prompter);
+    ASSERT_TRUE(w);
+    PoolDocument &doc = w->document();
+    ccReports *page = w->cclReports();
+    w->GoToPanel(1);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->isRefreshing(); }, 60000));
+    QTemporaryDir site;
+    const QDir folder(site.path());
+    FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return site.path(); });
+    DesktopLinks::setOpener([](const QUrl &) { return true; });
+    const QStringList whatIfs{QStringLiteral("WhatIf1.htm"), QStringLiteral("WhatIf2.htm"),
+                              QStringLiteral("QuickPickWhatIf1.htm"), QStringLiteral("QuickPickWhatIf2.htm")};
+    MenuCommands::enableMenuItems();
+    MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+    for (const QString &name : whatIfs)
+        ASSERT_TRUE(folder.exists(name))
+            << name.toStdString() << ": " << filesIn(site.path()).join(u' ').toStdString();
+
+    doc.SetPick(0, 63, PoolFixtures::realResults2014().value(63));
+    doc.rescore();
+    ASSERT_EQ(doc.teamsLeft(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->isRefreshing(); }, 60000));
+    MenuCommands::enableMenuItems();
+    ASSERT_TRUE(WebReportsReBuildWebsite()->isEnabled());
+    MenuCommands::dispatch(QStringLiteral("WebReportsReBuildWebsite"));
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+    const QStringList files = filesIn(site.path());
+    for (const QString &name : whatIfs)
+        EXPECT_FALSE(files.contains(name)) << name.toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("PoolStandings.htm")));
+    EXPECT_TRUE(files.contains(QStringLiteral("Bracket.htm")));
+    const std::string list = fileText(folder.filePath(QStringLiteral(".tallyhouse-site")));
+    EXPECT_EQ(list.find("WhatIf"), std::string::npos) << list;
+    EXPECT_NE(list.find("PoolStandings.htm"), std::string::npos) << list;
+    DesktopLinks::setOpener({});
     delete w.data();
 }

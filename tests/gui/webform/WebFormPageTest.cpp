@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include "core/webform/WebFormBuilder.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
+#include "gui/platform/DesktopLinks.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/styles/wTemplateEdit.h"
 #include "gui/webform/ccWebEntryForm.h"
@@ -228,6 +231,55 @@ TEST_F(WebFormPageTest, AdvancedPhpPathWritesTheScriptThenTheFormBesideIt) {
     ASSERT_TRUE(form.open(QIODevice::ReadOnly));
     EXPECT_TRUE(form.readAll().contains("action=\"SendMail_WebEntry.php\""));
     EXPECT_EQ(page(), 8);
+}
+
+// "Create PHP Files" writes the shared form and its First Four twin under the
+// program's names into the folder the manager picks. A link at either name,
+// made by someone who may write there, is replaced by the form: the file it
+// points to outside the folder stays as it was.
+TEST_F(WebFormPageTest, CreatePhpFilesReplacesALinkAtTheFormsNames) {
+    window->document().changeSettings([](FileClass &fc) {
+        fc.SetString(QStringLiteral("Web Entry Form Shared URL"),
+                     QStringLiteral("WebEntryForm_2014_Men.php"));
+    });
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("site")) && root.mkpath(QStringLiteral("outside")));
+    const QDir site(root.filePath(QStringLiteral("site")));
+    const QStringList names{QStringLiteral("WebEntryForm_2014_Men.php"),
+                            QStringLiteral("WebEntryForm_2014_Men_ff.php")};
+    QStringList theirs;
+    for (int i = 0; i < names.size(); ++i) {
+        theirs << root.filePath(QStringLiteral("outside/v%1.txt").arg(i + 4));
+        QFile file(theirs.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("theirs") == 6);
+        file.close();
+        ASSERT_TRUE(QFile::link(QStringLiteral("../outside/v%1.txt").arg(i + 4), site.filePath(names.at(i))));
+    }
+    FileDialogs::ScopedAnswerer answer([&](const FileDialogs::Request &) { return site.path(); });
+    QStringList opened;
+    DesktopLinks::setOpener([&](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    prompter.queueAnswer(Prompter::kAction); // the First Four form too
+    QTest::mouseClick(find<QPushButton>("bCreateFiles"), Qt::LeftButton);
+    DesktopLinks::setOpener({});
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(s(prompter.shown().first().message), "Create Form for First Four?");
+    for (const QString &outside : theirs) {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("theirs")) << s(outside);
+    }
+    for (const QString &name : names) {
+        const QFileInfo form(site.filePath(name));
+        EXPECT_FALSE(form.isSymLink()) << s(name);
+        QFile file(form.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("<form")) << s(name);
+    }
+    EXPECT_EQ(opened, QStringList{site.path()});
 }
 
 // Each save dialog of the last step (the mail script, then the form) is
