@@ -8,15 +8,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <fcntl.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "core/ftp/AutoUpdater.h"
@@ -35,6 +30,7 @@
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WaitingFifo.h"
 
 namespace {
 
@@ -277,60 +273,17 @@ void expectSameFolders(const QString &folder, const QString &expected) {
         EXPECT_EQ(have.at(name), content) << name;
 }
 
-// Watches FIFOs while a test writes a site: once waitMs have passed, it opens
-// the writing end of any of them that somebody is waiting to read, so that
-// the reader gets an end of file and the test goes on instead of hanging,
-// and remembers that it had to.
-class FifoWatch {
-public:
-    FifoWatch(const QStringList &paths, int waitMs) {
-        QList<QByteArray> names;
-        for (const QString &path : paths)
-            names.append(QFile::encodeName(path));
-        thread_ = std::thread([this, names, waitMs] {
-            using namespace std::chrono;
-            const auto due = steady_clock::now() + milliseconds(waitMs);
-            while (!stop_) {
-                if (steady_clock::now() >= due) {
-                    for (const QByteArray &name : names) {
-                        // Without a reader, a FIFO refuses a writer that does not wait.
-                        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                        if (fd < 0)
-                            continue;
-                        struct stat st;
-                        if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode))
-                            waited_ = true;
-                        ::close(fd);
-                    }
-                }
-                std::this_thread::sleep_for(milliseconds(50));
-            }
-        });
-    }
-    ~FifoWatch() {
-        stop_ = true;
-        thread_.join();
-    }
-    FifoWatch(const FifoWatch &) = delete;
-    FifoWatch &operator=(const FifoWatch &) = delete;
-    bool somebodyWaited() const { return waited_; }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> waited_{false};
-    std::thread thread_;
-};
-
 // The automatic update writes the site into the web site folder through the
 // one site build: over whatever the folder holds, the run leaves it exactly
 // as Build Website leaves a folder that held the same, with the same outcome,
 // and nothing there is waited on.
 TEST(AutoUpdater, TheSiteFolderEndsAsBuildWebsiteLeavesIt) {
-    auto fifo = [](const QString &folder, const QString &name) {
-        ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder).filePath(name)).constData(), 0600), 0);
-    };
     auto bracketPage = [](Fixture &f, int entry) {
         return QStringLiteral("bracket%1.htm").arg(f.doc.entries().at(entry).ID);
+    };
+    auto addCy = [](Fixture &f) {
+        if (f.doc.entries().size() == 3)
+            f.doc.AddEntry(QStringLiteral("Cy"));
     };
     struct Case {
         const char *what;
@@ -338,14 +291,16 @@ TEST(AutoUpdater, TheSiteFolderEndsAsBuildWebsiteLeavesIt) {
         // What the folder holds before the run, made before change.
         std::function<void(Fixture &, const QString &folder)> before;
         std::function<void(Fixture &)> change;
+        // The names where the folder holds a FIFO.
+        std::function<QStringList(Fixture &)> fifos;
         std::optional<bool> ok; // unset: whichever Build Website has
         const char *summaryEnd; // how the run's summary ends when it fails
     };
     const Case cases[] = {
-        {"an earlier site with an entrant deleted since, what a killed build left, the manager's page", false,
-         [bracketPage](Fixture &f, const QString &folder) {
-             if (f.doc.entries().size() == 3)
-                 f.doc.AddEntry(QStringLiteral("Cy"));
+        {"an earlier site with an entrant deleted since, what a killed build left, the manager's page",
+         false,
+         [bracketPage, addCy](Fixture &f, const QString &folder) {
+             addCy(f);
              ASSERT_TRUE(f.session.buildSite(folder).ok);
              ASSERT_TRUE(QFile::exists(QDir(folder).filePath(bracketPage(f, 3))));
              const QString staging = QDir(folder).filePath(QStringLiteral(".tallyhouse-brackets-Ab12Cd"));
@@ -354,36 +309,41 @@ TEST(AutoUpdater, TheSiteFolderEndsAsBuildWebsiteLeavesIt) {
                  AtomicFile::write(QDir(staging).filePath(bracketPage(f, 1)), QByteArray("half")).ok());
              ASSERT_TRUE(AtomicFile::write(QDir(folder).filePath(QStringLiteral("index.html")), "mine").ok());
          },
-         [](Fixture &f) { f.doc.DeleteEntries({3}); }, true, nullptr},
+         [](Fixture &f) { f.doc.DeleteEntries({3}); },
+         {},
+         true,
+         nullptr},
         {"a folder at the name of a bracket page, entries after it",
          false,
-         [bracketPage](Fixture &f, const QString &folder) {
-             if (f.doc.entries().size() == 3)
-                 f.doc.AddEntry(QStringLiteral("Cy"));
+         [bracketPage, addCy](Fixture &f, const QString &folder) {
+             addCy(f);
              ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(bracketPage(f, 1))));
          },
+         {},
          {},
          false,
          "could not be written: it is not a plain file"},
         {"a FIFO at the list of the pages, with the script-driven bracket page",
          true,
-         [fifo](Fixture &, const QString &folder) { fifo(folder, SiteManifest::kFileName); },
          {},
+         {},
+         [](Fixture &) { return QStringList{SiteManifest::kFileName}; },
          {},
          nullptr},
         {"a FIFO at the list of the pages, with a page for each entry",
          false,
-         [fifo](Fixture &, const QString &folder) { fifo(folder, SiteManifest::kFileName); },
          {},
+         {},
+         [](Fixture &) { return QStringList{SiteManifest::kFileName}; },
          {},
          nullptr},
         {"FIFOs at the names of a report page and a bracket page",
          false,
-         [fifo, bracketPage](Fixture &f, const QString &folder) {
-             fifo(folder, QStringLiteral("PoolStandings.htm"));
-             fifo(folder, bracketPage(f, 2));
-         },
          {},
+         {},
+         [bracketPage](Fixture &f) {
+             return QStringList{QStringLiteral("PoolStandings.htm"), bracketPage(f, 2)};
+         },
          {},
          nullptr},
     };
@@ -397,19 +357,17 @@ TEST(AutoUpdater, TheSiteFolderEndsAsBuildWebsiteLeavesIt) {
             fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), c.scriptBrackets);
         });
         QTemporaryDir built; // where Build Website writes
-        c.before(f, built.path());
-        c.before(f, f.target.path());
-        if (c.change)
-            c.change(f);
-        QStringList fifos;
+        std::vector<std::unique_ptr<WaitingFifo>> fifos;
         for (const QString &folder : {built.path(), f.target.path()}) {
-            for (const QFileInfo &info :
-                 QDir(folder).entryInfoList(QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-                if (!info.isFile() && !info.isDir() && !info.isSymLink())
-                    fifos << info.absoluteFilePath();
+            if (c.before)
+                c.before(f, folder);
+            for (const QString &name : c.fifos ? c.fifos(f) : QStringList()) {
+                fifos.push_back(std::make_unique<WaitingFifo>(QDir(folder).filePath(name)));
+                ASSERT_TRUE(fifos.back()->made());
             }
         }
-        FifoWatch watch(fifos, 10000);
+        if (c.change)
+            c.change(f);
         OneShotHttpServer results(httpReply("200 OK", resultsReply()));
         f.serveResults(results);
         QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
@@ -420,7 +378,10 @@ TEST(AutoUpdater, TheSiteFolderEndsAsBuildWebsiteLeavesIt) {
         const QString summary = finished.first().at(1).toString();
         // Build Website over the same folder, with the pool as the run left it.
         const WebSiteWriter::Result reference = f.session.buildSite(built.path());
-        EXPECT_FALSE(watch.somebodyWaited());
+        for (const std::unique_ptr<WaitingFifo> &fifo : fifos) {
+            fifo->stop();
+            EXPECT_FALSE(fifo->waited());
+        }
         EXPECT_EQ(ok, reference.ok) << summary.toStdString();
         if (c.ok) {
             EXPECT_EQ(ok, *c.ok) << summary.toStdString();
