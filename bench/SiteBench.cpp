@@ -1,14 +1,12 @@
 // Writing the whole web site of a pool of 10,000 entries into a folder: every
 // checked report's pages and one bracket page per entry; and the whole road
-// of a results reply, from its arrival to the last file of the site; and the
-// site put into the site folder, as the automatic update publishes it.
+// of a results reply, from its arrival to the last file of the site.
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <optional>
 #include <unistd.h>
 
-#include "core/ftp/AutoUpdater.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Http.h"
 #include "core/platform/Prompter.h"
@@ -56,7 +54,8 @@ void openPool(PoolDocument &doc, int count) {
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
 }
 
-// Build Website over the site folder: every page replaces the one there.
+// Build Website over the site folder, as the automatic update writes there
+// too: every page replaces the one there.
 void BM_BuildSite(benchmark::State &state) {
     QuietPrompter prompter;
     PoolSession session(prompter);
@@ -95,8 +94,8 @@ Http::Result secondRoundReply() {
 // A results reply arriving for a pool of 10,000 entries, through the pool
 // session's road: the results stored and the pool rescored, the possible
 // outcomes of the 16 teams left, the report tables, and the whole site with
-// one bracket page per entry, written into a new folder as the automatic
-// update and the FTP upload write it.
+// one bracket page per entry, written into a new folder as the FTP upload
+// writes it (the automatic update writes into the site folder as BM_BuildSite).
 void BM_ResultsToSite(benchmark::State &state) {
     QuietPrompter prompter;
     PoolSession session(prompter);
@@ -176,34 +175,5 @@ BENCHMARK(BM_WritePageFiles)
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-// The automatic update's last step when it publishes into a folder: the
-// site of a pool of 10,000 entries, written into a new folder, put into the
-// site folder over the site of the run before, each page whole or not at all.
-void BM_PublishSiteToFolder(benchmark::State &state) {
-    QuietPrompter prompter;
-    PoolSession session(prompter);
-    openPool(session.document(), int(state.range(0)));
-    QTemporaryDir built;
-    QTemporaryDir target;
-    if (!session.buildSite(built.path()).ok || AutoUpdater::copySite(built.path(), target.path()).failed) {
-        state.SkipWithError("the site could not be written");
-        return;
-    }
-    int files = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ::sync();
-        state.ResumeTiming();
-        const AutoUpdater::SiteCopy copied = AutoUpdater::copySite(built.path(), target.path());
-        if (copied.failed) {
-            state.SkipWithError(qPrintable(copied.firstFailure));
-            break;
-        }
-        files = copied.files;
-    }
-    state.SetItemsProcessed(state.iterations() * files);
-}
-BENCHMARK(BM_PublishSiteToFolder)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

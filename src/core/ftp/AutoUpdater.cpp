@@ -1,16 +1,10 @@
 #include "core/ftp/AutoUpdater.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/model/PoolSettings.h"
-#include "core/platform/AppPaths.h"
-#include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
-#include "core/reports/SiteManifest.h"
-#include "core/store/TallyhouseGlobals.h"
 
 AutoUpdater::AutoUpdater(PoolDocument &document, FtpSession &session, Pool pool, QObject *parent)
     : QObject(parent), document_(document), session_(session), pool_(std::move(pool)),
@@ -138,78 +132,17 @@ void AutoUpdater::publish() {
 }
 
 void AutoUpdater::publishToFolder() {
+    // The site goes straight into the web site folder through the one site
+    // build, as Build Website writes it there.
     const QString target = PoolSettings::webSiteFolder.get(document_.store());
-    QTemporaryDir work(QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("Tallyhouse-site-XXXXXX")));
-    if (!work.isValid()) {
-        finish(false, QStringLiteral("Automatic update: no temporary folder could be made."));
-        return;
-    }
-    const SiteBuildResult built = pool_.buildSite ? pool_.buildSite(work.path())
-                                                  : SiteBuildResult{false, QStringLiteral("No site writer.")};
-    if (!built.ok) {
-        finish(false,
-               QStringLiteral("Automatic update: the web site could not be written: ") + built.message);
-        return;
-    }
-    const SiteCopy copied = copySite(work.path(), target);
-    if (copied.failed)
-        finish(false, QStringLiteral("Automatic update: %1 of %2 files could not be written to %3. %4")
-                          .arg(copied.failed)
-                          .arg(copied.files)
-                          .arg(QDir::toNativeSeparators(target), copied.firstFailure));
+    const SiteBuildResult built =
+        pool_.buildSite ? pool_.buildSite(target) : SiteBuildResult{false, QStringLiteral("No site writer.")};
+    if (!built.ok)
+        finish(false, QStringLiteral("Automatic update: the web site could not be written to %1: %2")
+                          .arg(QDir::toNativeSeparators(target), built.message));
     else
         finish(true, QStringLiteral("Automatic update: the web site was written to %1.")
                          .arg(QDir::toNativeSeparators(target)));
-}
-
-AutoUpdater::SiteCopy AutoUpdater::copySite(const QString &from, const QString &target) {
-    // Each page replaces its namesake whole, or not at all; the pages reach
-    // the disk with one flush for each batch of them, then replace the old ones.
-    const QFileInfoList files = QDir(from).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
-    SiteCopy copy;
-    copy.files = int(files.size());
-    auto count = [&copy](const QString &failure) {
-        if (!failure.isEmpty() && !copy.failed++)
-            copy.firstFailure = failure;
-    };
-    // The pages go in batches: no more temporary pages stand beside the
-    // site at once than a batch holds, and a batch's old pages make room.
-    constexpr size_t kBatchFiles = 256;
-    AtomicFile::Batch batch(AtomicFile::Links::Replace);
-    auto commit = [&] {
-        for (const AtomicFile::Batch::Failure &failure : batch.commit())
-            count(failure.result.message(failure.path));
-    };
-    for (const QFileInfo &file : files) {
-        QFile in(file.absoluteFilePath());
-        const QString out = QDir(target).filePath(file.fileName());
-        if (!in.open(QIODevice::ReadOnly)) {
-            count(file.fileName() + QStringLiteral(": ") + in.errorString());
-            continue;
-        }
-        const QByteArray bytes = in.readAll();
-        AtomicFile::Result written = batch.add(out, bytes);
-        if (written.cause == AtomicFile::Cause::DiskFull && batch.size() > 0) {
-            // The pages waiting in the batch replace theirs, and this one tries again.
-            commit();
-            written = batch.add(out, bytes);
-        }
-        if (!written.ok())
-            count(written.message(out));
-        else if (batch.size() == kBatchFiles)
-            commit();
-    }
-    commit();
-    // The build listed its pages: the site folder's earlier pages that no
-    // longer belong to the pool go, once every page is in place.
-    const SiteManifest built = SiteManifest::read(from);
-    if (built.found()) {
-        const SiteManifest::Settled settled =
-            SiteManifest::settle(target, built, copy.failed == 0, batch.moved());
-        copy.removed = settled.removed;
-        count(settled.problem);
-    }
-    return copy;
 }
 
 void AutoUpdater::finish(bool ok, const QString &summary) {

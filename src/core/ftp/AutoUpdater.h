@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -18,8 +17,9 @@ class QTimer;
 // The automatic updates of the published web site: on a schedule (or once,
 // for a test) it downloads the official results into the pool (the pool
 // session's download, the one a manager's click starts, which leaves it
-// rescored), writes the site and publishes it,
-// by FTP (an unattended session of the FTP page) or into the web site folder.
+// rescored), then publishes the site: by FTP (an unattended session of the FTP
+// page, which builds it into its work folder) or into the web site folder,
+// written there by the pool session's site build, the one Build Website runs.
 // A run shows no dialog: it ends with one summary. One run at a time; a run
 // that is due while another still runs is skipped.
 class AutoUpdater : public QObject {
@@ -34,7 +34,8 @@ public:
     using ResultsArrived = std::function<void(bool stored, const QString &failure)>;
     // What a run asks of the open pool: start the results download (false
     // when it cannot start; otherwise its outcome comes back, once, to the
-    // function given), and write the web site into a folder.
+    // function given), and write the web site into a folder (the pool
+    // session's site build, the one Build Website runs).
     struct Pool {
         std::function<bool(const ResultsArrived &)> downloadResults;
         SiteBuilder buildSite;
@@ -70,20 +71,6 @@ public:
     void timerStartScript_Action();
     void timerRunAutoUpdate_Action();
     void timerStopScript_Action();
-
-    // Puts the files of a site written in one folder into the site folder,
-    // each replacing its namesake whole or not at all, and then removes the
-    // site folder's earlier pages that the site written no longer has (as the
-    // site writer does when it writes into a folder): how many files there
-    // were, how many could not be put there, the first failure in words, and
-    // the pages removed.
-    struct SiteCopy {
-        int files = 0;
-        int failed = 0;
-        QString firstFailure;
-        QStringList removed;
-    };
-    static SiteCopy copySite(const QString &from, const QString &target);
 
 signals:
     void stateChanged(AutoUpdater::State state);

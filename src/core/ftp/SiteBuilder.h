@@ -5,9 +5,10 @@
 #include <functional>
 
 // What publishing asks of the web site writer: write the complete site (every
-// published report page and bracket page) into an empty folder. The upload
-// and the automatic updates are given one; the pool session passes its own
-// web site function (PoolSession::buildSite).
+// published report page and bracket page) into a folder, the FTP upload's
+// emptied work folder or the web site folder of an automatic update. Both are
+// given the pool session's own site build (PoolSession::buildSite), the one
+// Build Website runs.
 struct SiteBuildResult {
     bool ok = false;
     QString message; // why the site could not be written; empty on success

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -7,12 +8,20 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/ftp/AutoUpdater.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/reports/ReportManager.h"
 #include "core/reports/SiteManifest.h"
+#include "core/reports/WebSiteWriter.h"
 #include "core/session/PoolSession.h"
 #include "core/session/ReportRefresher.h"
 #include "core/session/ResultsDownload.h"
@@ -21,6 +30,7 @@
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WaitingFifo.h"
 
 namespace {
 
@@ -179,64 +189,212 @@ TEST(AutoUpdater, APageThatDoesNotFitKeepsTheOldPageAndSaysWhy) {
     EXPECT_EQ(old.readAll(), "old");
 }
 
-// The copy of a site into the site folder: more pages than go in one batch,
-// one of them with a folder in its place.
-TEST(AutoUpdater, TheSiteCopyPutsEveryPageItCanAndCountsTheOneItCannot) {
-    QTemporaryDir built;
-    QTemporaryDir target;
-    const int pages = 600;
-    for (int i = 1; i <= pages; ++i) {
-        const QString name = QStringLiteral("bracket%1.htm").arg(i);
-        ASSERT_TRUE(AtomicFile::write(built.filePath(name), QByteArray("new ") + name.toUtf8()).ok());
-        if (i % 2) {
-            ASSERT_TRUE(AtomicFile::write(target.filePath(name), QByteArray("old")).ok());
-        }
-    }
-    ASSERT_TRUE(QDir().mkpath(target.filePath(QStringLiteral("bracket300.htm"))));
-
-    const AutoUpdater::SiteCopy copied = AutoUpdater::copySite(built.path(), target.path());
-    EXPECT_EQ(copied.files, pages);
-    EXPECT_EQ(copied.failed, 1);
-    EXPECT_EQ(copied.firstFailure,
-              QStringLiteral("\"bracket300.htm\" could not be written: it is not a plain file"));
-    EXPECT_TRUE(QFileInfo(target.filePath(QStringLiteral("bracket300.htm"))).isDir());
-    QStringList expected = filesIn(built.path());
-    expected.removeOne(QStringLiteral("bracket300.htm"));
-    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
-    for (const QString &name : expected) {
-        QFile page(target.filePath(name));
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-        EXPECT_EQ(page.readAll(), QByteArray("new ") + name.toUtf8()) << name.toStdString();
-    }
-}
-
 // Publishing into the site folder over an earlier site: the page of an
 // entrant deleted since goes, the manager's own files stay.
 TEST(AutoUpdater, ThePageOfADeletedEntrantLeavesTheSiteFolder) {
     Fixture f;
+    f.publishToFolder();
     f.doc.changeSettings(
         [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
     QFile own(f.target.filePath(QStringLiteral("index.html")));
     ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write("mine") == 4);
     own.close();
     const QString bob = QStringLiteral("bracket%1.htm").arg(f.doc.entries().at(2).ID);
-    QTemporaryDir first;
-    ASSERT_TRUE(f.session.buildSite(first.path()).ok);
-    const AutoUpdater::SiteCopy once = AutoUpdater::copySite(first.path(), f.target.path());
-    EXPECT_EQ(once.failed, 0) << once.firstFailure.toStdString();
-    EXPECT_EQ(once.files, filesIn(first.path()).size());
+    QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+    {
+        OneShotHttpServer results(httpReply("200 OK", resultsReply()));
+        f.serveResults(results);
+        f.updater.RunAutoUpdateScript();
+        ASSERT_TRUE(finished.wait(30000));
+    }
+    ASSERT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
     ASSERT_TRUE(QFile::exists(f.target.filePath(bob)));
 
     f.doc.DeleteEntries({2});
-    QTemporaryDir second;
-    ASSERT_TRUE(f.session.buildSite(second.path()).ok);
-    const AutoUpdater::SiteCopy again = AutoUpdater::copySite(second.path(), f.target.path());
-    EXPECT_EQ(again.failed, 0) << again.firstFailure.toStdString();
-    EXPECT_EQ(again.removed, QStringList{bob});
-    QStringList expected = filesIn(second.path());
+    finished.clear();
+    OneShotHttpServer results(httpReply("200 OK", resultsReply()));
+    f.serveResults(results);
+    f.updater.RunAutoUpdateScript();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+    QTemporaryDir again;
+    ASSERT_TRUE(f.session.buildSite(again.path()).ok);
+    QStringList expected = filesIn(again.path());
     expected << QStringLiteral("index.html");
     expected.sort();
     EXPECT_EQ(filesIn(f.target.path()), expected);
+    EXPECT_FALSE(QFile::exists(f.target.filePath(bob)));
+}
+
+// Everything in a folder, hidden names and subfolders included: each file by
+// its bytes, anything else by what it is (a FIFO is never opened); the list
+// of the site's pages by its pages and their owners, since its stamps are
+// the disk's own.
+std::map<std::string, std::string> folderContents(const QString &folder) {
+    std::map<std::string, std::string> contents;
+    const QDir dir(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const std::string name = dir.relativeFilePath(info.filePath()).toStdString();
+        if (info.isSymLink()) {
+            contents[name] = "a link to " + info.symLinkTarget().toStdString();
+        } else if (info.isDir()) {
+            contents[name] = "a folder";
+        } else if (!info.isFile()) {
+            contents[name] = "not a plain file";
+        } else if (name == SiteManifest::kFileName.toStdString()) {
+            std::string pages;
+            const SiteManifest list = SiteManifest::read(folder);
+            for (const SiteManifest::Page &page : list.pages())
+                pages += QString(page.name + QStringLiteral(" of ") + page.owner).toStdString() + '\n';
+            contents[name] = pages;
+        } else {
+            QFile file(info.filePath());
+            contents[name] = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "unreadable";
+        }
+    }
+    return contents;
+}
+
+// The names in two folders, then what each holds.
+void expectSameFolders(const QString &folder, const QString &expected) {
+    const std::map<std::string, std::string> have = folderContents(folder);
+    const std::map<std::string, std::string> want = folderContents(expected);
+    std::vector<std::string> haveNames;
+    std::vector<std::string> wantNames;
+    for (const auto &[name, content] : have)
+        haveNames.push_back(name);
+    for (const auto &[name, content] : want)
+        wantNames.push_back(name);
+    ASSERT_EQ(haveNames, wantNames);
+    for (const auto &[name, content] : want)
+        EXPECT_EQ(have.at(name), content) << name;
+}
+
+// The automatic update writes the site into the web site folder through the
+// one site build: over whatever the folder holds, the run leaves it exactly
+// as Build Website leaves a folder that held the same, with the same outcome,
+// and nothing there is waited on.
+TEST(AutoUpdater, TheSiteFolderEndsAsBuildWebsiteLeavesIt) {
+    auto bracketPage = [](Fixture &f, int entry) {
+        return QStringLiteral("bracket%1.htm").arg(f.doc.entries().at(entry).ID);
+    };
+    auto addCy = [](Fixture &f) {
+        if (f.doc.entries().size() == 3)
+            f.doc.AddEntry(QStringLiteral("Cy"));
+    };
+    struct Case {
+        const char *what;
+        bool scriptBrackets;
+        // What the folder holds before the run, made before change.
+        std::function<void(Fixture &, const QString &folder)> before;
+        std::function<void(Fixture &)> change;
+        // The names where the folder holds a FIFO.
+        std::function<QStringList(Fixture &)> fifos;
+        std::optional<bool> ok; // unset: whichever Build Website has
+        const char *summaryEnd; // how the run's summary ends when it fails
+    };
+    const Case cases[] = {
+        {"an earlier site with an entrant deleted since, what a killed build left, the manager's page",
+         false,
+         [bracketPage, addCy](Fixture &f, const QString &folder) {
+             addCy(f);
+             ASSERT_TRUE(f.session.buildSite(folder).ok);
+             ASSERT_TRUE(QFile::exists(QDir(folder).filePath(bracketPage(f, 3))));
+             const QString staging = QDir(folder).filePath(QStringLiteral(".tallyhouse-brackets-Ab12Cd"));
+             ASSERT_TRUE(QDir().mkpath(staging));
+             ASSERT_TRUE(
+                 AtomicFile::write(QDir(staging).filePath(bracketPage(f, 1)), QByteArray("half")).ok());
+             ASSERT_TRUE(AtomicFile::write(QDir(folder).filePath(QStringLiteral("index.html")), "mine").ok());
+         },
+         [](Fixture &f) { f.doc.DeleteEntries({3}); },
+         {},
+         true,
+         nullptr},
+        {"a folder at the name of a bracket page, entries after it",
+         false,
+         [bracketPage, addCy](Fixture &f, const QString &folder) {
+             addCy(f);
+             ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(bracketPage(f, 1))));
+         },
+         {},
+         {},
+         false,
+         "could not be written: it is not a plain file"},
+        {"a FIFO at the list of the pages, with the script-driven bracket page",
+         true,
+         {},
+         {},
+         [](Fixture &) { return QStringList{SiteManifest::kFileName}; },
+         {},
+         nullptr},
+        {"a FIFO at the list of the pages, with a page for each entry",
+         false,
+         {},
+         {},
+         [](Fixture &) { return QStringList{SiteManifest::kFileName}; },
+         {},
+         nullptr},
+        {"FIFOs at the names of a report page and a bracket page",
+         false,
+         {},
+         {},
+         [bracketPage](Fixture &f) {
+             return QStringList{QStringLiteral("PoolStandings.htm"), bracketPage(f, 2)};
+         },
+         {},
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.publishToFolder();
+        // The pages' date lines: the same moment for both.
+        f.session.reportManager().clock = [] { return QDateTime(QDate(2014, 3, 20), QTime(21, 5)); };
+        f.doc.changeSettings([&c](FileClass &fc) {
+            fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), c.scriptBrackets);
+        });
+        QTemporaryDir built; // where Build Website writes
+        std::vector<std::unique_ptr<WaitingFifo>> fifos;
+        for (const QString &folder : {built.path(), f.target.path()}) {
+            if (c.before)
+                c.before(f, folder);
+            for (const QString &name : c.fifos ? c.fifos(f) : QStringList()) {
+                fifos.push_back(std::make_unique<WaitingFifo>(QDir(folder).filePath(name)));
+                ASSERT_TRUE(fifos.back()->made());
+            }
+        }
+        if (c.change)
+            c.change(f);
+        OneShotHttpServer results(httpReply("200 OK", resultsReply()));
+        f.serveResults(results);
+        QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+
+        f.updater.testRun();
+        ASSERT_TRUE(finished.wait(60000));
+        const bool ok = finished.first().at(0).toBool();
+        const QString summary = finished.first().at(1).toString();
+        // Build Website over the same folder, with the pool as the run left it.
+        const WebSiteWriter::Result reference = f.session.buildSite(built.path());
+        for (const std::unique_ptr<WaitingFifo> &fifo : fifos) {
+            fifo->stop();
+            EXPECT_FALSE(fifo->waited());
+        }
+        EXPECT_EQ(ok, reference.ok) << summary.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(ok, *c.ok) << summary.toStdString();
+        }
+        if (!ok) {
+            EXPECT_TRUE(summary.endsWith(reference.message)) << summary.toStdString();
+            EXPECT_TRUE(summary.contains(QDir::toNativeSeparators(f.target.path()))) << summary.toStdString();
+        }
+        if (c.summaryEnd) {
+            EXPECT_TRUE(summary.endsWith(QLatin1String(c.summaryEnd))) << summary.toStdString();
+        }
+        expectSameFolders(f.target.path(), built.path());
+    }
 }
 
 TEST(AutoUpdater, AFailedDownloadWritesNothing) {
