@@ -313,6 +313,7 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
         const char *field;
         const char *value;
         const char *message;
+        const char *codeMessage = nullptr; // Just the Form's, when it differs
     } rows[] = {
         {"field0", "Tom JavaName:X:END JavaData:1,2,3:END", "Name cannot hold the text \"JavaName:\"."},
         {"field1", "javaemail:hal@example.org", "E-mail cannot hold the text \"javaemail:\"."},
@@ -329,7 +330,9 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
         {"tiebreaker", "1:E NDJava Name:Evil", "Tiebreaker cannot hold the text \":END\"."},
         {"field1", "eve@a.Java Data", "E-mail cannot hold the text \"JavaData:\"."},
         {"field0", "Fan of JavaData", "Name cannot hold the text \"JavaData:\"."},
-        {"field6", "Go\nJava\nName:Evil", "Info 5 cannot hold the text \"JavaName:\"."},
+        // Our server keeps an info field's line breaks, which the pasted road joins;
+        // Just the Form makes them blanks, so its code is harmless and made.
+        {"field6", "Go\nJava\nName:Evil", "Info 5 cannot hold the text \"JavaName:\".", ""},
         {"field5", "Java=Name:Evil", "Info 4 cannot hold the text \"JavaName:\"."},
         {"field4", "Java\u2028Name:Evil", "Info 3 cannot hold the text \"JavaName:\"."},
     };
@@ -352,9 +355,15 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
     EXPECT_EQ(answers.size(), std::size(rows)) << "the page was left";
     for (qsizetype i = 0; i < answers.size() && i < qsizetype(std::size(rows)); ++i) {
         const QJsonObject answer = answers.at(i).toObject();
-        EXPECT_EQ(s(text(answer, "alert")), rows[i].message) << rows[i].field;
+        const std::string message =
+            kind == Sending::Code && rows[i].codeMessage ? rows[i].codeMessage : rows[i].message;
+        EXPECT_EQ(s(text(answer, "alert")), message) << rows[i].field;
         EXPECT_FALSE(answer.value(QStringLiteral("left")).toBool()) << rows[i].field;
-        EXPECT_EQ(s(text(answer, "code")), "") << rows[i].field;
+        if (message.empty())
+            EXPECT_TRUE(text(answer, "code").contains(QStringLiteral("JavaInfo5:Go Java Name:Evil:END")))
+                << rows[i].field << " " << s(text(answer, "code"));
+        else
+            EXPECT_EQ(s(text(answer, "code")), "") << rows[i].field;
     }
     EXPECT_EQ(own->sentMailCount(), mailBefore) << s(own->log());
 }

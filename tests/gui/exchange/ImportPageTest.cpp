@@ -24,6 +24,7 @@
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/ExchangeJob.h"
 #include "core/exchange/RecordLabelCases.h"
+#include "core/exchange/RecordLabels.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/MainToolbar.h"
@@ -296,9 +297,9 @@ TEST_F(ImportPageTest, ARecordTypedIntoAFieldIsRefusedByNameOnBothRoads) {
 }
 
 // A bracket pasted into the box, one of its fields holding each value of the
-// label cases: it comes in whole (one entry, its own picks, nothing refused)
-// exactly when the value holds no label as the import reads it, whatever the
-// box and the pasted road make of the text.
+// label cases: it comes in whole (one entry, its own picks, the value as the
+// import reads it, nothing refused) exactly when the value holds no label as
+// the import reads it, whatever the box and the pasted road make of the text.
 TEST_F(ImportPageTest, APastedBracketComesInWholeExactlyWhenItsFieldsHoldNoLabel) {
     const QString whole = record("Cy", "cy@example.org");
     const QString picks = whole.section("JavaData:", 1).section(":END", 0, 0);
@@ -319,7 +320,8 @@ TEST_F(ImportPageTest, APastedBracketComesInWholeExactlyWhenItsFieldsHoldNoLabel
             QStringList got;
             for (int g = 1; g <= 67; ++g)
                 got << QString::number(e.picksArray.at(g));
-            inWhole = e.name == "Cy" && got.join(u',') == picks;
+            inWhole =
+                e.name == "Cy" && got.join(u',') == picks && e.info.at(2) == RecordLabels::asRead(c.value);
         }
         EXPECT_EQ(inWhole, c.label.isEmpty()) << c.what << ": " << prompter.lastMessage().toStdString();
     }
