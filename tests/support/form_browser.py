@@ -21,6 +21,8 @@ code the page then held and whether the page was left (the pairs after a page
 left are not tried).
 A job {"addresses": [...], "url": ...} types each address into the e-mail field
 and answers what the page's own check (validEmail) says of each ("valid").
+A job {"labels": [...], "url": ...} answers the record label the page's own
+check (recordLabelIn) finds in each text ("found", "" for none).
 An answer {"failure": ...} tells what went wrong; what the browser and its
 driver print goes to stderr.
 """
@@ -200,6 +202,14 @@ def addresses(browser, job):
     return {"url": job["url"], "valid": valid, "errors": errors(browser)}
 
 
+def labels(browser, job):
+    driver = browser.driver
+    driver.get(job["url"])
+    WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.CSS_SELECTOR, "button.team"))
+    found = [driver.execute_script("return recordLabelIn(arguments[0]);", text) for text in job["labels"]]
+    return {"url": job["url"], "found": found, "errors": errors(browser)}
+
+
 def main():
     with Browser(1280, 1000) as browser:
         print(json.dumps({"ready": True}), flush=True)
@@ -214,6 +224,8 @@ def main():
                     result = refuse(browser, job)
                 elif "addresses" in job:
                     result = addresses(browser, job)
+                elif "labels" in job:
+                    result = labels(browser, job)
                 else:
                     result = run(browser, job)
             except Exception as error:  # answered to the test, which fails on it

@@ -187,6 +187,20 @@ userpick[67]=0;
 var limitGamesToIndex = 63;
 
 usingFirstFour = true; var firstFourStr=",18,34,38,42,";var firstFourDisplayedOnTop=true;
+// The record labels and the value end, in any ASCII letter case: a field whose text,
+// as the pool's import reads it, holds one (the ":END" that closes it included)
+// would end its value early or start another record.
+var recordLabel = /:[Ee][Nn][Dd]|[Jj][Aa][Vv][Aa][Nn][Aa][Mm][Ee]:|[Jj][Aa][Vv][Aa][Ee][Mm][Aa][Ii][Ll]:|[Jj][Aa][Vv][Aa][Ii][Nn][Ff][Oo][1-5]:|[Jj][Aa][Vv][Aa][Tt][Ii][Ee][Bb][Rr][Ee][Aa][Kk][Ee][Rr]:|[Jj][Aa][Vv][Aa][Dd][Aa][Tt][Aa]:/;
+function recordLabelIn(value) {
+  var read = String(value).replace(/[\r\u2028\u2029\uFDD0\uFDD1]/g, "\n").replace(/\u0000/g, "")
+    .replace(/=([0-9A-Fa-f]{2})?/g, function (all, hex) {
+      var c = hex ? String.fromCharCode(parseInt(hex, 16)) : "";
+      return !hex ? "" : " !\"#$%\u0026\'()*+,-./:;\u003C\u003E?@^_`{|}~".indexOf(c) >= 0 ? c : hex;
+    }).replace(/[\u0003\n\t]/g, "");
+  var m = recordLabel.exec(read + ":END");
+  return m && m.index < read.length ? m[0] : "";
+}
+
 </script>
 </head>
 <body onload="initBracket()" onpageshow="sending = false">
@@ -412,17 +426,25 @@ function sameEmail() {
   if (!f.confirmEmail || !f.field1) { return true; }
   return f.confirmEmail.value.replace(/\s/g, "").toLowerCase() === f.field1.value.replace(/\s/g, "").toLowerCase();
 }
-// The labels of the bracket's record and its value end, in any letter case:
-// in a field they would end it early or start another record, so the pool's
-// server refuses them in every field, and so does the page, in the same words.
+// A field's text as the server writes it into the bracket's record: the
+// e-mail addresses and the tiebreaker lose their blanks.
+function recordText(name) {
+  var e = document.Web_Entry[name];
+  if (!e) { return ""; }
+  var v = String(e.value);
+  return name === "field1" || name === "confirmEmail" || name === "tiebreaker" ? v.replace(/[ \t\n\v\f\r]+/g, "") : v;
+}
+// A record label or value end in a field's text as it goes into the record and
+// is read back by the pool's import would end the value early or start another
+// record, so the pool's server refuses it in every field, and so does the page,
+// in the same words.
 function labelInFields() {
   var f = document.Web_Entry, fields = [["field0", "Name"], ["field1", "E-mail"], ["confirmEmail", "Confirm Email"]];
   for (var k = 1; k <= 5; k++) { fields.push(["field" + (k + 1), "Info " + k]); }
   fields.push(["tiebreaker", "Tiebreaker"]);
   for (var i = 0; i < fields.length; i++) {
-    var e = f[fields[i][0]];
-    var m = e ? /JavaName:|JavaEmail:|JavaInfo[1-5]:|JavaTiebreaker:|JavaData:|:END/i.exec(String(e.value)) : null;
-    if (m) { return fields[i][1] + " cannot hold the text \"" + m[0] + "\"."; }
+    var m = f[fields[i][0]] ? recordLabelIn(recordText(fields[i][0])) : "";
+    if (m) { return fields[i][1] + " cannot hold the text \"" + m + "\"."; }
   }
   return "";
 }

@@ -333,14 +333,54 @@ function th_strip_controls(string $s, bool $keepLines = false): string
     return (string)preg_replace($keepLines ? '/[\x00-\x09\x0B-\x1F\x7F]/' : '/[\x00-\x1F\x7F]/', '', $s);
 }
 
-// Removes every field label of the web-entry record and every value end, in any
-// letter case, until none is left, so a value can never open or close a field.
+// The labels of the web-entry record and its value end, in any ASCII letter case: the
+// program's own definition, which a test keeps this copy equal to.
+const TH_RECORD_LABEL = ':[Ee][Nn][Dd]|[Jj][Aa][Vv][Aa][Nn][Aa][Mm][Ee]:|[Jj][Aa][Vv][Aa][Ee][Mm][Aa][Ii][Ll]:|[Jj][Aa][Vv][Aa][Ii][Nn][Ff][Oo][1-5]:|[Jj][Aa][Vv][Aa][Tt][Ii][Ee][Bb][Rr][Ee][Aa][Kk][Ee][Rr]:|[Jj][Aa][Vv][Aa][Dd][Aa][Tt][Aa]:';
+
+// A text as the program's import reads it: its import box makes line breaks of CR,
+// U+2028, U+2029, U+FDD0 and U+FDD1; the import removes NUL, decodes "=" codes of
+// punctuation, drops every other "=", and removes character 3, line breaks and TABs.
+function th_as_read(string $s): string
+{
+    $s = str_replace(["\r", "\u{2028}", "\u{2029}", "\u{FDD0}", "\u{FDD1}"], "\n", $s);
+    $s = str_replace("\0", '', $s);
+    $s = (string)preg_replace_callback('/=([0-9A-Fa-f]{2})?/', function (array $m): string {
+        if (!isset($m[1])) {
+            return '';
+        }
+        $c = chr((int)hexdec($m[1]));
+        return strpbrk($c, " !\"#$%&'()*+,-./:;<>?@^_`{|}~") !== false ? $c : $m[1];
+    }, $s);
+    return str_replace(["\x03", "\n", "\t"], '', $s);
+}
+
+// The first record label or value end that a value holds as the import reads it,
+// the ":END" that closes the value included ("Fan of JavaData" holds "JavaData:");
+// null when it holds none.
+function th_label_in(string $value): ?string
+{
+    $read = th_as_read($value);
+    if (preg_match('/' . TH_RECORD_LABEL . '/', $read . ':END', $m, PREG_OFFSET_CAPTURE)
+        && $m[0][1] < strlen($read)) {
+        return $m[0][0];
+    }
+    return null;
+}
+
+// A text that goes into mail before the records (the pool title) with no label or
+// value end as the import reads it, its control characters removed or not: unchanged
+// when it holds none, else without control characters, read as the import reads it
+// and stripped of them until none is left.
 function th_strip_labels(string $s): string
 {
-    $pattern = '/JavaName:|JavaEmail:|JavaInfo[1-5]:|JavaTiebreaker:|JavaData:|:END/i';
+    $bare = th_strip_controls($s);
+    if (th_label_in($s) === null && th_label_in($bare) === null) {
+        return $s;
+    }
+    $s = th_as_read($bare);
     do {
         $before = $s;
-        $s = (string)preg_replace($pattern, '', $s);
+        $s = (string)preg_replace('/' . TH_RECORD_LABEL . '/', '', $s);
     } while ($s !== $before);
     return $s;
 }
@@ -416,8 +456,7 @@ function th_entry_raw(string $name, int $max): string
 
 // An entrant's text as typed, or a refusal that names the field by its caption: a
 // text that the record or the pool cannot keep as it stands is refused, never
-// changed. Control characters are refused (line breaks are kept where $lines), and
-// so are the record's own labels and value end, in any letter case.
+// changed. Control characters are refused (line breaks are kept where $lines).
 function th_entry_text(string $name, int $max, bool $lines = false): string
 {
     $caption = TH_ENTRY_CAPTIONS[$name];
@@ -426,10 +465,17 @@ function th_entry_text(string $name, int $max, bool $lines = false): string
         th_fail_page(400, 'Bracket not sent', $lines ? "$caption cannot hold tabs or other control characters."
             : "$caption cannot hold tabs, line breaks or other control characters.");
     }
-    if (preg_match('/JavaName:|JavaEmail:|JavaInfo[1-5]:|JavaTiebreaker:|JavaData:|:END/i', $v, $m)) {
-        th_fail_page(400, 'Bracket not sent', "$caption cannot hold the text \"$m[0]\".");
-    }
     return $v;
+}
+
+// Refuses a field's value as it goes into the record when the import would read a
+// record label or value end in it.
+function th_refuse_labels(string $name, string $value): void
+{
+    $label = th_label_in($value);
+    if ($label !== null) {
+        th_fail_page(400, 'Bracket not sent', TH_ENTRY_CAPTIONS[$name] . " cannot hold the text \"$label\".");
+    }
 }
 
 // The bracket that a web entry form posts, checked field by field.
@@ -440,6 +486,7 @@ function th_entry_text(string $name, int $max, bool $lines = false): string
 function th_posted_bracket(): array
 {
     $name = trim(th_entry_text('field0', TH_MAX_NAME * 4), ' ');
+    th_refuse_labels('field0', $name);
     if ($name === '') {
         th_fail_page(400, 'Bracket not sent', 'Please enter your name.');
     }
@@ -447,6 +494,7 @@ function th_posted_bracket(): array
         th_fail_page(400, 'Bracket not sent', 'Name is too long.');
     }
     $email = (string)preg_replace('/\s+/', '', th_entry_raw('field1', TH_MAX_EMAIL));
+    th_refuse_labels('field1', $email);
     if ($email !== '' && !th_valid_email($email)) {
         th_fail_page(400, 'Bracket not sent', 'Please enter a valid e-mail address.');
     }
@@ -457,8 +505,10 @@ function th_posted_bracket(): array
     $info = [];
     for ($i = 2; $i <= 6; $i++) {
         $info[] = th_entry_text("field$i", TH_MAX_INFO, true);
+        th_refuse_labels("field$i", end($info));
     }
     $tie = trim(th_entry_text('tiebreaker', TH_MAX_TIEBREAKER), ' ');
+    th_refuse_labels('tiebreaker', $tie);
     if (str_contains($tie, ' ')) {
         th_fail_page(400, 'Bracket not sent', 'Tiebreaker cannot hold blanks.');
     }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "core/exchange/ImportedText.h"
+#include "core/exchange/RecordLabels.h"
 #include "core/store/Globals.h"
 
 namespace WebEntryText {
@@ -31,24 +32,21 @@ struct Token {
     int field; // a field index, or kEnd
 };
 
-// Every label and ":END" of the text, in any letter case, in order.
+// Every label and ":END" of the text, in any ASCII letter case, in order.
 QList<Token> tokens(QStringView text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(":END|JavaName:|JavaEmail:|JavaInfo([1-5]):|JavaTiebreaker:|JavaData:"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(RecordLabels::pattern());
     QList<Token> out;
     QRegularExpressionMatchIterator it = pattern.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        // The letter after "Java" tells the labels apart.
+        // The letter after "Java" tells the labels apart; an info label's digit follows "JavaInfo".
         const QStringView found = m.capturedView(0);
         int field = kEnd;
-        if (m.capturedLength(1) > 0) {
-            field = kInfoField + m.capturedView(1).toInt() - 1;
-        } else if (found.size() > 4) {
-            const QChar letter = found.at(4).toLower();
+        if (found.size() > 4) {
+            const char16_t letter = found.at(4).unicode() | 0x20;
             field = letter == u'n'   ? kNameField
                     : letter == u'e' ? kEmailField
+                    : letter == u'i' ? kInfoField + found.at(8).digitValue() - 1
                     : letter == u't' ? kTieField
                                      : kDataField;
         }
@@ -124,8 +122,10 @@ QString labelMessage(const QString &caption, const QString &label) {
 }
 
 bool Valid_Pool_File(const QString &text) {
-    return text.contains(kName, Qt::CaseSensitive) && text.contains(kEmail, Qt::CaseInsensitive) &&
-           text.contains(kData, Qt::CaseInsensitive);
+    // "Any letter case" is ASCII letter case, as the labels are read.
+    static const QRegularExpression email(RecordLabels::anyCase(kEmail));
+    static const QRegularExpression data(RecordLabels::anyCase(kData));
+    return text.contains(kName, Qt::CaseSensitive) && text.contains(email) && text.contains(data);
 }
 
 Reader::Reader(int teamCount, int games) : teamCount_(teamCount), games_(games) {}

@@ -7,8 +7,9 @@
 
 // The web-entry bracket text that entry forms send: records opened by
 // "JavaName:", each field a label ("JavaName:", "JavaEmail:", "JavaInfo1:" to
-// "JavaInfo5:", "JavaTiebreaker:", "JavaData:"), its value and ":END". It
-// arrives in e-mails, mailboxes, pasted text and online database rows.
+// "JavaInfo5:", "JavaTiebreaker:", "JavaData:"), its value and ":END", the
+// labels in any ASCII letter case (RecordLabels). It arrives in e-mails,
+// mailboxes, pasted text and online database rows.
 //
 // The online database panel and the import page use it the same way:
 //   if (WebEntryText::Valid_Pool_File(text)) { reader.Import_Java_File(text); }
@@ -16,7 +17,7 @@
 namespace WebEntryText {
 
 // "JavaName:" in exactly this letter case, "JavaEmail:" and "JavaData:" in
-// any, anywhere in the text.
+// any ASCII letter case, anywhere in the text.
 bool Valid_Pool_File(const QString &text);
 
 // A record refused whole because one of its fields holds a record label (a

@@ -8,6 +8,7 @@ list(APPEND TH_CORE_SOURCES
     exchange/MailBody.cpp
     exchange/MailMessages.cpp
     exchange/PoolTeamsText.cpp
+    exchange/RecordLabels.cpp
     exchange/TabImport.cpp
     exchange/TabUpdate.cpp
     exchange/WebEntryMail.cpp

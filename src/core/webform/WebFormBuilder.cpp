@@ -1,5 +1,6 @@
 #include "core/webform/WebFormBuilder.h"
 
+#include "core/exchange/RecordLabels.h"
 #include "core/model/BracketTopology.h"
 #include "core/model/EntryClass.h"
 #include "core/model/ModelGlobals.h"
@@ -135,6 +136,35 @@ QString scriptString(const QString &text) {
         }
     }
     return out;
+}
+
+QString recordLabelScript() {
+    // The import box makes line breaks of CR, U+2028, U+2029, U+FDD0 and
+    // U+FDD1; the import then removes NUL, decodes "=" codes of punctuation,
+    // drops every other "=", and removes character 3, line breaks and TABs.
+    // The characters whose "=" code the import decodes, asked of the import itself.
+    QString punctuation;
+    for (int code = 0x20; code < 0x7f; ++code) {
+        const QChar ch(code);
+        if (Globals::StripEmailEncodings(QStringLiteral("=%1").arg(code, 2, 16, QChar(u'0')).toUpper()) == ch)
+            punctuation += ch;
+    }
+    return QStringLiteral(
+               "// The record labels and the value end, in any ASCII letter case: a field whose text,\n"
+               "// as the pool's import reads it, holds one (the \":END\" that closes it included)\n"
+               "// would end its value early or start another record.\n"
+               "var recordLabel = /%1/;\n"
+               "function recordLabelIn(value) {\n"
+               "  var read = String(value).replace(/[\\r\\u2028\\u2029\\uFDD0\\uFDD1]/g, "
+               "\"\\n\").replace(/\\u0000/g, \"\")\n"
+               "    .replace(/=([0-9A-Fa-f]{2})?/g, function (all, hex) {\n"
+               "      var c = hex ? String.fromCharCode(parseInt(hex, 16)) : \"\";\n"
+               "      return !hex ? \"\" : \"%2\".indexOf(c) >= 0 ? c : hex;\n"
+               "    }).replace(/[\\u0003\\n\\t]/g, \"\");\n"
+               "  var m = recordLabel.exec(read + \":END\");\n"
+               "  return m && m.index < read.length ? m[0] : \"\";\n"
+               "}\n")
+        .arg(RecordLabels::pattern(), scriptString(punctuation));
 }
 
 QString fillTemplate(const QString &templateText, const QHash<QString, QString> &values,
@@ -454,6 +484,7 @@ QString WebEntryFormContents(const PoolDocument &doc, const WebEntryForm &form, 
         {QStringLiteral("#redirect_url#"), redirect},
         {QStringLiteral("#FirstFourVariables#"),
          GetFirstFourAttributes(fc, form.FirstFourGameFlag(), c.firstFourTop)},
+        {QStringLiteral("#record_labels#"), recordLabelScript()},
     };
     return fillTemplate(page, values, {QStringLiteral("#FirstFourVariables#")});
 }

@@ -43,6 +43,11 @@ extern const QString FORM_TITLE_PHPSCRIPT;
 // "</script" can end it); characters beyond ASCII as \u escapes.
 QString scriptString(const QString &text);
 
+// The script of an entry form's label check, filled into "#record_labels#":
+// recordLabelIn(text) gives the first record label or value end that the text
+// holds as the pool's import reads it (RecordLabels::labelIn), or "".
+QString recordLabelScript();
+
 // Fills the tags ("#word#") of a template in one pass over the template; a
 // value is never searched for tags. Tags in firstOnly are filled at their
 // first place only; unknown tags stay as written.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "core/exchange/RecordLabels.h"
 #include "core/mail/EmailAddress.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
@@ -45,7 +46,8 @@ QString ASPscript(const QString &mailServer, const QString &managerEmail, const 
     return WebFormBuilder::fillTemplate(Resources::text(kAspTemplate),
                                         {{QStringLiteral("#MailServer#"), vb(mailServer)},
                                          {QStringLiteral("#ManagerEmail#"), vb(managerAddress(managerEmail))},
-                                         {QStringLiteral("#RedirectURL#"), scriptRedirect(redirectPage)}});
+                                         {QStringLiteral("#RedirectURL#"), scriptRedirect(redirectPage)},
+                                         {QStringLiteral("#RecordLabel#"), RecordLabels::pattern()}});
 }
 
 QString PHPscript(const QString &managerEmail, const QString &redirectPage) {
@@ -56,7 +58,8 @@ QString PHPscript(const QString &managerEmail, const QString &redirectPage) {
     manager.replace(u'\'', QStringLiteral("\\'"));
     return WebFormBuilder::fillTemplate(Resources::text(kPhpTemplate),
                                         {{QStringLiteral("#ManagerEmail#"), manager},
-                                         {QStringLiteral("#RedirectURL#"), scriptRedirect(redirectPage)}});
+                                         {QStringLiteral("#RedirectURL#"), scriptRedirect(redirectPage)},
+                                         {QStringLiteral("#RecordLabel#"), RecordLabels::pattern()}});
 }
 
 QStringList sharedFormNames(const QString &stored) {

@@ -153,4 +153,59 @@ TEST_F(WebEntryServerTest, TheDatabaseAndMailOptionMailsTheSameBracket) {
     EXPECT_EQ(doc->entries().at(1).name, "Bo");
 }
 
+// A field whose text, as our server writes it into the record and the pool's
+// import reads it, holds a record label or value end is refused with the
+// server's words before the bracket is kept or mailed; a text that only looks
+// like one (a label's word with the Kelvin sign for its K, blanks in a label) is
+// mailed and imported as one entry with its picks, on the mail file road and
+// the pasted road.
+TEST_F(WebEntryServerTest, AFieldThatWouldCarryALabelIsRefusedAndALookAlikeImportsWhole) {
+    const QList<qint32> picks = somePicks(0x33cc33ccu);
+    const struct {
+        const char *field;
+        QString value;
+        const char *message;
+    } refused[] = {
+        {"field0", QStringLiteral("Fan of JavaData"), "Name cannot hold the text &quot;JavaData:&quot;."},
+        {"field1", QStringLiteral("eve@a.Java Data"), "E-mail cannot hold the text &quot;JavaData:&quot;."},
+        {"field2", QStringLiteral("Java=Email:x"), "Info 1 cannot hold the text &quot;JavaEmail:&quot;."},
+        {"field5", QStringLiteral("Go\nJava\nName:Evil"),
+         "Info 4 cannot hold the text &quot;JavaName:&quot;."},
+        {"field6", QStringLiteral("Java\u2028Name:Evil"),
+         "Info 5 cannot hold the text &quot;JavaName:&quot;."},
+        {"tiebreaker", QStringLiteral("1:ENDJavaName:E"),
+         "Tiebreaker cannot hold the text &quot;:END&quot;."},
+    };
+    for (const char *script : {"SendMail_WebEntry_Secure.php"}) {
+        for (const auto &row : refused) {
+            Form form = entryForm(QStringLiteral("Ann"), QStringLiteral("ann@example.org"), picks);
+            form.append({QStringLiteral("recipient"), kManager});
+            ServerFixtures::setField(form, QLatin1String(row.field), row.value);
+            const qsizetype before = server->sentMailCount();
+            const Http::Result reply = post(QLatin1String(script), form);
+            EXPECT_EQ(reply.status, 400) << script << " " << row.field << " " << row.value.toStdString();
+            EXPECT_TRUE(reply.text().contains(QLatin1String(row.message)))
+                << script << " " << row.field << ": " << reply.text().toStdString();
+            EXPECT_EQ(server->sentMailCount(), before) << script << " " << row.field;
+        }
+    }
+
+    const QString name = QStringLiteral("Java Name: JavaTiebrea\u212Aer: fan");
+    Form form = entryForm(name, QStringLiteral("kay@example.org"), picks);
+    ServerFixtures::setField(form, QStringLiteral("tiebreaker"), QStringLiteral("JavaDat\u0430:"));
+    const QString mail = mailOfPostedBracket(QStringLiteral("SendMail_WebEntry_Secure.php"), form);
+    ASSERT_FALSE(mail.isEmpty());
+    const EntryImports::Report report = importMail(mail);
+    EXPECT_EQ(report.message, QString());
+    ASSERT_EQ(report.added, QList<int>({1}));
+    EXPECT_EQ(doc->entries().at(1).name, name);
+    EXPECT_EQ(doc->entries().at(1).tie, QStringLiteral("JavaDat\u0430:"));
+    EXPECT_EQ(doc->entries().at(1).picksArray.mid(1), picks);
+    WebEntryText::Reader reader(int(doc->teams().size()));
+    ASSERT_TRUE(WebEntryMail::importPasted(mail, reader));
+    EXPECT_EQ(EntryImports::commitWebEntries(*doc, reader.take()).added, QList<int>({2}));
+    EXPECT_EQ(doc->entries().at(2).name, name);
+    EXPECT_EQ(doc->entries().at(2).picksArray.mid(1), picks);
+}
+
 } // namespace

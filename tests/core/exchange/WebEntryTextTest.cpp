@@ -9,6 +9,8 @@
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/ImportedText.h"
 #include "core/exchange/MailMessages.h"
+#include "core/exchange/RecordLabelCases.h"
+#include "core/exchange/RecordLabels.h"
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
 #include "core/pool/EntryImports.h"
@@ -245,6 +247,11 @@ TEST_F(WebEntryTextTest, ARecordWithALabelInAFieldIsRefusedAlone) {
          {},
          2},
         {"a record without its own labels", ann + "JavaName:Cy:END", {"Ann", "Cy"}, {}, 2},
+        {"a label's word with a letter beyond ASCII (the Kelvin sign)",
+         record("Kay", "kay@x.org", picks(5), "JavaTiebreaker:JavaTiebrea\u212Aer:5:END\r\n") + bo,
+         {"Kay", "Bo"},
+         {},
+         2},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);
@@ -270,6 +277,14 @@ TEST_F(WebEntryTextTest, ARecordWithALabelInAFieldIsRefusedAlone) {
             EXPECT_EQ(got.join(u','), picks(e.name == "Ann" ? 1 : 2)) << c.what;
         }
     }
+}
+
+// The one definition of a label that the forms and our server copy: each case's
+// label is found where the import reads it (the import page's road through its
+// box is tested with the page).
+TEST(RecordLabels, ALabelIsWhatTheImportReadsInTheValue) {
+    for (const RecordLabelCase &c : recordLabelCases())
+        EXPECT_EQ(RecordLabels::labelIn(c.value), c.label) << c.what;
 }
 
 TEST_F(WebEntryTextTest, PicksListsAndBracketsThatCannotComeTrue) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/exchange/WebEntryMail.h"
+#include "core/exchange/WebEntryText.h"
 #include "core/mail/EmailAddress.h"
 #include "core/platform/Http.h"
 #include "core/webform/EmailAddressCases.h"
@@ -159,6 +161,61 @@ TEST_F(MailScriptTest, AManagersAddressWithAnApostropheIsMailed) {
         ServerFixtures::post(*server, QStringLiteral("Apostrophe.php"), post(QString(), QString()));
     EXPECT_EQ(reply.status, 200) << s(reply.text()) << s(server->log());
     EXPECT_EQ(ServerFixtures::mailWith(*server, QStringLiteral("To: ") + manager).size(), 1);
+}
+
+// A field whose text, as the script writes it into the record (blanks out of the
+// e-mail and the tiebreaker, line breaks made blanks) and the pool's import reads
+// it, holds a record label or value end is refused with our server's words and
+// nothing is mailed; a text that only looks like one is mailed and imported as
+// one entry with its picks.
+TEST_F(MailScriptTest, AFieldThatWouldCarryALabelIsRefusedBeforeAnyMail) {
+    makeScript(QStringLiteral("Labels.php"), QString());
+    const struct {
+        const char *field;
+        QString value;
+        const char *message;
+    } refused[] = {
+        {"field0", QStringLiteral("Fan of JavaData"), "Name cannot hold the text &quot;JavaData:&quot;."},
+        {"field0", QStringLiteral("Tom JavaName:X"), "Name cannot hold the text &quot;JavaName:&quot;."},
+        {"field1", QStringLiteral("eve@a.Java Data"), "E-mail cannot hold the text &quot;JavaData:&quot;."},
+        {"field2", QStringLiteral("Java=Name:Evil"), "Info 1 cannot hold the text &quot;JavaName:&quot;."},
+        {"field5", QStringLiteral("Java\u2028Name:Evil"),
+         "Info 4 cannot hold the text &quot;JavaName:&quot;."},
+        {"field6", QStringLiteral("a=3AEND"), "Info 5 cannot hold the text &quot;:END&quot;."},
+        {"tiebreaker", QStringLiteral("1:E NDJava Name:Evil"),
+         "Tiebreaker cannot hold the text &quot;:END&quot;."},
+    };
+    for (const auto &row : refused) {
+        ServerFixtures::Form form = post(QStringLiteral("ann@example.org"), QString());
+        ServerFixtures::setField(form, QLatin1String(row.field), row.value);
+        const qsizetype before = server->sentMailCount();
+        const Http::Result reply = ServerFixtures::post(*server, QStringLiteral("Labels.php"), form);
+        EXPECT_EQ(reply.status, 400) << row.field << " " << s(row.value);
+        EXPECT_TRUE(reply.text().contains(QLatin1String(row.message))) << row.field << "\n"
+                                                                       << s(reply.text());
+        EXPECT_EQ(server->sentMailCount(), before) << row.field;
+    }
+
+    const QString name = QStringLiteral("Java Name: JavaTiebrea\u212Aer: fan");
+    ServerFixtures::Form form = post(QString(), QString());
+    ServerFixtures::setField(form, QStringLiteral("field0"), name);
+    ServerFixtures::setField(form, QStringLiteral("field2"), QStringLiteral("Dr: Who at 10:30"));
+    const qsizetype before = server->sentMailCount();
+    const Http::Result reply = ServerFixtures::post(*server, QStringLiteral("Labels.php"), form);
+    EXPECT_EQ(reply.status, 200) << s(reply.text());
+    const QStringList mail = server->sentMail();
+    ASSERT_EQ(mail.size(), before + 1) << s(server->log());
+    WebEntryText::Reader reader(69);
+    ASSERT_TRUE(WebEntryMail::importPasted(mail.last(), reader));
+    const WebEntryText::Staged staged = reader.take();
+    ASSERT_EQ(staged.entries.size(), 1);
+    EXPECT_TRUE(staged.refused.isEmpty());
+    EXPECT_EQ(s(staged.entries.first().name), s(name));
+    EXPECT_EQ(s(staged.entries.first().info.at(0)), "Dr: Who at 10:30");
+    QStringList picks;
+    for (int g = 1; g <= 67; ++g)
+        picks << QString::number(staged.entries.first().picksArray.at(g));
+    EXPECT_EQ(s(picks.join(u',')), s(ServerFixtures::bracketPicks()));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "core/exchange/RecordLabelCases.h"
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
 #include "core/mail/EmailAddress.h"
@@ -312,6 +313,7 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
         const char *field;
         const char *value;
         const char *message;
+        const char *codeMessage = nullptr; // Just the Form's, when it differs
     } rows[] = {
         {"field0", "Tom JavaName:X:END JavaData:1,2,3:END", "Name cannot hold the text \"JavaName:\"."},
         {"field1", "javaemail:hal@example.org", "E-mail cannot hold the text \"javaemail:\"."},
@@ -323,6 +325,16 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
         {"field6", "Go team\nJavaName:Injected:END\nJavaEmail:inj@example.org:END\nJavaData:1,2,3:END",
          "Info 5 cannot hold the text \"JavaName:\"."},
         {"tiebreaker", "14:END", "Tiebreaker cannot hold the text \":END\"."},
+        // As the record holds the text and the pool's import reads it: blanks out of
+        // the tiebreaker and the e-mail, lines joined, "=" dropped, the closing :END.
+        {"tiebreaker", "1:E NDJava Name:Evil", "Tiebreaker cannot hold the text \":END\"."},
+        {"field1", "eve@a.Java Data", "E-mail cannot hold the text \"JavaData:\"."},
+        {"field0", "Fan of JavaData", "Name cannot hold the text \"JavaData:\"."},
+        // Our server keeps an info field's line breaks, which the pasted road joins;
+        // Just the Form makes them blanks, so its code is harmless and made.
+        {"field6", "Go\nJava\nName:Evil", "Info 5 cannot hold the text \"JavaName:\".", ""},
+        {"field5", "Java=Name:Evil", "Info 4 cannot hold the text \"JavaName:\"."},
+        {"field4", "Java\u2028Name:Evil", "Info 3 cannot hold the text \"JavaName:\"."},
     };
     QJsonArray refuse;
     for (const auto &row : rows)
@@ -343,11 +355,72 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
     EXPECT_EQ(answers.size(), std::size(rows)) << "the page was left";
     for (qsizetype i = 0; i < answers.size() && i < qsizetype(std::size(rows)); ++i) {
         const QJsonObject answer = answers.at(i).toObject();
-        EXPECT_EQ(s(text(answer, "alert")), rows[i].message) << rows[i].field;
+        const std::string message =
+            kind == Sending::Code && rows[i].codeMessage ? rows[i].codeMessage : rows[i].message;
+        EXPECT_EQ(s(text(answer, "alert")), message) << rows[i].field;
         EXPECT_FALSE(answer.value(QStringLiteral("left")).toBool()) << rows[i].field;
-        EXPECT_EQ(s(text(answer, "code")), "") << rows[i].field;
+        if (message.empty())
+            EXPECT_TRUE(text(answer, "code").contains(QStringLiteral("JavaInfo5:Go Java Name:Evil:END")))
+                << rows[i].field << " " << s(text(answer, "code"));
+        else
+            EXPECT_EQ(s(text(answer, "code")), "") << rows[i].field;
     }
     EXPECT_EQ(own->sentMailCount(), mailBefore) << s(own->log());
+}
+
+// Texts that only look like labels (blanks inside, the Kelvin sign for a K,
+// colons) are sent by every form and come back through the pasted and the mail
+// file roads as one entry with the clicked picks.
+TEST_P(WebFormLabelTest, ALookAlikeOfALabelIsSentAndImportedAsOneEntry) {
+    const Sending kind = GetParam();
+    auto doc = pool();
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.setTiebreakerValue(2);
+    form.selectDatabase(0);
+    form.selectMethod(kind == Sending::Code ? 3 : 2);
+    form.selectScriptType(1);
+    form.setText(WebEntryForm::Text::Email, kManager);
+    form.setChecked(WebEntryForm::Box::Include, true, 2);
+    form.setChecked(WebEntryForm::Box::Horizontal, kind == Sending::Horizontal);
+    const QString page = QStringLiteral("LookAlike%1.htm").arg(int(kind));
+    writeFile(site->filePath(page), WebFormBuilder::WebEntryFormContents(*doc, form, 0));
+    writeFile(site->filePath(QStringLiteral("SendMail_WebEntry.php")),
+              WebFormFiles::PHPscript(kManager, WebFormBuilder::redirectUrl(doc->store())));
+    const QString name = QStringLiteral("Java Name: JavaTiebrea\u212Aer: fan");
+    const QString info = QStringLiteral("Dr: Who at 10:30, Java Data");
+    QJsonObject request =
+        job(own->baseUrl() + page, {{QStringLiteral("field0"), name},
+                                    {QStringLiteral("field1"), QStringLiteral("kay@example.org")},
+                                    {QStringLiteral("field2"), info},
+                                    {QStringLiteral("tiebreaker"), QStringLiteral("141")}});
+    request.insert(kind == Sending::Code ? QStringLiteral("generate") : QStringLiteral("submit"), true);
+    const qsizetype mailBefore = own->sentMailCount();
+    const QJsonObject r = run(request);
+    expectFilled(r, 67);
+    QString sent = kind == Sending::Code ? text(r, "code") : QString();
+    if (kind != Sending::Code) {
+        const QStringList mail = own->sentMail();
+        ASSERT_EQ(mail.size(), mailBefore + 2) << s(own->log()); // the manager's and the entrant's copy
+        sent = mail.at(mailBefore);
+    }
+    ASSERT_FALSE(sent.isEmpty());
+    const QString saved = folder.filePath(QStringLiteral("entry.eml"));
+    writeFile(saved, sent);
+    for (const char *road : {"pasted", "mail file"}) {
+        WebEntryText::Reader reader(int(doc->teams().size()));
+        if (road == std::string("pasted"))
+            ASSERT_TRUE(WebEntryMail::importPasted(sent, reader)) << road;
+        else
+            ASSERT_EQ(WebEntryMail::importMailFile(saved, reader).validTexts, 1) << road;
+        const qsizetype before = doc->entries().size();
+        const EntryImports::Report report = EntryImports::commitWebEntries(*doc, reader.take());
+        EXPECT_EQ(s(report.message), "") << road;
+        ASSERT_EQ(doc->entries().size(), before + 1) << road << "\n" << s(sent);
+        EXPECT_EQ(s(doc->entries().last().name), s(name)) << road;
+        EXPECT_EQ(s(doc->entries().last().info.at(0)), s(info)) << road;
+        EXPECT_EQ(s(picksOf(doc->entries().last())), s(text(r, "clicks"))) << road;
+    }
 }
 
 std::string sendingName(const ::testing::TestParamInfo<Sending> &info) {
@@ -599,6 +672,28 @@ TEST_F(WebFormBrowserTest, TheFormsAddressCheckFollowsTheProgramsRule) {
     ASSERT_EQ(valid.size(), cases.size());
     for (qsizetype i = 0; i < cases.size(); ++i)
         EXPECT_EQ(valid.at(i).toBool(), EmailAddress::isValid(cases.at(i))) << s(cases.at(i));
+}
+
+// The page's own label check, filled in by the form builder, finds in each text
+// the label the program's import reads there.
+TEST_F(WebFormBrowserTest, TheFormsLabelCheckReadsLabelsAsTheProgramDoes) {
+    auto doc = pool();
+    WebEntryForm form;
+    form.Initialize(*doc);
+    form.selectDatabase(0);
+    form.selectMethod(3);
+    const QList<RecordLabelCase> cases = recordLabelCases();
+    QJsonArray values;
+    for (const RecordLabelCase &c : cases)
+        values.append(c.value);
+    const QJsonObject r = run({{QStringLiteral("url"), writeForm(*doc, form, QStringLiteral("Labels.htm"))},
+                               {QStringLiteral("labels"), values}});
+    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
+    EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty());
+    const QJsonArray found = r.value(QStringLiteral("found")).toArray();
+    ASSERT_EQ(found.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(s(found.at(i).toString()), s(cases.at(i).label)) << cases.at(i).what;
 }
 
 // Every team list our server offers has the shared form its link names.

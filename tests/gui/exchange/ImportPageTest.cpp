@@ -1,5 +1,6 @@
 // The import page and the import and export commands, offscreen.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include "core/app/FileTypesReports.h"
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/ExchangeJob.h"
+#include "core/exchange/RecordLabelCases.h"
+#include "core/exchange/RecordLabels.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "gui/app/MainToolbar.h"
@@ -291,6 +294,37 @@ TEST_F(ImportPageTest, ARecordTypedIntoAFieldIsRefusedByNameOnBothRoads) {
     QTest::mouseClick(page->bImportEmail(), Qt::LeftButton);
     settle();
     expectAnnAndBo(3, "mail file");
+}
+
+// A bracket pasted into the box, one of its fields holding each value of the
+// label cases: it comes in whole (one entry, its own picks, the value as the
+// import reads it, nothing refused) exactly when the value holds no label as
+// the import reads it, whatever the box and the pasted road make of the text.
+TEST_F(ImportPageTest, APastedBracketComesInWholeExactlyWhenItsFieldsHoldNoLabel) {
+    const QString whole = record("Cy", "cy@example.org");
+    const QString picks = whole.section("JavaData:", 1).section(":END", 0, 0);
+    for (const RecordLabelCase &c : recordLabelCases()) {
+        prompter.clear();
+        const qsizetype before = doc->entries().size();
+        QApplication::clipboard()->setText(
+            "Subject: entry\n\n" +
+            QString(whole).replace("JavaData:", "JavaInfo3:" + c.value + ":END\nJavaData:"));
+        page->efWebEntryContents()->clear();
+        page->efWebEntryContents()->setFocus();
+        QTest::keyClick(page->efWebEntryContents(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(page->efWebEntryContents()->toPlainText().contains("JavaInfo3:")) << c.what;
+        QTest::mouseClick(page->bImportContents(), Qt::LeftButton);
+        bool inWhole = doc->entries().size() == before + 1 && prompter.shown().isEmpty();
+        if (inWhole) {
+            const EntryClass &e = doc->entries().last();
+            QStringList got;
+            for (int g = 1; g <= 67; ++g)
+                got << QString::number(e.picksArray.at(g));
+            inWhole =
+                e.name == "Cy" && got.join(u',') == picks && e.info.at(2) == RecordLabels::asRead(c.value);
+        }
+        EXPECT_EQ(inWhole, c.label.isEmpty()) << c.what << ": " << prompter.lastMessage().toStdString();
+    }
 }
 
 TEST_F(ImportPageTest, AMailboxWithoutValidEntries) {

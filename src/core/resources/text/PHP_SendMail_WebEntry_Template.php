@@ -59,10 +59,35 @@ function wf_valid_email(string $s): bool
     return strlen($m[1]) <= 64;
 }
 
-// A value inside a "Label:value:END" field never ends the field early.
-function wf_value(string $value): string
+// The labels of the bracket's record and its value end, in any ASCII letter case.
+const WF_RECORD_LABEL = '#RecordLabel#';
+
+// A value as the pool's import reads it: its import box makes line breaks of CR,
+// U+2028, U+2029, U+FDD0 and U+FDD1; the import removes NUL, decodes "=" codes of
+// punctuation, drops every other "=", and removes character 3, line breaks and TABs.
+function wf_as_read(string $v): string
 {
-    return str_ireplace(':END', ': END', wf_line($value));
+    $v = str_replace(["\r", "\u{2028}", "\u{2029}", "\u{FDD0}", "\u{FDD1}"], "\n", $v);
+    $v = str_replace("\0", '', $v);
+    $v = (string)preg_replace_callback('/=([0-9A-Fa-f]{2})?/', function (array $m): string {
+        if (!isset($m[1])) {
+            return '';
+        }
+        $c = chr((int)hexdec($m[1]));
+        return strpbrk($c, " !\"#$%&'()*+,-./:;<>?@^_`{|}~") !== false ? $c : $m[1];
+    }, $v);
+    return str_replace(["\x03", "\n", "\t"], '', $v);
+}
+
+// Refuses a value that, as it stands in the record and is read by the pool's
+// import, holds a record label or value end (the ":END" that closes it included).
+function wf_refuse_labels(string $caption, string $value): void
+{
+    $read = wf_as_read($value);
+    if (preg_match('/' . WF_RECORD_LABEL . '/', $read . ':END', $m, PREG_OFFSET_CAPTURE)
+        && $m[0][1] < strlen($read)) {
+        wf_page(400, 'Bracket not sent', "$caption cannot hold the text \"{$m[0][0]}\".");
+    }
 }
 
 function wf_page(int $status, string $title, string $message): void
@@ -144,12 +169,14 @@ if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
 if ($manager === '') {
     wf_page(500, 'Bracket not sent', 'This entry form has no pool manager address. Please tell your pool manager.');
 }
-$name = wf_value(wf_field('field0', WF_MAX_NAME));
+$name = wf_line(wf_field('field0', WF_MAX_NAME));
+wf_refuse_labels('Name', $name);
 if ($name === '') {
     wf_page(400, 'Bracket not sent', 'Please enter your name.');
 }
 // Taken whole, never cut: an address too long for the rule is refused, not shortened.
 $email = (string)preg_replace('/\s+/', '', is_string($_POST['field1'] ?? null) ? $_POST['field1'] : '');
+wf_refuse_labels('E-mail', $email);
 $emailValid = $email !== '' && wf_valid_email($email);
 if ($email !== '' && !$emailValid) {
     wf_page(400, 'Bracket not sent', 'Please enter a valid e-mail address.');
@@ -164,12 +191,14 @@ if (!preg_match('/^[0-9]{1,2}(,[0-9]{1,2}){0,66}$/', $picks)) {
 }
 $lines = ['JavaName:' . $name . ':END', 'JavaEmail:' . ($emailValid ? $email : '') . ':END'];
 for ($i = 2; $i <= 6; $i++) {
-    $info = wf_value(wf_field('field' . $i, WF_MAX_INFO));
+    $info = wf_line(wf_field('field' . $i, WF_MAX_INFO));
+    wf_refuse_labels('Info ' . ($i - 1), $info);
     if ($info !== '') {
         $lines[] = 'JavaInfo' . ($i - 1) . ':' . $info . ':END';
     }
 }
-$tie = (string)preg_replace('/\s+/', '', wf_value(wf_field('tiebreaker', WF_MAX_TIEBREAKER)));
+$tie = (string)preg_replace('/\s+/', '', wf_line(wf_field('tiebreaker', WF_MAX_TIEBREAKER)));
+wf_refuse_labels('Tiebreaker', $tie);
 if ($tie !== '') {
     $lines[] = 'JavaTiebreaker:' . $tie . ':END';
 }

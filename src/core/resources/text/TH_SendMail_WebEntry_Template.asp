@@ -30,8 +30,61 @@ Function OneLine(value)
     OneLine = Trim(re.Replace(value, " "))
 End Function
 
+' The labels of the bracket's record and its value end, in any ASCII letter case.
+Const RecordLabel = "#RecordLabel#"
+
+' A value as the pool's import reads it: its import box makes line breaks of CR,
+' U+2028, U+2029, U+FDD0 and U+FDD1; the import removes NUL, decodes "=" codes of
+' punctuation, drops every other "=", and removes character 3, line breaks and TABs.
+Function AsRead(value)
+    Dim s, i, c, code, out
+    s = Replace(value, vbCr, vbLf)
+    s = Replace(s, ChrW(&H2028), vbLf)
+    s = Replace(s, ChrW(&H2029), vbLf)
+    s = Replace(s, ChrW(&HFDD0), vbLf)
+    s = Replace(s, ChrW(&HFDD1), vbLf)
+    s = Replace(s, Chr(0), "")
+    out = ""
+    i = 1
+    Do While i <= Len(s)
+        c = Mid(s, i, 1)
+        If c = "=" Then
+            If i + 2 <= Len(s) Then
+                If InStr("0123456789ABCDEFabcdef", Mid(s, i + 1, 1)) > 0 And _
+                   InStr("0123456789ABCDEFabcdef", Mid(s, i + 2, 1)) > 0 Then
+                    code = CInt("&H" & Mid(s, i + 1, 2))
+                    If InStr(" !""#$%&'()*+,-./:;<>?@^_`{|}~", Chr(code)) > 0 Then
+                        out = out & Chr(code)
+                        i = i + 2
+                    End If
+                End If
+            End If
+        ElseIf c <> Chr(3) And c <> vbLf And c <> vbTab Then
+            out = out & c
+        End If
+        i = i + 1
+    Loop
+    AsRead = out
+End Function
+
+' Refuses a value that, as it stands in the record and is read by the pool's
+' import, holds a record label or value end (the ":END" that closes it included).
+Sub RefuseLabels(caption, value)
+    Dim re, readText, found
+    readText = AsRead(value)
+    Set re = New RegExp
+    re.IgnoreCase = False
+    re.Pattern = RecordLabel
+    Set found = re.Execute(readText & ":END")
+    If found.Count > 0 Then
+        If found(0).FirstIndex < Len(readText) Then
+            Page "Bracket not sent", caption & " cannot hold the text """ & found(0).Value & """."
+        End If
+    End If
+End Sub
+
 Function FieldValue(value)
-    FieldValue = Replace(OneLine(value), ":END", ": END", 1, -1, vbTextCompare)
+    FieldValue = OneLine(value)
 End Function
 
 Function Matches(value, pattern)
@@ -96,9 +149,11 @@ If ManagerEmail = "" Then Page "Bracket not sent", "This entry form has no pool 
 
 Dim name, email, emailValid, picks, record, i, info, tie, title, message
 name = FieldValue(FieldText("field0", 100))
+RefuseLabels "Name", name
 If name = "" Then Page "Bracket not sent", "Please enter your name."
 ' Taken whole, never cut: an address too long for the rule is refused, not shortened.
 email = Replace(OneLine(CStr(Request.Form("field1"))), " ", "")
+RefuseLabels "E-mail", email
 emailValid = ValidEmail(email)
 If email <> "" And Not emailValid Then Page "Bracket not sent", "Please enter a valid e-mail address."
 picks = FieldText("picks", 1024)
@@ -108,9 +163,11 @@ record = "JavaName:" & name & ":END" & vbLf
 If emailValid Then record = record & "JavaEmail:" & email & ":END" & vbLf Else record = record & "JavaEmail::END" & vbLf
 For i = 2 To 6
     info = FieldValue(FieldText("field" & i, 1000))
+    RefuseLabels "Info " & (i - 1), info
     If info <> "" Then record = record & "JavaInfo" & (i - 1) & ":" & info & ":END" & vbLf
 Next
 tie = Replace(FieldValue(FieldText("tiebreaker", 20)), " ", "")
+RefuseLabels "Tiebreaker", tie
 If tie <> "" Then record = record & "JavaTiebreaker:" & tie & ":END" & vbLf
 record = record & "JavaData:" & picks & ":END" & vbLf
 
