@@ -269,8 +269,8 @@ bool lastLineIsWhole(const QString &text, const FileClass &store, const QString 
     if (ofList(entriesKey)) {
         const int games = recordGames(store.GetInteger(FileClass::countKey(teamsKey), -1));
         const QList<QStringView> parts = value.split(kSep);
-        const bool ends = parts.size() == kPartsBeforePicks + games + 1 && Globals::IsWholeNumber(parts.last()) &&
-                          Globals::ValInt(parts.last()) == 0;
+        const bool ends = parts.size() == kPartsBeforePicks + games + 1 &&
+                          Globals::IsWholeNumber(parts.last()) && Globals::ValInt(parts.last()) == 0;
         return ends || cutShort();
     }
     // A count cut short ("12" to "1") leaves elements of its list beyond it.

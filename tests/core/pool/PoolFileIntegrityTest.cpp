@@ -516,7 +516,8 @@ TEST_F(PoolFileIntegrityTest, AnEarlierContainerCutInsideALastSettingIsRefused) 
     QString text = earlierPoolText();
     ASSERT_EQ(text.count(title), 1);
     text.remove(title).append(title);
-    const UncheckedForm form{"earlier container, a setting last", earlierContainer(text), ThCrypt::kPrefixLength};
+    const UncheckedForm form{"earlier container, a setting last", earlierContainer(text),
+                             ThCrypt::kPrefixLength};
     const FileLine last = fileLines(form).back();
     ASSERT_EQ(last.key, "Pool Title");
     std::vector<Damage> damages;
@@ -561,7 +562,8 @@ TEST_F(PoolFileIntegrityTest, AChangedLayoutOfAnEarlierOrPlainTextPoolIsRefused)
                 for (qsizetype at = line.start; at < line.tab; ++at)
                     flips.push_back({at, int(at % 8)});
                 const auto countIn = [&form, &line](const QByteArray &bytes) {
-                    const QByteArray text = form.textStart ? plainText({form.name, bytes, form.textStart}) : bytes;
+                    const QByteArray text =
+                        form.textStart ? plainText({form.name, bytes, form.textStart}) : bytes;
                     return QString::fromUtf8(text.mid(line.tab + 1 - form.textStart, line.cr - line.tab - 1));
                 };
                 const qint32 count = countIn(form.bytes).toInt();
@@ -618,8 +620,9 @@ TEST_F(PoolFileIntegrityTest, AChangedLayoutOfAnEarlierOrPlainTextPoolIsRefused)
                                      plain.bytes.first(fileLines(plain).back().cr), 0};
     ASSERT_GT(separators.size(), std::size_t(10));
     const QStringList changed = openedChanged(lastLineOpen, separators);
-    EXPECT_TRUE(changed.isEmpty()) << lastLineOpen.name << ": " << changed.size() << " of " << separators.size()
-                                   << ", " << changed.mid(0, 10).join("; ").toStdString();
+    EXPECT_TRUE(changed.isEmpty()) << lastLineOpen.name << ": " << changed.size() << " of "
+                                   << separators.size() << ", "
+                                   << changed.mid(0, 10).join("; ").toStdString();
 }
 
 // The line of key in text: where it starts and where its CR stands.
@@ -648,9 +651,15 @@ QString withRecord(const QString &text, int i, const std::function<void(QStringL
 // without the check line (plain text, or an earlier container): the last line
 // without its line end, lines that are not one key and its value, a key given
 // again, a number with a sign or a blank, a flag that is not "true" or
-// "false". Each opens on File > Open with the value it gives; but a
-// container's text always ends in a line end, so one without it was cut and
-// is refused as damaged.
+// "false"; and in a line that has its line end, where no cut can have made
+// it: an empty team seed or one that starts with no number (0), an empty
+// pick or one that starts with no number (0), an entry record cut short
+// after its flags (no picks, no rank texts), one with parts after its rank
+// texts (not read), a count of rank texts below 0 (none), elements beyond a
+// list's count and values of an element under other names (not read). Each
+// opens on File > Open with the value it gives; but a container's text
+// always ends in a line end, so one without it was cut and is refused as
+// damaged.
 TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCheckLine) {
     const QString whole = QString(plainTextPool(prompter)).remove(u'\n');
     ASSERT_TRUE(whole.endsWith(u'\r'));
@@ -668,6 +677,24 @@ TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCh
         ASSERT_EQ(doc.entries().size(), 3);
         EXPECT_EQ(doc.entries().at(2).name, QStringLiteral("Entry 2"));
     };
+    const QStringList parts1 = record1.split(QChar(31));
+    ASSERT_EQ(parts1.size(), 80);
+    ASSERT_GT(parts1.at(14).toInt(), 0);
+    const auto seed5 = [](qint32 expected) -> Check {
+        return [expected](const PoolDocument &doc) { EXPECT_EQ(doc.teams().at(5).seed, expected); };
+    };
+    // Entry 1 as read: its name, its first three picks, its rank texts.
+    const auto entry1 = [](QList<qint32> picks, QStringList base) -> Check {
+        return [picks, base](const PoolDocument &doc) {
+            ASSERT_EQ(doc.entries().size(), 3);
+            const EntryClass &e = doc.entries().at(1);
+            EXPECT_EQ(e.name, QStringLiteral("Entry 1"));
+            EXPECT_EQ(e.picksArray.mid(1, 3), picks);
+            EXPECT_EQ(e.base, base);
+            EXPECT_EQ(e.UBoundPicks(), 67);
+        };
+    };
+    const QList<qint32> written{parts1.at(12).toInt(), parts1.at(13).toInt(), parts1.at(14).toInt()};
     struct Case {
         const char *what;
         QString text;
@@ -718,67 +745,6 @@ TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCh
              EXPECT_FALSE(doc.entries().at(1).paid);
              EXPECT_TRUE(doc.entries().at(1).bogus);
          }},
-    };
-    for (const Case &c : cases) {
-        for (const auto &[form, bytes] : {std::pair{"plain text", c.text.toUtf8()},
-                                          std::pair{"earlier container", earlierContainer(c.text)}}) {
-            const QString file = path(QStringLiteral("Hand Made.thl"));
-            writeBytes(file, bytes);
-            PoolDocument doc(prompter);
-            const PoolDocument::OpenResult opened = doc.OpenFileData(file);
-            if (!c.text.endsWith(u'\r') && bytes.startsWith(ThCrypt::kHeader)) {
-                EXPECT_EQ(opened.status, PoolDocument::OpenStatus::Damaged) << c.what << ", " << form;
-                EXPECT_EQ(opened.message, ThCrypt::fileUnreadableMessage()) << c.what;
-                EXPECT_TRUE(opened.explanation.startsWith(QStringLiteral("Its last line has no line end.")))
-                    << c.what << ": " << opened.explanation.toStdString();
-                EXPECT_TRUE(doc.filePath().isEmpty()) << c.what;
-                continue;
-            }
-            EXPECT_TRUE(opened.opened())
-                << c.what << ", " << form << ": " << opened.explanation.toStdString();
-            if (opened.opened())
-                c.check(doc);
-            EXPECT_EQ(doc.filePath(), QFileInfo(file).absoluteFilePath()) << c.what;
-        }
-    }
-}
-
-// What the records read in a line that has its line end, where no cut can
-// have made it, in a file without the check line: an empty team seed or one
-// that starts with no number (0), an empty pick or one that starts with no
-// number (0), an entry record cut short after its flags (no picks, no rank
-// texts), one with parts after its rank texts (not read), a count of rank
-// texts below 0 (none), elements beyond a list's count and values of an
-// element under other names (not read). Each opens on File > Open with the
-// value it gives, from plain text and from an earlier container alike.
-TEST_F(PoolFileIntegrityTest, WhatTheRecordsReadInAWholeLineOpensInAFileWithoutTheCheckLine) {
-    const QString whole = QString(plainTextPool(prompter)).remove(u'\n');
-    const QString record1 = whole.section(QStringLiteral("Pool Entries(1) Data\t"), 1).section(u'\r', 0, 0);
-    const QStringList parts1 = record1.split(QChar(31));
-    ASSERT_EQ(parts1.size(), 80);
-    ASSERT_GT(parts1.at(14).toInt(), 0);
-    using Check = std::function<void(const PoolDocument &)>;
-    const auto seed5 = [](qint32 expected) -> Check {
-        return [expected](const PoolDocument &doc) { EXPECT_EQ(doc.teams().at(5).seed, expected); };
-    };
-    // Entry 1 as read: its name, its first three picks, its rank texts.
-    const auto entry1 = [](QList<qint32> picks, QStringList base) -> Check {
-        return [picks, base](const PoolDocument &doc) {
-            ASSERT_EQ(doc.entries().size(), 3);
-            const EntryClass &e = doc.entries().at(1);
-            EXPECT_EQ(e.name, QStringLiteral("Entry 1"));
-            EXPECT_EQ(e.picksArray.mid(1, 3), picks);
-            EXPECT_EQ(e.base, base);
-            EXPECT_EQ(e.UBoundPicks(), 67);
-        };
-    };
-    const QList<qint32> written{parts1.at(12).toInt(), parts1.at(13).toInt(), parts1.at(14).toInt()};
-    struct Case {
-        const char *what;
-        QString text;
-        Check check;
-    };
-    const Case cases[] = {
         {"an empty team seed", withValue(whole, QStringLiteral("Pool Teams(5) Seed"), QString()), seed5(0)},
         {"a team seed that starts with no number",
          withValue(whole, QStringLiteral("Pool Teams(5) Seed"), QStringLiteral("x4")), seed5(0)},
@@ -792,7 +758,8 @@ TEST_F(PoolFileIntegrityTest, WhatTheRecordsReadInAWholeLineOpensInAFileWithoutT
                     }),
          entry1({0, 0, written.at(2)}, {QString()})},
         {"an entry cut short after its flags",
-         withRecord(whole, 1, [](QStringList &parts) { parts = parts.mid(0, 12); }), entry1({0, 0, 0}, {QString()})},
+         withRecord(whole, 1, [](QStringList &parts) { parts = parts.mid(0, 12); }),
+         entry1({0, 0, 0}, {QString()})},
         {"an entry with parts after its rank texts",
          withRecord(whole, 1,
                     [](QStringList &parts) {
@@ -818,9 +785,19 @@ TEST_F(PoolFileIntegrityTest, WhatTheRecordsReadInAWholeLineOpensInAFileWithoutT
             writeBytes(file, bytes);
             PoolDocument doc(prompter);
             const PoolDocument::OpenResult opened = doc.OpenFileData(file);
-            EXPECT_TRUE(opened.opened()) << c.what << ", " << form << ": " << opened.explanation.toStdString();
+            if (!c.text.endsWith(u'\r') && bytes.startsWith(ThCrypt::kHeader)) {
+                EXPECT_EQ(opened.status, PoolDocument::OpenStatus::Damaged) << c.what << ", " << form;
+                EXPECT_EQ(opened.message, ThCrypt::fileUnreadableMessage()) << c.what;
+                EXPECT_TRUE(opened.explanation.startsWith(QStringLiteral("Its last line has no line end.")))
+                    << c.what << ": " << opened.explanation.toStdString();
+                EXPECT_TRUE(doc.filePath().isEmpty()) << c.what;
+                continue;
+            }
+            EXPECT_TRUE(opened.opened())
+                << c.what << ", " << form << ": " << opened.explanation.toStdString();
             if (opened.opened())
                 c.check(doc);
+            EXPECT_EQ(doc.filePath(), QFileInfo(file).absoluteFilePath()) << c.what;
         }
     }
 }
@@ -862,13 +839,14 @@ TEST_F(PoolFileIntegrityTest, AFileWithoutTheCheckLineIsRefusedWhereItsListsShow
         {"an entry record last, cut after a pick 0, without its line end",
          whole + QStringLiteral("Pool Entries(2) Data\t") + QStringList(parts.mid(0, 60)).join(QChar(31))},
         {"an entry record last with a part after its rank texts, without its line end",
-         whole + QStringLiteral("Pool Entries(2) Data\t") + lastRecord + QStringLiteral("\x1f"
-                                                                                          "0")},
+         whole + QStringLiteral("Pool Entries(2) Data\t") + lastRecord +
+             QStringLiteral("\x1f"
+                            "0")},
         {"the team count last, cut short, without its line end",
          QString(whole).remove(QStringLiteral("Pool Teams NElements\t68\r")) +
              QStringLiteral("Pool Teams NElements\t6")},
-        {"a list's count last, cut short, without its line end", whole + payouts12 +
-                                                                      QStringLiteral("Payout Percentages NElements\t1")},
+        {"a list's count last, cut short, without its line end",
+         whole + payouts12 + QStringLiteral("Payout Percentages NElements\t1")},
     };
     for (const Case &c : cases) {
         for (const auto &[form, bytes] : {std::pair{"plain text", c.text.toUtf8()},
