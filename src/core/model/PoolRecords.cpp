@@ -16,6 +16,12 @@ namespace {
 constexpr QChar kSep = FileClass::kRecordSeparator;
 
 const char *const kTeamSuffixes[] = {" Abbr", " Eliminated", " ID", " Name", " Record", " Seed"};
+// An entry record: ID, name, e-mail, five info fields, tiebreaker and three
+// flags come before the picks.
+constexpr qsizetype kPartsBeforePicks = 12;
+// An earlier pool's team list (one play-in game) and the picks of its entries.
+constexpr qint32 kEarlierTeamUpperBound = 65;
+constexpr int kEarlierGames = 64;
 } // namespace
 
 // ---- entries ----
@@ -65,7 +71,10 @@ void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry)
 
 namespace {
 
-// An entry of games picks from the text of its record "dataKey" (not empty).
+// An entry of games picks from the text of its record "dataKey" (not empty),
+// read as the record reads: a part that is not there reads as empty, a
+// number as the number it starts with (0 when it starts with none), a flag
+// as true only when it is "true"; parts after the rank texts are not read.
 EntryClass readEntry(const QString &dataKey, const QString &text, QString *problem, int games) {
     if (games < 0)
         games = TallyhouseGlobals::kAppNumberOfGames;
@@ -76,14 +85,7 @@ EntryClass readEntry(const QString &dataKey, const QString &text, QString *probl
         const qsizetype at = pos++;
         return at < parts.size() ? parts.at(at) : QStringView();
     };
-    // The first part that holds no whole number where the writer puts one.
-    qsizetype garbled = -1;
-    auto number = [&]() {
-        const QStringView part = next();
-        if (garbled < 0 && pos <= parts.size() && !Globals::IsWholeNumber(part))
-            garbled = pos;
-        return Globals::ValInt(part);
-    };
+    auto number = [&]() { return Globals::ValInt(next()); };
     // Any text but "true" is false ("1" and the empty text too).
     auto flag = [&]() { return Globals::stringBool(next().toString()); };
 
@@ -102,27 +104,21 @@ EntryClass readEntry(const QString &dataKey, const QString &text, QString *probl
             entry.picksArray[g] = pick;
         BackgroundTask::yield();
     }
+    // A count of 0 or less means no rank texts. Only the parts that are there
+    // can be rank texts: a larger count is damage (each text beyond the
+    // record would be an empty one, and a changed count could ask for
+    // thousands of millions of them).
     const qint32 history = number();
-    // Only the parts that are there can be history texts; a larger count is damage.
     const qsizetype remaining = qMax<qsizetype>(0, parts.size() - pos);
     const qsizetype taken = qBound(qsizetype(0), qsizetype(history), remaining);
     for (qsizetype k = 0; k < taken; ++k)
         entry.base.append(next().toString());
-
-    const qsizetype expected = pos + (history > taken ? history - taken : 0);
-    if (problem && (parts.size() != expected || history < 0)) {
-        *problem =
-            QStringLiteral("The entry record \"%1\" (%2) has %3 parts where %4 were expected; it was read "
-                           "as far as it goes.")
-                .arg(dataKey, entry.name.left(60))
-                .arg(parts.size())
-                .arg(expected);
-    } else if (problem && garbled > 0) {
-        *problem = QStringLiteral("The entry record \"%1\" (%2) holds \"%3\" in part %4, where a number "
-                                  "belongs.")
-                       .arg(dataKey, entry.name.left(60), parts.at(garbled - 1).left(20).toString())
-                       .arg(garbled);
-    }
+    if (problem && history > remaining)
+        *problem = QStringLiteral("The entry record \"%1\" (%2) counts %3 rank texts, but holds %4 after its "
+                                  "count.")
+                       .arg(dataKey, entry.name.left(60))
+                       .arg(history)
+                       .arg(remaining);
     return entry;
 }
 
@@ -208,18 +204,10 @@ bool Get_TH_Array_Team(const FileClass &store, const QString &key, QList<TeamCla
     qint32 upperBound = -1;
     if (!store.checkedUpperBound(FileClass::countKey(key), upperBound, qint32(teams.size()) - 1, problem))
         return false;
-    RecordFamily::ProblemLog log;
     teams = RecordFamily::readElements<TeamClass>(key, upperBound, [&](const QString &element) {
-        for (const char *suffix : {" ID", " Seed"}) {
-            const std::optional<QString> stored = store.storedValue(element + QLatin1String(suffix));
-            if (stored && !Globals::IsWholeNumber(*stored))
-                log.add(QStringLiteral("The team value \"%1\" holds \"%2\", which is not a number.")
-                            .arg(element + QLatin1String(suffix), stored->left(20)));
-        }
         TeamClass team;
         return Get_TH_Team(store, element, team);
     });
-    log.report(problem);
     return true;
 }
 
@@ -250,8 +238,8 @@ void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamCla
     }
 }
 
-bool lastLineIsWhole(const QString &text, const QString &teamsKey, const QString &entriesKey,
-                     QString *problem) {
+bool lastLineIsWhole(const QString &text, const FileClass &store, const QString &teamsKey,
+                     const QString &entriesKey, QString *problem) {
     constexpr QChar kCR(13);
     if (text.isEmpty() || text.endsWith(kCR))
         return true;
@@ -259,29 +247,47 @@ bool lastLineIsWhole(const QString &text, const QString &teamsKey, const QString
     const qsizetype tab = line.indexOf(u'\t');
     if (tab < 0 || line.indexOf(u'\t', tab + 1) >= 0)
         return true; // skipped like any line that is not one key and its value
+    // A cut that leaves the tab leaves the whole key: only the value may have
+    // lost its end.
     const QStringView key = line.first(tab);
     const QStringView value = line.sliced(tab + 1);
     const auto ofList = [&key](const QString &list) {
         return key.size() > list.size() && key.startsWith(list, Qt::CaseInsensitive) &&
                key.at(list.size()) == u'(';
     };
-    // A record that ends in its count of rank texts, 0, shows its end; any
-    // other record, and any team value, may have lost its end to a cut.
-    const qsizetype lastPart = value.lastIndexOf(kSep);
-    const bool recordEnds = lastPart >= 0 && Globals::IsWholeNumber(value.sliced(lastPart + 1)) &&
-                            Globals::ValInt(value.sliced(lastPart + 1)) == 0;
-    if ((ofList(entriesKey) && !recordEnds) || ofList(teamsKey)) {
+    const auto cutShort = [&key, problem]() {
         *problem =
             QStringLiteral("Its last line, \"%1\", has no line end, so its value may have been cut short.")
                 .arg(key.left(80));
         return false;
+    };
+    // Any team value may have lost its end.
+    if (ofList(teamsKey))
+        return cutShort();
+    // An entry record shows its end only when it ends in its count of rank
+    // texts, 0, after exactly its picks: a record cut short reads too.
+    if (ofList(entriesKey)) {
+        const int games = recordGames(store.GetInteger(FileClass::countKey(teamsKey), -1));
+        const QList<QStringView> parts = value.split(kSep);
+        const bool ends = parts.size() == kPartsBeforePicks + games + 1 &&
+                          Globals::IsWholeNumber(parts.last()) && Globals::ValInt(parts.last()) == 0;
+        return ends || cutShort();
     }
+    // A count cut short ("12" to "1") leaves elements of its list beyond it.
+    static const QLatin1String kCount(" NElements");
+    if (key.endsWith(kCount, Qt::CaseInsensitive) &&
+        store.lastElementIndex(key.chopped(kCount.size()).toString()) > Globals::ValInt(value))
+        return cutShort();
     return true;
+}
+
+int recordGames(qint32 teamUpperBound) {
+    return teamUpperBound == kEarlierTeamUpperBound ? kEarlierGames : TallyhouseGlobals::kAppNumberOfGames;
 }
 
 bool wholeWithoutCheckLine(const QString &text, const FileClass &store, const QString &teamsKey,
                            const QString &entriesKey, QString *problem) {
-    return lastLineIsWhole(text, teamsKey, entriesKey, problem) &&
+    return lastLineIsWhole(text, store, teamsKey, entriesKey, problem) &&
            teamFamilyIsWhole(store, teamsKey, problem) && entryFamilyIsWhole(store, entriesKey, problem) &&
            store.listsHoldTheirElements(problem);
 }

@@ -17,11 +17,14 @@ namespace PoolRecords {
 // The region names, kept as a list of texts (the fifth "FINAL FOUR").
 inline const QString kRegionNames = QStringLiteral("Region Names");
 
-// Entries. A reader returns the default when the record is absent; a record
-// of the wrong length, or with something else than a number or flag where
-// the writer puts one, is read as far as it goes and reported in problem. A
-// record holds games picks: TallyhouseGlobals::kAppNumberOfGames (67) when games
-// is negative; the reader of an older 65-team pool gives 64.
+// Entries. A reader returns the default when the record is absent. A record
+// is read part by part as it stands: a part that is not there reads as empty
+// (a record cut short after its flags has no picks and no rank texts), a
+// number as the number it starts with (0 when it starts with none), and
+// parts after the rank texts are not read. A count of rank texts larger than
+// the parts after it is reported in problem. A record holds games picks:
+// TallyhouseGlobals::kAppNumberOfGames (67) when games is negative; the
+// reader of an older 65-team pool gives 64.
 EntryClass Get_TH_Entry(const FileClass &store, const QString &key, const EntryClass &defaultEntry,
                         QString *problem = nullptr, int games = -1);
 void Set_TH_Entry(FileClass &store, const QString &key, const EntryClass &entry);
@@ -34,37 +37,48 @@ void Set_TH_Array_Entry(FileClass &store, const QString &key, const QList<EntryC
 // Teams.
 TeamClass &Get_TH_Team(const FileClass &store, const QString &key, TeamClass &team);
 void Set_TH_Team(FileClass &store, const QString &key, const TeamClass &team);
-// Teams: an " ID" or " Seed" that is not a number is reported in problem.
+// Teams: " ID" and " Seed" read as the number their text starts with (0
+// when empty or when it starts with none).
 bool Get_TH_Array_Team(const FileClass &store, const QString &key, QList<TeamClass> &teams,
                        QString *problem = nullptr);
 void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamClass> &teams);
 
-// Whether an entry or team family is whole as the writers leave it: its
-// count present, each element with exactly its record's keys, and no other
-// element key (FileClass::familyIsWhole). For files without a check of their
-// own; false with the reason in problem.
+// Whether an entry or team family is whole as far as it is read: its count
+// present, and each element up to it with every key of its record
+// (FileClass::familyIsWhole). For files without a check of their own; false
+// with the reason in problem.
 bool entryFamilyIsWhole(const FileClass &store, const QString &key, QString *problem);
 bool teamFamilyIsWhole(const FileClass &store, const QString &key, QString *problem);
 
+// The picks an entry record holds in a pool whose team list has this upper
+// bound: 64 in an earlier 65-team pool, else
+// TallyhouseGlobals::kAppNumberOfGames.
+int recordGames(qint32 teamUpperBound);
+
 // Whether the last line of a key/value text without the check line shows that
-// nothing was cut from it. A last line without a line end is read like the
-// others; but a file cut inside its last line shows that way too, and of the
-// lists only an entry record that ends in its count of rank texts, 0, shows
-// where it ends. So a last line of the team list, or an entry record that
-// ends otherwise, must have its line end. False with the reason in problem.
-bool lastLineIsWhole(const QString &text, const QString &teamsKey, const QString &entriesKey,
-                     QString *problem);
+// nothing of the pool was cut from it. A last line without a line end is
+// read like the others (only plain text has one: a container's text always
+// ends in a line end); but a file cut inside its last line shows that way
+// too. So such a line must not be a team value, an entry record that does
+// not end in its count of rank texts, 0, after exactly its picks (the
+// store's team list gives how many), or a list's count below an element of
+// its list. False with the reason in problem.
+bool lastLineIsWhole(const QString &text, const FileClass &store, const QString &teamsKey,
+                     const QString &entriesKey, QString *problem);
 
 // What a pool file without the check line (an earlier edition's, or plain
 // text) must show to be read: every pool it wrote holds its team list and its
-// entries, each list with its count and exactly the elements that the count
-// gives; every other list holds the elements its count gives; and its last
-// line is whole (lastLineIsWhole). A file cut short, or changed in a count,
-// a key of the lists or a line end inside a list, fails here. Lines that are
-// not one key and its value, a key given again, numbers written with a sign
-// or blanks and flags other than "true" or "false" are read as the key/value
-// text and the records read them. text is the file's text as the store was
-// read from it; false with the reason in problem.
+// entries, each with its count and every element up to it whole
+// (teamFamilyIsWhole, entryFamilyIsWhole); every other list holds the
+// elements its count gives; and its last line is whole (lastLineIsWhole). A
+// file cut short, or changed in a key of the lists or a line end inside a
+// list, fails here. Everything else is read as the key/value text and the
+// records read it: lines that are not one key and its value (skipped), a key
+// given again (the later wins), elements beyond a count (not read), numbers
+// with a sign or blanks or that are no numbers, flags other than "true",
+// entry records cut short or with parts after their rank texts. text is the
+// file's text as the store was read from it; false with the reason in
+// problem.
 bool wholeWithoutCheckLine(const QString &text, const FileClass &store, const QString &teamsKey,
                            const QString &entriesKey, QString *problem);
 

@@ -137,6 +137,11 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
         result.explanation = cutOrChanged(problem);
         return result;
     };
+    // A container always ends its text with a line end: one cut inside a line
+    // is damaged, whether or not the cut left the program's name.
+    QString problem;
+    if (!ThCrypt::textEndIsWhole(read, text, &problem))
+        return damaged(problem);
     store_ = FileClass(text, progress_, true);
     // A check line that an earlier edition kept as a setting checks nothing any more.
     store_.DeletePref(QLatin1String(ThCrypt::kCheckKey));
@@ -151,7 +156,6 @@ PoolDocument::OpenResult PoolDocument::OpenFileData(const QString &path) {
     }
     // A file without the check line (an earlier edition, or plain text) is
     // opened only when it is whole as far as it can tell.
-    QString problem;
     if (!read.checked &&
         !PoolRecords::wholeWithoutCheckLine(text, store_, kPoolTeams, kPoolEntries, &problem))
         return damaged(problem);

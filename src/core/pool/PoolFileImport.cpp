@@ -41,6 +41,8 @@ Staged Import_File(const QString &path, int teamCount, const ImportControl &cont
         return staged;
     QString text = read.text;
     text.remove(u'\n');
+    if (!ThCrypt::textEndIsWhole(read, text, &staged.problem))
+        return staged;
     FileClass store(text, nullptr);
     control.report(1, 3);
     // A file without the check line must at least hold the lists its counts
@@ -53,8 +55,8 @@ Staged Import_File(const QString &path, int teamCount, const ImportControl &cont
                                                               Qt::CaseInsensitive) ||
             !store.GetString(FileClass::countKey(QStringLiteral("Pool Entries")), QString()).isEmpty();
         if (pool &&
-            (!PoolRecords::lastLineIsWhole(text, QStringLiteral("Pool Teams"), QStringLiteral("Pool Entries"),
-                                           &staged.problem) ||
+            (!PoolRecords::lastLineIsWhole(text, store, QStringLiteral("Pool Teams"),
+                                           QStringLiteral("Pool Entries"), &staged.problem) ||
              !PoolRecords::entryFamilyIsWhole(store, QStringLiteral("Pool Entries"), &staged.problem)))
             return staged;
         if (!store.familyMatchesCount(QStringLiteral("Pool Teams"), &staged.problem))

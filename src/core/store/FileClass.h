@@ -145,21 +145,24 @@ public:
     // that many elements.
     bool checkedUpperBound(const QString &countKey, qint32 &upperBound, qint32 defaultUpperBound,
                            QString *problem) const;
-    // Whether the family under key holds exactly the elements its count says:
-    // the count is a whole number (-1 for none), and there are keys of the
-    // elements 0 to it (elementKey followed by anything) and of none beyond;
-    // no count and no element is right too. False with the reason in
-    // problem. For files that carry no check of their own: a file cut short
-    // or a count changed shows here.
+    // Whether the family under key holds the elements its count says: the
+    // count is a whole number (-1 for none), and there are keys of the
+    // elements 0 to it (elementKey followed by anything); no count and no
+    // element is right too. Elements beyond the count are not read and no
+    // damage. False with the reason in problem. For files that carry no check
+    // of their own: a file cut short shows here.
     bool familyMatchesCount(const QString &key, QString *problem) const;
-    // Whether the family under key is whole as a writer leaves it: its count
-    // is present and a whole number (-1 for none), every element 0 to it has
-    // a value under its element key followed by each of suffixes, and the
-    // store holds no other key that starts with key and "(". False with the
-    // reason in problem. For files that carry no check of their own: a file
-    // cut short, or changed in a count, an element key or a line end, shows
-    // here.
+    // Whether the family under key is whole as far as its reader reads it:
+    // its count is present and a whole number (-1 for none), and every
+    // element 0 to it has a value under its element key followed by each of
+    // suffixes. Other keys that start with key and "(" (elements beyond the
+    // count, other names) are not read and no damage. False with the reason
+    // in problem. For files that carry no check of their own: a file cut
+    // short, or changed in an element key or a line end, shows here.
     bool familyIsWhole(const QString &key, const QStringList &suffixes, QString *problem) const;
+    // The highest index i for which the store holds elementKey(key, i) or a
+    // key that starts with it, as the writer writes the index; -1 for none.
+    qint64 lastElementIndex(const QString &key) const;
     // Whether every list of the store (each count "K NElements") holds its
     // elements 0 to the count: a key K(i), or one that starts with it, for
     // each. The count must be a whole number (-1 for none). Elements beyond

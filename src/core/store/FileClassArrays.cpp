@@ -72,6 +72,23 @@ bool FileClass::checkedUpperBound(const QString &key, qint32 &upperBound, qint32
     return true;
 }
 
+namespace {
+// The index of an element key as the writer writes it, from the text after
+// "K(": digits without a leading zero, then ")". Where that ")" stands in
+// rest goes to close; -1 when rest does not start so.
+qint64 writtenIndex(QStringView rest, qsizetype *close) {
+    qsizetype i = 0;
+    qint64 index = 0;
+    while (i < rest.size() && i < 10 && rest.at(i).isDigit() && rest.at(i).unicode() < 128)
+        index = index * 10 + (rest.at(i++).unicode() - '0');
+    if (i == 0 || i >= rest.size() || rest.at(i) != u')' || (i > 1 && rest.at(0) == u'0'))
+        return -1;
+    if (close)
+        *close = i;
+    return index;
+}
+} // namespace
+
 bool FileClass::familyIsWhole(const QString &key, const QStringList &suffixes, QString *problem) const {
     const auto refuse = [problem](const QString &reason) {
         if (problem)
@@ -94,33 +111,22 @@ bool FileClass::familyIsWhole(const QString &key, const QStringList &suffixes, Q
                           .arg(count)
                           .arg(upperBound + 1));
 
-    // Which values of each element are present, one bit per suffix.
+    // Which values of each element are present, one bit per suffix. Keys
+    // beyond the count, or of other names, are not read: no damage.
     QList<quint32> present(upperBound + 1, 0);
     const QString element = key + u'(';
     for (const Pair &p : pairs_) {
         if (!p.live || !p.key.startsWith(element, Qt::CaseInsensitive))
             continue;
         const QStringView rest = QStringView(p.key).sliced(element.size());
-        qsizetype i = 0;
-        qint64 index = 0;
-        while (i < rest.size() && i < 10 && rest.at(i).isDigit() && rest.at(i).unicode() < 128)
-            index = index * 10 + (rest.at(i++).unicode() - '0');
-        // The index as the writer writes it: digits without a leading zero.
-        const bool written = i > 0 && i < rest.size() && rest.at(i) == u')' && (i == 1 || rest.at(0) != u'0');
-        qsizetype suffix = -1;
-        if (written && index <= upperBound) {
-            const QStringView tail = rest.sliced(i + 1);
-            for (qsizetype k = 0; k < suffixes.size() && suffix < 0; ++k)
-                if (tail.compare(suffixes.at(k), Qt::CaseInsensitive) == 0)
-                    suffix = k;
-        }
-        if (suffix < 0)
-            return refuse(QStringLiteral("The file holds \"%1\", which is no value of the %2 elements that "
-                                         "\"%3\" gives.")
-                              .arg(p.key.left(80))
-                              .arg(upperBound + 1)
-                              .arg(count));
-        present[index] |= quint32(1) << suffix;
+        qsizetype close = 0;
+        const qint64 index = writtenIndex(rest, &close);
+        if (index < 0 || index > upperBound)
+            continue;
+        const QStringView tail = rest.sliced(close + 1);
+        for (qsizetype k = 0; k < suffixes.size(); ++k)
+            if (tail.compare(suffixes.at(k), Qt::CaseInsensitive) == 0)
+                present[index] |= quint32(1) << k;
     }
     const quint32 all = (quint32(1) << suffixes.size()) - 1;
     for (qint64 index = 0; index <= upperBound; ++index) {
@@ -135,6 +141,16 @@ bool FileClass::familyIsWhole(const QString &key, const QStringList &suffixes, Q
                           .arg(elementKey(key, index) + suffixes.at(k)));
     }
     return true;
+}
+
+qint64 FileClass::lastElementIndex(const QString &key) const {
+    const QString element = key + u'(';
+    qint64 last = -1;
+    for (const Pair &p : pairs_) {
+        if (p.live && p.key.startsWith(element, Qt::CaseInsensitive))
+            last = qMax(last, writtenIndex(QStringView(p.key).sliced(element.size()), nullptr));
+    }
+    return last;
 }
 
 bool FileClass::listsHoldTheirElements(QString *problem) const {
@@ -203,58 +219,42 @@ bool FileClass::listsHoldTheirElements(QString *problem) const {
 bool FileClass::familyMatchesCount(const QString &key, QString *problem) const {
     const QString count = countKey(key);
     const QString *stored = rawValue(count);
-    qint64 upperBound = -1;
-    if (stored) {
-        // A whole number, as the count is read ("+1" and " 1" too).
-        const bool whole = Globals::IsWholeNumber(*stored);
-        if (whole)
-            upperBound = Globals::ValInt(*stored);
-        if (!whole || upperBound < -1) {
-            if (problem)
-                *problem = QStringLiteral("\"%1\" holds \"%2\", which is not a number of elements.")
-                               .arg(count, stored->left(40));
-            return false;
-        }
+    if (!stored) {
+        if (lastElementIndex(key) < 0)
+            return true;
+        if (problem)
+            *problem =
+                QStringLiteral("\"%1\" is missing, but the file holds elements of \"%2\".").arg(count, key);
+        return false;
     }
-    // The elements present, by index.
+    // A whole number, as the count is read ("+1" and " 1" too).
+    const qint64 upperBound = Globals::IsWholeNumber(*stored) ? Globals::ValInt(*stored) : -2;
+    if (upperBound < -1) {
+        if (problem)
+            *problem = QStringLiteral("\"%1\" holds \"%2\", which is not a number of elements.")
+                           .arg(count, stored->left(40));
+        return false;
+    }
+    // The elements present up to the count, by index; those beyond it are
+    // not read.
     const QString element = key + u'(';
     QList<bool> present(qMin<qint64>(upperBound + 1, liveCount_), false);
     qsizetype found = 0;
-    qint64 beyond = -1;
     for (const Pair &p : pairs_) {
         if (!p.live || !p.key.startsWith(element, Qt::CaseInsensitive))
             continue;
-        qsizetype i = element.size();
-        qint64 index = 0;
-        while (i < p.key.size() && i - element.size() < 10 && p.key.at(i).isDigit() &&
-               p.key.at(i).unicode() < 128)
-            index = index * 10 + (p.key.at(i++).unicode() - '0');
-        if (i == element.size() || i >= p.key.size() || p.key.at(i) != u')')
-            continue; // not an element key
-        if (index > upperBound) {
-            beyond = qMax(beyond, index);
-        } else if (index < present.size() && !present.at(index)) {
+        const qint64 index = writtenIndex(QStringView(p.key).sliced(element.size()), nullptr);
+        if (index >= 0 && index < present.size() && !present.at(index)) {
             present[index] = true;
             ++found;
         }
     }
-    if (beyond >= 0 || found != upperBound + 1) {
-        if (problem) {
-            if (!stored)
-                *problem = QStringLiteral("\"%1\" is missing, but the file holds elements of \"%2\".")
-                               .arg(count, key);
-            else if (beyond >= 0)
-                *problem = QStringLiteral("\"%1\" says the last element is number %2, but the file holds "
-                                          "element number %3.")
-                               .arg(count)
-                               .arg(upperBound)
-                               .arg(beyond);
-            else
-                *problem = QStringLiteral("\"%1\" says there are %2 elements, but the file holds %3 of them.")
-                               .arg(count)
-                               .arg(upperBound + 1)
-                               .arg(found);
-        }
+    if (found != upperBound + 1) {
+        if (problem)
+            *problem = QStringLiteral("\"%1\" says there are %2 elements, but the file holds %3 of them.")
+                           .arg(count)
+                           .arg(upperBound + 1)
+                           .arg(found);
         return false;
     }
     return true;

@@ -337,6 +337,14 @@ ReadResult ReadContainerBytes(const QByteArray &bytes) {
     return result;
 }
 
+bool textEndIsWhole(const ReadResult &read, const QString &text, QString *problem) {
+    if (read.status != ReadResult::Status::Text || read.checked || text.isEmpty() || text.endsWith(u'\r'))
+        return true;
+    if (problem)
+        *problem = QStringLiteral("Its last line has no line end.");
+    return false;
+}
+
 ReadResult ReadContainer(QIODevice *device) {
     ReadResult refused;
     refused.message = fileUnreadableMessage();

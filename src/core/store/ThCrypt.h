@@ -94,6 +94,14 @@ struct ReadResult {
     bool checked = false;
 };
 
+// Whether the text read is whole as far as its end shows. Every writer ends
+// a container's text with a line end, so a container without the check line
+// whose text does not end in one was cut inside its last line. text is the
+// key/value text as the store reads it (LF removed); plain text (whose last
+// line may lack its end), a checked container and the empty text pass.
+// False with the reason in problem.
+bool textEndIsWhole(const ReadResult &read, const QString &text, QString *problem);
+
 // Reads a container from bytes or from an open device; shows nothing. A
 // device is read up to StoreLimits::kMaxFileBytes: anything longer (a huge
 // file, a device that never ends) is refused.

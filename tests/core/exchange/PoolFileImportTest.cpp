@@ -1,5 +1,6 @@
 // Entries of another pool file: this edition, an earlier one, exported
 // brackets, plain key/value text, and files that are not pools.
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -176,6 +177,64 @@ TEST_F(PoolFileImportTest, PlainTextIsImportedAsTheTextReadsIt) {
     }
     EXPECT_FALSE(doc->entries().at(1).ziviRaz);
     EXPECT_FALSE(doc->entries().at(1).paid);
+}
+
+// A file without the check line is read as opening reads it: in a line that
+// has its line end, records part by part as they stand (an empty pick, "x",
+// a record cut short after its flags) and no element beyond the entry count;
+// a container whose text does not end in a line end was cut and adds nothing,
+// where plain text reads its last line.
+TEST_F(PoolFileImportTest, AFileWithoutTheCheckLineIsReadAsOpeningReadsIt) {
+    FileClass store = other->store();
+    PoolSettings::applicationName.set(store, QStringLiteral("Tallyhouse 2014"));
+    PoolRecords::Set_TH_Array_Entry(store, QStringLiteral("Pool Entries"), other->entries());
+    const QString data1 = QStringLiteral("Pool Entries(1) Data");
+    const QString data2 = QStringLiteral("Pool Entries(2) Data");
+    QStringList parts = store.GetString(data1, {}).split(QChar(31));
+    ASSERT_EQ(parts.size(), 80);
+    parts[12] = QString();
+    parts[13] = QStringLiteral("x");
+    store.SetString(data1, parts.join(QChar(31)));
+    store.SetString(data2, store.GetString(data2, {}).section(QChar(31), 0, 11));
+    store.SetString(QStringLiteral("Pool Entries(4) Data"), store.GetString(data1, {}));
+    const QString text = store.WriteDataString() + QStringLiteral("Pool Title\tOffice");
+    const auto container = [](const QString &t) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(ThCrypt::WriteContainer(&buffer, t));
+        return buffer.data();
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"plain text", text.toUtf8(), true},
+        {"an earlier container", container(text + u'\r'), true},
+        {"an earlier container without its last line end", container(text), false},
+    };
+    for (const auto &c : cases) {
+        doc = pool(prompter);
+        doc->SetSaved(true);
+        const QString file = path("Earlier.th9");
+        ASSERT_TRUE(writeFile(file, c.bytes));
+        const EntryImports::Report report = import(file);
+        if (!c.read) {
+            EXPECT_EQ(report.message,
+                      "Problem occured with import. Be sure this is a 2004 or newer Tallyhouse file.")
+                << c.what;
+            EXPECT_EQ(doc->entries().size(), 1) << c.what;
+            EXPECT_TRUE(doc->isSaved()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(doc->entries().size(), 4) << c.what << ": " << report.message.toStdString();
+        const EntryClass &first = doc->entries().at(1);
+        EXPECT_EQ(first.name, other->entries().at(1).name) << c.what;
+        EXPECT_EQ(first.picksArray.mid(1, 2), QList<qint32>({0, 0})) << c.what;
+        EXPECT_EQ(doc->entries().at(2).name, other->entries().at(2).name) << c.what;
+        EXPECT_EQ(doc->entries().at(2).picksArray, QList<qint32>(68, 0)) << c.what;
+        EXPECT_EQ(doc->entries().at(3).picksArray, other->entries().at(3).picksArray) << c.what;
+    }
 }
 
 TEST_F(PoolFileImportTest, AnEarlierEditionIsConverted) {

@@ -229,10 +229,9 @@ TEST_F(PoolDocumentTest, APoolWhoseEntriesFailToLoadIsRefusedWhole) {
     const QString file = savedPool();
     PoolDocument good(prompter);
     ASSERT_EQ(good.OpenFileData(file).status, PoolDocument::OpenStatus::Opened);
-    // Cut the second entry's record short, as a damaged file would have it.
+    // The second entry's record lost, as a damaged file would have it.
     FileClass damaged = good.store();
-    QString record = damaged.GetString(QStringLiteral("Pool Entries(1) Data"), {});
-    damaged.SetString(QStringLiteral("Pool Entries(1) Data"), record.left(record.size() / 2));
+    damaged.DeletePref(QStringLiteral("Pool Entries(1) Data"));
     const QString broken = path(QStringLiteral("broken.thl"));
     ASSERT_TRUE(ThCrypt::EncryptFile(damaged.WriteDataString(), broken, prompter));
 

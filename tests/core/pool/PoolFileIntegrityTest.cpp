@@ -22,6 +22,7 @@
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/store/Globals.h"
 #include "core/store/StoreLimits.h"
 #include "core/store/ThCrypt.h"
 #include "support/ScriptedPrompter.h"
@@ -369,16 +370,25 @@ TEST_F(PoolFileIntegrityTest, AnEarlierPoolFileOpensOnlyWhenItsCountsHold) {
         QString text;
     };
     const Case refused[] = {
-        {"entry count 1", withCount("Pool Entries", "1")},
         {"entry count abc", withCount("Pool Entries", "abc")},
         {"entry count 25", withCount("Pool Entries", "25")},
-        {"entry count 19", withCount("Pool Entries", "19")},
         {"entry count missing", withCount("Pool Entries", nullptr)},
         {"team count abc", withCount("Pool Teams", "abc")},
-        {"team count 60", withCount("Pool Teams", "60")},
+        {"team count 70", withCount("Pool Teams", "70")},
         {"cut before the fifth entry", text.left(fifth)},
         {"cut inside the fifth entry", text.left(fifth + 30)},
         {"cut inside the last entry", text.left(last + 40)},
+    };
+    // A smaller count in a whole line reads its list up to it; the elements
+    // beyond it are not read.
+    const struct {
+        const char *what;
+        QString text;
+        qsizetype entries;
+    } smaller[] = {
+        {"entry count 1", withCount("Pool Entries", "1"), 2},
+        {"entry count 19", withCount("Pool Entries", "19"), 20},
+        {"team count 60", withCount("Pool Teams", "60"), 21},
     };
     // The earlier container and plain key/value text.
     struct Form {
@@ -403,6 +413,12 @@ TEST_F(PoolFileIntegrityTest, AnEarlierPoolFileOpensOnlyWhenItsCountsHold) {
         EXPECT_EQ(doc.entries().size(), 21) << form;
         for (const Case &c : refused)
             expectRefused({std::string(form) + ", " + c.what, write(c.text)});
+        for (const auto &c : smaller) {
+            writeBytes(whole, write(c.text));
+            PoolDocument read(prompter);
+            EXPECT_TRUE(read.OpenFileData(whole).opened()) << form << ", " << c.what;
+            EXPECT_EQ(read.entries().size(), c.entries) << form << ", " << c.what;
+        }
     }
 }
 
@@ -491,12 +507,42 @@ TEST_F(PoolFileIntegrityTest, ACutPlainTextPoolIsRefusedOrOpensWhole) {
     expectEveryKindOfCutRefused(*this, forms().at(1));
 }
 
-// A changed line end, tab, record separator or flag, or a changed count or
-// key of the lists, is refused in a file without the check line, or changes
-// nothing the pool holds (a letter's case). A changed letter or digit inside
-// a value cannot be seen in such a file.
+// A container's text ends in a line end, whatever its last line holds: cut
+// inside a last line that is a setting, at any byte, it is refused too.
+// (Cut before that line, it opens without the setting: whole lines after the
+// lists cannot show a cut in a file without the check line.)
+TEST_F(PoolFileIntegrityTest, AnEarlierContainerCutInsideALastSettingIsRefused) {
+    const QString title = QStringLiteral("Pool Title\tOffice\r");
+    QString text = earlierPoolText();
+    ASSERT_EQ(text.count(title), 1);
+    text.remove(title).append(title);
+    const UncheckedForm form{"earlier container, a setting last", earlierContainer(text),
+                             ThCrypt::kPrefixLength};
+    const FileLine last = fileLines(form).back();
+    ASSERT_EQ(last.key, "Pool Title");
+    std::vector<Damage> damages;
+    for (qsizetype cut = last.start + 1; cut <= last.cr; ++cut)
+        damages.push_back({"cut at " + std::to_string(cut), form.bytes.left(cut)});
+    ASSERT_EQ(damages.size(), std::size_t(title.size() - 1));
+    const QStringList changed = openedChanged(form, damages);
+    EXPECT_TRUE(changed.isEmpty()) << changed.size() << " of " << damages.size() << ", "
+                                   << changed.mid(0, 10).join(", ").toStdString();
+    // Refused, not opened as the whole file.
+    for (const Damage &damage : damages)
+        expectRefused(damage);
+}
+
+// A changed line end, tab or flag, or a changed count or key of the lists,
+// is refused in a file without the check line, or changes nothing the pool
+// holds (a letter's case). A changed letter or digit inside a value cannot be
+// seen in such a file: nor can a count made smaller (its list is read up to
+// it) or a changed record separator in a whole line (the record is read part
+// by part as it stands). In a last line without its line end, where a cut
+// could have made it, a changed record separator is refused.
 TEST_F(PoolFileIntegrityTest, AChangedLayoutOfAnEarlierOrPlainTextPoolIsRefused) {
-    for (const UncheckedForm &form : forms()) {
+    std::vector<Damage> separators;
+    const std::vector<UncheckedForm> all = forms();
+    for (const UncheckedForm &form : all) {
         std::vector<std::pair<qsizetype, int>> flips; // byte, bit
         const auto everyBit = [&flips](qsizetype at) {
             for (int bit = 0; bit < 8; ++bit)
@@ -515,8 +561,21 @@ TEST_F(PoolFileIntegrityTest, AChangedLayoutOfAnEarlierOrPlainTextPoolIsRefused)
             if (line.key.startsWith("Pool ") && line.key.endsWith(" NElements")) {
                 for (qsizetype at = line.start; at < line.tab; ++at)
                     flips.push_back({at, int(at % 8)});
-                for (qsizetype at = line.tab; at <= line.cr; ++at)
-                    everyBit(at);
+                const auto countIn = [&form, &line](const QByteArray &bytes) {
+                    const QByteArray text =
+                        form.textStart ? plainText({form.name, bytes, form.textStart}) : bytes;
+                    return QString::fromUtf8(text.mid(line.tab + 1 - form.textStart, line.cr - line.tab - 1));
+                };
+                const qint32 count = countIn(form.bytes).toInt();
+                for (qsizetype at = line.tab; at <= line.cr; ++at) {
+                    for (int bit = 0; bit < 8; ++bit) {
+                        const QString read = countIn(flipped(form.bytes, at, bit));
+                        if (at > line.tab && at < line.cr && Globals::IsWholeNumber(read) &&
+                            Globals::ValInt(read) < count)
+                            continue; // a smaller count
+                        flips.push_back({at, bit});
+                    }
+                }
             }
             // The keys of a value of the first and of the last team, and of
             // the first and last entries: one bit of each byte.
@@ -526,19 +585,26 @@ TEST_F(PoolFileIntegrityTest, AChangedLayoutOfAnEarlierOrPlainTextPoolIsRefused)
             for (qsizetype at = line.start; edge && at < line.tab; ++at)
                 flips.push_back({at, int(at % 8)});
         }
-        // The last entry's record: one bit of a spread of its separators,
-        // every bit of its first flag and one of each byte of the others.
+        // The last entry's record: every bit of its first flag and one of
+        // each byte of the others; one bit of a spread of its separators, in
+        // the plain text without its last line end.
         const FileLine &last = lines.back();
         const QByteArray record = plainText(form).mid(last.tab + 1 - form.textStart, last.cr - last.tab - 1);
         qsizetype part = 0;
         for (qsizetype k = 0; k < record.size(); ++k) {
             const qsizetype at = last.tab + 1 + k;
-            if (record.at(k) == 31 && part++ % 4 == 0)
-                flips.push_back({at, int(part / 4 % 8)});
-            else if (part == 9)
+            if (record.at(k) == 31) {
+                // Every fourth separator, and those between the flags.
+                const int bit = part % 4 == 0 ? int((part + 1) / 4 % 8) : int(k % 8);
+                if ((part % 4 == 0 || part == 9 || part == 10) && form.textStart == 0)
+                    separators.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(at),
+                                          flipped(form.bytes, at, bit).first(last.cr)});
+                ++part;
+            } else if (part == 9) {
                 everyBit(at);
-            else if (part == 10 || part == 11)
+            } else if (part == 10 || part == 11) {
                 flips.push_back({at, int(k % 8)});
+            }
         }
         ASSERT_GT(flips.size(), std::size_t(200)) << form.name;
         std::vector<Damage> damages;
@@ -549,6 +615,14 @@ TEST_F(PoolFileIntegrityTest, AChangedLayoutOfAnEarlierOrPlainTextPoolIsRefused)
         EXPECT_TRUE(changed.isEmpty()) << form.name << ": " << changed.size() << " of " << damages.size()
                                        << ", " << changed.mid(0, 10).join("; ").toStdString();
     }
+    const UncheckedForm &plain = all.at(1);
+    const UncheckedForm lastLineOpen{"plain text, its last line without its end",
+                                     plain.bytes.first(fileLines(plain).back().cr), 0};
+    ASSERT_GT(separators.size(), std::size_t(10));
+    const QStringList changed = openedChanged(lastLineOpen, separators);
+    EXPECT_TRUE(changed.isEmpty()) << lastLineOpen.name << ": " << changed.size() << " of "
+                                   << separators.size() << ", "
+                                   << changed.mid(0, 10).join("; ").toStdString();
 }
 
 // The line of key in text: where it starts and where its CR stands.
@@ -577,7 +651,15 @@ QString withRecord(const QString &text, int i, const std::function<void(QStringL
 // without the check line (plain text, or an earlier container): the last line
 // without its line end, lines that are not one key and its value, a key given
 // again, a number with a sign or a blank, a flag that is not "true" or
-// "false". Each opens on File > Open with the value it gives.
+// "false"; and in a line that has its line end, where no cut can have made
+// it: an empty team seed or one that starts with no number (0), an empty
+// pick or one that starts with no number (0), an entry record cut short
+// after its flags (no picks, no rank texts), one with parts after its rank
+// texts (not read), a count of rank texts below 0 (none), elements beyond a
+// list's count and values of an element under other names (not read). Each
+// opens on File > Open with the value it gives; but a container's text
+// always ends in a line end, so one without it was cut and is refused as
+// damaged.
 TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCheckLine) {
     const QString whole = QString(plainTextPool(prompter)).remove(u'\n');
     ASSERT_TRUE(whole.endsWith(u'\r'));
@@ -595,6 +677,24 @@ TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCh
         ASSERT_EQ(doc.entries().size(), 3);
         EXPECT_EQ(doc.entries().at(2).name, QStringLiteral("Entry 2"));
     };
+    const QStringList parts1 = record1.split(QChar(31));
+    ASSERT_EQ(parts1.size(), 80);
+    ASSERT_GT(parts1.at(14).toInt(), 0);
+    const auto seed5 = [](qint32 expected) -> Check {
+        return [expected](const PoolDocument &doc) { EXPECT_EQ(doc.teams().at(5).seed, expected); };
+    };
+    // Entry 1 as read: its name, its first three picks, its rank texts.
+    const auto entry1 = [](QList<qint32> picks, QStringList base) -> Check {
+        return [picks, base](const PoolDocument &doc) {
+            ASSERT_EQ(doc.entries().size(), 3);
+            const EntryClass &e = doc.entries().at(1);
+            EXPECT_EQ(e.name, QStringLiteral("Entry 1"));
+            EXPECT_EQ(e.picksArray.mid(1, 3), picks);
+            EXPECT_EQ(e.base, base);
+            EXPECT_EQ(e.UBoundPicks(), 67);
+        };
+    };
+    const QList<qint32> written{parts1.at(12).toInt(), parts1.at(13).toInt(), parts1.at(14).toInt()};
     struct Case {
         const char *what;
         QString text;
@@ -645,6 +745,38 @@ TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCh
              EXPECT_FALSE(doc.entries().at(1).paid);
              EXPECT_TRUE(doc.entries().at(1).bogus);
          }},
+        {"an empty team seed", withValue(whole, QStringLiteral("Pool Teams(5) Seed"), QString()), seed5(0)},
+        {"a team seed that starts with no number",
+         withValue(whole, QStringLiteral("Pool Teams(5) Seed"), QStringLiteral("x4")), seed5(0)},
+        {"a team seed with letters after it",
+         withValue(whole, QStringLiteral("Pool Teams(5) Seed"), QStringLiteral("4th")), seed5(4)},
+        {"an empty pick and a pick \"x\"",
+         withRecord(whole, 1,
+                    [](QStringList &parts) {
+                        parts[12] = QString();
+                        parts[13] = QStringLiteral("x");
+                    }),
+         entry1({0, 0, written.at(2)}, {QString()})},
+        {"an entry cut short after its flags",
+         withRecord(whole, 1, [](QStringList &parts) { parts = parts.mid(0, 12); }),
+         entry1({0, 0, 0}, {QString()})},
+        {"an entry with parts after its rank texts",
+         withRecord(whole, 1,
+                    [](QStringList &parts) {
+                        parts[79] = QStringLiteral("1");
+                        parts << QStringLiteral("3") << QStringLiteral("more") << QString();
+                    }),
+         entry1(written, {QString(), QStringLiteral("3")})},
+        {"a count of rank texts below 0",
+         withRecord(whole, 1, [](QStringList &parts) { parts[79] = QStringLiteral("-1"); }),
+         entry1(written, {QString()})},
+        {"a team beyond the team count", whole + QStringLiteral("Pool Teams(69) Name\tExtra\r"),
+         [](const PoolDocument &doc) { EXPECT_EQ(doc.teams().size(), 69); }},
+        {"an entry beyond the entry count",
+         whole + QStringLiteral("Pool Entries(3) Data\t") + record1 + QStringLiteral("\r"),
+         entry1(written, {QString()})},
+        {"a value of a team under another name", whole + QStringLiteral("Pool Teams(3) Colour\tblue\r"),
+         [](const PoolDocument &doc) { EXPECT_EQ(doc.teams().size(), 69); }},
     };
     for (const Case &c : cases) {
         for (const auto &[form, bytes] : {std::pair{"plain text", c.text.toUtf8()},
@@ -653,6 +785,14 @@ TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCh
             writeBytes(file, bytes);
             PoolDocument doc(prompter);
             const PoolDocument::OpenResult opened = doc.OpenFileData(file);
+            if (!c.text.endsWith(u'\r') && bytes.startsWith(ThCrypt::kHeader)) {
+                EXPECT_EQ(opened.status, PoolDocument::OpenStatus::Damaged) << c.what << ", " << form;
+                EXPECT_EQ(opened.message, ThCrypt::fileUnreadableMessage()) << c.what;
+                EXPECT_TRUE(opened.explanation.startsWith(QStringLiteral("Its last line has no line end.")))
+                    << c.what << ": " << opened.explanation.toStdString();
+                EXPECT_TRUE(doc.filePath().isEmpty()) << c.what;
+                continue;
+            }
             EXPECT_TRUE(opened.opened())
                 << c.what << ", " << form << ": " << opened.explanation.toStdString();
             if (opened.opened())
@@ -668,6 +808,13 @@ TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCh
 TEST_F(PoolFileIntegrityTest, AFileWithoutTheCheckLineIsRefusedWhereItsListsShowDamage) {
     const QString whole = QString(plainTextPool(prompter)).remove(u'\n');
     const QString lastRecord = whole.section(u'\t', -1).chopped(1);
+    const QStringList parts = lastRecord.split(QChar(31));
+    ASSERT_EQ(parts.size(), 80);
+    ASSERT_EQ(parts.at(59), QStringLiteral("0"));
+    ASSERT_TRUE(whole.contains(QStringLiteral("\rPool Teams NElements\t68\r")));
+    QString payouts12;
+    for (int i = 0; i <= 11; ++i)
+        payouts12 += QStringLiteral("Payout Percentages(%1)\t5\r").arg(i);
     struct Case {
         const char *what;
         QString text;
@@ -685,6 +832,21 @@ TEST_F(PoolFileIntegrityTest, AFileWithoutTheCheckLineIsRefusedWhereItsListsShow
                                 "Payout Percentages(2)\t20\r")},
         {"a list whose count is not a number",
          whole + QStringLiteral("Region Names NElements\tfour\rRegion Names(0)\tEast\r")},
+        // Cut short inside its last line: read, each would give less than the
+        // file held.
+        {"an entry record last, cut short after its flags, without its line end",
+         whole + QStringLiteral("Pool Entries(2) Data\t") + QStringList(parts.mid(0, 12)).join(QChar(31))},
+        {"an entry record last, cut after a pick 0, without its line end",
+         whole + QStringLiteral("Pool Entries(2) Data\t") + QStringList(parts.mid(0, 60)).join(QChar(31))},
+        {"an entry record last with a part after its rank texts, without its line end",
+         whole + QStringLiteral("Pool Entries(2) Data\t") + lastRecord +
+             QStringLiteral("\x1f"
+                            "0")},
+        {"the team count last, cut short, without its line end",
+         QString(whole).remove(QStringLiteral("Pool Teams NElements\t68\r")) +
+             QStringLiteral("Pool Teams NElements\t6")},
+        {"a list's count last, cut short, without its line end",
+         whole + payouts12 + QStringLiteral("Payout Percentages NElements\t1")},
     };
     for (const Case &c : cases) {
         for (const auto &[form, bytes] : {std::pair{"plain text", c.text.toUtf8()},

@@ -97,6 +97,7 @@ TEST(FileClassArrays, AbsurdCountsAreRefusedAndLeaveTheArray) {
 }
 
 // A family as its writer leaves it, and the ways a changed file breaks one.
+// Keys beyond the count, or of other names, are not read and no damage.
 TEST(FileClassArrays, AWholeFamilyHoldsExactlyItsElements) {
     const QString whole =
         QStringLiteral("T NElements\t1\rT(0) A\ta\rT(0) B\tb\rT(1) A\tc\rT(1) B\td\rT Other\tx\r");
@@ -120,11 +121,12 @@ TEST(FileClassArrays, AWholeFamilyHoldsExactlyItsElements) {
         {"count below -1", edited("\t1\r", "\t-2\r"), "not a number of elements"},
         {"absurd count", edited("\t1\r", "\t2147483647\r"), "cannot hold them"},
         {"count too high", edited("\t1\r", "\t2\r"), "\"T(2) A\" is missing."},
-        {"count too low", edited("\t1\r", "\t0\r"), "The file holds \"T(1) A\""},
+        {"count lower than the elements", edited("\t1\r", "\t0\r"), ""},
+        {"a value of another name", whole + QStringLiteral("T(1) C\te\r"), ""},
         {"a value missing", edited("T(1) B\td\r", ""), "\"T(1) B\" is missing."},
-        {"a value renamed", edited("T(1) B", "T(1) C"), "The file holds \"T(1) C\""},
-        {"an index written otherwise", edited("T(1) B", "T(01) B"), "The file holds \"T(01) B\""},
-        {"an index that is no number", edited("T(1) B", "T(l) B"), "The file holds \"T(l) B\""},
+        {"a value renamed", edited("T(1) B", "T(1) C"), "\"T(1) B\" is missing."},
+        {"an index written otherwise", edited("T(1) B", "T(01) B"), "\"T(1) B\" is missing."},
+        {"an index that is no number", edited("T(1) B", "T(l) B"), "\"T(1) B\" is missing."},
     };
     for (const Case &c : cases) {
         const FileClass fc(c.text, nullptr);

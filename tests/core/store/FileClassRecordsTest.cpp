@@ -84,7 +84,7 @@ TEST(FileClassEntries, MissingOrEmptyRecordGivesTheDefault) {
     EXPECT_EQ(PoolRecords::Get_TH_Entry(fc, "Absent", def).name, "default");
 }
 
-TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo) {
+TEST(FileClassEntries, ShortRecordReadsWhatThereIs) {
     const QString text =
         QStringList{"5", "Ann", "a@b.cd", "", "", "", "", "", "9", "false", "true", "false"}.join(kSep);
     FileClass fc;
@@ -95,7 +95,7 @@ TEST(FileClassEntries, ShortRecordReadsWhatThereIsAndSaysSo) {
     EXPECT_TRUE(e.paid);
     EXPECT_EQ(e.picksArray, QList<qint32>(68, 0));
     EXPECT_EQ(e.base, QStringList{QString()});
-    EXPECT_TRUE(problem.contains("12 parts")) << problem.toStdString();
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
 }
 
 TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing) {
@@ -110,17 +110,17 @@ TEST(FileClassEntries, AbsurdHistoryCountAllocatesNothing) {
         const EntryClass read = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem);
         EXPECT_LE(read.base.size(), 4) << count;
         EXPECT_EQ(read.picksArray, e.picksArray);
-        if (QByteArray(count) != "x") {
-            EXPECT_FALSE(problem.isEmpty()) << count;
-        }
+        // More rank texts than the record holds is damage; a count below 1
+        // means none.
+        EXPECT_EQ(problem.isEmpty(), QByteArray(count) != "2147483647") << count;
     }
 }
 
-// Where the writer puts a number, anything that is not a whole number is
-// damage: it is reported, and read as it always was. A number with a sign or
-// blanks is a number; a flag is true when it reads "true" and false whatever
-// else it holds.
-TEST(FileClassEntries, GarbledNumbersAreReported) {
+// Where the writer puts a number, the record reads the number the part
+// starts with, 0 when it starts with none, and says nothing: a number with a
+// sign or blanks is a number; a flag is true when it reads "true" and false
+// whatever else it holds.
+TEST(FileClassEntries, NumbersReadAsTheirPartStarts) {
     const EntryClass e = sampleEntry(4);
     FileClass fc;
     PoolRecords::Set_TH_Entry(fc, "E", e);
@@ -128,23 +128,25 @@ TEST(FileClassEntries, GarbledNumbersAreReported) {
     struct Case {
         int part; // from 0
         const char *text;
-        bool reported;
+        qint32 id;    // as read
         qint32 pick1; // game 1 as read
     };
     const Case cases[] = {
-        {0, "4x", true, e.picksArray[1]},
-        {0, "", true, e.picksArray[1]},
-        {9, "trve", false, e.picksArray[1]},
-        {9, "TRUE", false, e.picksArray[1]},
-        {10, "1", false, e.picksArray[1]},
-        {11, "", false, e.picksArray[1]},
-        {12, "1s", true, 1},
-        {12, " 7", false, 7},
-        {12, "-7", false, -7},
-        {12, "+7", false, 7},
-        {12, "7.5", true, 7},
-        {79, "3a", true, e.picksArray[1]},
-        {1, "12", false, e.picksArray[1]}, // a name is text
+        {0, "4x", 4, e.picksArray[1]},
+        {0, "", 0, e.picksArray[1]},
+        {9, "trve", 4, e.picksArray[1]},
+        {9, "TRUE", 4, e.picksArray[1]},
+        {10, "1", 4, e.picksArray[1]},
+        {11, "", 4, e.picksArray[1]},
+        {12, "1s", 4, 1},
+        {12, "x", 4, 0},
+        {12, "", 4, 0},
+        {12, " 7", 4, 7},
+        {12, "-7", 4, -7},
+        {12, "+7", 4, 7},
+        {12, "7.5", 4, 7},
+        {79, "3a", 4, e.picksArray[1]},
+        {1, "12", 4, e.picksArray[1]}, // a name is text
     };
     for (const Case &c : cases) {
         QStringList parts = written;
@@ -152,7 +154,8 @@ TEST(FileClassEntries, GarbledNumbersAreReported) {
         fc.SetString("E Data", parts.join(kSep));
         QString problem;
         const EntryClass read = PoolRecords::Get_TH_Entry(fc, "E", EntryClass(), &problem);
-        EXPECT_EQ(!problem.isEmpty(), c.reported) << c.part << " " << c.text << ": " << problem.toStdString();
+        EXPECT_TRUE(problem.isEmpty()) << c.part << " " << c.text << ": " << problem.toStdString();
+        EXPECT_EQ(read.ID, c.id) << c.part << " " << c.text;
         EXPECT_EQ(read.picksArray[1], c.pick1) << c.part << " " << c.text;
         EXPECT_EQ(read.picksArray[67], e.picksArray[67]) << c.part << " " << c.text;
     }
@@ -296,14 +299,22 @@ TEST(FileClassTeams, ArraysOfSixtyNineTeams) {
     EXPECT_EQ(back.at(2).name, "Team 2");
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
 
-    // A seed or ID that is no number is reported; names are text.
-    for (const char *key : {"Pool Teams(2) Seed", "Pool Teams(1) ID"}) {
-        FileClass garbled = fc;
-        garbled.SetString("Pool Teams(0) Name", "12x");
-        garbled.SetString(key, "1q");
-        ASSERT_TRUE(PoolRecords::Get_TH_Array_Team(garbled, "Pool Teams", back, &problem));
-        EXPECT_TRUE(problem.contains(key)) << problem.toStdString();
-        problem.clear();
+    // A seed or ID reads as the number it starts with, 0 when empty or when
+    // it starts with none; names are text.
+    const struct {
+        const char *text;
+        qint32 read;
+    } numbers[] = {{"1q", 1}, {"", 0}, {"q1", 0}, {" 5", 5}};
+    for (const auto &n : numbers) {
+        FileClass changed = fc;
+        changed.SetString("Pool Teams(0) Name", "12x");
+        changed.SetString("Pool Teams(2) Seed", n.text);
+        changed.SetString("Pool Teams(1) ID", n.text);
+        ASSERT_TRUE(PoolRecords::Get_TH_Array_Team(changed, "Pool Teams", back, &problem));
+        EXPECT_TRUE(problem.isEmpty()) << n.text << ": " << problem.toStdString();
+        EXPECT_EQ(back.at(2).seed, n.read) << n.text;
+        EXPECT_EQ(back.at(1).ID, n.read) << n.text;
+        EXPECT_EQ(back.at(0).name, "12x");
     }
 }
 
