@@ -6,15 +6,21 @@
 #include <memory>
 
 // The folder an FTP upload builds the web site in before sending it: a fresh
-// "Tallyhouse-upload-…" folder in the temporary folder, removed with this
-// object. Beside it a lock file ("….lock") holds the id of the process that
-// uses it, so that the folder a killed run left behind is known as such: each
-// new staging first removes every such folder whose lock no running process
-// holds. Folders of uploads running now, in this process or another, are kept.
+// "Tallyhouse-upload-…" folder, removed with this object. The work folders
+// live in this user's own folder of the temporary folder
+// ("Tallyhouse-<user id>", made with no rights for others), so that no other
+// user of the machine can put anything where they and their locks are; that
+// folder is refused unless it is a real folder of this user that others
+// cannot write in. Beside each work folder a lock file ("….lock") holds the id
+// of the process that uses it, so that the folder a killed run left behind is
+// known as such: each new staging first removes every such folder whose lock
+// no running process holds. Folders of uploads running now, in this process or
+// another, are kept.
 class UploadStaging {
 public:
-    // Clears what killed runs left in parent, then makes the folder there.
-    explicit UploadStaging(const QString &parent);
+    // Clears what killed runs left in this user's folder of temp, then makes
+    // the work folder there.
+    explicit UploadStaging(const QString &temp);
     ~UploadStaging();
     UploadStaging(const UploadStaging &) = delete;
     UploadStaging &operator=(const UploadStaging &) = delete;
@@ -23,8 +29,12 @@ public:
     QString path() const { return path_; }
     QString errorString() const { return error_; }
 
+    // This user's folder in temp, in which the work folders are made.
+    static QString userFolder(const QString &temp);
+
     // Removes the staging folders (and lone lock files) of parent that no
-    // running process holds; returns how many folders went.
+    // running process holds; returns how many folders went. A lock that is
+    // not a plain file of this user is never opened: its folder stays.
     static int clearStale(const QString &parent);
 
 private:

@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,7 +183,7 @@ void writeDeadLock(const QString &lockPath) {
 }
 
 TEST_F(FtpSessionSuite, TheNextUploadClearsWhatKilledUploadsLeft) {
-    const QDir temp(AppPaths::temporaryFolder());
+    const QDir temp(UploadStaging::userFolder(AppPaths::temporaryFolder()));
     // Two killed uploads: their folders and locks.
     for (const char *name : {"Tallyhouse-upload-killed1", "Tallyhouse-upload-killed2"}) {
         writeFile(temp.filePath(QLatin1String(name) + QStringLiteral("/index.htm")), QByteArray(100000, 'x'));
@@ -217,6 +219,83 @@ TEST_F(FtpSessionSuite, TheNextUploadClearsWhatKilledUploadsLeft) {
                                  "Tallyhouse-upload-running.lock"}));
     QDir(temp.filePath(QStringLiteral("Tallyhouse-upload-running"))).removeRecursively();
     QDir(temp.filePath(QStringLiteral("Tallyhouse-site-other"))).removeRecursively();
+}
+
+// The work folders live in this user's own folder of the temporary folder.
+// Anything else at its name (a link, a file, a folder that others can write
+// in or that is another user's) is refused with a message before anything is
+// built or sent; once the name is free, the folder is made for this user
+// alone and the upload goes on.
+TEST_F(FtpSessionSuite, UploadsRefuseAUserFolderThatOthersCouldChange) {
+    const QString mine = UploadStaging::userFolder(AppPaths::temporaryFolder());
+    EXPECT_EQ(QFileInfo(mine).fileName(), QStringLiteral("Tallyhouse-") + QString::number(::geteuid()));
+    const QByteArray name = QFile::encodeName(mine);
+    const auto clear = [&] {
+        const QFileInfo at(mine);
+        if (at.isSymLink() || at.isFile())
+            QFile::remove(mine);
+        else
+            QDir(mine).removeRecursively();
+    };
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        const char *reason;
+        bool needsRoot;
+    } cases[] = {
+        {"a link to a folder", [&] { return QFile::link(elsewhere.path(), mine); }, "it is a link", false},
+        {"a file",
+         [&] {
+             writeFile(mine, "x");
+             return QFileInfo(mine).isFile();
+         },
+         "it is not a folder", false},
+        {"a folder anyone can write in",
+         [&] { return QDir().mkdir(mine) && ::chmod(name.constData(), 0777) == 0; },
+         "other users can write in it", false},
+        {"a folder its group can write in",
+         [&] { return QDir().mkdir(mine) && ::chmod(name.constData(), 0770) == 0; },
+         "other users can write in it", false},
+        {"another user's folder",
+         [&] { return QDir().mkdir(mine) && ::chown(name.constData(), 65534, 65534) == 0; },
+         "it belongs to another user", true},
+    };
+    QDir().mkpath(onServer(QStringLiteral("refused")));
+    TestSite site;
+    Session s;
+    s.session.setSiteBuilder(site.builder());
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/refused")), false));
+    ASSERT_TRUE(s.listings.wait(10000));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue; // only root can give a folder away
+        clear();
+        ASSERT_TRUE(c.make());
+        s.session.UploadReports();
+        EXPECT_EQ(s.lastStatus().toStdString(),
+                  QStringLiteral("No temporary folder could be made for the web "
+                                 "site: The folder %1 cannot be used: %2.")
+                      .arg(mine, QLatin1String(c.reason))
+                      .toStdString());
+        ASSERT_TRUE(s.waitIdle());
+        EXPECT_EQ(site.runs, 0);
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    }
+    EXPECT_TRUE(QDir(onServer(QStringLiteral("refused"))).isEmpty());
+
+    clear();
+    s.session.UploadReports();
+    ASSERT_TRUE(s.waitIdle());
+    EXPECT_EQ(s.lastStatus(),
+              "All Selected Reports have been uploaded to the following FTP Server Path: /refused");
+    EXPECT_EQ(site.runs, 1);
+    struct stat made {};
+    ASSERT_EQ(::lstat(name.constData(), &made), 0);
+    EXPECT_TRUE(S_ISDIR(made.st_mode));
+    EXPECT_EQ(made.st_mode & 07777, 0700u);
 }
 
 TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {

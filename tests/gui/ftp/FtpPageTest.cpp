@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/ftp/FtpAccount.h"
+#include "core/ftp/UploadStaging.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/AppPaths.h"
 #include "core/platform/Keyring.h"
@@ -64,6 +65,23 @@ struct Page {
     void init() {
         page->Initialize(doc, session.ftpSession(), keyring, &window);
         window.show();
+    }
+    // Types the writer's account on the test server, with path as the folder.
+    void typeAccount(int port, const QString &path) {
+        child<QLineEdit>(page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
+        child<QLineEdit>(page, "PortField")->setText(QString::number(port));
+        child<QLineEdit>(page, "UserField")->setText(FtpServer::kWriter);
+        child<QLineEdit>(page, "PassField")->setText(FtpServer::kWriterPassword);
+        child<QLineEdit>(page, "PathField")->setText(path);
+    }
+    // A site of one page.
+    void buildStandings() {
+        session.ftpSession().setSiteBuilder([](const QString &folder) {
+            QFile standings(folder + QStringLiteral("/standings.htm"));
+            standings.open(QIODevice::WriteOnly);
+            standings.write("<p>standings</p>\n");
+            return SiteBuildResult{true, QString()};
+        });
     }
 };
 
@@ -185,17 +203,8 @@ TEST_F(FtpPageServer, ConnectListsBrowseAndUploadReports) {
     file.close();
     Page p;
     p.init();
-    p.session.ftpSession().setSiteBuilder([](const QString &folder) {
-        QFile page(folder + QStringLiteral("/standings.htm"));
-        page.open(QIODevice::WriteOnly);
-        page.write("<p>standings</p>\n");
-        return SiteBuildResult{true, QString()};
-    });
-    child<QLineEdit>(p.page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
-    child<QLineEdit>(p.page, "PortField")->setText(QString::number(server->port()));
-    child<QLineEdit>(p.page, "UserField")->setText(FtpServer::kWriter);
-    child<QLineEdit>(p.page, "PassField")->setText(FtpServer::kWriterPassword);
-    child<QLineEdit>(p.page, "PathField")->setText(QStringLiteral("/public_html/pool/"));
+    p.buildStandings();
+    p.typeAccount(server->port(), QStringLiteral("/public_html/pool/"));
     auto *connect = child<QPushButton>(p.page, "bConnect");
     QTest::mouseClick(connect, Qt::LeftButton);
     auto *list = child<QTreeView>(p.page, "FileList");
@@ -261,11 +270,7 @@ TEST_F(FtpPageServer, UploadAndDownloadAskForTheirFilesThroughTheFileDialogs) {
     }
     Page p;
     p.init();
-    child<QLineEdit>(p.page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
-    child<QLineEdit>(p.page, "PortField")->setText(QString::number(server->port()));
-    child<QLineEdit>(p.page, "UserField")->setText(FtpServer::kWriter);
-    child<QLineEdit>(p.page, "PassField")->setText(FtpServer::kWriterPassword);
-    child<QLineEdit>(p.page, "PathField")->setText(QStringLiteral("/public_html/files/"));
+    p.typeAccount(server->port(), QStringLiteral("/public_html/files/"));
     QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
     auto *list = child<QTreeView>(p.page, "FileList");
     QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 1, 10000);
@@ -367,19 +372,15 @@ TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
         QObject::connect(&p.session.ftpSession(), &FtpSession::statusChanged, [&](const QString &status) {
             if (fifo || !status.startsWith(c.when))
                 return;
-            const QStringList work = QDir(AppPaths::temporaryFolder())
-                                         .entryList({QStringLiteral("Tallyhouse-upload-*")}, QDir::Dirs);
+            const QDir staging(UploadStaging::userFolder(AppPaths::temporaryFolder()));
+            const QStringList work = staging.entryList({QStringLiteral("Tallyhouse-upload-*")}, QDir::Dirs);
             ASSERT_EQ(work.size(), 1);
-            const QString path = QDir(AppPaths::temporaryFolder()).filePath(work.first() + u'/' + c.name);
+            const QString path = staging.filePath(work.first() + u'/' + c.name);
             QFile::remove(path);
             fifo = std::make_unique<WaitingFifo>(path, std::chrono::seconds(10));
             ASSERT_TRUE(fifo->made());
         });
-        child<QLineEdit>(p.page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
-        child<QLineEdit>(p.page, "PortField")->setText(QString::number(server->port()));
-        child<QLineEdit>(p.page, "UserField")->setText(FtpServer::kWriter);
-        child<QLineEdit>(p.page, "PassField")->setText(FtpServer::kWriterPassword);
-        child<QLineEdit>(p.page, "PathField")->setText(QStringLiteral("/public_html/pool/"));
+        p.typeAccount(server->port(), QStringLiteral("/public_html/pool/"));
         QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
         auto *status = child<QLabel>(p.page, "stStatus");
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(p.page, "stPath")->text(),
@@ -398,6 +399,46 @@ TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
         }
         EXPECT_FALSE(QFile::exists(served + c.name));
         EXPECT_TRUE(errorSheets().isEmpty());
+    }
+}
+
+// Another local user may put a folder named like an upload's work folder in
+// the shared temporary folder, with a FIFO at its lock's name; this user's own
+// folder, where the work folders are, may hold one too. Upload Reports neither
+// waits on such a lock nor removes what is there, and finishes.
+TEST_F(FtpPageServer, UploadReportsNeverWaitsOnAPlantedLock) {
+    const QString temp = AppPaths::temporaryFolder();
+    const QString planted[] = {temp, UploadStaging::userFolder(temp)};
+    for (const QString &folder : planted) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString served = server->root() + QStringLiteral("/public_html/planted/");
+        QDir(served).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(served));
+        const QString work = QDir(folder).filePath(QStringLiteral("Tallyhouse-upload-X"));
+        ASSERT_TRUE(QDir().mkpath(work));
+        WaitingFifo fifo(work + QStringLiteral(".lock"), std::chrono::seconds(10));
+        ASSERT_TRUE(fifo.made());
+        Page p;
+        p.init();
+        p.buildStandings();
+        p.typeAccount(server->port(), QStringLiteral("/public_html/planted/"));
+        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(p.page, "stPath")->text(),
+                                  QStringLiteral("127.0.0.1/public_html/planted/"), 10000);
+        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
+        menu->actions().at(0)->trigger(); // Upload Reports
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(p.page, "stStatus")->text(),
+                                  QStringLiteral("All Selected Reports have been uploaded to the following "
+                                                 "FTP Server Path: /public_html/planted/"),
+                                  30000);
+        fifo.stop();
+        EXPECT_FALSE(fifo.waited());
+        EXPECT_TRUE(fifo.stillThere());
+        EXPECT_TRUE(QFileInfo(work).isDir());
+        EXPECT_TRUE(QFile::exists(served + QStringLiteral("standings.htm")));
+        EXPECT_TRUE(errorSheets().isEmpty());
+        QFile::remove(work + QStringLiteral(".lock"));
+        QDir(work).removeRecursively();
     }
 }
 
