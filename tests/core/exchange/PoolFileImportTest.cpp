@@ -183,7 +183,9 @@ TEST_F(PoolFileImportTest, PlainTextIsImportedAsTheTextReadsIt) {
 // has its line end, records part by part as they stand (an empty pick, "x",
 // a record cut short after its flags) and no element beyond the entry count;
 // a container whose text does not end in a line end was cut and adds nothing,
-// where plain text reads its last line.
+// where plain text reads its last line; a record broken by a line end made
+// inside it (a byte turned into CR, lines wrapped by a mail program) adds
+// nothing.
 TEST_F(PoolFileImportTest, AFileWithoutTheCheckLineIsReadAsOpeningReadsIt) {
     FileClass store = other->store();
     PoolSettings::applicationName.set(store, QStringLiteral("Tallyhouse 2014"));
@@ -198,6 +200,11 @@ TEST_F(PoolFileImportTest, AFileWithoutTheCheckLineIsReadAsOpeningReadsIt) {
     store.SetString(data2, store.GetString(data2, {}).section(QChar(31), 0, 11));
     store.SetString(QStringLiteral("Pool Entries(4) Data"), store.GetString(data1, {}));
     const QString text = store.WriteDataString() + QStringLiteral("Pool Title\tOffice");
+    // A byte of entry 1's name turned into CR.
+    QString brokenName = text;
+    const qsizetype name1 = text.indexOf(QChar(31), text.indexOf(data1 + u'\t')) + 1;
+    ASSERT_EQ(text.mid(name1, 7), other->entries().at(1).name);
+    brokenName[name1 + 3] = u'\r';
     const auto container = [](const QString &t) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -212,6 +219,10 @@ TEST_F(PoolFileImportTest, AFileWithoutTheCheckLineIsReadAsOpeningReadsIt) {
         {"plain text", text.toUtf8(), true},
         {"an earlier container", container(text + u'\r'), true},
         {"an earlier container without its last line end", container(text), false},
+        {"a byte of an entry's name turned into CR", brokenName.toUtf8(), false},
+        {"an earlier container, a byte of an entry's name turned into CR", container(brokenName + u'\r'),
+         false},
+        {"lines wrapped at 76 characters", PoolFixtures::wrappedAt(text, 76).toUtf8(), false},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);
