@@ -104,27 +104,23 @@ TEST_F(PoolFileImportTest, ImpossiblePicksAreClearedAndTabsAndLineBreaksKeptSens
     EXPECT_EQ(second.picksArray, other->entries().at(2).picksArray);
 }
 
-TEST_F(PoolFileImportTest, RankHistoryIsKeptOnlyWhenItFitsThisPool) {
+// An imported entry keeps the rank history its record holds, whatever the
+// baselines of this pool: the baselines window pads a shorter one and offers
+// to reset when one is longer, as for any entry.
+TEST_F(PoolFileImportTest, RankHistoryIsKeptAsRead) {
     PoolFixtures::editEntry(*other, 1, [](EntryClass &e) { e.base = QStringList{QString(), "4", "2"}; });
     PoolFixtures::editEntry(*other, 2, [](EntryClass &e) { e.base = QStringList{QString(), "7"}; });
     const QString file = saveOther("Other.thl");
-    const struct {
-        int baselines;
-        QStringList first, second;
-    } cases[] = {
-        {0, {""}, {""}},
-        {1, {"", "--"}, {"", "7"}},
-        {2, {"", "4", "2"}, {"", "--", "--"}},
-    };
-    for (const auto &c : cases) {
+    for (const int baselines : {0, 1, 2}) {
         doc = pool(prompter);
-        doc->rememberSettings([&c](FileClass &store) {
-            store.SetInteger(QStringLiteral("Baseline Listbox Contents NRows"), c.baselines);
+        doc->rememberSettings([baselines](FileClass &store) {
+            store.SetInteger(QStringLiteral("Baseline Listbox Contents NRows"), baselines);
         });
         import(file);
         ASSERT_EQ(doc->entries().size(), 4);
-        EXPECT_EQ(doc->entries().at(1).base, c.first) << c.baselines;
-        EXPECT_EQ(doc->entries().at(2).base, c.second) << c.baselines;
+        EXPECT_EQ(doc->entries().at(1).base, QStringList({"", "4", "2"})) << baselines;
+        EXPECT_EQ(doc->entries().at(2).base, QStringList({"", "7"})) << baselines;
+        EXPECT_EQ(doc->entries().at(3).base, QStringList({""})) << baselines;
     }
 }
 
