@@ -8,12 +8,15 @@
 #include "core/store/RecordFamily.h"
 #include "core/store/TallyhouseGlobals.h"
 
+#include <QHash>
+
 #include <charconv>
 
 namespace PoolRecords {
 
 namespace {
 constexpr QChar kSep = FileClass::kRecordSeparator;
+constexpr QChar kCR(13);
 
 const char *const kTeamSuffixes[] = {" Abbr", " Eliminated", " ID", " Name", " Record", " Seed"};
 // An entry record: ID, name, e-mail, five info fields, tiebreaker and three
@@ -238,9 +241,24 @@ void Set_TH_Array_Team(FileClass &store, const QString &key, const QList<TeamCla
     }
 }
 
+namespace {
+
+// Whether an entry record of games picks stops short of its form: it ends
+// before its count of rank texts, or that count is empty.
+bool recordStopsShort(QStringView value, int games) {
+    const qsizetype countAt = kPartsBeforePicks + games;
+    qsizetype from = 0;
+    for (qsizetype part = 0; part < countAt; ++part) {
+        from = value.indexOf(kSep, from);
+        if (from < 0)
+            return true;
+        ++from;
+    }
+    return from == value.size() || value.at(from) == kSep;
+}
+
 bool lastLineIsWhole(const QString &text, const FileClass &store, const QString &teamsKey,
                      const QString &entriesKey, QString *problem) {
-    constexpr QChar kCR(13);
     if (text.isEmpty() || text.endsWith(kCR))
         return true;
     const QStringView line = QStringView(text).sliced(text.lastIndexOf(kCR) + 1);
@@ -281,13 +299,76 @@ bool lastLineIsWhole(const QString &text, const FileClass &store, const QString 
     return true;
 }
 
+// Whether no entry record that is read (one of the list up to its count, in
+// the line that gives its value) stops short directly before a line without
+// a tab: that line is the rest of a line broken inside the record.
+bool recordLinesAreUnbroken(const QString &text, const FileClass &store, const QString &teamsKey,
+                            const QString &entriesKey, QString *problem) {
+    const qint32 upperBound = store.GetInteger(FileClass::countKey(entriesKey), -1);
+    if (upperBound < 0)
+        return true;
+    const int games = recordGames(store.GetInteger(FileClass::countKey(teamsKey), -1));
+    // Record keys as the store finds them: folded.
+    const QString prefix = QString(entriesKey + u'(').toCaseFolded();
+    const QLatin1String suffix(") data");
+    // By record key, where its last line starts when that line is broken
+    // inside the record, else -1: the last line of a key gives its value.
+    QHash<QString, qsizetype> brokenAt;
+    const QStringView all(text);
+    const auto lineFrom = [&all](qsizetype start) {
+        const qsizetype cr = all.indexOf(kCR, start);
+        return all.sliced(start, (cr < 0 ? all.size() : cr) - start);
+    };
+    for (qsizetype start = 0; start < all.size();) {
+        const QStringView line = lineFrom(start);
+        const qsizetype lineStart = start;
+        start += line.size() + 1;
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0 || line.indexOf(u'\t', tab + 1) >= 0 || !line.startsWith(prefix, Qt::CaseInsensitive))
+            continue; // not read, or no entry record
+        const QString key = line.first(tab).toString().toCaseFolded();
+        if (!key.startsWith(prefix) || !key.endsWith(suffix))
+            continue;
+        // The element, written as the list is read: digits without a sign,
+        // a blank or a leading zero.
+        const QStringView index =
+            QStringView(key).sliced(prefix.size(), key.size() - prefix.size() - suffix.size());
+        bool isNumber = false;
+        const qint64 element = index.toLongLong(&isNumber);
+        if (!isNumber || element < 0 || element > upperBound || index != QString::number(element))
+            continue;
+        const bool broken = start < all.size() && !lineFrom(start).contains(u'\t') &&
+                            recordStopsShort(line.sliced(tab + 1), games);
+        brokenAt.insert(key, broken ? lineStart : -1);
+    }
+    qsizetype first = -1;
+    for (const qsizetype at : std::as_const(brokenAt))
+        if (at >= 0 && (first < 0 || at < first))
+            first = at;
+    if (first < 0)
+        return true;
+    const QStringView line = lineFrom(first);
+    *problem = QStringLiteral("The entry record \"%1\" stops short of its rank texts, and the line after it "
+                              "is not a key and its value: a line end was made inside the record.")
+                   .arg(line.first(line.indexOf(u'\t')).left(80));
+    return false;
+}
+
+} // namespace
+
+bool linesAreWhole(const QString &text, const FileClass &store, const QString &teamsKey,
+                   const QString &entriesKey, QString *problem) {
+    return lastLineIsWhole(text, store, teamsKey, entriesKey, problem) &&
+           recordLinesAreUnbroken(text, store, teamsKey, entriesKey, problem);
+}
+
 int recordGames(qint32 teamUpperBound) {
     return teamUpperBound == kEarlierTeamUpperBound ? kEarlierGames : TallyhouseGlobals::kAppNumberOfGames;
 }
 
 bool wholeWithoutCheckLine(const QString &text, const FileClass &store, const QString &teamsKey,
                            const QString &entriesKey, QString *problem) {
-    return lastLineIsWhole(text, store, teamsKey, entriesKey, problem) &&
+    return linesAreWhole(text, store, teamsKey, entriesKey, problem) &&
            teamFamilyIsWhole(store, teamsKey, problem) && entryFamilyIsWhole(store, entriesKey, problem) &&
            store.listsHoldTheirElements(problem);
 }

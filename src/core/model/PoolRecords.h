@@ -55,28 +55,40 @@ bool teamFamilyIsWhole(const FileClass &store, const QString &key, QString *prob
 // TallyhouseGlobals::kAppNumberOfGames.
 int recordGames(qint32 teamUpperBound);
 
-// Whether the last line of a key/value text without the check line shows that
-// nothing of the pool was cut from it. A last line without a line end is
-// read like the others (only plain text has one: a container's text always
-// ends in a line end); but a file cut inside its last line shows that way
-// too. So such a line must not be a team value, an entry record that does
-// not end in its count of rank texts, 0, after exactly its picks (the
-// store's team list gives how many), or a list's count below an element of
-// its list. False with the reason in problem.
-bool lastLineIsWhole(const QString &text, const FileClass &store, const QString &teamsKey,
-                     const QString &entriesKey, QString *problem);
+// Whether the lines of a key/value text without the check line show that
+// nothing of the pool was cut from them or broken inside them.
+//
+// A last line without a line end is read like the others (only plain text
+// has one: a container's text always ends in a line end); but a file cut
+// inside its last line shows that way too. So such a line must not be a
+// team value, an entry record that does not end in its count of rank texts,
+// 0, after exactly its picks (the store's team list gives how many), or a
+// list's count below an element of its list.
+//
+// A line end made inside an entry record (a byte turned into CR, a line
+// wrapped by a mail program) leaves the record short and its rest on a line
+// without a tab. So an entry record that is read (up to the list's count, the
+// last line of its key) must not stop short of its rank texts (end before
+// its count of them, or hold that count empty) directly before a line
+// without a tab. A short record before a line that is a key and its value,
+// or at the end of the text, reads as it stands.
+//
+// False with the reason in problem.
+bool linesAreWhole(const QString &text, const FileClass &store, const QString &teamsKey,
+                   const QString &entriesKey, QString *problem);
 
 // What a pool file without the check line (an earlier edition's, or plain
 // text) must show to be read: every pool it wrote holds its team list and its
 // entries, each with its count and every element up to it whole
 // (teamFamilyIsWhole, entryFamilyIsWhole); every other list holds the
-// elements its count gives; and its last line is whole (lastLineIsWhole). A
-// file cut short, or changed in a key of the lists or a line end inside a
-// list, fails here. Everything else is read as the key/value text and the
+// elements its count gives; and its lines are whole (linesAreWhole). A file
+// cut short, or changed in a key of the lists or a line end inside a list,
+// fails here. Everything else is read as the key/value text and the
 // records read it: lines that are not one key and its value (skipped), a key
 // given again (the later wins), elements beyond a count (not read), numbers
 // with a sign or blanks or that are no numbers, flags other than "true",
-// entry records cut short or with parts after their rank texts. text is the
+// entry records cut short before a line that is a key and its value, or
+// with parts after their rank texts. text is the
 // file's text as the store was read from it; false with the reason in
 // problem.
 bool wholeWithoutCheckLine(const QString &text, const FileClass &store, const QString &teamsKey,

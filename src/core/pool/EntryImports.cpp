@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/baselines/Baselines.h"
 #include "core/exchange/ImportedText.h"
 #include "core/model/BracketCheck.h"
 #include "core/model/BracketTopology.h"
@@ -283,17 +282,12 @@ Report commitPoolFile(PoolDocument &pool, PoolFileImport::Staged staged) {
         return report;
     const QString impossible = clearImpossiblePicks(pool, staged.entries, staged.clearedIn);
     fitInfoFields(pool, staged.entries);
-    const qint32 baselines = qMax(0, pool.store().GetInteger(FileClass::rowCountKey(Baselines::kListKey), 0));
+    // Each entry keeps all its record holds but its ID, its rank history as
+    // read too: the baselines window brings histories that disagree with its
+    // list into line, as for entries added by hand.
     IdDrawer ids(pool.entries(), nextIDCounter(pool));
-    for (EntryClass &entry : staged.entries) {
+    for (EntryClass &entry : staged.entries)
         entry.ID = ids.draw();
-        if (entry.base.size() - 1 != baselines) {
-            // Ranks of another pool's baselines mean nothing here.
-            entry.base = QStringList{QString()};
-            for (qint32 k = 0; k < baselines; ++k)
-                entry.base << QStringLiteral("--");
-        }
-    }
     const int first = int(pool.entries().size());
     const qsizetype added = staged.entries.size();
     pool.setNextIDCounter(ids.counter());

@@ -43,9 +43,8 @@ Report commitUpdate(PoolDocument &pool, TabUpdate::Staged staged);
 // call once the records of their texts or rows are read; the caller then
 // rebuilds the entry list and selects Report::added.
 Report commitWebEntries(PoolDocument &pool, WebEntryText::Staged staged);
-// Entries of another pool file, with new IDs. Their rank history is kept when
-// it has as many baselines as this pool; otherwise it is cleared and padded
-// with "--" to this pool's baselines.
+// Entries of another pool file, with new IDs; each keeps its rank history as
+// read, however many baselines this pool holds.
 Report commitPoolFile(PoolDocument &pool, PoolFileImport::Staged staged);
 
 } // namespace EntryImports

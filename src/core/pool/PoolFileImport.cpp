@@ -55,8 +55,8 @@ Staged Import_File(const QString &path, int teamCount, const ImportControl &cont
                                                               Qt::CaseInsensitive) ||
             !store.GetString(FileClass::countKey(QStringLiteral("Pool Entries")), QString()).isEmpty();
         if (pool &&
-            (!PoolRecords::lastLineIsWhole(text, store, QStringLiteral("Pool Teams"),
-                                           QStringLiteral("Pool Entries"), &staged.problem) ||
+            (!PoolRecords::linesAreWhole(text, store, QStringLiteral("Pool Teams"),
+                                         QStringLiteral("Pool Entries"), &staged.problem) ||
              !PoolRecords::entryFamilyIsWhole(store, QStringLiteral("Pool Entries"), &staged.problem)))
             return staged;
         if (!store.familyMatchesCount(QStringLiteral("Pool Teams"), &staged.problem))

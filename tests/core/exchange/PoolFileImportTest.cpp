@@ -104,27 +104,23 @@ TEST_F(PoolFileImportTest, ImpossiblePicksAreClearedAndTabsAndLineBreaksKeptSens
     EXPECT_EQ(second.picksArray, other->entries().at(2).picksArray);
 }
 
-TEST_F(PoolFileImportTest, RankHistoryIsKeptOnlyWhenItFitsThisPool) {
+// An imported entry keeps the rank history its record holds, whatever the
+// baselines of this pool: the baselines window pads a shorter one and offers
+// to reset when one is longer, as for any entry.
+TEST_F(PoolFileImportTest, RankHistoryIsKeptAsRead) {
     PoolFixtures::editEntry(*other, 1, [](EntryClass &e) { e.base = QStringList{QString(), "4", "2"}; });
     PoolFixtures::editEntry(*other, 2, [](EntryClass &e) { e.base = QStringList{QString(), "7"}; });
     const QString file = saveOther("Other.thl");
-    const struct {
-        int baselines;
-        QStringList first, second;
-    } cases[] = {
-        {0, {""}, {""}},
-        {1, {"", "--"}, {"", "7"}},
-        {2, {"", "4", "2"}, {"", "--", "--"}},
-    };
-    for (const auto &c : cases) {
+    for (const int baselines : {0, 1, 2}) {
         doc = pool(prompter);
-        doc->rememberSettings([&c](FileClass &store) {
-            store.SetInteger(QStringLiteral("Baseline Listbox Contents NRows"), c.baselines);
+        doc->rememberSettings([baselines](FileClass &store) {
+            store.SetInteger(QStringLiteral("Baseline Listbox Contents NRows"), baselines);
         });
         import(file);
         ASSERT_EQ(doc->entries().size(), 4);
-        EXPECT_EQ(doc->entries().at(1).base, c.first) << c.baselines;
-        EXPECT_EQ(doc->entries().at(2).base, c.second) << c.baselines;
+        EXPECT_EQ(doc->entries().at(1).base, QStringList({"", "4", "2"})) << baselines;
+        EXPECT_EQ(doc->entries().at(2).base, QStringList({"", "7"})) << baselines;
+        EXPECT_EQ(doc->entries().at(3).base, QStringList({""})) << baselines;
     }
 }
 
@@ -183,7 +179,9 @@ TEST_F(PoolFileImportTest, PlainTextIsImportedAsTheTextReadsIt) {
 // has its line end, records part by part as they stand (an empty pick, "x",
 // a record cut short after its flags) and no element beyond the entry count;
 // a container whose text does not end in a line end was cut and adds nothing,
-// where plain text reads its last line.
+// where plain text reads its last line; a record broken by a line end made
+// inside it (a byte turned into CR, lines wrapped by a mail program) adds
+// nothing.
 TEST_F(PoolFileImportTest, AFileWithoutTheCheckLineIsReadAsOpeningReadsIt) {
     FileClass store = other->store();
     PoolSettings::applicationName.set(store, QStringLiteral("Tallyhouse 2014"));
@@ -198,6 +196,11 @@ TEST_F(PoolFileImportTest, AFileWithoutTheCheckLineIsReadAsOpeningReadsIt) {
     store.SetString(data2, store.GetString(data2, {}).section(QChar(31), 0, 11));
     store.SetString(QStringLiteral("Pool Entries(4) Data"), store.GetString(data1, {}));
     const QString text = store.WriteDataString() + QStringLiteral("Pool Title\tOffice");
+    // A byte of entry 1's name turned into CR.
+    QString brokenName = text;
+    const qsizetype name1 = text.indexOf(QChar(31), text.indexOf(data1 + u'\t')) + 1;
+    ASSERT_EQ(text.mid(name1, 7), other->entries().at(1).name);
+    brokenName[name1 + 3] = u'\r';
     const auto container = [](const QString &t) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -212,6 +215,10 @@ TEST_F(PoolFileImportTest, AFileWithoutTheCheckLineIsReadAsOpeningReadsIt) {
         {"plain text", text.toUtf8(), true},
         {"an earlier container", container(text + u'\r'), true},
         {"an earlier container without its last line end", container(text), false},
+        {"a byte of an entry's name turned into CR", brokenName.toUtf8(), false},
+        {"an earlier container, a byte of an entry's name turned into CR", container(brokenName + u'\r'),
+         false},
+        {"lines wrapped at 76 characters", PoolFixtures::wrappedAt(text, 76).toUtf8(), false},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);

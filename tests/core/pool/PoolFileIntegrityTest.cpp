@@ -654,9 +654,12 @@ QString withRecord(const QString &text, int i, const std::function<void(QStringL
 // "false"; and in a line that has its line end, where no cut can have made
 // it: an empty team seed or one that starts with no number (0), an empty
 // pick or one that starts with no number (0), an entry record cut short
-// after its flags (no picks, no rank texts), one with parts after its rank
-// texts (not read), a count of rank texts below 0 (none), elements beyond a
-// list's count and values of an element under other names (not read). Each
+// after its flags (no picks, no rank texts) before a line that is a key and
+// its value or at the end of the text, one with parts after its rank texts
+// (not read), a count of rank texts below 0 (none), elements beyond a list's
+// count and values of an element under other names (not read), and a record
+// cut short before a line without a tab where it is not read (beyond the
+// count, or given again whole later). Each
 // opens on File > Open with the value it gives; but a container's text
 // always ends in a line end, so one without it was cut and is refused as
 // damaged.
@@ -760,6 +763,18 @@ TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCh
         {"an entry cut short after its flags",
          withRecord(whole, 1, [](QStringList &parts) { parts = parts.mid(0, 12); }),
          entry1({0, 0, 0}, {QString()})},
+        {"the last entry cut short after its flags, the last line",
+         withRecord(whole, 2, [](QStringList &parts) { parts = parts.mid(0, 12); }),
+         [](const PoolDocument &doc) {
+             ASSERT_EQ(doc.entries().size(), 3);
+             EXPECT_EQ(doc.entries().at(2).picksArray, QList<qint32>(68, 0));
+         }},
+        {"an entry cut short before a line without a tab, given again whole",
+         QStringLiteral("Pool Entries(1) Data\t") + record1.left(20) + QStringLiteral("\rrest\r") + whole,
+         entry1(written, {QString()})},
+        {"an entry beyond the entry count cut short before a line without a tab",
+         whole + QStringLiteral("Pool Entries(3) Data\t") + record1.left(20) + QStringLiteral("\rrest\r"),
+         entry1(written, {QString()})},
         {"an entry with parts after its rank texts",
          withRecord(whole, 1,
                     [](QStringList &parts) {
@@ -804,7 +819,9 @@ TEST_F(PoolFileIntegrityTest, WhatTheTextReadsAsItStandsOpensInAFileWithoutTheCh
 
 // Where its lists show damage, a file without the check line is refused as a
 // damaged file: a last line of a list that may have lost its end, a list that
-// lost an element.
+// lost an element, an entry record broken by a line end made inside it (a
+// byte turned into CR, lines wrapped by a mail program), whose rest stands
+// on a line without a tab.
 TEST_F(PoolFileIntegrityTest, AFileWithoutTheCheckLineIsRefusedWhereItsListsShowDamage) {
     const QString whole = QString(plainTextPool(prompter)).remove(u'\n');
     const QString lastRecord = whole.section(u'\t', -1).chopped(1);
@@ -815,6 +832,24 @@ TEST_F(PoolFileIntegrityTest, AFileWithoutTheCheckLineIsRefusedWhereItsListsShow
     QString payouts12;
     for (int i = 0; i <= 11; ++i)
         payouts12 += QStringLiteral("Payout Percentages(%1)\t5\r").arg(i);
+    // The text with the character at "at" turned into CR.
+    const auto crAt = [&whole](qsizetype at) {
+        QString text = whole;
+        text[at] = u'\r';
+        return text;
+    };
+    // Where part "part" of the record of entry i starts.
+    const auto partAt = [&whole](int i, int part) {
+        const QString key = QStringLiteral("Pool Entries(%1) Data\t").arg(i);
+        qsizetype at = whole.indexOf(key) + key.size();
+        for (int k = 0; k < part; ++k)
+            at = whole.indexOf(QChar(31), at) + 1;
+        return at;
+    };
+    ASSERT_EQ(whole.mid(partAt(1, 1), 7), QStringLiteral("Entry 1"));
+    ASSERT_EQ(whole.at(partAt(1, 1) - 2), u'1');                             // a one-digit ID
+    ASSERT_GT(whole.mid(partAt(1, 12)).section(QChar(31), 8, 8).toInt(), 9); // a two-digit pick
+    ASSERT_EQ(whole.mid(partAt(2, 79)), QStringLiteral("0\r"));
     struct Case {
         const char *what;
         QString text;
@@ -847,6 +882,15 @@ TEST_F(PoolFileIntegrityTest, AFileWithoutTheCheckLineIsRefusedWhereItsListsShow
              QStringLiteral("Pool Teams NElements\t6")},
         {"a list's count last, cut short, without its line end",
          whole + payouts12 + QStringLiteral("Payout Percentages NElements\t1")},
+        // A line end made inside an entry record.
+        {"a byte of an entry's name turned into CR", crAt(partAt(1, 1) + 3)},
+        {"an entry's one-digit ID turned into CR", crAt(partAt(1, 0))},
+        {"a byte of a pick turned into CR", crAt(partAt(1, 20) + 1)},
+        {"the first byte of a pick turned into CR", crAt(partAt(1, 20))},
+        {"the last entry's count of rank texts turned into CR", crAt(partAt(2, 79))},
+        {"a byte of the last entry's name turned into CR, its last line without its end",
+         crAt(partAt(2, 1) + 3).chopped(1)},
+        {"lines wrapped at 76 characters", PoolFixtures::wrappedAt(whole, 76)},
     };
     for (const Case &c : cases) {
         for (const auto &[form, bytes] : {std::pair{"plain text", c.text.toUtf8()},

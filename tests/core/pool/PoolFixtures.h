@@ -53,6 +53,26 @@ template <typename Edit> void editSettings(PoolDocument &doc, Edit edit) {
     doc.changeSettings([&edit](FileClass &store) { edit(store); });
 }
 
+// A key/value text (lines ending in CR, LF or both) as a mail program that
+// wraps lines longer than width characters sends it: each such line broken
+// into pieces of width characters, each but the last ending in CR LF.
+inline QString wrappedAt(const QString &text, qsizetype width) {
+    QString out;
+    qsizetype column = 0;
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n') {
+            column = 0;
+        } else if (column == width) {
+            out += QStringLiteral("\r\n");
+            column = 1;
+        } else {
+            ++column;
+        }
+        out += c;
+    }
+    return out;
+}
+
 // The real winners of the 2014 men's tournament, games 1 to 67 (element 0 unused).
 inline QList<qint32> realResults2014() {
     QFile file(TestPaths::sourceDir() + QStringLiteral("/server/TournamentResults/Results_2014_Men.txt"));
