@@ -207,7 +207,7 @@ function th_open_descriptors(): array
 }
 
 // The setsid program (util-linux), or '' where there is none: a mail program that is
-// stopped then leaves whatever it started running, and the log says so once.
+// stopped then leaves whatever it started running, and the log says so (once a request).
 function th_setsid(): string
 {
     static $path = null;
