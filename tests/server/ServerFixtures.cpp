@@ -196,12 +196,18 @@ Http::Result confirmAddress(const PhpServer &server, const QString &address, int
         timeoutSeconds);
 }
 
-bool setClockOffset(const PhpServer &server, int seconds) {
+bool writeConfig(const PhpServer &server, const QMap<QString, QString> &settings) {
     QFile config(server.dataDir() + QStringLiteral("/config.ini"));
     if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray line = "TH_CLOCK_OFFSET=" + QByteArray::number(seconds) + '\n';
-    return config.write(line) == line.size() && config.flush();
+    QByteArray text;
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        text += it.key().toUtf8() + '=' + it.value().toUtf8() + '\n';
+    return config.write(text) == text.size() && config.flush();
+}
+
+bool setClockOffset(const PhpServer &server, int seconds) {
+    return writeConfig(server, {{QStringLiteral("TH_CLOCK_OFFSET"), QString::number(seconds)}});
 }
 
 DatabaseLock::DatabaseLock(const PhpServer &server) {

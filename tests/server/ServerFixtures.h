@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QProcess>
 #include <QString>
@@ -64,6 +65,10 @@ QString confirmationLink(const PhpServer &server, const QString &address);
 // button; the reply of the button's post (an empty failure when no link was mailed).
 Http::Result confirmAddress(const PhpServer &server, const QString &address,
                             int timeoutSeconds = Http::kDefaultTimeoutSeconds);
+
+// Replaces the data folder's config.ini with these settings; from the next request
+// the server reads them (those not set in its environment).
+bool writeConfig(const PhpServer &server, const QMap<QString, QString> &settings);
 
 // Moves the server's clock on: from the next request its time is `seconds` later
 // than the real one (TH_CLOCK_OFFSET in the data folder's config.ini).

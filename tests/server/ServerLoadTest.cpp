@@ -8,11 +8,14 @@
 #include "support/PhpServer.h"
 
 #include <QDeadlineTimer>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -270,6 +273,146 @@ TEST(ServerHeldMailTest, AServerKilledWhileMailingHeldBracketsLosesNoneOfThem) {
     EXPECT_EQ(reply.status, 200) << reply.text().toStdString() << reply.error.toStdString();
     const QSet<QString> all = mailedFirst + mailedNames(second, boss);
     EXPECT_EQ(all.size(), held);
+}
+
+// Client threads that end with the scope: the mail program is let go, and every
+// thread is joined once it sees stopped().
+class Clients {
+public:
+    explicit Clients(PhpServer &server) : m_server(server) {}
+    ~Clients() {
+        stop();
+        m_server.holdMail(false);
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+    Clients(const Clients &) = delete;
+    Clients &operator=(const Clients &) = delete;
+
+    void start(std::function<void()> client) { m_threads.emplace_back(std::move(client)); }
+    void stop() { m_stopped = true; }
+    bool stopped() const { return m_stopped; }
+
+private:
+    PhpServer &m_server;
+    std::vector<std::thread> m_threads;
+    std::atomic<bool> m_stopped{false};
+};
+
+// The processes of the server that answer requests: each says in the log that it started.
+int servingProcesses(const PhpServer &server) {
+    static const QRegularExpression started(QStringLiteral("^\\[(\\d+)\\] .* Development Server .* started$"),
+                                            QRegularExpression::MultilineOption);
+    QSet<QString> pids;
+    for (auto it = started.globalMatch(server.log()); it.hasNext();)
+        pids.insert(it.next().captured(1));
+    return int(pids.size());
+}
+
+// Another program holds the database's write lock while every process of the server
+// has mail in flight (Confirm presses mailing held brackets and posts mailing
+// confirmation requests, their mail program kept until the lock is taken), and more
+// posts come. Requests that only read are answered all the while, and once every
+// claim of that time is stale, nothing that was mailed then is mailed again.
+TEST(ServerBusyMailTest, ReadsAreAnsweredWhileAnotherProgramHoldsTheDatabase) {
+    PhpServer server({{QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("4")},
+                      {QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_BUSY_TIMEOUT"), QStringLiteral("1")},
+                      {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("60")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
+    const QStringList heldPools{QStringLiteral("held-a@example.org"), QStringLiteral("held-b@example.org")};
+    const QStringList names{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
+    for (const QString &pool : heldPools) {
+        for (const QString &name : names)
+            ASSERT_EQ(post(server, script, mailForm(pool, name, {})).status, 200);
+    }
+    const int processes = servingProcesses(server);
+    ASSERT_GE(processes, 3) << server.log().toStdString();
+    QStringList newPools;
+    for (int i = 2; i < processes; ++i)
+        newPools << QStringLiteral("new-%1@example.org").arg(i);
+
+    QList<Http::Result> inFlight(processes);
+    QMutex mutex;
+    QList<QPair<QString, Http::Result>> lockedPosts;
+    {
+        Clients clients(server);
+        // One at a time, each once the mail of the last waits in the mail program, so
+        // that a process that is free takes it.
+        const qsizetype before = server.sentMailCount();
+        ASSERT_TRUE(server.holdMail(true));
+        for (int i = 0; i < processes; ++i) {
+            clients.start([&, i] {
+                inFlight[i] =
+                    i < 2 ? confirmAddress(server, heldPools.at(i), 60)
+                          : post(server, script, mailForm(newPools.at(i - 2), QStringLiteral("New"), {}), 60);
+            });
+            const QDeadlineTimer taken(30000);
+            while (server.sentMailCount() < before + i + 1 && !taken.hasExpired())
+                QThread::msleep(10);
+            ASSERT_EQ(server.sentMailCount(), before + i + 1);
+        }
+
+        DatabaseLock lock(server);
+        ASSERT_TRUE(lock.isHeld());
+        ASSERT_TRUE(server.holdMail(false));
+        for (int c = 0; c < 4; ++c) {
+            clients.start([&, c] {
+                for (int i = 0; !clients.stopped() && i < 50; ++i) {
+                    const QString pool = QStringLiteral("locked-%1-%2@example.org").arg(c).arg(i);
+                    const Http::Result r =
+                        post(server, script, mailForm(pool, QStringLiteral("Locked"), {}), 30);
+                    const QMutexLocker locker(&mutex);
+                    lockedPosts.append({pool, r});
+                }
+            });
+        }
+        Http::Request page = Http::Request::get(server.baseUrl() + QStringLiteral("index.html"));
+        Http::Request teams =
+            Http::Request::get(server.baseUrl() + QStringLiteral("TournamentTeams/Pool_Team_Files.txt"));
+        Http::Request results =
+            Http::Request::post(server.baseUrl() + QStringLiteral("php/database/getResultsInDBforForm.php"),
+                                {{QStringLiteral("filename"), QStringLiteral("Results_2012_Men")}});
+        const struct {
+            const char *what;
+            Http::Request *request;
+        } reads[] = {{"a page", &page}, {"the team lists", &teams}, {"official results", &results}};
+        for (const auto &read : reads) {
+            read.request->timeoutSeconds = 10;
+            const Http::Result r = Http::perform(*read.request);
+            EXPECT_EQ(r.status, 200) << read.what << ": " << r.error.toStdString();
+        }
+        EXPECT_TRUE(lock.isHeld());
+        clients.stop();
+    } // the lock ends, then every client has its answer
+    for (const Http::Result &r : inFlight)
+        EXPECT_EQ(r.status, 200) << r.text().toStdString() << r.error.toStdString();
+
+    // Once every claim of the time of the lock is stale, the presses and a post mail what waits.
+    ASSERT_TRUE(setClockOffset(server, 601));
+    for (const QString &pool : heldPools)
+        EXPECT_EQ(confirmAddress(server, pool).status, 200);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            post(server, script, mailForm(QStringLiteral("after@example.org"), QStringLiteral("After"), {}))
+                .status,
+            200);
+    for (const QString &pool : heldPools) {
+        QStringList mailed = mailedNameList(server, pool);
+        mailed.sort();
+        EXPECT_EQ(mailed,
+                  QStringList({QStringLiteral("One"), QStringLiteral("Three"), QStringLiteral("Two")}))
+            << pool.toStdString();
+    }
+    for (const QString &pool : newPools)
+        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + pool).size(), 1) << pool.toStdString();
+    for (const auto &[pool, r] : lockedPosts) {
+        const bool kept = r.status == 200;
+        EXPECT_TRUE(kept || r.text().contains(QStringLiteral("Nothing was changed")))
+            << r.text().toStdString();
+        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + pool).size(), kept ? 1 : 0) << pool.toStdString();
+    }
 }
 
 } // namespace

@@ -579,6 +579,14 @@ TEST(ServerSlowMailTest, AMailProgramThatNeverReturnsLeavesTheBracketKeptForALat
                                     dbFields(id, QStringLiteral("1"), QStringLiteral("hang-code"), key))
                                    .text();
         EXPECT_EQ(stored.count(QStringLiteral("</row>")), 1) << stored.toStdString();
+        // Stopped, and it held none of the server's sockets or database files.
+        EXPECT_TRUE(server.waitForMailRunsToEnd(10000)) << "a mail program stopped at its limit still runs";
+        const QStringList runs = server.mailRuns();
+        EXPECT_FALSE(runs.isEmpty());
+        for (const QString &run : runs) {
+            EXPECT_FALSE(run.contains(QStringLiteral("socket:"))) << run.toStdString();
+            EXPECT_FALSE(run.contains(QStringLiteral("tallyhouse.sqlite"))) << run.toStdString();
+        }
     }
 
     // Any later entry post, here for another pool, mails what waits.
@@ -590,6 +598,132 @@ TEST(ServerSlowMailTest, AMailProgramThatNeverReturnsLeavesTheBracketKeptForALat
               200);
     for (const QString &name : {QStringLiteral("Mail road"), QStringLiteral("Database road")})
         EXPECT_EQ(mailedTimes(server, boss, name), 1) << name.toStdString();
+}
+
+// A mail program that has not finished at TH_MAIL_TIMEOUT is stopped with all it
+// started: one that would deliver after the limit, itself or from a child that it
+// waits for, delivers nothing, and the later request that mails what waited delivers
+// each bracket and each confirmation request exactly once.
+TEST(ServerSlowMailTest, AMailProgramStoppedAtItsLimitDeliversNothingAfterwards) {
+    const struct {
+        const char *what;
+        bool forked;
+    } programs[] = {{"a program that delivers after the limit", false},
+                    {"a program whose child delivers after the limit", true}};
+    const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
+    const QString boss = QStringLiteral("late-boss@example.org");
+    const QString newPool = QStringLiteral("late-new@example.org");
+    const QStringList late{QStringLiteral("Late 0"), QStringLiteral("Late 1")};
+    const QStringList held{QStringLiteral("Held 0"), QStringLiteral("Held 1")};
+    for (const auto &program : programs) {
+        SCOPED_TRACE(program.what);
+        PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                          {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("1")}});
+        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        ASSERT_EQ(post(server, script, mailForm(boss, QStringLiteral("First"), {})).status, 200);
+        ASSERT_TRUE(confirmAddress(server, boss).text().contains(QStringLiteral("1 bracket(s)")));
+
+        // Each program would deliver two seconds after the limit.
+        ASSERT_TRUE(server.setLateMail(3, program.forked));
+        for (const QString &name : late) {
+            const Http::Result r = post(server, script, mailForm(boss, name, {}));
+            EXPECT_EQ(r.status, 200);
+            EXPECT_TRUE(r.text().contains(
+                QStringLiteral("It will be mailed to the pool manager as soon as the server can send it.")))
+                << r.text().toStdString();
+        }
+        // The confirmation request of a new pool address is tried by both posts.
+        for (const QString &name : held)
+            EXPECT_EQ(post(server, script, mailForm(newPool, name, {})).status, 200);
+        // Every program started so far has ended: one that delivers late has delivered.
+        ASSERT_TRUE(server.waitForMailRunsToEnd(30000));
+
+        ASSERT_TRUE(server.setLateMail(0));
+        EXPECT_EQ(
+            post(server, script, mailForm(QStringLiteral("late-other@example.org"), QStringLiteral("Cy"), {}))
+                .status,
+            200);
+        for (const QString &name : late)
+            EXPECT_EQ(mailedTimes(server, boss, name), 1) << name.toStdString();
+        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + newPool).size(), 1);
+        const Http::Result r = confirmAddress(server, newPool);
+        EXPECT_TRUE(r.text().contains(QStringLiteral("2 bracket(s)"))) << r.text().toStdString();
+        for (const QString &name : held)
+            EXPECT_EQ(mailedTimes(server, newPool, name), 1) << name.toStdString();
+    }
+}
+
+// A time limit that is no whole number of seconds in the range the server accepts is
+// named in the log, and the default is used: mail goes as ever.
+TEST(ServerSlowMailTest, ATimeLimitOutOfRangeIsNamedInTheLogAndTheDefaultUsed) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const struct {
+        const char *setting;
+        const char *value;
+    } settings[] = {
+        {"TH_MAIL_TIMEOUT", "9223372036854775808"}, // 2^63
+        {"TH_MAIL_TIMEOUT", "99999999999999999999"},
+        {"TH_MAIL_TIMEOUT", "0"},
+        {"TH_MAIL_TIMEOUT", "121"},
+        {"TH_MAIL_TIMEOUT", "-3"},
+        {"TH_MAIL_TIMEOUT", "1.5"},
+        {"TH_MAIL_TIMEOUT", "five"},
+        {"TH_BUSY_TIMEOUT", "0"},
+        {"TH_BUSY_TIMEOUT", "9223372036854775808"},
+    };
+    int n = 0;
+    for (const auto &c : settings) {
+        SCOPED_TRACE(std::string(c.setting) + "=" + c.value);
+        const QString setting = QString::fromLatin1(c.setting);
+        ASSERT_TRUE(writeConfig(server, {{setting, QString::fromLatin1(c.value)}}));
+        const qsizetype named = server.log().count(setting);
+        const QString pool = QStringLiteral("limit%1@example.org").arg(n++);
+        const Http::Result r = post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
+                                    mailForm(pool, QStringLiteral("Ann"), {}));
+        EXPECT_EQ(r.status, 200) << r.text().toStdString();
+        EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
+        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + pool).size(), 1); // its confirmation request
+        EXPECT_GT(server.log().count(setting), named) << server.log().toStdString();
+    }
+}
+
+// Brackets that wait for a confirmed address (here because the mail program ran past
+// its limit when the address was confirmed) are mailed by later entry posts, at most
+// ten by each post, those of the post's own pool address too.
+TEST(ServerHeldMailTest, AnEntryPostMailsAtMostTenOfTheBracketsThatWait) {
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("1")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
+    const QString boss = QStringLiteral("many-held@example.org");
+    const int held = 25;
+    for (int i = 0; i < held; ++i)
+        ASSERT_EQ(post(server, script, mailForm(boss, QStringLiteral("Held %1").arg(i), {})).status, 200);
+    ASSERT_TRUE(server.setLateMail(5));
+    Http::Result r = confirmAddress(server, boss);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("0 bracket(s)"))) << r.text().toStdString();
+    ASSERT_TRUE(server.waitForMailRunsToEnd(30000));
+    ASSERT_TRUE(server.setLateMail(0));
+
+    auto heldMailed = [&] {
+        int n = 0;
+        for (int i = 0; i < held; ++i)
+            n += mailedTimes(server, boss, QStringLiteral("Held %1").arg(i));
+        return n;
+    };
+    const QString elsewhere = QStringLiteral("elsewhere@example.org");
+    const struct {
+        QString pool;
+        int mailed; // held brackets mailed so far
+    } posts[] = {{elsewhere, 10}, {boss, 20}, {elsewhere, 25}};
+    for (const auto &p : posts) {
+        r = post(server, script, mailForm(p.pool, QStringLiteral("Poster"), {}));
+        EXPECT_EQ(r.status, 200) << r.text().toStdString();
+        EXPECT_EQ(heldMailed(), p.mailed) << p.pool.toStdString();
+    }
+    for (int i = 0; i < held; ++i)
+        EXPECT_EQ(mailedTimes(server, boss, QStringLiteral("Held %1").arg(i)), 1) << i;
 }
 
 } // namespace

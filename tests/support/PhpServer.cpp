@@ -127,6 +127,62 @@ bool PhpServer::holdMail(bool hold) {
     return gate.open(QIODevice::WriteOnly);
 }
 
+bool PhpServer::setLateMail(int seconds, bool forked) {
+    QFile late(m_dir.path() + QStringLiteral("/mail.late"));
+    if (seconds <= 0)
+        return !late.exists() || late.remove();
+    const QByteArray line = (forked ? "fork " : "sleep ") + QByteArray::number(seconds) + '\n';
+    return late.open(QIODevice::WriteOnly | QIODevice::Truncate) && late.write(line) == line.size() &&
+           late.flush();
+}
+
+QStringList PhpServer::mailRuns() const {
+    QDir dir(m_dir.path() + QStringLiteral("/mail.runs"));
+    QStringList out;
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(info.absoluteFilePath());
+        if (f.open(QIODevice::ReadOnly))
+            out << QString::fromUtf8(f.readAll());
+    }
+    return out;
+}
+
+namespace {
+// The fields of a line of /proc/<pid>/stat after the command's name: [0] the state,
+// [19] the start time.
+QStringList statFields(const QString &line) {
+    return line.mid(line.lastIndexOf(u')') + 2).split(u' ');
+}
+
+// True while the process of this /proc/<pid>/stat line runs: the same process (the
+// same start time) is there and is not a zombie.
+bool stillRuns(const QString &recorded) {
+    const QString pid = recorded.section(u' ', 0, 0);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList now = statFields(QString::fromLatin1(stat.readAll()).trimmed());
+    const QStringList then = statFields(recorded);
+    if (now.size() < 20 || then.size() < 20)
+        return false;
+    return now.at(19) == then.at(19) && now.at(0) != QLatin1String("Z") && now.at(0) != QLatin1String("X");
+}
+} // namespace
+
+bool PhpServer::waitForMailRunsToEnd(int ms) const {
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        bool running = false;
+        for (const QString &run : mailRuns())
+            running = running || stillRuns(run.section(u'\n', 0, 0));
+        if (!running)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+}
+
 void PhpServer::kill() {
     const pid_t group = pid_t(m_process.processId());
     if (m_process.state() != QProcess::NotRunning && group > 0)

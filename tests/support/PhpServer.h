@@ -32,6 +32,16 @@ public:
     // While held, the mail stand-in keeps each message and then does not return until
     // mail is let go (as a mail program that hangs once it has the message).
     bool holdMail(bool hold);
+    // Makes each later run of the mail stand-in deliver its message `seconds` after it
+    // took it, itself or (`forked`) from a child that it starts and waits for; with 0
+    // it delivers at once again.
+    bool setLateMail(int seconds, bool forked = false);
+    // The runs of the mail stand-in so far, and the children they forked: for each, its
+    // line of /proc/<pid>/stat and then the descriptors it was given, as "ls -l" lists them.
+    QStringList mailRuns() const;
+    // Waits up to `ms` milliseconds until every run of mailRuns() has ended (delivered,
+    // failed or was stopped); false when one still runs then.
+    bool waitForMailRunsToEnd(int ms) const;
     // What the server printed so far (its request log and its error log).
     QString log() const;
     // Kills the server and every worker at once (SIGKILL), as a crash or a host

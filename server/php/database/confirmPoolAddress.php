@@ -42,4 +42,4 @@ th_kept("The address $address is confirmed. Brackets sent to it now reach it; th
 $sent = th_flush_held($address);
 th_send_waiting_mail();
 th_page(200, 'Address confirmed', "The address $address is confirmed. Brackets sent to it now reach it; $sent bracket(s) that were waiting have been mailed"
-    . (th_mail_late() ? ', and the others will be mailed as soon as the server can send them.' : '.'));
+    . (th_mail_late() || th_mail_held() ? ', and the others will be mailed as soon as the server can send them.' : '.'));

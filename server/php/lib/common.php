@@ -78,6 +78,23 @@ function th_int_setting(string $name, int $default): int
     return ctype_digit($v) ? (int)$v : $default;
 }
 
+// A setting of whole seconds that must lie from $min to $max: any other value is
+// named in the log (once a request) and the default used.
+function th_seconds_setting(string $name, int $default, int $min, int $max): int
+{
+    static $told = [];
+    $v = th_setting($name, (string)$default);
+    if (preg_match('/^[0-9]{1,6}$/', $v) === 1 && (int)$v >= $min && (int)$v <= $max) {
+        return (int)$v;
+    }
+    if (!isset($told[$name])) {
+        $told[$name] = true;
+        error_log("Tallyhouse server: $name must be a whole number of seconds from $min to $max; "
+            . "the value set is not, and the default of $default is used.");
+    }
+    return $default;
+}
+
 // The server's clock: the time now, moved on by TH_CLOCK_OFFSET seconds (0 unless
 // a test sets it in config.ini to let the hours of the limits pass without waiting).
 function th_time(): int

@@ -10,14 +10,19 @@ if (!defined('TH_SERVER')) {
 }
 
 const TH_SCHEMA_VERSION = 5;
-// How long a writer waits for another to finish before the request gives up (503).
-const TH_BUSY_TIMEOUT_MS = 10000;
+
+// How many seconds a writer waits for another to finish before the request gives up
+// (503): TH_BUSY_TIMEOUT, 10 unless set.
+function th_busy_seconds(): int
+{
+    return th_seconds_setting('TH_BUSY_TIMEOUT', 10, 1, 60);
+}
 
 // ---- database -------------------------------------------------------------
 
 // The one connection of this request. Many requests run at once (PHP hosts and
 // PHP_CLI_SERVER_WORKERS run them in parallel): WAL lets readers go on while one
-// writer writes, and every writer waits its turn for up to TH_BUSY_TIMEOUT_MS.
+// writer writes, and every writer waits its turn for up to th_busy_seconds().
 function th_db(): PDO
 {
     // Set before the first use below, which comes back here for the same connection.
@@ -26,18 +31,19 @@ function th_db(): PDO
         return $db;
     }
     $file = th_data_dir() . '/tallyhouse.sqlite';
+    $busy = th_busy_seconds();
     $db = new PDO('sqlite:' . $file, null, null, [
         PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
         PDO::ATTR_DEFAULT_FETCH_MODE => PDO::FETCH_ASSOC,
         PDO::ATTR_EMULATE_PREPARES => false,
-        PDO::ATTR_TIMEOUT => (int)ceil(TH_BUSY_TIMEOUT_MS / 1000),
+        PDO::ATTR_TIMEOUT => $busy,
     ]);
-    $db->exec('PRAGMA busy_timeout = ' . TH_BUSY_TIMEOUT_MS);
+    $db->exec('PRAGMA busy_timeout = ' . $busy * 1000);
     $db->exec('PRAGMA foreign_keys = ON');
     // Switching a new database to WAL and creating its tables can meet a
     // request doing the same at that moment; SQLite then reports "locked" at
     // once instead of waiting, so try again until the busy time-out.
-    $deadline = microtime(true) + TH_BUSY_TIMEOUT_MS / 1000;
+    $deadline = microtime(true) + $busy;
     for (;;) {
         try {
             th_prepare_database($db);

@@ -16,15 +16,15 @@ const TH_CONFIRM_INTERVAL = 86400;
 const TH_CONFIRM_VALID = 7 * 86400;
 // The window of the limits on confirmation requests and on copies per client address.
 const TH_CONFIRM_LIMIT_WINDOW = 3600;
-// How many queued confirmation requests one request of the server sends at most.
+// How many queued confirmation requests, and how many held brackets, one request of
+// the server sends at most (a Confirm press mails all the brackets of its own address).
 const TH_CONFIRM_BATCH = 10;
 // A held bracket or a queued confirmation request is taken for mailing in one short
 // transaction and deleted in another once its mail was handed over: no database
 // lock is held while the mail program runs. One taken longer ago than this many
-// seconds was left by a request that was killed while mailing it, and is mailed again.
+// seconds was left by a request that was killed while mailing it, and is mailed again,
+// unless the request recorded that it was mailed (th_mark_mailed).
 const TH_CLAIM_STALE = 600;
-// How long the waits between tries to settle a mailed row grow, at most, in microseconds.
-const TH_SETTLE_PAUSE_MAX = 1000000;
 
 // ---- headers --------------------------------------------------------------
 
@@ -96,15 +96,22 @@ function th_mail_late(?bool $set = null): bool
     return $late;
 }
 
+// How many seconds one run of the mail program may take (TH_MAIL_TIMEOUT, 5 unless
+// set). Together with a busy wait after it, far less than TH_CLAIM_STALE.
+function th_mail_timeout(): int
+{
+    return th_seconds_setting('TH_MAIL_TIMEOUT', 5, 1, 120);
+}
+
 // Hands one message to the mail program that PHP is set up with (sendmail_path), as
-// mail() would, but kills it when it has not finished after TH_MAIL_TIMEOUT seconds,
+// mail() would, but stops it when it has not finished after TH_MAIL_TIMEOUT seconds,
 // so that a mail program that never returns cannot hold the request. Returns 'sent'
 // (it took the message: exit status 0, or 75 for "queued, try later" as mail()
-// counts it), 'failed' or 'late' (killed past the limit; the message may or may not
-// have gone).
+// counts it), 'failed' or 'late' (stopped past the limit, together with everything
+// it started, so it delivers nothing after that unless it sent the message before).
 function th_mail_program(string $message): string
 {
-    $limit = max(1, th_int_setting('TH_MAIL_TIMEOUT', 5));
+    $limit = th_mail_timeout();
     $deadline = microtime(true) + $limit;
     $command = trim((string)ini_get('sendmail_path'));
     $extra = (string)ini_get('mail.force_extra_parameters');
@@ -112,46 +119,131 @@ function th_mail_program(string $message): string
         $command .= ' ' . escapeshellcmd($extra); // as mail() adds them
     }
     $pipes = [];
-    $program = $command === '' ? false : proc_open($command, [0 => ['pipe', 'r']], $pipes);
+    $program = $command === '' ? false : th_start_program($command, $pipes);
     if ($program === false) {
         error_log('Tallyhouse server: the mail program (sendmail_path) could not be started.');
         return 'failed';
     }
-    stream_set_blocking($pipes[0], false);
-    $written = 0;
-    while ($written < strlen($message) && microtime(true) < $deadline) {
-        $ready = [$pipes[0]];
-        $none = null;
-        $wait = max(0, $deadline - microtime(true));
-        if (@stream_select($none, $ready, $none, (int)$wait, (int)(fmod($wait, 1) * 1000000)) === false) {
-            break;
-        }
-        if ($ready !== []) {
-            $n = @fwrite($pipes[0], substr($message, $written, 65536));
-            if ($n === false) {
-                break; // the program closed its input
+    $pid = (int)proc_get_status($program)['pid'];
+    try {
+        stream_set_blocking($pipes[0], false);
+        $written = 0;
+        while ($written < strlen($message) && microtime(true) < $deadline) {
+            $ready = [$pipes[0]];
+            $none = null;
+            $wait = max(0, $deadline - microtime(true));
+            if (@stream_select($none, $ready, $none, (int)$wait, (int)(fmod($wait, 1) * 1000000)) === false) {
+                break;
             }
-            $written += $n;
+            if ($ready !== []) {
+                $n = @fwrite($pipes[0], substr($message, $written, 65536));
+                if ($n === false) {
+                    break; // the program closed its input
+                }
+                $written += $n;
+            }
+        }
+        fclose($pipes[0]);
+        for (;;) {
+            $status = proc_get_status($program);
+            if (!$status['running']) {
+                proc_close($program);
+                $program = null;
+                $code = $status['signaled'] ? -1 : (int)$status['exitcode'];
+                return $written === strlen($message) && ($code === 0 || $code === 75) ? 'sent' : 'failed';
+            }
+            if (microtime(true) >= $deadline) {
+                error_log("Tallyhouse server: the mail program did not finish within $limit s (TH_MAIL_TIMEOUT) and was"
+                    . ' stopped; what this request was to mail waits for a later one.');
+                th_mail_late(true);
+                return 'late';
+            }
+            usleep(10000);
+        }
+    } finally {
+        if ($program !== null) {
+            // Past the limit, or this request failed while the program ran: the program
+            // and all it started are stopped before it is reaped, so its group is still
+            // its own when the signal goes.
+            th_stop_program($program, $pid);
+            proc_close($program);
         }
     }
-    fclose($pipes[0]);
-    for (;;) {
-        $status = proc_get_status($program);
-        if (!$status['running']) {
-            proc_close($program);
-            $code = $status['signaled'] ? -1 : (int)$status['exitcode'];
-            return $written === strlen($message) && ($code === 0 || $code === 75) ? 'sent' : 'failed';
-        }
-        if (microtime(true) >= $deadline) {
-            proc_terminate($program, 9);
-            proc_close($program);
-            error_log("Tallyhouse server: the mail program did not finish within $limit s (TH_MAIL_TIMEOUT) and was"
-                . ' stopped; what this request was to mail waits for a later one.');
-            th_mail_late(true);
-            return 'late';
-        }
-        usleep(10000);
+}
+
+// Starts a shell command line as mail() runs sendmail_path, with $pipes[0] its input,
+// in a session and process group of its own (setsid), so that th_stop_program stops
+// it and everything it starts. Descriptors of this process other than 0-2 (the
+// server's listening socket, the client's connection, the database) are not passed
+// on: the program gets /dev/null in their place. False when it cannot be started.
+function th_start_program(string $command, array &$pipes): mixed
+{
+    $spec = [0 => ['pipe', 'r']];
+    foreach (th_open_descriptors() as $fd) {
+        $spec[$fd] = ['null'];
     }
+    $setsid = th_setsid();
+    $argv = $setsid === '' ? ['/bin/sh', '-c', $command] : [$setsid, '/bin/sh', '-c', $command];
+    $program = @proc_open($argv, $spec, $pipes);
+    return is_resource($program) ? $program : false;
+}
+
+// The descriptors above 2 that this process holds, as /proc/self/fd (or /dev/fd) lists them.
+function th_open_descriptors(): array
+{
+    foreach (['/proc/self/fd', '/dev/fd'] as $dir) {
+        $names = @scandir($dir);
+        if (is_array($names)) {
+            $fds = [];
+            foreach ($names as $name) {
+                if (ctype_digit($name) && (int)$name > 2) {
+                    $fds[] = (int)$name;
+                }
+            }
+            return $fds;
+        }
+    }
+    return [];
+}
+
+// The setsid program (util-linux), or '' where there is none: a mail program that is
+// stopped then leaves whatever it started running, and the log says so (once a request).
+function th_setsid(): string
+{
+    static $path = null;
+    if ($path === null) {
+        $path = '';
+        foreach (['/usr/bin/setsid', '/bin/setsid', '/usr/sbin/setsid', '/sbin/setsid'] as $candidate) {
+            if (is_executable($candidate)) {
+                $path = $candidate;
+                break;
+            }
+        }
+        if ($path === '') {
+            error_log('Tallyhouse server: setsid is missing; a mail program stopped at its time limit may leave'
+                . ' programs it started running.');
+        }
+    }
+    return $path;
+}
+
+// Stops a program that th_start_program started, and with setsid all of its process
+// group, with SIGKILL.
+function th_stop_program(mixed $program, int $pid): void
+{
+    if ($pid > 0 && th_setsid() !== '') {
+        if (function_exists('posix_kill')) {
+            posix_kill(-$pid, 9);
+        } else {
+            $pipes = [];
+            $kill = @proc_open(['kill', '-KILL', '--', (string)-$pid], [0 => ['null'], 1 => ['null'], 2 => ['null']],
+                $pipes);
+            if (is_resource($kill)) {
+                proc_close($kill);
+            }
+        }
+    }
+    proc_terminate($program, 9);
 }
 
 // Sends one message of fixed headers. Returns success; false without trying once
@@ -272,36 +364,38 @@ function th_hold(array $r): void
 }
 
 // Sends what th_plan_mail decided, after its transaction, the confirmation requests
-// that the limits allow now, and brackets left waiting for confirmed addresses.
+// that the limits allow now, and brackets left waiting for confirmed addresses (at
+// most TH_CONFIRM_BATCH of them, those of this bracket's addresses first).
 // Returns 'sent' (every pool address got it), 'held' (some wait for confirmation),
 // 'waiting' (held, and the request to confirm waits for room in the limits), 'later'
 // (the mail program ran past its time limit: the bracket is held for the confirmed
-// addresses and mailed by a later request) or 'failed'. The mail of other brackets
-// that a busy database keeps from going now stays where it is for a later request:
-// it never changes what the reply says of this one.
+// addresses and mailed by a later request) or 'failed' (also when, after such a run,
+// the database stayed busy for longer than the busy wait, so that the bracket could
+// not be held). The mail of other brackets that a busy database keeps from going now
+// stays where it is for a later request: it never changes what the reply says of this one.
 function th_carry_out_mail(array $plan): string
 {
     $outcome = $plan['held'] === [] ? 'sent' : 'held';
     if ($plan['send'] !== []
         && !th_send_bracket_mail($plan['send'], $plan['title'], $plan['record'], $plan['reply_to'], $plan['received'])) {
         $outcome = 'failed';
-        if (th_mail_late()) {
-            th_settle(function () use ($plan): void {
-                foreach ($plan['send'] as $address) {
-                    th_hold(['address' => th_address_key($address), 'recipient' => $address, 'title' => $plan['title'],
-                        'record' => $plan['record'], 'reply_to' => $plan['reply_to'],
-                        'received' => $plan['received'], 'created' => th_time(), 'client' => th_client()]);
-                }
-            });
+        if (th_mail_late() && th_settle(function () use ($plan): void {
+            foreach ($plan['send'] as $address) {
+                th_hold(['address' => th_address_key($address), 'recipient' => $address, 'title' => $plan['title'],
+                    'record' => $plan['record'], 'reply_to' => $plan['reply_to'],
+                    'received' => $plan['received'], 'created' => th_time(), 'client' => th_client()]);
+            }
+        })) {
             $outcome = 'later';
         }
     }
-    th_unless_busy(function () use ($plan): void {
+    $taken = 0;
+    th_unless_busy(function () use ($plan, &$taken): void {
         foreach ($plan['send'] as $address) {
-            th_flush_held($address);
+            th_flush_held($address, TH_CONFIRM_BATCH - $taken, $taken);
         }
     }, null);
-    th_send_waiting_mail();
+    th_send_waiting_mail(TH_CONFIRM_BATCH - $taken);
     if ($outcome === 'held' && th_unless_busy(fn() => th_confirmation_waiting($plan['held']), false)) {
         $outcome = 'waiting';
     }
@@ -338,25 +432,123 @@ function th_confirmation_waiting(array $addresses): bool
     return false;
 }
 
-// Runs $work in a short transaction until it is done: a database that stays busy past
-// the busy wait is tried again, after a pause that grows to TH_SETTLE_PAUSE_MAX, for
-// as long as it stays busy. For what must follow a mail that was handed over (the row
-// mailed is deleted, or given back): left undone, the row would be mailed again once
-// TH_CLAIM_STALE has passed. A database that is broken otherwise throws.
-function th_settle(callable $work): mixed
+// Runs $work in a short transaction, for what must follow a mail that was handed
+// over (the row mailed is deleted, or given back), trying again while the database
+// is busy, for at most the busy wait (th_busy_seconds) after the first try: true when
+// it was done. False when another writer held the database all that time; the
+// request then sends no more mail (th_mail_held) and answers, instead of waiting for
+// as long as another program holds the database. A database that is broken
+// otherwise throws.
+function th_settle(callable $work): bool
 {
+    $deadline = microtime(true) + th_busy_seconds();
     $pause = 50000;
     for (;;) {
         try {
-            return th_transaction($work);
+            th_transaction($work);
+            return true;
         } catch (PDOException $e) {
             if (!th_is_locked($e)) {
                 throw $e;
             }
-            error_log('Tallyhouse server: the database is busy after a mail was sent; trying again: ' . $e->getMessage());
+            if (microtime(true) >= $deadline) {
+                error_log('Tallyhouse server: the database stayed busy after a mail was sent; this request mails'
+                    . ' nothing more: ' . $e->getMessage());
+                th_mail_held(true);
+                return false;
+            }
             usleep(random_int(intdiv($pause, 2), $pause));
-            $pause = min(TH_SETTLE_PAUSE_MAX, 2 * $pause);
+            $pause = min(1000000, 2 * $pause);
         }
+    }
+}
+
+// True once th_settle gave up in this request: what it has still to mail waits for a later one.
+function th_mail_held(?bool $set = null): bool
+{
+    static $held = false;
+    if ($set !== null) {
+        $held = $set;
+    }
+    return $held;
+}
+
+// ---- rows recorded as mailed outside the database ---------------------------------
+
+// A held bracket or a confirmation request that was mailed, but whose row could not
+// be deleted because another writer held the database, is recorded by an empty file
+// in the folder "mailed" of the data folder, named by its table, ID and claim time.
+// Every claim first deletes the rows so recorded (th_claim), so none is mailed again
+// once its claim has gone stale.
+function th_mailed_dir(): string
+{
+    return th_data_dir() . '/mailed';
+}
+
+// Records that the row taken at $claimed was mailed. False (and logged) when the
+// record cannot be written: the row is then mailed again after TH_CLAIM_STALE.
+function th_mark_mailed(string $table, int $id, int $claimed): bool
+{
+    $dir = th_mailed_dir();
+    if (!is_link($dir) && !is_dir($dir)) {
+        @mkdir($dir, 0700);
+    }
+    // 'x' creates the file or fails: it never follows a link nor opens what is there.
+    $file = !is_link($dir) && is_dir($dir) ? @fopen("$dir/$table-$id-$claimed", 'x') : false;
+    if ($file === false) {
+        error_log("Tallyhouse server: a mailed row ($table $id) could not be recorded in $dir; it will be mailed"
+            . ' again once its claim is stale.');
+        return false;
+    }
+    fclose($file);
+    return true;
+}
+
+// Runs $take, which claims a row for mailing, in one transaction that first deletes
+// the rows recorded as mailed (th_mark_mailed); their records are removed once that
+// is committed.
+function th_claim(callable $take): mixed
+{
+    $settled = [];
+    $result = th_transaction(function () use ($take, &$settled): mixed {
+        $settled = th_delete_marked_mailed();
+        return $take();
+    });
+    foreach ($settled as $path) {
+        @unlink($path);
+    }
+    return $result;
+}
+
+// In the open transaction: deletes the rows recorded as mailed (at most 1000 records
+// at once) and returns the paths of their records.
+function th_delete_marked_mailed(): array
+{
+    $dir = th_mailed_dir();
+    $names = is_link($dir) ? false : @scandir($dir);
+    $paths = [];
+    foreach (is_array($names) ? $names : [] as $name) {
+        if (preg_match('/^(held_mail|confirm_queue)-([0-9]{1,18})-([0-9]{1,18})$/', $name, $m) !== 1) {
+            continue;
+        }
+        th_exec("DELETE FROM $m[1] WHERE id = ? AND claimed = ?", [(int)$m[2], (int)$m[3]]);
+        $paths[] = "$dir/$name";
+        if (count($paths) >= 1000) {
+            break;
+        }
+    }
+    return $paths;
+}
+
+// After the mail of a claimed row: deletes the row when it was mailed, else gives it
+// back for a later try. A mailed row whose deletion the database does not allow in
+// the busy wait is recorded as mailed instead. The table is one of this file's own.
+function th_settle_mailed(string $table, int $id, int $claimed, bool $mailed): void
+{
+    $done = th_settle(fn() => th_exec($mailed ? "DELETE FROM $table WHERE id = ? AND claimed = ?"
+        : "UPDATE $table SET claimed = 0 WHERE id = ? AND claimed = ?", [$id, $claimed]));
+    if (!$done && $mailed) {
+        th_mark_mailed($table, $id, $claimed);
     }
 }
 
@@ -368,27 +560,25 @@ function th_settle(callable $work): mixed
 // hour goes first, then the client address that has, then the oldest request; so
 // a pool that floods the queue waits behind the others. Each request is taken from
 // the queue, counted and given its token in one transaction (th_claim_confirmation),
-// mailed with no transaction open, and deleted in another however long the database
-// stays busy (th_settle): a request that another one has taken, or that was mailed,
-// is never mailed twice. One that the mail program ran past its time limit with goes
-// back to the queue. Every entry post and every confirmation calls this. Returns how
-// many were sent.
+// mailed with no transaction open, and deleted in another (th_settle_mailed): a
+// request that another one has taken, or that was mailed, is never mailed twice. One
+// that the mail program ran past its time limit with goes back to the queue. Every
+// entry post and every confirmation calls this. Returns how many were sent.
 function th_send_queued_confirmations(int $max = TH_CONFIRM_BATCH): int
 {
     $sent = 0;
-    while ($sent < $max && !th_mail_late()) {
+    while ($sent < $max && !th_mail_late() && !th_mail_held()) {
         if (th_one('SELECT 1 AS yes FROM confirm_queue WHERE claimed < ? LIMIT 1', [th_claim_cutoff()]) === null) {
             break;
         }
-        $r = th_transaction(fn(): ?array => th_claim_confirmation());
+        $r = th_claim(fn(): ?array => th_claim_confirmation());
         if ($r === null) {
             break;
         }
         if (!th_send_confirmation($r['recipient'], $r['token'])) {
             error_log('Tallyhouse server: the confirmation request to a pool address could not be sent.');
         }
-        th_settle(fn() => th_exec(th_mail_late() ? 'UPDATE confirm_queue SET claimed = 0 WHERE id = ? AND claimed = ?'
-            : 'DELETE FROM confirm_queue WHERE id = ? AND claimed = ?', [(int)$r['id'], (int)$r['claimed']]));
+        th_settle_mailed('confirm_queue', (int)$r['id'], (int)$r['claimed'], !th_mail_late());
         $sent++;
     }
     return $sent;
@@ -442,13 +632,13 @@ function th_claim_cutoff(): int
 }
 
 // Mails what earlier requests left waiting, as far as the limits allow: queued
-// confirmation requests, and brackets held for addresses confirmed meanwhile (at
-// most TH_CONFIRM_BATCH of each). Every entry post and every confirmation calls it.
-function th_send_waiting_mail(): void
+// confirmation requests (at most TH_CONFIRM_BATCH), and at most $held brackets held
+// for addresses confirmed meanwhile. Every entry post and every confirmation calls it.
+function th_send_waiting_mail(int $held = TH_CONFIRM_BATCH): void
 {
-    th_unless_busy(function (): void {
+    th_unless_busy(function () use ($held): void {
         th_send_queued_confirmations();
-        th_flush_held(null, TH_CONFIRM_BATCH);
+        th_flush_held(null, $held);
     }, null);
 }
 
@@ -509,20 +699,19 @@ function th_confirm_address(string $address, #[\SensitiveParameter] string $toke
 
 // Mails the brackets held for a confirmed address (or, with null, for any confirmed
 // address, such as one whose mail program ran past its time limit), oldest first,
-// one at a time, taking at most $max: each is taken (marked with the time) in one short
-// transaction, mailed with no transaction open, and deleted in another only once its
-// mail was handed over, however long the database stays busy (th_settle), so a
-// request killed half-way loses none (the one it had taken is mailed again once
+// one at a time, taking at most $max; $taken counts those taken. Each is taken
+// (marked with the time) in one short transaction, mailed with no transaction open,
+// and deleted in another only once its mail was handed over (th_settle_mailed), so
+// a request killed half-way loses none (the one it had taken is mailed again once
 // TH_CLAIM_STALE has passed), and neither two requests that flush the same address
 // at once nor a busy database ever mail one bracket twice. One that cannot be sent
 // is given back and stays held for the next try. Returns how many were sent.
-function th_flush_held(?string $address, int $max = PHP_INT_MAX): int
+function th_flush_held(?string $address, int $max = PHP_INT_MAX, int &$taken = 0): int
 {
     $key = $address === null ? '' : th_address_key($address);
     $sent = 0;
-    $taken = 0;
     $after = 0;
-    while ($taken < $max && !th_mail_late()) {
+    for ($mine = 0; $mine < $max && !th_mail_late() && !th_mail_held();) {
         $r = th_one('SELECT h.* FROM held_mail h JOIN mail_addresses a ON a.address = h.address
             WHERE a.confirmed IS NOT NULL AND (:address = \'\' OR h.address = :address) AND h.id > :after
                 AND h.claimed < :cutoff
@@ -533,15 +722,14 @@ function th_flush_held(?string $address, int $max = PHP_INT_MAX): int
         $id = (int)$r['id'];
         $after = $id;
         $now = th_time();
-        $taken = th_transaction(fn(): int => th_exec('UPDATE held_mail SET claimed = ? WHERE id = ? AND claimed < ?',
-            [$now, $id, th_claim_cutoff()]));
-        if ($taken !== 1) {
-            continue; // another request took it meanwhile
+        if (th_claim(fn(): int => th_exec('UPDATE held_mail SET claimed = ? WHERE id = ? AND claimed < ?',
+                [$now, $id, th_claim_cutoff()])) !== 1) {
+            continue; // another request took it meanwhile, or it was mailed already
         }
+        $mine++;
         $taken++;
         $ok = th_send_bracket_mail([$r['recipient']], $r['title'], $r['record'], $r['reply_to'], $r['received']);
-        th_settle(fn() => th_exec($ok ? 'DELETE FROM held_mail WHERE id = ? AND claimed = ?'
-            : 'UPDATE held_mail SET claimed = 0 WHERE id = ? AND claimed = ?', [$id, $now]));
+        th_settle_mailed('held_mail', $id, $now, $ok);
         $sent += $ok ? 1 : 0;
     }
     return $sent;
