@@ -39,6 +39,11 @@ qint64 &writeLimit() {
     return limit;
 }
 
+std::function<bool(const QString &)> &diskFullForTests() {
+    static std::function<bool(const QString &)> full;
+    return full;
+}
+
 int &flushErrorForTests() {
     static int error = 0;
     return error;
@@ -475,6 +480,8 @@ Result resolve(const QString &path, Links links, QString *finalPath, bool *exist
 
 // Lets the writer fill the open temporary file of the final path.
 Result fillOpened(TemporaryFile &temporary, const QString &finalPath, const Writer &writer) {
+    if (const auto &full = diskFullForTests(); full && full(finalPath))
+        return failedWith(ENOSPC);
     QString reason;
     FileDevice file(temporary.fd());
     std::optional<LimitedDevice> limited;
@@ -906,6 +913,10 @@ void setFlushErrorForTests(int error) {
 
 void setWriteLimitForTests(qint64 bytes) {
     writeLimit() = bytes;
+}
+
+void setDiskFullForTests(std::function<bool(const QString &path)> full) {
+    diskFullForTests() = std::move(full);
 }
 
 Result write(const QString &path, const QByteArray &bytes, Links links) {

@@ -175,6 +175,11 @@ Cause causeOf(const QString &path, const QString &systemReason);
 // Tests: every later write() fails as a full disk does once this many bytes
 // have gone into the temporary file (negative: writes are not limited).
 void setWriteLimitForTests(qint64 bytes);
+// Tests: every later write whose target (its absolute path, a link at the
+// name followed or not as the write does) full says true for meets a full
+// disk before its first byte; full is asked from each thread that writes, at
+// each try. Empty: none does.
+void setDiskFullForTests(std::function<bool(const QString &path)> full);
 // Tests: every later Batch::commit() fails to flush with this system error
 // (0: flushes).
 void setFlushErrorForTests(int error);
