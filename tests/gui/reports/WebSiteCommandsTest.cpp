@@ -11,8 +11,12 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "core/model/PoolSettings.h"
+#include "core/platform/AtomicFile.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/reports/BracketPages.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportManager.h"
@@ -189,6 +193,53 @@ TEST_F(WebSiteCommandsTest, AFifoInTheSiteFolderIsRefusedNotWaitedOn) {
         EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("Bracket.htm"))).isFile(), c.pagesWritten);
         EXPECT_TRUE(opened.isEmpty());
         EXPECT_TRUE(page->isVisible());
+    }
+}
+
+// With one page per entrant, a page that meets a full disk is tried again
+// once the pages waiting have made room, and once more on its own after the
+// pages made beside it are dropped: a site that fits is written whole,
+// however the pages made at once shared the room; one that does not fit
+// stops with the disk full.
+TEST_F(WebSiteCommandsTest, APageThatMeetsAFullDiskIsTriedAgainOnItsOwn) {
+    PoolDocument &doc = w->document();
+    doc.changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+    const QString first = QStringLiteral("bracket%1.htm").arg(doc.entries().at(1).ID);
+    const struct {
+        int full; // the tries of the first entrant's page that meet a full disk
+        QString explanation;
+    } cases[] = {
+        {2, QString()},
+        {1000, BracketPageBuilder::failureMessage() +
+                   QStringLiteral(" \"%1\" could not be written: the disk is full.").arg(first)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.full);
+        QTemporaryDir site;
+        FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return site.path(); });
+        std::atomic<int> tries{0};
+        AtomicFile::setDiskFullForTests([&](const QString &path) {
+            return path.endsWith(QLatin1Char('/') + first) && ++tries <= c.full;
+        });
+        prompter.clear();
+        MenuCommands::enableMenuItems();
+        MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+        AtomicFile::setDiskFullForTests({});
+        const QStringList files = filesIn(site.path());
+        if (c.explanation.isEmpty()) {
+            EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+            for (int e = 1; e < doc.entries().size(); ++e)
+                EXPECT_TRUE(files.contains(QStringLiteral("bracket%1.htm").arg(doc.entries().at(e).ID)))
+                    << files.join(u' ').toStdString();
+            EXPECT_EQ(tries.load(), 3);
+        } else {
+            ASSERT_EQ(prompter.shown().size(), 1);
+            EXPECT_EQ(prompter.shown().first().message, QStringLiteral("The web site could not be built."));
+            EXPECT_EQ(prompter.shown().first().explanation, c.explanation);
+            EXPECT_FALSE(files.contains(first));
+        }
+        EXPECT_TRUE(files.contains(QStringLiteral("PoolStandings.htm")));
     }
 }
 
