@@ -429,14 +429,33 @@ Cause causeOf(const QString &path, const QString &systemReason) {
     return Cause::Other;
 }
 
+namespace {
+
+// folderProblem's words for a folder that is not there; also what a write
+// says of a folder that was gone when it looked and is back when it reports.
+QString notThere(const QString &folder, bool somethingElse) {
+    return somethingElse ? QStringLiteral("\"%1\" is not a folder").arg(folder)
+                         : QStringLiteral("the folder \"%1\" does not exist").arg(folder);
+}
+
+} // namespace
+
+QString folderProblem(const QString &folder) {
+    const QFileInfo at(folder);
+    return at.isDir() ? QString() : notThere(folder, at.exists());
+}
+
 QString Result::message(const QString &path) const {
     const QString name = QFileInfo(path).fileName();
     switch (cause) {
     case Cause::None:
         return QString();
-    case Cause::MissingFolder:
-        return QStringLiteral("\"%1\" could not be written: the folder \"%2\" does not exist.")
-            .arg(name, QFileInfo(path).absolutePath());
+    case Cause::MissingFolder: {
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString problem = folderProblem(folder);
+        return QStringLiteral("\"%1\" could not be written: %2.")
+            .arg(name, problem.isEmpty() ? notThere(folder, false) : problem);
+    }
     case Cause::NoPermission:
         return QStringLiteral("\"%1\" could not be written: there is no permission to write there.")
             .arg(name);

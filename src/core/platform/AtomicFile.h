@@ -68,6 +68,11 @@ enum class Links {
     Replace,
 };
 
+// Why folder cannot take files, in words without a capital or a full stop:
+// "the folder "…" does not exist", or ""…" is not a folder" when something
+// else is at its name (a file, a FIFO). Empty for a folder, or a link to one.
+QString folderProblem(const QString &folder);
+
 // A target that exists and is no plain file (a folder, a device) is refused.
 Result write(const QString &path, const Writer &writer, Links links = Links::Follow);
 Result write(const QString &path, const QByteArray &bytes, Links links = Links::Follow);

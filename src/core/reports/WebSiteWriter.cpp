@@ -115,6 +115,9 @@ void noteFailures(WebSiteWriter::Result &result, const Failures &failures, const
 
 } // namespace
 
+const QString WebSiteWriter::listNotSaved =
+    QStringLiteral("The web site was written, but the list of its pages could not be saved.");
+
 WebSiteWriter::WebSiteWriter(ReportManager &rc, const BracketPool &pool) : rc_(rc), pool_(pool) {}
 
 ListBoxModel WebSiteWriter::listBoxOf(ReportManager &rc, qint32 reportIndex) {
@@ -268,9 +271,17 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
     result.removed = settled.removed;
     if (!settled.problem.isEmpty() && result.ok) {
         result.ok = false;
-        result.message = QStringLiteral("The web site was written, but the list of its pages could not be "
-                                        "saved, so the next build cannot tell which pages are its own. ") +
-                         settled.problem;
+        result.pagesWritten = true;
+        result.message = settled.problem;
+        if (!result.message.endsWith(QLatin1Char('.')))
+            result.message += QLatin1Char('.');
+        result.message +=
+            settled.inTheWay
+                ? QStringLiteral(" Remove the item named \"%1\" from the folder \"%2\" (a file browser hides "
+                                 "it) and build the web site again: until then, the next build cannot tell "
+                                 "which pages are its own.")
+                      .arg(SiteManifest::kFileName, QDir::toNativeSeparators(folder))
+                : QStringLiteral(" Until it is saved, the next build cannot tell which pages are its own.");
     }
     return result;
 }

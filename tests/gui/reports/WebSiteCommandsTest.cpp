@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <sys/stat.h>
 
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
@@ -167,10 +169,12 @@ TEST_F(WebSiteCommandsTest, AFifoInTheSiteFolderIsRefusedNotWaitedOn) {
     struct Case {
         QString name;
         bool pagesWritten;
+        QString message;
     };
     const Case cases[] = {
-        {QStringLiteral(".tallyhouse-site"), true},
-        {QStringLiteral("PoolStandings.htm"), false},
+        {QStringLiteral(".tallyhouse-site"), true,
+         QStringLiteral("The web site was written, but the list of its pages could not be saved.")},
+        {QStringLiteral("PoolStandings.htm"), false, QStringLiteral("The web site could not be built.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -186,7 +190,7 @@ TEST_F(WebSiteCommandsTest, AFifoInTheSiteFolderIsRefusedNotWaitedOn) {
         EXPECT_FALSE(fifo.waited());
         EXPECT_TRUE(fifo.stillThere());
         ASSERT_EQ(prompter.shown().size(), 1);
-        EXPECT_EQ(prompter.shown().first().message, QStringLiteral("The web site could not be built."));
+        EXPECT_EQ(prompter.shown().first().message, c.message);
         EXPECT_TRUE(prompter.shown().first().explanation.contains(
             QStringLiteral("\"%1\" could not be written: it is not a plain file").arg(c.name)))
             << prompter.shown().first().explanation.toStdString();
@@ -194,6 +198,75 @@ TEST_F(WebSiteCommandsTest, AFifoInTheSiteFolderIsRefusedNotWaitedOn) {
         EXPECT_TRUE(opened.isEmpty());
         EXPECT_TRUE(page->isVisible());
     }
+}
+
+// Something other than a plain file at the name of the page list (which a
+// file browser does not show): the pages are written, and the one message
+// says so and what to do.
+TEST_F(WebSiteCommandsTest, APageListInTheWayIsSaidOnceWithWhatToDo) {
+    const std::function<bool(const QString &)> makers[] = {
+        [](const QString &path) { return QDir().mkdir(path); },
+        [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+    };
+    for (const auto &make : makers) {
+        QTemporaryDir site;
+        const QDir folder(site.path());
+        ASSERT_TRUE(make(folder.filePath(QStringLiteral(".tallyhouse-site"))));
+        FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return site.path(); });
+        prompter.clear();
+        MenuCommands::enableMenuItems();
+        MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().first().message,
+                  QStringLiteral("The web site was written, but the list of its pages could not be saved."));
+        EXPECT_EQ(
+            prompter.shown().first().explanation,
+            QStringLiteral("\".tallyhouse-site\" could not be written: it is not a plain file. Remove the "
+                           "item named \".tallyhouse-site\" from the folder \"%1\" (a file browser hides "
+                           "it) and build the web site again: until then, the next build cannot tell "
+                           "which pages are its own.")
+                .arg(site.path()));
+        EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("Bracket.htm"))).isFile());
+        EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("PoolStandings.htm"))).isFile());
+    }
+}
+
+// A site folder chosen that is no folder (a FIFO, a file) is said to be none;
+// only a missing one does not exist. Nothing is written, nothing waited on.
+TEST_F(WebSiteCommandsTest, ASiteFolderThatIsNoFolderIsSaidSo) {
+    QTemporaryDir dir;
+    const QString fifoPath = dir.filePath(QStringLiteral("fifo"));
+    WaitingFifo fifo(fifoPath, std::chrono::seconds(10));
+    ASSERT_TRUE(fifo.made());
+    const QString filePath = dir.filePath(QStringLiteral("file"));
+    QFile file(filePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    const struct {
+        QString folder;
+        QString explanation;
+    } cases[] = {
+        {fifoPath, QStringLiteral("\"%1\" is not a folder.").arg(fifoPath)},
+        {filePath, QStringLiteral("\"%1\" is not a folder.").arg(filePath)},
+        {missing, QStringLiteral("The folder \"%1\" does not exist.").arg(missing)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return c.folder; });
+        prompter.clear();
+        MenuCommands::enableMenuItems();
+        MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().first().message, QStringLiteral("The web site could not be built."));
+        EXPECT_EQ(prompter.shown().first().explanation, c.explanation);
+        EXPECT_TRUE(page->isVisible());
+    }
+    fifo.stop();
+    EXPECT_FALSE(fifo.waited());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("fifo"), QStringLiteral("file")}));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 // With one page per entrant, a page that meets a full disk is tried again
