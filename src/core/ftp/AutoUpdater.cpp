@@ -137,7 +137,11 @@ void AutoUpdater::publishToFolder() {
     const QString target = PoolSettings::webSiteFolder.get(document_.store());
     const SiteBuildResult built =
         pool_.buildSite ? pool_.buildSite(target) : SiteBuildResult{false, QStringLiteral("No site writer.")};
-    if (!built.ok)
+    if (built.pagesWritten)
+        finish(false, QStringLiteral("Automatic update: the web site was written to %1, but the list of its "
+                                     "pages could not be saved: %2")
+                          .arg(QDir::toNativeSeparators(target), built.message));
+    else if (!built.ok)
         finish(false, QStringLiteral("Automatic update: the web site could not be written to %1: %2")
                           .arg(QDir::toNativeSeparators(target), built.message));
     else

@@ -155,7 +155,9 @@ void FtpSession::UploadReports() {
     emit statusChanged(QStringLiteral("Building the web site..."));
     const SiteBuildResult built =
         builder_ ? builder_(siteFolder_->path()) : SiteBuildResult{false, QStringLiteral("No site writer.")};
-    if (!built.ok) {
+    // The list of the pages a build keeps in its folder is for the next build
+    // there; this folder goes with the run, so the pages go up without it.
+    if (!built.ok && !built.pagesWritten) {
         endUpload(false, QStringLiteral("The web site could not be written: ") + built.message);
         return;
     }

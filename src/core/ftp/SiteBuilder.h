@@ -12,5 +12,8 @@
 struct SiteBuildResult {
     bool ok = false;
     QString message; // why the site could not be written; empty on success
+    // Not ok, but the pages are in place: only the list of them could not be
+    // saved; message says why and what to do.
+    bool pagesWritten = false;
 };
 using SiteBuilder = std::function<SiteBuildResult(const QString &folder)>;

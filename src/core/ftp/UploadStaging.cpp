@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,25 +15,47 @@ namespace {
 const QString kPrefix = QStringLiteral("Tallyhouse-upload-");
 const QString kLockSuffix = QStringLiteral(".lock");
 
+// Why the folder at path is no folder of this user alone, in words; empty
+// when it is one. A link at the name is never followed.
+QString unusable(const QString &path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("it cannot be looked at");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("it is a link");
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("other users can write in it");
+    return QString();
+}
+
 // Makes this user's folder when it is missing and looks at what is at its
 // name; returns why it cannot be used, empty when it can.
 QString madeUserFolder(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
     const QString shown = QDir::toNativeSeparators(path);
-    struct stat info {};
-    if ((::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) || ::lstat(name.constData(), &info) != 0)
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
         return QStringLiteral("The folder %1 could not be made.").arg(shown);
-    QString reason;
-    if (S_ISLNK(info.st_mode))
-        reason = QStringLiteral("it is a link");
-    else if (!S_ISDIR(info.st_mode))
-        reason = QStringLiteral("it is not a folder");
-    else if (info.st_uid != ::geteuid())
-        reason = QStringLiteral("it belongs to another user");
-    else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        reason = QStringLiteral("other users can write in it");
+    const QString reason = unusable(path);
     return reason.isEmpty() ? QString()
                             : QStringLiteral("The folder %1 cannot be used: %2.").arg(shown, reason);
+}
+
+// The folders of a single run, made when this user's folder of temp cannot
+// be used: "Tallyhouse-<user id>-" and six random letters.
+QString freshPrefix() {
+    return QStringLiteral("Tallyhouse-") + QString::number(::geteuid()) + QLatin1Char('-');
+}
+
+// A folder of a name nobody can foresee, made for this user alone (it cannot
+// be there before: it is made new or not at all); empty when none could be.
+QString madeFreshFolder(const QString &temp) {
+    QByteArray name = QFile::encodeName(QDir(temp).filePath(freshPrefix() + QStringLiteral("XXXXXX")));
+    if (::mkdtemp(name.data()) == nullptr)
+        return QString();
+    return QFile::decodeName(name);
 }
 
 // The lock of folder, taken, when nothing holds it. Only the death of its
@@ -58,11 +81,24 @@ std::unique_ptr<QLockFile> lockFor(const QString &folder) {
 } // namespace
 
 UploadStaging::UploadStaging(const QString &temp) {
-    const QString parent = userFolder(temp);
-    error_ = madeUserFolder(parent);
-    if (!error_.isEmpty())
-        return;
-    clearStale(parent);
+    QString parent = userFolder(temp);
+    const QString refused = madeUserFolder(parent);
+    if (refused.isEmpty()) {
+        clearStale(parent);
+    } else {
+        // Any user may make that name first, and in a temporary folder with
+        // the sticky bit this user cannot even remove what is there: the
+        // upload works in a fresh folder of its own instead, removed with it.
+        clearStaleFresh(temp);
+        parent = madeFreshFolder(temp);
+        if (parent.isEmpty()) {
+            error_ =
+                refused +
+                QStringLiteral(" No other folder could be made in %1.").arg(QDir::toNativeSeparators(temp));
+            return;
+        }
+        freshParent_ = parent;
+    }
     const QDir dir(parent);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name = kPrefix + QString::number(QRandomGenerator::global()->generate64(), 36);
@@ -80,6 +116,8 @@ UploadStaging::UploadStaging(const QString &temp) {
         return;
     }
     error_ = QStringLiteral("No folder could be made in %1.").arg(QDir::toNativeSeparators(parent));
+    if (!freshParent_.isEmpty())
+        QDir().rmdir(freshParent_);
 }
 
 UploadStaging::~UploadStaging() {
@@ -87,6 +125,8 @@ UploadStaging::~UploadStaging() {
         return;
     QDir(path_).removeRecursively();
     lock_->unlock();
+    if (!freshParent_.isEmpty())
+        QDir().rmdir(freshParent_);
 }
 
 QString UploadStaging::userFolder(const QString &temp) {
@@ -120,4 +160,24 @@ int UploadStaging::clearStale(const QString &parent) {
         lock->unlock();
     }
     return removed;
+}
+
+void UploadStaging::clearStaleFresh(const QString &temp) {
+    const QDir dir(temp);
+    const QStringList names =
+        dir.entryList({freshPrefix() + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString folder = dir.filePath(name);
+        // Only a folder of this user alone is looked into. It goes once what
+        // its killed run left there has gone; one still empty is a run's
+        // that is starting now, and stays.
+        if (name.size() != freshPrefix().size() + 6 || !unusable(folder).isEmpty())
+            continue;
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        if (QDir(folder).isEmpty(all))
+            continue;
+        clearStale(folder);
+        if (QDir(folder).isEmpty(all))
+            QDir().rmdir(folder);
+    }
 }

@@ -10,16 +10,20 @@
 // live in this user's own folder of the temporary folder
 // ("Tallyhouse-<user id>", made with no rights for others), so that no other
 // user of the machine can put anything where they and their locks are; that
-// folder is refused unless it is a real folder of this user that others
-// cannot write in. Beside each work folder a lock file ("….lock") holds the id
-// of the process that uses it, so that the folder a killed run left behind is
-// known as such: each new staging first removes every such folder whose lock
-// no running process holds. Folders of uploads running now, in this process or
+// folder is used only when it is a real folder of this user that others
+// cannot write in. Any user can make that name first; then the run makes a
+// folder of its own under a name nobody can foresee
+// ("Tallyhouse-<user id>-" and six random letters, for this user alone) and
+// removes it with the work folder. Beside each work folder a lock file
+// ("….lock") holds the id of the process that uses it, so that the folder a
+// killed run left behind is known as such: each new staging first removes
+// every such folder whose lock no running process holds (and the run's own
+// folder it was in). Folders of uploads running now, in this process or
 // another, are kept.
 class UploadStaging {
 public:
     // Clears what killed runs left in this user's folder of temp, then makes
-    // the work folder there.
+    // the work folder there (or in a fresh folder of its own, see above).
     explicit UploadStaging(const QString &temp);
     ~UploadStaging();
     UploadStaging(const UploadStaging &) = delete;
@@ -38,7 +42,11 @@ public:
     static int clearStale(const QString &parent);
 
 private:
+    // Clears the fresh folders of killed runs in temp.
+    static void clearStaleFresh(const QString &temp);
+
     QString path_;
+    QString freshParent_; // the run's own folder, when it made one
     QString error_;
     std::unique_ptr<QLockFile> lock_;
 };

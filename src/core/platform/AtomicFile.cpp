@@ -39,6 +39,11 @@ qint64 &writeLimit() {
     return limit;
 }
 
+std::function<bool(const QString &)> &diskFullForTests() {
+    static std::function<bool(const QString &)> full;
+    return full;
+}
+
 int &flushErrorForTests() {
     static int error = 0;
     return error;
@@ -424,14 +429,33 @@ Cause causeOf(const QString &path, const QString &systemReason) {
     return Cause::Other;
 }
 
+namespace {
+
+// folderProblem's words for a folder that is not there; also what a write
+// says of a folder that was gone when it looked and is back when it reports.
+QString notThere(const QString &folder, bool somethingElse) {
+    return somethingElse ? QStringLiteral("\"%1\" is not a folder").arg(folder)
+                         : QStringLiteral("the folder \"%1\" does not exist").arg(folder);
+}
+
+} // namespace
+
+QString folderProblem(const QString &folder) {
+    const QFileInfo at(folder);
+    return at.isDir() ? QString() : notThere(folder, at.exists());
+}
+
 QString Result::message(const QString &path) const {
     const QString name = QFileInfo(path).fileName();
     switch (cause) {
     case Cause::None:
         return QString();
-    case Cause::MissingFolder:
-        return QStringLiteral("\"%1\" could not be written: the folder \"%2\" does not exist.")
-            .arg(name, QFileInfo(path).absolutePath());
+    case Cause::MissingFolder: {
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString problem = folderProblem(folder);
+        return QStringLiteral("\"%1\" could not be written: %2.")
+            .arg(name, problem.isEmpty() ? notThere(folder, false) : problem);
+    }
     case Cause::NoPermission:
         return QStringLiteral("\"%1\" could not be written: there is no permission to write there.")
             .arg(name);
@@ -475,6 +499,8 @@ Result resolve(const QString &path, Links links, QString *finalPath, bool *exist
 
 // Lets the writer fill the open temporary file of the final path.
 Result fillOpened(TemporaryFile &temporary, const QString &finalPath, const Writer &writer) {
+    if (const auto &full = diskFullForTests(); full && full(finalPath))
+        return failedWith(ENOSPC);
     QString reason;
     FileDevice file(temporary.fd());
     std::optional<LimitedDevice> limited;
@@ -906,6 +932,10 @@ void setFlushErrorForTests(int error) {
 
 void setWriteLimitForTests(qint64 bytes) {
     writeLimit() = bytes;
+}
+
+void setDiskFullForTests(std::function<bool(const QString &path)> full) {
+    diskFullForTests() = std::move(full);
 }
 
 Result write(const QString &path, const QByteArray &bytes, Links links) {

@@ -68,6 +68,11 @@ enum class Links {
     Replace,
 };
 
+// Why folder cannot take files, in words without a capital or a full stop:
+// "the folder "…" does not exist", or ""…" is not a folder" when something
+// else is at its name (a file, a FIFO). Empty for a folder, or a link to one.
+QString folderProblem(const QString &folder);
+
 // A target that exists and is no plain file (a folder, a device) is refused.
 Result write(const QString &path, const Writer &writer, Links links = Links::Follow);
 Result write(const QString &path, const QByteArray &bytes, Links links = Links::Follow);
@@ -175,6 +180,11 @@ Cause causeOf(const QString &path, const QString &systemReason);
 // Tests: every later write() fails as a full disk does once this many bytes
 // have gone into the temporary file (negative: writes are not limited).
 void setWriteLimitForTests(qint64 bytes);
+// Tests: every later write whose target (its absolute path, a link at the
+// name followed or not as the write does) full says true for meets a full
+// disk before its first byte; full is asked from each thread that writes, at
+// each try. Empty: none does.
+void setDiskFullForTests(std::function<bool(const QString &path)> full);
 // Tests: every later Batch::commit() fails to flush with this system error
 // (0: flushes).
 void setFlushErrorForTests(int error);

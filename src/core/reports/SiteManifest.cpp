@@ -144,7 +144,11 @@ SiteManifest::Settled SiteManifest::settle(const QString &folder, const SiteMani
     const QString listPath = dir.filePath(kFileName);
     // Written inside the folder: a link at the list's name is replaced.
     const AtomicFile::Result saved = AtomicFile::write(listPath, next.text(), AtomicFile::Links::Replace);
-    if (!saved.ok())
+    if (!saved.ok()) {
         settled.problem = saved.message(listPath);
+        // A link there is replaced by the list, a plain file replaced.
+        const QFileInfo at(listPath);
+        settled.inTheWay = at.exists() && !at.isSymLink() && !at.isFile();
+    }
     return settled;
 }

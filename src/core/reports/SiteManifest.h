@@ -54,8 +54,9 @@ public:
     static SiteManifest read(const QString &folder);
 
     struct Settled {
-        QStringList removed; // the earlier pages removed, by name
-        QString problem;     // why the list could not be written; empty when it was
+        QStringList removed;   // the earlier pages removed, by name
+        QString problem;       // why the list could not be written; empty when it was
+        bool inTheWay = false; // something that is no plain file (a FIFO, a folder) holds its name
     };
     // Once this build's pages (built) are in place in folder: removes the
     // earlier pages of the folder's list that no longer belong, then writes

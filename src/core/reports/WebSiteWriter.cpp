@@ -115,6 +115,9 @@ void noteFailures(WebSiteWriter::Result &result, const Failures &failures, const
 
 } // namespace
 
+const QString WebSiteWriter::listNotSaved =
+    QStringLiteral("The web site was written, but the list of its pages could not be saved.");
+
 WebSiteWriter::WebSiteWriter(ReportManager &rc, const BracketPool &pool) : rc_(rc), pool_(pool) {}
 
 ListBoxModel WebSiteWriter::listBoxOf(ReportManager &rc, qint32 reportIndex) {
@@ -268,9 +271,17 @@ WebSiteWriter::Result WebSiteWriter::CreateAllWebReports(const QString &folder, 
     result.removed = settled.removed;
     if (!settled.problem.isEmpty() && result.ok) {
         result.ok = false;
-        result.message = QStringLiteral("The web site was written, but the list of its pages could not be "
-                                        "saved, so the next build cannot tell which pages are its own. ") +
-                         settled.problem;
+        result.pagesWritten = true;
+        result.message = settled.problem;
+        if (!result.message.endsWith(QLatin1Char('.')))
+            result.message += QLatin1Char('.');
+        result.message +=
+            settled.inTheWay
+                ? QStringLiteral(" Remove the item named \"%1\" from the folder \"%2\" (a file browser hides "
+                                 "it) and build the web site again: until then, the next build cannot tell "
+                                 "which pages are its own.")
+                      .arg(SiteManifest::kFileName, QDir::toNativeSeparators(folder))
+                : QStringLiteral(" Until it is saved, the next build cannot tell which pages are its own.");
     }
     return result;
 }
@@ -384,16 +395,26 @@ void WebSiteWriter::stageBrackets(const QString &folder, Progress *progress, Ato
                 dropFrom(j);
                 break;
             }
-            const Staged &page = pages[size_t(j - first)];
+            Staged &page = pages[size_t(j - first)];
+            bool alone = false;
             if (page.cause == AtomicFile::Cause::DiskFull) {
-                // The pages waiting replace theirs to make room; the build
-                // goes on from this page. When nothing waits, the disk is full.
+                // The pages after it, made at the same time, may have taken
+                // the room: they are dropped and made again after this one.
                 dropFrom(j + 1);
                 if (batch.size() > 0) {
+                    // The pages waiting replace theirs to make room; the
+                    // build goes on from this page.
                     commitInto(batch, failures);
                     resume = j;
                     break;
                 }
+                // Nothing waits: with the room of the pages dropped, the
+                // page tries once more on its own. When it still meets a
+                // full disk, the disk is full.
+                page = Staged{};
+                stage(j, page);
+                alone = true;
+                resume = j + 1;
             }
             if (counter == step) {
                 if (progress) {
@@ -405,23 +426,25 @@ void WebSiteWriter::stageBrackets(const QString &folder, Progress *progress, Ato
             } else {
                 ++counter;
             }
-            // A page that cannot be made is left out and reported; the others follow.
             if (!page.failed.isEmpty()) {
+                // A page that cannot be made is left out and reported; the others follow.
                 result.ok = false;
                 result.message = page.failed;
-                continue;
-            }
-            if (!page.problem.isEmpty()) {
+            } else if (!page.problem.isEmpty()) {
                 result.ok = false;
                 result.message = BracketPageBuilder::failureMessage() + QLatin1Char(' ') + page.problem;
                 stop = true;
                 dropFrom(j + 1);
                 break;
+            } else {
+                written[size_t(j)] = true;
+                result.files.append(page.name);
+                manifest.addPage(page.name, SiteManifest::entryOwner(pool_.entries.at(j).ID));
+                BackgroundTask::yield();
             }
-            written[size_t(j)] = true;
-            result.files.append(page.name);
-            manifest.addPage(page.name, SiteManifest::entryOwner(pool_.entries.at(j).ID));
-            BackgroundTask::yield();
+            // The pages after it were dropped: they are made anew.
+            if (alone)
+                break;
         }
         first = resume;
     }

@@ -32,10 +32,15 @@ public:
     struct Result {
         bool ok = true;
         bool cancelled = false; // the bracket pages were stopped by the user
-        QString message;        // why the site could not be written
-        QStringList files;      // the names written, in order
-        QStringList removed;    // earlier pages removed as no longer the pool's
+        // Not ok, but the pages are in place: only the list of them could not
+        // be saved (listNotSaved is the heading; message says why and what to do).
+        bool pagesWritten = false;
+        QString message;     // why the site could not be written
+        QStringList files;   // the names written, in order
+        QStringList removed; // earlier pages removed as no longer the pool's
     };
+
+    static const QString listNotSaved;
 
     // The whole site. progress may be nullptr.
     Result CreateAllWebReports(const QString &folder, Progress *progress);

@@ -88,7 +88,7 @@ SiteBuildResult PoolSession::buildSiteUnattended(const QString &folder) {
     // The FTP upload and the automatic updates ask nobody: the possible
     // outcomes are worked out where the pool would have asked.
     const WebSiteWriter::Result result = buildSite(folder, nullptr, WebSite::Outcomes::Run);
-    return SiteBuildResult{result.ok, result.message};
+    return SiteBuildResult{result.ok, result.message, result.pagesWritten};
 }
 
 // ---------------------------------------------------------------- the pages the mail attaches

@@ -865,9 +865,10 @@ void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFold
                                                          Qt::CaseInsensitive) != 0)
             doc_->changeSettings([&](FileClass &store) { PoolSettings::webSiteFolder.set(store, folder); });
     }
-    if (!QFileInfo(folder).isDir()) {
+    if (QString problem = AtomicFile::folderProblem(folder); !problem.isEmpty()) {
+        problem[0] = problem.at(0).toUpper();
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The web site could not be built."),
-                                    QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+                                    problem + QLatin1Char('.'));
         return;
     }
     hide();
@@ -878,7 +879,9 @@ void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFold
     }
     show();
     if (!result.ok)
-        TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The web site could not be built."),
+        TallyhouseGlobals::MsgBoxTh(*prompter_,
+                                    result.pagesWritten ? WebSiteWriter::listNotSaved
+                                                        : QStringLiteral("The web site could not be built."),
                                     result.message);
     else if (revealFolder)
         reveal(folder);

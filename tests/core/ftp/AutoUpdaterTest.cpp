@@ -189,6 +189,58 @@ TEST(AutoUpdater, APageThatDoesNotFitKeepsTheOldPageAndSaysWhy) {
     EXPECT_EQ(old.readAll(), "old");
 }
 
+// What stops a run into the site folder is said once in its summary: a page
+// list that is no plain file (the pages are in place, and the summary says
+// what to do), a site folder that is no folder. Neither is waited on.
+TEST(AutoUpdater, WhatStopsARunIsSaidOnceInItsSummary) {
+    struct Case {
+        const char *what;
+        bool folderIsFifo; // otherwise the FIFO is at the page list
+    };
+    for (const Case c : {Case{"the page list", false}, Case{"the site folder", true}}) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.publishToFolder();
+        const QString folder = c.folderIsFifo ? f.target.filePath(QStringLiteral("site")) : f.target.path();
+        if (c.folderIsFifo)
+            f.doc.rememberSettings(
+                [&](FileClass &fc) { fc.SetFolderItem(PoolSettings::webSiteFolder.name(), folder); });
+        const QString fifoPath = c.folderIsFifo ? folder : f.target.filePath(SiteManifest::kFileName);
+        WaitingFifo fifo(fifoPath, std::chrono::seconds(10));
+        ASSERT_TRUE(fifo.made());
+        OneShotHttpServer results(httpReply("200 OK", resultsReply()));
+        f.serveResults(results);
+        QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+
+        f.updater.testRun();
+        ASSERT_TRUE(finished.wait(30000));
+        fifo.stop();
+        EXPECT_FALSE(fifo.waited());
+        EXPECT_TRUE(fifo.stillThere());
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_FALSE(finished.first().at(0).toBool());
+        const QString summary = finished.first().at(1).toString();
+        if (c.folderIsFifo) {
+            EXPECT_EQ(
+                summary,
+                QStringLiteral("Automatic update: the web site could not be written to %1: \"%2\" could "
+                               "not be written: \"%1\" is not a folder.")
+                    .arg(folder, QFileInfo(summary.section(QLatin1Char('"'), 1, 1)).fileName()));
+            EXPECT_FALSE(summary.contains(QStringLiteral("does not exist")));
+        } else {
+            EXPECT_EQ(summary, QStringLiteral(
+                                   "Automatic update: the web site was written to %1, but the list of its "
+                                   "pages could not be saved: \".tallyhouse-site\" could not be written: it "
+                                   "is not a plain file. Remove the item named \".tallyhouse-site\" from the "
+                                   "folder \"%1\" (a file browser hides it) and build the web site again: "
+                                   "until then, the next build cannot tell which pages are its own.")
+                                   .arg(folder));
+            EXPECT_TRUE(filesIn(folder).contains(QStringLiteral("PoolStandings.htm")));
+        }
+        EXPECT_TRUE(f.prompter.shown().isEmpty());
+    }
+}
+
 // Publishing into the site folder over an earlier site: the page of an
 // entrant deleted since goes, the manager's own files stay.
 TEST(AutoUpdater, ThePageOfADeletedEntrantLeavesTheSiteFolder) {
@@ -387,7 +439,9 @@ TEST(AutoUpdater, TheSiteFolderEndsAsBuildWebsiteLeavesIt) {
             EXPECT_EQ(ok, *c.ok) << summary.toStdString();
         }
         if (!ok) {
-            EXPECT_TRUE(summary.endsWith(reference.message)) << summary.toStdString();
+            // The same words, naming its own folder where they name one.
+            const QString said = QString(reference.message).replace(built.path(), f.target.path());
+            EXPECT_TRUE(summary.endsWith(said)) << summary.toStdString();
             EXPECT_TRUE(summary.contains(QDir::toNativeSeparators(f.target.path()))) << summary.toStdString();
         }
         if (c.summaryEnd) {

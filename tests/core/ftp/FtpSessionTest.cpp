@@ -18,6 +18,7 @@
 #include "core/platform/AppPaths.h"
 #include "support/FtpServer.h"
 #include "support/LocalSockets.h"
+#include "support/WaitingFifo.h"
 
 namespace {
 
@@ -221,81 +222,168 @@ TEST_F(FtpSessionSuite, TheNextUploadClearsWhatKilledUploadsLeft) {
     QDir(temp.filePath(QStringLiteral("Tallyhouse-site-other"))).removeRecursively();
 }
 
-// The work folders live in this user's own folder of the temporary folder.
-// Anything else at its name (a link, a file, a folder that others can write
-// in or that is another user's) is refused with a message before anything is
-// built or sent; once the name is free, the folder is made for this user
-// alone and the upload goes on.
-TEST_F(FtpSessionSuite, UploadsRefuseAUserFolderThatOthersCouldChange) {
-    const QString mine = UploadStaging::userFolder(AppPaths::temporaryFolder());
-    EXPECT_EQ(QFileInfo(mine).fileName(), QStringLiteral("Tallyhouse-") + QString::number(::geteuid()));
-    const QByteArray name = QFile::encodeName(mine);
-    const auto clear = [&] {
-        const QFileInfo at(mine);
-        if (at.isSymLink() || at.isFile())
-            QFile::remove(mine);
+// What is at the name of this user's folder of the temporary folder, the
+// home of the upload's work folders.
+struct UserFolder {
+    QString path = UploadStaging::userFolder(AppPaths::temporaryFolder());
+    QByteArray name = QFile::encodeName(path);
+    void clear() const {
+        const QFileInfo at(path);
+        if (at.isSymLink() || !at.isDir())
+            QFile::remove(path);
         else
-            QDir(mine).removeRecursively();
-    };
+            QDir(path).removeRecursively();
+    }
+    // The fresh folders that runs made beside it.
+    static QStringList fresh() {
+        return QDir(AppPaths::temporaryFolder())
+            .entryList({QStringLiteral("Tallyhouse-%1-*").arg(::geteuid())},
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+};
+
+// The work folders live in this user's own folder of the temporary folder.
+// Any user may take its name first: with a link, a file or a FIFO there, a
+// folder that others can write in or another user's folder, the upload works
+// in a fresh folder of this user alone instead, sends the site, and leaves
+// neither that folder behind nor anything at the taken name changed. Once the
+// name is free, the folder is made for this user alone and used again.
+TEST_F(FtpSessionSuite, UploadsGoOnWhenTheUserFolderIsTaken) {
+    const UserFolder mine;
+    EXPECT_EQ(QFileInfo(mine.path).fileName(), QStringLiteral("Tallyhouse-") + QString::number(::geteuid()));
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
+    std::unique_ptr<WaitingFifo> fifo;
     const struct {
         const char *what;
         std::function<bool()> make;
-        const char *reason;
         bool needsRoot;
     } cases[] = {
-        {"a link to a folder", [&] { return QFile::link(elsewhere.path(), mine); }, "it is a link", false},
+        {"a link to a folder", [&] { return QFile::link(elsewhere.path(), mine.path); }, false},
         {"a file",
          [&] {
-             writeFile(mine, "x");
-             return QFileInfo(mine).isFile();
+             writeFile(mine.path, "x");
+             return QFileInfo(mine.path).isFile();
          },
-         "it is not a folder", false},
+         false},
+        {"a FIFO",
+         [&] {
+             fifo = std::make_unique<WaitingFifo>(mine.path, std::chrono::seconds(10));
+             return fifo->made();
+         },
+         false},
         {"a folder anyone can write in",
-         [&] { return QDir().mkdir(mine) && ::chmod(name.constData(), 0777) == 0; },
-         "other users can write in it", false},
+         [&] { return QDir().mkdir(mine.path) && ::chmod(mine.name.constData(), 0777) == 0; }, false},
         {"a folder its group can write in",
-         [&] { return QDir().mkdir(mine) && ::chmod(name.constData(), 0770) == 0; },
-         "other users can write in it", false},
+         [&] { return QDir().mkdir(mine.path) && ::chmod(mine.name.constData(), 0770) == 0; }, false},
         {"another user's folder",
-         [&] { return QDir().mkdir(mine) && ::chown(name.constData(), 65534, 65534) == 0; },
-         "it belongs to another user", true},
+         [&] { return QDir().mkdir(mine.path) && ::chown(mine.name.constData(), 65534, 65534) == 0; }, true},
     };
-    QDir().mkpath(onServer(QStringLiteral("refused")));
+    const QString served = onServer(QStringLiteral("taken"));
+    QDir().mkpath(served);
     TestSite site;
     Session s;
-    s.session.setSiteBuilder(site.builder());
-    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/refused")), false));
+    QString stagedIn;
+    s.session.setSiteBuilder([&](const QString &folder) {
+        stagedIn = folder;
+        return site.builder()(folder);
+    });
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/taken")), false));
     ASSERT_TRUE(s.listings.wait(10000));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.needsRoot && ::geteuid() != 0)
             continue; // only root can give a folder away
-        clear();
+        mine.clear();
         ASSERT_TRUE(c.make());
-        s.session.UploadReports();
-        EXPECT_EQ(s.lastStatus().toStdString(),
-                  QStringLiteral("No temporary folder could be made for the web "
-                                 "site: The folder %1 cannot be used: %2.")
-                      .arg(mine, QLatin1String(c.reason))
-                      .toStdString());
-        ASSERT_TRUE(s.waitIdle());
-        EXPECT_EQ(site.runs, 0);
-        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
-    }
-    EXPECT_TRUE(QDir(onServer(QStringLiteral("refused"))).isEmpty());
+        struct stat planted {};
+        ASSERT_EQ(::lstat(mine.name.constData(), &planted), 0);
+        QDir(served).removeRecursively();
+        QDir().mkpath(served);
+        const int runs = site.runs;
 
-    clear();
+        s.session.UploadReports();
+        ASSERT_TRUE(s.waitIdle());
+        EXPECT_EQ(s.lastStatus(),
+                  "All Selected Reports have been uploaded to the following FTP Server Path: /taken");
+        EXPECT_EQ(site.runs, runs + 1);
+        EXPECT_EQ(readFile(served + QStringLiteral("/index.htm")), "<html>\nnew\n</html>\n");
+        EXPECT_EQ(readFile(served + QStringLiteral("/logo.gif")), kPicture);
+        // Built in a folder of this user alone, not under the taken name.
+        const QString fresh = QFileInfo(stagedIn).absolutePath();
+        EXPECT_EQ(QFileInfo(fresh).absolutePath(), QDir(AppPaths::temporaryFolder()).absolutePath());
+        EXPECT_TRUE(QFileInfo(fresh).fileName().startsWith(QStringLiteral("Tallyhouse-%1-").arg(::geteuid())))
+            << fresh.toStdString();
+        EXPECT_EQ(UserFolder::fresh(), QStringList());
+        // The taken name is left as it was.
+        struct stat after {};
+        ASSERT_EQ(::lstat(mine.name.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, planted.st_ino);
+        EXPECT_EQ(after.st_mode, planted.st_mode);
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+        if (fifo) {
+            fifo->stop();
+            EXPECT_FALSE(fifo->waited());
+            fifo.reset();
+        }
+    }
+
+    mine.clear();
     s.session.UploadReports();
     ASSERT_TRUE(s.waitIdle());
     EXPECT_EQ(s.lastStatus(),
-              "All Selected Reports have been uploaded to the following FTP Server Path: /refused");
-    EXPECT_EQ(site.runs, 1);
+              "All Selected Reports have been uploaded to the following FTP Server Path: /taken");
+    EXPECT_EQ(QFileInfo(stagedIn).absolutePath(), QFileInfo(mine.path).absoluteFilePath());
     struct stat made {};
-    ASSERT_EQ(::lstat(name.constData(), &made), 0);
+    ASSERT_EQ(::lstat(mine.name.constData(), &made), 0);
     EXPECT_TRUE(S_ISDIR(made.st_mode));
     EXPECT_EQ(made.st_mode & 07777, 0700u);
+}
+
+// A run killed while it worked in a fresh folder of its own leaves it behind;
+// the next run that needs one removes it, and leaves the folders of runs
+// still at work, and anything not this user's alone, as they are.
+TEST_F(FtpSessionSuite, AnUploadClearsTheFreshFolderOfAKilledRun) {
+    const UserFolder mine;
+    mine.clear();
+    writeFile(mine.path, "taken");
+    const QDir temp(AppPaths::temporaryFolder());
+    const QString prefix = QStringLiteral("Tallyhouse-%1-").arg(::geteuid());
+    const QString killed = temp.filePath(prefix + QStringLiteral("killed"));
+    const QString running = temp.filePath(prefix + QStringLiteral("runnin"));
+    const QString open = temp.filePath(prefix + QStringLiteral("opened"));
+    for (const QString &folder : {killed, running, open}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        writeFile(folder + QStringLiteral("/Tallyhouse-upload-a/index.htm"), "left");
+        writeDeadLock(folder + QStringLiteral("/Tallyhouse-upload-a.lock"));
+    }
+    // Others can write in this one: never looked into.
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    // A run at work in this one.
+    QFile::remove(running + QStringLiteral("/Tallyhouse-upload-a.lock"));
+    QLockFile held(running + QStringLiteral("/Tallyhouse-upload-a.lock"));
+    held.setStaleLockTime(0);
+    ASSERT_TRUE(held.tryLock(0));
+
+    QDir().mkpath(onServer(QStringLiteral("killed")));
+    TestSite site;
+    Session s;
+    s.session.setSiteBuilder(site.builder());
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/killed")), false));
+    ASSERT_TRUE(s.listings.wait(10000));
+    s.session.UploadReports();
+    ASSERT_TRUE(s.waitIdle());
+    EXPECT_EQ(readFile(onServer(QStringLiteral("killed/standings.htm"))), "<p>1</p>\n");
+
+    EXPECT_EQ(UserFolder::fresh(),
+              (QStringList{prefix + QStringLiteral("opened"), prefix + QStringLiteral("runnin")}));
+    EXPECT_EQ(readFile(running + QStringLiteral("/Tallyhouse-upload-a/index.htm")), "left");
+    EXPECT_EQ(readFile(open + QStringLiteral("/Tallyhouse-upload-a/index.htm")), "left");
+    held.unlock();
+    QDir(running).removeRecursively();
+    QDir(open).removeRecursively();
+    mine.clear();
 }
 
 TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {

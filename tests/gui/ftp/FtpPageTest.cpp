@@ -345,9 +345,10 @@ TEST_F(FtpPageServer, UploadAndDownloadAskForTheirFilesThroughTheFileDialogs) {
 }
 
 // Upload Reports builds the site into its work folder and sends each file.
-// A FIFO put there, at the page list before the build or in a page's place
-// once the files to send are known, is refused with a message naming it and
-// never waited on.
+// A FIFO put there is never waited on. At the page list before the build, it
+// keeps the list from being saved, which only a later build in the same
+// folder would read: the pages go up without it. In a page's place once the
+// files to send are known, it is refused with a message naming it.
 TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
     struct Case {
         QString name;
@@ -356,8 +357,8 @@ TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
     };
     const Case cases[] = {
         {QStringLiteral(".tallyhouse-site"), QStringLiteral("Building the web site..."),
-         QStringLiteral("The web site could not be written: The web site was written, but the list of its "
-                        "pages could not be saved")},
+         QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: "
+                        "/public_html/pool/")},
         {QStringLiteral("Bracket.htm"), QStringLiteral("Uploading "),
          QStringLiteral(" could not be uploaded to /public_html/pool/. Bracket.htm: The file ")},
     };
@@ -393,6 +394,9 @@ TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
         EXPECT_FALSE(fifo->waited());
         const bool said = QTest::qWaitFor([&] { return status->text().contains(c.status); }, 10000);
         EXPECT_TRUE(said) << status->text().toStdString();
+        if (c.name == QLatin1String(".tallyhouse-site")) {
+            EXPECT_TRUE(QFile::exists(served + QStringLiteral("Bracket.htm")));
+        }
         if (c.name == QLatin1String("Bracket.htm")) {
             EXPECT_TRUE(status->text().endsWith(QStringLiteral("could not be read: it is not a plain file")))
                 << status->text().toStdString();

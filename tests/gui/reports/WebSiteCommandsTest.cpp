@@ -11,8 +11,14 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <sys/stat.h>
+
 #include "core/model/PoolSettings.h"
+#include "core/platform/AtomicFile.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/reports/BracketPages.h"
 #include "core/reports/CheckListModel.h"
 #include "core/reports/HTMLDataSource.h"
 #include "core/reports/ReportManager.h"
@@ -163,10 +169,12 @@ TEST_F(WebSiteCommandsTest, AFifoInTheSiteFolderIsRefusedNotWaitedOn) {
     struct Case {
         QString name;
         bool pagesWritten;
+        QString message;
     };
     const Case cases[] = {
-        {QStringLiteral(".tallyhouse-site"), true},
-        {QStringLiteral("PoolStandings.htm"), false},
+        {QStringLiteral(".tallyhouse-site"), true,
+         QStringLiteral("The web site was written, but the list of its pages could not be saved.")},
+        {QStringLiteral("PoolStandings.htm"), false, QStringLiteral("The web site could not be built.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -182,13 +190,129 @@ TEST_F(WebSiteCommandsTest, AFifoInTheSiteFolderIsRefusedNotWaitedOn) {
         EXPECT_FALSE(fifo.waited());
         EXPECT_TRUE(fifo.stillThere());
         ASSERT_EQ(prompter.shown().size(), 1);
-        EXPECT_EQ(prompter.shown().first().message, QStringLiteral("The web site could not be built."));
+        EXPECT_EQ(prompter.shown().first().message, c.message);
         EXPECT_TRUE(prompter.shown().first().explanation.contains(
             QStringLiteral("\"%1\" could not be written: it is not a plain file").arg(c.name)))
             << prompter.shown().first().explanation.toStdString();
         EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("Bracket.htm"))).isFile(), c.pagesWritten);
         EXPECT_TRUE(opened.isEmpty());
         EXPECT_TRUE(page->isVisible());
+    }
+}
+
+// Something other than a plain file at the name of the page list (which a
+// file browser does not show): the pages are written, and the one message
+// says so and what to do.
+TEST_F(WebSiteCommandsTest, APageListInTheWayIsSaidOnceWithWhatToDo) {
+    const std::function<bool(const QString &)> makers[] = {
+        [](const QString &path) { return QDir().mkdir(path); },
+        [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+    };
+    for (const auto &make : makers) {
+        QTemporaryDir site;
+        const QDir folder(site.path());
+        ASSERT_TRUE(make(folder.filePath(QStringLiteral(".tallyhouse-site"))));
+        FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return site.path(); });
+        prompter.clear();
+        MenuCommands::enableMenuItems();
+        MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().first().message,
+                  QStringLiteral("The web site was written, but the list of its pages could not be saved."));
+        EXPECT_EQ(
+            prompter.shown().first().explanation,
+            QStringLiteral("\".tallyhouse-site\" could not be written: it is not a plain file. Remove the "
+                           "item named \".tallyhouse-site\" from the folder \"%1\" (a file browser hides "
+                           "it) and build the web site again: until then, the next build cannot tell "
+                           "which pages are its own.")
+                .arg(site.path()));
+        EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("Bracket.htm"))).isFile());
+        EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("PoolStandings.htm"))).isFile());
+    }
+}
+
+// A site folder chosen that is no folder (a FIFO, a file) is said to be none;
+// only a missing one does not exist. Nothing is written, nothing waited on.
+TEST_F(WebSiteCommandsTest, ASiteFolderThatIsNoFolderIsSaidSo) {
+    QTemporaryDir dir;
+    const QString fifoPath = dir.filePath(QStringLiteral("fifo"));
+    WaitingFifo fifo(fifoPath, std::chrono::seconds(10));
+    ASSERT_TRUE(fifo.made());
+    const QString filePath = dir.filePath(QStringLiteral("file"));
+    QFile file(filePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    const struct {
+        QString folder;
+        QString explanation;
+    } cases[] = {
+        {fifoPath, QStringLiteral("\"%1\" is not a folder.").arg(fifoPath)},
+        {filePath, QStringLiteral("\"%1\" is not a folder.").arg(filePath)},
+        {missing, QStringLiteral("The folder \"%1\" does not exist.").arg(missing)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return c.folder; });
+        prompter.clear();
+        MenuCommands::enableMenuItems();
+        MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().first().message, QStringLiteral("The web site could not be built."));
+        EXPECT_EQ(prompter.shown().first().explanation, c.explanation);
+        EXPECT_TRUE(page->isVisible());
+    }
+    fifo.stop();
+    EXPECT_FALSE(fifo.waited());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("fifo"), QStringLiteral("file")}));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// With one page per entrant, a page that meets a full disk is tried again
+// once the pages waiting have made room, and once more on its own after the
+// pages made beside it are dropped: a site that fits is written whole,
+// however the pages made at once shared the room; one that does not fit
+// stops with the disk full.
+TEST_F(WebSiteCommandsTest, APageThatMeetsAFullDiskIsTriedAgainOnItsOwn) {
+    PoolDocument &doc = w->document();
+    doc.changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+    const QString first = QStringLiteral("bracket%1.htm").arg(doc.entries().at(1).ID);
+    const struct {
+        int full; // the tries of the first entrant's page that meet a full disk
+        QString explanation;
+    } cases[] = {
+        {2, QString()},
+        {1000, BracketPageBuilder::failureMessage() +
+                   QStringLiteral(" \"%1\" could not be written: the disk is full.").arg(first)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.full);
+        QTemporaryDir site;
+        FileDialogs::ScopedAnswerer answerer([&](const FileDialogs::Request &) { return site.path(); });
+        std::atomic<int> tries{0};
+        AtomicFile::setDiskFullForTests([&](const QString &path) {
+            return path.endsWith(QLatin1Char('/') + first) && ++tries <= c.full;
+        });
+        prompter.clear();
+        MenuCommands::enableMenuItems();
+        MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll"));
+        AtomicFile::setDiskFullForTests({});
+        const QStringList files = filesIn(site.path());
+        if (c.explanation.isEmpty()) {
+            EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+            for (int e = 1; e < doc.entries().size(); ++e)
+                EXPECT_TRUE(files.contains(QStringLiteral("bracket%1.htm").arg(doc.entries().at(e).ID)))
+                    << files.join(u' ').toStdString();
+            EXPECT_EQ(tries.load(), 3);
+        } else {
+            ASSERT_EQ(prompter.shown().size(), 1);
+            EXPECT_EQ(prompter.shown().first().message, QStringLiteral("The web site could not be built."));
+            EXPECT_EQ(prompter.shown().first().explanation, c.explanation);
+            EXPECT_FALSE(files.contains(first));
+        }
+        EXPECT_TRUE(files.contains(QStringLiteral("PoolStandings.htm")));
     }
 }
 
