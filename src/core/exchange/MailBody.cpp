@@ -47,11 +47,12 @@ QByteArrayView lineAt(const QByteArray &text, qsizetype from, qsizetype &next) {
     return QByteArrayView(text).sliced(from, stop - from);
 }
 
-// The lines that a mail program broke at its limit joined again, the blank or
-// the "!" it put in removed: a line of exactly 998 bytes followed by a line
-// that starts with a blank, and a line of exactly 990 bytes that ends with "!"
-// and is followed by another. No other line is joined.
-QByteArray joinWrappedLines(const QByteArray &text) {
+// The lines that mail programs broke at their limits joined again, the "!" or
+// the blank they put in removed: first each line of exactly 990 bytes that ends
+// with "!" and is followed by another, then each line of exactly 998 bytes
+// followed by a line that starts with a blank (so that a line broken at 998 and
+// then at 990 by a second program is whole again). No other line is joined.
+QByteArray joinWrappedLines(const QByteArray &text, bool blank) {
     QByteArray out;
     out.reserve(text.size());
     qsizetype at = 0;
@@ -63,10 +64,10 @@ QByteArray joinWrappedLines(const QByteArray &text) {
         const qsizetype start = dropBlank ? at + 1 : at;
         const QByteArrayView kept = QByteArrayView(text).sliced(start, at + length - start);
         dropBlank = false;
-        if (more && length == kBlankWrap && text.at(next) == ' ') {
+        if (blank && more && length == kBlankWrap && text.at(next) == ' ') {
             out.append(kept);
             dropBlank = true;
-        } else if (more && length == kBangWrap && kept.endsWith('!')) {
+        } else if (!blank && more && length == kBangWrap && kept.endsWith('!')) {
             out.append(kept.chopped(1));
         } else {
             out.append(QByteArrayView(text).sliced(start, next - start)); // the line and its end
@@ -74,6 +75,10 @@ QByteArray joinWrappedLines(const QByteArray &text) {
         at = next;
     }
     return out;
+}
+
+QByteArray joinWrappedLines(const QByteArray &text) {
+    return joinWrappedLines(joinWrappedLines(text, false), true);
 }
 
 // A line that holds a record label, a line of a web-entry record: never a header.

@@ -446,6 +446,8 @@ TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
          wrapped((headers + entrant("x", longInfo)).toUtf8(), Wrap::Blank), longInfo},
         {"a long info line wrapped at 990 with \"!\", a saved message", File,
          wrapped((headers + entrant("x", bangInfo)).toUtf8(), Wrap::Bang), bangInfo},
+        {"a long info line wrapped at 998 with a blank and then at 990 with \"!\", a saved message", File,
+         wrapped(wrapped((headers + entrant("x", longInfo)).toUtf8(), Wrap::Blank), Wrap::Bang), longInfo},
         {"a long info line wrapped at 998 with a blank, the record pasted", Pasted,
          wrapped(entrant("x", longInfo).toUtf8(), Wrap::Blank), longInfo},
         {"a long info line wrapped at 990 with \"!\", the record pasted", Pasted,
