@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "core/exchange/ExchangeFixtures.h"
+#include "core/exchange/FormMailFixtures.h"
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
 #include "core/pool/EntryImports.h"
@@ -25,32 +26,12 @@
 #include "core/store/FileClass.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormBuilder.h"
-#include "server/ServerFixtures.h"
-#include "support/FormBrowser.h"
-#include "support/OurServerSuite.h"
-#include "support/ScriptedPrompter.h"
+
+using namespace FormMailFixtures;
 
 namespace {
 
-std::string s(const QString &text) {
-    return text.toStdString();
-}
-
-QString text(const QJsonObject &o, const char *key) {
-    return o.value(QLatin1String(key)).toString();
-}
-
-QString picksOf(const EntryClass &entry) {
-    QStringList out;
-    for (int g = 1; g <= 67; ++g)
-        out << QString::number(entry.picks(g));
-    return out.join(u',');
-}
-
 const QString kManager = QStringLiteral("entrants@example.org");
-const QString kCode = QStringLiteral("security-code-2014");
-// Less than CTest gives a case (300 s), so a slow run fails with the browser's log.
-constexpr int kTestSeconds = 270;
 
 const QString kEvil = QStringLiteral("=4Aava=4Eame:Evil=3A=45ND=4Aava=45mail:e@x.org=3A=45ND=4Aava");
 // Info 5's line is 1,000 bytes: the ":END" that closes it stands across byte 998.
@@ -77,38 +58,9 @@ const struct {
 enum class Layout { Vertical, Horizontal };
 enum class Road { DatabaseAndMail, Mail };
 
-class EntrantMailTest : public OurServerSuite,
-                        public ::testing::WithParamInterface<std::tuple<Layout, Road>> {
+class EntrantMailTest : public Suite<std::tuple<Layout, Road>> {
 protected:
-    static void SetUpTestSuite() {
-        OurServerSuite::SetUpTestSuite();
-        ASSERT_TRUE(server->isRunning()) << s(server->error());
-        managerId = ServerFixtures::account(*server, kManager, kCode);
-        browser = std::make_unique<FormBrowser>();
-    }
-    static void TearDownTestSuite() {
-        browser.reset();
-        OurServerSuite::TearDownTestSuite();
-    }
-    void SetUp() override {
-        budget = QDeadlineTimer(kTestSeconds * 1000);
-        OurServerSuite::SetUp();
-        ASSERT_FALSE(managerId.isEmpty());
-    }
-
-    // The manager's mail of the server that holds this entrant's bracket, the
-    // address confirmed first when the server still holds the bracket for it.
-    static QString mailOf(const QString &name) {
-        const auto find = [&name]() {
-            for (const QString &m : ServerFixtures::mailWith(*server, QStringLiteral("To: ") + kManager))
-                if (m.contains(QStringLiteral("JavaName:") + name + QStringLiteral(":END")))
-                    return m;
-            return QString();
-        };
-        if (find().isEmpty())
-            ServerFixtures::confirmAddress(*server, kManager);
-        return find();
-    }
+    static void SetUpTestSuite() { startSuite(kManager); }
 
     // Another entrant's mail, which shares the folder and the mailbox.
     QByteArray otherMail(const PoolDocument &doc) const {
@@ -120,12 +72,7 @@ protected:
             .toUtf8();
     }
 
-    ScriptedPrompter prompter;
-    QTemporaryDir folder;
-    QDeadlineTimer budget;
-    static inline QString managerId;
     static inline int nextFile = 100;
-    static inline std::unique_ptr<FormBrowser> browser;
 };
 
 TEST_P(EntrantMailTest, EveryImportRoadGivesTheEntrantsOneEntry) {
@@ -134,15 +81,9 @@ TEST_P(EntrantMailTest, EveryImportRoadGivesTheEntrantsOneEntry) {
         SCOPED_TRACE(typed.what);
         const QString file = QString::number(++nextFile);
         PoolDocument doc(prompter);
-        doc.OpenNewFile(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men_FF")));
-        doc.changeSettings([&](FileClass &fc) {
-            fc.SetString(QStringLiteral("DB poolMgrKey"), kManager);
-            fc.SetString(QStringLiteral("DB poolMgrID"), managerId);
-            fc.SetString(QStringLiteral("DB poolFileID"), file);
-            fc.SetString(QStringLiteral("WebEntry Redirect URL"), server->baseUrl());
-            fc.SetInteger(QStringLiteral("Tiebreaker"), 2);
-            fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 5"), true);
-        });
+        openPool(doc, QStringLiteral("Teams_2014_Men_FF"), file);
+        doc.changeSettings(
+            [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 5"), true); });
         WebEntryForm form;
         form.Initialize(doc);
         form.setTiebreakerValue(2);
@@ -152,26 +93,15 @@ TEST_P(EntrantMailTest, EveryImportRoadGivesTheEntrantsOneEntry) {
         form.setChecked(WebEntryForm::Box::Include, true, 5);
         form.setChecked(WebEntryForm::Box::Include, true, 6);
         form.setChecked(WebEntryForm::Box::Horizontal, layout == Layout::Horizontal);
-        const QString page = folder.filePath(QStringLiteral("WebEntry_Form_%1.htm").arg(file));
-        {
-            QFile out(page);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(WebFormBuilder::WebEntryFormContents(doc, form, 0).toUtf8());
-        }
         const QString name = QStringLiteral("Ann Entrant %1").arg(file);
-        const QJsonObject job{
-            {QStringLiteral("url"), QUrl::fromLocalFile(page).toString()},
-            {QStringLiteral("fields"),
-             QJsonObject{{QStringLiteral("field0"), name},
-                         {QStringLiteral("field1"), QStringLiteral("ann%1@example.org").arg(file)},
-                         {QStringLiteral("field5"), typed.info4},
-                         {QStringLiteral("field6"), typed.info5},
-                         {QStringLiteral("tiebreaker"), QStringLiteral("141")}}},
-            {QStringLiteral("submit"), true}};
-        const QJsonObject r = browser->run(job, budget);
-        ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
-        EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty())
-            << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()));
+        const QJsonObject r =
+            submit(doc, form,
+                   {{QStringLiteral("field0"), name},
+                    {QStringLiteral("field1"), QStringLiteral("ann%1@example.org").arg(file)},
+                    {QStringLiteral("field5"), typed.info4},
+                    {QStringLiteral("field6"), typed.info5},
+                    {QStringLiteral("tiebreaker"), QStringLiteral("141")}});
+        ASSERT_FALSE(r.contains(QStringLiteral("failure")));
         // Received: the server sends the browser on to the page after sending.
         ASSERT_TRUE(text(r, "after").startsWith(server->baseUrl()))
             << s(text(r, "after")) << s(text(r, "afterText")) << s(server->log());
