@@ -653,8 +653,9 @@ TEST_F(ServerTest, EntrantsTextIsStoredAsTypedOrRefusedByTheFieldsCaption) {
                         .text();
     EXPECT_FALSE(reply.contains(QStringLiteral("</row>"))) << reply.toStdString();
 
-    // Line breaks of info fields are kept as they came; blanks around a name or a
-    // tiebreaker are not part of it.
+    // An info field's value is one line of the record: a line break (CR LF, LF or
+    // CR, a run of them) becomes a blank. Blanks around a name or a tiebreaker are
+    // not part of it.
     const QString lines = QStringLiteral("Line one\r\nLine two\nLine three\r");
     Form f = entryForm(key, id, QStringLiteral("2"), QStringLiteral(" Ann  Lee "), QString(), bracketPicks());
     setField(f, QStringLiteral("field3"), lines);
@@ -666,7 +667,8 @@ TEST_F(ServerTest, EntrantsTextIsStoredAsTypedOrRefusedByTheFieldsCaption) {
     const QString data =
         decode(tagValue(tagValue(reply, QStringLiteral("row")), QStringLiteral("bracketData")));
     EXPECT_EQ(recordValue(data, QStringLiteral("JavaName:")), QStringLiteral("Ann  Lee"));
-    EXPECT_EQ(recordValue(data, QStringLiteral("JavaInfo2:")), lines);
+    EXPECT_EQ(recordValue(data, QStringLiteral("JavaInfo2:")),
+              QStringLiteral("Line one Line two Line three "));
     EXPECT_EQ(recordValue(data, QStringLiteral("JavaTiebreaker:")), QStringLiteral("141"));
 }
 

@@ -427,12 +427,14 @@ function sameEmail() {
   return f.confirmEmail.value.replace(/\s/g, "").toLowerCase() === f.field1.value.replace(/\s/g, "").toLowerCase();
 }
 // A field's text as the server writes it into the bracket's record: the
-// e-mail addresses and the tiebreaker lose their blanks.
+// e-mail addresses and the tiebreaker lose their blanks; every other value is
+// one line (its line breaks become blanks) without blanks around it.
 function recordText(name) {
   var e = document.Web_Entry[name];
   if (!e) { return ""; }
   var v = String(e.value);
-  return name === "field1" || name === "confirmEmail" || name === "tiebreaker" ? v.replace(/[ \t\n\v\f\r]+/g, "") : v;
+  if (name === "field1" || name === "confirmEmail" || name === "tiebreaker") { return v.replace(/[ \t\n\v\f\r]+/g, ""); }
+  return v.replace(/[\u0000-\u001F\u007F]+/g, " ").replace(/^ +| +$/g, "");
 }
 // A record label or value end in a field's text as it goes into the record and
 // is read back by the pool's import would end the value early or start another

@@ -435,7 +435,8 @@ function th_normalise_key(string $key): ?string
     return $key;
 }
 
-// The web-entry record of a bracket: labelled fields, each value closed by ":END".
+// The web-entry record of a bracket: labelled fields, each value closed by ":END",
+// each on a line of its own (th_posted_bracket made every value one line).
 function th_bracket_record(array $b): string
 {
     $lines = ['JavaName:' . $b['name'] . ':END', 'JavaEmail:' . $b['email'] . ':END'];
@@ -472,8 +473,11 @@ function th_entry_raw(string $name, int $max): string
 }
 
 // An entrant's text as typed, or a refusal that names the field by its caption: a
-// text that the record or the pool cannot keep as it stands is refused, never
-// changed. Control characters are refused (line breaks are kept where $lines).
+// text that the record or the pool cannot keep as it stands is refused. Control
+// characters are refused; where $lines, line breaks are taken and become a blank
+// (a run of them one blank, as the mail scripts and Just the Form make them), since
+// the record keeps each value on one line: a line of the value could otherwise be
+// read as mail structure (a mailbox's "From " line, headers).
 function th_entry_text(string $name, int $max, bool $lines = false): string
 {
     $caption = TH_ENTRY_CAPTIONS[$name];
@@ -482,7 +486,26 @@ function th_entry_text(string $name, int $max, bool $lines = false): string
         th_fail_page(400, 'Bracket not sent', $lines ? "$caption cannot hold tabs or other control characters."
             : "$caption cannot hold tabs, line breaks or other control characters.");
     }
-    return $v;
+    return $lines ? (string)preg_replace('/[\r\n]+/', ' ', $v) : $v;
+}
+
+// The most a line of mail may hold, without its line end.
+const TH_MAIL_LINE = 998;
+
+// A text as it goes into mail: a line longer than mail allows is broken as mail
+// programs break it and the program's import joins it again, after 998 bytes, the
+// rest going on in a line that starts with a blank (as often as it takes).
+function th_mail_lines(string $text): string
+{
+    $out = [];
+    foreach (explode("\n", $text) as $line) {
+        while (strlen($line) > TH_MAIL_LINE) {
+            $out[] = substr($line, 0, TH_MAIL_LINE);
+            $line = ' ' . substr($line, TH_MAIL_LINE);
+        }
+        $out[] = $line;
+    }
+    return implode("\n", $out);
 }
 
 // Refuses a field's value as it goes into the record when the import would read a
@@ -499,7 +522,9 @@ function th_refuse_labels(string $name, string $value): void
 // Fields: field0 (name), field1 (e-mail), field2-field6 (info 1-5), tiebreaker,
 // picks (or JavaData), confirmEmail, and from newer forms fieldTeams and firstFour
 // (see th_posted_field). Blanks around the name and the tiebreaker, and white space
-// in the e-mail addresses, are not part of them; nothing else is changed.
+// in the e-mail addresses, are not part of them, and the line breaks of the info
+// fields become blanks (th_entry_text); nothing else is changed. Each field is
+// checked for labels as it then stands.
 function th_posted_bracket(): array
 {
     $name = trim(th_entry_text('field0', TH_MAX_NAME * 4), ' ');

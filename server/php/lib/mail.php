@@ -278,11 +278,12 @@ function th_send_mail(string $to, string $subject, string $body, string $replyTo
     return th_mail_program(implode($eol, $lines) . $eol . $eol . $body . $eol) === 'sent';
 }
 
-// Mails a bracket record to pool addresses that are confirmed.
+// Mails a bracket record to pool addresses that are confirmed, no line longer than
+// mail allows (th_mail_lines).
 function th_send_bracket_mail(array $to, string $title, string $record, string $replyTo, string $received): bool
 {
-    $body = 'Pool: ' . th_strip_controls(th_strip_labels($title)) . "\n"
-        . 'Sent: ' . $received . " UTC\n\n" . $record . "\n";
+    $body = th_mail_lines('Pool: ' . th_strip_controls(th_strip_labels($title)) . "\n"
+        . 'Sent: ' . $received . " UTC\n\n" . $record . "\n");
     return th_send_mail(implode(', ', $to), th_mail_subject($title), $body, $replyTo);
 }
 

@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "core/exchange/RecordLabels.h"
 #include "core/platform/HexDigits.h"
 #include "core/store/Globals.h"
 
@@ -12,6 +14,11 @@ namespace MailBody {
 namespace {
 // Multipart messages nest; deeper than this is no mail a form sends.
 constexpr int kMaxDepth = 8;
+// Where mail programs break a line that is longer than mail allows: a line
+// cut after 998 bytes goes on in a line that starts with a blank; a line cut
+// after 989 bytes gets "!" at the end.
+constexpr qsizetype kBlankWrap = 998;
+constexpr qsizetype kBangWrap = 990;
 
 struct Part {
     bool hasHeaders = false;
@@ -40,8 +47,50 @@ QByteArrayView lineAt(const QByteArray &text, qsizetype from, qsizetype &next) {
     return QByteArrayView(text).sliced(from, stop - from);
 }
 
+// The lines that mail programs broke at their limits joined again, the "!" or
+// the blank they put in removed: first each line of exactly 990 bytes that ends
+// with "!" and is followed by another, then each line of exactly 998 bytes
+// followed by a line that starts with a blank (so that a line broken at 998 and
+// then at 990 by a second program is whole again). No other line is joined.
+QByteArray joinWrappedLines(const QByteArray &text, bool blank) {
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    bool dropBlank = false; // the line starts with the blank of a break
+    while (at < text.size()) {
+        qsizetype next = 0;
+        const qsizetype length = lineAt(text, at, next).size(); // without its line end
+        const bool more = next < text.size();
+        const qsizetype start = dropBlank ? at + 1 : at;
+        const QByteArrayView kept = QByteArrayView(text).sliced(start, at + length - start);
+        dropBlank = false;
+        if (blank && more && length == kBlankWrap && text.at(next) == ' ') {
+            out.append(kept);
+            dropBlank = true;
+        } else if (!blank && more && length == kBangWrap && kept.endsWith('!')) {
+            out.append(kept.chopped(1));
+        } else {
+            out.append(QByteArrayView(text).sliced(start, next - start)); // the line and its end
+        }
+        at = next;
+    }
+    return out;
+}
+
+QByteArray joinWrappedLines(const QByteArray &text) {
+    return joinWrappedLines(joinWrappedLines(text, false), true);
+}
+
+// A line that holds a record label, a line of a web-entry record: never a header.
+bool holdsRecordLabel(QByteArrayView line) {
+    static const QRegularExpression labels(RecordLabels::pattern());
+    return QString::fromLatin1(line).contains(labels);
+}
+
 // Headers up to the first empty line, when every line before it is a header,
-// a folded continuation or a mailbox's "From " line; otherwise no headers.
+// a folded continuation or a mailbox's "From " line; otherwise no headers. A
+// line that holds a record label is never a header, so a record at the top of
+// a text is read as text.
 Part split(const QByteArray &text) {
     Part part;
     QHash<QByteArray, QByteArray> headers;
@@ -59,6 +108,8 @@ Part split(const QByteArray &text) {
             part.body = text.mid(next);
             return part;
         }
+        if (holdsRecordLabel(line))
+            break;
         if (first && line.startsWith("From ")) {
             // the mailbox's separator line
         } else if (line.front() == ' ' || line.front() == '\t') {
@@ -273,8 +324,9 @@ bool readPart(const Part &part, int depth, Text &out, QString &problem) {
 }
 } // namespace
 
-Decoded decode(const QByteArray &message) {
+Decoded decode(const QByteArray &wrapped) {
     Decoded decoded;
+    const QByteArray message = joinWrappedLines(wrapped);
     const Part whole = split(message);
     const bool mime = whole.hasHeaders && (whole.headers.contains("content-type") ||
                                            whole.headers.contains("content-transfer-encoding") ||

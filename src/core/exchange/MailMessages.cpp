@@ -15,11 +15,13 @@ bool forEachMessage(QIODevice *device, const std::function<bool(const Message &m
                     const ImportControl &control, QString *error) {
     const qint64 total = device->isSequential() ? 0 : device->size();
     qint64 done = 0;
-    QByteArray message;        // the message read so far, while it is not too large
-    qint64 messageBytes = 0;   // its whole size
-    QByteArray line;           // the line being read, at most kMaxMessageBytes
-    qint64 lineBytes = 0;      // its whole size
-    bool previousEmpty = true; // the start of the file counts as after an empty line
+    QByteArray message;         // the message read so far, while it is not too large
+    qint64 messageBytes = 0;    // its whole size
+    QByteArray line;            // the line being read, at most kMaxMessageBytes
+    qint64 lineBytes = 0;       // its whole size
+    bool previousEmpty = false; // the line before was empty
+    bool firstLine = true;
+    bool mailbox = false; // the file opens with a mailbox's "From " line
     int number = 0;
     bool stopped = false;
 
@@ -38,8 +40,13 @@ bool forEachMessage(QIODevice *device, const std::function<bool(const Message &m
     };
     const auto endLine = [&](bool ended) {
         const bool empty = lineBytes == 0 || line == "\n" || line == "\r\n" || line == "\r";
-        if (previousEmpty && line.startsWith("From "))
+        // Only a mailbox is split: in a single message a line "From ..." after an
+        // empty line is text of the message.
+        if (firstLine)
+            mailbox = line.startsWith("From ");
+        else if (mailbox && previousEmpty && line.startsWith("From "))
             flush();
+        firstLine = false;
         messageBytes += lineBytes;
         if (messageBytes <= kMaxMessageBytes)
             message.append(line);

@@ -10,8 +10,10 @@
 class QIODevice;
 
 // Saved mail read from disk a piece at a time: a single message file, or a
-// mailbox (mbox: messages one after another, each opened by a line that
-// starts with "From " at the start of the file or after an empty line). A
+// mailbox (mbox: a file whose first line starts with "From ", messages one
+// after another, each opened by such a line after an empty line). A file
+// that does not open with such a line is one message, whatever lines it
+// holds further on. A
 // file is never read whole into memory: only the message being read is
 // held. A message over kMaxMessageBytes is not held at all: it is handed on
 // as too large, so that the reader can say it was skipped.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -106,6 +107,28 @@ inline QString readFile(const QString &path) {
 inline bool writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Lines longer than mail allows broken as mail programs break them: after
+// 998 bytes, going on in a line that starts with a blank (Wrap::Blank); or
+// after 989 bytes with "!" at the end (Wrap::Bang).
+enum class Wrap { Blank, Bang };
+inline QByteArray wrapped(const QByteArray &text, Wrap wrap) {
+    const bool blank = wrap == Wrap::Blank;
+    QByteArray out;
+    for (QByteArray line : text.split('\n')) {
+        const bool cr = line.endsWith('\r');
+        if (cr)
+            line.chop(1);
+        while (line.size() > (blank ? 998 : 990)) {
+            const qsizetype cut = blank ? 998 : 989;
+            out += line.left(cut) + (blank ? "\r\n" : "!\r\n");
+            line = (blank ? QByteArray(" ") : QByteArray()) + line.mid(cut);
+        }
+        out += line + (cr ? "\r\n" : "\n");
+    }
+    out.chop(1);
+    return out;
 }
 
 } // namespace ExchangeFixtures

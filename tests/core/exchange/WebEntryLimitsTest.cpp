@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "core/exchange/FormMailFixtures.h"
 #include "core/exchange/WebEntryMail.h"
 #include "core/exchange/WebEntryText.h"
 #include "core/platform/Http.h"
@@ -25,32 +26,12 @@
 #include "core/webdb/OnlineDatabase.h"
 #include "core/webform/WebEntryForm.h"
 #include "core/webform/WebFormBuilder.h"
-#include "server/ServerFixtures.h"
-#include "support/FormBrowser.h"
-#include "support/OurServerSuite.h"
-#include "support/ScriptedPrompter.h"
+
+using namespace FormMailFixtures;
 
 namespace {
 
-std::string s(const QString &text) {
-    return text.toStdString();
-}
-
-QString text(const QJsonObject &o, const char *key) {
-    return o.value(QLatin1String(key)).toString();
-}
-
-QString picksOf(const EntryClass &entry) {
-    QStringList out;
-    for (int g = 1; g <= 67; ++g)
-        out << QString::number(entry.picks(g));
-    return out.join(u',');
-}
-
 const QString kManager = QStringLiteral("limits@example.org");
-const QString kCode = QStringLiteral("security-code-2014");
-// Less than CTest gives a case (300 s), so a slow run fails with the browser's log.
-constexpr int kTestSeconds = 270;
 
 struct TeamList {
     const char *teams;
@@ -62,48 +43,14 @@ const char *const kChoices[] = {"32 (first round only)",   "48 (first and second
                                 "56 (up to Elight Eight)", "60 (Final Four)",
                                 "62 (Championship Game)",  "63 (All games. No limitation)"};
 
-class WebEntryLimitsTest : public OurServerSuite,
-                           public ::testing::WithParamInterface<std::tuple<TeamList, const char *>> {
+class WebEntryLimitsTest : public Suite<std::tuple<TeamList, const char *>> {
 protected:
-    static void SetUpTestSuite() {
-        OurServerSuite::SetUpTestSuite();
-        ASSERT_TRUE(server->isRunning()) << s(server->error());
-        managerId = ServerFixtures::account(*server, kManager, kCode);
-        browser = std::make_unique<FormBrowser>();
-    }
-    static void TearDownTestSuite() {
-        browser.reset();
-        OurServerSuite::TearDownTestSuite();
-    }
-    void SetUp() override {
-        budget = QDeadlineTimer(kTestSeconds * 1000);
-        OurServerSuite::SetUp();
-        ASSERT_FALSE(managerId.isEmpty());
-    }
+    static void SetUpTestSuite() { startSuite(kManager); }
 
     // The pool's own file of the database: one per case, so that its query lists its bracket alone.
     static QString fileId() { return QString::number(++nextFile); }
 
-    // The manager's mail of the server that holds this entrant's bracket, the
-    // address confirmed first when the server still holds the bracket for it.
-    static QString mailOf(const QString &name) {
-        const auto find = [&name]() {
-            for (const QString &m : ServerFixtures::mailWith(*server, QStringLiteral("To: ") + kManager))
-                if (m.contains(QStringLiteral("JavaName:") + name + QStringLiteral(":END")))
-                    return m;
-            return QString();
-        };
-        if (find().isEmpty())
-            ServerFixtures::confirmAddress(*server, kManager);
-        return find();
-    }
-
-    ScriptedPrompter prompter;
-    QTemporaryDir folder;
-    QDeadlineTimer budget;
-    static inline QString managerId;
     static inline int nextFile = 0;
-    static inline std::unique_ptr<FormBrowser> browser;
 };
 
 TEST_P(WebEntryLimitsTest, EveryRoadBringsThePicksUpToTheLimit) {
@@ -111,14 +58,7 @@ TEST_P(WebEntryLimitsTest, EveryRoadBringsThePicksUpToTheLimit) {
     const int limit = QString::fromLatin1(choice).section(u' ', 0, 0).toInt();
     const QString file = fileId();
     PoolDocument doc(prompter);
-    doc.OpenNewFile(PoolFixtures::teamsText(QLatin1String(list.teams)));
-    doc.changeSettings([&](FileClass &fc) {
-        fc.SetString(QStringLiteral("DB poolMgrKey"), kManager);
-        fc.SetString(QStringLiteral("DB poolMgrID"), managerId);
-        fc.SetString(QStringLiteral("DB poolFileID"), file);
-        fc.SetString(QStringLiteral("WebEntry Redirect URL"), server->baseUrl());
-        fc.SetInteger(QStringLiteral("Tiebreaker"), 2);
-    });
+    openPool(doc, QLatin1String(list.teams), file);
     WebEntryForm form;
     form.Initialize(doc);
     form.setTiebreakerValue(2);
@@ -127,24 +67,12 @@ TEST_P(WebEntryLimitsTest, EveryRoadBringsThePicksUpToTheLimit) {
     form.setText(WebEntryForm::Text::Email, kManager);
     form.setChecked(WebEntryForm::Box::LimitPicks, true);
     form.setText(WebEntryForm::Text::LimitGames, QLatin1String(choice));
-    const QString page = folder.filePath(QStringLiteral("WebEntry_Form.htm"));
-    {
-        QFile out(page);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(WebFormBuilder::WebEntryFormContents(doc, form, 0).toUtf8());
-    }
     const QString name = QStringLiteral("Ann %1 %2").arg(QLatin1String(list.teams)).arg(limit);
-    const QJsonObject job{
-        {QStringLiteral("url"), QUrl::fromLocalFile(page).toString()},
-        {QStringLiteral("fields"),
-         QJsonObject{{QStringLiteral("field0"), name},
-                     {QStringLiteral("field1"), QStringLiteral("ann%1@example.org").arg(file)},
-                     {QStringLiteral("tiebreaker"), QStringLiteral("141")}}},
-        {QStringLiteral("submit"), true}};
-    const QJsonObject r = browser->run(job, budget);
-    ASSERT_FALSE(r.contains(QStringLiteral("failure"))) << s(text(r, "failure"));
-    EXPECT_TRUE(r.value(QStringLiteral("errors")).toArray().isEmpty())
-        << s(QString::fromUtf8(QJsonDocument(r.value(QStringLiteral("errors")).toArray()).toJson()));
+    const QJsonObject r = submit(doc, form,
+                                 {{QStringLiteral("field0"), name},
+                                  {QStringLiteral("field1"), QStringLiteral("ann%1@example.org").arg(file)},
+                                  {QStringLiteral("tiebreaker"), QStringLiteral("141")}});
+    ASSERT_FALSE(r.contains(QStringLiteral("failure")));
 
     // The entrant could pick every game up to the limit and the play-in games
     // the pool plays, none after the limit; the page posts what was clicked.

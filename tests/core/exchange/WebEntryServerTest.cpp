@@ -156,9 +156,9 @@ TEST_F(WebEntryServerTest, TheDatabaseAndMailOptionMailsTheSameBracket) {
 // A field whose text, as our server writes it into the record and the pool's
 // import reads it, holds a record label or value end is refused with the
 // server's words before the bracket is kept or mailed; a text that only looks
-// like one (a label's word with the Kelvin sign for its K, blanks in a label) is
-// mailed and imported as one entry with its picks, on the mail file road and
-// the pasted road.
+// like one (a label's word with the Kelvin sign for its K, blanks in a label, a
+// label's word broken by line breaks, which become blanks) is mailed and
+// imported as one entry with its picks, on the mail file road and the pasted road.
 TEST_F(WebEntryServerTest, AFieldThatWouldCarryALabelIsRefusedAndALookAlikeImportsWhole) {
     const QList<qint32> picks = somePicks(0x33cc33ccu);
     const struct {
@@ -169,8 +169,6 @@ TEST_F(WebEntryServerTest, AFieldThatWouldCarryALabelIsRefusedAndALookAlikeImpor
         {"field0", QStringLiteral("Fan of JavaData"), "Name cannot hold the text &quot;JavaData:&quot;."},
         {"field1", QStringLiteral("eve@a.Java Data"), "E-mail cannot hold the text &quot;JavaData:&quot;."},
         {"field2", QStringLiteral("Java=Email:x"), "Info 1 cannot hold the text &quot;JavaEmail:&quot;."},
-        {"field5", QStringLiteral("Go\nJava\nName:Evil"),
-         "Info 4 cannot hold the text &quot;JavaName:&quot;."},
         {"field6", QStringLiteral("Java\u2028Name:Evil"),
          "Info 5 cannot hold the text &quot;JavaName:&quot;."},
         {"tiebreaker", QStringLiteral("1:ENDJavaName:E"),
@@ -193,6 +191,7 @@ TEST_F(WebEntryServerTest, AFieldThatWouldCarryALabelIsRefusedAndALookAlikeImpor
     const QString name = QStringLiteral("Java Name: JavaTiebrea\u212Aer: fan");
     Form form = entryForm(name, QStringLiteral("kay@example.org"), picks);
     ServerFixtures::setField(form, QStringLiteral("tiebreaker"), QStringLiteral("JavaDat\u0430:"));
+    ServerFixtures::setField(form, QStringLiteral("field5"), QStringLiteral("Go\nJava\r\nName:Evil"));
     const QString mail = mailOfPostedBracket(QStringLiteral("SendMail_WebEntry_Secure.php"), form);
     ASSERT_FALSE(mail.isEmpty());
     const EntryImports::Report report = importMail(mail);
@@ -200,6 +199,7 @@ TEST_F(WebEntryServerTest, AFieldThatWouldCarryALabelIsRefusedAndALookAlikeImpor
     ASSERT_EQ(report.added, QList<int>({1}));
     EXPECT_EQ(doc->entries().at(1).name, name);
     EXPECT_EQ(doc->entries().at(1).tie, QStringLiteral("JavaDat\u0430:"));
+    EXPECT_EQ(doc->entries().at(1).info.at(3), QStringLiteral("Go Java Name:Evil"));
     EXPECT_EQ(doc->entries().at(1).picksArray.mid(1), picks);
     WebEntryText::Reader reader(int(doc->teams().size()));
     ASSERT_TRUE(WebEntryMail::importPasted(mail, reader));

@@ -397,6 +397,108 @@ TEST_F(WebEntryTextTest, QuotedPrintableMail) {
     EXPECT_EQ(e.picksArray.at(67), pickItems().at(66).toInt());
 }
 
+// What an entrant types into an info field that looks like mail structure,
+// in a record of a sender that keeps line breaks, is read as text of the
+// record on every road: one entry, the entrant's, with the clicked picks. A
+// record a mail program wrapped at its line limit imports as it was sent; a
+// label that only the joining of such lines makes is refused as the label
+// rule refuses it.
+TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
+    const QString evil = "=4Aava=4Eame:Evil=3A=45ND=4Aava=45mail:e@x.org=3A=45ND=4Aava";
+    const QString fromLine = "Good luck everyone!\r\n\r\nFrom the Smiths";
+    const QString qpMessage = "x\r\n\r\nFrom a\r\nContent-Type: text/plain\r\n"
+                              "Content-Transfer-Encoding: quoted-printable\r\n\r\n" +
+                              evil;
+    const QString qpHeaders =
+        "x\r\nMIME-Version: 1.0\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + evil;
+    // Info 5 lines of 1,000 and 991 bytes, whose ":END" the wraps at 998 and at 990 cut.
+    const QString longInfo = QString(980, u'L') + "987654";
+    const QString bangInfo = QString(971, u'L') + "987654";
+    const QString headers =
+        "From: entries@example.org\r\nTo: manager@example.org\r\n"
+        "Subject: Tallyhouse Web Entry: Office\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+        "Pool: Office\r\nSent: 2014-03-17 10:00:00 UTC\r\n\r\n";
+    const auto entrant = [&](const QString &info4, const QString &info5) {
+        return record("Ann Entrant", "ann@example.org", picks(3),
+                      "JavaInfo4:" + info4 + ":END\r\nJavaInfo5:" + info5 +
+                          ":END\r\nJavaTiebreaker:141:END\r\n");
+    };
+    enum Road { File, Folder, Pasted };
+    const struct {
+        const char *what;
+        Road road;
+        QByteArray text;
+        QString info5 = QStringLiteral("Info five");
+    } cases[] = {
+        {"a From line in an info field, a saved message", File,
+         (headers + entrant(fromLine, "Info five")).toUtf8()},
+        {"a From line in an info field, a folder", Folder,
+         (headers + entrant(fromLine, "Info five")).toUtf8()},
+        {"a quoted-printable message in an info field, a saved message", File,
+         (headers + entrant(qpMessage, "Info five")).toUtf8()},
+        {"a quoted-printable message in an info field, a folder", Folder,
+         (headers + entrant(qpMessage, "Info five")).toUtf8()},
+        {"headers in an info field, the record pasted", Pasted, entrant(qpHeaders, "Info five").toUtf8()},
+        {"headers in an info field, the message pasted", Pasted,
+         (headers + entrant(qpHeaders, "Info five")).toUtf8()},
+        {"a long info line wrapped at 998 with a blank, a saved message", File,
+         wrapped((headers + entrant("x", longInfo)).toUtf8(), Wrap::Blank), longInfo},
+        {"a long info line wrapped at 990 with \"!\", a saved message", File,
+         wrapped((headers + entrant("x", bangInfo)).toUtf8(), Wrap::Bang), bangInfo},
+        {"a long info line wrapped at 998 with a blank and then at 990 with \"!\", a saved message", File,
+         wrapped(wrapped((headers + entrant("x", longInfo)).toUtf8(), Wrap::Blank), Wrap::Bang), longInfo},
+        {"a long info line wrapped at 998 with a blank, the record pasted", Pasted,
+         wrapped(entrant("x", longInfo).toUtf8(), Wrap::Blank), longInfo},
+        {"a long info line wrapped at 990 with \"!\", the record pasted", Pasted,
+         wrapped(entrant("x", bangInfo).toUtf8(), Wrap::Bang), bangInfo},
+    };
+    for (const auto &c : cases) {
+        doc = pool(prompter);
+        WebEntryText::Reader r = reader();
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        ASSERT_TRUE(writeFile(folder.filePath("2 entry.eml"), c.text));
+        ASSERT_TRUE(writeFile(folder.filePath("1 other.eml"),
+                              (headers + record("Bo Other", "bo@example.org", picks(5))).toUtf8()));
+        if (c.road == Pasted)
+            EXPECT_TRUE(WebEntryMail::importPasted(QString::fromUtf8(c.text), r)) << c.what;
+        else if (c.road == File)
+            EXPECT_EQ(WebEntryMail::importMailFile(folder.filePath("2 entry.eml"), r).validTexts, 1)
+                << c.what;
+        else
+            EXPECT_EQ(WebEntryMail::importFolder(dir.path(), r).validTexts, 2) << c.what;
+        const WebEntryText::Staged staged = r.take();
+        EXPECT_TRUE(staged.refused.isEmpty()) << c.what;
+        EntryImports::commitWebEntries(*doc, staged);
+        const int others = c.road == Folder ? 1 : 0;
+        ASSERT_EQ(doc->entries().size(), 2 + others) << c.what;
+        const EntryClass &e = doc->entries().last();
+        EXPECT_EQ(e.name, "Ann Entrant") << c.what;
+        EXPECT_EQ(e.email, "ann@example.org") << c.what;
+        EXPECT_EQ(e.info.at(4), c.info5) << c.what;
+        EXPECT_EQ(e.tie, "141") << c.what;
+        for (int g = 1; g <= 67; ++g)
+            EXPECT_EQ(e.picksArray.at(g), pickItems(3).at(g - 1).toInt()) << c.what << " game " << g;
+    }
+
+    // A label that only joining the lines makes: a sender that keeps line breaks
+    // may put a blank at the start of a line after a line of 998 bytes; read
+    // joined, the label stands inside the info value, and the record is refused.
+    const QString head = "JavaInfo4:";
+    const QString filler(998 - head.size() - 4, u'f');
+    const QString joinedLabel = record("Ann Entrant", "ann@example.org", picks(3),
+                                       head + filler + "Java\r\n Name:Evil:END\r\nJavaEmail:e@x.org:END\r\n");
+    doc = pool(prompter);
+    WebEntryText::Reader r = reader();
+    EXPECT_TRUE(WebEntryMail::importPasted(joinedLabel, r));
+    const WebEntryText::Staged staged = r.take();
+    EXPECT_TRUE(staged.entries.isEmpty());
+    ASSERT_EQ(staged.refused.size(), 1);
+    EXPECT_EQ(staged.refused.first().name, "Ann Entrant");
+    EXPECT_EQ(staged.refused.first().caption, "Info 4");
+}
+
 TEST(MailMessages, AMailboxIsReadMessageByMessage) {
     const QByteArray mbox = "From a@b Mon Mar 17 10:00:00 2014\n"
                             "Subject: one\n\nbody one\nFrom here on, not a new message\n\n"

@@ -218,4 +218,45 @@ TEST_F(MailScriptTest, AFieldThatWouldCarryALabelIsRefusedBeforeAnyMail) {
     EXPECT_EQ(s(picks.join(u',')), s(ServerFixtures::bracketPicks()));
 }
 
+// The script's mail holds no line longer than mail allows (998 bytes): a record
+// line of a long info field goes on after a blank, as mail programs break it, and
+// the import reads it whole, on the mail file road and the pasted road.
+TEST_F(MailScriptTest, NoLineOfTheMailIsLongerThanMailAllows) {
+    makeScript(QStringLiteral("Long.php"), QString());
+    const QString longInfo = QString(980, u'L') + QStringLiteral("987654");
+    ServerFixtures::Form form = post(QString(), QString());
+    ServerFixtures::setField(form, QStringLiteral("field0"), QStringLiteral("Lou Long"));
+    ServerFixtures::setField(form, QStringLiteral("field6"), longInfo);
+    const qsizetype before = server->sentMailCount();
+    const Http::Result reply = ServerFixtures::post(*server, QStringLiteral("Long.php"), form);
+    EXPECT_EQ(reply.status, 200) << s(reply.text());
+    const QStringList mail = server->sentMail();
+    ASSERT_EQ(mail.size(), before + 1) << s(server->log());
+    for (QByteArray line : mail.last().toUtf8().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        EXPECT_LE(line.size(), 998) << line.left(60).toStdString();
+    }
+    QTemporaryDir dir;
+    const QString saved = QDir(dir.path()).filePath(QStringLiteral("entry.eml"));
+    {
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mail.last().toUtf8());
+    }
+    for (const char *road : {"pasted", "mail file"}) {
+        WebEntryText::Reader reader(69);
+        if (road == std::string("pasted"))
+            ASSERT_TRUE(WebEntryMail::importPasted(mail.last(), reader)) << road;
+        else
+            ASSERT_EQ(WebEntryMail::importMailFile(saved, reader).validTexts, 1) << road;
+        const WebEntryText::Staged staged = reader.take();
+        ASSERT_EQ(staged.entries.size(), 1) << road;
+        EXPECT_TRUE(staged.refused.isEmpty()) << road;
+        EXPECT_EQ(s(staged.entries.first().name), "Lou Long") << road;
+        EXPECT_EQ(s(staged.entries.first().info.at(0)), std::string(1000, 'Z')) << road;
+        EXPECT_EQ(s(staged.entries.first().info.at(4)), s(longInfo)) << road;
+    }
+}
+
 } // namespace

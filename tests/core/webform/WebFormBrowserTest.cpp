@@ -314,6 +314,7 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
         const char *value;
         const char *message;
         const char *codeMessage = nullptr; // Just the Form's, when it differs
+        const char *code = nullptr;        // what its code then holds, when it makes one
     } rows[] = {
         {"field0", "Tom JavaName:X:END JavaData:1,2,3:END", "Name cannot hold the text \"JavaName:\"."},
         {"field1", "javaemail:hal@example.org", "E-mail cannot hold the text \"javaemail:\"."},
@@ -330,9 +331,10 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
         {"tiebreaker", "1:E NDJava Name:Evil", "Tiebreaker cannot hold the text \":END\"."},
         {"field1", "eve@a.Java Data", "E-mail cannot hold the text \"JavaData:\"."},
         {"field0", "Fan of JavaData", "Name cannot hold the text \"JavaData:\"."},
-        // Our server keeps an info field's line breaks, which the pasted road joins;
-        // Just the Form makes them blanks, so its code is harmless and made.
-        {"field6", "Go\nJava\nName:Evil", "Info 5 cannot hold the text \"JavaName:\".", ""},
+        // The name as the server and the mail scripts keep it, without blanks around
+        // it; Just the Form's code holds the blank, so its code is harmless and made.
+        {"field0", "Fan of JavaData ", "Name cannot hold the text \"JavaData:\".", "",
+         "JavaName:Fan of JavaData :END"},
         {"field5", "Java=Name:Evil", "Info 4 cannot hold the text \"JavaName:\"."},
         {"field4", "Java\u2028Name:Evil", "Info 3 cannot hold the text \"JavaName:\"."},
     };
@@ -360,7 +362,7 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
         EXPECT_EQ(s(text(answer, "alert")), message) << rows[i].field;
         EXPECT_FALSE(answer.value(QStringLiteral("left")).toBool()) << rows[i].field;
         if (message.empty())
-            EXPECT_TRUE(text(answer, "code").contains(QStringLiteral("JavaInfo5:Go Java Name:Evil:END")))
+            EXPECT_TRUE(text(answer, "code").contains(QLatin1String(rows[i].code)))
                 << rows[i].field << " " << s(text(answer, "code"));
         else
             EXPECT_EQ(s(text(answer, "code")), "") << rows[i].field;
@@ -369,11 +371,14 @@ TEST_P(WebFormLabelTest, ARecordLabelInAnyFieldIsRefusedBeforeSending) {
 }
 
 // Texts that only look like labels (blanks inside, the Kelvin sign for a K,
-// colons) are sent by every form and come back through the pasted and the mail
-// file roads as one entry with the clicked picks.
+// colons, a label's word broken by line breaks, which become blanks) are sent by
+// every form and come back through the pasted and the mail file roads as one
+// entry with the clicked picks.
 TEST_P(WebFormLabelTest, ALookAlikeOfALabelIsSentAndImportedAsOneEntry) {
     const Sending kind = GetParam();
     auto doc = pool();
+    doc->changeSettings(
+        [](FileClass &fc) { fc.SetBoolean(QStringLiteral("Entry Field Mult Lines 6"), true); });
     WebEntryForm form;
     form.Initialize(*doc);
     form.setTiebreakerValue(2);
@@ -382,6 +387,7 @@ TEST_P(WebFormLabelTest, ALookAlikeOfALabelIsSentAndImportedAsOneEntry) {
     form.selectScriptType(1);
     form.setText(WebEntryForm::Text::Email, kManager);
     form.setChecked(WebEntryForm::Box::Include, true, 2);
+    form.setChecked(WebEntryForm::Box::Include, true, 6);
     form.setChecked(WebEntryForm::Box::Horizontal, kind == Sending::Horizontal);
     const QString page = QStringLiteral("LookAlike%1.htm").arg(int(kind));
     writeFile(site->filePath(page), WebFormBuilder::WebEntryFormContents(*doc, form, 0));
@@ -393,6 +399,7 @@ TEST_P(WebFormLabelTest, ALookAlikeOfALabelIsSentAndImportedAsOneEntry) {
         job(own->baseUrl() + page, {{QStringLiteral("field0"), name},
                                     {QStringLiteral("field1"), QStringLiteral("kay@example.org")},
                                     {QStringLiteral("field2"), info},
+                                    {QStringLiteral("field6"), QStringLiteral("Go\nJava\nName:Evil")},
                                     {QStringLiteral("tiebreaker"), QStringLiteral("141")}});
     request.insert(kind == Sending::Code ? QStringLiteral("generate") : QStringLiteral("submit"), true);
     const qsizetype mailBefore = own->sentMailCount();
@@ -419,6 +426,7 @@ TEST_P(WebFormLabelTest, ALookAlikeOfALabelIsSentAndImportedAsOneEntry) {
         ASSERT_EQ(doc->entries().size(), before + 1) << road << "\n" << s(sent);
         EXPECT_EQ(s(doc->entries().last().name), s(name)) << road;
         EXPECT_EQ(s(doc->entries().last().info.at(0)), s(info)) << road;
+        EXPECT_EQ(s(doc->entries().last().info.at(4)), "Go Java Name:Evil") << road;
         EXPECT_EQ(s(picksOf(doc->entries().last())), s(text(r, "clicks"))) << road;
     }
 }

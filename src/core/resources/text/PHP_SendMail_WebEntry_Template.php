@@ -90,6 +90,22 @@ function wf_refuse_labels(string $caption, string $value): void
     }
 }
 
+// A text as it goes into mail: a line longer than mail allows (998 bytes) is broken
+// as mail programs break it and the pool's import joins it again, after 998 bytes,
+// the rest going on in a line that starts with a blank.
+function wf_mail_lines(string $text): string
+{
+    $out = [];
+    foreach (explode("\n", $text) as $line) {
+        while (strlen($line) > 998) {
+            $out[] = substr($line, 0, 998);
+            $line = ' ' . substr($line, 998);
+        }
+        $out[] = $line;
+    }
+    return implode("\n", $out);
+}
+
 function wf_page(int $status, string $title, string $message): void
 {
     http_response_code($status);
@@ -203,7 +219,7 @@ if ($tie !== '') {
     $lines[] = 'JavaTiebreaker:' . $tie . ':END';
 }
 $lines[] = 'JavaData:' . $picks . ':END';
-$record = implode("\n", $lines) . "\n";
+$record = wf_mail_lines(implode("\n", $lines) . "\n");
 
 $client = 'client:' . hash('sha256', (string)($_SERVER['REMOTE_ADDR'] ?? ''));
 $taken = wf_take([[$client, $postsPerClient, $postWindow]]);
