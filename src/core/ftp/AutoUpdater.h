@@ -65,8 +65,6 @@ public:
 
     State state() const { return state_; }
     bool running() const { return running_; }
-    // A run fell due during a long task of the session and waits for its end.
-    bool waiting() const { return waiting_; }
     const AutoUpdateSchedule::Plan &plan() const { return plan_; }
     QTimer *timerStartScript() const { return timerStart_; }
     QTimer *timerRunAutoUpdate() const { return timerRun_; }
