@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "core/platform/Http.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/webdb/MakerServer.h"
 #include "support/PhpServer.h"
 
@@ -26,6 +28,35 @@ protected:
         ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
     }
     void TearDown() override { MakerServer::setBaseUrl(QString()); }
+
+    // Stores a results list on the server under name, as the manager's upload does.
+    static void storeResultsText(const QString &name, const QString &value) {
+        const Http::Result r =
+            Http::perform(Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
+                                              {{QStringLiteral("resultsName"), name},
+                                               {QStringLiteral("resultsValue"), value},
+                                               {QStringLiteral("adminToken"), kAdminToken}}));
+        ASSERT_EQ(r.text(), QStringLiteral("Results for %1 were saved.").arg(name));
+    }
+
+    // Stores on the server, under name, the results of the first `rounds`
+    // rounds: the higher line of each game wins.
+    static void storeResults(const QString &name, int rounds) {
+        const int games = 64 - (64 >> rounds);
+        storeResultsText(name, PoolFixtures::resultsText(67, [games](int g) {
+                             if (g > games)
+                                 return 0;
+                             int first = 0; // the first game of g's round
+                             int size = 32;
+                             int line = 1; // how many first-round lines a team of the round stands for
+                             while (g > first + size) {
+                                 first += size;
+                                 size /= 2;
+                                 line *= 2;
+                             }
+                             return (g - first - 1) * 2 * line + 1;
+                         }));
+    }
 
     static inline std::unique_ptr<PhpServer> server;
 };

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/model/PoolSettings.h"
+#include "core/platform/BusyGate.h"
 #include "core/pool/PoolDocument.h"
 
 AutoUpdater::AutoUpdater(PoolDocument &document, FtpSession &session, Pool pool, QObject *parent)
@@ -86,8 +87,16 @@ void AutoUpdater::timerStopScript_Action() {
 }
 
 void AutoUpdater::RunAutoUpdateScript() {
-    if (running_)
-        return; // the run before is still at work
+    if (running_ || waiting_)
+        return; // the run before is still at work, or waits to start
+    if (pool_.busy && pool_.busy->busy()) {
+        waiting_ = true;
+        pool_.busy->whenFree(this, [this] {
+            waiting_ = false;
+            RunAutoUpdateScript();
+        });
+        return;
+    }
     running_ = true;
     ftpRun_ = false;
     awaitingResults_ = true;

@@ -11,6 +11,7 @@
 #include "core/ftp/SiteBuilder.h"
 #include "core/model/PoolSettings.h"
 
+class BusyGate;
 class PoolDocument;
 class QTimer;
 
@@ -21,7 +22,10 @@ class QTimer;
 // page, which builds it into its work folder) or into the web site folder,
 // written there by the pool session's site build, the one Build Website runs.
 // A run shows no dialog: it ends with one summary. One run at a time; a run
-// that is due while another still runs is skipped.
+// that is due while another still runs is skipped. A run that falls due
+// while a long task of the pool session runs (a site build, a refresh, a
+// save, an import) waits for it and runs once it has ended: one run, however
+// many times the timers fired meanwhile.
 class AutoUpdater : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AutoUpdater)
@@ -35,10 +39,12 @@ public:
     // What a run asks of the open pool: start the results download (false
     // when it cannot start; otherwise its outcome comes back, once, to the
     // function given), and write the web site into a folder (the pool
-    // session's site build, the one Build Website runs).
+    // session's site build, the one Build Website runs); busy is the gate of
+    // the session's long tasks.
     struct Pool {
         std::function<bool(const ResultsArrived &)> downloadResults;
         SiteBuilder buildSite;
+        BusyGate *busy = nullptr;
     };
 
     AutoUpdater(PoolDocument &document, FtpSession &session, Pool pool, QObject *parent = nullptr);
@@ -97,4 +103,5 @@ private:
     State state_ = State::Idle;
     bool running_ = false;
     bool ftpRun_ = false;
+    bool waiting_ = false;
 };

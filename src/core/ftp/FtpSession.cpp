@@ -5,6 +5,7 @@
 #include "core/ftp/SiteUploadPlan.h"
 #include "core/ftp/UploadStaging.h"
 #include "core/platform/AppPaths.h"
+#include "core/platform/BusyGate.h"
 
 FtpSession::FtpSession(QObject *parent) : QObject(parent), client_(std::make_unique<FtpClient>()) {
     FtpClient *c = client_.get();
@@ -142,6 +143,11 @@ void FtpSession::UploadReports() {
     }
     if (siteFolder_) {
         emit statusChanged(QStringLiteral("The web site is being uploaded already."));
+        return;
+    }
+    if (gate_ && gate_->busy()) {
+        // The site is built from the pool once the session's long task has ended.
+        gate_->whenFree(this, [this] { UploadReports(); });
         return;
     }
     // What killed uploads left in the temporary folder goes first.

@@ -9,6 +9,7 @@
 #include "core/ftp/SiteBuilder.h"
 #include "core/platform/FtpClient.h"
 
+class BusyGate;
 class UploadStaging;
 
 // The FTP page's session with the pool's server, without the page: logging
@@ -50,6 +51,9 @@ public:
 
     FtpClient &client() { return *client_; }
     void setSiteBuilder(SiteBuilder builder) { builder_ = std::move(builder); }
+    // The gate of the pool session's long tasks: an upload whose site would
+    // be built while one runs waits for it to end.
+    void setBusyGate(BusyGate *gate) { gate_ = gate; }
 
     // Opens a session. Refused (false, with the message shown through
     // errorOccurred or, unattended, unattendedFinished) when no server is
@@ -101,6 +105,7 @@ private:
 
     std::unique_ptr<FtpClient> client_;
     SiteBuilder builder_;
+    BusyGate *gate_ = nullptr;
     State state_ = State::Closed;
     bool autoLogin_ = false;
     QString myPath_;

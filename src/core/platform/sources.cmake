@@ -3,6 +3,7 @@ list(APPEND TH_CORE_SOURCES
     platform/AppPaths.cpp
     platform/AtomicFile.cpp
     platform/BackgroundTask.cpp
+    platform/BusyGate.cpp
     platform/CallQueue.cpp
     platform/FtpClient.cpp
     platform/FtpListing.cpp

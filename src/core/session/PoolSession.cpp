@@ -15,19 +15,22 @@
 PoolSession::PoolSession(Prompter &prompter, QObject *parent)
     : QObject(parent), document_(std::make_unique<PoolDocument>(prompter)),
       pool_(std::make_unique<PoolReportPool>(*document_)) {
+    busy_ = new BusyGate(this);
     reports_ = new ReportManager(*pool_, prompter, this);
-    refresher_ = new ReportRefresher(*document_, *reports_, this);
+    refresher_ = new ReportRefresher(*document_, *reports_, busy_, this);
     download_ = new ResultsDownload(*document_, this);
+    download_->setBusyGate(busy_);
     // Neither holds anything of the pool: each goes with the session.
     mail_ = new MailSender(this);
     upload_ = new ResultsUploader(this);
     ftp_ = new FtpSession(this);
+    ftp_->setBusyGate(busy_);
     ftp_->setSiteBuilder([this](const QString &folder) { return buildSiteUnattended(folder); });
     updater_ = new AutoUpdater(
         *document_, *ftp_,
         AutoUpdater::Pool{
             [this](const AutoUpdater::ResultsArrived &arrived) { return downloadForUpdate(arrived); },
-            [this](const QString &folder) { return buildSiteUnattended(folder); }},
+            [this](const QString &folder) { return buildSiteUnattended(folder); }, busy_},
         this);
 }
 
@@ -72,6 +75,7 @@ bool PoolSession::downloadForUpdate(const AutoUpdater::ResultsArrived &arrived) 
 // ---------------------------------------------------------------- reports and the web site
 
 void PoolSession::bringReportsUpToDate(WebSite::Outcomes outcomes) {
+    const BusyGate::Hold hold = busy_->hold();
     if (!reportSetLoaded_)
         loadReportSet();
     refresher_->bringUpToDate(outcomes);
@@ -79,7 +83,9 @@ void PoolSession::bringReportsUpToDate(WebSite::Outcomes outcomes) {
 
 WebSiteWriter::Result PoolSession::buildSite(const QString &folder, Progress *progress,
                                              WebSite::Outcomes outcomes) {
-    // The one refresh of the tables, then the pages from them.
+    // The one refresh of the tables, then the pages from them; nothing else
+    // of the session runs inside, though the progress window lets events through.
+    const BusyGate::Hold hold = busy_->hold();
     bringReportsUpToDate(outcomes);
     return WebSite::write(*document_, *reports_, folder, progress);
 }

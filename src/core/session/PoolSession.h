@@ -8,6 +8,7 @@
 
 #include "core/ftp/SiteBuilder.h"
 #include "core/mail/MailAttachments.h"
+#include "core/platform/BusyGate.h"
 #include "core/pool/WebSite.h"
 
 class AutoUpdater;
@@ -52,6 +53,16 @@ public:
     ResultsUploader &resultsUploader() const { return *upload_; }
     AutoUpdater &autoUpdater() const { return *updater_; }
 
+    // ---- long tasks ----
+    // Held by every long task of the session (a site build, a refresh of
+    // the report tables here and now) and by the windows' long work on the
+    // pool under a progress window (a save, an import, quick picks). While
+    // it is held nothing else changes the pool or writes its folders: an
+    // automatic update that falls due, a download's reply and tables made
+    // off the thread wait for it and follow once it is free.
+    BusyGate &busyGate() const { return *busy_; }
+    bool busy() const { return busy_->busy(); }
+
     // Reads the pool's report set into the report manager and fills the
     // report list; the web site and the Reports page show that set. Done
     // once the pool is open (a refresh does it when nobody did).
@@ -91,6 +102,7 @@ private:
 
     std::unique_ptr<PoolDocument> document_;
     std::unique_ptr<PoolReportPool> pool_;
+    BusyGate *busy_ = nullptr;
     ReportManager *reports_ = nullptr;
     ReportRefresher *refresher_ = nullptr;
     ResultsDownload *download_ = nullptr;

@@ -1,14 +1,15 @@
 #include "core/session/ReportRefresher.h"
 
 #include "core/model/PoolSettings.h"
+#include "core/platform/BusyGate.h"
 #include "core/platform/WorkerThread.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/ReportRefresh.h"
 #include "core/reports/BuiltInReports.h"
 #include "core/reports/ReportBuilders.h"
 
-ReportRefresher::ReportRefresher(PoolDocument &doc, ReportManager &manager, QObject *parent)
-    : QObject(parent), doc_(doc), manager_(manager), worker_(new WorkerThread(this)) {}
+ReportRefresher::ReportRefresher(PoolDocument &doc, ReportManager &manager, BusyGate *gate, QObject *parent)
+    : QObject(parent), doc_(doc), manager_(manager), gate_(gate), worker_(new WorkerThread(this)) {}
 
 ReportRefresher::~ReportRefresher() {
     // The build works on its own copy; it is stopped and waited for.
@@ -82,6 +83,11 @@ void ReportRefresher::build() {
 }
 
 void ReportRefresher::built(const std::shared_ptr<ReportTables> &tables, bool canceled) {
+    if (gate_ && gate_->busy()) {
+        // A long task of the session reads the tables now: they go in after it.
+        gate_->whenFree(this, [this, tables, canceled] { built(tables, canceled); });
+        return;
+    }
     if (dropped_ || canceled || tables->cancelled) {
         end(false, nullptr);
         return;

@@ -10,6 +10,7 @@
 
 #include "core/pool/WebSite.h"
 
+class BusyGate;
 class PoolDocument;
 class ReportManager;
 class WorkerThread;
@@ -27,7 +28,9 @@ struct ReportTables;
 // A refresh runs off this thread (start), with progress and cancel, while the
 // Reports page stays usable; or here and now (bringUpToDate) for a command
 // that needs current tables at once, which first stops a refresh running off
-// the thread, so that its older tables never replace the newer ones.
+// the thread, so that its older tables never replace the newer ones. Tables
+// that arrive while the session's long task runs (gate) are put in once it
+// has ended: that task reads the tables as they were when it began.
 class ReportRefresher : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReportRefresher)
@@ -38,7 +41,8 @@ public:
     // "Dont Ask for Possible Outcomes": true runs the analysis.
     using Ask = std::function<bool()>;
 
-    ReportRefresher(PoolDocument &doc, ReportManager &manager, QObject *parent = nullptr);
+    ReportRefresher(PoolDocument &doc, ReportManager &manager, BusyGate *gate = nullptr,
+                    QObject *parent = nullptr);
     ~ReportRefresher() override;
 
     // Starts a refresh off this thread; unset ask runs the analysis. False,
@@ -73,6 +77,7 @@ private:
 
     PoolDocument &doc_;
     ReportManager &manager_;
+    BusyGate *gate_ = nullptr;
     WorkerThread *worker_ = nullptr;
     bool running_ = false;
     // The refresh under way is not to be put in (cancelled, or replaced by

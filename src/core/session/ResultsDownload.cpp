@@ -1,5 +1,6 @@
 #include "core/session/ResultsDownload.h"
 
+#include "core/platform/BusyGate.h"
 #include "core/platform/Http.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/pool/PoolDocument.h"
@@ -19,7 +20,7 @@ ResultsDownload::ResultsDownload(PoolDocument &doc, QObject *parent) : QObject(p
 ResultsDownload::~ResultsDownload() = default;
 
 bool ResultsDownload::running() const {
-    return request_ && request_->running();
+    return replyWaiting_ || (request_ && request_->running());
 }
 
 bool ResultsDownload::start(bool asynchronous, Finished finished, bool offerBaselines) {
@@ -61,6 +62,15 @@ bool ResultsDownload::start(bool asynchronous, Finished finished, bool offerBase
 }
 
 void ResultsDownload::replyArrived(const Http::Result &result) {
+    if (gate_ && gate_->busy()) {
+        // The pool does not change under a long task of the session.
+        replyWaiting_ = true;
+        gate_->whenFree(this, [this, result] {
+            replyWaiting_ = false;
+            replyArrived(result);
+        });
+        return;
+    }
     if (!result.ok() && result.status == 0) {
         // No reply at all: the connection or the time-out failed.
         const QString status =

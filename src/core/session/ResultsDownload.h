@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class BusyGate;
 class PoolDocument;
 class ServerRequest;
 namespace Http {
@@ -17,7 +18,8 @@ struct Result;
 // (PoolDocument::Save_Results_From_Download), which leaves the pool
 // rescored. What it is doing shows in the document's status line
 // (socketStatus). The pool session holds it: the windows and the automatic
-// updates ask the session.
+// updates ask the session. A reply that arrives while a long task of the
+// session runs (its gate is held) is stored once that task has ended.
 class ResultsDownload : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResultsDownload)
@@ -41,9 +43,13 @@ public:
     // request cannot be made. offerBaselines: whether the baselines window
     // may be offered once results are stored (not in a run nobody watches).
     bool start(bool asynchronous, Finished finished = {}, bool offerBaselines = true);
+    // True from start() until the outcome has gone to whoever started it
+    // (also while its reply waits for a long task of the session).
     bool running() const;
     // Seconds a request may take (15; tests shorten it).
     void setTimeout(int seconds) { timeout_ = seconds; }
+    // The gate of the session's long tasks (none: replies are stored at once).
+    void setBusyGate(BusyGate *gate) { gate_ = gate; }
 
 signals:
     // An asynchronous download has stored results in The Results, whoever
@@ -56,6 +62,8 @@ private:
 
     PoolDocument &doc_;
     ServerRequest *request_ = nullptr;
+    BusyGate *gate_ = nullptr;
+    bool replyWaiting_ = false;
     Finished finished_;
     bool offerBaselines_ = true;
     int timeout_ = 15;

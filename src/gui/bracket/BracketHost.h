@@ -1,12 +1,14 @@
 #pragma once
 
+class BusyGate;
 class PoolDocument;
 class QWidget;
 
 // What the bracket page asks of the window that holds it: the pool, the page
 // it fills, the window whose menu commands it answers, a change of page and the
-// official results download. The main window implements it; the page never
-// includes the window.
+// official results download, and the gate its pool session's long tasks hold
+// (the page's own long work under a progress window holds it too). The main
+// window implements it; the page never includes the window.
 class BracketHost {
 public:
     virtual PoolDocument &document() const = 0;
@@ -16,6 +18,7 @@ public:
     virtual QWidget *commandWindow() = 0;
     virtual void GoToPanel(int page) = 0;
     virtual bool Download_Results_Action(bool asynchronous) = 0;
+    virtual BusyGate &busyGate() const = 0;
 
 protected:
     BracketHost() = default;

@@ -598,6 +598,10 @@ void ccBracketControl::GoToPanel(int page) {
         host_->GoToPanel(page);
 }
 
+BusyGate::Hold ccBracketControl::holdSession() const {
+    return host_ ? host_->busyGate().hold() : BusyGate::Hold();
+}
+
 void ccBracketControl::SavePrefs() {
     const int position = splitterPos_;
     doc_->rememberSettings(
@@ -690,6 +694,8 @@ void ccBracketControl::addToolHandlers(QWidget *window) {
     };
     bind("BracketsGenerateZiviRazs", [this] {
         GoToPanel(0);
+        // The progress window lets events through: the session waits meanwhile.
+        const BusyGate::Hold busy = holdSession();
         const std::unique_ptr<Progress> progress = hooks().progressFor(this->window());
         const QuickPicks::Outcome made = BracketToolCommands::GenerateZiviRazs(
             this->window(), *doc_, doc_->prompter(), entryRows(), progress.get());
@@ -720,6 +726,7 @@ void ccBracketControl::addToolHandlers(QWidget *window) {
         return true;
     });
     bind("FileExportSelectedBrackets", [this] {
+        const BusyGate::Hold busy = holdSession();
         QtProgress progress(this->window());
         BracketToolCommands::ExportBrackets(this->window(), *doc_, doc_->prompter(), entryRows(), &progress);
         return true;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/platform/BusyGate.h"
+
 class BracketCanvas;
 class BracketEditorModel;
 class BracketEntryFields;
@@ -163,6 +165,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Holds the pool session's gate for a long task of the page.
+    BusyGate::Hold holdSession() const;
     void CreateControls();
     void connectPieces();
     void layoutPanel();

@@ -111,7 +111,10 @@ bool ExchangeCommands::run(const QString &label, std::function<void(const Import
             dialog->deleteLater();
             if (!canceled)
                 done();
+            busy_.release();
         });
+    if (gate_)
+        busy_ = gate_->hold();
     job_->start(std::move(work));
     return true;
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "core/platform/BusyGate.h"
+
 class EntryClass;
 class ExchangeJob;
 class FileClass;
@@ -58,6 +60,9 @@ public:
     // The team import window of this window's pool, shown by GetTournamentTeams
     // in place of hooks().openImportTeams.
     void setImportTeamsWindow(std::function<void()> open) { importTeamsWindow_ = std::move(open); }
+    // The gate of the pool session's long tasks, held from the start of a run
+    // to its end: nothing else changes the pool meanwhile.
+    void setBusyGate(BusyGate *gate) { gate_ = gate; }
 
     // ---- exports ----
     void ExportFileToText();
@@ -123,5 +128,7 @@ private:
     Prompter &prompter_;
     ExchangeJob *job_;
     QPointer<QProgressDialog> progress_;
+    QPointer<BusyGate> gate_;
+    BusyGate::Hold busy_;
     std::function<void()> importTeamsWindow_;
 };

@@ -139,6 +139,7 @@ void wMainWin::CreateControls() {
 
     // Page 3: the import page.
     exchange_ = new ExchangeCommands(this, *doc_, *prompter_, this);
+    exchange_->setBusyGate(&session_->busyGate());
     auto *importLayout = new QVBoxLayout(ppWindow_->widget(3));
     importLayout->setContentsMargins(0, 0, 0, 0);
     importPage_ = new ccImportPage(*exchange_, ppWindow_->widget(3));
@@ -795,10 +796,7 @@ void wMainWin::MenuAction_SaveFile() {
     if (ccReports_)
         ccReports_->SaveReportPrefs();
     if (doc_->canSaveInPlace()) {
-        QtProgress progress(this);
-        doc_->setProgress(&progress);
-        const PoolDocument::SaveStatus status = doc_->SaveFile(doc_->filePath(), windowState());
-        doc_->setProgress(nullptr);
+        const PoolDocument::SaveStatus status = saveUnderProgress(doc_->filePath());
         if (status == PoolDocument::SaveStatus::NeedsSaveAs)
             SaveFileAs();
         SetMyWindowTitle();
@@ -825,10 +823,7 @@ bool wMainWin::SaveFileAs() {
             ccFTP_->SavePrefs();
         if (ccReports_)
             ccReports_->SaveReportPrefs();
-        QtProgress progress(this);
-        doc_->setProgress(&progress);
-        const PoolDocument::SaveStatus status = doc_->SaveFile(chosen, windowState());
-        doc_->setProgress(nullptr);
+        const PoolDocument::SaveStatus status = saveUnderProgress(chosen);
         AppPreferences::setDefaultFileDirectory(QFileInfo(chosen).absolutePath());
         if (status == PoolDocument::SaveStatus::NeedsSaveAs)
             continue; // another unwritable choice: ask again
@@ -837,6 +832,22 @@ bool wMainWin::SaveFileAs() {
         SetMyWindowTitle();
         return status == PoolDocument::SaveStatus::Saved;
     }
+}
+
+BusyGate &wMainWin::busyGate() const {
+    return session_->busyGate();
+}
+
+// The progress window lets events through while the pool is written: the
+// session is busy meanwhile, so nothing changes the pool under the save (an
+// automatic update that falls due waits for it).
+PoolDocument::SaveStatus wMainWin::saveUnderProgress(const QString &path) {
+    const BusyGate::Hold busy = session_->busyGate().hold();
+    QtProgress progress(this);
+    doc_->setProgress(&progress);
+    const PoolDocument::SaveStatus status = doc_->SaveFile(path, windowState());
+    doc_->setProgress(nullptr);
+    return status;
 }
 
 bool wMainWin::confirmReplace(const QString &path) {

@@ -97,6 +97,7 @@ public:
     void MenuAction_SaveFile();
     bool SaveFileAs();
     bool Download_Results_Action(bool asynchronous) override;
+    BusyGate &busyGate() const override;
     bool CheckHTTPSettings();
     // The preferences of this pool (on the page of a toolbar button when one is
     // named); OK applies them and rescores.
@@ -163,6 +164,7 @@ private:
     PoolDocument::WindowState windowState() const;
     // Asks whether an existing file may be replaced by the save; true for "Replace".
     bool confirmReplace(const QString &path);
+    PoolDocument::SaveStatus saveUnderProgress(const QString &path);
     bool openLink(const QString &path);
 
     std::unique_ptr<Prompter> ownPrompter_;

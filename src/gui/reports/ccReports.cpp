@@ -511,6 +511,13 @@ void ccReports::catchUp() {
     catchUpPosted_ = false;
     if (!session_ || (pageShown_ && !pageShown_()))
         return;
+    if (session_->busy()) {
+        // A long task of the session runs (its progress window lets this
+        // through): the page catches up once it has ended.
+        catchUpPosted_ = true;
+        session_->busyGate().whenFree(this, [this] { catchUp(); });
+        return;
+    }
     // Under the preferences or a message the page waits for it to close: the
     // changes made there are caught up with at once, and the refresh's
     // question is not asked over it.
@@ -570,19 +577,7 @@ void ccReports::refreshDone(bool applied, const QStringList &errors, const QStri
         emit refreshFinished(false);
         return;
     }
-    // The report shown before is shown again from the new tables when the
-    // page is on screen (the rebuild started as the page was entered).
-    const bool shown = !pageShown_ || pageShown_();
-    const int last = PoolSettings::lastSelectedReport.get(doc_->store());
-    shownRow_ = -2;
-    lbReportList_->selectionModel()->blockSignals(true);
-    lbReportList_->clearSelection();
-    lbReportList_->setCurrentIndex(QModelIndex());
-    lbReportList_->selectionModel()->blockSignals(false);
-    if (shown && last >= 0 && last < rc_->reportList().ListCount())
-        lbReportList_->selectRow(last);
-    else
-        lbReportList_Change();
+    showLastSelectedReport();
     if (!linkWarnings.isEmpty()) {
         TallyhouseGlobals::MsgBoxTh(
             *prompter_, QStringLiteral("The following brackets produced some warnings:"),
@@ -842,8 +837,24 @@ void ccReports::bringReportsUpToDate() {
 }
 
 void ccReports::reportsRefreshed() {
+    showLastSelectedReport();
+}
+
+// New tables have gone in and the report list was loaded again, without a
+// selection. The report shown before is shown again from the new tables when
+// the page is on screen, as entering the page does.
+void ccReports::showLastSelectedReport() {
+    const bool shown = !pageShown_ || pageShown_();
+    const int last = PoolSettings::lastSelectedReport.get(doc_->store());
     shownRow_ = -2;
-    lbReportList_Change();
+    lbReportList_->selectionModel()->blockSignals(true);
+    lbReportList_->clearSelection();
+    lbReportList_->setCurrentIndex(QModelIndex());
+    lbReportList_->selectionModel()->blockSignals(false);
+    if (shown && last >= 0 && last < rc_->reportList().ListCount())
+        lbReportList_->selectRow(last);
+    else
+        lbReportList_Change();
 }
 
 void ccReports::CreateAllWebReports(bool revealFolder, const QString &chosenFolder) {

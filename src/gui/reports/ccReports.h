@@ -164,6 +164,7 @@ private:
     void reveal(const QString &folder);
     void bringReportsUpToDate();
     void reportsRefreshed();
+    void showLastSelectedReport();
     void poolBecameStale();
     void catchUp();
     QWidget *windowHoldingThisOne() const;

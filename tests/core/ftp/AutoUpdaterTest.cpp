@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -8,7 +7,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +24,7 @@
 #include "core/session/ReportRefresher.h"
 #include "core/session/ResultsDownload.h"
 #include "core/webdb/MakerServer.h"
+#include "support/FolderContents.h"
 #include "support/FtpServer.h"
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
@@ -278,53 +277,6 @@ TEST(AutoUpdater, ThePageOfADeletedEntrantLeavesTheSiteFolder) {
     EXPECT_FALSE(QFile::exists(f.target.filePath(bob)));
 }
 
-// Everything in a folder, hidden names and subfolders included: each file by
-// its bytes, anything else by what it is (a FIFO is never opened); the list
-// of the site's pages by its pages and their owners, since its stamps are
-// the disk's own.
-std::map<std::string, std::string> folderContents(const QString &folder) {
-    std::map<std::string, std::string> contents;
-    const QDir dir(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const std::string name = dir.relativeFilePath(info.filePath()).toStdString();
-        if (info.isSymLink()) {
-            contents[name] = "a link to " + info.symLinkTarget().toStdString();
-        } else if (info.isDir()) {
-            contents[name] = "a folder";
-        } else if (!info.isFile()) {
-            contents[name] = "not a plain file";
-        } else if (name == SiteManifest::kFileName.toStdString()) {
-            std::string pages;
-            const SiteManifest list = SiteManifest::read(folder);
-            for (const SiteManifest::Page &page : list.pages())
-                pages += QString(page.name + QStringLiteral(" of ") + page.owner).toStdString() + '\n';
-            contents[name] = pages;
-        } else {
-            QFile file(info.filePath());
-            contents[name] = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "unreadable";
-        }
-    }
-    return contents;
-}
-
-// The names in two folders, then what each holds.
-void expectSameFolders(const QString &folder, const QString &expected) {
-    const std::map<std::string, std::string> have = folderContents(folder);
-    const std::map<std::string, std::string> want = folderContents(expected);
-    std::vector<std::string> haveNames;
-    std::vector<std::string> wantNames;
-    for (const auto &[name, content] : have)
-        haveNames.push_back(name);
-    for (const auto &[name, content] : want)
-        wantNames.push_back(name);
-    ASSERT_EQ(haveNames, wantNames);
-    for (const auto &[name, content] : want)
-        EXPECT_EQ(have.at(name), content) << name;
-}
-
 // The automatic update writes the site into the web site folder through the
 // one site build: over whatever the folder holds, the run leaves it exactly
 // as Build Website leaves a folder that held the same, with the same outcome,
@@ -447,7 +399,7 @@ TEST(AutoUpdater, TheSiteFolderEndsAsBuildWebsiteLeavesIt) {
         if (c.summaryEnd) {
             EXPECT_TRUE(summary.endsWith(QLatin1String(c.summaryEnd))) << summary.toStdString();
         }
-        expectSameFolders(f.target.path(), built.path());
+        FolderContents::expectSame(f.target.path(), built.path());
     }
 }
 
@@ -591,32 +543,7 @@ TEST(AutoUpdater, AnFtpRunUploadsTheSiteUnattended) {
 
 // The automatic updates against our web server, which the manager stores
 // each round's results on.
-class AutoUpdaterOnOurServer : public OurServerSuite {
-protected:
-    // The results of the first `rounds` rounds: the higher line of each game wins.
-    static void storeResults(const QString &name, int rounds) {
-        const int games = 64 - (64 >> rounds);
-        const QString value = PoolFixtures::resultsText(67, [games](int g) {
-            if (g > games)
-                return 0;
-            int first = 0; // the first game of g's round
-            int size = 32;
-            int line = 1; // how many first-round lines a team of the round stands for
-            while (g > first + size) {
-                first += size;
-                size /= 2;
-                line *= 2;
-            }
-            return (g - first - 1) * 2 * line + 1;
-        });
-        const Http::Result r =
-            Http::perform(Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
-                                              {{QStringLiteral("resultsName"), name},
-                                               {QStringLiteral("resultsValue"), value},
-                                               {QStringLiteral("adminToken"), kAdminToken}}));
-        ASSERT_EQ(r.text(), QStringLiteral("Results for %1 were saved.").arg(name));
-    }
-};
+class AutoUpdaterOnOurServer : public OurServerSuite {};
 
 // Each run downloads the results once and refreshes the report tables once,
 // through the session's one refresh (the one the Reports page shows), before

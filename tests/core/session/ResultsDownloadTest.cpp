@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kToken = OurServerSuite::kAdminToken;
-
 struct Outcome {
     bool finished = false;
     bool accepted = false;
@@ -45,15 +43,6 @@ Outcome download(ResultsDownload &results) {
 
 class ResultsDownloadTest : public OurServerSuite {
 protected:
-    static void upload(const QString &name, const QString &value) {
-        const Http::Result r =
-            Http::perform(Http::Request::post(MakerServer::scriptUrl(QStringLiteral("updateResultsInDB.php")),
-                                              {{QStringLiteral("resultsName"), name},
-                                               {QStringLiteral("resultsValue"), value},
-                                               {QStringLiteral("adminToken"), kToken}}));
-        ASSERT_EQ(r.text(), QStringLiteral("Results for %1 were saved.").arg(name));
-    }
-
     // A new pool of a team list with The Results holding team 1 for every game it can win.
     std::unique_ptr<PoolDocument> pool(const QString &teams) {
         auto doc = std::make_unique<PoolDocument>(prompter);
@@ -95,8 +84,8 @@ TEST_F(ResultsDownloadTest, SixtySevenFieldsReplaceEveryResult) {
 }
 
 TEST_F(ResultsDownloadTest, SixtyFourFieldsLeaveTheLastFirstFourGames) {
-    upload(QStringLiteral("Pool64"),
-           PoolFixtures::resultsText(64, [](int g) { return g <= 32 ? 2 * g - 1 : 0; }));
+    storeResultsText(QStringLiteral("Pool64"),
+                     PoolFixtures::resultsText(64, [](int g) { return g <= 32 ? 2 * g - 1 : 0; }));
     auto doc = pool(QStringLiteral("Teams_2014_Men"));
     ResultsDownload results(*doc);
     doc->rememberSettings([&](FileClass &store) {
@@ -134,7 +123,8 @@ TEST_F(ResultsDownloadTest, TheRequestNamesThePoolsResultsExactly) {
 }
 
 TEST_F(ResultsDownloadTest, BadRepliesAreRefusedWholeAndTheResultsKept) {
-    upload(QStringLiteral("Good"), PoolFixtures::resultsText(67, [](int g) { return g == 1 ? 1 : 0; }));
+    storeResultsText(QStringLiteral("Good"),
+                     PoolFixtures::resultsText(67, [](int g) { return g == 1 ? 1 : 0; }));
     // Our server stores no such results; another server might answer them.
     const QString wrongTeam = PoolFixtures::resultsText(67, [](int g) { return g == 1 ? 5 : 0; });
     const QString unplayed = PoolFixtures::resultsText(67, [](int g) { return g == 64 ? 65 : 0; });

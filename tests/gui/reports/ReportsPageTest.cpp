@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <optional>
 
 #include "core/baselines/Baselines.h"
+#include "core/ftp/AutoUpdater.h"
 #include "core/model/PoolSettings.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
@@ -31,6 +35,8 @@
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/wAutoUpdate.h"
 #include "gui/mainwindow/wMainWin.h"
+#include "gui/platform/DesktopLinks.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/platform/HtmlViewer.h"
 #include "gui/reports/ReportCellDelegate.h"
 #include "gui/reports/ccReports.h"
@@ -399,6 +405,90 @@ TEST_F(ReportsPageTest, DownloadedResultsReachTheShownStandings) {
     const std::string shown = ShownStandings::read(*page->reportView()->model());
     EXPECT_NE(shown, before);
     EXPECT_EQ(shown, ShownStandings::rescored(w->document()));
+}
+
+namespace {
+
+// The page shows the standings as entering it does: selected in the list,
+// with the pool's figures, Save As... and Print... at hand.
+void expectStandingsShown(ccReports *page, PoolDocument &doc, int row) {
+    EXPECT_EQ(page->selectedReportRow(), row);
+    EXPECT_EQ(page->stReportName()->text().toStdString(), "Pool Standings");
+    EXPECT_TRUE(page->bReportSaveAs()->isEnabled());
+    EXPECT_TRUE(page->bReportPrint()->isEnabled());
+    EXPECT_EQ(PoolSettings::lastSelectedReport.get(doc.store()), row);
+    ASSERT_NE(page->reportView()->model(), nullptr);
+    EXPECT_EQ(ShownStandings::read(*page->reportView()->model()), ShownStandings::rescored(doc));
+}
+
+} // namespace
+
+// An automatic update run from the page's Test Script while the standings are
+// shown, with results that change them and then with the same results: the
+// page keeps showing the standings, with the new figures.
+TEST_F(ReportsPageTest, AnAutomaticUpdateKeepsTheShownReport) {
+    PhpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    ASSERT_TRUE(MakerServer::setBaseUrl(server.baseUrl()));
+    QTemporaryDir site;
+    PoolDocument &doc = w->document();
+    doc.updateSettings([](FileClass &s) { PoolSettings::autoUpdateType.set(s, 1); });
+    doc.rememberSettings(
+        [&site](FileClass &s) { s.SetFolderItem(PoolSettings::webSiteFolder.name(), site.path()); });
+    waitForRefresh();
+    const int row = rowOfReport(0);
+    page->selectReportRow(row);
+    const std::string before = ShownStandings::read(*page->reportView()->model());
+    auto &hooks = AutoUpdateControl::hooks();
+    const auto saved = hooks;
+    hooks.runWindow = [](wAutoUpdate &) { return int(wAutoUpdate::TestScript); };
+    auto *button = page->findChild<QPushButton *>(QStringLiteral("bAutoUpdate"));
+    ASSERT_NE(button, nullptr);
+    QSignalSpy finished(&w->session().autoUpdater(), &AutoUpdater::runFinished);
+    for (const bool changes : {true, false}) {
+        SCOPED_TRACE(changes ? "results that change the standings" : "the same results again");
+        finished.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+        QCoreApplication::sendPostedEvents();
+        waitForRefresh();
+        EXPECT_EQ(w->ppWindow()->currentIndex(), 1);
+        expectStandingsShown(page, doc, row);
+        if (changes) {
+            EXPECT_NE(ShownStandings::read(*page->reportView()->model()), before);
+        }
+    }
+    hooks = saved;
+    MakerServer::setBaseUrl(QString());
+}
+
+// A refresh cancelled leaves the page stale, still showing the standings;
+// Build Website then brings the tables up to date and the page shows the
+// standings from them.
+TEST_F(ReportsPageTest, BuildWebsiteFromAStalePageKeepsTheShownReport) {
+    const int row = rowOfReport(0);
+    page->selectReportRow(row);
+    PoolDocument &doc = w->document();
+    QSignalSpy finished(page, &ccReports::refreshFinished);
+    doc.SetEntryName(1, QStringLiteral("Renamed"));
+    ASSERT_TRUE(page->CreateDataSources());
+    page->cancelRefresh();
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_FALSE(finished.first().at(0).toBool());
+    ASSERT_TRUE(doc.reportsStale());
+    ASSERT_EQ(page->selectedReportRow(), row);
+
+    QTemporaryDir site;
+    FileDialogs::ScopedAnswerer answerer([&site](const FileDialogs::Request &) { return site.path(); });
+    DesktopLinks::setOpener([](const QUrl &) { return true; });
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("bReportCreateWeb")), Qt::LeftButton);
+    DesktopLinks::setOpener({});
+    ASSERT_TRUE(QFile::exists(QDir(site.path()).filePath(QStringLiteral("PoolStandings.htm"))));
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+    EXPECT_FALSE(doc.reportsStale());
+    expectStandingsShown(page, doc, row);
+    EXPECT_NE(ShownStandings::read(*page->reportView()->model()).find("Renamed"), std::string::npos);
 }
 
 TEST_F(ReportsPageTest, CancelledRefreshKeepsThePreviousTables) {

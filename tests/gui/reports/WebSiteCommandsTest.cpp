@@ -5,9 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -15,8 +19,10 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include "core/ftp/AutoUpdater.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
+#include "core/platform/BackgroundTask.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/CheckListModel.h"
@@ -25,14 +31,19 @@
 #include "core/reports/ReportSaveAs.h"
 #include "core/reports/ReportTableModel.h"
 #include "core/session/PoolSession.h"
+#include "core/session/ResultsDownload.h"
 #include "core/store/FileClass.h"
 #include "gui/app/MenuAccessors.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/bracket/ccBracketControl.h"
+#include "gui/ftp/AutoUpdateControl.h"
+#include "gui/ftp/wAutoUpdate.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/DesktopLinks.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/reports/ccReports.h"
+#include "support/FolderContents.h"
+#include "support/OurServerSuite.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WaitingFifo.h"
@@ -562,4 +573,139 @@ TEST(WebSiteWindowRoad, ARebuildAfterTheFinalRemovesTheWhatIfPages) {
     EXPECT_NE(list.find("PoolStandings.htm"), std::string::npos) << list;
     DesktopLinks::setOpener({});
     delete w.data();
+}
+
+namespace {
+
+// Build Website while the automatic updates run against our web server.
+class BuildWebsiteWithUpdates : public OurServerSuite {
+protected:
+    void SetUp() override {
+        OurServerSuite::SetUp();
+        saved = wMainWin::hooks();
+        wMainWin::hooks().newPoolTeams = [] {
+            return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+        };
+        DesktopLinks::setOpener([](const QUrl &) { return true; });
+        w = wMainWin::Constructor(&prompter);
+        ASSERT_NE(w, nullptr);
+        PoolDocument &doc = w->document();
+        // Entrants who pick differently: results reorder the standings.
+        for (int i = 0; i < 40; ++i) {
+            const int e = doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
+            for (int g = 1; g <= 32; ++g)
+                doc.SetPick(e, g, (g + i) % 3 == 0 ? 2 * g : 2 * g - 1);
+        }
+        doc.changeSettings([this](FileClass &fc) {
+            fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
+            PoolSettings::resultsDbName.set(fc, resultsName);
+            PoolSettings::autoUpdateType.set(fc, 1);
+            PoolSettings::proxyConnectionType.set(fc, 0); // a direct connection, chosen before
+        });
+        // The pages' date lines: the same moment for every build.
+        w->session().reportManager().clock = [] { return QDateTime(QDate(2014, 3, 21), QTime(23, 5)); };
+        page = w->cclReports();
+        w->GoToPanel(1);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !page->isRefreshing(); }, 30000));
+    }
+    void TearDown() override {
+        BackgroundTask::setHook({});
+        delete w.data();
+        wMainWin::hooks() = saved;
+        DesktopLinks::setOpener({});
+        OurServerSuite::TearDown();
+    }
+
+    const QString resultsName = QStringLiteral("Build_During_Update");
+    ScriptedPrompter prompter;
+    wMainWin::Hooks saved;
+    QPointer<wMainWin> w;
+    ccReports *page = nullptr;
+};
+
+} // namespace
+
+// The Test Script's run falls due while Build Website writes the site into
+// the web site folder, under its progress window, and downloads results that
+// change the standings. The run waits for the build: the folder ends as one
+// build of the pool with the results leaves it, and both say so.
+TEST_F(BuildWebsiteWithUpdates, AnUpdateDueDuringTheBuildWaitsForIt) {
+    storeResults(resultsName, 1);
+    PoolDocument &doc = w->document();
+    AutoUpdater &updater = w->session().autoUpdater();
+    QTemporaryDir site;
+    doc.rememberSettings(
+        [&site](FileClass &fc) { fc.SetFolderItem(PoolSettings::webSiteFolder.name(), site.path()); });
+    FileDialogs::ScopedAnswerer answerer([&site](const FileDialogs::Request &) { return site.path(); });
+    QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+    QTimer *timer = updater.timerRunAutoUpdate();
+    // After each report the build passes here, between two redraws of its
+    // progress window, which let the events through: the first time until
+    // the Test Script's run is due, then while a download of results runs.
+    bool dueInBuild = false;
+    int pauses = 0;
+    BackgroundTask::setHook([&] {
+        if (QThread::currentThread() != timer->thread() || !page->isHidden())
+            return;
+        if (timer->isActive()) {
+            while (timer->remainingTime() > 0)
+                QThread::msleep(5);
+            dueInBuild = true;
+        } else if (w->session().resultsDownload().running() && pauses++ < 20) {
+            QThread::msleep(50);
+        }
+    });
+    auto &hooks = AutoUpdateControl::hooks();
+    const auto savedHooks = hooks;
+    hooks.runWindow = [](wAutoUpdate &) { return int(wAutoUpdate::TestScript); };
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("bAutoUpdate")), Qt::LeftButton);
+    hooks = savedHooks;
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("bReportCreateWeb")), Qt::LeftButton);
+    BackgroundTask::setHook({});
+    EXPECT_TRUE(dueInBuild);
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
+    EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+    EXPECT_EQ(finished.size(), 1);
+    ASSERT_EQ(doc.teamsLeft(), 32);
+
+    // One build of the pool as it now stands, into a folder of its own.
+    QTemporaryDir twin;
+    ASSERT_TRUE(w->session().buildSite(twin.path()).ok);
+    FolderContents::expectSame(site.path(), twin.path());
+}
+
+// The manager downloads the results and chooses Build Website before they
+// arrive. They arrive while the site is written, under its progress window,
+// and are stored once the build has ended: the folder holds one build of the
+// pool as it was when the build began, and the pool has the results after.
+TEST_F(BuildWebsiteWithUpdates, ResultsArrivingDuringTheBuildAreStoredAfterIt) {
+    storeResults(resultsName, 1);
+    PoolDocument &doc = w->document();
+    QTemporaryDir before;
+    ASSERT_TRUE(w->session().buildSite(before.path()).ok);
+    QTemporaryDir site;
+    FileDialogs::ScopedAnswerer answerer([&site](const FileDialogs::Request &) { return site.path(); });
+    QSignalSpy arrived(&w->session(), &PoolSession::resultsDownloaded);
+    bool arrivedInBuild = false;
+    int pauses = 0;
+    BackgroundTask::setHook([&] {
+        if (QThread::currentThread() != page->thread() || !page->isHidden())
+            return;
+        // The reply gets time to arrive between two redraws of the progress window.
+        if (!w->session().resultsDownload().running())
+            arrivedInBuild = true;
+        else if (pauses++ < 20)
+            QThread::msleep(50);
+    });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsDownloadResults")));
+    ASSERT_TRUE(w->session().resultsDownload().running());
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("WebReportsCreateAll")));
+    BackgroundTask::setHook({});
+    EXPECT_FALSE(arrivedInBuild);
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+    FolderContents::expectSame(site.path(), before.path());
+    ASSERT_TRUE(!arrived.isEmpty() || arrived.wait(30000));
+    EXPECT_TRUE(arrived.first().at(0).toBool()) << arrived.first().at(1).toString().toStdString();
+    EXPECT_EQ(doc.teamsLeft(), 32);
 }

@@ -1,0 +1,59 @@
+#include "core/platform/BusyGate.h"
+
+#include <utility>
+
+BusyGate::Hold::Hold(BusyGate &gate) : gate_(&gate) {
+    ++gate.holds_;
+}
+
+BusyGate::Hold::Hold(Hold &&other) noexcept : gate_(std::exchange(other.gate_, nullptr)) {}
+
+BusyGate::Hold &BusyGate::Hold::operator=(Hold &&other) noexcept {
+    if (this != &other) {
+        release();
+        gate_ = std::exchange(other.gate_, nullptr);
+    }
+    return *this;
+}
+
+BusyGate::Hold::~Hold() {
+    release();
+}
+
+void BusyGate::Hold::release() {
+    if (BusyGate *gate = gate_.data()) {
+        gate_ = nullptr;
+        gate->let();
+    }
+}
+
+BusyGate::BusyGate(QObject *parent) : QObject(parent) {}
+
+BusyGate::~BusyGate() = default;
+
+void BusyGate::whenFree(QObject *context, std::function<void()> action) {
+    if (!busy() && waiting_.isEmpty()) {
+        action();
+        return;
+    }
+    waiting_.append(Waiting{context, std::move(action)});
+}
+
+void BusyGate::let() {
+    if (--holds_ > 0 || waiting_.isEmpty() || posted_)
+        return;
+    // What waited runs after the task has returned to its caller, not inside it.
+    posted_ = true;
+    QMetaObject::invokeMethod(this, &BusyGate::runWaiting, Qt::QueuedConnection);
+}
+
+void BusyGate::runWaiting() {
+    posted_ = false;
+    // An action may hold the gate again (the update's site build): the rest
+    // then waits for that to end.
+    while (!busy() && !waiting_.isEmpty()) {
+        const Waiting next = waiting_.takeFirst();
+        if (next.context)
+            next.action();
+    }
+}
