@@ -178,13 +178,13 @@ function th_mail_program(string $message): string
 // on: the program gets /dev/null in their place. False when it cannot be started.
 function th_start_program(string $command, array &$pipes): mixed
 {
-    $spec = [0 => ['pipe', 'r']];
+    $descriptors = [0 => ['pipe', 'r']];
     foreach (th_open_descriptors() as $fd) {
-        $spec[$fd] = ['null'];
+        $descriptors[$fd] = ['null'];
     }
     $setsid = th_setsid();
     $argv = $setsid === '' ? ['/bin/sh', '-c', $command] : [$setsid, '/bin/sh', '-c', $command];
-    $program = @proc_open($argv, $spec, $pipes);
+    $program = @proc_open($argv, $descriptors, $pipes);
     return is_resource($program) ? $program : false;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "core/exchange/RecordLabels.h"
@@ -83,8 +82,7 @@ QByteArray joinWrappedLines(const QByteArray &text) {
 
 // A line that holds a record label, a line of a web-entry record: never a header.
 bool holdsRecordLabel(QByteArrayView line) {
-    static const QRegularExpression labels(RecordLabels::pattern());
-    return QString::fromLatin1(line).contains(labels);
+    return RecordLabels::holdsLabel(QString::fromLatin1(line));
 }
 
 // Headers up to the first empty line, when every line before it is a header,

@@ -45,10 +45,20 @@ QString asRead(QStringView value) {
     return Globals::StripEmailEncodings(lines);
 }
 
+namespace {
+const QRegularExpression &labels() {
+    static const QRegularExpression expression(pattern());
+    return expression;
+}
+} // namespace
+
+bool holdsLabel(const QString &text) {
+    return text.contains(labels());
+}
+
 QString labelIn(QStringView value) {
-    static const QRegularExpression labels(pattern());
     const QString read = asRead(value);
-    const QRegularExpressionMatch m = labels.match(read + QStringLiteral(":END"));
+    const QRegularExpressionMatch m = labels().match(read + QStringLiteral(":END"));
     return m.hasMatch() && m.capturedStart(0) < read.size() ? m.captured(0) : QString();
 }
 

@@ -28,6 +28,9 @@ QString anyCase(QStringView word);
 // punctuation are decoded, any other "=" goes).
 QString asRead(QStringView value);
 
+// Whether text, as it stands, holds a label or a value end.
+bool holdsLabel(const QString &text);
+
 // The first label or value end that the value holds as the imports read it,
 // the ":END" that closes it included (so "Fan of JavaData" holds "JavaData:");
 // empty when it holds none.
