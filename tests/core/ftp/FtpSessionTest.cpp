@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -403,6 +405,49 @@ TEST_F(FtpSessionSuite, AnUploadClearsTheFreshFolderOfAKilledRun) {
         QDir(killed).removeRecursively();
         mine.clear();
     }
+}
+
+// A login asked for while the site is being sent (the page's or an unattended
+// one) is refused at once and leaves the upload going: every file arrives.
+// The server is held still from the start of the sending until both were asked.
+TEST_F(FtpSessionSuite, ALoginAskedForWhileTheSiteIsSentLeavesTheUploadGoing) {
+    const QString served = onServer(QStringLiteral("busy"));
+    QDir().mkpath(served);
+    TestSite site;
+    Session s;
+    s.session.setSiteBuilder(site.builder());
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/busy")), false));
+    ASSERT_TRUE(s.listings.wait(10000));
+    bool held = false;
+    const auto release = qScopeGuard([] { server->resume(); });
+    QObject pass;
+    QObject::connect(&s.session, &FtpSession::statusChanged, &pass, [&held](const QString &text) {
+        if (!held && text.startsWith(QLatin1String("Uploading ")))
+            held = server->pause();
+    });
+    s.session.UploadReports();
+    ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 20000));
+
+    EXPECT_FALSE(s.session.StartSession(login(QStringLiteral("/busy")), true));
+    ASSERT_EQ(s.finished.size(), 1);
+    EXPECT_FALSE(s.finished.first().at(0).toBool());
+    EXPECT_EQ(s.finished.first().at(1).toString(),
+              "Login Failure: The FTP connection is busy with another operation.");
+    EXPECT_FALSE(s.session.StartSession(login(QStringLiteral("/")), false));
+    ASSERT_EQ(s.errors.size(), 1);
+    EXPECT_EQ(s.errors.first().at(1).toString(), "The FTP connection is busy with another operation.");
+    EXPECT_TRUE(s.session.uploadRunning());
+    EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+    ASSERT_TRUE(server->resume());
+
+    ASSERT_TRUE(s.waitIdle());
+    EXPECT_EQ(s.lastStatus(),
+              "All Selected Reports have been uploaded to the following FTP Server Path: /busy");
+    EXPECT_EQ(QDir(served).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"index.htm", "logo.gif", "standings.htm", "styles.css"}));
+    EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+    EXPECT_EQ(s.finished.size(), 1);
+    EXPECT_EQ(site.runs, 1);
 }
 
 TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {
