@@ -580,7 +580,7 @@ TEST_F(UploadReportsWithUpdates, ARunDueDuringTheUploadWaitsForItAndRunsOnceAfte
         SCOPED_TRACE(c.what);
         const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
         ASSERT_TRUE(QDir().mkpath(remote));
-        openWindow(QLatin1Char('/') + QLatin1String(c.folder));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
         FtpSession &session = w->session().ftpSession();
         AutoUpdater &updater = w->session().autoUpdater();
         QTimer *timer = updater.timerRunAutoUpdate();
@@ -627,12 +627,14 @@ TEST_F(UploadReportsWithUpdates, ARunDueDuringTheUploadWaitsForItAndRunsOnceAfte
         });
         QSignalSpy due(timer, &QTimer::timeout);
 
-        if (c.dueInBuild)
-            chooseTestScript();
-        uploadReports();
+        if (c.dueInBuild) {
+            ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        }
+        ASSERT_NO_FATAL_FAILURE(uploadReports());
         ASSERT_TRUE(QTest::qWaitFor([&] { return held; }, 60000));
-        if (!c.dueInBuild)
-            chooseTestScript();
+        if (!c.dueInBuild) {
+            ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        }
         ASSERT_TRUE(!due.isEmpty() || due.wait(30000));
         EXPECT_EQ(dueInBuild, c.dueInBuild);
         // The run has fallen due while the upload runs: it waits for it and
@@ -660,7 +662,7 @@ TEST_F(UploadReportsWithUpdates, ARunDueDuringTheUploadWaitsForItAndRunsOnceAfte
 
         // A later run runs as ever.
         events.clear();
-        chooseTestScript();
+        ASSERT_NO_FATAL_FAILURE(chooseTestScript());
         ASSERT_TRUE(finished.wait(120000));
         EXPECT_EQ(events, (QStringList{uploaded, all}));
         EXPECT_EQ(finished.size(), 2);
@@ -688,7 +690,7 @@ TEST_F(UploadReportsWithUpdates, TheConnectButtonEndsARunsSessionWithItsSummary)
         SCOPED_TRACE(c.what);
         const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
         ASSERT_TRUE(QDir().mkpath(remote));
-        openWindow(QLatin1Char('/') + QLatin1String(c.folder));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
         FtpSession &session = w->session().ftpSession();
         AutoUpdater &updater = w->session().autoUpdater();
         bool held = false;
@@ -703,7 +705,7 @@ TEST_F(UploadReportsWithUpdates, TheConnectButtonEndsARunsSessionWithItsSummary)
                 held = ftp->pause();
         });
         QSignalSpy finished(&updater, &AutoUpdater::runFinished);
-        chooseTestScript();
+        ASSERT_NO_FATAL_FAILURE(chooseTestScript());
         ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
         auto *connect = child<QPushButton>(w->cclFTP(), "bConnect");
         ASSERT_EQ(connect->text(), QLatin1String(c.button));
@@ -722,7 +724,7 @@ TEST_F(UploadReportsWithUpdates, TheConnectButtonEndsARunsSessionWithItsSummary)
             EXPECT_FALSE(session.AutoLogin());
         }
 
-        chooseTestScript();
+        ASSERT_NO_FATAL_FAILURE(chooseTestScript());
         ASSERT_TRUE(finished.wait(120000));
         EXPECT_TRUE(finished.at(1).at(0).toBool()) << finished.at(1).at(1).toString().toStdString();
         EXPECT_EQ(
