@@ -27,6 +27,10 @@ public:
     int port() const { return m_port; }
     // The folder the server serves as "/".
     QString root() const { return m_dir.path(); }
+    // Holds the server where it is, and lets it go on: while it is held a
+    // transfer under way cannot end, so a test can make things happen during it.
+    bool pause() { return m_process.pause(); }
+    bool resume() { return m_process.resume(); }
     // The certificate the server presents (trusted by the tests' clients).
     static QString certificateFile();
 

@@ -70,6 +70,7 @@ QByteArray ServerProcess::readUntil(const QByteArray &marker, int msecs) {
 void ServerProcess::stop(int graceMsecs) {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
+        ::kill(pid_, SIGCONT); // a paused child ends too
         const QDeadlineTimer deadline(graceMsecs);
         int status = 0;
         pid_t done = 0;
@@ -85,4 +86,12 @@ void ServerProcess::stop(int graceMsecs) {
         ::close(out_);
         out_ = -1;
     }
+}
+
+bool ServerProcess::pause() {
+    return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+}
+
+bool ServerProcess::resume() {
+    return pid_ > 0 && ::kill(pid_, SIGCONT) == 0;
 }

@@ -27,6 +27,10 @@ public:
     QString error() const { return error_; }
     // Asks the child to end (SIGTERM), kills it after graceMsecs, and reaps it.
     void stop(int graceMsecs = 3000);
+    // Stops the child where it is (SIGSTOP), and lets it go on (SIGCONT):
+    // meanwhile it answers nothing, though the system still takes what is sent to it.
+    bool pause();
+    bool resume();
 
 private:
     pid_t pid_ = -1;

@@ -24,8 +24,10 @@ class QTimer;
 // A run shows no dialog: it ends with one summary. One run at a time; a run
 // that is due while another still runs is skipped. A run that falls due
 // while a long task of the pool session runs (a site build, a refresh, a
-// save, an import) waits for it and runs once it has ended: one run, however
-// many times the timers fired meanwhile.
+// save, an import, an upload of the site by FTP from its build to its last
+// file) waits for it and runs once it has ended: one run, however many times
+// the timers fired meanwhile. Every run ends with runFinished, also one that
+// could not start or was cut short.
 class AutoUpdater : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AutoUpdater)

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 #include "core/ftp/SiteUploadPlan.h"
 #include "core/ftp/UploadStaging.h"
 #include "core/platform/AppPaths.h"
@@ -63,6 +65,18 @@ void FtpSession::setState(State state) {
 }
 
 bool FtpSession::StartSession(const Login &login, bool unattended) {
+    if (siteFolder_) {
+        // A new login would drop the connection the upload sends on: the
+        // upload goes on and ends with its own summary.
+        const QString busy = QStringLiteral("The FTP connection is busy with another operation.");
+        if (unattended)
+            emit unattendedFinished(false, QStringLiteral("Login Failure: ") + busy);
+        else
+            emit errorOccurred(QStringLiteral("Login Failure"), busy);
+        return false;
+    }
+    if (autoLogin_)
+        DisconnectSession(); // an unattended session this login replaces ends with its summary
     autoLogin_ = unattended;
     QString refusal;
     if (login.server.trimmed().isEmpty() || login.port <= 0 || login.port > 65535)
@@ -85,10 +99,24 @@ bool FtpSession::StartSession(const Login &login, bool unattended) {
 }
 
 void FtpSession::DisconnectSession() {
+    const bool unattended = std::exchange(autoLogin_, false);
+    closeSession();
+    if (unattended) {
+        // An unattended session ended before its summary still reports, so
+        // that whoever started it is not left waiting.
+        const QString summary =
+            QStringLiteral("The FTP session was disconnected before the web site was uploaded.");
+        emit statusChanged(summary);
+        emit unattendedFinished(false, summary);
+    }
+}
+
+void FtpSession::closeSession() {
     client_->Disconnect();
     awaitingSiteListing_ = false;
     siteBatchRunning_ = false;
     siteFolder_.reset();
+    uploadHold_.release();
     setState(State::Closed);
     emit progressHidden();
 }
@@ -150,6 +178,11 @@ void FtpSession::UploadReports() {
         gate_->whenFree(this, [this] { UploadReports(); });
         return;
     }
+    // The upload is a long task of the session from here to its summary:
+    // nothing changes the pool or logs in again meanwhile, and what falls due
+    // (an automatic update) waits for it.
+    if (gate_)
+        uploadHold_ = gate_->hold();
     // What killed uploads left in the temporary folder goes first.
     auto folder = std::make_unique<UploadStaging>(AppPaths::temporaryFolder());
     if (!folder->isValid()) {
@@ -201,6 +234,7 @@ void FtpSession::queueCompleted(const QList<FtpResult> &results) {
 
 void FtpSession::endUpload(bool ok, const QString &summary) {
     siteFolder_.reset();
+    uploadHold_.release();
     emit statusChanged(summary);
     if (autoLogin_) {
         finishUnattended(ok, summary);
@@ -213,6 +247,6 @@ void FtpSession::endUpload(bool ok, const QString &summary) {
 void FtpSession::finishUnattended(bool ok, const QString &summary) {
     autoLogin_ = false;
     emit statusChanged(summary);
-    DisconnectSession();
+    closeSession();
     emit unattendedFinished(ok, summary);
 }

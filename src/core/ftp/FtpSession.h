@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "core/ftp/SiteBuilder.h"
+#include "core/platform/BusyGate.h"
 #include "core/platform/FtpClient.h"
 
-class BusyGate;
 class UploadStaging;
 
 // The FTP page's session with the pool's server, without the page: logging
@@ -51,16 +51,19 @@ public:
 
     FtpClient &client() { return *client_; }
     void setSiteBuilder(SiteBuilder builder) { builder_ = std::move(builder); }
-    // The gate of the pool session's long tasks: an upload whose site would
-    // be built while one runs waits for it to end.
+    // The gate of the pool session's long tasks. The upload of the web site
+    // is one: it waits for a running one to end, and holds the gate from the
+    // build of the site to the end of its sending.
     void setBusyGate(BusyGate *gate) { gate_ = gate; }
 
     // Opens a session. Refused (false, with the message shown through
     // errorOccurred or, unattended, unattendedFinished) when no server is
     // named, when the user name is empty and the anonymous login was not
-    // chosen, or when the password is unknown this session.
+    // chosen, when the password is unknown this session, or while the web
+    // site is being uploaded (that upload goes on).
     bool StartSession(const Login &login, bool unattended);
-    // Ends the session; the folder shown and the status stay.
+    // Ends the session; the folder shown and the status stay. An unattended
+    // session ended this way ends with its summary.
     void DisconnectSession();
 
     // Requests of the page; each is ignored while another runs or no login
@@ -102,6 +105,7 @@ private:
     void startSiteBatch(const FtpListing &remote);
     void endUpload(bool ok, const QString &summary);
     void finishUnattended(bool ok, const QString &summary);
+    void closeSession();
 
     std::unique_ptr<FtpClient> client_;
     SiteBuilder builder_;
@@ -111,6 +115,7 @@ private:
     QString myPath_;
     QString startFolder_;
     std::unique_ptr<UploadStaging> siteFolder_; // the running site upload's files
+    BusyGate::Hold uploadHold_;                 // held while the site upload runs
     bool awaitingSiteListing_ = false;
     bool siteBatchRunning_ = false;
 };

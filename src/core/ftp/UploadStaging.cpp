@@ -83,13 +83,15 @@ std::unique_ptr<QLockFile> lockFor(const QString &folder) {
 UploadStaging::UploadStaging(const QString &temp) {
     QString parent = userFolder(temp);
     const QString refused = madeUserFolder(parent);
+    // The fresh folders of killed runs go on every upload, not only on one
+    // that needs a fresh folder too: the user folder may be usable again.
+    clearStaleFresh(temp);
     if (refused.isEmpty()) {
         clearStale(parent);
     } else {
         // Any user may make that name first, and in a temporary folder with
         // the sticky bit this user cannot even remove what is there: the
         // upload works in a fresh folder of its own instead, removed with it.
-        clearStaleFresh(temp);
         parent = madeFreshFolder(temp);
         if (parent.isEmpty()) {
             error_ =

@@ -17,13 +17,15 @@
 // removes it with the work folder. Beside each work folder a lock file
 // ("….lock") holds the id of the process that uses it, so that the folder a
 // killed run left behind is known as such: each new staging first removes
-// every such folder whose lock no running process holds (and the run's own
-// folder it was in). Folders of uploads running now, in this process or
-// another, are kept.
+// every such folder whose lock no running process holds, in this user's
+// folder and in the fresh folders of earlier runs (and a fresh folder once
+// it is empty). Folders of uploads running now, in this process or another,
+// are kept.
 class UploadStaging {
 public:
-    // Clears what killed runs left in this user's folder of temp, then makes
-    // the work folder there (or in a fresh folder of its own, see above).
+    // Clears what killed runs left in this user's folder of temp and in
+    // fresh folders, then makes the work folder there (or in a fresh folder
+    // of its own, see above).
     explicit UploadStaging(const QString &temp);
     ~UploadStaging();
     UploadStaging(const UploadStaging &) = delete;

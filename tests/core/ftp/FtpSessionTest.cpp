@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -341,49 +343,111 @@ TEST_F(FtpSessionSuite, UploadsGoOnWhenTheUserFolderIsTaken) {
 }
 
 // A run killed while it worked in a fresh folder of its own leaves it behind;
-// the next run that needs one removes it, and leaves the folders of runs
-// still at work, and anything not this user's alone, as they are.
+// the next upload removes it, whether it needs a fresh folder itself or works
+// in this user's folder as usual, and leaves the folders of runs still at
+// work, and anything not this user's alone, as they are.
 TEST_F(FtpSessionSuite, AnUploadClearsTheFreshFolderOfAKilledRun) {
-    const UserFolder mine;
-    mine.clear();
-    writeFile(mine.path, "taken");
-    const QDir temp(AppPaths::temporaryFolder());
-    const QString prefix = QStringLiteral("Tallyhouse-%1-").arg(::geteuid());
-    const QString killed = temp.filePath(prefix + QStringLiteral("killed"));
-    const QString running = temp.filePath(prefix + QStringLiteral("runnin"));
-    const QString open = temp.filePath(prefix + QStringLiteral("opened"));
-    for (const QString &folder : {killed, running, open}) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
-        writeFile(folder + QStringLiteral("/Tallyhouse-upload-a/index.htm"), "left");
-        writeDeadLock(folder + QStringLiteral("/Tallyhouse-upload-a.lock"));
-    }
-    // Others can write in this one: never looked into.
-    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
-    // A run at work in this one.
-    QFile::remove(running + QStringLiteral("/Tallyhouse-upload-a.lock"));
-    QLockFile held(running + QStringLiteral("/Tallyhouse-upload-a.lock"));
-    held.setStaleLockTime(0);
-    ASSERT_TRUE(held.tryLock(0));
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "the user folder taken" : "the user folder usable");
+        const UserFolder mine;
+        mine.clear();
+        if (taken)
+            writeFile(mine.path, "taken");
+        const QDir temp(AppPaths::temporaryFolder());
+        const QString prefix = QStringLiteral("Tallyhouse-%1-").arg(::geteuid());
+        const QString killed = temp.filePath(prefix + QStringLiteral("killed"));
+        const QString running = temp.filePath(prefix + QStringLiteral("runnin"));
+        const QString open = temp.filePath(prefix + QStringLiteral("opened"));
+        for (const QString &folder : {killed, running, open}) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+            writeFile(folder + QStringLiteral("/Tallyhouse-upload-a/index.htm"), QByteArray(100000, 'x'));
+            writeDeadLock(folder + QStringLiteral("/Tallyhouse-upload-a.lock"));
+        }
+        // Others can write in this one: never looked into.
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+        // A run at work in this one.
+        QFile::remove(running + QStringLiteral("/Tallyhouse-upload-a.lock"));
+        QLockFile held(running + QStringLiteral("/Tallyhouse-upload-a.lock"));
+        held.setStaleLockTime(0);
+        ASSERT_TRUE(held.tryLock(0));
 
-    QDir().mkpath(onServer(QStringLiteral("killed")));
+        const QString served = onServer(QStringLiteral("killed"));
+        QDir(served).removeRecursively();
+        QDir().mkpath(served);
+        TestSite site;
+        Session s;
+        QString stagedIn;
+        s.session.setSiteBuilder([&](const QString &folder) {
+            stagedIn = folder;
+            return site.builder()(folder);
+        });
+        ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/killed")), false));
+        ASSERT_TRUE(s.listings.wait(10000));
+        s.session.UploadReports();
+        ASSERT_TRUE(s.waitIdle());
+        EXPECT_EQ(s.lastStatus(),
+                  "All Selected Reports have been uploaded to the following FTP Server Path: /killed");
+        EXPECT_EQ(QDir(served).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{"index.htm", "logo.gif", "standings.htm", "styles.css"}));
+        EXPECT_EQ(QFileInfo(QFileInfo(stagedIn).absolutePath()).fileName() == QFileInfo(mine.path).fileName(),
+                  !taken)
+            << stagedIn.toStdString();
+
+        EXPECT_EQ(UserFolder::fresh(),
+                  (QStringList{prefix + QStringLiteral("opened"), prefix + QStringLiteral("runnin")}));
+        EXPECT_EQ(readFile(running + QStringLiteral("/Tallyhouse-upload-a/index.htm")),
+                  QByteArray(100000, 'x'));
+        EXPECT_EQ(readFile(open + QStringLiteral("/Tallyhouse-upload-a/index.htm")), QByteArray(100000, 'x'));
+        held.unlock();
+        QDir(running).removeRecursively();
+        QDir(open).removeRecursively();
+        QDir(killed).removeRecursively();
+        mine.clear();
+    }
+}
+
+// A login asked for while the site is being sent (the page's or an unattended
+// one) is refused at once and leaves the upload going: every file arrives.
+// The server is held still from the start of the sending until both were asked.
+TEST_F(FtpSessionSuite, ALoginAskedForWhileTheSiteIsSentLeavesTheUploadGoing) {
+    const QString served = onServer(QStringLiteral("busy"));
+    QDir().mkpath(served);
     TestSite site;
     Session s;
     s.session.setSiteBuilder(site.builder());
-    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/killed")), false));
+    ASSERT_TRUE(s.session.StartSession(login(QStringLiteral("/busy")), false));
     ASSERT_TRUE(s.listings.wait(10000));
+    bool held = false;
+    const auto release = qScopeGuard([] { server->resume(); });
+    QObject pass;
+    QObject::connect(&s.session, &FtpSession::statusChanged, &pass, [&held](const QString &text) {
+        if (!held && text.startsWith(QLatin1String("Uploading ")))
+            held = server->pause();
+    });
     s.session.UploadReports();
-    ASSERT_TRUE(s.waitIdle());
-    EXPECT_EQ(readFile(onServer(QStringLiteral("killed/standings.htm"))), "<p>1</p>\n");
+    ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 20000));
 
-    EXPECT_EQ(UserFolder::fresh(),
-              (QStringList{prefix + QStringLiteral("opened"), prefix + QStringLiteral("runnin")}));
-    EXPECT_EQ(readFile(running + QStringLiteral("/Tallyhouse-upload-a/index.htm")), "left");
-    EXPECT_EQ(readFile(open + QStringLiteral("/Tallyhouse-upload-a/index.htm")), "left");
-    held.unlock();
-    QDir(running).removeRecursively();
-    QDir(open).removeRecursively();
-    mine.clear();
+    EXPECT_FALSE(s.session.StartSession(login(QStringLiteral("/busy")), true));
+    ASSERT_EQ(s.finished.size(), 1);
+    EXPECT_FALSE(s.finished.first().at(0).toBool());
+    EXPECT_EQ(s.finished.first().at(1).toString(),
+              "Login Failure: The FTP connection is busy with another operation.");
+    EXPECT_FALSE(s.session.StartSession(login(QStringLiteral("/")), false));
+    ASSERT_EQ(s.errors.size(), 1);
+    EXPECT_EQ(s.errors.first().at(1).toString(), "The FTP connection is busy with another operation.");
+    EXPECT_TRUE(s.session.uploadRunning());
+    EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+    ASSERT_TRUE(server->resume());
+
+    ASSERT_TRUE(s.waitIdle());
+    EXPECT_EQ(s.lastStatus(),
+              "All Selected Reports have been uploaded to the following FTP Server Path: /busy");
+    EXPECT_EQ(QDir(served).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"index.htm", "logo.gif", "standings.htm", "styles.css"}));
+    EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+    EXPECT_EQ(s.finished.size(), 1);
+    EXPECT_EQ(site.runs, 1);
 }
 
 TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {

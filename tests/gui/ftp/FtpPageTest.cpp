@@ -6,32 +6,44 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "core/ftp/AutoUpdater.h"
 #include "core/ftp/FtpAccount.h"
 #include "core/ftp/UploadStaging.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/AppPaths.h"
+#include "core/platform/BackgroundTask.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
+#include "core/pool/PoolFixtures.h"
 #include "core/session/PoolSession.h"
+#include "core/session/ResultsDownload.h"
 #include "core/store/TallyhouseGlobals.h"
+#include "gui/app/MainToolbar.h"
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/FtpSheets.h"
 #include "gui/ftp/RemoteFileModel.h"
 #include "gui/ftp/ccFTP.h"
 #include "gui/ftp/wAutoUpdate.h"
+#include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/FileDialogs.h"
 #include "support/FtpServer.h"
+#include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WaitingFifo.h"
 
@@ -460,6 +472,272 @@ TEST_F(FtpPageServer, RefusedLoginShowsAnErrorSheet) {
     EXPECT_TRUE(child<QLabel>(sheet, "MessageField")->text().startsWith(QLatin1String("530")));
     EXPECT_EQ(child<QPushButton>(p.page, "bConnect")->text(), "Connect");
     sheet->close();
+}
+
+// Upload Reports on the FTP page of the main window while the automatic
+// updates publish by FTP: the runs download the results our web server holds
+// and upload the site with the page's account, to our FTP server.
+class UploadReportsWithUpdates : public OurServerSuite {
+protected:
+    static void SetUpTestSuite() {
+        OurServerSuite::SetUpTestSuite();
+        ftp = std::make_unique<FtpServer>();
+    }
+    static void TearDownTestSuite() {
+        ftp.reset();
+        OurServerSuite::TearDownTestSuite();
+    }
+    void SetUp() override {
+        OurServerSuite::SetUp();
+        ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
+        saved = wMainWin::hooks();
+        wMainWin::hooks().newPoolTeams = [] {
+            return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
+        };
+        savedUpdateHooks = AutoUpdateControl::hooks();
+        AutoUpdateControl::hooks().runWindow = [](wAutoUpdate &) { return int(wAutoUpdate::TestScript); };
+    }
+    void TearDown() override {
+        ftp->resume();
+        BackgroundTask::setHook({});
+        delete w.data();
+        AutoUpdateControl::hooks() = savedUpdateHooks;
+        wMainWin::hooks() = saved;
+        OurServerSuite::TearDown();
+    }
+
+    // A window on a pool of 40 entrants who pick differently, its FTP page
+    // logged in with the writer's account into folder.
+    void openWindow(const QString &folder) {
+        w = wMainWin::Constructor(&prompter);
+        ASSERT_NE(w, nullptr);
+        PoolDocument &doc = w->document();
+        for (int i = 0; i < 40; ++i) {
+            const int e = doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
+            for (int g = 1; g <= 32; ++g)
+                doc.SetPick(e, g, (g + i) % 3 == 0 ? 2 * g : 2 * g - 1);
+        }
+        doc.changeSettings([this](FileClass &fc) {
+            fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
+            PoolSettings::resultsDbName.set(fc, resultsName);
+            PoolSettings::autoUpdateType.set(fc, 0); // Upload to FTP
+            PoolSettings::proxyConnectionType.set(fc, 0);
+        });
+        ccFTP *page = w->cclFTP();
+        child<QLineEdit>(page, "ServerField")->setText(QStringLiteral("127.0.0.1"));
+        child<QLineEdit>(page, "PortField")->setText(QString::number(ftp->port()));
+        child<QLineEdit>(page, "UserField")->setText(FtpServer::kWriter);
+        child<QLineEdit>(page, "PassField")->setText(FtpServer::kWriterPassword);
+        child<QLineEdit>(page, "PathField")->setText(folder);
+        QTest::mouseClick(child<QPushButton>(page, "bConnect"), Qt::LeftButton);
+        FtpSession &session = w->session().ftpSession();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&session] {
+                return session.state() == FtpSession::State::LoggedIn && session.client().IsIdle();
+            },
+            20000));
+    }
+    // The Test Script of the Auto Update window: one run a second from now.
+    void chooseTestScript() {
+        QWidget *button = w->MainToolbar1()->widgetForAction(w->autoUpdate()->action());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(w->session().autoUpdater().timerRunAutoUpdate()->isActive());
+    }
+    void uploadReports() {
+        QMenu *menu = w->cclFTP()->MenuConstructAction(w->cclFTP());
+        ASSERT_EQ(menu->actions().at(0)->text(), "Upload Reports");
+        menu->actions().at(0)->trigger();
+        delete menu;
+    }
+
+    static inline std::unique_ptr<FtpServer> ftp;
+    const QString resultsName = QStringLiteral("Upload_During_Update");
+    ScriptedPrompter prompter;
+    wMainWin::Hooks saved;
+    AutoUpdateControl::Hooks savedUpdateHooks;
+    QPointer<wMainWin> w;
+};
+
+// The manager's Upload Reports runs while the Test Script's run falls due:
+// during the sending of the files, and during the build of the site that
+// comes before it. The run waits for the upload: every file arrives, the run
+// runs once after it, and a later run runs too. Our FTP server is held
+// still from the moment in question until the run has fallen due, so that
+// the upload is certainly under way then.
+TEST_F(UploadReportsWithUpdates, ARunDueDuringTheUploadWaitsForItAndRunsOnceAfter) {
+    storeResults(resultsName, 1);
+    const struct {
+        const char *what;
+        const char *folder;
+        const char *heldFrom; // the status from which the server is held
+        bool dueInBuild;
+    } cases[] = {
+        {"due during the sending", "sending", "Uploading ", false},
+        {"due during the site build", "building", "Building the web site...", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(remote));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
+        FtpSession &session = w->session().ftpSession();
+        AutoUpdater &updater = w->session().autoUpdater();
+        QTimer *timer = updater.timerRunAutoUpdate();
+        const auto onServer = [&remote] {
+            return QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        };
+
+        // What happens, in order: each batch of files sent (how many arrived
+        // of how many, and how many the folder holds then) and each run's end.
+        // A batch is listed once the session has taken its end, so a run's
+        // summary comes just before the batch whose end ended the run.
+        QStringList events;
+        bool held = false;
+        bool building = false;
+        bool dueInBuild = false;
+        // The connections and the hook below end with this pass.
+        QObject pass;
+        const auto unhook = qScopeGuard([] { BackgroundTask::setHook({}); });
+        QObject::connect(
+            &session.client(), &FtpClient::queueCompleted, &pass, [&](const QList<FtpResult> &results) {
+                const auto sent =
+                    std::count_if(results.begin(), results.end(), [](const FtpResult &r) { return r.ok; });
+                events << QStringLiteral("sent %1 of %2, %3 there")
+                              .arg(sent)
+                              .arg(results.size())
+                              .arg(onServer().size());
+            });
+        QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+        QObject::connect(&updater, &AutoUpdater::runFinished, &pass,
+                         [&](bool, const QString &summary) { events << summary; });
+        QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
+            building = text == QLatin1String("Building the web site...");
+            if (!held && text.startsWith(QLatin1String(c.heldFrom)))
+                held = ftp->pause();
+        });
+        // The build passes here after each bracket page: the first time,
+        // until the run is due.
+        BackgroundTask::setHook([&] {
+            if (!building || !timer->isActive() || QThread::currentThread() != timer->thread())
+                return;
+            while (timer->remainingTime() > 0)
+                QThread::msleep(5);
+            dueInBuild = true;
+        });
+        QSignalSpy due(timer, &QTimer::timeout);
+
+        if (c.dueInBuild) {
+            ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        }
+        ASSERT_NO_FATAL_FAILURE(uploadReports());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held; }, 60000));
+        if (!c.dueInBuild) {
+            ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        }
+        ASSERT_TRUE(!due.isEmpty() || due.wait(30000));
+        EXPECT_EQ(dueInBuild, c.dueInBuild);
+        // The run has fallen due while the upload runs: it waits for it and
+        // has not even asked for the results yet.
+        EXPECT_TRUE(session.uploadRunning());
+        EXPECT_FALSE(w->session().resultsDownload().running());
+        EXPECT_TRUE(finished.isEmpty());
+        ASSERT_TRUE(ftp->resume());
+
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
+        QTemporaryDir local;
+        ASSERT_TRUE(w->session().buildSite(local.path()).ok);
+        const QStringList site = QDir(local.path()).entryList(QDir::Files, QDir::Name);
+        ASSERT_GT(site.size(), 40);
+        const QString all = QStringLiteral("sent %1 of %1, %1 there").arg(site.size());
+        const QString uploaded =
+            QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /") +
+            QLatin1String(c.folder);
+        // The manager's upload, then the run: its results were stored and its site sent.
+        EXPECT_EQ(events, (QStringList{all, uploaded, all}));
+        EXPECT_EQ(w->document().teamsLeft(), 32);
+        EXPECT_EQ(onServer(), site);
+        EXPECT_EQ(session.state(), FtpSession::State::Closed);
+        EXPECT_EQ(child<QLabel>(w->cclFTP(), "stStatus")->text(), uploaded);
+
+        // A later run runs as ever.
+        events.clear();
+        ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        ASSERT_TRUE(finished.wait(120000));
+        EXPECT_EQ(events, (QStringList{uploaded, all}));
+        EXPECT_EQ(finished.size(), 2);
+        EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+        delete w.data();
+    }
+}
+
+// The manager clicks the FTP page's button while a run publishes: Disconnect
+// while the run's upload sends its files, Connect while the run logs in. The
+// run ends with its summary at once, and the next run runs as ever. Our FTP
+// server is held still meanwhile, so that the run is certainly at that step.
+TEST_F(UploadReportsWithUpdates, TheConnectButtonEndsARunsSessionWithItsSummary) {
+    storeResults(resultsName, 1);
+    const struct {
+        const char *what;
+        const char *folder;
+        bool whileSending; // else while logging in
+        const char *button;
+    } cases[] = {
+        {"Disconnect while the files are sent", "cut", true, "Disconnect"},
+        {"Connect while the run logs in", "again", false, "Connect"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(remote));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
+        FtpSession &session = w->session().ftpSession();
+        AutoUpdater &updater = w->session().autoUpdater();
+        bool held = false;
+        QObject pass;
+        QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
+            if (c.whileSending && !held && session.AutoLogin() &&
+                text.startsWith(QLatin1String("Uploading ")))
+                held = ftp->pause();
+        });
+        QObject::connect(&session, &FtpSession::stateChanged, &pass, [&](FtpSession::State state) {
+            if (!c.whileSending && !held && session.AutoLogin() && state == FtpSession::State::LoggingIn)
+                held = ftp->pause();
+        });
+        QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+        ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
+        auto *connect = child<QPushButton>(w->cclFTP(), "bConnect");
+        ASSERT_EQ(connect->text(), QLatin1String(c.button));
+        QTest::mouseClick(connect, Qt::LeftButton);
+        const QString cut =
+            QStringLiteral("The FTP session was disconnected before the web site was uploaded.");
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_FALSE(finished.first().at(0).toBool());
+        EXPECT_EQ(finished.first().at(1).toString(), cut);
+        EXPECT_EQ(child<QLabel>(w->cclFTP(), "stStatus")->text(), cut);
+        ASSERT_TRUE(ftp->resume());
+        if (!c.whileSending) {
+            // The manager's own login goes on.
+            ASSERT_TRUE(QTest::qWaitFor([&session] { return session.state() == FtpSession::State::LoggedIn; },
+                                        20000));
+            EXPECT_FALSE(session.AutoLogin());
+        }
+
+        ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        ASSERT_TRUE(finished.wait(120000));
+        EXPECT_TRUE(finished.at(1).at(0).toBool()) << finished.at(1).at(1).toString().toStdString();
+        EXPECT_EQ(
+            finished.at(1).at(1).toString(),
+            QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /") +
+                QLatin1String(c.folder));
+        QTemporaryDir local;
+        ASSERT_TRUE(w->session().buildSite(local.path()).ok);
+        EXPECT_EQ(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QDir(local.path()).entryList(QDir::Files, QDir::Name));
+        EXPECT_EQ(finished.size(), 2);
+        delete w.data();
+    }
 }
 
 TEST(FtpSheets, ProgressTextsAndTheNamePrompt) {
