@@ -491,10 +491,10 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_->setResultsUploader(session_->resultsUploader());
     importPage_->setSplitterPosition(PoolSettings::splitterDatabasePosition.get(doc_->store()));
     // The database panel reads "Import New Only" from the pool now in the window.
-    cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
-                                {[this] { return CheckHTTPSettings(); },
-                                 [this] { return SetDatabaseSettings(); },
-                                 [this](const QList<int> &select) { entriesImported(select, true); }});
+    cclDatabase_->SetInterfaces(
+        *doc_, *prompter_, Keyrings::applicationKeyring(),
+        {[this] { return CheckHTTPSettings(); }, [this] { return SetDatabaseSettings(); },
+         [this](const QList<int> &select) { entriesImported(select, true); }, &session_->busyGate()});
     attachReportsPage();
     attachMailPage();
     attachFtpPage();
