@@ -276,15 +276,21 @@ TEST_F(DatabasePanelTest, ADeleteReplyArrivingDuringASaveWaitsForTheSave) {
     ASSERT_TRUE(doc.isSaved());
     ASSERT_EQ(savedValue(path, marker), QStringLiteral("57"));
 
-    QSignalSpy replied(panel->findChild<ServerRequest *>(), &ServerRequest::finished);
-    int pairs = 0;
-    int markerAt = -1;
+    // The steps of a save of this pool: the reply is let through at its last.
+    int steps = 0;
     BackgroundTask::setHook([&] {
-        if (QThread::currentThread() != panel->thread())
-            return;
-        if (pairs++ == 0)
-            markerAt = int(doc.store().Keys().indexOf(marker));
-        if (pairs != markerAt + 1 || !replied.isEmpty())
+        if (QThread::currentThread() == panel->thread())
+            ++steps;
+    });
+    doc.markModified();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileSave")));
+    const int last = steps;
+    ASSERT_GT(last, 0);
+
+    QSignalSpy replied(panel->findChild<ServerRequest *>(), &ServerRequest::finished);
+    steps = 0;
+    BackgroundTask::setHook([&] {
+        if (QThread::currentThread() != panel->thread() || ++steps != last)
             return;
         panel->lbDatabase()->clearSelection();
         panel->bClear_Action();
@@ -303,7 +309,6 @@ TEST_F(DatabasePanelTest, ADeleteReplyArrivingDuringASaveWaitsForTheSave) {
     ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileSave")));
     BackgroundTask::setHook({});
     QObject::disconnect(watch);
-    ASSERT_GE(markerAt, 0);
     EXPECT_EQ(replied.size(), 1);
     EXPECT_TRUE(doc.isSaved());
     EXPECT_EQ(fileWhenSaved, QStringLiteral("57"));
