@@ -1,7 +1,8 @@
 // The automatic update's run falls due while the manager reads or chooses in
 // a dialog of the main window (the Quick Picks sheet, the save dialog of
-// Export Selected Brackets, the message that closes an import), offscreen,
-// against our web server: the run does not wait for the dialog.
+// Export Selected Brackets, the message that closes an import, the message
+// of a failed save), offscreen, against our web server: the run does not
+// wait for the dialog.
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -18,10 +19,12 @@
 #include "core/exchange/ImportControl.h"
 #include "core/ftp/AutoUpdater.h"
 #include "core/model/PoolSettings.h"
+#include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/session/PoolSession.h"
 #include "core/store/FileClass.h"
+#include "core/store/ThCrypt.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/bracket/ccBracketControl.h"
 #include "gui/mainwindow/wMainWin.h"
@@ -143,5 +146,32 @@ TEST_F(UpdatesBesideDialogsTest, ARunDueWhileAnImportsClosingMessageIsReadRunsTh
     EXPECT_TRUE(ran);
     // The message reports an import already made.
     EXPECT_EQ(entriesWhileShown, before + 1);
+    EXPECT_EQ(doc.teamsLeft(), 32);
+}
+
+TEST_F(UpdatesBesideDialogsTest, ARunDueWhileASaveFailureIsReadRunsThen) {
+    PoolDocument &doc = w->document();
+    const QString path = QDir(files.path()).filePath(QStringLiteral("Pool.thl"));
+    FileDialogs::ScopedAnswerer answerer([&path](const FileDialogs::Request &) { return path; });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileSaveAs")));
+    ASSERT_TRUE(doc.isSaved());
+    doc.AddEntry(QStringLiteral("Carol"));
+    bool shown = false;
+    bool ran = false;
+    prompter.whileShown = [&](const PromptRequest &request) {
+        if (request.message != ThCrypt::fileNotCreatedMessage(true))
+            return;
+        shown = true;
+        // The disk has room again for the site.
+        AtomicFile::setWriteLimitForTests(-1);
+        ran = runFallsDue();
+    };
+    AtomicFile::setWriteLimitForTests(100);
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileSave")));
+    AtomicFile::setWriteLimitForTests(-1);
+    prompter.whileShown = {};
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(doc.isSaved());
     EXPECT_EQ(doc.teamsLeft(), 32);
 }
