@@ -57,6 +57,7 @@ protected:
         ASSERT_TRUE(panel);
     }
     void TearDown() override {
+        BackgroundTask::setHook({});
         window.reset();
         wDatabaseSettings::showHook() = [](wDatabaseSettings &w) { return w.exec(); };
         NetworkStatus::setOverride({});
