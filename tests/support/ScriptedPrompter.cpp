@@ -2,6 +2,8 @@
 
 int ScriptedPrompter::ask(const PromptRequest &request) {
     shown_.append(request);
+    if (whileShown)
+        whileShown(request);
     return answers_.isEmpty() ? kAction : answers_.takeFirst();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include "core/platform/Prompter.h"
 
 // A Prompter for tests: records every box it is asked to show and answers
@@ -21,6 +23,9 @@ public:
     // The message of the last box, empty when none was shown.
     QString lastMessage() const;
     void clear() { shown_.clear(); }
+    // Called with each box as it is shown, before it is answered: a test
+    // may wait there for what should happen while the manager reads it.
+    std::function<void(const PromptRequest &request)> whileShown;
 
 private:
     QList<int> answers_;

@@ -38,7 +38,11 @@ bool ExportBrackets(const QList<EntryClass> &entries, const QList<int> &indexes,
                     Prompter &prompter, Progress *progress) {
     if (entries.isEmpty() || path.isEmpty())
         return false;
-    return ThCrypt::EncryptFile(exportText(entries, indexes, progress), path, prompter);
+    return writeExport(exportText(entries, indexes, progress), path, prompter);
+}
+
+bool writeExport(const QString &text, const QString &path, Prompter &prompter) {
+    return !path.isEmpty() && ThCrypt::EncryptFile(text, path, prompter);
 }
 
 } // namespace BracketExport

@@ -29,5 +29,7 @@ QString exportText(const QList<EntryClass> &entries, const QList<int> &indexes, 
 // through the prompter ("File could not be created.") and the old file stays.
 bool ExportBrackets(const QList<EntryClass> &entries, const QList<int> &indexes, const QString &path,
                     Prompter &prompter, Progress *progress);
+// Writes a text made by exportText to path, as ExportBrackets does.
+bool writeExport(const QString &text, const QString &path, Prompter &prompter);
 
 } // namespace BracketExport

@@ -1,5 +1,6 @@
 #include "core/platform/BusyGate.h"
 
+#include <algorithm>
 #include <utility>
 
 BusyGate::Hold::Hold(BusyGate &gate) : gate_(&gate) {
@@ -30,6 +31,17 @@ void BusyGate::Hold::release() {
 BusyGate::BusyGate(QObject *parent) : QObject(parent) {}
 
 BusyGate::~BusyGate() = default;
+
+void BusyGate::enter(QObject *asker, std::function<void()> action) {
+    if (waits(asker))
+        return;
+    whenFree(asker, std::move(action));
+}
+
+bool BusyGate::waits(const QObject *asker) const {
+    return asker && std::any_of(waiting_.cbegin(), waiting_.cend(),
+                                [asker](const Waiting &w) { return w.context == asker; });
+}
 
 void BusyGate::whenFree(QObject *context, std::function<void()> action) {
     if (!busy() && waiting_.isEmpty()) {

@@ -5,15 +5,21 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 // The long tasks of one open pool (a site build, a refresh of the report
 // tables here and now, a save, an import) hold this gate while they run.
 // Whatever would change the pool or write its folders beside one (an
-// automatic update that falls due, a download's reply, tables made off the
-// thread) asks the gate first: while it is held, the work waits and runs
+// automatic update that falls due, a server's reply, tables made off the
+// thread) enters through the gate: while it is held, the work waits and runs
 // once the last holder has let go, from the event loop, in the order it was
 // asked for. A progress window lets events through during a task; this is
 // what keeps those events from starting other work on the same pool.
+//
+// A long task runs through run(): the gate is held while its work runs and
+// let go when the work returns, so what the person is asked before (a
+// dialog's choice) and shown after (the outcome's message) is never under
+// the gate.
 class BusyGate : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BusyGate)
@@ -40,8 +46,24 @@ public:
 
     [[nodiscard]] Hold hold() { return Hold(*this); }
     bool busy() const { return holds_ > 0; }
-    // Runs action at once when the gate is free; otherwise once it is free
-    // again. Dropped when context goes first.
+
+    // Runs work as a long task: the gate is held while it runs. Returns
+    // what work returns.
+    template <typename Work> decltype(auto) run(Work &&work) {
+        const Hold held(*this);
+        return std::forward<Work>(work)();
+    }
+
+    // The one way in for work that changes the pool from outside a long
+    // task (a reply, a timer, a refresh's tables): runs action at once when
+    // the gate is free and nothing waits; otherwise once it is free, in
+    // turn. One ask per asker waits: asking again while its ask waits adds
+    // nothing (the waiting one runs). Dropped when asker goes first.
+    void enter(QObject *asker, std::function<void()> action);
+    // Whether an ask of asker waits for the gate.
+    bool waits(const QObject *asker) const;
+
+    // As enter, without joining a repeated ask: each action runs once.
     void whenFree(QObject *context, std::function<void()> action);
 
 private:

@@ -17,6 +17,7 @@
 #include "core/model/Possibilities.h"
 #include "core/model/ScoringSystemClass.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/platform/BusyGate.h"
 #include "core/platform/Http.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
@@ -367,32 +368,47 @@ bool PoolDocument::canSaveInPlace() const {
            store_.theFile.right(4).compare(kPoolExtension, Qt::CaseInsensitive) == 0;
 }
 
-PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const WindowState &window) {
+PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const WindowState &window,
+                                                BusyGate *gate) {
     message_.clear();
     explanation_.clear();
-    PoolRecords::Set_TH_Array_Entry(store_, kPoolEntries, entries_);
-    PoolSettings::splitterDatabasePosition.set(
-        store_, window.splitterDatabase.value_or(PoolSettings::splitterDatabasePosition.get(store_)));
-    if (reportsLoaded_)
-        ReportRecords::Set_Report_Array(store_, QStringLiteral("Reports"), reports_);
-    PoolSettings::applicationVersion.set(store_, applicationVersion());
-    if (window.bounds)
-        PoolSettings::bracketWindow.set(store_, window.bounds);
-    PoolSettings::pagePanelValue.set(store_, window.page == 1 ? 0 : window.page);
-
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!PoolSettings::fileCreatedDateHasBeenSet.get(store_)) {
-        store_.SetDate(kFileCreatedDate, now);
-        PoolSettings::fileCreatedDateHasBeenSet.set(store_, true);
-    }
-    store_.SetDate(kDateModified, now);
-    PoolSettings::applicationName.set(store_, QStringLiteral("Tallyhouse 2014"));
-
     const QFileInfo target(path);
-    const bool writable =
-        !path.isEmpty() && (target.exists() ? target.isFile() && target.isWritable()
-                                            : QFileInfo(target.absolutePath()).isDir() &&
-                                                  QFileInfo(target.absolutePath()).isWritable());
+    bool writable = false;
+    AtomicFile::Result written;
+    {
+        // The messages below are shown once the gate is let go.
+        const BusyGate::Hold held = gate ? gate->hold() : BusyGate::Hold();
+        PoolRecords::Set_TH_Array_Entry(store_, kPoolEntries, entries_);
+        PoolSettings::splitterDatabasePosition.set(
+            store_, window.splitterDatabase.value_or(PoolSettings::splitterDatabasePosition.get(store_)));
+        if (reportsLoaded_)
+            ReportRecords::Set_Report_Array(store_, QStringLiteral("Reports"), reports_);
+        PoolSettings::applicationVersion.set(store_, applicationVersion());
+        if (window.bounds)
+            PoolSettings::bracketWindow.set(store_, window.bounds);
+        PoolSettings::pagePanelValue.set(store_, window.page == 1 ? 0 : window.page);
+
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!PoolSettings::fileCreatedDateHasBeenSet.get(store_)) {
+            store_.SetDate(kFileCreatedDate, now);
+            PoolSettings::fileCreatedDateHasBeenSet.set(store_, true);
+        }
+        store_.SetDate(kDateModified, now);
+        PoolSettings::applicationName.set(store_, QStringLiteral("Tallyhouse 2014"));
+
+        writable = !path.isEmpty() && (target.exists() ? target.isFile() && target.isWritable()
+                                                       : QFileInfo(target.absolutePath()).isDir() &&
+                                                             QFileInfo(target.absolutePath()).isWritable());
+        if (writable) {
+            written =
+                ThCrypt::WriteContainerFile(store_.WriteDataString(progress_), target.absoluteFilePath());
+            if (written.ok()) {
+                store_.theFile = target.absoluteFilePath();
+                untitledEarlier_ = false;
+                SetSaved(true);
+            }
+        }
+    }
     if (!writable) {
         message_ =
             QStringLiteral("File does not exist or file is not writeable.\n\nyou will need to resave the "
@@ -400,16 +416,12 @@ PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const Windo
         TallyhouseGlobals::MsgBoxTh(prompter_, message_, QString());
         return SaveStatus::NeedsSaveAs;
     }
-
-    const QString text = store_.WriteDataString(progress_);
-    if (!ThCrypt::EncryptFile(text, target.absoluteFilePath(), prompter_)) {
-        // The writer has shown why; the old file is untouched and the pool stays modified.
+    if (!written.ok()) {
+        // The old file is untouched and the pool stays modified.
+        ThCrypt::ShowNotCreated(written, target.absoluteFilePath(), prompter_);
         message_ = ThCrypt::fileNotCreatedMessage();
         return SaveStatus::Failed;
     }
-    store_.theFile = target.absoluteFilePath();
-    untitledEarlier_ = false;
-    SetSaved(true);
     return SaveStatus::Saved;
 }
 

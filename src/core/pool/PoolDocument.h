@@ -19,6 +19,7 @@
 #include "core/reports/ReportClass.h"
 #include "core/store/FileClass.h"
 
+class BusyGate;
 class Progress;
 class Prompter;
 class ScoringSystemClass;
@@ -152,7 +153,9 @@ public:
         NeedsSaveAs, // no file or not writeable: the message has been shown; ask for another file
         Failed,      // the write failed: the message has been shown; the old file is kept
     };
-    SaveStatus SaveFile(const QString &path, const WindowState &window);
+    // gate: the pool session's, held while the pool is written (the progress
+    // window lets events through) and let go before a failure is shown.
+    SaveStatus SaveFile(const QString &path, const WindowState &window, BusyGate *gate = nullptr);
     // The file name the Save As dialog suggests.
     QString suggestedSaveName() const;
     // True when Save can write in place (a file of the current pool extension).

@@ -56,10 +56,11 @@ public:
     // ---- long tasks ----
     // Held by every long task of the session (a site build, a refresh of
     // the report tables here and now) and by the windows' long work on the
-    // pool under a progress window (a save, an import, quick picks). While
-    // it is held nothing else changes the pool or writes its folders: an
-    // automatic update that falls due, a download's reply and tables made
-    // off the thread wait for it and follow once it is free.
+    // pool under a progress window (a save, an import, quick picks), around
+    // the work only (BusyGate::run). While it is held nothing else changes
+    // the pool or writes its folders: an automatic update that falls due, a
+    // server's reply and tables made off the thread enter through it
+    // (BusyGate::enter) and follow once it is free.
     BusyGate &busyGate() const { return *busy_; }
     bool busy() const { return busy_->busy(); }
 

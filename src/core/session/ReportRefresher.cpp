@@ -83,11 +83,14 @@ void ReportRefresher::build() {
 }
 
 void ReportRefresher::built(const std::shared_ptr<ReportTables> &tables, bool canceled) {
-    if (gate_ && gate_->busy()) {
-        // A long task of the session reads the tables now: they go in after it.
-        gate_->whenFree(this, [this, tables, canceled] { built(tables, canceled); });
-        return;
-    }
+    // A long task of the session may read the tables now: they go in after it.
+    if (gate_)
+        gate_->enter(this, [this, tables, canceled] { putIn(tables, canceled); });
+    else
+        putIn(tables, canceled);
+}
+
+void ReportRefresher::putIn(const std::shared_ptr<ReportTables> &tables, bool canceled) {
     if (dropped_ || canceled || tables->cancelled) {
         end(false, nullptr);
         return;

@@ -73,6 +73,7 @@ signals:
 private:
     void build();
     void built(const std::shared_ptr<ReportTables> &tables, bool canceled);
+    void putIn(const std::shared_ptr<ReportTables> &tables, bool canceled);
     void end(bool applied, const ReportTables *tables);
 
     PoolDocument &doc_;

@@ -20,7 +20,7 @@ ResultsDownload::ResultsDownload(PoolDocument &doc, QObject *parent) : QObject(p
 ResultsDownload::~ResultsDownload() = default;
 
 bool ResultsDownload::running() const {
-    return replyWaiting_ || (request_ && request_->running());
+    return (gate_ && gate_->waits(this)) || (request_ && request_->running());
 }
 
 bool ResultsDownload::start(bool asynchronous, Finished finished, bool offerBaselines) {
@@ -62,15 +62,14 @@ bool ResultsDownload::start(bool asynchronous, Finished finished, bool offerBase
 }
 
 void ResultsDownload::replyArrived(const Http::Result &result) {
-    if (gate_ && gate_->busy()) {
-        // The pool does not change under a long task of the session.
-        replyWaiting_ = true;
-        gate_->whenFree(this, [this, result] {
-            replyWaiting_ = false;
-            replyArrived(result);
-        });
-        return;
-    }
+    // The pool does not change under a long task of the session.
+    if (gate_)
+        gate_->enter(this, [this, result] { storeReply(result); });
+    else
+        storeReply(result);
+}
+
+void ResultsDownload::storeReply(const Http::Result &result) {
     if (!result.ok() && result.status == 0) {
         // No reply at all: the connection or the time-out failed.
         const QString status =

@@ -58,12 +58,12 @@ signals:
 
 private:
     void replyArrived(const Http::Result &result);
+    void storeReply(const Http::Result &result);
     void finish(bool accepted, const QString &message, const QString &explanation);
 
     PoolDocument &doc_;
     ServerRequest *request_ = nullptr;
     BusyGate *gate_ = nullptr;
-    bool replyWaiting_ = false;
     Finished finished_;
     bool offerBaselines_ = true;
     int timeout_ = 15;

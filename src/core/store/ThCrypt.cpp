@@ -377,16 +377,23 @@ ReadResult ReadContainer(QIODevice *device) {
 bool EncryptFile(const QString &text, const QString &path, Prompter &prompter) {
     if (path.isEmpty())
         return false;
-    const AtomicFile::Result written = AtomicFile::write(path, [&text](QIODevice *device, QString *error) {
+    const AtomicFile::Result written = WriteContainerFile(text, path);
+    if (!written.ok())
+        ShowNotCreated(written, path, prompter);
+    return written.ok();
+}
+
+AtomicFile::Result WriteContainerFile(const QString &text, const QString &path) {
+    return AtomicFile::write(path, [&text](QIODevice *device, QString *error) {
         return WriteCheckedContainer(device, text, error);
     });
-    if (!written.ok()) {
-        PromptRequest r;
-        r.message = fileNotCreatedMessage(written.cause == AtomicFile::Cause::DiskFull);
-        r.explanation = written.message(path);
-        prompter.ask(r);
-    }
-    return written.ok();
+}
+
+void ShowNotCreated(const AtomicFile::Result &written, const QString &path, Prompter &prompter) {
+    PromptRequest r;
+    r.message = fileNotCreatedMessage(written.cause == AtomicFile::Cause::DiskFull);
+    r.explanation = written.message(path);
+    prompter.ask(r);
 }
 
 ReadResult ReadFile(const QString &path) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/platform/AtomicFile.h"
+
 class Prompter;
 class QIODevice;
 
@@ -113,6 +115,10 @@ ReadResult ReadContainer(QIODevice *device);
 // could not be created." with its explanation and returns false; the old
 // file is untouched.
 bool EncryptFile(const QString &text, const QString &path, Prompter &prompter);
+// Its two steps, for a caller that shows the failure later: the write, which
+// shows nothing, and the failure's message.
+AtomicFile::Result WriteContainerFile(const QString &text, const QString &path);
+void ShowNotCreated(const AtomicFile::Result &written, const QString &path, Prompter &prompter);
 // Reads the container at path; shows nothing (message says why it was not read).
 ReadResult ReadFile(const QString &path);
 // Reads the container at path, showing "File does not exist" or "File could

@@ -35,11 +35,18 @@ QList<int> EntryRows::selectedEntries() const {
 
 QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter,
                                      const EntryRows &rows, Progress *progress, QRandomGenerator *random) {
+    const std::optional<ZiviRazChoice> choice = AskZiviRazs(window, pool, prompter, rows);
+    return choice ? MakeZiviRazs(pool, *choice, progress, random) : QuickPicks::Outcome{};
+}
+
+std::optional<ZiviRazChoice> AskZiviRazs(QWidget *window, const PoolDocument &pool, Prompter &prompter,
+                                         const EntryRows &rows) {
     const QList<int> selected = rows.selectedEntries();
-    const QList<int> templates = QuickPicks::templatesFor(selected, int(pool.entries().size()));
-    wZiviRaz sheet(prompter, int(templates.size()), window);
-    if (selected.size() == 1 && templates.size() == 1) {
-        const EntryClass &shown = pool.entries().at(templates.first());
+    ZiviRazChoice choice;
+    choice.templates = QuickPicks::templatesFor(selected, int(pool.entries().size()));
+    wZiviRaz sheet(prompter, int(choice.templates.size()), window);
+    if (selected.size() == 1 && choice.templates.size() == 1) {
+        const EntryClass &shown = pool.entries().at(choice.templates.first());
         sheet.efName()->setText(shown.name);
         sheet.efEmail()->setText(shown.email);
         sheet.efNumber()->setFocus();
@@ -53,16 +60,21 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
     sheet.cbFormat()->setCurrentText(
         PoolSettings::ziviRazNameFormat.get(pool.store(), sheet.cbFormat()->currentText()));
     if (sheet.exec() != QDialog::Accepted)
-        return {};
+        return std::nullopt;
 
-    QuickPicks::Options options;
-    options.name = sheet.efName()->text();
-    options.email = sheet.efEmail()->text();
-    options.number = sheet.efNumber()->text();
-    options.randomizeAll = sheet.rbRandom(0)->isChecked();
-    options.format = sheet.cbFormat()->currentText();
+    choice.options.name = sheet.efName()->text();
+    choice.options.email = sheet.efEmail()->text();
+    choice.options.number = sheet.efNumber()->text();
+    choice.options.randomizeAll = sheet.rbRandom(0)->isChecked();
+    choice.options.format = sheet.cbFormat()->currentText();
+    return choice;
+}
+
+QuickPicks::Outcome MakeZiviRazs(PoolDocument &pool, const ZiviRazChoice &choice, Progress *progress,
+                                 QRandomGenerator *random) {
     QRandomGenerator seeded = QRandomGenerator::securelySeeded();
-    return QuickPicks::GenerateZiviRazs(pool, templates, options, random ? *random : seeded, progress);
+    return QuickPicks::GenerateZiviRazs(pool, choice.templates, choice.options, random ? *random : seeded,
+                                        progress);
 }
 
 std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const EntryRows &rows) {
@@ -80,6 +92,11 @@ std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const
 
 bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
                     Progress *progress) {
+    const QString path = ChooseExportFile(window);
+    return !path.isEmpty() && BracketExport::writeExport(ExportText(pool, rows, progress), path, prompter);
+}
+
+QString ChooseExportFile(QWidget *window) {
     FileDialogs::Request request;
     request.kind = FileDialogs::Request::Kind::Save;
     request.parent = window;
@@ -90,12 +107,13 @@ bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompte
                            QStringLiteral(" (*.thl)")};
     request.prompt = QString::fromLatin1(BracketExport::kDialogPrompt);
     request.objectName = QStringLiteral("ExportBracketsDialog");
-    const QString path = FileDialogs::choose(request);
-    if (path.isEmpty())
-        return false;
+    return FileDialogs::choose(request);
+}
+
+QString ExportText(const PoolDocument &pool, const EntryRows &rows, Progress *progress) {
     const QList<int> indexes =
         BracketExport::entriesToWrite(rows.rowEntries, rows.selectedRows, int(pool.entries().size()));
-    return BracketExport::ExportBrackets(pool.entries(), indexes, path, prompter, progress);
+    return BracketExport::exportText(pool.entries(), indexes, progress);
 }
 
 std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, const EntryRows &rows) {

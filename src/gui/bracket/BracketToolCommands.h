@@ -36,6 +36,17 @@ struct EntryRows {
 QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompter &prompter,
                                      const EntryRows &rows, Progress *progress,
                                      QRandomGenerator *random = nullptr);
+// The two steps of Generate ZiviRazs, for a caller that runs the second as a
+// long task: what the sheet asked for (nothing when it was cancelled), then
+// the batch made from it.
+struct ZiviRazChoice {
+    QList<int> templates;
+    QuickPicks::Options options;
+};
+std::optional<ZiviRazChoice> AskZiviRazs(QWidget *window, const PoolDocument &pool, Prompter &prompter,
+                                         const EntryRows &rows);
+QuickPicks::Outcome MakeZiviRazs(PoolDocument &pool, const ZiviRazChoice &choice, Progress *progress,
+                                 QRandomGenerator *random = nullptr);
 
 // Find Bracket: asks in the sheet wFind and returns the rows to select
 // (nothing when the sheet was cancelled).
@@ -46,6 +57,11 @@ std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const
 // failure has been shown).
 bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
                     Progress *progress);
+// Its steps, for a caller that runs the reading as a long task: the save
+// dialog (empty: cancelled), then the file's text read from the pool, which
+// BracketExport::writeExport writes (showing a failure).
+QString ChooseExportFile(QWidget *window);
+QString ExportText(const PoolDocument &pool, const EntryRows &rows, Progress *progress);
 
 // Make First Four Correct: asks whether to correct all brackets or the
 // selected ones, corrects them and shows the count. Returns the count, or

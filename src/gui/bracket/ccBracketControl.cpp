@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "core/bracket/BracketEditorModel.h"
+#include "core/bracket/BracketExport.h"
 #include "core/bracket/BracketTools.h"
 #include "core/bracket/EntryCommands.h"
 #include "core/bracket/EntryListModel.h"
@@ -598,10 +599,6 @@ void ccBracketControl::GoToPanel(int page) {
         host_->GoToPanel(page);
 }
 
-BusyGate::Hold ccBracketControl::holdSession() const {
-    return host_ ? host_->busyGate().hold() : BusyGate::Hold();
-}
-
 void ccBracketControl::SavePrefs() {
     const int position = splitterPos_;
     doc_->rememberSettings(
@@ -694,11 +691,15 @@ void ccBracketControl::addToolHandlers(QWidget *window) {
     };
     bind("BracketsGenerateZiviRazs", [this] {
         GoToPanel(0);
-        // The progress window lets events through: the session waits meanwhile.
-        const BusyGate::Hold busy = holdSession();
-        const std::unique_ptr<Progress> progress = hooks().progressFor(this->window());
-        const QuickPicks::Outcome made = BracketToolCommands::GenerateZiviRazs(
-            this->window(), *doc_, doc_->prompter(), entryRows(), progress.get());
+        const std::optional<BracketToolCommands::ZiviRazChoice> choice =
+            BracketToolCommands::AskZiviRazs(this->window(), *doc_, doc_->prompter(), entryRows());
+        if (!choice)
+            return true;
+        // The progress window lets events through: the session waits while the batch is made.
+        const QuickPicks::Outcome made = runLongTask([this, &choice] {
+            const std::unique_ptr<Progress> progress = hooks().progressFor(this->window());
+            return BracketToolCommands::MakeZiviRazs(*doc_, *choice, progress.get());
+        });
         if (made.made > 0) {
             // The new brackets are quick picks: the list shows them whatever the filter said.
             if (!list_->cbShowQPs()->isChecked())
@@ -726,9 +727,15 @@ void ccBracketControl::addToolHandlers(QWidget *window) {
         return true;
     });
     bind("FileExportSelectedBrackets", [this] {
-        const BusyGate::Hold busy = holdSession();
-        QtProgress progress(this->window());
-        BracketToolCommands::ExportBrackets(this->window(), *doc_, doc_->prompter(), entryRows(), &progress);
+        const QString path = BracketToolCommands::ChooseExportFile(this->window());
+        if (path.isEmpty())
+            return true;
+        const QString text = runLongTask([this] {
+            QtProgress progress(this->window());
+            return BracketToolCommands::ExportText(*doc_, entryRows(), &progress);
+        });
+        // The manager's own file, outside the pool: a failure is shown with the session free.
+        BracketExport::writeExport(text, path, doc_->prompter());
         return true;
     });
 }

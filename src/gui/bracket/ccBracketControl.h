@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "core/platform/BusyGate.h"
+#include "gui/bracket/BracketHost.h"
 
 class BracketCanvas;
 class BracketEditorModel;
 class BracketEntryFields;
 class BracketEntryList;
-class BracketHost;
 namespace BracketToolCommands {
 struct EntryRows;
 }
@@ -165,8 +165,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Holds the pool session's gate for a long task of the page.
-    BusyGate::Hold holdSession() const;
+    // Runs work as a long task of the pool session: its gate is held while
+    // work runs (never while the page asks or shows something).
+    template <typename Work> decltype(auto) runLongTask(Work &&work) const {
+        if (!host_)
+            return std::forward<Work>(work)();
+        return host_->busyGate().run(std::forward<Work>(work));
+    }
     void CreateControls();
     void connectPieces();
     void layoutPanel();

@@ -83,7 +83,7 @@ bool ExchangeCommands::isRunning() const {
 // ---------------------------------------------------------------- running
 
 bool ExchangeCommands::run(const QString &label, std::function<void(const ImportControl &control)> work,
-                           std::function<void()> done) {
+                           std::function<Notice()> done) {
     if (job_->isRunning())
         return false;
     auto *dialog =
@@ -109,9 +109,10 @@ bool ExchangeCommands::run(const QString &label, std::function<void(const Import
             disconnect(*finished);
             dialog->close();
             dialog->deleteLater();
-            if (!canceled)
-                done();
+            const Notice notice = canceled ? Notice{} : done();
+            // The pool is free again before the manager reads the outcome.
             busy_.release();
+            show(notice);
         });
     if (gate_)
         busy_ = gate_->hold();
@@ -123,9 +124,13 @@ void ExchangeCommands::show(const QString &message, const QString &explanation) 
     TallyhouseGlobals::MsgBoxTh(prompter_, message, explanation);
 }
 
-void ExchangeCommands::show(const EntryImports::Report &report) const {
-    if (!report.message.isEmpty())
-        show(report.message, report.explanation);
+void ExchangeCommands::show(const Notice &notice) const {
+    if (!notice.message.isEmpty())
+        show(notice.message, notice.explanation);
+}
+
+ExchangeCommands::Notice ExchangeCommands::noticeOf(const EntryImports::Report &report) {
+    return {report.message, report.explanation};
 }
 
 QString ExchangeCommands::poolFolder() const {
@@ -172,9 +177,8 @@ void ExchangeCommands::exportEntries(
     run(
         QStringLiteral("Exporting Brackets..."),
         [=](const ImportControl &control) { *written = write(path, store, entries, teams, control); },
-        [this, written, failedMessage] {
-            if (!*written)
-                show(failedMessage);
+        [written, failedMessage] {
+            return *written ? Notice{} : Notice{failedMessage, QString()};
         });
 }
 
@@ -211,14 +215,12 @@ void ExchangeCommands::readTabText(
                 parse(text, control);
         },
         [this, read, commit] {
-            if (!*read) {
-                show(TabImport::kFailedMessage);
-                return;
-            }
+            if (!*read)
+                return Notice{TabImport::kFailedMessage, QString()};
             const EntryImports::Report report = commit();
             if (report.changed)
                 emit poolEntriesChanged({}, true);
-            show(report);
+            return noticeOf(report);
         });
 }
 
@@ -293,7 +295,7 @@ void ExchangeCommands::FileImport2004orNewerFile() {
             const EntryImports::Report report = EntryImports::commitPoolFile(pool_, std::move(*staged));
             if (report.changed)
                 emit poolEntriesChanged({}, false);
-            show(report);
+            return noticeOf(report);
         });
 }
 
@@ -342,10 +344,10 @@ void ExchangeCommands::GetTournamentTeams() {
 
 // ---------------------------------------------------------------- web entries
 
-void ExchangeCommands::finishWebEntries(const EntryImports::Report &report) {
+ExchangeCommands::Notice ExchangeCommands::finishWebEntries(const EntryImports::Report &report) {
     if (report.changed)
         emit poolEntriesChanged(report.added, true);
-    show(report);
+    return noticeOf(report);
 }
 
 void ExchangeCommands::readMail(
@@ -366,17 +368,13 @@ void ExchangeCommands::readMail(
             state->staged = reader.take();
         },
         [this, state, folder, fileName] {
-            if (!state->outcome.ok) {
-                show(WebEntryMail::kFailedMessage, state->outcome.problem);
-                return;
-            }
+            if (!state->outcome.ok)
+                return Notice{WebEntryMail::kFailedMessage, state->outcome.problem};
             pool_.updateSettings(
                 [&folder](FileClass &s) { PoolSettings::importWebEntryFolder.set(s, folder); });
             const QString skipped = WebEntryMail::skippedNote(state->outcome);
-            if (!fileName.isEmpty() && state->outcome.validTexts == 0) {
-                show(WebEntryMail::notValidMessage(fileName), skipped);
-                return;
-            }
+            if (!fileName.isEmpty() && state->outcome.validTexts == 0)
+                return Notice{WebEntryMail::notValidMessage(fileName), skipped};
             EntryImports::Report report = EntryImports::commitWebEntries(pool_, std::move(state->staged));
             if (!skipped.isEmpty()) {
                 // The messages that could not be read are named, with or without other news.
@@ -385,7 +383,7 @@ void ExchangeCommands::readMail(
                 else
                     report.explanation = skipped;
             }
-            finishWebEntries(report);
+            return finishWebEntries(report);
         });
 }
 
@@ -438,5 +436,5 @@ void ExchangeCommands::importPastedText(const QString &text) {
         else
             report.explanation = readAsLatin1;
     }
-    finishWebEntries(report);
+    show(finishWebEntries(report));
 }

@@ -61,7 +61,8 @@ public:
     // in place of hooks().openImportTeams.
     void setImportTeamsWindow(std::function<void()> open) { importTeamsWindow_ = std::move(open); }
     // The gate of the pool session's long tasks, held from the start of a run
-    // to its end: nothing else changes the pool meanwhile.
+    // until it has changed the pool: nothing else changes the pool meanwhile.
+    // What the run reports is shown after it has let go.
     void setBusyGate(BusyGate *gate) { gate_ = gate; }
 
     // ---- exports ----
@@ -93,10 +94,17 @@ signals:
     void teamsImported();
 
 private:
+    // A message to show (none when message is empty) and its explanation.
+    struct Notice {
+        QString message;
+        QString explanation;
+    };
     // Runs work off the GUI thread behind the progress window, then done
-    // (not after Cancel). False when a run is in progress.
+    // (not after Cancel), holding the gate from the start until done has
+    // returned; the notice done returns is shown after. False when a run is
+    // in progress.
     bool run(const QString &label, std::function<void(const ImportControl &control)> work,
-             std::function<void()> done);
+             std::function<Notice()> done);
     // An export: the save dialog, then write off the GUI thread; a failure
     // shows failedMessage.
     void exportEntries(
@@ -110,7 +118,7 @@ private:
                      std::function<void(const QString &text, const ImportControl &control)> parse,
                      std::function<EntryImports::Report()> commit);
     QString chooseTabFile(const QString &title) const;
-    void finishWebEntries(const EntryImports::Report &report);
+    Notice finishWebEntries(const EntryImports::Report &report);
     // A mail road: read runs off the GUI thread; folder is stored as the
     // road's folder; fileName, when given, names the file in the message
     // shown when it held no web-entry text.
@@ -119,7 +127,8 @@ private:
                   const QString &folder, const QString &fileName);
     QString mailFolder() const;
     void show(const QString &message, const QString &explanation = QString()) const;
-    void show(const EntryImports::Report &report) const;
+    void show(const Notice &notice) const;
+    static Notice noticeOf(const EntryImports::Report &report);
     QString poolFolder() const;
     int teamCount() const;
 

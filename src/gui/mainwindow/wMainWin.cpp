@@ -491,10 +491,10 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_->setResultsUploader(session_->resultsUploader());
     importPage_->setSplitterPosition(PoolSettings::splitterDatabasePosition.get(doc_->store()));
     // The database panel reads "Import New Only" from the pool now in the window.
-    cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
-                                {[this] { return CheckHTTPSettings(); },
-                                 [this] { return SetDatabaseSettings(); },
-                                 [this](const QList<int> &select) { entriesImported(select, true); }});
+    cclDatabase_->SetInterfaces(
+        *doc_, *prompter_, Keyrings::applicationKeyring(),
+        {[this] { return CheckHTTPSettings(); }, [this] { return SetDatabaseSettings(); },
+         [this](const QList<int> &select) { entriesImported(select, true); }, &session_->busyGate()});
     attachReportsPage();
     attachMailPage();
     attachFtpPage();
@@ -840,12 +840,12 @@ BusyGate &wMainWin::busyGate() const {
 
 // The progress window lets events through while the pool is written: the
 // session is busy meanwhile, so nothing changes the pool under the save (an
-// automatic update that falls due waits for it).
+// automatic update that falls due waits for it), but not while a failure is
+// shown.
 PoolDocument::SaveStatus wMainWin::saveUnderProgress(const QString &path) {
-    const BusyGate::Hold busy = session_->busyGate().hold();
     QtProgress progress(this);
     doc_->setProgress(&progress);
-    const PoolDocument::SaveStatus status = doc_->SaveFile(path, windowState());
+    const PoolDocument::SaveStatus status = doc_->SaveFile(path, windowState(), &session_->busyGate());
     doc_->setProgress(nullptr);
     return status;
 }

@@ -511,13 +511,14 @@ void ccReports::catchUp() {
     catchUpPosted_ = false;
     if (!session_ || (pageShown_ && !pageShown_()))
         return;
-    if (session_->busy()) {
-        // A long task of the session runs (its progress window lets this
-        // through): the page catches up once it has ended.
-        catchUpPosted_ = true;
-        session_->busyGate().whenFree(this, [this] { catchUp(); });
+    // While a long task of the session runs (its progress window lets this
+    // through) the page catches up once it has ended.
+    session_->busyGate().enter(this, [this] { catchUpNow(); });
+}
+
+void ccReports::catchUpNow() {
+    if (!session_ || (pageShown_ && !pageShown_()))
         return;
-    }
     // Under the preferences or a message the page waits for it to close: the
     // changes made there are caught up with at once, and the refresh's
     // question is not asked over it.

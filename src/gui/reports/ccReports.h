@@ -167,6 +167,7 @@ private:
     void showLastSelectedReport();
     void poolBecameStale();
     void catchUp();
+    void catchUpNow();
     QWidget *windowHoldingThisOne() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

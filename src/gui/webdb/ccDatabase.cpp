@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 #include "core/model/PoolSettings.h"
+#include "core/platform/BusyGate.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/platform/Prompter.h"
@@ -125,7 +127,7 @@ void ccDatabase::SetInterfaces(PoolDocument &pool, Prompter &prompter, Keyring &
 }
 
 bool ccDatabase::waiting() const {
-    return pending_ != Pending::None;
+    return pending_ != Pending::None || (interfaces_.gate && interfaces_.gate->waits(this));
 }
 
 QList<int> ccDatabase::selectedRows() const {
@@ -301,10 +303,15 @@ void ccDatabase::deleteAnswered(const Http::Result &result) {
 }
 
 void ccDatabase::replyArrived(const Http::Result &result) {
-    const Pending was = pending_;
-    pending_ = Pending::None;
-    if (was == Pending::Query)
+    const Pending was = std::exchange(pending_, Pending::None);
+    if (was == Pending::Query) {
         queryAnswered(result);
-    else if (was == Pending::Delete)
-        deleteAnswered(result);
+    } else if (was == Pending::Delete) {
+        // Its reply changes the pool: never under a long task of the session
+        // (a save's progress window lets it through).
+        if (interfaces_.gate)
+            interfaces_.gate->enter(this, [this, result] { deleteAnswered(result); });
+        else
+            deleteAnswered(result);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "core/platform/Http.h"
 
+class BusyGate;
 class Keyring;
 namespace OnlineDatabase {
 struct Account;
@@ -40,6 +41,8 @@ public:
         std::function<bool()> setDatabaseSettings;
         // Entries were added: rebuild the entry list, select these, show the bracket page.
         std::function<void(const QList<int> &select)> entriesAdded;
+        // The gate of the pool session's long tasks: a reply enters through it.
+        BusyGate *gate = nullptr;
     };
 
     explicit ccDatabase(QWidget *parent = nullptr);
@@ -55,7 +58,7 @@ public:
     QStandardItemModel *rows() const { return model_; }
     QLabel *stStatus() const { return stStatus_; }
     QPushButton *bbSettings() const { return bbSettings_; }
-    // True while a request runs.
+    // True while a request runs or its reply waits to be taken in.
     bool waiting() const;
 
     void bLoad_Action();

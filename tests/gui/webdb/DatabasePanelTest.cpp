@@ -7,22 +7,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/model/PoolSettings.h"
+#include "core/platform/BackgroundTask.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
+#include "core/store/ThCrypt.h"
 #include "core/webdb/OnlineDatabase.h"
+#include "core/webdb/ServerRequest.h"
+#include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
+#include "gui/platform/FileDialogs.h"
 #include "gui/webdb/ccDatabase.h"
 #include "gui/webdb/wDatabaseSettings.h"
 #include "server/ServerFixtures.h"
@@ -50,6 +57,7 @@ protected:
         ASSERT_TRUE(panel);
     }
     void TearDown() override {
+        BackgroundTask::setHook({});
         window.reset();
         wDatabaseSettings::showHook() = [](wDatabaseSettings &w) { return w.exec(); };
         NetworkStatus::setOverride({});
@@ -235,6 +243,85 @@ TEST_F(DatabasePanelTest, BracketsPostedByTheFormAreDownloadedImportedAndDeleted
     EXPECT_EQ(store().GetInteger(PoolSettings::dbLastRowImported.name(), -1), 0);
     download();
     EXPECT_EQ(status(), "No records were found for File ID: 1");
+}
+
+namespace {
+// The value of key in the pool file at path, as it was saved ("" when absent).
+QString savedValue(const QString &path, const QString &key) {
+    const ThCrypt::ReadResult file = ThCrypt::ReadFile(path);
+    for (const QString &line : file.text.split(u'\r'))
+        if (line.section(u'\t', 0, 0).compare(key, Qt::CaseInsensitive) == 0)
+            return line.section(u'\t', 1);
+    return QString();
+}
+} // namespace
+
+// The reply to Clear Database arrives while the manager saves the pool, after
+// the save has written the import marker (the save's progress window lets it
+// through). It waits for the save: when the pool is marked saved, the file
+// holds the pool as it then stands; the reply's reset of the marker follows
+// and goes with the next save.
+TEST_F(DatabasePanelTest, ADeleteReplyArrivingDuringASaveWaitsForTheSave) {
+    ASSERT_TRUE(setUpAccount(QStringLiteral("saving@example.org"), QStringLiteral("save-code")));
+    post(QStringLiteral("Saved"), 5);
+    download();
+    ASSERT_EQ(panel->rows()->rowCount(), 1);
+    PoolDocument &doc = window->document();
+    const QString marker = PoolSettings::dbLastRowImported.name();
+    doc.rememberSettings([&marker](FileClass &s) { s.SetInteger(marker, 57); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pool.thl"));
+    const FileDialogs::ScopedAnswerer answerer([&path](const FileDialogs::Request &) { return path; });
+    window->activateWindow();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileSaveAs")));
+    ASSERT_TRUE(doc.isSaved());
+    ASSERT_EQ(savedValue(path, marker), QStringLiteral("57"));
+
+    // The steps of a save of this pool: the reply is let through at its last.
+    int steps = 0;
+    BackgroundTask::setHook([&] {
+        if (QThread::currentThread() == panel->thread())
+            ++steps;
+    });
+    doc.markModified();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileSave")));
+    const int last = steps;
+    ASSERT_GT(last, 0);
+
+    QSignalSpy replied(panel->findChild<ServerRequest *>(), &ServerRequest::finished);
+    steps = 0;
+    BackgroundTask::setHook([&] {
+        if (QThread::currentThread() != panel->thread() || ++steps != last)
+            return;
+        panel->lbDatabase()->clearSelection();
+        panel->bClear_Action();
+        ASSERT_TRUE(replied.wait(20000));
+    });
+    QString fileWhenSaved;
+    qint32 poolWhenSaved = -1;
+    const QMetaObject::Connection watch =
+        QObject::connect(&doc, &PoolDocument::savedChanged, [&](bool saved) {
+            if (!saved)
+                return;
+            fileWhenSaved = savedValue(path, marker);
+            poolWhenSaved = doc.store().GetInteger(marker, -1);
+        });
+    doc.markModified();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileSave")));
+    BackgroundTask::setHook({});
+    QObject::disconnect(watch);
+    EXPECT_EQ(replied.size(), 1);
+    EXPECT_TRUE(doc.isSaved());
+    EXPECT_EQ(fileWhenSaved, QStringLiteral("57"));
+    EXPECT_EQ(poolWhenSaved, 57);
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !panel->waiting(); }, 20000));
+    EXPECT_EQ(status(), "1 bracket(s) were deleted from the database.");
+    EXPECT_EQ(panel->rows()->rowCount(), 0);
+    EXPECT_EQ(store().GetInteger(marker, -1), 0);
+    doc.markModified();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileSave")));
+    EXPECT_EQ(savedValue(path, marker), QStringLiteral("0"));
 }
 
 TEST_F(DatabasePanelTest, WithoutAnAccountTheDownloadOpensTheAccountWindowFirst) {
