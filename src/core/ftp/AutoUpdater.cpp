@@ -87,16 +87,19 @@ void AutoUpdater::timerStopScript_Action() {
 }
 
 void AutoUpdater::RunAutoUpdateScript() {
-    if (running_ || waiting_)
-        return; // the run before is still at work, or waits to start
-    if (pool_.busy && pool_.busy->busy()) {
-        waiting_ = true;
-        pool_.busy->whenFree(this, [this] {
-            waiting_ = false;
-            RunAutoUpdateScript();
-        });
+    if (running_)
+        return; // the run before is still at work
+    // While a long task of the session runs, the run waits for it: one run,
+    // however often the timers fire meanwhile.
+    if (pool_.busy)
+        pool_.busy->enter(this, [this] { startRun(); });
+    else
+        startRun();
+}
+
+void AutoUpdater::startRun() {
+    if (running_)
         return;
-    }
     running_ = true;
     ftpRun_ = false;
     awaitingResults_ = true;

@@ -86,6 +86,7 @@ signals:
 
 private:
     void setState(State state);
+    void startRun();
     void resultsDownloaded(bool stored, const QString &failure);
     void publish();
     void publishToFolder();
@@ -105,5 +106,4 @@ private:
     State state_ = State::Idle;
     bool running_ = false;
     bool ftpRun_ = false;
-    bool waiting_ = false;
 };

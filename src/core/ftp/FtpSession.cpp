@@ -163,6 +163,18 @@ void FtpSession::listReceived(const FtpListing &listing, bool) {
 }
 
 void FtpSession::UploadReports() {
+    if (siteFolder_) {
+        emit statusChanged(QStringLiteral("The web site is being uploaded already."));
+        return;
+    }
+    // The site is built from the pool once a long task of the session has ended.
+    if (gate_)
+        gate_->enter(this, [this] { uploadNow(); });
+    else
+        uploadNow();
+}
+
+void FtpSession::uploadNow() {
     if (!client_->LoggedIn()) {
         emit statusChanged(QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
         if (autoLogin_)
@@ -171,11 +183,6 @@ void FtpSession::UploadReports() {
     }
     if (siteFolder_) {
         emit statusChanged(QStringLiteral("The web site is being uploaded already."));
-        return;
-    }
-    if (gate_ && gate_->busy()) {
-        // The site is built from the pool once the session's long task has ended.
-        gate_->whenFree(this, [this] { UploadReports(); });
         return;
     }
     // The upload is a long task of the session from here to its summary:

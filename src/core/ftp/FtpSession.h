@@ -102,6 +102,7 @@ private:
     void failure(const QString &title, const QString &message, bool hideProgress);
     void listReceived(const FtpListing &listing, bool all);
     void queueCompleted(const QList<FtpResult> &results);
+    void uploadNow();
     void startSiteBatch(const FtpListing &remote);
     void endUpload(bool ok, const QString &summary);
     void finishUnattended(bool ok, const QString &summary);

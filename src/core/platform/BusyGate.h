@@ -63,10 +63,8 @@ public:
     // Whether an ask of asker waits for the gate.
     bool waits(const QObject *asker) const;
 
-    // As enter, without joining a repeated ask: each action runs once.
-    void whenFree(QObject *context, std::function<void()> action);
-
 private:
+    void whenFree(QObject *context, std::function<void()> action);
     void let();
     void runWaiting();
 
