@@ -80,15 +80,12 @@ QByteArray joinWrappedLines(const QByteArray &text) {
     return joinWrappedLines(joinWrappedLines(text, false), true);
 }
 
-// A line that holds a record label, a line of a web-entry record: never a header.
-bool holdsRecordLabel(QByteArrayView line) {
-    return RecordLabels::holdsLabel(QString::fromLatin1(line));
-}
-
 // Headers up to the first empty line, when every line before it is a header,
-// a folded continuation or a mailbox's "From " line; otherwise no headers. A
-// line that holds a record label is never a header, so a record at the top of
-// a text is read as text.
+// a folded continuation or a mailbox's "From " line; otherwise no headers.
+// Whether a line is a header is decided by its field name: a line whose name
+// is a record label ("JavaName:...") is a line of a web-entry record, never a
+// header, so a record at the top of a text is read as text; what a header's
+// value holds (a subject "Re:Endgame") does not matter.
 Part split(const QByteArray &text) {
     Part part;
     QHash<QByteArray, QByteArray> headers;
@@ -106,8 +103,6 @@ Part split(const QByteArray &text) {
             part.body = text.mid(next);
             return part;
         }
-        if (holdsRecordLabel(line))
-            break;
         if (first && line.startsWith("From ")) {
             // the mailbox's separator line
         } else if (line.front() == ' ' || line.front() == '\t') {
@@ -117,7 +112,8 @@ Part split(const QByteArray &text) {
             value.append(' ').append(line.trimmed().toByteArray());
         } else {
             const qsizetype colon = line.indexOf(':');
-            if (colon <= 0 || !isHeaderName(line.first(colon)))
+            if (colon <= 0 || !isHeaderName(line.first(colon)) ||
+                RecordLabels::isLabelName(QString::fromLatin1(line.first(colon))))
                 break;
             name = line.first(colon).toByteArray().toLower();
             if (!headers.contains(name))

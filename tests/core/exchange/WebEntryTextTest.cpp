@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/ImportedText.h"
@@ -23,6 +24,36 @@ namespace {
 QString record(const QString &name, const QString &email, const QString &data, const QString &extra = {}) {
     return "JavaName:" + name + ":END\r\nJavaEmail:" + email + ":END\r\n" + extra + "JavaData:" + data +
            ":END\r\n";
+}
+
+// Bytes as a mail program sends them quoted-printable: every byte outside
+// printable ASCII, and "=", as a code; lines kept short by soft line breaks.
+QByteArray quotedPrintable(const QByteArray &bytes) {
+    QByteArray qp;
+    int column = 0;
+    for (char c : bytes) {
+        const uchar u = uchar(c);
+        QByteArray piece = u == '\n' ? QByteArray("\r\n")
+                           : (u < 32 || u > 126 || u == '=')
+                               ? "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0')
+                               : QByteArray(1, c);
+        if (u != '\n' && column + piece.size() > 72) {
+            qp += "=\r\n"; // a soft line break
+            column = 0;
+        }
+        qp += piece;
+        column = u == '\n' ? 0 : column + int(piece.size());
+    }
+    return qp;
+}
+
+// Bytes as base64 in lines of 76 characters.
+QByteArray base64Lines(const QByteArray &bytes) {
+    QByteArray lines;
+    const QByteArray base64 = bytes.toBase64();
+    for (qsizetype i = 0; i < base64.size(); i += 76)
+        lines += base64.mid(i, 76) + "\r\n";
+    return lines;
 }
 
 class WebEntryTextTest : public ::testing::Test {
@@ -499,6 +530,62 @@ TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
     EXPECT_EQ(staged.refused.first().caption, "Info 4");
 }
 
+// Whether a line at a message's top is a header is decided by its field name,
+// never by its value: an entrant mails the code of "Just the Form" from a mail
+// program that encodes it, under a subject (or another header) whose value
+// holds ":End", and the message is decoded on every road of "Import Emails...".
+TEST_F(WebEntryTextTest, AHeaderIsKnownByItsNameWhateverItsValueHolds) {
+    const QString name = QStringLiteral("Zo\u00eb \u00dcnal");
+    const QString info = QStringLiteral("Stra\u00dfe 5, M\u00fcnchen");
+    const QByteArray code =
+        record(name, "zoe@example.org", picks(2), "JavaInfo1:" + info + ":END\r\n").toUtf8();
+    const QByteArray headers[] = {
+        "Subject: Re:Endgame bracket\r\n",
+        "Subject: Office pool:End of season\r\n",
+        "Subject: Office\r\n pool:End of season\r\n",
+        "List-Unsubscribe: <mailto:end-4711@lists.example.org>\r\n",
+    };
+    enum Road { File, Folder, Pasted };
+    for (const QByteArray &header : headers) {
+        for (const char *encoding : {"base64", "quoted-printable"}) {
+            const bool isBase64 = encoding == std::string("base64");
+            const QByteArray message = "From: Zoe <zoe@example.org>\r\nTo: manager@example.org\r\n" + header +
+                                       "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                                       "Content-Transfer-Encoding: " +
+                                       encoding + "\r\n\r\n" +
+                                       (isBase64 ? base64Lines(code) : quotedPrintable(code));
+            for (Road road : {File, Folder, Pasted}) {
+                const std::string what =
+                    header.trimmed().toStdString() + ", " + encoding + ", road " + std::to_string(int(road));
+                doc = pool(prompter);
+                QTemporaryDir dir;
+                const QString path = QDir(dir.path()).filePath("entry.eml");
+                ASSERT_TRUE(writeFile(path, message));
+                WebEntryText::Reader r = reader();
+                if (road == Pasted) {
+                    QString problem;
+                    EXPECT_TRUE(WebEntryMail::importPasted(QString::fromUtf8(message), r, &problem)) << what;
+                    EXPECT_EQ(problem, QString()) << what;
+                } else {
+                    const WebEntryMail::Outcome outcome = road == File
+                                                              ? WebEntryMail::importMailFile(path, r)
+                                                              : WebEntryMail::importFolder(dir.path(), r);
+                    EXPECT_EQ(outcome.validTexts, 1) << what;
+                    EXPECT_EQ(WebEntryMail::skippedNote(outcome), QString()) << what;
+                }
+                const EntryImports::Report report = EntryImports::commitWebEntries(*doc, r.take());
+                EXPECT_EQ(report.message, QString()) << what;
+                ASSERT_EQ(doc->entries().size(), 2) << what;
+                const EntryClass &e = doc->entries().at(1);
+                EXPECT_EQ(e.name, name) << what;
+                EXPECT_EQ(e.info.at(0), info) << what;
+                for (int g = 1; g <= 67; ++g)
+                    EXPECT_EQ(e.picksArray.at(g), pickItems(2).at(g - 1).toInt()) << what << " game " << g;
+            }
+        }
+    }
+}
+
 TEST(MailMessages, AMailboxIsReadMessageByMessage) {
     const QByteArray mbox = "From a@b Mon Mar 17 10:00:00 2014\n"
                             "Subject: one\n\nbody one\nFrom here on, not a new message\n\n"
@@ -541,26 +628,8 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
     const QString bracket =
         record("Zo\u00eb Lee", "zoe@example.org", picks(), "JavaInfo4:1 Main St\nSpringfield:END\n");
     const QByteArray utf8 = bracket.toUtf8();
-    // Quoted-printable by hand: every byte outside printable ASCII, and "=", as a code.
-    QByteArray qp;
-    int column = 0;
-    for (char c : utf8) {
-        const uchar u = uchar(c);
-        QByteArray piece = u == '\n' ? QByteArray("\r\n")
-                           : (u < 32 || u > 126 || u == '=')
-                               ? "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0')
-                               : QByteArray(1, c);
-        if (u != '\n' && column + piece.size() > 72) {
-            qp += "=\r\n"; // a soft line break
-            column = 0;
-        }
-        qp += piece;
-        column = u == '\n' ? 0 : column + int(piece.size());
-    }
-    QByteArray base64Lines;
-    const QByteArray base64 = utf8.toBase64();
-    for (qsizetype i = 0; i < base64.size(); i += 76)
-        base64Lines += base64.mid(i, 76) + "\r\n";
+    const QByteArray qp = quotedPrintable(utf8);
+    const QByteArray base64 = base64Lines(utf8);
     const QByteArray latin1Body = QString(bracket).replace(u'\n', QStringLiteral("\r\n")).toLatin1();
 
     const struct {
@@ -577,7 +646,7 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
          "MIME-Version: 1.0\r\nContent-Type: "
          "text/plain;\r\n\tcharset=\"utf-8\"\r\nContent-Transfer-Encoding: "
          "Base64\r\n\r\n" +
-             base64Lines,
+             base64,
          {}},
         {"Latin-1, 8bit",
          "Content-Type: text/plain; charset=ISO-8859-1\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
@@ -587,11 +656,11 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
          "MIME-Version: 1.0\r\nContent-Type: multipart/alternative; "
          "boundary=\"b1\"\r\n\r\nPreamble\r\n--b1\r\n"
          "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-             base64Lines +
+             base64 +
              "--b1\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>JavaName:Not me:END</p>\r\n--b1--\r\n",
          {}},
         {"base64 that does not decode",
-         "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines + "*!*\r\n",
+         "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64 + "*!*\r\n",
          "entry.eml: its base64 text does not decode."},
     };
     for (const auto &c : cases) {
