@@ -741,6 +741,56 @@ TEST_F(WebEntryTextTest, AMessageTooLargeIsSkippedAndNamed) {
     EXPECT_EQ(doc->entries().at(2).name, "Cy");
 }
 
+// A mailbox whose file starts with a byte-order mark or empty lines (as some
+// mail programs and editors save it) is still read message by message.
+TEST_F(WebEntryTextTest, AMailboxAfterAByteOrderMarkOrEmptyLinesIsReadMessageByMessage) {
+    const QByteArray mbox =
+        "From forms@example.org Mon Mar 17 10:00:00 2014\nSubject: entry\n\n" +
+        record("Ann", "ann@example.org", picks()).toUtf8() +
+        "\nFrom bo@example.org Mon Mar 17 10:05:00 2014\nSubject: Re:Endgame bracket\nMIME-Version: 1.0\n"
+        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" +
+        base64Lines(record("B\u00f8", "bo@example.org", picks(1)).toUtf8()) +
+        "\nFrom forms@example.org Mon Mar 17 10:10:00 2014\nSubject: entry\n\n" +
+        record("Cy", "cy@example.org", picks(2)).toUtf8();
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        const char *what;
+        QByteArray before;
+    } cases[] = {
+        {"a byte-order mark", bom},
+        {"an empty line", "\n"},
+        {"empty lines with CR LF", "\r\n\r\n"},
+        {"a byte-order mark and an empty line", bom + "\n"},
+    };
+    for (const auto &c : cases) {
+        doc = pool(prompter);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("Inbox");
+        ASSERT_TRUE(writeFile(path, c.before + mbox));
+        WebEntryText::Reader r = reader();
+        const WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(path, r);
+        EXPECT_EQ(outcome.validTexts, 3) << c.what;
+        EXPECT_EQ(WebEntryMail::skippedNote(outcome), QString()) << c.what;
+        EntryImports::commitWebEntries(*doc, r.take());
+        QStringList names;
+        for (qsizetype i = 1; i < doc->entries().size(); ++i)
+            names << doc->entries().at(i).name;
+        EXPECT_EQ(names, QStringList({"Ann", "B\u00f8", "Cy"})) << c.what;
+    }
+
+    // A single message after a byte-order mark keeps its headers, and with them its encoding.
+    doc = pool(prompter);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("entry.eml");
+    ASSERT_TRUE(writeFile(path, bom + "MIME-Version: 1.0\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                                    base64Lines(record("Di", "di@example.org", picks(3)).toUtf8())));
+    WebEntryText::Reader r = reader();
+    EXPECT_EQ(WebEntryMail::importMailFile(path, r).validTexts, 1);
+    EntryImports::commitWebEntries(*doc, r.take());
+    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(doc->entries().at(1).name, "Di");
+}
+
 TEST_F(WebEntryTextTest, FolderRoadReadsTheMailsAndPassesOverEverythingElse) {
     QTemporaryDir dir;
     const QDir folder(dir.path());
