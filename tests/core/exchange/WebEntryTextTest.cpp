@@ -27,12 +27,16 @@ QString record(const QString &name, const QString &email, const QString &data, c
 }
 
 // Bytes as a mail program sends them quoted-printable: every byte outside
-// printable ASCII, and "=", as a code; lines kept short by soft line breaks.
+// printable ASCII, and "=", as a code; a line break (CR LF or LF) a line break;
+// lines kept short by soft line breaks.
 QByteArray quotedPrintable(const QByteArray &bytes) {
     QByteArray qp;
     int column = 0;
-    for (char c : bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
         const uchar u = uchar(c);
+        if (u == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            continue;
         QByteArray piece = u == '\n' ? QByteArray("\r\n")
                            : (u < 32 || u > 126 || u == '=')
                                ? "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0')
@@ -54,6 +58,19 @@ QByteArray base64Lines(const QByteArray &bytes) {
     for (qsizetype i = 0; i < base64.size(); i += 76)
         lines += base64.mid(i, 76) + "\r\n";
     return lines;
+}
+
+// A message of 8bit text as a relay passes it on re-encoded: its text
+// quoted-printable or base64.
+enum class Encoding { QuotedPrintable, Base64 };
+QByteArray reencoded(const QByteArray &message, Encoding encoding) {
+    const QByteArray eightBit = "Content-Transfer-Encoding: 8bit\r\n";
+    const qsizetype headerEnd = message.indexOf("\r\n\r\n") + 4;
+    const QByteArray body = message.mid(headerEnd);
+    QByteArray head = message.left(headerEnd);
+    head.replace(eightBit, encoding == Encoding::Base64 ? "Content-Transfer-Encoding: base64\r\n"
+                                                        : "Content-Transfer-Encoding: quoted-printable\r\n");
+    return head + (encoding == Encoding::Base64 ? base64Lines(body) : quotedPrintable(body));
 }
 
 class WebEntryTextTest : public ::testing::Test {
@@ -445,6 +462,12 @@ TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
     // Info 5 lines of 1,000 and 991 bytes, whose ":END" the wraps at 998 and at 990 cut.
     const QString longInfo = QString(980, u'L') + "987654";
     const QString bangInfo = QString(971, u'L') + "987654";
+    // Info 5's line of 1,013 bytes, a two-byte character across byte 998.
+    const QString wideInfo = "x" + QString(499, u'\u00e9');
+    // Lines of 996 and 997 bytes that a sender did not break: the character
+    // after the blank would have fit.
+    const QString fitsInfo = QString(986, u'S') + "\r\n \u00e9";
+    const QString asciiInfo = QString(987, u'S') + "\r\n a";
     const QString headers =
         "From: entries@example.org\r\nTo: manager@example.org\r\n"
         "Subject: Tallyhouse Web Entry: Office\r\nMIME-Version: 1.0\r\n"
@@ -483,6 +506,49 @@ TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
          wrapped(entrant("x", longInfo).toUtf8(), Wrap::Blank), longInfo},
         {"a long info line wrapped at 990 with \"!\", the record pasted", Pasted,
          wrapped(entrant("x", bangInfo).toUtf8(), Wrap::Bang), bangInfo},
+        {"a long multi-byte info line broken before a character, a saved message", File,
+         wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Whole), wideInfo},
+        {"a long multi-byte info line broken before a character, the record pasted", Pasted,
+         wrapped(entrant("x", wideInfo).toUtf8(), Wrap::Whole), wideInfo},
+        {"a long multi-byte info line broken before a character, re-encoded quoted-printable, a saved "
+         "message",
+         File,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Whole),
+                   Encoding::QuotedPrintable),
+         wideInfo},
+        {"a long multi-byte info line broken before a character, re-encoded base64, a folder", Folder,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Whole), Encoding::Base64),
+         wideInfo},
+        {"a long multi-byte info line broken before a character, re-encoded quoted-printable, the message "
+         "pasted",
+         Pasted,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Whole),
+                   Encoding::QuotedPrintable),
+         wideInfo},
+        {"a long multi-byte info line broken inside a character at 998, re-encoded quoted-printable, a saved "
+         "message",
+         File,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Blank),
+                   Encoding::QuotedPrintable),
+         wideInfo},
+        {"a long multi-byte info line broken inside a character at 998, re-encoded base64, a folder", Folder,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Blank), Encoding::Base64),
+         wideInfo},
+        {"a long multi-byte info line broken at 998 and then at 990 with \"!\", re-encoded base64, a saved "
+         "message",
+         File,
+         reencoded(wrapped(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Blank), Wrap::Bang),
+                   Encoding::Base64),
+         wideInfo},
+        {"a line of 996 bytes, a blank and a character that fits, a saved message", File,
+         (headers + entrant("x", fitsInfo)).toUtf8(), QString(986, u'S') + "\n \u00e9"},
+        {"a line of 996 bytes, a blank and a character that fits, re-encoded quoted-printable, a saved "
+         "message",
+         File, reencoded((headers + entrant("x", fitsInfo)).toUtf8(), Encoding::QuotedPrintable),
+         QString(986, u'S') + "\n \u00e9"},
+        {"a line of 997 bytes, a blank and an ASCII letter, re-encoded base64, a saved message", File,
+         reencoded((headers + entrant("x", asciiInfo)).toUtf8(), Encoding::Base64),
+         QString(987, u'S') + "\n a"},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);
@@ -520,14 +586,23 @@ TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
     const QString filler(998 - head.size() - 4, u'f');
     const QString joinedLabel = record("Ann Entrant", "ann@example.org", picks(3),
                                        head + filler + "Java\r\n Name:Evil:END\r\nJavaEmail:e@x.org:END\r\n");
-    doc = pool(prompter);
-    WebEntryText::Reader r = reader();
-    EXPECT_TRUE(WebEntryMail::importPasted(joinedLabel, r));
-    const WebEntryText::Staged staged = r.take();
-    EXPECT_TRUE(staged.entries.isEmpty());
-    ASSERT_EQ(staged.refused.size(), 1);
-    EXPECT_EQ(staged.refused.first().name, "Ann Entrant");
-    EXPECT_EQ(staged.refused.first().caption, "Info 4");
+    // So also when a relay re-encoded the message and the lines are joined after decoding.
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("entry.eml");
+    ASSERT_TRUE(writeFile(path, reencoded((headers + joinedLabel).toUtf8(), Encoding::QuotedPrintable)));
+    for (const bool pasted : {true, false}) {
+        doc = pool(prompter);
+        WebEntryText::Reader r = reader();
+        if (pasted)
+            EXPECT_TRUE(WebEntryMail::importPasted(joinedLabel, r));
+        else
+            EXPECT_EQ(WebEntryMail::importMailFile(path, r).validTexts, 1);
+        const WebEntryText::Staged staged = r.take();
+        EXPECT_TRUE(staged.entries.isEmpty()) << pasted;
+        ASSERT_EQ(staged.refused.size(), 1) << pasted;
+        EXPECT_EQ(staged.refused.first().name, "Ann Entrant") << pasted;
+        EXPECT_EQ(staged.refused.first().caption, "Info 4") << pasted;
+    }
 }
 
 // Whether a line at a message's top is a header is decided by its field name,
