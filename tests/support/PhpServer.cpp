@@ -103,13 +103,20 @@ QString PhpServer::dataDir() const {
 }
 
 QStringList PhpServer::sentMail() const {
-    QDir dir(m_dir.path() + QStringLiteral("/mail"));
     QStringList out;
+    for (const QByteArray &message : sentMailBytes())
+        out << QString::fromUtf8(message);
+    return out;
+}
+
+QList<QByteArray> PhpServer::sentMailBytes() const {
+    QDir dir(m_dir.path() + QStringLiteral("/mail"));
+    QList<QByteArray> out;
     const auto files = dir.entryInfoList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
     for (const QFileInfo &info : files) {
         QFile f(info.absoluteFilePath());
         if (f.open(QIODevice::ReadOnly))
-            out << QString::fromUtf8(f.readAll());
+            out << f.readAll();
     }
     return out;
 }

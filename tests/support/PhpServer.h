@@ -27,6 +27,8 @@ public:
     QString dataDir() const;
     // The messages sent so far, oldest first, each as the whole text handed to sendmail.
     QStringList sentMail() const;
+    // The same messages byte for byte, as the mail program took them.
+    QList<QByteArray> sentMailBytes() const;
     // How many messages were sent so far (cheaper than sentMail() when polled).
     qsizetype sentMailCount() const;
     // While held, the mail stand-in keeps each message and then does not return until

@@ -494,18 +494,36 @@ const TH_MAIL_LINE = 998;
 
 // A text as it goes into mail: a line longer than mail allows is broken as mail
 // programs break it and the program's import joins it again, after 998 bytes, the
-// rest going on in a line that starts with a blank (as often as it takes).
+// rest going on in a line that starts with a blank (as often as it takes). The
+// break never cuts a UTF-8 character: when byte 998 is inside one, the line is
+// broken before that character, so that every line is text of its own, also
+// after a relay re-encodes the mail.
 function th_mail_lines(string $text): string
 {
     $out = [];
     foreach (explode("\n", $text) as $line) {
         while (strlen($line) > TH_MAIL_LINE) {
-            $out[] = substr($line, 0, TH_MAIL_LINE);
-            $line = ' ' . substr($line, TH_MAIL_LINE);
+            $cut = th_mail_cut($line);
+            $out[] = substr($line, 0, $cut);
+            $line = ' ' . substr($line, $cut);
         }
         $out[] = $line;
     }
     return implode("\n", $out);
+}
+
+// Where th_mail_lines breaks a line longer than TH_MAIL_LINE: before the byte after
+// the first TH_MAIL_LINE, or before the start of the character that byte continues
+// (a UTF-8 character has at most three bytes after its first); after TH_MAIL_LINE
+// bytes when no character starts there (bytes that are no UTF-8).
+function th_mail_cut(string $line): int
+{
+    for ($cut = TH_MAIL_LINE; $cut > TH_MAIL_LINE - 4; $cut--) {
+        if ((ord($line[$cut]) & 0xC0) !== 0x80) {
+            return $cut;
+        }
+    }
+    return TH_MAIL_LINE;
 }
 
 // Refuses a field's value as it goes into the record when the import would read a

@@ -14,10 +14,14 @@ namespace {
 // Multipart messages nest; deeper than this is no mail a form sends.
 constexpr int kMaxDepth = 8;
 // Where mail programs break a line that is longer than mail allows: a line
-// cut after 998 bytes goes on in a line that starts with a blank; a line cut
-// after 989 bytes gets "!" at the end.
+// cut after 998 bytes goes on in a line that starts with a blank (a sender
+// that keeps characters whole cuts up to three bytes earlier, before the
+// character that would cross byte 998); a line cut after 989 bytes gets "!" at
+// the end.
 constexpr qsizetype kBlankWrap = 998;
 constexpr qsizetype kBangWrap = 990;
+// The most bytes a UTF-8 character has.
+constexpr int kLongestCharacter = 4;
 
 struct Part {
     bool hasHeaders = false;
@@ -46,11 +50,67 @@ QByteArrayView lineAt(const QByteArray &text, qsizetype from, qsizetype &next) {
     return QByteArrayView(text).sliced(from, stop - from);
 }
 
+// The number of bytes of the UTF-8 character that starts with lead; 0 when
+// lead starts none (a byte that goes on a character, or no UTF-8 at all).
+int characterLength(uchar lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool continues(char c) {
+    return (uchar(c) & 0xC0) == 0x80;
+}
+
+// The length of the whole UTF-8 character of more than one byte at from; 0
+// when none stands there.
+int multiByteCharacterAt(QByteArrayView text, qsizetype from) {
+    if (from >= text.size())
+        return 0;
+    const int n = characterLength(uchar(text.at(from)));
+    if (n < 2 || from + n > text.size())
+        return 0;
+    for (int i = 1; i < n; ++i)
+        if (!continues(text.at(from + i)))
+            return 0;
+    return n;
+}
+
+// Whether a line ends with a whole character.
+bool endsWhole(QByteArrayView line) {
+    qsizetype start = line.size() - 1;
+    while (start > 0 && line.size() - start < kLongestCharacter && continues(line.at(start)))
+        --start;
+    return start >= 0 && characterLength(uchar(line.at(start))) == line.size() - start;
+}
+
+// Whether a line of text, the next line starting at next, is a line that a
+// sender broke at 998 bytes: exactly 998 bytes followed by a line that starts
+// with a blank; or, from a sender that keeps characters whole, a line of 995 to
+// 997 bytes that ends with a whole character, followed by a blank and a
+// character of several bytes that would have made the line longer than 998.
+bool brokenAtBlank(QByteArrayView text, QByteArrayView line, qsizetype next) {
+    if (next >= text.size() || text.at(next) != ' ')
+        return false;
+    if (line.size() == kBlankWrap)
+        return true;
+    if (line.size() >= kBlankWrap || line.size() <= kBlankWrap - kLongestCharacter || !endsWhole(line))
+        return false;
+    const int n = multiByteCharacterAt(text, next + 1);
+    return n > 0 && line.size() + n > kBlankWrap;
+}
+
 // The lines that mail programs broke at their limits joined again, the "!" or
 // the blank they put in removed: first each line of exactly 990 bytes that ends
-// with "!" and is followed by another, then each line of exactly 998 bytes
-// followed by a line that starts with a blank (so that a line broken at 998 and
-// then at 990 by a second program is whole again). No other line is joined.
+// with "!" and is followed by another, then each line that brokenAtBlank finds
+// (so that a line broken at 998 and then at 990 by a second program is whole
+// again). No other line is joined.
 QByteArray joinWrappedLines(const QByteArray &text, bool blank) {
     QByteArray out;
     out.reserve(text.size());
@@ -58,12 +118,13 @@ QByteArray joinWrappedLines(const QByteArray &text, bool blank) {
     bool dropBlank = false; // the line starts with the blank of a break
     while (at < text.size()) {
         qsizetype next = 0;
-        const qsizetype length = lineAt(text, at, next).size(); // without its line end
+        const QByteArrayView line = lineAt(text, at, next); // without its line end
+        const qsizetype length = line.size();
         const bool more = next < text.size();
         const qsizetype start = dropBlank ? at + 1 : at;
         const QByteArrayView kept = QByteArrayView(text).sliced(start, at + length - start);
         dropBlank = false;
-        if (blank && more && length == kBlankWrap && text.at(next) == ' ') {
+        if (blank && brokenAtBlank(text, line, next)) {
             out.append(kept);
             dropBlank = true;
         } else if (!blank && more && length == kBangWrap && kept.endsWith('!')) {
@@ -80,15 +141,12 @@ QByteArray joinWrappedLines(const QByteArray &text) {
     return joinWrappedLines(joinWrappedLines(text, false), true);
 }
 
-// A line that holds a record label, a line of a web-entry record: never a header.
-bool holdsRecordLabel(QByteArrayView line) {
-    return RecordLabels::holdsLabel(QString::fromLatin1(line));
-}
-
 // Headers up to the first empty line, when every line before it is a header,
-// a folded continuation or a mailbox's "From " line; otherwise no headers. A
-// line that holds a record label is never a header, so a record at the top of
-// a text is read as text.
+// a folded continuation or a mailbox's "From " line; otherwise no headers.
+// Whether a line is a header is decided by its field name: a line whose name
+// is a record label ("JavaName:...") is a line of a web-entry record, never a
+// header, so a record at the top of a text is read as text; what a header's
+// value holds (a subject "Re:Endgame") does not matter.
 Part split(const QByteArray &text) {
     Part part;
     QHash<QByteArray, QByteArray> headers;
@@ -106,8 +164,6 @@ Part split(const QByteArray &text) {
             part.body = text.mid(next);
             return part;
         }
-        if (holdsRecordLabel(line))
-            break;
         if (first && line.startsWith("From ")) {
             // the mailbox's separator line
         } else if (line.front() == ' ' || line.front() == '\t') {
@@ -117,7 +173,8 @@ Part split(const QByteArray &text) {
             value.append(' ').append(line.trimmed().toByteArray());
         } else {
             const qsizetype colon = line.indexOf(':');
-            if (colon <= 0 || !isHeaderName(line.first(colon)))
+            if (colon <= 0 || !isHeaderName(line.first(colon)) ||
+                RecordLabels::isLabelName(QString::fromLatin1(line.first(colon))))
                 break;
             name = line.first(colon).toByteArray().toLower();
             if (!headers.contains(name))
@@ -306,6 +363,10 @@ bool readPart(const Part &part, int depth, Text &out, QString &problem) {
             QStringLiteral("its transfer encoding \"%1\" is unknown").arg(QString::fromLatin1(encoding));
         return false;
     }
+    // A relay that re-encoded a message whose lines were broken at their limit
+    // keeps the breaks in what it encoded: they are joined here.
+    if (encoding == "base64" || encoding == "quoted-printable")
+        bytes = joinWrappedLines(bytes);
     QString text;
     const QByteArray charset = parameter(contentType, "charset");
     if (!toText(bytes, charset, text)) {

@@ -9,10 +9,12 @@
 // transfer encoding (base64, quoted-printable, 7bit, 8bit) and their
 // character set. A message without MIME headers is text as it stands, with
 // the web-entry mail's own encodings removed (Globals::StripEmailEncodings).
-// Lines that mail programs broke at their limits (a blank after 998 bytes, "!"
-// after 989) are joined again first. Headers are read only at the top of the
-// message and of each of its parts, and a line that holds a record label is
-// never a header.
+// Lines that mail programs broke at their limits (a blank after 998 bytes, or
+// up to three bytes earlier before a character that would cross byte 998; "!"
+// after 989) are joined again first, and once more in a part's text after its
+// base64 or quoted-printable encoding is undone. Headers are read only at the
+// top of the message and of each of its parts, and a line whose field name is a
+// record label is never a header.
 namespace MailBody {
 
 struct Decoded {

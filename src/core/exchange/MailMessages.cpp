@@ -8,6 +8,7 @@ namespace MailMessages {
 
 namespace {
 constexpr qint64 kChunk = 64 * 1024;
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 } // namespace
 
@@ -20,8 +21,9 @@ bool forEachMessage(QIODevice *device, const std::function<bool(const Message &m
     QByteArray line;            // the line being read, at most kMaxMessageBytes
     qint64 lineBytes = 0;       // its whole size
     bool previousEmpty = false; // the line before was empty
-    bool firstLine = true;
-    bool mailbox = false; // the file opens with a mailbox's "From " line
+    bool atStart = true;        // no line has been read yet
+    bool opened = false;        // the first line of text has been read
+    bool mailbox = false;       // the file opens with a mailbox's "From " line
     int number = 0;
     bool stopped = false;
 
@@ -39,14 +41,27 @@ bool forEachMessage(QIODevice *device, const std::function<bool(const Message &m
         messageBytes = 0;
     };
     const auto endLine = [&](bool ended) {
+        // A byte-order mark at the start of the file, and empty lines before its
+        // first line of text, belong to no message: the first line of text decides
+        // whether the file is a mailbox.
+        if (atStart && line.startsWith(kByteOrderMark)) {
+            line.remove(0, kByteOrderMark.size());
+            lineBytes -= kByteOrderMark.size();
+        }
+        atStart = false;
         const bool empty = lineBytes == 0 || line == "\n" || line == "\r\n" || line == "\r";
+        if (!opened && empty) {
+            line.clear();
+            lineBytes = 0;
+            return;
+        }
         // Only a mailbox is split: in a single message a line "From ..." after an
         // empty line is text of the message.
-        if (firstLine)
+        if (!opened)
             mailbox = line.startsWith("From ");
         else if (mailbox && previousEmpty && line.startsWith("From "))
             flush();
-        firstLine = false;
+        opened = true;
         messageBytes += lineBytes;
         if (messageBytes <= kMaxMessageBytes)
             message.append(line);

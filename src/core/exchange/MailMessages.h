@@ -13,10 +13,11 @@ class QIODevice;
 // mailbox (mbox: a file whose first line starts with "From ", messages one
 // after another, each opened by such a line after an empty line). A file
 // that does not open with such a line is one message, whatever lines it
-// holds further on. A
-// file is never read whole into memory: only the message being read is
-// held. A message over kMaxMessageBytes is not held at all: it is handed on
-// as too large, so that the reader can say it was skipped.
+// holds further on. A UTF-8 byte-order mark at the start of the file and
+// empty lines before its first line of text belong to no message. A file is
+// never read whole into memory: only the message being read is held. A
+// message over kMaxMessageBytes is not held at all: it is handed on as too
+// large, so that the reader can say it was skipped.
 namespace MailMessages {
 
 inline constexpr qint64 kMaxMessageBytes = qint64(16) * 1024 * 1024;

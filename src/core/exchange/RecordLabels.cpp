@@ -56,6 +56,11 @@ bool holdsLabel(const QString &text) {
     return text.contains(labels());
 }
 
+bool isLabelName(QStringView name) {
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern()));
+    return whole.match(name.toString() + u':').hasMatch();
+}
+
 QString labelIn(QStringView value) {
     const QString read = asRead(value);
     const QRegularExpressionMatch m = labels().match(read + QStringLiteral(":END"));

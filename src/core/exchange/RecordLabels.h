@@ -31,6 +31,10 @@ QString asRead(QStringView value);
 // Whether text, as it stands, holds a label or a value end.
 bool holdsLabel(const QString &text);
 
+// Whether a name followed by ":" is a label as a whole ("JavaName", "javainfo3"),
+// as the field name of a line that opens with it.
+bool isLabelName(QStringView name);
+
 // The first label or value end that the value holds as the imports read it,
 // the ":END" that closes it included (so "Fan of JavaData" holds "JavaData:");
 // empty when it holds none.

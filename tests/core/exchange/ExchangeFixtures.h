@@ -110,18 +110,22 @@ inline bool writeFile(const QString &path, const QByteArray &bytes) {
 }
 
 // Lines longer than mail allows broken as mail programs break them: after
-// 998 bytes, going on in a line that starts with a blank (Wrap::Blank); or
-// after 989 bytes with "!" at the end (Wrap::Bang).
-enum class Wrap { Blank, Bang };
+// 998 bytes, going on in a line that starts with a blank (Wrap::Blank), or so
+// but before a UTF-8 character that would cross byte 998, as our server and
+// the mail script break them (Wrap::Whole); or after 989 bytes with "!" at the
+// end (Wrap::Bang).
+enum class Wrap { Blank, Whole, Bang };
 inline QByteArray wrapped(const QByteArray &text, Wrap wrap) {
-    const bool blank = wrap == Wrap::Blank;
+    const bool blank = wrap != Wrap::Bang;
     QByteArray out;
     for (QByteArray line : text.split('\n')) {
         const bool cr = line.endsWith('\r');
         if (cr)
             line.chop(1);
         while (line.size() > (blank ? 998 : 990)) {
-            const qsizetype cut = blank ? 998 : 989;
+            qsizetype cut = blank ? 998 : 989;
+            while (wrap == Wrap::Whole && cut > 995 && (uchar(line.at(cut)) & 0xC0) == 0x80)
+                --cut;
             out += line.left(cut) + (blank ? "\r\n" : "!\r\n");
             line = (blank ? QByteArray(" ") : QByteArray()) + line.mid(cut);
         }

@@ -105,11 +105,20 @@ protected:
     // The manager's mail of the server that holds this entrant's bracket, the
     // address confirmed first when the server still holds the bracket for it.
     static QString mailOf(const QString &name) {
-        const auto find = [&name]() {
-            for (const QString &m : ServerFixtures::mailWith(*server, QStringLiteral("To: ") + managerKey))
-                if (m.contains(QStringLiteral("JavaName:") + name + QStringLiteral(":END")))
+        return QString::fromUtf8(mailWithRecord(QStringLiteral("JavaName:") + name + QStringLiteral(":END")));
+    }
+    // The same, found by a text of its record, byte for byte as the server sent it.
+    static QByteArray mailWithRecord(const QString &recordText) {
+        const QByteArray needle = recordText.toUtf8();
+        const QByteArray to = (QStringLiteral("To: ") + managerKey).toUtf8();
+        const auto find = [&]() {
+            for (const QByteArray &m : server->sentMailBytes()) {
+                QByteArray text = m;
+                text.replace('\r', QByteArray());
+                if (text.left(text.indexOf("\n\n")).split('\n').contains(to) && m.contains(needle))
                     return m;
-            return QString();
+            }
+            return QByteArray();
         };
         if (find().isEmpty())
             ServerFixtures::confirmAddress(*server, managerKey);

@@ -3,6 +3,7 @@
 // server mails brackets only to a pool address that has confirmed it, so the
 // manager's address is confirmed as a manager would confirm it.
 #include <QDir>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "core/pool/EntryImports.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "server/ServerFixtures.h"
+#include "support/MailRelay.h"
 #include "support/PhpServer.h"
 #include "support/ScriptedPrompter.h"
 
@@ -44,21 +46,26 @@ protected:
     }
 
     // The web-entry mail the manager has been sent so far (not the requests
-    // to confirm the address, nor the entrants' copies).
-    static QStringList entryMail() {
-        QStringList mail;
-        for (const QString &message : ServerFixtures::mailWith(*server, QStringLiteral("To: ") + kManager))
-            if (message.contains(QStringLiteral("Subject: Tallyhouse Web Entry: ")))
+    // to confirm the address, nor the entrants' copies), byte for byte.
+    static QList<QByteArray> entryMail() {
+        const QByteArray to = "To: " + kManager.toUtf8();
+        QList<QByteArray> mail;
+        for (const QByteArray &message : server->sentMailBytes()) {
+            QByteArray text = message;
+            text.replace('\r', QByteArray());
+            if (text.left(text.indexOf("\n\n")).split('\n').contains(to) &&
+                message.contains("Subject: Tallyhouse Web Entry: "))
                 mail << message;
+        }
         return mail;
     }
 
     // Posts the form to the script and returns the one mail the server sent
-    // the manager for it, as the manager's mail program would save it. The
-    // first bracket for the address is held until the manager confirms it,
-    // and mailed then. Everything that depends on who may receive the mail is
-    // here.
-    static QString mailOfPostedBracket(const QString &script, Form form) {
+    // the manager for it, byte for byte as the manager's mail program would
+    // save it. The first bracket for the address is held until the manager
+    // confirms it, and mailed then. Everything that depends on who may receive
+    // the mail is here.
+    static QByteArray mailBytesOfPostedBracket(const QString &script, Form form) {
         form.append({QStringLiteral("recipient"), kManager});
         form.append({QStringLiteral("pool_title"), QStringLiteral("Office Pool")});
         const qsizetype before = entryMail().size();
@@ -68,9 +75,12 @@ protected:
             const Http::Result confirmed = ServerFixtures::confirmAddress(*server, kManager);
             EXPECT_EQ(confirmed.status, 200) << confirmed.text().toStdString();
         }
-        const QStringList mail = entryMail();
+        const QList<QByteArray> mail = entryMail();
         EXPECT_EQ(mail.size(), before + 1);
-        return mail.size() == before + 1 ? mail.last() : QString();
+        return mail.size() == before + 1 ? mail.last() : QByteArray();
+    }
+    static QString mailOfPostedBracket(const QString &script, const Form &form) {
+        return QString::fromUtf8(mailBytesOfPostedBracket(script, form));
     }
 
     // The fields of a generated entry form.
@@ -88,10 +98,11 @@ protected:
     }
 
     // Imports a saved mail through the single-file road.
-    EntryImports::Report importMail(const QString &mail) {
+    EntryImports::Report importMail(const QString &mail) { return importMail(mail.toUtf8()); }
+    EntryImports::Report importMail(const QByteArray &mail) {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("entry.eml"));
-        EXPECT_TRUE(writeFile(path, mail.toUtf8()));
+        EXPECT_TRUE(writeFile(path, mail));
         WebEntryText::Reader reader(int(doc->teams().size()));
         const WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(path, reader);
         EXPECT_EQ(outcome.validTexts, 1);
@@ -206,6 +217,54 @@ TEST_F(WebEntryServerTest, AFieldThatWouldCarryALabelIsRefusedAndALookAlikeImpor
     EXPECT_EQ(EntryImports::commitWebEntries(*doc, reader.take()).added, QList<int>({2}));
     EXPECT_EQ(doc->entries().at(2).name, name);
     EXPECT_EQ(doc->entries().at(2).picksArray.mid(1), picks);
+}
+
+// A long info field of characters of several bytes: the server breaks its
+// record line before the character that would cross byte 998, whatever its
+// size, so that every line of the mail is text of its own; the bracket imports
+// as typed from the mail as sent and after a relay re-encoded it.
+TEST_F(WebEntryServerTest, ALongLineIsBrokenBetweenCharactersAndImportsAsTypedAfterARelay) {
+    const QString name = QStringLiteral("Ren\u00e9e L\u00e9v\u00eaque");
+    const QString info1 = QStringLiteral("\u00c9quipe: Lyon");
+    // "JavaInfo5:" and each text: a character of 2, 3 and 4 bytes starts at byte
+    // 997, 996 and 995 of the line.
+    const QString infos[] = {
+        QStringLiteral("x") + QString(499, QChar(0xE9)),
+        QStringLiteral("xx") + QString(329, QChar(0x20AC)),
+        QStringLiteral("x") + QString(QStringLiteral("\U0001F600")).repeated(247),
+    };
+    const QList<qint32> picks = somePicks(0x2468aceu);
+    for (const QString &info5 : infos) {
+        const std::string what = info5.right(1).toStdString();
+        Form form = entryForm(name, QStringLiteral("renee@example.org"), picks);
+        ServerFixtures::setField(form, QStringLiteral("field2"), info1);
+        form.append({QStringLiteral("field6"), info5});
+        const QByteArray mail =
+            mailBytesOfPostedBracket(QStringLiteral("SendMail_WebEntry_Secure.php"), form);
+        ASSERT_TRUE(mail.contains("JavaInfo5:")) << what << mail.toStdString();
+        for (QByteArray line : mail.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            EXPECT_LE(line.size(), 998) << what;
+            QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = utf8.decode(line);
+            EXPECT_FALSE(utf8.hasError()) << what << " " << decoded.left(60).toStdString();
+        }
+        for (const char *encoding : {"8bit", "quoted-printable", "base64"}) {
+            const QByteArray copy =
+                encoding == std::string("8bit") ? mail : MailRelay::reencoded(mail, QLatin1String(encoding));
+            ASSERT_FALSE(copy.isEmpty()) << encoding;
+            doc = pool(prompter);
+            const EntryImports::Report report = importMail(copy);
+            EXPECT_EQ(report.message, QString()) << what << " " << encoding;
+            ASSERT_EQ(doc->entries().size(), 2) << what << " " << encoding;
+            const EntryClass &e = doc->entries().at(1);
+            EXPECT_EQ(e.name, name) << what << " " << encoding;
+            EXPECT_EQ(e.info.at(0), info1) << what << " " << encoding;
+            EXPECT_EQ(e.info.at(4), info5) << what << " " << encoding;
+            EXPECT_EQ(e.picksArray.mid(1), picks) << what << " " << encoding;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "core/exchange/ExchangeFixtures.h"
 #include "core/exchange/ImportedText.h"
@@ -23,6 +24,53 @@ namespace {
 QString record(const QString &name, const QString &email, const QString &data, const QString &extra = {}) {
     return "JavaName:" + name + ":END\r\nJavaEmail:" + email + ":END\r\n" + extra + "JavaData:" + data +
            ":END\r\n";
+}
+
+// Bytes as a mail program sends them quoted-printable: every byte outside
+// printable ASCII, and "=", as a code; a line break (CR LF or LF) a line break;
+// lines kept short by soft line breaks.
+QByteArray quotedPrintable(const QByteArray &bytes) {
+    QByteArray qp;
+    int column = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        const uchar u = uchar(c);
+        if (u == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            continue;
+        QByteArray piece = u == '\n' ? QByteArray("\r\n")
+                           : (u < 32 || u > 126 || u == '=')
+                               ? "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0')
+                               : QByteArray(1, c);
+        if (u != '\n' && column + piece.size() > 72) {
+            qp += "=\r\n"; // a soft line break
+            column = 0;
+        }
+        qp += piece;
+        column = u == '\n' ? 0 : column + int(piece.size());
+    }
+    return qp;
+}
+
+// Bytes as base64 in lines of 76 characters.
+QByteArray base64Lines(const QByteArray &bytes) {
+    QByteArray lines;
+    const QByteArray base64 = bytes.toBase64();
+    for (qsizetype i = 0; i < base64.size(); i += 76)
+        lines += base64.mid(i, 76) + "\r\n";
+    return lines;
+}
+
+// A message of 8bit text as a relay passes it on re-encoded: its text
+// quoted-printable or base64.
+enum class Encoding { QuotedPrintable, Base64 };
+QByteArray reencoded(const QByteArray &message, Encoding encoding) {
+    const QByteArray eightBit = "Content-Transfer-Encoding: 8bit\r\n";
+    const qsizetype headerEnd = message.indexOf("\r\n\r\n") + 4;
+    const QByteArray body = message.mid(headerEnd);
+    QByteArray head = message.left(headerEnd);
+    head.replace(eightBit, encoding == Encoding::Base64 ? "Content-Transfer-Encoding: base64\r\n"
+                                                        : "Content-Transfer-Encoding: quoted-printable\r\n");
+    return head + (encoding == Encoding::Base64 ? base64Lines(body) : quotedPrintable(body));
 }
 
 class WebEntryTextTest : public ::testing::Test {
@@ -414,6 +462,12 @@ TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
     // Info 5 lines of 1,000 and 991 bytes, whose ":END" the wraps at 998 and at 990 cut.
     const QString longInfo = QString(980, u'L') + "987654";
     const QString bangInfo = QString(971, u'L') + "987654";
+    // Info 5's line of 1,013 bytes, a two-byte character across byte 998.
+    const QString wideInfo = "x" + QString(499, u'\u00e9');
+    // Lines of 996 and 997 bytes that a sender did not break: the character
+    // after the blank would have fit.
+    const QString fitsInfo = QString(986, u'S') + "\r\n \u00e9";
+    const QString asciiInfo = QString(987, u'S') + "\r\n a";
     const QString headers =
         "From: entries@example.org\r\nTo: manager@example.org\r\n"
         "Subject: Tallyhouse Web Entry: Office\r\nMIME-Version: 1.0\r\n"
@@ -452,6 +506,49 @@ TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
          wrapped(entrant("x", longInfo).toUtf8(), Wrap::Blank), longInfo},
         {"a long info line wrapped at 990 with \"!\", the record pasted", Pasted,
          wrapped(entrant("x", bangInfo).toUtf8(), Wrap::Bang), bangInfo},
+        {"a long multi-byte info line broken before a character, a saved message", File,
+         wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Whole), wideInfo},
+        {"a long multi-byte info line broken before a character, the record pasted", Pasted,
+         wrapped(entrant("x", wideInfo).toUtf8(), Wrap::Whole), wideInfo},
+        {"a long multi-byte info line broken before a character, re-encoded quoted-printable, a saved "
+         "message",
+         File,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Whole),
+                   Encoding::QuotedPrintable),
+         wideInfo},
+        {"a long multi-byte info line broken before a character, re-encoded base64, a folder", Folder,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Whole), Encoding::Base64),
+         wideInfo},
+        {"a long multi-byte info line broken before a character, re-encoded quoted-printable, the message "
+         "pasted",
+         Pasted,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Whole),
+                   Encoding::QuotedPrintable),
+         wideInfo},
+        {"a long multi-byte info line broken inside a character at 998, re-encoded quoted-printable, a saved "
+         "message",
+         File,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Blank),
+                   Encoding::QuotedPrintable),
+         wideInfo},
+        {"a long multi-byte info line broken inside a character at 998, re-encoded base64, a folder", Folder,
+         reencoded(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Blank), Encoding::Base64),
+         wideInfo},
+        {"a long multi-byte info line broken at 998 and then at 990 with \"!\", re-encoded base64, a saved "
+         "message",
+         File,
+         reencoded(wrapped(wrapped((headers + entrant("x", wideInfo)).toUtf8(), Wrap::Blank), Wrap::Bang),
+                   Encoding::Base64),
+         wideInfo},
+        {"a line of 996 bytes, a blank and a character that fits, a saved message", File,
+         (headers + entrant("x", fitsInfo)).toUtf8(), QString(986, u'S') + "\n \u00e9"},
+        {"a line of 996 bytes, a blank and a character that fits, re-encoded quoted-printable, a saved "
+         "message",
+         File, reencoded((headers + entrant("x", fitsInfo)).toUtf8(), Encoding::QuotedPrintable),
+         QString(986, u'S') + "\n \u00e9"},
+        {"a line of 997 bytes, a blank and an ASCII letter, re-encoded base64, a saved message", File,
+         reencoded((headers + entrant("x", asciiInfo)).toUtf8(), Encoding::Base64),
+         QString(987, u'S') + "\n a"},
     };
     for (const auto &c : cases) {
         doc = pool(prompter);
@@ -489,14 +586,79 @@ TEST_F(WebEntryTextTest, MailStructureIsReadOnlyWhereMailPutsIt) {
     const QString filler(998 - head.size() - 4, u'f');
     const QString joinedLabel = record("Ann Entrant", "ann@example.org", picks(3),
                                        head + filler + "Java\r\n Name:Evil:END\r\nJavaEmail:e@x.org:END\r\n");
-    doc = pool(prompter);
-    WebEntryText::Reader r = reader();
-    EXPECT_TRUE(WebEntryMail::importPasted(joinedLabel, r));
-    const WebEntryText::Staged staged = r.take();
-    EXPECT_TRUE(staged.entries.isEmpty());
-    ASSERT_EQ(staged.refused.size(), 1);
-    EXPECT_EQ(staged.refused.first().name, "Ann Entrant");
-    EXPECT_EQ(staged.refused.first().caption, "Info 4");
+    // So also when a relay re-encoded the message and the lines are joined after decoding.
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("entry.eml");
+    ASSERT_TRUE(writeFile(path, reencoded((headers + joinedLabel).toUtf8(), Encoding::QuotedPrintable)));
+    for (const bool pasted : {true, false}) {
+        doc = pool(prompter);
+        WebEntryText::Reader r = reader();
+        if (pasted)
+            EXPECT_TRUE(WebEntryMail::importPasted(joinedLabel, r));
+        else
+            EXPECT_EQ(WebEntryMail::importMailFile(path, r).validTexts, 1);
+        const WebEntryText::Staged staged = r.take();
+        EXPECT_TRUE(staged.entries.isEmpty()) << pasted;
+        ASSERT_EQ(staged.refused.size(), 1) << pasted;
+        EXPECT_EQ(staged.refused.first().name, "Ann Entrant") << pasted;
+        EXPECT_EQ(staged.refused.first().caption, "Info 4") << pasted;
+    }
+}
+
+// Whether a line at a message's top is a header is decided by its field name,
+// never by its value: an entrant mails the code of "Just the Form" from a mail
+// program that encodes it, under a subject (or another header) whose value
+// holds ":End", and the message is decoded on every road of "Import Emails...".
+TEST_F(WebEntryTextTest, AHeaderIsKnownByItsNameWhateverItsValueHolds) {
+    const QString name = QStringLiteral("Zo\u00eb \u00dcnal");
+    const QString info = QStringLiteral("Stra\u00dfe 5, M\u00fcnchen");
+    const QByteArray code =
+        record(name, "zoe@example.org", picks(2), "JavaInfo1:" + info + ":END\r\n").toUtf8();
+    const QByteArray headers[] = {
+        "Subject: Re:Endgame bracket\r\n",
+        "Subject: Office pool:End of season\r\n",
+        "Subject: Office\r\n pool:End of season\r\n",
+        "List-Unsubscribe: <mailto:end-4711@lists.example.org>\r\n",
+    };
+    enum Road { File, Folder, Pasted };
+    for (const QByteArray &header : headers) {
+        for (const char *encoding : {"base64", "quoted-printable"}) {
+            const bool isBase64 = encoding == std::string("base64");
+            const QByteArray message = "From: Zoe <zoe@example.org>\r\nTo: manager@example.org\r\n" + header +
+                                       "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                                       "Content-Transfer-Encoding: " +
+                                       encoding + "\r\n\r\n" +
+                                       (isBase64 ? base64Lines(code) : quotedPrintable(code));
+            for (Road road : {File, Folder, Pasted}) {
+                const std::string what =
+                    header.trimmed().toStdString() + ", " + encoding + ", road " + std::to_string(int(road));
+                doc = pool(prompter);
+                QTemporaryDir dir;
+                const QString path = QDir(dir.path()).filePath("entry.eml");
+                ASSERT_TRUE(writeFile(path, message));
+                WebEntryText::Reader r = reader();
+                if (road == Pasted) {
+                    QString problem;
+                    EXPECT_TRUE(WebEntryMail::importPasted(QString::fromUtf8(message), r, &problem)) << what;
+                    EXPECT_EQ(problem, QString()) << what;
+                } else {
+                    const WebEntryMail::Outcome outcome = road == File
+                                                              ? WebEntryMail::importMailFile(path, r)
+                                                              : WebEntryMail::importFolder(dir.path(), r);
+                    EXPECT_EQ(outcome.validTexts, 1) << what;
+                    EXPECT_EQ(WebEntryMail::skippedNote(outcome), QString()) << what;
+                }
+                const EntryImports::Report report = EntryImports::commitWebEntries(*doc, r.take());
+                EXPECT_EQ(report.message, QString()) << what;
+                ASSERT_EQ(doc->entries().size(), 2) << what;
+                const EntryClass &e = doc->entries().at(1);
+                EXPECT_EQ(e.name, name) << what;
+                EXPECT_EQ(e.info.at(0), info) << what;
+                for (int g = 1; g <= 67; ++g)
+                    EXPECT_EQ(e.picksArray.at(g), pickItems(2).at(g - 1).toInt()) << what << " game " << g;
+            }
+        }
+    }
 }
 
 TEST(MailMessages, AMailboxIsReadMessageByMessage) {
@@ -541,26 +703,8 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
     const QString bracket =
         record("Zo\u00eb Lee", "zoe@example.org", picks(), "JavaInfo4:1 Main St\nSpringfield:END\n");
     const QByteArray utf8 = bracket.toUtf8();
-    // Quoted-printable by hand: every byte outside printable ASCII, and "=", as a code.
-    QByteArray qp;
-    int column = 0;
-    for (char c : utf8) {
-        const uchar u = uchar(c);
-        QByteArray piece = u == '\n' ? QByteArray("\r\n")
-                           : (u < 32 || u > 126 || u == '=')
-                               ? "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0')
-                               : QByteArray(1, c);
-        if (u != '\n' && column + piece.size() > 72) {
-            qp += "=\r\n"; // a soft line break
-            column = 0;
-        }
-        qp += piece;
-        column = u == '\n' ? 0 : column + int(piece.size());
-    }
-    QByteArray base64Lines;
-    const QByteArray base64 = utf8.toBase64();
-    for (qsizetype i = 0; i < base64.size(); i += 76)
-        base64Lines += base64.mid(i, 76) + "\r\n";
+    const QByteArray qp = quotedPrintable(utf8);
+    const QByteArray base64 = base64Lines(utf8);
     const QByteArray latin1Body = QString(bracket).replace(u'\n', QStringLiteral("\r\n")).toLatin1();
 
     const struct {
@@ -577,7 +721,7 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
          "MIME-Version: 1.0\r\nContent-Type: "
          "text/plain;\r\n\tcharset=\"utf-8\"\r\nContent-Transfer-Encoding: "
          "Base64\r\n\r\n" +
-             base64Lines,
+             base64,
          {}},
         {"Latin-1, 8bit",
          "Content-Type: text/plain; charset=ISO-8859-1\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
@@ -587,11 +731,11 @@ TEST_F(WebEntryTextTest, EncodedMailIsDecodedAndUnreadableMailIsNamed) {
          "MIME-Version: 1.0\r\nContent-Type: multipart/alternative; "
          "boundary=\"b1\"\r\n\r\nPreamble\r\n--b1\r\n"
          "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-             base64Lines +
+             base64 +
              "--b1\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>JavaName:Not me:END</p>\r\n--b1--\r\n",
          {}},
         {"base64 that does not decode",
-         "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines + "*!*\r\n",
+         "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64 + "*!*\r\n",
          "entry.eml: its base64 text does not decode."},
     };
     for (const auto &c : cases) {
@@ -670,6 +814,56 @@ TEST_F(WebEntryTextTest, AMessageTooLargeIsSkippedAndNamed) {
     ASSERT_EQ(doc->entries().size(), 3);
     EXPECT_EQ(doc->entries().at(1).name, "Ann");
     EXPECT_EQ(doc->entries().at(2).name, "Cy");
+}
+
+// A mailbox whose file starts with a byte-order mark or empty lines (as some
+// mail programs and editors save it) is still read message by message.
+TEST_F(WebEntryTextTest, AMailboxAfterAByteOrderMarkOrEmptyLinesIsReadMessageByMessage) {
+    const QByteArray mbox =
+        "From forms@example.org Mon Mar 17 10:00:00 2014\nSubject: entry\n\n" +
+        record("Ann", "ann@example.org", picks()).toUtf8() +
+        "\nFrom bo@example.org Mon Mar 17 10:05:00 2014\nSubject: Re:Endgame bracket\nMIME-Version: 1.0\n"
+        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" +
+        base64Lines(record("B\u00f8", "bo@example.org", picks(1)).toUtf8()) +
+        "\nFrom forms@example.org Mon Mar 17 10:10:00 2014\nSubject: entry\n\n" +
+        record("Cy", "cy@example.org", picks(2)).toUtf8();
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        const char *what;
+        QByteArray before;
+    } cases[] = {
+        {"a byte-order mark", bom},
+        {"an empty line", "\n"},
+        {"empty lines with CR LF", "\r\n\r\n"},
+        {"a byte-order mark and an empty line", bom + "\n"},
+    };
+    for (const auto &c : cases) {
+        doc = pool(prompter);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("Inbox");
+        ASSERT_TRUE(writeFile(path, c.before + mbox));
+        WebEntryText::Reader r = reader();
+        const WebEntryMail::Outcome outcome = WebEntryMail::importMailFile(path, r);
+        EXPECT_EQ(outcome.validTexts, 3) << c.what;
+        EXPECT_EQ(WebEntryMail::skippedNote(outcome), QString()) << c.what;
+        EntryImports::commitWebEntries(*doc, r.take());
+        QStringList names;
+        for (qsizetype i = 1; i < doc->entries().size(); ++i)
+            names << doc->entries().at(i).name;
+        EXPECT_EQ(names, QStringList({"Ann", "B\u00f8", "Cy"})) << c.what;
+    }
+
+    // A single message after a byte-order mark keeps its headers, and with them its encoding.
+    doc = pool(prompter);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("entry.eml");
+    ASSERT_TRUE(writeFile(path, bom + "MIME-Version: 1.0\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                                    base64Lines(record("Di", "di@example.org", picks(3)).toUtf8())));
+    WebEntryText::Reader r = reader();
+    EXPECT_EQ(WebEntryMail::importMailFile(path, r).validTexts, 1);
+    EntryImports::commitWebEntries(*doc, r.take());
+    ASSERT_EQ(doc->entries().size(), 2);
+    EXPECT_EQ(doc->entries().at(1).name, "Di");
 }
 
 TEST_F(WebEntryTextTest, FolderRoadReadsTheMailsAndPassesOverEverythingElse) {

@@ -5,6 +5,7 @@
 // only to the page fixed when the script was made.
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "core/webform/EmailAddressCases.h"
 #include "core/webform/WebFormFiles.h"
 #include "server/ServerFixtures.h"
+#include "support/MailRelay.h"
 #include "support/PhpServer.h"
 
 namespace {
@@ -256,6 +258,64 @@ TEST_F(MailScriptTest, NoLineOfTheMailIsLongerThanMailAllows) {
         EXPECT_EQ(s(staged.entries.first().name), "Lou Long") << road;
         EXPECT_EQ(s(staged.entries.first().info.at(0)), std::string(1000, 'Z')) << road;
         EXPECT_EQ(s(staged.entries.first().info.at(4)), s(longInfo)) << road;
+    }
+}
+
+// A long info field of characters of several bytes: the script breaks its line
+// before the character that would cross byte 998, whatever its size, so that
+// every line of the mail is text of its own, and the mail imports as typed as
+// sent and after a relay re-encoded it quoted-printable or base64.
+TEST_F(MailScriptTest, ALongLineIsBrokenBetweenCharactersAndImportsAsTypedAfterARelay) {
+    makeScript(QStringLiteral("Wide.php"), QString());
+    const QString name = QStringLiteral("Ren\u00e9e L\u00e9v\u00eaque");
+    const QString info1 = QStringLiteral("\u00c9quipe: Lyon");
+    // "JavaInfo5:" and each text: a character of 2, 3 and 4 bytes starts at byte
+    // 997, 996 and 995 of the line.
+    const QString infos[] = {
+        QStringLiteral("x") + QString(499, QChar(0xE9)),
+        QStringLiteral("xx") + QString(329, QChar(0x20AC)),
+        QStringLiteral("x") + QString(QStringLiteral("\U0001F600")).repeated(247),
+    };
+    QTemporaryDir dir;
+    for (const QString &info5 : infos) {
+        const std::string what = info5.right(1).toStdString();
+        ServerFixtures::Form form = post(QString(), QString());
+        ServerFixtures::setField(form, QStringLiteral("field0"), name);
+        ServerFixtures::setField(form, QStringLiteral("field2"), info1);
+        ServerFixtures::setField(form, QStringLiteral("field6"), info5);
+        const qsizetype before = server->sentMailCount();
+        const Http::Result reply = ServerFixtures::post(*server, QStringLiteral("Wide.php"), form);
+        EXPECT_EQ(reply.status, 200) << what << s(reply.text());
+        const QList<QByteArray> sent = server->sentMailBytes();
+        ASSERT_EQ(sent.size(), before + 1) << what << s(server->log());
+        const QByteArray mail = sent.last();
+        for (QByteArray line : mail.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            EXPECT_LE(line.size(), 998) << what;
+            QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = utf8.decode(line);
+            EXPECT_FALSE(utf8.hasError()) << what << " " << decoded.left(60).toStdString();
+        }
+        for (const char *encoding : {"8bit", "quoted-printable", "base64"}) {
+            const QByteArray copy =
+                encoding == std::string("8bit") ? mail : MailRelay::reencoded(mail, QLatin1String(encoding));
+            ASSERT_FALSE(copy.isEmpty()) << encoding;
+            const QString saved = QDir(dir.path()).filePath(QLatin1String(encoding) + QStringLiteral(".eml"));
+            {
+                QFile file(saved);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(copy);
+            }
+            WebEntryText::Reader reader(69);
+            ASSERT_EQ(WebEntryMail::importMailFile(saved, reader).validTexts, 1) << what << " " << encoding;
+            const WebEntryText::Staged staged = reader.take();
+            ASSERT_EQ(staged.entries.size(), 1) << what << " " << encoding;
+            EXPECT_TRUE(staged.refused.isEmpty()) << what << " " << encoding;
+            EXPECT_EQ(s(staged.entries.first().name), s(name)) << what << " " << encoding;
+            EXPECT_EQ(s(staged.entries.first().info.at(0)), s(info1)) << what << " " << encoding;
+            EXPECT_EQ(s(staged.entries.first().info.at(4)), s(info5)) << what << " " << encoding;
+        }
     }
 }
 

@@ -92,18 +92,34 @@ function wf_refuse_labels(string $caption, string $value): void
 
 // A text as it goes into mail: a line longer than mail allows (998 bytes) is broken
 // as mail programs break it and the pool's import joins it again, after 998 bytes,
-// the rest going on in a line that starts with a blank.
+// the rest going on in a line that starts with a blank. The break never cuts a
+// UTF-8 character: when byte 998 is inside one, the line is broken before that
+// character (at most three bytes earlier), so that every line is text of its own.
 function wf_mail_lines(string $text): string
 {
     $out = [];
     foreach (explode("\n", $text) as $line) {
         while (strlen($line) > 998) {
-            $out[] = substr($line, 0, 998);
-            $line = ' ' . substr($line, 998);
+            $cut = wf_mail_cut($line);
+            $out[] = substr($line, 0, $cut);
+            $line = ' ' . substr($line, $cut);
         }
         $out[] = $line;
     }
     return implode("\n", $out);
+}
+
+// Where wf_mail_lines breaks a line longer than 998 bytes: before byte 999, or
+// before the start of the character that byte continues; after 998 bytes when no
+// character starts there (bytes that are no UTF-8).
+function wf_mail_cut(string $line): int
+{
+    for ($cut = 998; $cut > 994; $cut--) {
+        if ((ord($line[$cut]) & 0xC0) !== 0x80) {
+            return $cut;
+        }
+    }
+    return 998;
 }
 
 function wf_page(int $status, string $title, string $message): void
