@@ -438,9 +438,9 @@ TEST_F(DatabasePanelTest, TheCodeGoesOnlyToTheServerItWasSetFor) {
 
 // The server's answer to Save arrives while a long task of the session holds
 // its gate (an upload lets events through): the account waits for the task,
-// the window shows its request running, Cancel waits and what is typed
-// meanwhile is not what gets stored. Once the task ends, the account the
-// server answered for goes into the pool, once, and the window ends as saved.
+// the window shows its request running and Cancel waits. Once the task ends,
+// the account the server answered for goes into the pool, once, and the
+// window ends as saved.
 TEST_F(DatabasePanelTest, AnAnsweredAccountWaitsForTheSessionsLongTask) {
     PoolDocument &doc = window->document();
     BusyGate &gate = window->session().busyGate();
@@ -458,8 +458,6 @@ TEST_F(DatabasePanelTest, AnAnsweredAccountWaitsForTheSessionsLongTask) {
         EXPECT_TRUE(w.waiting());
         EXPECT_FALSE(w.bSave()->isEnabled());
         EXPECT_EQ(w.stStatusMessage()->text(), "Contacting the database...");
-        w.efpoolMgrKey()->setText(QStringLiteral("later@example.org"));
-        w.efPassword()->setText(QStringLiteral("typed-later"));
         QTest::mouseClick(w.bCancel(), Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());
         EXPECT_FALSE(account().stored());
@@ -478,6 +476,30 @@ TEST_F(DatabasePanelTest, AnAnsweredAccountWaitsForTheSessionsLongTask) {
     EXPECT_FALSE(stored.mgrId.isEmpty());
     // The server holds the code the pool keeps: its brackets come down.
     post(QStringLiteral("Waited"), 7);
+    download();
+    EXPECT_EQ(status(), "1 record(s) available for import");
+}
+
+// What is typed while the server answers Save is not what it answered for:
+// the account stored is the one sent.
+TEST_F(DatabasePanelTest, WhatIsTypedWhileTheServerAnswersIsNotStored) {
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([](wDatabaseSettings &w) {
+        w.efpoolMgrKey()->setText(QStringLiteral("sent@example.org"));
+        w.efPassword()->setText(QStringLiteral("sent-code-1"));
+        w.efFileIndex()->setText(QStringLiteral("1"));
+        QTest::mouseClick(w.bSave(), Qt::LeftButton);
+        ASSERT_TRUE(w.waiting());
+        w.efpoolMgrKey()->setText(QStringLiteral("later@example.org"));
+        w.efPassword()->setText(QStringLiteral("typed-later"));
+        w.efFileIndex()->setText(QStringLiteral("2"));
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.waiting(); }, 20000));
+    });
+    EXPECT_TRUE(window->SetDatabaseSettings());
+    const Account stored = account();
+    EXPECT_EQ(stored.mgrKey, "sent@example.org");
+    EXPECT_EQ(stored.password, "sent-code-1");
+    EXPECT_EQ(stored.fileId, "1");
+    post(QStringLiteral("Sent"), 9);
     download();
     EXPECT_EQ(status(), "1 record(s) available for import");
 }
