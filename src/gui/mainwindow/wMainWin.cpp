@@ -154,7 +154,7 @@ void wMainWin::CreateControls() {
         int outcome = wImportTeams::Closed;
         {
             wImportTeams window(
-                *doc_, [this] { return CheckHTTPSettings(); }, this);
+                *doc_, [this] { return CheckHTTPSettings(); }, this, &session_->busyGate());
             outcome = window.run();
         }
         if (outcome == wImportTeams::Imported)
@@ -945,7 +945,7 @@ bool wMainWin::CheckHTTPSettings() {
 bool wMainWin::SetDatabaseSettings() {
     if (!CheckHTTPSettings())
         return false;
-    wDatabaseSettings window(*doc_, Keyrings::applicationKeyring(), this);
+    wDatabaseSettings window(*doc_, Keyrings::applicationKeyring(), this, &session_->busyGate());
     if (!window.run())
         return false;
     doc_->markModified();

@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <utility>
+
 #include "core/model/PoolSettings.h"
+#include "core/platform/BusyGate.h"
 #include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/teams/TeamFiles.h"
@@ -24,8 +27,9 @@ std::function<int(wImportTeams &window)> &wImportTeams::showHook() {
     return hook;
 }
 
-wImportTeams::wImportTeams(PoolDocument &document, std::function<bool()> httpSettings, QWidget *parent)
-    : QDialog(parent), doc_(document), httpSettings_(std::move(httpSettings)),
+wImportTeams::wImportTeams(PoolDocument &document, std::function<bool()> httpSettings, QWidget *parent,
+                           BusyGate *gate)
+    : QDialog(parent), doc_(document), httpSettings_(std::move(httpSettings)), gate_(gate),
       request_(new ServerRequest(this)) {
     setObjectName(QStringLiteral("wImportTeams"));
     setWindowTitle(QStringLiteral("Import Pool Teams"));
@@ -98,10 +102,16 @@ int wImportTeams::run() {
 }
 
 bool wImportTeams::requestRunning() const {
-    return request_->running();
+    return request_->running() || (gate_ && gate_->waits(this));
 }
 
 void wImportTeams::done(int result) {
+    // A downloaded field that waits for the gate goes in before the window
+    // closes: closing the window would drop it.
+    if (gate_ && gate_->waits(this)) {
+        closeAsked_ = result;
+        return;
+    }
     doc_.rememberSettings(
         [this](FileClass &s) { StoredBounds::store(s, PoolSettings::importTeamsWindow, this); });
     QDialog::done(result);
@@ -152,16 +162,25 @@ void wImportTeams::bDownload_Action() {
 }
 
 void wImportTeams::replyArrived(const Http::Result &result) {
+    if (http_action == 2 && result.status != 0) {
+        // The field changes only while no long task of the session runs
+        // (an upload lets events through); the request shows as running
+        // until then.
+        if (gate_)
+            gate_->enter(this, [this, result] { importReply(result); });
+        else
+            importReply(result);
+        return;
+    }
     setBusy(false);
     if (result.status == 0) {
         stStatus->setText(TeamFiles::errorText(result));
         return;
     }
-    // Only a whole reply with status 200 counts.
-    const bool received = result.ok() && result.status == 200;
     if (http_action == 1) {
+        // Only a whole reply with status 200 counts.
         const std::optional<QList<TeamFiles::Entry>> entries =
-            received ? TeamFiles::DownloadTeamsList(result.text()) : std::nullopt;
+            result.ok() && result.status == 200 ? TeamFiles::DownloadTeamsList(result.text()) : std::nullopt;
         if (!entries) {
             stStatus->setText(TeamFiles::kListRefused);
             return;
@@ -169,13 +188,20 @@ void wImportTeams::replyArrived(const Http::Result &result) {
         for (const TeamFiles::Entry &entry : *entries)
             lbFilesAvailable->addTopLevelItem(new QTreeWidgetItem(QStringList{entry.name, entry.url}));
         stStatus->setText(TeamFiles::kListReceived);
-    } else if (http_action == 2) {
-        // The text is checked whole before the pool changes; a refused text
-        // leaves the pool and the window as they were.
-        if (!received || !doc_.ImportTeams(result.text())) {
-            stStatus->setText(TeamFiles::kFileRefused);
-            return;
-        }
-        done(Imported);
     }
+}
+
+void wImportTeams::importReply(const Http::Result &result) {
+    setBusy(false);
+    // Only a whole reply with status 200 counts. The text is checked whole
+    // before the pool changes; a refused text leaves the pool and the window
+    // as they were (or closes it, when a close waited for the import).
+    if (!result.ok() || result.status != 200 || !doc_.ImportTeams(result.text())) {
+        stStatus->setText(TeamFiles::kFileRefused);
+        if (const std::optional<int> asked = std::exchange(closeAsked_, std::nullopt))
+            done(*asked);
+        return;
+    }
+    closeAsked_.reset();
+    done(Imported);
 }

@@ -3,9 +3,11 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 #include "core/platform/Http.h"
 
+class BusyGate;
 class PoolDocument;
 class QLabel;
 class QProgressBar;
@@ -19,6 +21,9 @@ class ServerRequest;
 // window and leaves the import to the opener). Requests run off the GUI
 // thread, one at a time; a downloaded text reaches the pool only when it is a
 // sound pool teams text, and then replaces the field and clears The Results.
+// Given the session's gate, a downloaded field goes in only while no long
+// task of the session runs; until then the window shows its request running
+// and a close waits for the import.
 class wImportTeams : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wImportTeams)
@@ -34,12 +39,14 @@ public:
 
     // httpSettings: asked before the first request while the pool has no
     // connection type; false when the manager cancelled (a direct connection
-    // is then stored).
-    wImportTeams(PoolDocument &document, std::function<bool()> httpSettings, QWidget *parent = nullptr);
+    // is then stored). gate: the session's gate of long tasks.
+    wImportTeams(PoolDocument &document, std::function<bool()> httpSettings, QWidget *parent = nullptr,
+                 BusyGate *gate = nullptr);
     ~wImportTeams() override;
 
     // Shows the window; its Outcome.
     int run();
+    // True while a request runs or its downloaded field waits for the gate.
     bool requestRunning() const;
 
     void done(int result) override;
@@ -48,11 +55,14 @@ private:
     void bCheckForFiles_Action();
     void bDownload_Action();
     void replyArrived(const Http::Result &result);
+    void importReply(const Http::Result &result);
     bool start(const Http::Request &request, int action);
     void setBusy(bool busy);
 
     PoolDocument &doc_;
     std::function<bool()> httpSettings_;
+    BusyGate *gate_;
+    std::optional<int> closeAsked_; // a close asked for while the import waits
     ServerRequest *request_;
     int http_action = 0; // 1 the list, 2 a pool teams file
     QPushButton *bCheckForFiles;

@@ -10,6 +10,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#include "core/platform/BusyGate.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/pool/PoolDocument.h"
@@ -32,8 +35,8 @@ std::function<int(wDatabaseSettings &window)> &wDatabaseSettings::showHook() {
     return hook;
 }
 
-wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidget *parent)
-    : QDialog(parent), pool_(pool), keyring_(keyring), request_(new ServerRequest(this)) {
+wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidget *parent, BusyGate *gate)
+    : QDialog(parent), pool_(pool), keyring_(keyring), gate_(gate), request_(new ServerRequest(this)) {
     setObjectName(QStringLiteral("wDatabaseSettings"));
     setWindowTitle(QStringLiteral("Database Settings"));
     setWindowModality(Qt::WindowModal);
@@ -151,7 +154,17 @@ bool wDatabaseSettings::run() {
 }
 
 bool wDatabaseSettings::waiting() const {
-    return request_->running();
+    return request_->running() || (gate_ && gate_->waits(this));
+}
+
+void wDatabaseSettings::done(int result) {
+    // The server has the code of an account that waits for the gate: it is
+    // stored before the window closes, which would drop it.
+    if (gate_ && gate_->waits(this)) {
+        closeAsked_ = result;
+        return;
+    }
+    QDialog::done(result);
 }
 
 void wDatabaseSettings::bbShow_Action() {
@@ -191,44 +204,68 @@ void wDatabaseSettings::bSave_Action() {
         return;
     }
     if (cbMyServer_->isChecked()) {
-        store(QStringLiteral("0"));
+        OnlineDatabase::Account account = typed();
+        account.mgrId = QStringLiteral("0");
+        store(account);
         return;
     }
     // The code of the stored account goes with a change, so the server can
     // check it; another account's key starts from the code typed.
     const QString current = key == storedKey_ ? currentCode_ : QString();
-    request_->start(OnlineDatabase::passwordRequest(pool_.store(), key, current, efPassword_->text()));
+    // What is stored on the reply is what the server was sent, whatever is
+    // typed meanwhile.
+    asked_ = typed();
+    request_->start(OnlineDatabase::passwordRequest(pool_.store(), key, current, asked_.password));
     bSave_->setEnabled(false);
     stStatusMessage_->setText(QStringLiteral("Contacting the database..."));
 }
 
 void wDatabaseSettings::replyArrived(const Http::Result &result) {
-    bSave_->setEnabled(true);
     const OnlineDatabase::PasswordReply reply = OnlineDatabase::judgePasswordReply(result);
     if (!reply.ok) {
+        bSave_->setEnabled(true);
         stStatusMessage_->setText(reply.message);
         return;
     }
-    store(reply.mgrId);
+    OnlineDatabase::Account account = asked_;
+    account.mgrId = reply.mgrId;
+    // The account goes into the pool only while no long task of the session
+    // runs (an upload lets events through); the window shows the request
+    // running until then.
+    const auto storeAnswered = [this, account] {
+        bSave_->setEnabled(true);
+        const std::optional<int> asked = std::exchange(closeAsked_, std::nullopt);
+        if (!store(account) && asked)
+            done(*asked);
+    };
+    if (gate_)
+        gate_->enter(this, storeAnswered);
+    else
+        storeAnswered();
 }
 
-void wDatabaseSettings::store(const QString &mgrId) {
+// The account as the fields give it, without the manager ID.
+OnlineDatabase::Account wDatabaseSettings::typed() const {
     OnlineDatabase::Account account;
-    account.mgrId = mgrId;
     account.mgrKey = efpoolMgrKey_->text().trimmed();
     account.password = efPassword_->text();
     account.fileId = efFileIndex_->text();
     account.serverPath = efPath_->text();
     account.ownServer = cbMyServer_->isChecked();
+    return account;
+}
+
+bool wDatabaseSettings::store(const OnlineDatabase::Account &account) {
     QString error;
     if (!account.saveCode(keyring_, &error)) {
         stStatusMessage_->setText(QStringLiteral("The security code could not be kept in the keyring: ") +
                                   error);
-        return;
+        return false;
     }
     pool_.changeSettings([&account](FileClass &store) { account.writeTo(store); });
     if (!account.password.isEmpty() &&
         keyring_.sessionOnly(OnlineDatabase::Account::keyringKey(account.mgrKey, account.server())))
         TallyhouseGlobals::MsgBoxTh(pool_.prompter(), Keyrings::kSessionOnlyNotice, QString());
     accept();
+    return true;
 }

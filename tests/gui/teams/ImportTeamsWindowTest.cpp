@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -13,9 +14,12 @@
 
 #include <memory>
 
+#include "core/platform/BusyGate.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
+#include "core/session/PoolSession.h"
 #include "core/teams/TeamFiles.h"
+#include "core/webdb/ServerRequest.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
@@ -194,6 +198,63 @@ TEST_F(ImportTeamsWindowTest, ImportFromFileAndCloseStoreTheBounds) {
     child<QPushButton>(*window, "bImportFromFile")->click();
     EXPECT_EQ(window->result(), wImportTeams::ImportFromFile);
     EXPECT_FALSE(doc->store().GetString(QStringLiteral("Import Teams Window"), QString()).isEmpty());
+}
+
+// The window as the main window opens it, with our web server.
+class ImportTeamsWindowSession : public OurServerSuite {};
+
+// A downloaded field that arrives while a long task of the session holds its
+// gate (an upload lets events through) waits for the task: the pool keeps its
+// field, the window shows its request running and Close waits. Once the task
+// ends the field goes in, once, and the window ends as Imported.
+
+TEST_F(ImportTeamsWindowSession, ADownloadedFieldWaitsForTheSessionsLongTask) {
+    ScriptedPrompter mainPrompter;
+    std::unique_ptr<wMainWin> main(
+        MainWindowFixtures::newPoolWindow(mainPrompter, QStringLiteral("Teams_2013_Men")));
+    ASSERT_TRUE(main);
+    PoolDocument &pool = main->document();
+    pool.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
+    BusyGate &gate = main->session().busyGate();
+    QSignalSpy fieldChanged(&pool, &PoolDocument::resultsChanged);
+    wImportTeams::showHook() = [&](wImportTeams &w) {
+        w.show();
+        child<QPushButton>(w, "bCheckForFiles")->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.requestRunning(); }, 20000));
+        const QList<QTreeWidgetItem *> found =
+            child<QTreeWidget>(w, "lbFilesAvailable")
+                ->findItems(QStringLiteral("2014 Men's Bracket (with First Four)"), Qt::MatchExactly);
+        if (found.size() != 1) {
+            ADD_FAILURE() << "no such file listed";
+            return w.result();
+        }
+        found.first()->setSelected(true);
+        BusyGate::Hold task = gate.hold();
+        QSignalSpy replied(w.findChild<ServerRequest *>(), &ServerRequest::finished);
+        child<QPushButton>(w, "bDownload")->click();
+        if (!replied.wait(20000)) {
+            ADD_FAILURE() << "no reply";
+            return w.result();
+        }
+        EXPECT_TRUE(gate.waits(&w));
+        EXPECT_TRUE(w.requestRunning());
+        EXPECT_TRUE(child<QProgressBar>(w, "ProgressBar1")->isVisible());
+        child<QPushButton>(w, "bClose")->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(pool.store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2013");
+        EXPECT_EQ(fieldChanged.count(), 0);
+
+        task.release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.result() == wImportTeams::Imported; }, 20000));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(fieldChanged.count(), 1);
+        return w.result();
+    };
+    EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("FileGetTournamentTeams")));
+    wImportTeams::showHook() = [](wImportTeams &w) { return w.exec(); };
+    EXPECT_EQ(pool.store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2014");
+    EXPECT_EQ(pool.teams().at(68).name, "Tennessee");
+    pool.SetSaved(true);
 }
 
 } // namespace

@@ -20,9 +20,11 @@
 
 #include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/platform/BusyGate.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/pool/PoolDocument.h"
+#include "core/session/PoolSession.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
 #include "core/webdb/OnlineDatabase.h"
@@ -432,6 +434,74 @@ TEST_F(DatabasePanelTest, TheCodeGoesOnlyToTheServerItWasSetFor) {
     download();
     EXPECT_EQ(status(), "1 record(s) available for import"); // our server's answer, not the proxy's
     EXPECT_EQ(cell(0, 3), "Posted");
+}
+
+// The server's answer to Save arrives while a long task of the session holds
+// its gate (an upload lets events through): the account waits for the task,
+// the window shows its request running and Cancel waits. Once the task ends,
+// the account the server answered for goes into the pool, once, and the
+// window ends as saved.
+TEST_F(DatabasePanelTest, AnAnsweredAccountWaitsForTheSessionsLongTask) {
+    PoolDocument &doc = window->document();
+    BusyGate &gate = window->session().busyGate();
+    QSignalSpy modified(&doc, &PoolDocument::savedChanged);
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
+        w.show();
+        w.efpoolMgrKey()->setText(QStringLiteral("gate@example.org"));
+        w.efPassword()->setText(QStringLiteral("gate-code-1"));
+        w.efFileIndex()->setText(QStringLiteral("1"));
+        BusyGate::Hold task = gate.hold();
+        QSignalSpy replied(w.findChild<ServerRequest *>(), &ServerRequest::finished);
+        QTest::mouseClick(w.bSave(), Qt::LeftButton);
+        ASSERT_TRUE(replied.wait(20000));
+        EXPECT_TRUE(gate.waits(&w));
+        EXPECT_TRUE(w.waiting());
+        EXPECT_FALSE(w.bSave()->isEnabled());
+        EXPECT_EQ(w.stStatusMessage()->text(), "Contacting the database...");
+        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(account().stored());
+        EXPECT_EQ(modified.count(), 0);
+
+        task.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.result() == QDialog::Accepted; }, 20000));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.waiting());
+        EXPECT_EQ(modified.count(), 1); // one change of the pool
+    });
+    EXPECT_TRUE(window->SetDatabaseSettings());
+    const Account stored = account();
+    EXPECT_EQ(stored.mgrKey, "gate@example.org");
+    EXPECT_EQ(stored.password, "gate-code-1");
+    EXPECT_FALSE(stored.mgrId.isEmpty());
+    // The server holds the code the pool keeps: its brackets come down.
+    post(QStringLiteral("Waited"), 7);
+    download();
+    EXPECT_EQ(status(), "1 record(s) available for import");
+}
+
+// What is typed while the server answers Save is not what it answered for:
+// the account stored is the one sent.
+TEST_F(DatabasePanelTest, WhatIsTypedWhileTheServerAnswersIsNotStored) {
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([](wDatabaseSettings &w) {
+        w.efpoolMgrKey()->setText(QStringLiteral("sent@example.org"));
+        w.efPassword()->setText(QStringLiteral("sent-code-1"));
+        w.efFileIndex()->setText(QStringLiteral("1"));
+        QTest::mouseClick(w.bSave(), Qt::LeftButton);
+        ASSERT_TRUE(w.waiting());
+        w.efpoolMgrKey()->setText(QStringLiteral("later@example.org"));
+        w.efPassword()->setText(QStringLiteral("typed-later"));
+        w.efFileIndex()->setText(QStringLiteral("2"));
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.waiting(); }, 20000));
+    });
+    EXPECT_TRUE(window->SetDatabaseSettings());
+    const Account stored = account();
+    EXPECT_EQ(stored.mgrKey, "sent@example.org");
+    EXPECT_EQ(stored.password, "sent-code-1");
+    EXPECT_EQ(stored.fileId, "1");
+    post(QStringLiteral("Sent"), 9);
+    download();
+    EXPECT_EQ(status(), "1 record(s) available for import");
 }
 
 } // namespace
