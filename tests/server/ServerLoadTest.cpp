@@ -48,29 +48,31 @@ protected:
     static inline std::unique_ptr<PhpServer> server;
 };
 
-TEST_F(ServerLoadTest, SixHundredEntriesFromTwentyClientsAreAllStored) {
+// Thousands of posts at once, as a pool's entrants send them just before a deadline:
+// writers wait for each other within the server's busy wait, and none is turned away.
+TEST_F(ServerLoadTest, FiveThousandEntriesFromThirtyTwoClientsAreAllStored) {
+    const int entries = 5000;
     const QString key = QStringLiteral("load@example.org");
     const QString id = account(*server, key, QStringLiteral("load-code"));
     ASSERT_FALSE(id.isEmpty());
     QList<Form> forms;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < entries; ++i)
         forms << entryForm(key, id, QStringLiteral("1"), QStringLiteral("Entry %1").arg(i),
                            QStringLiteral("e%1@example.org").arg(i), bracketPicks(quint32(i)));
     const QList<Http::Result> replies =
-        postInParallel(*server, QStringLiteral("insertBracketIntoDB.php"), forms, 20);
+        postInParallel(*server, QStringLiteral("insertBracketIntoDB.php"), forms, 32);
     expectAnswered(replies);
-    EXPECT_EQ(countStatus(replies, 200), 600);
+    EXPECT_EQ(countStatus(replies, 200), entries);
 
     const QString stored = post(*server, QStringLiteral("getTallyhouseBrackets.php"),
                                 dbFields(id, QStringLiteral("1"), QStringLiteral("load-code"), key))
                                .text();
-    ASSERT_EQ(stored.count(QStringLiteral("</row>")), 600);
+    const QStringList rows = stored.split(QStringLiteral("</row>"));
+    ASSERT_EQ(rows.size() - 1, entries);
     QSet<QString> names;
-    for (int n = 1; n <= 600; ++n)
-        names.insert(
-            TallyhouseGlobals::GetTagValue(TallyhouseGlobals::GetTagValue(stored, QStringLiteral("row"), n),
-                                           QStringLiteral("bracketName"), 1));
-    EXPECT_EQ(names.size(), 600);
+    for (qsizetype n = 0; n + 1 < rows.size(); ++n)
+        names.insert(TallyhouseGlobals::GetTagValue(rows.at(n), QStringLiteral("bracketName"), 1));
+    EXPECT_EQ(names.size(), entries);
 }
 
 TEST_F(ServerLoadTest, ParallelSetUpsOfOneNewKeyMakeOneAccount) {

@@ -198,7 +198,7 @@ function th_has_column(string $table, string $column): bool
 function th_transaction(callable $work): mixed
 {
     $db = th_db();
-    $db->exec('BEGIN IMMEDIATE');
+    th_begin_write($db);
     try {
         $result = $work();
         $db->exec('COMMIT');
@@ -210,6 +210,33 @@ function th_transaction(callable $work): mixed
             // The transaction is gone already.
         }
         throw $e;
+    }
+}
+
+// Begins the write transaction, asking for the write lock every few milliseconds for
+// up to th_busy_seconds(). SQLite's own wait asks ever more rarely (every 100 ms after
+// a while): among many parallel writers, one that waits there is passed over by those
+// that come after it again and again, for seconds. Asked for this often, the lock is
+// free at one of the tries long before that.
+function th_begin_write(PDO $db): void
+{
+    $busy = th_busy_seconds();
+    $deadline = microtime(true) + $busy;
+    $db->exec('PRAGMA busy_timeout = 0');
+    try {
+        for (;;) {
+            try {
+                $db->exec('BEGIN IMMEDIATE');
+                return;
+            } catch (PDOException $e) {
+                if (!th_is_locked($e) || microtime(true) >= $deadline) {
+                    throw $e;
+                }
+                usleep(random_int(500, 3000));
+            }
+        }
+    } finally {
+        $db->exec('PRAGMA busy_timeout = ' . $busy * 1000);
     }
 }
 
