@@ -12,10 +12,14 @@ if (!defined('TH_SERVER')) {
 const TH_SCHEMA_VERSION = 5;
 
 // How many seconds a writer waits for another to finish before the request gives up
-// (503): TH_BUSY_TIMEOUT, 10 unless set.
+// (503): TH_BUSY_TIMEOUT, 2 unless set. A post that waits keeps one of the server's
+// processes all that time, and a page, team list or results request queued behind
+// such posts waits for them: while another program holds the database, reads answer
+// within about three times this wait. Parallel posts alone keep a writer waiting for
+// well under a second (th_begin_write).
 function th_busy_seconds(): int
 {
-    return th_seconds_setting('TH_BUSY_TIMEOUT', 10, 1, 60);
+    return th_seconds_setting('TH_BUSY_TIMEOUT', 2, 1, 60);
 }
 
 // ---- database -------------------------------------------------------------
