@@ -25,6 +25,11 @@ using namespace ServerFixtures;
 
 const QString kToken = QStringLiteral("load-admin-token-0123456789abcdef");
 
+// The most that a read may take while another program holds the database and posts
+// wait out the server's busy wait: a read queues behind a few such posts, each of
+// which keeps a process for the busy wait (two seconds by default).
+constexpr int kBusyReadSeconds = 12;
+
 // Every reply is an answer of the server's own: no 5xx, no transfer failure.
 void expectAnswered(const QList<Http::Result> &replies) {
     for (const Http::Result &r : replies) {
@@ -48,29 +53,31 @@ protected:
     static inline std::unique_ptr<PhpServer> server;
 };
 
-TEST_F(ServerLoadTest, SixHundredEntriesFromTwentyClientsAreAllStored) {
+// Thousands of posts at once, as a pool's entrants send them just before a deadline:
+// writers wait for each other within the server's busy wait, and none is turned away.
+TEST_F(ServerLoadTest, FiveThousandEntriesFromThirtyTwoClientsAreAllStored) {
+    const int entries = 5000;
     const QString key = QStringLiteral("load@example.org");
     const QString id = account(*server, key, QStringLiteral("load-code"));
     ASSERT_FALSE(id.isEmpty());
     QList<Form> forms;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < entries; ++i)
         forms << entryForm(key, id, QStringLiteral("1"), QStringLiteral("Entry %1").arg(i),
                            QStringLiteral("e%1@example.org").arg(i), bracketPicks(quint32(i)));
     const QList<Http::Result> replies =
-        postInParallel(*server, QStringLiteral("insertBracketIntoDB.php"), forms, 20);
+        postInParallel(*server, QStringLiteral("insertBracketIntoDB.php"), forms, 32);
     expectAnswered(replies);
-    EXPECT_EQ(countStatus(replies, 200), 600);
+    EXPECT_EQ(countStatus(replies, 200), entries);
 
     const QString stored = post(*server, QStringLiteral("getTallyhouseBrackets.php"),
                                 dbFields(id, QStringLiteral("1"), QStringLiteral("load-code"), key))
                                .text();
-    ASSERT_EQ(stored.count(QStringLiteral("</row>")), 600);
+    const QStringList rows = stored.split(QStringLiteral("</row>"));
+    ASSERT_EQ(rows.size() - 1, entries);
     QSet<QString> names;
-    for (int n = 1; n <= 600; ++n)
-        names.insert(
-            TallyhouseGlobals::GetTagValue(TallyhouseGlobals::GetTagValue(stored, QStringLiteral("row"), n),
-                                           QStringLiteral("bracketName"), 1));
-    EXPECT_EQ(names.size(), 600);
+    for (qsizetype n = 0; n + 1 < rows.size(); ++n)
+        names.insert(TallyhouseGlobals::GetTagValue(rows.at(n), QStringLiteral("bracketName"), 1));
+    EXPECT_EQ(names.size(), entries);
 }
 
 TEST_F(ServerLoadTest, ParallelSetUpsOfOneNewKeyMakeOneAccount) {
@@ -413,6 +420,80 @@ TEST(ServerBusyMailTest, ReadsAreAnsweredWhileAnotherProgramHoldsTheDatabase) {
             << r.text().toStdString();
         EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + pool).size(), kept ? 1 : 0) << pool.toStdString();
     }
+}
+
+// Another program holds the database's write lock while sixteen clients keep posting
+// brackets to a server of eight processes: each post keeps a process for the busy wait
+// and is refused. Pages, team lists and official results still answer within a few
+// seconds, and exactly the posts answered 200 are stored.
+TEST(ServerBusyLoadTest, ReadsAnswerWithinSecondsWhilePostsWaitForAnotherProgramsLock) {
+    // The busy wait is the default one.
+    PhpServer server({{QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("8")}});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const QString key = QStringLiteral("busy-load@example.org");
+    const QString id = account(server, key, QStringLiteral("busy-code"));
+    ASSERT_FALSE(id.isEmpty());
+    const QString script = QStringLiteral("insertBracketIntoDB.php");
+    ASSERT_EQ(
+        post(server, script,
+             entryForm(key, id, QStringLiteral("1"), QStringLiteral("Before"), QString(), bracketPicks()))
+            .status,
+        200);
+
+    std::atomic<int> refused{0};
+    QMutex mutex;
+    QList<Http::Result> replies;
+    {
+        Clients clients(server);
+        DatabaseLock lock(server);
+        ASSERT_TRUE(lock.isHeld());
+        for (int c = 0; c < 16; ++c) {
+            clients.start([&, c] {
+                for (int i = 0; !clients.stopped() && i < 100; ++i) {
+                    const Http::Result r = post(server, script,
+                                                entryForm(key, id, QStringLiteral("1"),
+                                                          QStringLiteral("Post %1-%2").arg(c).arg(i),
+                                                          QString(), bracketPicks(quint32(100 * c + i))),
+                                                60);
+                    refused += r.status == 503 ? 1 : 0;
+                    const QMutexLocker locker(&mutex);
+                    replies.append(r);
+                }
+            });
+        }
+        // Sixteen posts were refused, two for each process on average: the posts queue.
+        const QDeadlineTimer queued(120000);
+        while (refused < 16 && !queued.hasExpired())
+            QThread::msleep(20);
+        ASSERT_GE(refused, 16) << server.log().toStdString();
+
+        Http::Request page = Http::Request::get(server.baseUrl() + QStringLiteral("index.html"));
+        Http::Request teams =
+            Http::Request::get(server.baseUrl() + QStringLiteral("TournamentTeams/Pool_Team_Files.txt"));
+        Http::Request results =
+            Http::Request::post(server.baseUrl() + QStringLiteral("php/database/getResultsInDBforForm.php"),
+                                {{QStringLiteral("filename"), QStringLiteral("Results_2012_Men")}});
+        const struct {
+            const char *what;
+            Http::Request *request;
+        } reads[] = {{"a page", &page}, {"the team lists", &teams}, {"official results", &results}};
+        for (int round = 0; round < 3; ++round) {
+            for (const auto &read : reads) {
+                read.request->timeoutSeconds = kBusyReadSeconds;
+                const Http::Result r = Http::perform(*read.request);
+                EXPECT_EQ(r.status, 200) << read.what << ": " << r.error.toStdString();
+            }
+        }
+        EXPECT_TRUE(lock.isHeld());
+        clients.stop();
+    } // the lock ends, then every client has its answer
+
+    const QStringList stored =
+        storedNames(post(server, QStringLiteral("getTallyhouseBrackets.php"),
+                         dbFields(id, QStringLiteral("1"), QStringLiteral("busy-code"), key))
+                        .text());
+    EXPECT_EQ(stored.size(), countStatus(replies, 200) + 1);
+    EXPECT_EQ(countStatus(replies, 200) + countStatus(replies, 503), replies.size());
 }
 
 } // namespace

@@ -463,7 +463,7 @@ TEST(ServerBusyMailTest, WhatWasMailedIsNeverMailedAgainBecauseTheDatabaseWasBus
     const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
 
     // The confirmation request.
-    // These requests wait out the server's busy wait of ten seconds at least once.
+    // These requests wait out the server's busy wait at least once.
     const int patient = 120;
     Http::Result r = mailWhileBusy(
         server, [&] { return post(server, script, mailForm(boss, QStringLiteral("Ann"), {}), patient); });

@@ -12,10 +12,14 @@ if (!defined('TH_SERVER')) {
 const TH_SCHEMA_VERSION = 5;
 
 // How many seconds a writer waits for another to finish before the request gives up
-// (503): TH_BUSY_TIMEOUT, 10 unless set.
+// (503): TH_BUSY_TIMEOUT, 2 unless set. A post that waits keeps one of the server's
+// processes all that time, and a page, team list or results request queued behind
+// such posts waits for them: while another program holds the database, reads answer
+// within about three times this wait. Parallel posts alone keep a writer waiting for
+// well under a second (th_begin_write).
 function th_busy_seconds(): int
 {
-    return th_seconds_setting('TH_BUSY_TIMEOUT', 10, 1, 60);
+    return th_seconds_setting('TH_BUSY_TIMEOUT', 2, 1, 60);
 }
 
 // ---- database -------------------------------------------------------------
@@ -198,7 +202,7 @@ function th_has_column(string $table, string $column): bool
 function th_transaction(callable $work): mixed
 {
     $db = th_db();
-    $db->exec('BEGIN IMMEDIATE');
+    th_begin_write($db);
     try {
         $result = $work();
         $db->exec('COMMIT');
@@ -210,6 +214,33 @@ function th_transaction(callable $work): mixed
             // The transaction is gone already.
         }
         throw $e;
+    }
+}
+
+// Begins the write transaction, asking for the write lock every few milliseconds for
+// up to th_busy_seconds(). SQLite's own wait asks ever more rarely (every 100 ms after
+// a while): among many parallel writers, one that waits there is passed over by those
+// that come after it again and again, for seconds. Asked for this often, the lock is
+// free at one of the tries long before that.
+function th_begin_write(PDO $db): void
+{
+    $busy = th_busy_seconds();
+    $deadline = microtime(true) + $busy;
+    $db->exec('PRAGMA busy_timeout = 0');
+    try {
+        for (;;) {
+            try {
+                $db->exec('BEGIN IMMEDIATE');
+                return;
+            } catch (PDOException $e) {
+                if (!th_is_locked($e) || microtime(true) >= $deadline) {
+                    throw $e;
+                }
+                usleep(random_int(500, 3000));
+            }
+        }
+    } finally {
+        $db->exec('PRAGMA busy_timeout = ' . $busy * 1000);
     }
 }
 
