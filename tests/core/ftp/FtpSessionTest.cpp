@@ -450,6 +450,90 @@ TEST_F(FtpSessionSuite, ALoginAskedForWhileTheSiteIsSentLeavesTheUploadGoing) {
     EXPECT_EQ(site.runs, 1);
 }
 
+// An unattended login asked for while the page's transfer runs waits for the
+// connection: until the transfer and the listing after it have ended, until
+// the manager disconnects, or until the transfer fails. Then the run logs in,
+// sends the site and ends with its one summary. The server is held still from
+// before the transfer is asked for until the login was asked for.
+TEST_F(FtpSessionSuite, AnUnattendedLoginWaitsForThePagesTransfer) {
+    QByteArray big(8 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919) >> 5);
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    const QString source = local.filePath(QStringLiteral("big.dat"));
+    writeFile(source, big);
+    enum class End { Completes, Disconnected, TimesOut };
+    const struct {
+        const char *what;
+        End end;
+        QStringList events;
+    } cases[] = {
+        {"the transfer ends", End::Completes, {"transfer ended", "listed", "run logs in"}},
+        {"the manager disconnects", End::Disconnected, {"run logs in"}},
+        {"the transfer times out", End::TimesOut, {"timed out", "run logs in"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QStringLiteral("/waits%1").arg(++n);
+        QDir().mkpath(onServer(folder));
+        TestSite site;
+        Session s;
+        s.session.setSiteBuilder(site.builder());
+        if (c.end == End::TimesOut)
+            s.session.client().setTimeout(1);
+        ASSERT_TRUE(s.session.StartSession(login(folder), false));
+        ASSERT_TRUE(s.listings.wait(10000));
+        QStringList events;
+        QObject pass;
+        QObject::connect(&s.session.client(), &FtpClient::fileComplete, &pass,
+                         [&events] { events << QStringLiteral("transfer ended"); });
+        QObject::connect(&s.session, &FtpSession::listingArrived, &pass,
+                         [&events] { events << QStringLiteral("listed"); });
+        QObject::connect(&s.session.client(), &FtpClient::timedOut, &pass, [&events] {
+            events << QStringLiteral("timed out");
+            server->resume();
+        });
+        QObject::connect(&s.session, &FtpSession::stateChanged, &pass, [&events](FtpSession::State state) {
+            if (state == FtpSession::State::LoggingIn)
+                events << QStringLiteral("run logs in");
+        });
+        const auto release = qScopeGuard([] { server->resume(); });
+        ASSERT_TRUE(server->pause());
+        ASSERT_TRUE(s.session.client().UploadFile(source, s.session.myPath(), QStringLiteral("big.dat"),
+                                                  false, true));
+        EXPECT_TRUE(s.session.StartSession(login(folder), true));
+        EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+        EXPECT_FALSE(s.session.client().IsIdle());
+        if (c.end == End::Disconnected)
+            s.session.DisconnectSession();
+        if (c.end != End::TimesOut) {
+            ASSERT_TRUE(server->resume());
+        }
+
+        ASSERT_TRUE(!s.finished.isEmpty() || s.finished.wait(60000));
+        EXPECT_EQ(events, c.events);
+        EXPECT_TRUE(s.finished.first().at(0).toBool()) << s.finished.first().at(1).toString().toStdString();
+        EXPECT_EQ(s.finished.first().at(1).toString(),
+                  "All Selected Reports have been uploaded to the following FTP Server Path: " + folder);
+        EXPECT_EQ(readFile(onServer(folder + QStringLiteral("/standings.htm"))), "<p>1</p>\n");
+        EXPECT_EQ(site.runs, 1);
+        EXPECT_EQ(s.session.state(), FtpSession::State::Closed);
+        if (c.end == End::Completes) {
+            EXPECT_TRUE(readFile(onServer(folder + QStringLiteral("/big.dat"))) == big);
+            EXPECT_TRUE(s.errors.isEmpty());
+        }
+        if (c.end == End::TimesOut) {
+            ASSERT_EQ(s.errors.size(), 1);
+            EXPECT_EQ(s.errors.first().at(0).toString(), "Connection closed");
+        }
+        // One summary: nothing else ends the run later.
+        ASSERT_TRUE(s.waitIdle());
+        EXPECT_EQ(s.finished.size(), 1);
+    }
+}
+
 TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {
     writeFile(onServer(QStringLiteral("live/index.htm")), "live page");
     QDir().mkpath(onServer(QStringLiteral("live/styles.css/inside")));
