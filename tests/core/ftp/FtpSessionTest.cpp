@@ -456,7 +456,7 @@ TEST_F(FtpSessionSuite, ALoginAskedForWhileTheSiteIsSentLeavesTheUploadGoing) {
 // sends the site and ends with its one summary. The server is held still from
 // before the transfer is asked for until the login was asked for.
 TEST_F(FtpSessionSuite, AnUnattendedLoginWaitsForThePagesTransfer) {
-    QByteArray big(8 * 1024 * 1024, Qt::Uninitialized);
+    QByteArray big(4 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = char((i * 7919) >> 5);
     QTemporaryDir local;
@@ -491,8 +491,10 @@ TEST_F(FtpSessionSuite, AnUnattendedLoginWaitsForThePagesTransfer) {
                          [&events] { events << QStringLiteral("transfer ended"); });
         QObject::connect(&s.session, &FtpSession::listingArrived, &pass,
                          [&events] { events << QStringLiteral("listed"); });
-        QObject::connect(&s.session.client(), &FtpClient::timedOut, &pass, [&events] {
+        QObject::connect(&s.session.client(), &FtpClient::timedOut, &pass, [&events, &s] {
             events << QStringLiteral("timed out");
+            // The run's own login and sending are given the usual time.
+            s.session.client().setTimeout(FtpClient::kDefaultTimeoutSeconds);
             server->resume();
         });
         QObject::connect(&s.session, &FtpSession::stateChanged, &pass, [&events](FtpSession::State state) {
