@@ -453,8 +453,10 @@ TEST_F(FtpSessionSuite, ALoginAskedForWhileTheSiteIsSentLeavesTheUploadGoing) {
 // An unattended login asked for while the page's transfer runs waits for the
 // connection: until the transfer and the listing after it have ended, until
 // the manager disconnects, or until the transfer fails. Then the run logs in,
-// sends the site and ends with its one summary. The server is held still from
-// before the transfer is asked for until the login was asked for.
+// sends the site and ends with its one summary. A second one asked for
+// meanwhile takes the place of the first, which ends with its summary at
+// once. The server is held still from before the transfer is asked for until
+// the logins were asked for.
 TEST_F(FtpSessionSuite, AnUnattendedLoginWaitsForThePagesTransfer) {
     QByteArray big(4 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < big.size(); ++i)
@@ -463,7 +465,7 @@ TEST_F(FtpSessionSuite, AnUnattendedLoginWaitsForThePagesTransfer) {
     ASSERT_TRUE(local.isValid());
     const QString source = local.filePath(QStringLiteral("big.dat"));
     writeFile(source, big);
-    enum class End { Completes, Disconnected, TimesOut };
+    enum class End { Completes, Disconnected, TimesOut, AskedAgain };
     const struct {
         const char *what;
         End end;
@@ -472,6 +474,7 @@ TEST_F(FtpSessionSuite, AnUnattendedLoginWaitsForThePagesTransfer) {
         {"the transfer ends", End::Completes, {"transfer ended", "listed", "run logs in"}},
         {"the manager disconnects", End::Disconnected, {"run logs in"}},
         {"the transfer times out", End::TimesOut, {"timed out", "run logs in"}},
+        {"a second login asked for", End::AskedAgain, {"transfer ended", "listed", "run logs in"}},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -510,29 +513,38 @@ TEST_F(FtpSessionSuite, AnUnattendedLoginWaitsForThePagesTransfer) {
         EXPECT_FALSE(s.session.client().IsIdle());
         if (c.end == End::Disconnected)
             s.session.DisconnectSession();
+        const qsizetype summaries = c.end == End::AskedAgain ? 2 : 1;
+        if (c.end == End::AskedAgain) {
+            EXPECT_TRUE(s.session.StartSession(login(folder), true));
+            ASSERT_EQ(s.finished.size(), 1);
+            EXPECT_FALSE(s.finished.first().at(0).toBool());
+            EXPECT_EQ(s.finished.first().at(1).toString(),
+                      "The FTP session was disconnected before the web site was uploaded.");
+            EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+        }
         if (c.end != End::TimesOut) {
             ASSERT_TRUE(server->resume());
         }
 
-        ASSERT_TRUE(!s.finished.isEmpty() || s.finished.wait(60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.finished.size() >= summaries; }, 60000));
         EXPECT_EQ(events, c.events);
-        EXPECT_TRUE(s.finished.first().at(0).toBool()) << s.finished.first().at(1).toString().toStdString();
-        EXPECT_EQ(s.finished.first().at(1).toString(),
+        EXPECT_TRUE(s.finished.last().at(0).toBool()) << s.finished.last().at(1).toString().toStdString();
+        EXPECT_EQ(s.finished.last().at(1).toString(),
                   "All Selected Reports have been uploaded to the following FTP Server Path: " + folder);
         EXPECT_EQ(readFile(onServer(folder + QStringLiteral("/standings.htm"))), "<p>1</p>\n");
         EXPECT_EQ(site.runs, 1);
         EXPECT_EQ(s.session.state(), FtpSession::State::Closed);
-        if (c.end == End::Completes) {
+        if (c.end == End::Completes || c.end == End::AskedAgain) {
             EXPECT_TRUE(readFile(onServer(folder + QStringLiteral("/big.dat"))) == big);
             EXPECT_TRUE(s.errors.isEmpty());
         }
         if (c.end == End::TimesOut) {
-            ASSERT_EQ(s.errors.size(), 1);
-            EXPECT_EQ(s.errors.first().at(0).toString(), "Connection closed");
+            EXPECT_EQ(s.errors.size(), 1);
+            EXPECT_EQ(s.errors.value(0).value(0).toString(), "Connection closed");
         }
-        // One summary: nothing else ends the run later.
+        // One summary each: nothing else ends the run later.
         ASSERT_TRUE(s.waitIdle());
-        EXPECT_EQ(s.finished.size(), 1);
+        EXPECT_EQ(s.finished.size(), summaries);
     }
 }
 
