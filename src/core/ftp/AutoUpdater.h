@@ -26,8 +26,10 @@ class QTimer;
 // while a long task of the pool session runs (a site build, a refresh, a
 // save, an import, an upload of the site by FTP from its build to its last
 // file) waits for it and runs once it has ended: one run, however many times
-// the timers fired meanwhile. Every run ends with runFinished, also one that
-// could not start or was cut short.
+// the timers fired meanwhile. Its FTP session logs in once the page's
+// connection has ended what it was doing (a transfer the manager started,
+// the listing after it), never cutting it off. Every run ends with
+// runFinished, also one that could not start or was cut short.
 class AutoUpdater : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AutoUpdater)

@@ -53,6 +53,14 @@ FtpSession::FtpSession(QObject *parent) : QObject(parent), client_(std::make_uni
         if (client_->IsIdle())
             emit progressHidden();
     });
+    // The ends of an operation or of the connection, where a waiting login
+    // may find the connection idle. Queued, so that what the handlers above
+    // start (the listing after an upload) is under way by then.
+    connect(c, &FtpClient::operationCompleted, this, &FtpSession::loginWhenIdle, Qt::QueuedConnection);
+    connect(c, &FtpClient::loginFailed, this, &FtpSession::loginWhenIdle, Qt::QueuedConnection);
+    connect(c, &FtpClient::timedOut, this, &FtpSession::loginWhenIdle, Qt::QueuedConnection);
+    connect(c, &FtpClient::tcpError, this, &FtpSession::loginWhenIdle, Qt::QueuedConnection);
+    connect(c, &FtpClient::abortSuccess, this, &FtpSession::loginWhenIdle, Qt::QueuedConnection);
 }
 
 FtpSession::~FtpSession() = default;
@@ -74,6 +82,15 @@ bool FtpSession::StartSession(const Login &login, bool unattended) {
         else
             emit errorOccurred(QStringLiteral("Login Failure"), busy);
         return false;
+    }
+    if (unattended && !client_->IsIdle()) {
+        // Logging in again now would drop what the connection is doing (a
+        // transfer the manager started, or the listing after an operation):
+        // the login waits for it to end.
+        if (waitingLogin_)
+            emit unattendedFinished(false, kDisconnectedSummary); // the waiting one is replaced
+        waitingLogin_ = login;
+        return true;
     }
     if (autoLogin_)
         DisconnectSession(); // an unattended session this login replaces ends with its summary
@@ -104,10 +121,8 @@ void FtpSession::DisconnectSession() {
     if (unattended) {
         // An unattended session ended before its summary still reports, so
         // that whoever started it is not left waiting.
-        const QString summary =
-            QStringLiteral("The FTP session was disconnected before the web site was uploaded.");
-        emit statusChanged(summary);
-        emit unattendedFinished(false, summary);
+        emit statusChanged(kDisconnectedSummary);
+        emit unattendedFinished(false, kDisconnectedSummary);
     }
 }
 
@@ -119,6 +134,17 @@ void FtpSession::closeSession() {
     uploadHold_.release();
     setState(State::Closed);
     emit progressHidden();
+    // A login that waited for the connection goes on now that it is closed.
+    if (waitingLogin_)
+        QMetaObject::invokeMethod(this, &FtpSession::loginWhenIdle, Qt::QueuedConnection);
+}
+
+void FtpSession::loginWhenIdle() {
+    if (!waitingLogin_ || !client_->IsIdle())
+        return;
+    const Login login = std::move(*waitingLogin_);
+    waitingLogin_.reset();
+    StartSession(login, true);
 }
 
 void FtpSession::loggedIn() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "core/ftp/SiteBuilder.h"
 #include "core/platform/BusyGate.h"
@@ -60,7 +61,10 @@ public:
     // errorOccurred or, unattended, unattendedFinished) when no server is
     // named, when the user name is empty and the anonymous login was not
     // chosen, when the password is unknown this session, or while the web
-    // site is being uploaded (that upload goes on).
+    // site is being uploaded (that upload goes on). An unattended login asked
+    // for while the connection is busy (the page's transfer, or the listing
+    // that follows an operation) waits until the connection is idle or closed,
+    // and then logs in: nothing the connection is doing is dropped.
     bool StartSession(const Login &login, bool unattended);
     // Ends the session; the folder shown and the status stay. An unattended
     // session ended this way ends with its summary.
@@ -97,6 +101,10 @@ signals:
     void unattendedFinished(bool ok, const QString &summary);
 
 private:
+    // The summary of an unattended session that ended before its upload.
+    static inline const QString kDisconnectedSummary =
+        QStringLiteral("The FTP session was disconnected before the web site was uploaded.");
+
     void setState(State state);
     void loggedIn();
     void failure(const QString &title, const QString &message, bool hideProgress);
@@ -107,6 +115,7 @@ private:
     void endUpload(bool ok, const QString &summary);
     void finishUnattended(bool ok, const QString &summary);
     void closeSession();
+    void loginWhenIdle();
 
     std::unique_ptr<FtpClient> client_;
     SiteBuilder builder_;
@@ -119,4 +128,5 @@ private:
     BusyGate::Hold uploadHold_;                 // held while the site upload runs
     bool awaitingSiteListing_ = false;
     bool siteBatchRunning_ = false;
+    std::optional<Login> waitingLogin_; // an unattended login waiting for the connection to be idle
 };

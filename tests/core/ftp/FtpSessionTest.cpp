@@ -450,6 +450,104 @@ TEST_F(FtpSessionSuite, ALoginAskedForWhileTheSiteIsSentLeavesTheUploadGoing) {
     EXPECT_EQ(site.runs, 1);
 }
 
+// An unattended login asked for while the page's transfer runs waits for the
+// connection: until the transfer and the listing after it have ended, until
+// the manager disconnects, or until the transfer fails. Then the run logs in,
+// sends the site and ends with its one summary. A second one asked for
+// meanwhile takes the place of the first, which ends with its summary at
+// once. The server is held still from before the transfer is asked for until
+// the logins were asked for.
+TEST_F(FtpSessionSuite, AnUnattendedLoginWaitsForThePagesTransfer) {
+    QByteArray big(4 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919) >> 5);
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    const QString source = local.filePath(QStringLiteral("big.dat"));
+    writeFile(source, big);
+    enum class End { Completes, Disconnected, TimesOut, AskedAgain };
+    const struct {
+        const char *what;
+        End end;
+        QStringList events;
+    } cases[] = {
+        {"the transfer ends", End::Completes, {"transfer ended", "listed", "run logs in"}},
+        {"the manager disconnects", End::Disconnected, {"run logs in"}},
+        {"the transfer times out", End::TimesOut, {"timed out", "run logs in"}},
+        {"a second login asked for", End::AskedAgain, {"transfer ended", "listed", "run logs in"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QStringLiteral("/waits%1").arg(++n);
+        QDir().mkpath(onServer(folder));
+        TestSite site;
+        Session s;
+        s.session.setSiteBuilder(site.builder());
+        if (c.end == End::TimesOut)
+            s.session.client().setTimeout(1);
+        ASSERT_TRUE(s.session.StartSession(login(folder), false));
+        ASSERT_TRUE(s.listings.wait(10000));
+        QStringList events;
+        QObject pass;
+        QObject::connect(&s.session.client(), &FtpClient::fileComplete, &pass,
+                         [&events] { events << QStringLiteral("transfer ended"); });
+        QObject::connect(&s.session, &FtpSession::listingArrived, &pass,
+                         [&events] { events << QStringLiteral("listed"); });
+        QObject::connect(&s.session.client(), &FtpClient::timedOut, &pass, [&events, &s] {
+            events << QStringLiteral("timed out");
+            // The run's own login and sending are given the usual time.
+            s.session.client().setTimeout(FtpClient::kDefaultTimeoutSeconds);
+            server->resume();
+        });
+        QObject::connect(&s.session, &FtpSession::stateChanged, &pass, [&events](FtpSession::State state) {
+            if (state == FtpSession::State::LoggingIn)
+                events << QStringLiteral("run logs in");
+        });
+        const auto release = qScopeGuard([] { server->resume(); });
+        ASSERT_TRUE(server->pause());
+        ASSERT_TRUE(s.session.client().UploadFile(source, s.session.myPath(), QStringLiteral("big.dat"),
+                                                  false, true));
+        EXPECT_TRUE(s.session.StartSession(login(folder), true));
+        EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+        EXPECT_FALSE(s.session.client().IsIdle());
+        if (c.end == End::Disconnected)
+            s.session.DisconnectSession();
+        const qsizetype summaries = c.end == End::AskedAgain ? 2 : 1;
+        if (c.end == End::AskedAgain) {
+            EXPECT_TRUE(s.session.StartSession(login(folder), true));
+            ASSERT_EQ(s.finished.size(), 1);
+            EXPECT_FALSE(s.finished.first().at(0).toBool());
+            EXPECT_EQ(s.finished.first().at(1).toString(),
+                      "The FTP session was disconnected before the web site was uploaded.");
+            EXPECT_EQ(s.session.state(), FtpSession::State::LoggedIn);
+        }
+        if (c.end != End::TimesOut) {
+            ASSERT_TRUE(server->resume());
+        }
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.finished.size() >= summaries; }, 60000));
+        EXPECT_EQ(events, c.events);
+        EXPECT_TRUE(s.finished.last().at(0).toBool()) << s.finished.last().at(1).toString().toStdString();
+        EXPECT_EQ(s.finished.last().at(1).toString(),
+                  "All Selected Reports have been uploaded to the following FTP Server Path: " + folder);
+        EXPECT_EQ(readFile(onServer(folder + QStringLiteral("/standings.htm"))), "<p>1</p>\n");
+        EXPECT_EQ(site.runs, 1);
+        EXPECT_EQ(s.session.state(), FtpSession::State::Closed);
+        if (c.end == End::Completes || c.end == End::AskedAgain) {
+            EXPECT_TRUE(readFile(onServer(folder + QStringLiteral("/big.dat"))) == big);
+            EXPECT_TRUE(s.errors.isEmpty());
+        }
+        if (c.end == End::TimesOut) {
+            EXPECT_EQ(s.errors.size(), 1);
+            EXPECT_EQ(s.errors.value(0).value(0).toString(), "Connection closed");
+        }
+        // One summary each: nothing else ends the run later.
+        ASSERT_TRUE(s.waitIdle());
+        EXPECT_EQ(s.finished.size(), summaries);
+    }
+}
+
 TEST_F(FtpSessionSuite, FailedUploadsAreCountedAndNeverRemoveLivePages) {
     writeFile(onServer(QStringLiteral("live/index.htm")), "live page");
     QDir().mkpath(onServer(QStringLiteral("live/styles.css/inside")));

@@ -671,6 +671,127 @@ TEST_F(UploadReportsWithUpdates, ARunDueDuringTheUploadWaitsForItAndRunsOnceAfte
     }
 }
 
+// A run falls due while the page's connection is busy with what the manager
+// started: the upload of a large file (Upload File...), or the listing that
+// follows Upload Reports. The run waits for it: every byte of the file
+// arrives and the list is shown, then the run logs in, sends its site and
+// ends with its one summary. Our FTP server is held still from the moment in
+// question until the run has asked for its login.
+TEST_F(UploadReportsWithUpdates, ARunDueWhileThePageSendsWaitsForTheConnection) {
+    storeResults(resultsName, 1);
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    const QString big = local.filePath(QStringLiteral("archive.dat"));
+    QByteArray bytes(24 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 5);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const struct {
+        const char *what;
+        const char *folder;
+        bool fileUpload; // else Upload Reports
+        QStringList events;
+    } cases[] = {
+        {"during the upload of a file", "manual", true, {"transfer ended", "listed", "run logs in"}},
+        {"during the listing after Upload Reports", "listing", false, {"listed", "run logs in"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(remote));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
+        FtpSession &session = w->session().ftpSession();
+        AutoUpdater &updater = w->session().autoUpdater();
+        ccFTP *page = w->cclFTP();
+        // The run reads the page's account just before it asks for its login.
+        bool loginAsked = false;
+        updater.setFtpLogin([&loginAsked, page] {
+            loginAsked = true;
+            return page->login();
+        });
+        QStringList events;
+        bool held = false;
+        QObject pass;
+        QObject::connect(&session.client(), &FtpClient::fileComplete, &pass,
+                         [&events] { events << QStringLiteral("transfer ended"); });
+        QObject::connect(&session, &FtpSession::listingArrived, &pass,
+                         [&events] { events << QStringLiteral("listed"); });
+        QObject::connect(&session, &FtpSession::stateChanged, &pass, [&events](FtpSession::State state) {
+            if (state == FtpSession::State::LoggingIn)
+                events << QStringLiteral("run logs in");
+        });
+        QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+        QObject::connect(&updater, &AutoUpdater::runFinished, &pass,
+                         [&events](bool, const QString &summary) { events << summary; });
+        // Held once bytes of the file have gone (our server takes uploads at
+        // 4 MB/s, so the file is midway then), or once the manager's upload
+        // has ended and before the list is asked for.
+        QObject::connect(&session.client(), &FtpClient::transferProgress, &pass, [&](qint64 done, qint64) {
+            if (c.fileUpload && !held && done > 0)
+                held = ftp->pause();
+        });
+        QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
+            if (!c.fileUpload && !held && text.startsWith(QLatin1String("All Selected Reports")))
+                held = ftp->pause();
+        });
+
+        if (c.fileUpload) {
+            const FileDialogs::ScopedAnswerer dialogs([&big](const FileDialogs::Request &) { return big; });
+            std::unique_ptr<QMenu> menu(page->MenuConstructAction(page));
+            ASSERT_EQ(menu->actions().at(3)->text(), "Upload File...");
+            menu->actions().at(3)->trigger();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(uploadReports());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
+        if (c.fileUpload) {
+            // The file is under way: part of it is there.
+            EXPECT_LT(QFileInfo(remote + QStringLiteral("/archive.dat")).size(), bytes.size());
+        }
+        ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        ASSERT_TRUE(QTest::qWaitFor([&loginAsked] { return loginAsked; }, 60000));
+        // The run has asked for its login: the connection goes on with the manager's work.
+        EXPECT_EQ(session.state(), FtpSession::State::LoggedIn);
+        EXPECT_FALSE(session.client().IsIdle());
+        EXPECT_TRUE(finished.isEmpty());
+        ASSERT_TRUE(ftp->resume());
+
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
+        const QString uploaded =
+            QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /") +
+            QLatin1String(c.folder);
+        EXPECT_EQ(events, c.events + QStringList{uploaded});
+        EXPECT_TRUE(finished.first().at(0).toBool());
+        QTemporaryDir site;
+        ASSERT_TRUE(w->session().buildSite(site.path()).ok);
+        QStringList expected = QDir(site.path()).entryList(QDir::Files, QDir::Name);
+        ASSERT_GT(expected.size(), 40);
+        if (c.fileUpload) {
+            QFile arrived(remote + QStringLiteral("/archive.dat"));
+            ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(arrived.readAll() == bytes);
+            expected << QStringLiteral("archive.dat");
+            expected.sort();
+        }
+        EXPECT_EQ(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        EXPECT_EQ(session.state(), FtpSession::State::Closed);
+        EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+        EXPECT_TRUE(errorSheets().isEmpty());
+
+        // One summary, and a later run runs as ever.
+        events.clear();
+        ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        ASSERT_TRUE(finished.wait(120000));
+        EXPECT_EQ(events, (QStringList{QStringLiteral("run logs in"), uploaded}));
+        EXPECT_EQ(finished.size(), 2);
+        delete w.data();
+    }
+}
+
 // The manager clicks the FTP page's button while a run publishes: Disconnect
 // while the run's upload sends its files, Connect while the run logs in. The
 // run ends with its summary at once, and the next run runs as ever. Our FTP
