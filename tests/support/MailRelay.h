@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include "support/TestPaths.h"
@@ -26,6 +27,26 @@ inline QByteArray reencoded(const QByteArray &message, const QString &encoding) 
         python.exitCode() != 0)
         return {};
     return python.readAllStandardOutput();
+}
+
+// What keeps a message from passing every relay as it stands: each line
+// (without its line end) longer than mail allows (998 bytes) or not valid
+// UTF-8 on its own, named by its number and start. Empty when there is none.
+inline QStringList lineFaults(const QByteArray &message) {
+    QStringList faults;
+    int number = 0;
+    for (QByteArray line : message.split('\n')) {
+        ++number;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(line);
+        if (line.size() > 998)
+            faults << QStringLiteral("line %1 has %2 bytes").arg(number).arg(line.size());
+        if (utf8.hasError())
+            faults << QStringLiteral("line %1 is no UTF-8: %2").arg(number).arg(decoded.left(60));
+    }
+    return faults;
 }
 
 } // namespace MailRelay

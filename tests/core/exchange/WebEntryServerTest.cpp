@@ -3,7 +3,6 @@
 // server mails brackets only to a pool address that has confirmed it, so the
 // manager's address is confirmed as a manager would confirm it.
 #include <QDir>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -242,14 +241,7 @@ TEST_F(WebEntryServerTest, ALongLineIsBrokenBetweenCharactersAndImportsAsTypedAf
         const QByteArray mail =
             mailBytesOfPostedBracket(QStringLiteral("SendMail_WebEntry_Secure.php"), form);
         ASSERT_TRUE(mail.contains("JavaInfo5:")) << what << mail.toStdString();
-        for (QByteArray line : mail.split('\n')) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-            EXPECT_LE(line.size(), 998) << what;
-            QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
-            const QString decoded = utf8.decode(line);
-            EXPECT_FALSE(utf8.hasError()) << what << " " << decoded.left(60).toStdString();
-        }
+        EXPECT_EQ(MailRelay::lineFaults(mail), QStringList()) << what;
         for (const char *encoding : {"8bit", "quoted-printable", "base64"}) {
             const QByteArray copy =
                 encoding == std::string("8bit") ? mail : MailRelay::reencoded(mail, QLatin1String(encoding));

@@ -5,7 +5,6 @@
 // only to the page fixed when the script was made.
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -289,14 +288,7 @@ TEST_F(MailScriptTest, ALongLineIsBrokenBetweenCharactersAndImportsAsTypedAfterA
         const QList<QByteArray> sent = server->sentMailBytes();
         ASSERT_EQ(sent.size(), before + 1) << what << s(server->log());
         const QByteArray mail = sent.last();
-        for (QByteArray line : mail.split('\n')) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-            EXPECT_LE(line.size(), 998) << what;
-            QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
-            const QString decoded = utf8.decode(line);
-            EXPECT_FALSE(utf8.hasError()) << what << " " << decoded.left(60).toStdString();
-        }
+        EXPECT_EQ(MailRelay::lineFaults(mail), QStringList()) << what;
         for (const char *encoding : {"8bit", "quoted-printable", "base64"}) {
             const QByteArray copy =
                 encoding == std::string("8bit") ? mail : MailRelay::reencoded(mail, QLatin1String(encoding));
