@@ -29,6 +29,17 @@ inline QByteArray reencoded(const QByteArray &message, const QString &encoding) 
     return python.readAllStandardOutput();
 }
 
+// Texts for the info field "JavaInfo5:" whose line is longer than mail allows:
+// after the label, a character of 2, 3 and 4 bytes starts at byte 997, 996 and
+// 995 of the line, so a break after byte 998 would cut it.
+inline QStringList longInfosOfWideCharacters() {
+    return {
+        QStringLiteral("x") + QString(499, QChar(0xE9)),
+        QStringLiteral("xx") + QString(329, QChar(0x20AC)),
+        QStringLiteral("x") + QString(QStringLiteral("\U0001F600")).repeated(247),
+    };
+}
+
 // What keeps a message from passing every relay as it stands: each line
 // (without its line end) longer than mail allows (998 bytes) or not valid
 // UTF-8 on its own, named by its number and start. Empty when there is none.

@@ -225,13 +225,7 @@ TEST_F(WebEntryServerTest, AFieldThatWouldCarryALabelIsRefusedAndALookAlikeImpor
 TEST_F(WebEntryServerTest, ALongLineIsBrokenBetweenCharactersAndImportsAsTypedAfterARelay) {
     const QString name = QStringLiteral("Ren\u00e9e L\u00e9v\u00eaque");
     const QString info1 = QStringLiteral("\u00c9quipe: Lyon");
-    // "JavaInfo5:" and each text: a character of 2, 3 and 4 bytes starts at byte
-    // 997, 996 and 995 of the line.
-    const QString infos[] = {
-        QStringLiteral("x") + QString(499, QChar(0xE9)),
-        QStringLiteral("xx") + QString(329, QChar(0x20AC)),
-        QStringLiteral("x") + QString(QStringLiteral("\U0001F600")).repeated(247),
-    };
+    const QStringList infos = MailRelay::longInfosOfWideCharacters();
     const QList<qint32> picks = somePicks(0x2468aceu);
     for (const QString &info5 : infos) {
         const std::string what = info5.right(1).toStdString();

@@ -268,13 +268,7 @@ TEST_F(MailScriptTest, ALongLineIsBrokenBetweenCharactersAndImportsAsTypedAfterA
     makeScript(QStringLiteral("Wide.php"), QString());
     const QString name = QStringLiteral("Ren\u00e9e L\u00e9v\u00eaque");
     const QString info1 = QStringLiteral("\u00c9quipe: Lyon");
-    // "JavaInfo5:" and each text: a character of 2, 3 and 4 bytes starts at byte
-    // 997, 996 and 995 of the line.
-    const QString infos[] = {
-        QStringLiteral("x") + QString(499, QChar(0xE9)),
-        QStringLiteral("xx") + QString(329, QChar(0x20AC)),
-        QStringLiteral("x") + QString(QStringLiteral("\U0001F600")).repeated(247),
-    };
+    const QStringList infos = MailRelay::longInfosOfWideCharacters();
     QTemporaryDir dir;
     for (const QString &info5 : infos) {
         const std::string what = info5.right(1).toStdString();
