@@ -6,6 +6,7 @@
 #include "core/model/EntryClass.h"
 #include "core/model/PoolRecords.h"
 #include "core/model/TeamClass.h"
+#include "core/pool/PoolDocument.h"
 #include "core/reports/ReportClass.h"
 #include "core/reports/ReportRecords.h"
 #include "core/store/FileClass.h"
@@ -97,6 +98,17 @@ inline FileClass store(int entryCount) {
     PoolRecords::Set_TH_Array_Entry(fc, QStringLiteral("Pool Entries"), entries(entryCount));
     ReportRecords::Set_Report_Array(fc, QStringLiteral("Reports"), reports());
     return fc;
+}
+
+// Adds count entrants ("Entrant 0", ...) to doc who pick the first round
+// differently (every third game the other team, shifted per entrant), so that
+// results reorder the standings. The last quickPicks of them are quick picks.
+inline void addEntrantsWhoPickDifferently(PoolDocument &doc, int count, int quickPicks = 0) {
+    for (int i = 0; i < count; ++i) {
+        const int e = doc.AddEntry(QStringLiteral("Entrant %1").arg(i), i >= count - quickPicks);
+        for (int g = 1; g <= 32; ++g)
+            doc.SetPick(e, g, (g + i) % 3 == 0 ? 2 * g : 2 * g - 1);
+    }
 }
 
 } // namespace SamplePool

@@ -44,6 +44,7 @@
 #include "gui/platform/FileDialogs.h"
 #include "support/FtpServer.h"
 #include "support/OurServerSuite.h"
+#include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WaitingFifo.h"
 
@@ -512,11 +513,7 @@ protected:
         w = wMainWin::Constructor(&prompter);
         ASSERT_NE(w, nullptr);
         PoolDocument &doc = w->document();
-        for (int i = 0; i < 40; ++i) {
-            const int e = doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
-            for (int g = 1; g <= 32; ++g)
-                doc.SetPick(e, g, (g + i) % 3 == 0 ? 2 * g : 2 * g - 1);
-        }
+        SamplePool::addEntrantsWhoPickDifferently(doc, 40);
         doc.changeSettings([this](FileClass &fc) {
             fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
             PoolSettings::resultsDbName.set(fc, resultsName);

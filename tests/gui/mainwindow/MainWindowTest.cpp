@@ -43,6 +43,7 @@
 #include "gui/reports/ccReports.h"
 #include "gui/store/TallyhouseGlobalsGui.h"
 #include "support/PhpServer.h"
+#include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -502,11 +503,7 @@ TEST_F(MainWindowTest, LookingAtEveryPageAndReportOfASavedPoolChangesNothing) {
     {
         QPointer<wMainWin> w = track(wMainWin::Constructor(&prompter));
         PoolDocument &doc = w->document();
-        for (int i = 0; i < 4; ++i) {
-            const int e = doc.AddEntry(QStringLiteral("Entrant %1").arg(i), i == 3);
-            for (int g = 1; g <= 32; ++g)
-                doc.SetPick(e, g, (g + i) % 3 == 0 ? 2 * g : 2 * g - 1);
-        }
+        SamplePool::addEntrantsWhoPickDifferently(doc, 4, 1);
         for (int g = 1; g <= 16; ++g)
             doc.SetPick(0, g, 2 * g - 1);
         // The brackets are incomplete: leaving one asks nothing.

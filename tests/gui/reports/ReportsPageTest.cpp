@@ -45,6 +45,7 @@
 #include "support/LayoutChecks.h"
 #include "support/PhpServer.h"
 #include "support/ReportFixtures.h"
+#include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShownStandings.h"
 #include "support/ToolTips.h"
@@ -63,11 +64,7 @@ protected:
         w = wMainWin::Constructor(&prompter);
         ASSERT_NE(w, nullptr);
         PoolDocument &doc = w->document();
-        for (int i = 0; i < 5; ++i) {
-            const int e = doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
-            for (int g = 1; g <= 32; ++g)
-                doc.SetPick(e, g, (g + i) % 3 == 0 ? 2 * g : 2 * g - 1);
-        }
+        SamplePool::addEntrantsWhoPickDifferently(doc, 5);
         for (int g = 1; g <= 32; ++g)
             doc.SetPick(0, g, 2 * g - 1);
         doc.rescore();

@@ -45,6 +45,7 @@
 #include "support/FolderContents.h"
 #include "support/OurServerSuite.h"
 #include "support/ReportFixtures.h"
+#include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WaitingFifo.h"
 
@@ -591,11 +592,7 @@ protected:
         ASSERT_NE(w, nullptr);
         PoolDocument &doc = w->document();
         // Entrants who pick differently: results reorder the standings.
-        for (int i = 0; i < 40; ++i) {
-            const int e = doc.AddEntry(QStringLiteral("Entrant %1").arg(i));
-            for (int g = 1; g <= 32; ++g)
-                doc.SetPick(e, g, (g + i) % 3 == 0 ? 2 * g : 2 * g - 1);
-        }
+        SamplePool::addEntrantsWhoPickDifferently(doc, 40);
         doc.changeSettings([this](FileClass &fc) {
             fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
             PoolSettings::resultsDbName.set(fc, resultsName);
