@@ -306,6 +306,25 @@ private:
     std::atomic<bool> m_stopped{false};
 };
 
+// The requests that only read: the static page, the team lists and the official
+// results, each given timeoutSeconds for its answer.
+struct Read {
+    const char *what;
+    Http::Request request;
+};
+QList<Read> readRequests(const PhpServer &server, int timeoutSeconds) {
+    QList<Read> reads = {
+        {"a page", Http::Request::get(server.baseUrl() + QStringLiteral("index.html"))},
+        {"the team lists",
+         Http::Request::get(server.baseUrl() + QStringLiteral("TournamentTeams/Pool_Team_Files.txt"))},
+        {"official results",
+         Http::Request::post(server.baseUrl() + QStringLiteral("php/database/getResultsInDBforForm.php"),
+                             {{QStringLiteral("filename"), QStringLiteral("Results_2012_Men")}})}};
+    for (Read &read : reads)
+        read.request.timeoutSeconds = timeoutSeconds;
+    return reads;
+}
+
 // The processes of the server that answer requests: each says in the log that it started.
 int servingProcesses(const PhpServer &server) {
     static const QRegularExpression started(QStringLiteral("^\\[(\\d+)\\] .* Development Server .* started$"),
@@ -375,19 +394,9 @@ TEST(ServerBusyMailTest, ReadsAreAnsweredWhileAnotherProgramHoldsTheDatabase) {
                 }
             });
         }
-        Http::Request page = Http::Request::get(server.baseUrl() + QStringLiteral("index.html"));
-        Http::Request teams =
-            Http::Request::get(server.baseUrl() + QStringLiteral("TournamentTeams/Pool_Team_Files.txt"));
-        Http::Request results =
-            Http::Request::post(server.baseUrl() + QStringLiteral("php/database/getResultsInDBforForm.php"),
-                                {{QStringLiteral("filename"), QStringLiteral("Results_2012_Men")}});
-        const struct {
-            const char *what;
-            Http::Request *request;
-        } reads[] = {{"a page", &page}, {"the team lists", &teams}, {"official results", &results}};
+        const QList<Read> reads = readRequests(server, 10);
         for (const auto &read : reads) {
-            read.request->timeoutSeconds = 10;
-            const Http::Result r = Http::perform(*read.request);
+            const Http::Result r = Http::perform(read.request);
             EXPECT_EQ(r.status, 200) << read.what << ": " << r.error.toStdString();
         }
         EXPECT_TRUE(lock.isHeld());
@@ -467,20 +476,10 @@ TEST(ServerBusyLoadTest, ReadsAnswerWithinSecondsWhilePostsWaitForAnotherProgram
             QThread::msleep(20);
         ASSERT_GE(refused, 16) << server.log().toStdString();
 
-        Http::Request page = Http::Request::get(server.baseUrl() + QStringLiteral("index.html"));
-        Http::Request teams =
-            Http::Request::get(server.baseUrl() + QStringLiteral("TournamentTeams/Pool_Team_Files.txt"));
-        Http::Request results =
-            Http::Request::post(server.baseUrl() + QStringLiteral("php/database/getResultsInDBforForm.php"),
-                                {{QStringLiteral("filename"), QStringLiteral("Results_2012_Men")}});
-        const struct {
-            const char *what;
-            Http::Request *request;
-        } reads[] = {{"a page", &page}, {"the team lists", &teams}, {"official results", &results}};
+        const QList<Read> reads = readRequests(server, kBusyReadSeconds);
         for (int round = 0; round < 3; ++round) {
             for (const auto &read : reads) {
-                read.request->timeoutSeconds = kBusyReadSeconds;
-                const Http::Result r = Http::perform(*read.request);
+                const Http::Result r = Http::perform(read.request);
                 EXPECT_EQ(r.status, 200) << read.what << ": " << r.error.toStdString();
             }
         }
