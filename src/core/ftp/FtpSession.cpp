@@ -215,7 +215,7 @@ void FtpSession::uploadNow() {
     // nothing changes the pool or logs in again meanwhile, and what falls due
     // (an automatic update) waits for it.
     if (gate_)
-        uploadHold_ = gate_->hold();
+        uploadHold_ = gate_->hold(QStringLiteral("the upload of the web site"));
     // What killed uploads left in the temporary folder goes first.
     auto folder = std::make_unique<UploadStaging>(AppPaths::temporaryFolder());
     if (!folder->isValid()) {

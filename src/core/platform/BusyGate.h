@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <utility>
@@ -20,6 +21,9 @@
 // let go when the work returns, so what the person is asked before (a
 // dialog's choice) and shown after (the outcome's message) is never under
 // the gate.
+//
+// A long task may say what it is ("the upload of the web site"): whoever
+// waits for the gate shows it (waitingText) rather than a bare busy bar.
 class BusyGate : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BusyGate)
@@ -29,7 +33,8 @@ public:
     class Hold {
     public:
         Hold() = default;
-        explicit Hold(BusyGate &gate);
+        // task: what the holder is doing, for those who wait (may be empty).
+        explicit Hold(BusyGate &gate, const QString &task = QString());
         Hold(Hold &&other) noexcept;
         Hold &operator=(Hold &&other) noexcept;
         Hold(const Hold &) = delete;
@@ -39,13 +44,18 @@ public:
 
     private:
         QPointer<BusyGate> gate_;
+        quint64 id_ = 0;
     };
 
     explicit BusyGate(QObject *parent = nullptr);
     ~BusyGate() override;
 
-    [[nodiscard]] Hold hold() { return Hold(*this); }
+    [[nodiscard]] Hold hold(const QString &task = QString()) { return Hold(*this, task); }
     bool busy() const { return holds_ > 0; }
+    // What the first holder that said so is doing (empty when free or
+    // nobody said), and the text for a window or status line that waits.
+    QString task() const;
+    QString waitingText() const;
 
     // Runs work as a long task: the gate is held while it runs. Returns
     // what work returns.
@@ -62,10 +72,13 @@ public:
     void enter(QObject *asker, std::function<void()> action);
     // Whether an ask of asker waits for the gate.
     bool waits(const QObject *asker) const;
+    // Drops the ask of asker that waits (a window closed, updates turned
+    // off): it will not run.
+    void withdraw(const QObject *asker);
 
 private:
     void whenFree(QObject *context, std::function<void()> action);
-    void let();
+    void let(quint64 id);
     void runWaiting();
 
     struct Waiting {
@@ -73,6 +86,8 @@ private:
         std::function<void()> action;
     };
     int holds_ = 0;
+    quint64 nextId_ = 0;
+    QList<std::pair<quint64, QString>> tasks_; // the holders that said what they do
     bool posted_ = false;
     QList<Waiting> waiting_;
 };

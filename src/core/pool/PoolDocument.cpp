@@ -377,7 +377,8 @@ PoolDocument::SaveStatus PoolDocument::SaveFile(const QString &path, const Windo
     AtomicFile::Result written;
     {
         // The messages below are shown once the gate is let go.
-        const BusyGate::Hold held = gate ? gate->hold() : BusyGate::Hold();
+        const BusyGate::Hold held =
+            gate ? gate->hold(QStringLiteral("the save of the pool")) : BusyGate::Hold();
         PoolRecords::Set_TH_Array_Entry(store_, kPoolEntries, entries_);
         PoolSettings::splitterDatabasePosition.set(
             store_, window.splitterDatabase.value_or(PoolSettings::splitterDatabasePosition.get(store_)));

@@ -75,7 +75,7 @@ bool PoolSession::downloadForUpdate(const AutoUpdater::ResultsArrived &arrived) 
 // ---------------------------------------------------------------- reports and the web site
 
 void PoolSession::bringReportsUpToDate(WebSite::Outcomes outcomes) {
-    const BusyGate::Hold hold = busy_->hold();
+    const BusyGate::Hold hold = busy_->hold(QStringLiteral("the refresh of the reports"));
     if (!reportSetLoaded_)
         loadReportSet();
     refresher_->bringUpToDate(outcomes);
@@ -85,7 +85,7 @@ WebSiteWriter::Result PoolSession::buildSite(const QString &folder, Progress *pr
                                              WebSite::Outcomes outcomes) {
     // The one refresh of the tables, then the pages from them; nothing else
     // of the session runs inside, though the progress window lets events through.
-    const BusyGate::Hold hold = busy_->hold();
+    const BusyGate::Hold hold = busy_->hold(QStringLiteral("the build of the web site"));
     bringReportsUpToDate(outcomes);
     return WebSite::write(*document_, *reports_, folder, progress);
 }
