@@ -64,6 +64,7 @@ void AutoUpdater::testRun() {
 void AutoUpdater::turnOff() {
     timerRun_->stop();
     timerStart_->stop();
+    withdrawWaitingRun();
     setState(State::Idle);
 }
 
@@ -83,7 +84,15 @@ void AutoUpdater::timerStopScript_Action() {
     timerRun_->stop();
     timerStop_->stop();
     timerStart_->stop();
+    withdrawWaitingRun();
     setState(State::Idle);
+}
+
+void AutoUpdater::withdrawWaitingRun() {
+    // A run that waits for a long task of the session was asked for by the
+    // schedule just ended: it does not run afterwards.
+    if (pool_.busy)
+        pool_.busy->withdraw(this);
 }
 
 void AutoUpdater::RunAutoUpdateScript() {

@@ -26,7 +26,9 @@ class QTimer;
 // while a long task of the pool session runs (a site build, a refresh, a
 // save, an import, an upload of the site by FTP from its build to its last
 // file) waits for it and runs once it has ended: one run, however many times
-// the timers fired meanwhile. Its FTP session logs in once the page's
+// the timers fired meanwhile, unless the updates are turned off or reach
+// their stop time first. A run that finds the manager's results download
+// under way takes that download's outcome. Its FTP session logs in once the page's
 // connection has ended what it was doing (a transfer the manager started,
 // the listing after it), never cutting it off. Every run ends with
 // runFinished, also one that could not start or was cut short.
@@ -64,7 +66,8 @@ public:
     bool schedule(const QString &start, const QString &interval, const QString &stop, QString *error);
     // One run about a second from now.
     void testRun();
-    // Switches the start and repeat timers off.
+    // Switches the start and repeat timers off; a run that waits for a long
+    // task of the session is withdrawn.
     void turnOff();
 
     State state() const { return state_; }
@@ -89,6 +92,7 @@ signals:
 private:
     void setState(State state);
     void startRun();
+    void withdrawWaitingRun();
     void resultsDownloaded(bool stored, const QString &failure);
     void publish();
     void publishToFolder();

@@ -59,17 +59,17 @@ bool PoolSession::downloadResults(bool asynchronous) {
 }
 
 bool PoolSession::downloadForUpdate(const AutoUpdater::ResultsArrived &arrived) {
+    const auto outcome = [this, arrived](bool accepted, const QString &message, const QString &) {
+        // Without a reply the status line says why; a reply that was
+        // refused is no results file.
+        arrived(accepted, message.isEmpty() ? document_->socketStatus() : QString());
+    };
+    // The manager's own download is under way (or its reply waits for the
+    // gate): the run takes its outcome rather than asking again.
     if (download_->running())
-        return false;
+        return download_->follow(outcome);
     // Nobody watches the run: no window is offered afterwards.
-    return download_->start(
-        true,
-        [this, arrived](bool accepted, const QString &message, const QString &) {
-            // Without a reply the status line says why; a reply that was
-            // refused is no results file.
-            arrived(accepted, message.isEmpty() ? document_->socketStatus() : QString());
-        },
-        false);
+    return download_->start(true, outcome, false);
 }
 
 // ---------------------------------------------------------------- reports and the web site

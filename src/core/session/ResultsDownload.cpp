@@ -23,6 +23,13 @@ bool ResultsDownload::running() const {
     return (gate_ && gate_->waits(this)) || (request_ && request_->running());
 }
 
+bool ResultsDownload::follow(Finished also) {
+    if (!running() || !also)
+        return false;
+    followers_.append(std::move(also));
+    return true;
+}
+
 bool ResultsDownload::start(bool asynchronous, Finished finished, bool offerBaselines) {
     doc_.resultsDownloadStarting();
     if (running())
@@ -63,10 +70,13 @@ bool ResultsDownload::start(bool asynchronous, Finished finished, bool offerBase
 
 void ResultsDownload::replyArrived(const Http::Result &result) {
     // The pool does not change under a long task of the session.
-    if (gate_)
-        gate_->enter(this, [this, result] { storeReply(result); });
-    else
+    if (!gate_) {
         storeReply(result);
+        return;
+    }
+    gate_->enter(this, [this, result] { storeReply(result); });
+    if (gate_->waits(this))
+        doc_.setSocketStatus(gate_->waitingText(), true);
 }
 
 void ResultsDownload::storeReply(const Http::Result &result) {
@@ -103,9 +113,12 @@ void ResultsDownload::storeReply(const Http::Result &result) {
 }
 
 void ResultsDownload::finish(bool accepted, const QString &message, const QString &explanation) {
-    // The outcome goes to whoever started this download, once; a download
-    // started from within it gets its own.
+    // The outcome goes to whoever started this download, then to those who
+    // follow it, once; a download started from within it gets its own.
     const Finished finished = std::exchange(finished_, {});
+    const QList<Finished> followers = std::exchange(followers_, {});
     if (finished)
         finished(accepted, message, explanation);
+    for (const Finished &also : followers)
+        also(accepted, message, explanation);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -19,7 +20,8 @@ struct Result;
 // rescored. What it is doing shows in the document's status line
 // (socketStatus). The pool session holds it: the windows and the automatic
 // updates ask the session. A reply that arrives while a long task of the
-// session runs (its gate is held) is stored once that task has ended.
+// session runs (its gate is held) is stored once that task has ended; the
+// status line says what it waits for meanwhile.
 class ResultsDownload : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResultsDownload)
@@ -46,6 +48,10 @@ public:
     // True from start() until the outcome has gone to whoever started it
     // (also while its reply waits for a long task of the session).
     bool running() const;
+    // When an asynchronous download is running (or its reply waits), its
+    // outcome also goes to also, once, after it went to whoever started it;
+    // false when none is running.
+    bool follow(Finished also);
     // Seconds a request may take (15; tests shorten it).
     void setTimeout(int seconds) { timeout_ = seconds; }
     // The gate of the session's long tasks (none: replies are stored at once).
@@ -65,6 +71,7 @@ private:
     ServerRequest *request_ = nullptr;
     BusyGate *gate_ = nullptr;
     Finished finished_;
+    QList<Finished> followers_;
     bool offerBaselines_ = true;
     int timeout_ = 15;
 };

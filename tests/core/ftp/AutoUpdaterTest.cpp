@@ -420,7 +420,10 @@ TEST(AutoUpdater, AFailedDownloadWritesNothing) {
     }
 }
 
-TEST(AutoUpdater, ARunWhileADownloadRunsPublishesNothing) {
+// A run that falls due while the manager's download runs takes that
+// download's results and publishes them; the download still ends as the
+// manager's (its outcome and the baselines go to the window, once).
+TEST(AutoUpdater, ARunWhileADownloadRunsPublishesItsResults) {
     Fixture f;
     f.publishToFolder();
     OneShotHttpServer results(httpReply("200 OK", resultsReply()));
@@ -429,15 +432,16 @@ TEST(AutoUpdater, ARunWhileADownloadRunsPublishesNothing) {
     QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
     ASSERT_TRUE(f.session.downloadResults(true));
     f.updater.RunAutoUpdateScript();
-    ASSERT_EQ(finished.size(), 1);
-    EXPECT_FALSE(finished.first().at(0).toBool());
-    // The download the user started ends as the user's, and the run is over.
-    ASSERT_TRUE(downloaded.wait(15000));
+    EXPECT_TRUE(finished.isEmpty());
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+    EXPECT_FALSE(filesIn(f.target.path()).isEmpty());
+    EXPECT_EQ(f.doc.teamsLeft(), 16);
+    ASSERT_EQ(downloaded.size(), 1);
     EXPECT_TRUE(downloaded.first().at(0).toBool());
-    EXPECT_EQ(finished.size(), 1);
-    EXPECT_TRUE(QDir(f.target.path()).isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(f.baselinesOffered, 1);
+    EXPECT_EQ(finished.size(), 1);
 }
 
 TEST(AutoUpdater, ADownloadAskedForDuringARunIsRefusedAndTheRunKeepsItsOwn) {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -28,6 +29,7 @@
 #include "core/model/PoolSettings.h"
 #include "core/platform/AppPaths.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/platform/BusyGate.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
@@ -1013,3 +1015,120 @@ TEST(AutoUpdateWindow, ChoosingTheTypeKeepsThePoolUnmodified) {
 }
 
 } // namespace
+
+// A scheduled run falls due while the manager's Upload Reports sends the
+// site, and waits for it. What the manager does meanwhile decides what the
+// run does: turning the updates off, or the schedule reaching its stop time,
+// withdraws it (nothing runs once the upload has ended); a Download Results
+// clicked meanwhile is the one the run takes the results from, and the run
+// then publishes. Our FTP server is held still from the first file until the
+// manager has acted, so that the upload is certainly under way.
+TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
+    storeResults(resultsName, 1);
+    enum class Act { TurnOff, StopTime, DownloadResults };
+    const struct {
+        const char *what;
+        const char *folder;
+        Act act;
+    } cases[] = {
+        {"Turn Updates Off", "off", Act::TurnOff},
+        {"the stop time", "stopped", Act::StopTime},
+        {"Download Results", "download", Act::DownloadResults},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(remote));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
+        FtpSession &session = w->session().ftpSession();
+        AutoUpdater &updater = w->session().autoUpdater();
+        BusyGate &gate = w->session().busyGate();
+        ResultsDownload &download = w->session().resultsDownload();
+        auto *status = w->statusBar()->findChild<QLabel *>(QStringLiteral("socket_status"));
+        ASSERT_NE(status, nullptr);
+        const QString uploaded =
+            QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /") +
+            QLatin1String(c.folder);
+        // The first update starts a second after the schedule is set; the
+        // stop time, where it is the start time, ten seconds after.
+        updater.setClock([] { return QDateTime(QDate(2014, 3, 20), QTime(10, 30)); });
+        AutoUpdateControl::hooks().runWindow = [&c](wAutoUpdate &window) {
+            child<QComboBox>(&window, "cbStart")->setCurrentText(QStringLiteral("10:30:00"));
+            child<QComboBox>(&window, "cbStop")
+                ->setCurrentText(c.act == Act::StopTime ? QStringLiteral("10:30:00")
+                                                        : QStringLiteral("24:00:00"));
+            child<QComboBox>(&window, "cbPeriod")->setCurrentText(QStringLiteral("15 minutes"));
+            return int(wAutoUpdate::BeginAutoUpdate);
+        };
+        QWidget *toggle = w->MainToolbar1()->widgetForAction(w->autoUpdate()->action());
+        ASSERT_NE(toggle, nullptr);
+
+        bool held = false;
+        QObject pass;
+        QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
+            if (!held && !session.AutoLogin() && text.startsWith(QLatin1String("Uploading ")))
+                held = ftp->pause();
+        });
+        QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+        QSignalSpy due(updater.timerStartScript(), &QTimer::timeout);
+        ASSERT_NO_FATAL_FAILURE(uploadReports());
+        ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        ASSERT_EQ(w->autoUpdate()->action()->text(), "Turn Updates Off");
+        ASSERT_TRUE(due.wait(30000));
+        ASSERT_TRUE(gate.waits(&updater));
+
+        switch (c.act) {
+        case Act::TurnOff:
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            EXPECT_EQ(w->autoUpdate()->action()->text(), "Auto Update...");
+            break;
+        case Act::StopTime: {
+            QSignalSpy stopped(updater.timerStopScript(), &QTimer::timeout);
+            ASSERT_TRUE(stopped.wait(30000));
+            break;
+        }
+        case Act::DownloadResults:
+            // Brackets > Download Results of the main window (the upload's
+            // progress window is the active one).
+            ASSERT_TRUE(w->Download_Results_Action(true));
+            // The reply waits for the upload, and the status line says so.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waits(&download); }, 20000));
+            EXPECT_EQ(status->text(), "Waiting for the upload of the web site to end...");
+            break;
+        }
+        EXPECT_TRUE(session.uploadRunning());
+        EXPECT_TRUE(finished.isEmpty());
+        ASSERT_TRUE(ftp->resume());
+
+        if (c.act == Act::DownloadResults) {
+            // The run takes the manager's results and publishes them.
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
+            EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+            EXPECT_EQ(finished.first().at(1).toString(), uploaded);
+            EXPECT_EQ(w->document().teamsLeft(), 32);
+            EXPECT_EQ(status->text(), "Results are up-to-date");
+            QTemporaryDir local;
+            ASSERT_TRUE(w->session().buildSite(local.path()).ok);
+            EXPECT_EQ(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                      QDir(local.path()).entryList(QDir::Files, QDir::Name));
+        } else {
+            // The upload ends, and what waited for it has had its turn: the
+            // withdrawn run never starts.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !gate.busy(); }, 120000));
+            bool turnTaken = false;
+            QMetaObject::invokeMethod(
+                &pass, [&turnTaken] { turnTaken = true; }, Qt::QueuedConnection);
+            ASSERT_TRUE(QTest::qWaitFor([&turnTaken] { return turnTaken; }, 10000));
+            EXPECT_FALSE(updater.running());
+            EXPECT_FALSE(download.running());
+            EXPECT_TRUE(finished.isEmpty());
+            EXPECT_EQ(w->document().teamsLeft(), 64);
+            EXPECT_EQ(updater.state(), AutoUpdater::State::Idle);
+        }
+        EXPECT_EQ(child<QLabel>(w->cclFTP(), "stStatus")->text(),
+                  finished.isEmpty() ? uploaded : finished.first().at(1).toString());
+        EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+        delete w.data();
+    }
+}
