@@ -1,5 +1,7 @@
 #include "support/LocalSockets.h"
 
+#include <QFile>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -54,6 +56,26 @@ bool isListening(int port) {
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
     ::close(fd);
     return ok;
+}
+
+qint64 unreadBytes(int port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 unread = 0;
+    // "sl local_address rem_address st tx_queue:rx_queue ...", addresses and
+    // numbers in hexadecimal; 01 is an established connection.
+    table.readLine();
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() < 5 || fields.at(3) != "01")
+            continue;
+        const QList<QByteArray> local = fields.at(1).split(':');
+        const QList<QByteArray> queues = fields.at(4).split(':');
+        if (local.size() == 2 && queues.size() == 2 && local.at(1).toInt(nullptr, 16) == port)
+            unread += queues.at(1).toLongLong(nullptr, 16);
+    }
+    return unread;
 }
 
 } // namespace LocalSockets

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtGlobal>
 
 #include <atomic>
 #include <thread>
@@ -14,6 +15,11 @@ int freePort();
 
 // True once something accepts connections on 127.0.0.1:port.
 bool isListening(int port);
+
+// The bytes that clients have sent to the server on 127.0.0.1:port and it has
+// not read yet (a request that reached a server held still), as the system's
+// list of TCP connections (/proc/net/tcp) gives them.
+qint64 unreadBytes(int port);
 
 } // namespace LocalSockets
 

@@ -83,6 +83,7 @@ void PhpServer::stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;
     const pid_t group = pid_t(m_process.processId());
+    resume(); // a paused server ends too
     m_process.closeWriteChannel();
     if (!m_process.waitForFinished(3000)) {
         if (group > 0)
@@ -188,6 +189,16 @@ bool PhpServer::waitForMailRunsToEnd(int ms) const {
             return false;
         QThread::msleep(20);
     }
+}
+
+bool PhpServer::pause() {
+    const pid_t group = pid_t(m_process.processId());
+    return m_process.state() != QProcess::NotRunning && group > 0 && ::kill(-group, SIGSTOP) == 0;
+}
+
+bool PhpServer::resume() {
+    const pid_t group = pid_t(m_process.processId());
+    return m_process.state() != QProcess::NotRunning && group > 0 && ::kill(-group, SIGCONT) == 0;
 }
 
 void PhpServer::kill() {

@@ -46,6 +46,11 @@ public:
     bool waitForMailRunsToEnd(int ms) const;
     // What the server printed so far (its request log and its error log).
     QString log() const;
+    // Holds the server and its workers still where they are (SIGSTOP), and lets
+    // them go on (SIGCONT): a request sent meanwhile waits, unanswered, and is
+    // answered after resume().
+    bool pause();
+    bool resume();
     // Kills the server and every worker at once (SIGKILL), as a crash or a host
     // that ends a request would: requests in progress stop where they are.
     void kill();

@@ -9,6 +9,7 @@
 #include "core/pool/PoolReportPool.h"
 #include "core/reports/BracketPages.h"
 #include "core/reports/ReportManager.h"
+#include "core/session/AccountSaver.h"
 #include "core/session/ReportRefresher.h"
 #include "core/session/ResultsDownload.h"
 
@@ -23,6 +24,7 @@ PoolSession::PoolSession(Prompter &prompter, QObject *parent)
     // Neither holds anything of the pool: each goes with the session.
     mail_ = new MailSender(this);
     upload_ = new ResultsUploader(this);
+    accountSaver_ = new AccountSaver(*document_, busy_, this);
     ftp_ = new FtpSession(this);
     ftp_->setBusyGate(busy_);
     ftp_->setSiteBuilder([this](const QString &folder) { return buildSiteUnattended(folder); });
@@ -38,6 +40,7 @@ PoolSession::~PoolSession() {
     // The services go before the pool they work on.
     delete updater_;
     delete ftp_;
+    delete accountSaver_;
     delete download_;
     delete refresher_;
     delete reports_;

@@ -11,6 +11,7 @@
 #include "core/platform/BusyGate.h"
 #include "core/pool/WebSite.h"
 
+class AccountSaver;
 class AutoUpdater;
 class FtpSession;
 class MailSender;
@@ -25,8 +26,8 @@ class ResultsUploader;
 
 // One open pool with the services that work on it: the pool document, its
 // report manager, the refresh of its report tables, the results download and
-// upload, the mail sending, the FTP session of its server and the automatic
-// updates. It offers the commands the windows and the automatic updates
+// upload, the save of its database account, the mail sending, the FTP session
+// of its server and the automatic updates. It offers the commands the windows and the automatic updates
 // share: the results download, bringing the reports up to date, writing the
 // web site and the pages the mail attaches. The windows hold a reference to
 // it, ask it and show what it holds; no window makes a service of its own.
@@ -51,6 +52,9 @@ public:
     // these and show what they report.
     MailSender &mailSender() const { return *mail_; }
     ResultsUploader &resultsUploader() const { return *upload_; }
+    // The save of the pool's database account: the account window asks it,
+    // and a save it asked for goes on once the window has closed.
+    AccountSaver &accountSaver() const { return *accountSaver_; }
     AutoUpdater &autoUpdater() const { return *updater_; }
 
     // ---- long tasks ----
@@ -109,6 +113,7 @@ private:
     ResultsDownload *download_ = nullptr;
     MailSender *mail_ = nullptr;
     ResultsUploader *upload_ = nullptr;
+    AccountSaver *accountSaver_ = nullptr;
     FtpSession *ftp_ = nullptr;
     AutoUpdater *updater_ = nullptr;
     bool reportSetLoaded_ = false;

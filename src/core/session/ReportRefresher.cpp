@@ -84,10 +84,13 @@ void ReportRefresher::build() {
 
 void ReportRefresher::built(const std::shared_ptr<ReportTables> &tables, bool canceled) {
     // A long task of the session may read the tables now: they go in after it.
-    if (gate_)
-        gate_->enter(this, [this, tables, canceled] { putIn(tables, canceled); });
-    else
+    if (!gate_) {
         putIn(tables, canceled);
+        return;
+    }
+    gate_->enter(this, [this, tables, canceled] { putIn(tables, canceled); });
+    if (gate_->waits(this))
+        emit waiting(gate_->waitingText());
 }
 
 void ReportRefresher::putIn(const std::shared_ptr<ReportTables> &tables, bool canceled) {

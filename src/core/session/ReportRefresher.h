@@ -64,6 +64,9 @@ signals:
     void progress(int value, int maximum, const QString &status);
     // The copy of the pool at revision has been taken and is being built.
     void building(quint64 revision);
+    // The tables built wait for the session's long task to end; status says
+    // what they wait for.
+    void waiting(const QString &status);
     // The refresh started off the thread has ended: its tables put in
     // (applied), or stopped; the messages its builders left.
     void finished(bool applied, const QStringList &errors, const QStringList &linkWarnings);

@@ -945,7 +945,7 @@ bool wMainWin::CheckHTTPSettings() {
 bool wMainWin::SetDatabaseSettings() {
     if (!CheckHTTPSettings())
         return false;
-    wDatabaseSettings window(*doc_, Keyrings::applicationKeyring(), this, &session_->busyGate());
+    wDatabaseSettings window(*doc_, Keyrings::applicationKeyring(), this, &session_->accountSaver());
     if (!window.run())
         return false;
     doc_->markModified();

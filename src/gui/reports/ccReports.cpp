@@ -379,6 +379,7 @@ void ccReports::Initialize(PoolSession &session, Prompter &prompter, QWidget *wi
     ReportRefresher &refresh = session.reportRefresher();
     connect(&refresh, &ReportRefresher::started, this, &ccReports::refreshStarted);
     connect(&refresh, &ReportRefresher::progress, this, &ccReports::refreshProgress);
+    connect(&refresh, &ReportRefresher::waiting, progressLabel_, &QLabel::setText);
     connect(&refresh, &ReportRefresher::finished, this, &ccReports::refreshDone);
     connect(&refresh, &ReportRefresher::refreshed, this, &ccReports::reportsRefreshed);
     // A change that makes the pool stale while the page is shown brings the
@@ -512,11 +513,19 @@ void ccReports::catchUp() {
     if (!session_ || (pageShown_ && !pageShown_()))
         return;
     // While a long task of the session runs (its progress window lets this
-    // through) the page catches up once it has ended.
-    session_->busyGate().enter(this, [this] { catchUpNow(); });
+    // through) the page catches up once it has ended, and says so; a refresh
+    // under way shows its own progress.
+    BusyGate &gate = session_->busyGate();
+    gate.enter(this, [this] { catchUpNow(); });
+    if (gate.waits(this) && !isRefreshing()) {
+        progressLabel_->setText(gate.waitingText());
+        progressLabel_->show();
+    }
 }
 
 void ccReports::catchUpNow() {
+    if (!isRefreshing())
+        setBusy(false, QString());
     if (!session_ || (pageShown_ && !pageShown_()))
         return;
     // Under the preferences or a message the page waits for it to close: the

@@ -106,12 +106,10 @@ bool wImportTeams::requestRunning() const {
 }
 
 void wImportTeams::done(int result) {
-    // A downloaded field that waits for the gate goes in before the window
-    // closes: closing the window would drop it.
-    if (gate_ && gate_->waits(this)) {
-        closeAsked_ = result;
-        return;
-    }
+    // A downloaded field that waits for the gate is not imported once the
+    // window has closed.
+    if (gate_)
+        gate_->withdraw(this);
     doc_.rememberSettings(
         [this](FileClass &s) { StoredBounds::store(s, PoolSettings::importTeamsWindow, this); });
     QDialog::done(result);
@@ -164,12 +162,15 @@ void wImportTeams::bDownload_Action() {
 void wImportTeams::replyArrived(const Http::Result &result) {
     if (http_action == 2 && result.status != 0) {
         // The field changes only while no long task of the session runs
-        // (an upload lets events through); the request shows as running
-        // until then.
-        if (gate_)
-            gate_->enter(this, [this, result] { importReply(result); });
-        else
+        // (an upload lets events through); until then the window says what
+        // it waits for.
+        if (!gate_) {
             importReply(result);
+            return;
+        }
+        gate_->enter(this, [this, result] { importReply(result); });
+        if (gate_->waits(this))
+            stStatus->setText(gate_->waitingText());
         return;
     }
     setBusy(false);
@@ -195,13 +196,10 @@ void wImportTeams::importReply(const Http::Result &result) {
     setBusy(false);
     // Only a whole reply with status 200 counts. The text is checked whole
     // before the pool changes; a refused text leaves the pool and the window
-    // as they were (or closes it, when a close waited for the import).
+    // as they were.
     if (!result.ok() || result.status != 200 || !doc_.ImportTeams(result.text())) {
         stStatus->setText(TeamFiles::kFileRefused);
-        if (const std::optional<int> asked = std::exchange(closeAsked_, std::nullopt))
-            done(*asked);
         return;
     }
-    closeAsked_.reset();
     done(Imported);
 }

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include <functional>
-#include <optional>
 
 #include "core/platform/Http.h"
 
@@ -22,8 +21,8 @@ class ServerRequest;
 // thread, one at a time; a downloaded text reaches the pool only when it is a
 // sound pool teams text, and then replaces the field and clears The Results.
 // Given the session's gate, a downloaded field goes in only while no long
-// task of the session runs; until then the window shows its request running
-// and a close waits for the import.
+// task of the session runs; until then the window says what it waits for.
+// Closed meanwhile, it withdraws the import: the pool stays as it was.
 class wImportTeams : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wImportTeams)
@@ -62,7 +61,6 @@ private:
     PoolDocument &doc_;
     std::function<bool()> httpSettings_;
     BusyGate *gate_;
-    std::optional<int> closeAsked_; // a close asked for while the import waits
     ServerRequest *request_;
     int http_action = 0; // 1 the list, 2 a pool teams file
     QPushButton *bCheckForFiles;

@@ -20,7 +20,6 @@
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/MakerServer.h"
 #include "core/webdb/OnlineDatabase.h"
-#include "core/webdb/ServerRequest.h"
 
 namespace {
 const QString kSecurityTip = QStringLiteral("Needed to access the database for displaying and deleting of "
@@ -35,8 +34,11 @@ std::function<int(wDatabaseSettings &window)> &wDatabaseSettings::showHook() {
     return hook;
 }
 
-wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidget *parent, BusyGate *gate)
-    : QDialog(parent), pool_(pool), keyring_(keyring), gate_(gate), request_(new ServerRequest(this)) {
+wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidget *parent,
+                                     AccountSaver *saver)
+    : QDialog(parent), pool_(pool), keyring_(keyring),
+      ownSaver_(saver ? nullptr : std::make_unique<AccountSaver>(pool)),
+      saver_(saver ? saver : ownSaver_.get()) {
     setObjectName(QStringLiteral("wDatabaseSettings"));
     setWindowTitle(QStringLiteral("Database Settings"));
     setWindowModality(Qt::WindowModal);
@@ -47,11 +49,19 @@ wDatabaseSettings::wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidg
     if (!account.mgrId.isEmpty())
         currentCode_ = account.password;
 
-    CreateAccountFields(account);
-    CreateStatusMessage(account, unreadable);
-    CreateServerFields(account);
+    // A save under way shows its account: the window shows it running and
+    // its outcome.
+    const bool saving = saver_->running();
+    const OnlineDatabase::Account &shown = saving ? saver_->account() : account;
+    CreateAccountFields(shown);
+    CreateStatusMessage(shown, unreadable);
+    CreateServerFields(shown);
     LayOutControls();
     ConnectHandlers();
+    if (saving) {
+        saver_->watch(this);
+        showStage(saver_->stage());
+    }
 }
 
 // The manager's e-mail, the security code with its Show button, the file index.
@@ -144,7 +154,8 @@ void wDatabaseSettings::ConnectHandlers() {
     connect(bCancel_, &QPushButton::clicked, this, &wDatabaseSettings::bCancel_Action);
     connect(bbShow_, &QPushButton::clicked, this, &wDatabaseSettings::bbShow_Action);
     connect(cbMyServer_, &QCheckBox::toggled, this, &wDatabaseSettings::cbMyServer_Action);
-    connect(request_, &ServerRequest::finished, this, &wDatabaseSettings::replyArrived);
+    connect(saver_, &AccountSaver::stageChanged, this, &wDatabaseSettings::showStage);
+    connect(saver_, &AccountSaver::finished, this, &wDatabaseSettings::saveEnded);
 }
 
 wDatabaseSettings::~wDatabaseSettings() = default;
@@ -154,17 +165,7 @@ bool wDatabaseSettings::run() {
 }
 
 bool wDatabaseSettings::waiting() const {
-    return request_->running() || (gate_ && gate_->waits(this));
-}
-
-void wDatabaseSettings::done(int result) {
-    // The server has the code of an account that waits for the gate: it is
-    // stored before the window closes, which would drop it.
-    if (gate_ && gate_->waits(this)) {
-        closeAsked_ = result;
-        return;
-    }
-    QDialog::done(result);
+    return saver_->running();
 }
 
 void wDatabaseSettings::bbShow_Action() {
@@ -203,45 +204,38 @@ void wDatabaseSettings::bSave_Action() {
         stStatusMessage_->setText(QStringLiteral("The pool manager's e-mail address is required."));
         return;
     }
-    if (cbMyServer_->isChecked()) {
-        OnlineDatabase::Account account = typed();
+    OnlineDatabase::Account account = typed();
+    if (account.ownServer) {
         account.mgrId = QStringLiteral("0");
-        store(account);
+        saver_->save(account, QString(), keyring_, this);
         return;
     }
     // The code of the stored account goes with a change, so the server can
-    // check it; another account's key starts from the code typed.
-    const QString current = key == storedKey_ ? currentCode_ : QString();
-    // What is stored on the reply is what the server was sent, whatever is
-    // typed meanwhile.
-    asked_ = typed();
-    request_->start(OnlineDatabase::passwordRequest(pool_.store(), key, current, asked_.password));
-    bSave_->setEnabled(false);
-    stStatusMessage_->setText(QStringLiteral("Contacting the database..."));
+    // check it; another account's key starts from the code typed. What is
+    // stored on the reply is what the server was sent, whatever is typed
+    // meanwhile.
+    saver_->save(account, key == storedKey_ ? currentCode_ : QString(), keyring_, this);
 }
 
-void wDatabaseSettings::replyArrived(const Http::Result &result) {
-    const OnlineDatabase::PasswordReply reply = OnlineDatabase::judgePasswordReply(result);
-    if (!reply.ok) {
-        bSave_->setEnabled(true);
-        stStatusMessage_->setText(reply.message);
+void wDatabaseSettings::showStage(AccountSaver::Stage stage) {
+    if (stage == AccountSaver::Stage::Idle)
+        return;
+    bSave_->setEnabled(false);
+    if (stage == AccountSaver::Stage::Asking)
+        stStatusMessage_->setText(QStringLiteral("Contacting the database..."));
+    else if (BusyGate *gate = saver_->gate())
+        stStatusMessage_->setText(gate->waitingText());
+}
+
+void wDatabaseSettings::saveEnded(const AccountSaver::Outcome &outcome) {
+    bSave_->setEnabled(true);
+    if (!outcome.saved) {
+        stStatusMessage_->setText(outcome.message);
         return;
     }
-    OnlineDatabase::Account account = asked_;
-    account.mgrId = reply.mgrId;
-    // The account goes into the pool only while no long task of the session
-    // runs (an upload lets events through); the window shows the request
-    // running until then.
-    const auto storeAnswered = [this, account] {
-        bSave_->setEnabled(true);
-        const std::optional<int> asked = std::exchange(closeAsked_, std::nullopt);
-        if (!store(account) && asked)
-            done(*asked);
-    };
-    if (gate_)
-        gate_->enter(this, storeAnswered);
-    else
-        storeAnswered();
+    if (outcome.sessionOnly)
+        TallyhouseGlobals::MsgBoxTh(pool_.prompter(), Keyrings::kSessionOnlyNotice, QString());
+    accept();
 }
 
 // The account as the fields give it, without the manager ID.
@@ -253,19 +247,4 @@ OnlineDatabase::Account wDatabaseSettings::typed() const {
     account.serverPath = efPath_->text();
     account.ownServer = cbMyServer_->isChecked();
     return account;
-}
-
-bool wDatabaseSettings::store(const OnlineDatabase::Account &account) {
-    QString error;
-    if (!account.saveCode(keyring_, &error)) {
-        stStatusMessage_->setText(QStringLiteral("The security code could not be kept in the keyring: ") +
-                                  error);
-        return false;
-    }
-    pool_.changeSettings([&account](FileClass &store) { account.writeTo(store); });
-    if (!account.password.isEmpty() &&
-        keyring_.sessionOnly(OnlineDatabase::Account::keyringKey(account.mgrKey, account.server())))
-        TallyhouseGlobals::MsgBoxTh(pool_.prompter(), Keyrings::kSessionOnlyNotice, QString());
-    accept();
-    return true;
 }

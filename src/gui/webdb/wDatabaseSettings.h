@@ -3,30 +3,30 @@
 #include <QDialog>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
-#include "core/platform/Http.h"
+#include "core/session/AccountSaver.h"
 #include "core/webdb/OnlineDatabase.h"
 
-class BusyGate;
 class Keyring;
 class PoolDocument;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ServerRequest;
 
 // The database account window: the pool manager's e-mail address that names
 // the account, the security code (masked, kept in the keyring) and the pool
-// file's index. Save checks them, sets the code on the web server (which
-// answers with the manager ID; changing the code sends the current one with
-// the new one, and the server checks it) and stores the account in the pool.
-// A pool that keeps its database on its own server stores the account
-// without a request. The request runs off the GUI thread; the window waits
-// for it with Save disabled. Given the session's gate, the account the
-// server answered for is stored only while no long task of the session runs;
-// the window waits for that too, and a close waits until it is stored.
+// file's index. Save checks them and asks the session's AccountSaver to set
+// the code on the web server (which answers with the manager ID; changing the
+// code sends the current one with the new one, and the server checks it) and
+// to store the account in the pool. A pool that keeps its database on its own
+// server stores the account without a request. The window shows the save's
+// progress with Save disabled: the request running, then what the answered
+// account waits for while a long task of the session runs. Cancel always
+// closes the window at once; a save already asked for goes on without it, so
+// the pool keeps the code the server took. Opened while a save runs, the
+// window shows that save and sends no other.
 class wDatabaseSettings : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(wDatabaseSettings)
@@ -36,9 +36,10 @@ public:
     // QDialog::Accepted once the account was saved); tests drive it instead.
     static std::function<int(wDatabaseSettings &window)> &showHook();
 
-    // gate: the session's gate of long tasks.
+    // saver: the session's (without one the window saves through its own,
+    // which goes with it).
     wDatabaseSettings(PoolDocument &pool, Keyring &keyring, QWidget *parent = nullptr,
-                      BusyGate *gate = nullptr);
+                      AccountSaver *saver = nullptr);
     ~wDatabaseSettings() override;
 
     // Shows the window; true when the account was saved.
@@ -53,10 +54,9 @@ public:
     QPushButton *bCancel() const { return bCancel_; }
     QCheckBox *cbMyServer() const { return cbMyServer_; }
     QLineEdit *efPath() const { return efPath_; }
-    // True while the password request runs or its account waits for the gate.
+    // True while a save runs: its password request, or its account waiting
+    // for the session's long task.
     bool waiting() const;
-
-    void done(int result) override;
 
     void bSave_Action();
     void bCancel_Action();
@@ -69,19 +69,16 @@ private:
     void CreateServerFields(const OnlineDatabase::Account &account);
     void LayOutControls();
     void ConnectHandlers();
-    void replyArrived(const Http::Result &result);
+    void showStage(AccountSaver::Stage stage);
+    // Closes the window once the account was stored; else says why.
+    void saveEnded(const AccountSaver::Outcome &outcome);
     OnlineDatabase::Account typed() const;
-    // Keeps the code and stores the account, then closes; false when the
-    // keyring refused the code (the window says so and stays).
-    bool store(const OnlineDatabase::Account &account);
 
     PoolDocument &pool_;
     Keyring &keyring_;
-    BusyGate *gate_;
-    ServerRequest *request_;
-    OnlineDatabase::Account asked_; // the account the running request sets the code of
-    std::optional<int> closeAsked_; // a close asked for while the account waits
-    QString currentCode_;           // the code of the stored account, for a change of code
+    std::unique_ptr<AccountSaver> ownSaver_;
+    AccountSaver *saver_;
+    QString currentCode_; // the code of the stored account, for a change of code
     QString storedKey_;
     QLineEdit *efpoolMgrKey_ = nullptr;
     QLineEdit *efPassword_ = nullptr;

@@ -23,6 +23,7 @@
 
 #include "core/baselines/Baselines.h"
 #include "core/ftp/AutoUpdater.h"
+#include "core/ftp/FtpSession.h"
 #include "core/model/PoolSettings.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/reports/CheckListModel.h"
@@ -33,6 +34,7 @@
 #include "gui/app/Menu.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/ftp/AutoUpdateControl.h"
+#include "gui/ftp/HeldUpload.h"
 #include "gui/ftp/wAutoUpdate.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/DesktopLinks.h"
@@ -42,6 +44,7 @@
 #include "gui/reports/ccReports.h"
 #include "gui/reports/wEditReport.h"
 #include "gui/scoringui/wBaselines.h"
+#include "support/FtpServer.h"
 #include "support/LayoutChecks.h"
 #include "support/PhpServer.h"
 #include "support/ReportFixtures.h"
@@ -486,6 +489,44 @@ TEST_F(ReportsPageTest, BuildWebsiteFromAStalePageKeepsTheShownReport) {
     EXPECT_FALSE(doc.reportsStale());
     expectStandingsShown(page, doc, row);
     EXPECT_NE(ShownStandings::read(*page->reportView()->model()).find("Renamed"), std::string::npos);
+}
+
+// While the manager's Upload Reports sends the site to our FTP server (held
+// still meanwhile), the page's status says what it waits for: the catch-up
+// with an entrant renamed, then the tables of the refresh the manager starts,
+// built while the upload runs. Once the upload ends the page puts them in
+// and shows the new name.
+TEST_F(ReportsPageTest, ARefreshWaitingForAnUploadSaysSo) {
+    FtpServer ftp;
+    ASSERT_TRUE(ftp.isRunning()) << ftp.error().toStdString();
+    PoolDocument &doc = w->document();
+    doc.rememberSettings(
+        [](FileClass &s) { s.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
+    page->selectReportRow(rowOfReport(0));
+    HeldUpload upload(*w, ftp, QStringLiteral("reports"));
+    ASSERT_TRUE(upload.start());
+    auto *status = page->findChild<QLabel *>(QStringLiteral("action"));
+    ASSERT_NE(status, nullptr);
+    const QString waiting = QStringLiteral("Waiting for the upload of the web site to end...");
+
+    doc.SetEntryName(1, QStringLiteral("Renamed"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !status->isHidden() && status->text() == waiting; }, 10000))
+        << status->text().toStdString();
+    EXPECT_FALSE(page->isRefreshing());
+
+    ASSERT_TRUE(page->CreateDataSources());
+    EXPECT_EQ(status->text(), "Gathering Data...");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == waiting; }, 30000))
+        << status->text().toStdString();
+    EXPECT_TRUE(page->isRefreshing());
+    EXPECT_TRUE(w->session().ftpSession().uploadRunning());
+
+    ASSERT_TRUE(upload.finish());
+    waitForRefresh();
+    EXPECT_TRUE(status->isHidden());
+    EXPECT_FALSE(doc.reportsStale());
+    EXPECT_NE(ShownStandings::read(*page->reportView()->model()).find("Renamed"), std::string::npos);
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
 }
 
 TEST_F(ReportsPageTest, CancelledRefreshKeepsThePreviousTables) {

@@ -12,8 +12,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "core/ftp/FtpSession.h"
 #include "core/platform/BusyGate.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
@@ -21,10 +24,12 @@
 #include "core/teams/TeamFiles.h"
 #include "core/webdb/ServerRequest.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/ftp/HeldUpload.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/teams/wImportTeams.h"
+#include "support/FtpServer.h"
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
@@ -200,60 +205,161 @@ TEST_F(ImportTeamsWindowTest, ImportFromFileAndCloseStoreTheBounds) {
     EXPECT_FALSE(doc->store().GetString(QStringLiteral("Import Teams Window"), QString()).isEmpty());
 }
 
-// The window as the main window opens it, with our web server.
-class ImportTeamsWindowSession : public OurServerSuite {};
+// The window as the main window opens it, with our web server, and our FTP
+// server for the uploads.
+class ImportTeamsWindowSession : public OurServerSuite {
+protected:
+    static void SetUpTestSuite() {
+        OurServerSuite::SetUpTestSuite();
+        ftp = std::make_unique<FtpServer>();
+    }
+    static void TearDownTestSuite() {
+        ftp.reset();
+        OurServerSuite::TearDownTestSuite();
+    }
+    void TearDown() override {
+        wImportTeams::showHook() = [](wImportTeams &w) { return w.exec(); };
+        OurServerSuite::TearDown();
+    }
+
+    // Lists the files of our server and chooses the 2014 field.
+    static bool chooseField(wImportTeams &w) {
+        child<QPushButton>(w, "bCheckForFiles")->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.requestRunning(); }, 20000));
+        const QList<QTreeWidgetItem *> found =
+            child<QTreeWidget>(w, "lbFilesAvailable")
+                ->findItems(QStringLiteral("2014 Men's Bracket (with First Four)"), Qt::MatchExactly);
+        if (found.size() != 1)
+            return false;
+        found.first()->setSelected(true);
+        return true;
+    }
+    static QString status(wImportTeams &w) { return child<QLabel>(w, "stStatus")->text(); }
+    // Whatever waited for the gate before now has run.
+    static bool waitedHaveRun(BusyGate &gate) {
+        QObject last;
+        bool ran = false;
+        gate.enter(&last, [&ran] { ran = true; });
+        return QTest::qWaitFor([&ran] { return ran; }, 20000);
+    }
+
+    static inline std::unique_ptr<FtpServer> ftp;
+};
 
 // A downloaded field that arrives while a long task of the session holds its
 // gate (an upload lets events through) waits for the task: the pool keeps its
-// field, the window shows its request running and Close waits. Once the task
-// ends the field goes in, once, and the window ends as Imported.
-
+// field and the window says what it waits for. Left open, the window imports
+// the field once the task ends, once, and ends as Imported; closed meanwhile
+// (Close, Escape, its close) it closes at once and the field never goes in.
 TEST_F(ImportTeamsWindowSession, ADownloadedFieldWaitsForTheSessionsLongTask) {
+    const struct {
+        const char *what;
+        std::function<void(wImportTeams &)> close; // none: left open
+    } cases[] = {
+        {"left open", {}},
+        {"Close", [](wImportTeams &w) { child<QPushButton>(w, "bClose")->click(); }},
+        {"Escape", [](wImportTeams &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"the window's close", [](wImportTeams &w) { w.close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompter mainPrompter;
+        std::unique_ptr<wMainWin> main(
+            MainWindowFixtures::newPoolWindow(mainPrompter, QStringLiteral("Teams_2013_Men")));
+        ASSERT_TRUE(main);
+        PoolDocument &pool = main->document();
+        pool.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
+        BusyGate &gate = main->session().busyGate();
+        QSignalSpy fieldChanged(&pool, &PoolDocument::resultsChanged);
+        std::optional<BusyGate::Hold> task;
+        wImportTeams::showHook() = [&](wImportTeams &w) {
+            w.show();
+            if (!chooseField(w)) {
+                ADD_FAILURE() << "no such file listed";
+                return w.result();
+            }
+            task.emplace(gate.hold(QStringLiteral("the build of the web site")));
+            QSignalSpy replied(w.findChild<ServerRequest *>(), &ServerRequest::finished);
+            child<QPushButton>(w, "bDownload")->click();
+            if (!replied.wait(20000)) {
+                ADD_FAILURE() << "no reply";
+                return w.result();
+            }
+            EXPECT_TRUE(gate.waits(&w));
+            EXPECT_TRUE(w.requestRunning());
+            EXPECT_EQ(status(w), "Waiting for the build of the web site to end...");
+            EXPECT_FALSE(child<QPushButton>(w, "bDownload")->isEnabled());
+            EXPECT_EQ(pool.store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2013");
+            EXPECT_EQ(fieldChanged.count(), 0);
+            if (c.close) {
+                c.close(w);
+                EXPECT_FALSE(w.isVisible());
+                EXPECT_EQ(w.result(), wImportTeams::Closed);
+                return w.result();
+            }
+            task.reset();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.result() == wImportTeams::Imported; }, 20000));
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(fieldChanged.count(), 1);
+            return w.result();
+        };
+        EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("FileGetTournamentTeams")));
+        task.reset();
+        ASSERT_TRUE(waitedHaveRun(gate));
+        EXPECT_EQ(pool.store().GetString(QStringLiteral("Pool Teams File Year"), QString()),
+                  c.close ? "2013" : "2014");
+        EXPECT_EQ(fieldChanged.count(), c.close ? 0 : 1);
+        if (!c.close) {
+            EXPECT_EQ(pool.teams().at(68).name, "Tennessee");
+        }
+        pool.SetSaved(true);
+    }
+}
+
+// Download & Import while the manager's Upload Reports sends the site to our
+// FTP server (held still meanwhile): the window says that it waits for the
+// upload, and Close closes it at once. Once the upload has ended, the pool
+// still has its field and The Results.
+TEST_F(ImportTeamsWindowSession, ClosedDuringAnUploadTheWindowChangesNothing) {
+    ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
     ScriptedPrompter mainPrompter;
     std::unique_ptr<wMainWin> main(
         MainWindowFixtures::newPoolWindow(mainPrompter, QStringLiteral("Teams_2013_Men")));
     ASSERT_TRUE(main);
     PoolDocument &pool = main->document();
     pool.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
-    BusyGate &gate = main->session().busyGate();
-    QSignalSpy fieldChanged(&pool, &PoolDocument::resultsChanged);
+    pool.SetPick(0, 1, 1);
+    pool.SetPick(0, 2, 4);
+    const QList<qint32> results = pool.entries().at(0).picksArray;
+    const QString lastTeam = pool.teams().at(68).name;
+    HeldUpload upload(*main, *ftp, QStringLiteral("teams"));
     wImportTeams::showHook() = [&](wImportTeams &w) {
         w.show();
-        child<QPushButton>(w, "bCheckForFiles")->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.requestRunning(); }, 20000));
-        const QList<QTreeWidgetItem *> found =
-            child<QTreeWidget>(w, "lbFilesAvailable")
-                ->findItems(QStringLiteral("2014 Men's Bracket (with First Four)"), Qt::MatchExactly);
-        if (found.size() != 1) {
+        if (!chooseField(w)) {
             ADD_FAILURE() << "no such file listed";
             return w.result();
         }
-        found.first()->setSelected(true);
-        BusyGate::Hold task = gate.hold();
-        QSignalSpy replied(w.findChild<ServerRequest *>(), &ServerRequest::finished);
-        child<QPushButton>(w, "bDownload")->click();
-        if (!replied.wait(20000)) {
-            ADD_FAILURE() << "no reply";
+        if (!upload.start()) {
+            ADD_FAILURE() << "the upload was not sending";
             return w.result();
         }
-        EXPECT_TRUE(gate.waits(&w));
-        EXPECT_TRUE(w.requestRunning());
-        EXPECT_TRUE(child<QProgressBar>(w, "ProgressBar1")->isVisible());
+        child<QPushButton>(w, "bDownload")->click();
+        // Our web server answers; the upload is still sending.
+        const bool said = QTest::qWaitFor(
+            [&w] { return status(w) == "Waiting for the upload of the web site to end..."; }, 20000);
+        EXPECT_TRUE(said) << status(w).toStdString();
         child<QPushButton>(w, "bClose")->click();
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(pool.store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2013");
-        EXPECT_EQ(fieldChanged.count(), 0);
-
-        task.release();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w.result() == wImportTeams::Imported; }, 20000));
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(fieldChanged.count(), 1);
         return w.result();
     };
     EXPECT_TRUE(MenuCommands::dispatch(QStringLiteral("FileGetTournamentTeams")));
-    wImportTeams::showHook() = [](wImportTeams &w) { return w.exec(); };
-    EXPECT_EQ(pool.store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2014");
-    EXPECT_EQ(pool.teams().at(68).name, "Tennessee");
+    EXPECT_TRUE(main->session().ftpSession().uploadRunning());
+    ASSERT_TRUE(upload.finish());
+    ASSERT_TRUE(waitedHaveRun(main->session().busyGate()));
+    EXPECT_EQ(pool.store().GetString(QStringLiteral("Pool Teams File Year"), QString()), "2013");
+    EXPECT_EQ(pool.teams().at(68).name, lastTeam);
+    EXPECT_EQ(pool.entries().at(0).picksArray, results);
+    EXPECT_TRUE(mainPrompter.shown().isEmpty()) << mainPrompter.lastMessage().toStdString();
     pool.SetSaved(true);
 }
 

@@ -14,28 +14,35 @@
 #include <QTest>
 #include <QThread>
 #include <QTreeView>
+#include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "core/ftp/FtpSession.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/BackgroundTask.h"
 #include "core/platform/BusyGate.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/pool/PoolDocument.h"
+#include "core/session/AccountSaver.h"
 #include "core/session/PoolSession.h"
 #include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
 #include "core/webdb/OnlineDatabase.h"
 #include "core/webdb/ServerRequest.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/ftp/HeldUpload.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/webdb/ccDatabase.h"
 #include "gui/webdb/wDatabaseSettings.h"
 #include "server/ServerFixtures.h"
 #include "support/DialogHooks.h"
+#include "support/FtpServer.h"
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
@@ -59,6 +66,7 @@ protected:
         ASSERT_TRUE(panel);
     }
     void TearDown() override {
+        server->resume();
         BackgroundTask::setHook({});
         window.reset();
         wDatabaseSettings::showHook() = [](wDatabaseSettings &w) { return w.exec(); };
@@ -437,47 +445,136 @@ TEST_F(DatabasePanelTest, TheCodeGoesOnlyToTheServerItWasSetFor) {
 }
 
 // The server's answer to Save arrives while a long task of the session holds
-// its gate (an upload lets events through): the account waits for the task,
-// the window shows its request running and Cancel waits. Once the task ends,
-// the account the server answered for goes into the pool, once, and the
-// window ends as saved.
+// its gate (an upload lets events through): the account waits for the task
+// and the window says what it waits for. Left open, the window ends as saved
+// once the task ends; closed meanwhile (Cancel, Escape, its close), it closes
+// at once. Either way the account the server answered for goes into the pool,
+// once, when the task ends.
 TEST_F(DatabasePanelTest, AnAnsweredAccountWaitsForTheSessionsLongTask) {
     PoolDocument &doc = window->document();
     BusyGate &gate = window->session().busyGate();
-    QSignalSpy modified(&doc, &PoolDocument::savedChanged);
-    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
-        w.show();
-        w.efpoolMgrKey()->setText(QStringLiteral("gate@example.org"));
-        w.efPassword()->setText(QStringLiteral("gate-code-1"));
-        w.efFileIndex()->setText(QStringLiteral("1"));
-        BusyGate::Hold task = gate.hold();
-        QSignalSpy replied(w.findChild<ServerRequest *>(), &ServerRequest::finished);
-        QTest::mouseClick(w.bSave(), Qt::LeftButton);
-        ASSERT_TRUE(replied.wait(20000));
-        EXPECT_TRUE(gate.waits(&w));
-        EXPECT_TRUE(w.waiting());
-        EXPECT_FALSE(w.bSave()->isEnabled());
-        EXPECT_EQ(w.stStatusMessage()->text(), "Contacting the database...");
-        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_FALSE(account().stored());
-        EXPECT_EQ(modified.count(), 0);
+    AccountSaver &saver = window->session().accountSaver();
+    const struct {
+        const char *what;
+        std::function<void(wDatabaseSettings &)> close; // none: left open
+    } cases[] = {
+        {"left open", {}},
+        {"Cancel", [](wDatabaseSettings &w) { QTest::mouseClick(w.bCancel(), Qt::LeftButton); }},
+        {"Escape", [](wDatabaseSettings &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"the window's close", [](wDatabaseSettings &w) { w.close(); }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = QStringLiteral("gate-%1@example.org").arg(++n);
+        const QString code = QStringLiteral("gate-code-%1").arg(n);
+        doc.SetSaved(true);
+        QSignalSpy modified(&doc, &PoolDocument::savedChanged);
+        std::optional<BusyGate::Hold> task;
+        wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
+            w.show();
+            w.efpoolMgrKey()->setText(key);
+            w.efPassword()->setText(code);
+            w.efFileIndex()->setText(QStringLiteral("1"));
+            task.emplace(gate.hold(QStringLiteral("the build of the web site")));
+            QTest::mouseClick(w.bSave(), Qt::LeftButton);
+            EXPECT_EQ(w.stStatusMessage()->text(), "Contacting the database...");
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&w] {
+                    return w.stStatusMessage()->text() == "Waiting for the build of the web site to end...";
+                },
+                20000))
+                << w.stStatusMessage()->text().toStdString();
+            EXPECT_TRUE(w.waiting());
+            EXPECT_FALSE(w.bSave()->isEnabled());
+            EXPECT_NE(account().mgrKey, key);
+            EXPECT_EQ(modified.count(), 0);
+            if (c.close) {
+                c.close(w);
+                EXPECT_FALSE(w.isVisible());
+                EXPECT_NE(w.result(), QDialog::Accepted);
+                return;
+            }
+            task.reset();
+            ASSERT_TRUE(QTest::qWaitFor([&w] { return w.result() == QDialog::Accepted; }, 20000));
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_FALSE(w.waiting());
+            EXPECT_EQ(modified.count(), 1); // one change of the pool
+        });
+        EXPECT_EQ(window->SetDatabaseSettings(), !c.close);
+        task.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&saver] { return !saver.running(); }, 20000));
+        if (c.close) {
+            EXPECT_EQ(modified.count(), 1);
+        }
+        const Account stored = account();
+        EXPECT_EQ(stored.mgrKey, key);
+        EXPECT_EQ(stored.password, code);
+        EXPECT_FALSE(stored.mgrId.isEmpty());
+        // The server holds the code the pool keeps: its brackets come down.
+        post(QStringLiteral("Waited"), 7);
+        download();
+        EXPECT_EQ(status(), "1 record(s) available for import");
+    }
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+}
 
-        task.release();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.result() == QDialog::Accepted; }, 20000));
-        EXPECT_FALSE(w.isVisible());
-        EXPECT_FALSE(w.waiting());
-        EXPECT_EQ(modified.count(), 1); // one change of the pool
-    });
-    EXPECT_TRUE(window->SetDatabaseSettings());
-    const Account stored = account();
-    EXPECT_EQ(stored.mgrKey, "gate@example.org");
-    EXPECT_EQ(stored.password, "gate-code-1");
-    EXPECT_FALSE(stored.mgrId.isEmpty());
-    // The server holds the code the pool keeps: its brackets come down.
-    post(QStringLiteral("Waited"), 7);
-    download();
-    EXPECT_EQ(status(), "1 record(s) available for import");
+// Cancel while our server holds Save still (the request has reached it, no
+// answer yet): the window closes at once, and the save goes on. A new code
+// the server takes is kept in the pool, so the pool's brackets still come
+// down; a code the server refuses (the pool knows another current code than
+// the server) changes nothing.
+TEST_F(DatabasePanelTest, CancelWhileTheServerHoldsSaveLeavesThePoolWithTheServersCode) {
+    const int port = QUrl(server->baseUrl()).port();
+    AccountSaver &saver = window->session().accountSaver();
+    const struct {
+        const char *what;
+        const char *known; // the current code the pool knows, when not the server's
+        bool taken;
+    } cases[] = {
+        {"a new code the server takes", nullptr, true},
+        {"a new code the server refuses", "not-the-code", false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = QStringLiteral("held-%1@example.org").arg(++n);
+        ASSERT_TRUE(setUpAccount(key, QStringLiteral("held-code-1")));
+        const Account before = account();
+        if (c.known) {
+            ASSERT_TRUE(keyring.write(Account::keyringKey(key, scriptBase(store())), QLatin1String(c.known)));
+        }
+        const QString keptBefore = account().password;
+        window->document().SetSaved(true);
+        wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
+            w.show();
+            w.efPassword()->setText(QStringLiteral("held-code-2"));
+            ASSERT_TRUE(server->pause());
+            QTest::mouseClick(w.bSave(), Qt::LeftButton);
+            EXPECT_EQ(w.stStatusMessage()->text(), "Contacting the database...");
+            ASSERT_TRUE(QTest::qWaitFor([port] { return LocalSockets::unreadBytes(port) > 0; }, 10000));
+            QTest::mouseClick(w.bCancel(), Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible());
+        });
+        const bool saved = window->SetDatabaseSettings();
+        ASSERT_TRUE(server->resume());
+        EXPECT_FALSE(saved);
+        if (c.taken) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return account().password == "held-code-2"; }, 20000));
+            EXPECT_FALSE(window->document().isSaved());
+            post(QStringLiteral("Held"), 3);
+            download();
+            EXPECT_EQ(status(), "1 record(s) available for import");
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&saver] { return !saver.running(); }, 20000));
+            const Account after = account();
+            EXPECT_EQ(after.password, keptBefore);
+            EXPECT_EQ(after.mgrId, before.mgrId);
+            EXPECT_EQ(after.fileId, before.fileId);
+            EXPECT_TRUE(window->document().isSaved());
+        }
+    }
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
 }
 
 // What is typed while the server answers Save is not what it answered for:
@@ -502,6 +599,71 @@ TEST_F(DatabasePanelTest, WhatIsTypedWhileTheServerAnswersIsNotStored) {
     post(QStringLiteral("Sent"), 9);
     download();
     EXPECT_EQ(status(), "1 record(s) available for import");
+}
+
+// The account window during the manager's Upload Reports to our FTP server.
+class DatabaseDuringAnUpload : public DatabasePanelTest {
+protected:
+    static void SetUpTestSuite() {
+        DatabasePanelTest::SetUpTestSuite();
+        ftp = std::make_unique<FtpServer>();
+    }
+    static void TearDownTestSuite() {
+        ftp.reset();
+        DatabasePanelTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        DatabasePanelTest::SetUp();
+        ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
+    }
+    qsizetype passwordRequests() const { return server->log().count(QStringLiteral("setPoolMgrPassword")); }
+
+    static inline std::unique_ptr<FtpServer> ftp;
+};
+
+// A new code saved while Upload Reports sends the site (our FTP server held
+// still): once our web server has answered, the window says that it waits for
+// the upload, and Cancel closes it at once. Opened again meanwhile, the
+// window shows that save waiting and sends no other. Once the upload has
+// ended the pool holds the code the server took: its brackets come down.
+TEST_F(DatabaseDuringAnUpload, CancelledDuringAnUploadTheCodeTheServerTookIsKept) {
+    ASSERT_TRUE(setUpAccount(QStringLiteral("upload@example.org"), QStringLiteral("upload-code-1")));
+    const qsizetype requestsBefore = passwordRequests();
+    HeldUpload upload(*window, *ftp, QStringLiteral("account"));
+    ASSERT_TRUE(upload.start());
+    const QString waiting = QStringLiteral("Waiting for the upload of the web site to end...");
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
+        w.show();
+        w.efPassword()->setText(QStringLiteral("upload-code-2"));
+        QTest::mouseClick(w.bSave(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.stStatusMessage()->text() == waiting; }, 20000))
+            << w.stStatusMessage()->text().toStdString();
+        QTest::mouseClick(w.bCancel(), Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_FALSE(window->SetDatabaseSettings());
+    EXPECT_EQ(account().password, "upload-code-1");
+
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
+        w.show();
+        EXPECT_EQ(w.stStatusMessage()->text(), waiting);
+        EXPECT_FALSE(w.bSave()->isEnabled());
+        EXPECT_EQ(w.efPassword()->text(), "upload-code-2");
+        w.bSave_Action();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_FALSE(window->SetDatabaseSettings());
+    EXPECT_TRUE(window->session().ftpSession().uploadRunning());
+    EXPECT_EQ(account().password, "upload-code-1");
+
+    ASSERT_TRUE(upload.finish());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return account().password == "upload-code-2"; }, 20000));
+    EXPECT_EQ(passwordRequests(), requestsBefore + 1);
+    post(QStringLiteral("Uploaded"), 4);
+    download();
+    EXPECT_EQ(status(), "1 record(s) available for import");
+    EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
 }
 
 } // namespace
