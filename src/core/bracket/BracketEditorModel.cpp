@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "core/bracket/EntryCommands.h"
 #include "core/model/EntryClass.h"
 #include "core/model/PoolSettings.h"
 #include "core/model/ScoringSystemClass.h"
@@ -377,13 +378,9 @@ void BracketEditorModel::UpdateScore() {
 }
 
 void BracketEditorModel::ClearPicks() {
-    const EntryClass *shown = shownEntry();
-    if (!shown)
+    if (!shownEntry())
         return;
-    EntryClass cleared = *shown;
-    cleared.ZeroPicksArray();
-    cleared.tie.clear();
-    doc_.SetEntry(currentIndex_, cleared);
+    EntryCommands::ClearPicks(doc_, currentIndex_);
     for (int g = 1; g <= kNumberOfGames; ++g) {
         const int s = gameIndexMap_.value(g);
         if (s == 0)

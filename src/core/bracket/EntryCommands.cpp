@@ -1,5 +1,6 @@
 #include "core/bracket/EntryCommands.h"
 
+#include "core/model/EntryClass.h"
 #include "core/pool/PoolDocument.h"
 
 namespace EntryCommands {
@@ -14,6 +15,16 @@ int DuplicateEntry(PoolDocument &doc, int index, const QString &shownName) {
 
 void DeleteEntries(PoolDocument &doc, const QList<int> &indexes) {
     doc.DeleteEntries(indexes);
+}
+
+void ClearPicks(PoolDocument &doc, int index) {
+    const EntryClass *entry = doc.entry(index);
+    if (!entry)
+        return;
+    EntryClass cleared = *entry;
+    cleared.ZeroPicksArray();
+    cleared.tie.clear();
+    doc.SetEntry(index, cleared);
 }
 
 bool MarkBogus(PoolDocument &doc, const QList<int> &indexes) {

@@ -17,6 +17,9 @@ int NewEntry(PoolDocument &doc, bool quickPick);
 int DuplicateEntry(PoolDocument &doc, int index, const QString &shownName);
 // Removes the entries (The Results never).
 void DeleteEntries(PoolDocument &doc, const QList<int> &indexes);
+// Clears every pick and the tiebreaker of the entry at index (The Results
+// too); nothing for an index outside the pool.
+void ClearPicks(PoolDocument &doc, int index);
 // Marks every entry bogus and paid, or neither: the opposite of the first
 // entry's flag. Returns the new state.
 bool MarkBogus(PoolDocument &doc, const QList<int> &indexes);

@@ -2,6 +2,7 @@
 list(APPEND TH_CORE_SOURCES
     pool/DatabaseImport.cpp
     pool/EntryImports.cpp
+    pool/EntryTargets.cpp
     pool/NewPoolWizard.cpp
     pool/PoolConversion.cpp
     pool/PoolDocument.cpp

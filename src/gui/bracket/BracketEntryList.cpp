@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -163,8 +164,10 @@ void BracketEntryList::Initialize(PoolDocument &doc) {
     eLb_->setModel(entryList_);
     eLb_->setColumnWidth(EntryListModel::MarkerColumn, 12);
     eLb_->setColumnHidden(EntryListModel::IndexColumn, true);
-    connect(eLb_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &BracketEntryList::selectionChanged);
+    connect(eLb_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!quiet_)
+            emit selectionChanged();
+    });
     const FileClass &fc = doc.store();
     const QSignalBlocker mains(cbShowMains_), qps(cbShowQPs_);
     cbShowMains_->setChecked(PoolSettings::showMainsInListbox.get(fc));
@@ -263,13 +266,15 @@ BracketToolCommands::EntryRows BracketEntryList::entryRows() const {
     return rows;
 }
 
+// Quietly: the page is not told, but the view is, so that it paints the
+// selection it now has.
 void BracketEntryList::clearSelectionQuietly() {
-    const QSignalBlocker block(eLb_->selectionModel());
+    const QScopedValueRollback quiet(quiet_, true);
     eLb_->selectionModel()->clearSelection();
 }
 
 void BracketEntryList::selectRowsQuietly(const QList<int> &rows) {
-    const QSignalBlocker block(eLb_->selectionModel());
+    const QScopedValueRollback quiet(quiet_, true);
     QItemSelection selection;
     const int last = EntryListModel::ColumnCount - 1;
     for (int row : rows)
@@ -285,7 +290,6 @@ void BracketEntryList::selectRowsQuietly(const QList<int> &rows) {
 
 void BracketEntryList::setSelectedRows(const QList<int> &rows) {
     selectRowsQuietly(rows);
-    eLb_->viewport()->update();
     emit selectionChanged();
 }
 

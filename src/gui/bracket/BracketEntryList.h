@@ -53,7 +53,8 @@ public:
     // selectionChanged as a click would.
     void setSelectedRows(const QList<int> &rows);
     void selectEntries(const QList<int> &indexes);
-    // Change the selection without telling anyone.
+    // Change the selection without telling selectionChanged; the list still
+    // shows the new selection.
     void clearSelectionQuietly();
     void selectRowsQuietly(const QList<int> &rows);
 
@@ -79,4 +80,5 @@ private:
     QToolButton *bbSortBrackets_ = nullptr;
     QToolButton *bAddEntry_ = nullptr;
     QToolButton *bDeleteEntry_ = nullptr;
+    bool quiet_ = false; // a quiet change of the selection: selectionChanged is not told
 };

@@ -42,11 +42,12 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
 std::optional<ZiviRazChoice> AskZiviRazs(QWidget *window, const PoolDocument &pool, Prompter &prompter,
                                          const EntryRows &rows) {
     const QList<int> selected = rows.selectedEntries();
-    ZiviRazChoice choice;
-    choice.templates = QuickPicks::templatesFor(selected, int(pool.entries().size()));
-    wZiviRaz sheet(prompter, int(choice.templates.size()), window);
-    if (selected.size() == 1 && choice.templates.size() == 1) {
-        const EntryClass &shown = pool.entries().at(choice.templates.first());
+    const QList<int> chosen = QuickPicks::templatesFor(selected, int(pool.entries().size()));
+    // The batch is made from these, found again once the sheet is answered.
+    const EntryTargets templates = EntryTargets::take(pool, chosen);
+    wZiviRaz sheet(prompter, int(chosen.size()), window);
+    if (selected.size() == 1 && chosen.size() == 1) {
+        const EntryClass &shown = pool.entries().at(chosen.first());
         sheet.efName()->setText(shown.name);
         sheet.efEmail()->setText(shown.email);
         sheet.efNumber()->setFocus();
@@ -62,8 +63,18 @@ std::optional<ZiviRazChoice> AskZiviRazs(QWidget *window, const PoolDocument &po
     if (sheet.exec() != QDialog::Accepted)
         return std::nullopt;
 
+    ZiviRazChoice choice;
+    choice.templates = templates.find(pool, prompter).indexes;
+    if (choice.templates.isEmpty())
+        return std::nullopt;
     choice.options.name = sheet.efName()->text();
     choice.options.email = sheet.efEmail()->text();
+    if (!sheet.efName()->isEnabled() && choice.templates.size() == 1) {
+        // One of several templates is left: its copies are named as their template.
+        const EntryClass &left = pool.entries().at(choice.templates.first());
+        choice.options.name = left.name;
+        choice.options.email = left.email;
+    }
     choice.options.number = sheet.efNumber()->text();
     choice.options.randomizeAll = sheet.rbRandom(0)->isChecked();
     choice.options.format = sheet.cbFormat()->currentText();
@@ -92,8 +103,17 @@ std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const
 
 bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
                     Progress *progress) {
+    const EntryTargets chosen = ExportTargets(pool, rows);
     const QString path = ChooseExportFile(window);
-    return !path.isEmpty() && BracketExport::writeExport(ExportText(pool, rows, progress), path, prompter);
+    if (path.isEmpty())
+        return false;
+    const QString text = ExportText(pool, chosen.find(pool, prompter).indexes, progress);
+    return BracketExport::writeExport(text, path, prompter);
+}
+
+EntryTargets ExportTargets(const PoolDocument &pool, const EntryRows &rows) {
+    return EntryTargets::take(
+        pool, BracketExport::entriesToWrite(rows.rowEntries, rows.selectedRows, int(pool.entries().size())));
 }
 
 QString ChooseExportFile(QWidget *window) {
@@ -110,13 +130,16 @@ QString ChooseExportFile(QWidget *window) {
     return FileDialogs::choose(request);
 }
 
-QString ExportText(const PoolDocument &pool, const EntryRows &rows, Progress *progress) {
-    const QList<int> indexes =
-        BracketExport::entriesToWrite(rows.rowEntries, rows.selectedRows, int(pool.entries().size()));
-    return BracketExport::exportText(pool.entries(), indexes, progress);
+QString ExportText(const PoolDocument &pool, const QList<int> &entries, Progress *progress) {
+    return BracketExport::exportText(pool.entries(), entries, progress);
 }
 
 std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, const EntryRows &rows) {
+    QList<int> selected;
+    for (int row : rows.selectedRows)
+        if (row >= 1 && row < rows.rowEntries.size())
+            selected.append(rows.rowEntries.at(row));
+    const EntryTargets chosen = EntryTargets::take(pool, selected);
     PromptRequest question;
     question.message = QString::fromLatin1(BracketTools::kFirstFourMessage);
     question.explanation = QString::fromLatin1(BracketTools::kFirstFourExplanation);
@@ -130,9 +153,7 @@ std::optional<int> MakeFirstFourCorrect(PoolDocument &pool, Prompter &prompter, 
     if (answer == Prompter::kAction) {
         entries = BracketTools::allEntryIndexes(pool);
     } else if (answer == Prompter::kAlternate && !rows.selectedRows.isEmpty()) {
-        for (int row : rows.selectedRows)
-            if (row >= 1 && row < rows.rowEntries.size())
-                entries.append(rows.rowEntries.at(row));
+        entries = chosen.find(pool, prompter).indexes;
     } else {
         return std::nullopt;
     }

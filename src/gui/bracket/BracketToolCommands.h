@@ -10,6 +10,7 @@
 
 #include "core/bracket/QuickPicks.h"
 #include "core/bracket/ResultsUpload.h"
+#include "core/pool/EntryTargets.h"
 
 class Keyring;
 class PoolDocument;
@@ -20,7 +21,11 @@ class QWidget;
 
 // The bracket page's tool commands: each shows its sheet over the main
 // window, runs the tool on the pool and returns what the page must show
-// next. The page passes its entry list as rows.
+// next. The page passes its entry list as rows. A command takes the entries
+// it acts on from the rows before its sheet or question opens and finds them
+// again afterwards (EntryTargets): what the list selects or the pool holds
+// meanwhile changes nothing it acts on, and a target that is gone is skipped
+// with a word.
 namespace BracketToolCommands {
 
 struct EntryRows {
@@ -37,8 +42,9 @@ QuickPicks::Outcome GenerateZiviRazs(QWidget *window, PoolDocument &pool, Prompt
                                      const EntryRows &rows, Progress *progress,
                                      QRandomGenerator *random = nullptr);
 // The two steps of Generate ZiviRazs, for a caller that runs the second as a
-// long task: what the sheet asked for (nothing when it was cancelled), then
-// the batch made from it.
+// long task: what the sheet asked for (nothing when it was cancelled, or when
+// every template chosen is gone once it is answered), then the batch made
+// from it.
 struct ZiviRazChoice {
     QList<int> templates;
     QuickPicks::Options options;
@@ -57,11 +63,13 @@ std::optional<QList<int>> FindBracket(QWidget *window, PoolDocument &pool, const
 // failure has been shown).
 bool ExportBrackets(QWidget *window, const PoolDocument &pool, Prompter &prompter, const EntryRows &rows,
                     Progress *progress);
-// Its steps, for a caller that runs the reading as a long task: the save
-// dialog (empty: cancelled), then the file's text read from the pool, which
-// BracketExport::writeExport writes (showing a failure).
+// Its steps, for a caller that runs the reading as a long task: the entries
+// to write (The Results, then the selected rows' entries), taken before the
+// save dialog (empty: cancelled); then, found again in the pool, the file's
+// text, which BracketExport::writeExport writes (showing a failure).
+EntryTargets ExportTargets(const PoolDocument &pool, const EntryRows &rows);
 QString ChooseExportFile(QWidget *window);
-QString ExportText(const PoolDocument &pool, const EntryRows &rows, Progress *progress);
+QString ExportText(const PoolDocument &pool, const QList<int> &entries, Progress *progress);
 
 // Make First Four Correct: asks whether to correct all brackets or the
 // selected ones, corrects them and shows the count. Returns the count, or

@@ -23,6 +23,7 @@
 #include "core/model/EntryClass.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/EntryTargets.h"
 #include "core/pool/PoolDocument.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
@@ -468,15 +469,34 @@ void ccBracketControl::eLb_Change() {
         return;
     const int row = list_->firstSelectedRow();
     const int target = row < 0 ? -1 : list_->entryList()->entryAt(row);
-    if (target == model_->currentIndex())
+    const int shown = model_->currentIndex();
+    if (target == shown)
         return;
-    if (!Verify_Bracket()) {
+    // The entry left and the entry chosen, taken before the completeness question.
+    const EntryTargets left = EntryTargets::take(*doc_, {shown});
+    const EntryTargets chosen = EntryTargets::take(*doc_, {target});
+    const bool goOn = Verify_Bracket();
+    if (model_->currentIndex() != shown) {
+        // Other work showed an entry while the question was open (a download
+        // shows The Results): the entry the answer chose is shown, where it
+        // is now, and the list selects it.
+        showEntryQuietly((goOn ? chosen : left).find(*doc_).indexes.value(0, -1));
+        return;
+    }
+    if (!goOn) {
         // The manager completes the entry still shown: the list follows it.
-        list_->selectRowsQuietly({list_->rowOfEntry(model_->currentIndex())});
+        list_->selectRowsQuietly({list_->rowOfEntry(shown)});
         return;
     }
     showSelectedRow(row, target);
     fields_->clearStatus();
+    MenuCommands::requestUpdate();
+}
+
+void ccBracketControl::showEntryQuietly(int index) {
+    const int row = index < 0 ? -1 : list_->rowOfEntry(index);
+    list_->selectRowsQuietly(row < 0 ? QList<int>() : QList<int>{row});
+    showSelectedRow(row, row < 0 ? -1 : index);
     MenuCommands::requestUpdate();
 }
 
@@ -543,10 +563,8 @@ void ccBracketControl::reloadShownEntry() {
 
 void ccBracketControl::ShowTheResults() {
     // The Results, afresh, whatever entry was shown: the downloaded results
-    // are what the manager looks at next.
-    list_->selectRowsQuietly({list_->rowOfEntry(0)});
-    showSelectedRow(0, 0);
-    MenuCommands::requestUpdate();
+    // are what the manager looks at next, and the list shows its row selected.
+    showEntryQuietly(0);
 }
 
 // ---------------------------------------------------------------- slots
@@ -615,21 +633,25 @@ void ccBracketControl::AddEntryToPool(bool ziviRaz) {
 
 void ccBracketControl::Delete_Entry_Action() {
     GoToPanel(0);
+    // The entries selected now are deleted, whatever the list selects once
+    // the question is answered (a download shows The Results meanwhile).
+    QList<int> selected = list_->selectedEntries();
+    selected.removeAll(0);
+    const EntryTargets chosen = EntryTargets::take(*doc_, selected);
     const int answer = TallyhouseGlobals::MsgBoxTh(
         doc_->prompter(), QStringLiteral("Are you sure you want to delete the selected entries?"), 52,
         QStringLiteral("This action can not be undone."));
-    if (answer == 1) {
-        QList<int> indexes = list_->selectedEntries();
-        indexes.removeAll(0);
-        // No entry is shown from here on: nothing typed or clicked reaches one.
-        showSelectedRow(-1, -1);
-        list_->clearSelectionQuietly();
-        EntryCommands::DeleteEntries(*doc_, indexes);
-        PopulateListbox();
-    } else {
+    const QList<int> indexes = answer == 1 ? chosen.find(*doc_, doc_->prompter()).indexes : QList<int>();
+    if (indexes.isEmpty()) {
         // As ever, the command counts as a change of the pool even when declined.
         doc_->markModified();
+        return;
     }
+    // No entry is shown from here on: nothing typed or clicked reaches one.
+    showSelectedRow(-1, -1);
+    list_->clearSelectionQuietly();
+    EntryCommands::DeleteEntries(*doc_, indexes);
+    PopulateListbox();
 }
 
 void ccBracketControl::Duplicate_Entry() {
@@ -642,9 +664,17 @@ void ccBracketControl::Duplicate_Entry() {
     fields_->efName()->deselect();
 }
 
-void ccBracketControl::ClearPicks() {
-    if (list_->firstSelectedRow() < 0)
+void ccBracketControl::ClearPicks(const EntryTargets &chosen) {
+    const QList<int> found = chosen.find(*doc_, doc_->prompter()).indexes;
+    if (found.isEmpty())
         return;
+    if (found.first() != model_->currentIndex()) {
+        // Another entry is shown now (a download showed The Results): the
+        // chosen one is cleared where it stands, and the page goes on
+        // showing what it shows.
+        EntryCommands::ClearPicks(*doc_, found.first());
+        return;
+    }
     fields_->clearTiebreakerQuietly();
     model_->ClearPicks();
     DrawTeamBackgrounds();
@@ -721,18 +751,30 @@ void ccBracketControl::addToolHandlers(QWidget *window) {
     });
     bind("BracketsFindBracket", [this] {
         GoToPanel(0);
-        if (const std::optional<QList<int>> rows =
-                BracketToolCommands::FindBracket(this->window(), *doc_, entryRows()))
-            list_->setSelectedRows(*rows);
+        const BracketToolCommands::EntryRows listed = entryRows();
+        const std::optional<QList<int>> rows =
+            BracketToolCommands::FindBracket(this->window(), *doc_, listed);
+        if (!rows)
+            return true;
+        // The rows are those listed when the sheet opened: the list selects
+        // their entries where it shows them now.
+        QList<int> found;
+        for (int row : *rows)
+            found.append(listed.rowEntries.value(row, -1));
+        list_->selectEntries(found);
         return true;
     });
     bind("FileExportSelectedBrackets", [this] {
+        // The brackets selected now are written, whatever the list selects
+        // once the file is chosen (a download shows The Results meanwhile).
+        const EntryTargets chosen = BracketToolCommands::ExportTargets(*doc_, entryRows());
         const QString path = BracketToolCommands::ChooseExportFile(this->window());
         if (path.isEmpty())
             return true;
-        const QString text = runLongTask([this] {
+        const QList<int> entries = chosen.find(*doc_, doc_->prompter()).indexes;
+        const QString text = runLongTask([this, &entries] {
             QtProgress progress(this->window());
-            return BracketToolCommands::ExportText(*doc_, entryRows(), &progress);
+            return BracketToolCommands::ExportText(*doc_, entries, &progress);
         });
         // The manager's own file, outside the pool: a failure is shown with the session free.
         BracketExport::writeExport(text, path, doc_->prompter());
@@ -792,6 +834,9 @@ bool ccBracketControl::EditClearAll_Action() {
         QApplication::beep();
         return true;
     }
+    // The entry shown now is cleared, whatever is shown once the question is answered.
+    const EntryTargets shown =
+        EntryTargets::take(*doc_, list_->firstSelectedRow() < 0 ? QList<int>() : QList<int>{currentIndex()});
     PromptRequest request;
     request.message = QStringLiteral("Are you sure you want to clear ALL the picks?");
     request.icon = PromptRequest::Icon::Caution;
@@ -799,7 +844,7 @@ bool ccBracketControl::EditClearAll_Action() {
     request.actionCaption = QStringLiteral("Yes");
     request.cancelCaption = QStringLiteral("No");
     if (doc_->prompter().ask(request) == Prompter::kAction)
-        ClearPicks();
+        ClearPicks(shown);
     return true;
 }
 

@@ -19,6 +19,7 @@ struct EntryRows;
 }
 class CanvasClass;
 class ccBracketInfo;
+class EntryTargets;
 class PoolDocument;
 class Progress;
 class ResultsUploader;
@@ -89,7 +90,8 @@ public:
     void AddEntryToPool(bool ziviRaz);
     void Delete_Entry_Action();
     void Duplicate_Entry();
-    void ClearPicks();
+    // Clears the entry chosen when Clear Picks started, where it is now.
+    void ClearPicks(const EntryTargets &chosen);
     void ResizeWindow();
     void ToggleHelpTags(bool on);
     // Shows The Results afresh, as after a results download, whatever entry was shown.
@@ -190,6 +192,9 @@ private:
     // Shows the entry of the selected row (none for row -1) with the buttons
     // that go with it: Remove for an entrant, Results for The Results.
     void showSelectedRow(int row, int index);
+    // Shows the entry (none for -1) and selects its row alone, without
+    // telling the page of the selection (nothing is asked).
+    void showEntryQuietly(int index);
     void eLb_Change();
     void bbUpdate_Action();
     void cTeam_MouseUp(int slot, bool clear);

@@ -448,17 +448,25 @@ void ccFTP::UploadItem(bool folder, const QString &given) {
                                       true);
 }
 
+// The items of the selected rows, copied: a listing that arrives while a
+// command asks first (an automatic update's) replaces the rows.
+QList<FtpListItem> ccFTP::selectedItems() const {
+    QList<FtpListItem> items;
+    for (int row : selectedRows())
+        items.append(model_->item(row));
+    return items;
+}
+
 void ccFTP::DownloadFiles() {
-    const QList<int> rows = selectedRows();
-    if (rows.isEmpty())
+    const QList<FtpListItem> items = selectedItems();
+    if (items.isEmpty())
         return;
     const QString target =
         FileDialogs::chooseFolder(window_, QStringLiteral("Download the selected files to..."), QString());
     if (target.isEmpty())
         return;
     FtpQueue queue;
-    for (int row : rows) {
-        const FtpListItem &item = model_->item(row);
+    for (const FtpListItem &item : items) {
         // A name from the server never leaves the chosen folder.
         if (!FtpModule::IsSafeLocalName(item.Name))
             continue;
@@ -472,12 +480,12 @@ void ccFTP::DownloadFiles() {
 }
 
 void ccFTP::DeleteSelectedItemsFromServer() {
-    const QList<int> rows = selectedRows();
-    if (rows.isEmpty() || !hooks().confirmDelete(window_))
+    const QList<FtpListItem> items = selectedItems();
+    if (items.isEmpty() || !hooks().confirmDelete(window_))
         return;
     FtpQueue queue;
-    for (int row : rows)
-        queue.Delete(model_->item(row).Path, model_->item(row).IsDirectory());
+    for (const FtpListItem &item : items)
+        queue.Delete(item.Path, item.IsDirectory());
     session_->client().Perform(queue);
 }
 

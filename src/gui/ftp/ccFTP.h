@@ -9,6 +9,7 @@
 
 #include "core/ftp/FtpAccount.h"
 #include "core/ftp/FtpSession.h"
+#include "core/platform/FtpListing.h"
 
 class ErrorWin;
 class Keyring;
@@ -95,6 +96,7 @@ private:
     void pmListPath_Change(int index);
     void TakeAction(int row);
     QList<int> selectedRows() const;
+    QList<FtpListItem> selectedItems() const;
     QString chooseUpload(bool folder) const;
     void ShowProgress();
     void CloseProgress();

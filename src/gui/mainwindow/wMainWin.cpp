@@ -665,12 +665,15 @@ bool wMainWin::MenuAction_FilePrint() {
     if (ppWindow_->currentIndex() != 0 || !ccBracket_)
         return false;
     dPrint dialog(this);
+    // The entries selected now are printed, whatever the list selects once
+    // the dialogs are answered (a download shows The Results meanwhile).
     const QList<int> selected = ccBracket_->selectedEntries();
+    const EntryTargets chosen = EntryTargets::take(*doc_, selected);
     dialog.prepare(QStringLiteral("Select a Print option..."), !selected.isEmpty());
     const int option = dialog.exec();
     if (option < dPrint::BlankBracket || option > dPrint::AllBrackets)
         return true;
-    if (PrintModule::PrintBracket(option, *doc_, selected, this) == PrintModule::Result::Failed)
+    if (PrintModule::PrintChosenBrackets(option, *doc_, chosen, this) == PrintModule::Result::Failed)
         TallyhouseGlobals::MsgBoxTh(*prompter_, QStringLiteral("The brackets could not be printed."),
                                     QStringLiteral("The printer could not be started."));
     return true;
@@ -699,19 +702,19 @@ void wMainWin::openBaselines() {
 }
 
 void wMainWin::openPreferences(const QString &page) {
-    prefsEntry_ = -1;
+    prefsEntry_ = EntryTargets();
     bool applied = false;
     {
         wPrefsWin window(*doc_, *prompter_, Keyrings::applicationKeyring(), this, this);
         applied = window.run(page);
     }
     // The preferences cleared the bracket page while they were open: closed
-    // without applying, it shows the entry it showed before again, so the
-    // entry's commands work on it (applying reselects it itself).
+    // without applying, it shows the entry it showed before again, where it
+    // is now (none when it is gone), so the entry's commands work on it
+    // (applying reselects it itself).
     if (!applied && ccBracket_) {
         ccBracket_->selectEntries({});
-        if (prefsEntry_ >= 0 && prefsEntry_ < doc_->entries().size())
-            ccBracket_->selectEntries({prefsEntry_});
+        ccBracket_->selectEntries(prefsEntry_.find(*doc_).indexes);
         MenuCommands::requestUpdate();
     }
 }
@@ -721,8 +724,8 @@ int wMainWin::prefsTakeSelectedEntry() {
         return -1;
     const QList<int> selected = ccBracket_->selectedEntries();
     ccBracket_->ResetEntry();
-    prefsEntry_ = selected.isEmpty() ? -1 : selected.first();
-    return prefsEntry_;
+    prefsEntry_ = EntryTargets::take(*doc_, selected.mid(0, 1));
+    return selected.isEmpty() ? -1 : selected.first();
 }
 
 void wMainWin::prefsApplied(const PrefsApplied &applied) {
@@ -747,8 +750,9 @@ void wMainWin::prefsApplied(const PrefsApplied &applied) {
         if (applied.teamsChanged)
             ccBracket_->DrawTeamNames();
         ccBracket_->selectEntries({});
+        // The entry the preferences took, where it is now.
         if (applied.selectEntry >= 0)
-            ccBracket_->selectEntries({applied.selectEntry});
+            ccBracket_->selectEntries(prefsEntry_.find(*doc_).indexes);
         ccBracket_->bUploadResults()->setVisible(applied.updateResults);
     }
     ppWindow_->setCurrentIndex(ppWindow_->currentIndex());

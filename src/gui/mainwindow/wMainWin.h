@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/pool/EntryTargets.h"
 #include "core/pool/PoolDocument.h"
 #include "gui/app/WindowMenuWindow.h"
 #include "gui/bracket/BracketHost.h"
@@ -185,5 +186,5 @@ private:
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;
     int lastPage_ = 0;
-    int prefsEntry_ = -1; // the entry shown when the preferences opened
+    EntryTargets prefsEntry_; // the entry shown when the preferences opened
 };

@@ -14,6 +14,7 @@
 
 #include "core/model/EntryClass.h"
 #include "core/platform/BackgroundTask.h"
+#include "core/pool/EntryTargets.h"
 #include "core/pool/PoolDocument.h"
 #include "core/print/BracketPrintLayout.h"
 #include "core/print/BracketPrintPage.h"
@@ -239,7 +240,12 @@ bool printPages(QPrinter &printer, const PoolDocument &doc, const QList<int> &pa
     return painter.end();
 }
 
-Result PrintBracket(int kind, const PoolDocument &doc, const QList<int> &selectedEntries, QWidget *parent) {
+namespace {
+
+// The run: the dialogs, then the pages; selected gives the selected entries
+// once the dialogs are answered.
+Result printBracket(int kind, const PoolDocument &doc, const std::function<QList<int>()> &selected,
+                    QWidget *parent) {
     RunGuard guard;
     if (!guard.taken())
         return Result::Busy;
@@ -253,10 +259,28 @@ Result PrintBracket(int kind, const PoolDocument &doc, const QList<int> &selecte
     }
     if (!hooks().printDialog(printer, parent))
         return Result::Cancelled;
-    const QList<int> pages = BracketPrintPage::pagesOfKind(kind, int(doc.entries().size()), selectedEntries);
+    const QList<int> pages = BracketPrintPage::pagesOfKind(kind, int(doc.entries().size()), selected());
     if (pages.isEmpty())
         return Result::Cancelled;
     return printPages(printer, doc, pages) ? Result::Printed : Result::Failed;
+}
+
+} // namespace
+
+Result PrintBracket(int kind, const PoolDocument &doc, const QList<int> &selectedEntries, QWidget *parent) {
+    return printBracket(
+        kind, doc, [&selectedEntries] { return selectedEntries; }, parent);
+}
+
+Result PrintChosenBrackets(int kind, const PoolDocument &doc, const EntryTargets &chosen, QWidget *parent) {
+    return printBracket(
+        kind, doc,
+        [&doc, &chosen, kind] {
+            // Only the kind of the selected entries (2) prints them: the
+            // others look for none, and tell of none skipped.
+            return kind == 2 ? chosen.find(doc, doc.prompter()).indexes : QList<int>();
+        },
+        parent);
 }
 
 } // namespace PrintModule

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class EntryTargets;
 class PoolDocument;
 class QPainter;
 class QPrinter;
@@ -52,6 +53,11 @@ void CallPageSetup();
 // when the page is portrait, then the print dialog, then the pages.
 Result PrintBracket(int kind, const PoolDocument &doc, const QList<int> &selectedEntries,
                     QWidget *parent = nullptr);
+// The same for the entries chosen when the command started, found again once
+// the dialogs are answered: a chosen entry that is gone is skipped, and the
+// pool's prompter says so.
+Result PrintChosenBrackets(int kind, const PoolDocument &doc, const EntryTargets &chosen,
+                           QWidget *parent = nullptr);
 
 // The pages themselves on a printer set up already (no dialogs): one page per
 // entry index, -1 for a blank bracket. False when the printer cannot start.

@@ -32,6 +32,7 @@
 #include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Prompter.h"
+#include "core/pool/EntryTargets.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/ReportRefresh.h"
 #include "core/pool/WebSite.h"
@@ -974,11 +975,11 @@ void ccReports::ReportsSaveAsAction() {
 
 void ccReports::SaveSelectedEntries() {
     const QList<int> selected = selectedEntries_ ? selectedEntries_() : QList<int>();
-    if (selected.isEmpty())
-        return;
-    bringReportsUpToDate();
-    const BracketPool pool = WebSite::bracketPool(*doc_);
-    const BracketPageBuilder builder(*rc_, pool);
+    // Each entry selected now is saved, after a file dialog of its own: it is
+    // found again once its file is chosen, whatever the pool held meanwhile.
+    QList<EntryTargets> chosen;
+    for (const int index : selected)
+        chosen.append(EntryTargets::take(*doc_, {index}));
     FileDialogs::Request request;
     request.kind = FileDialogs::Request::Kind::Save;
     request.parent = window_;
@@ -987,16 +988,24 @@ void ccReports::SaveSelectedEntries() {
     request.folder = TallyhouseGlobals::DefaultFileDirectory();
     request.nameFilters = ReportSaveAs::GetLastFilter(QStringLiteral("htm")).mid(0, 1);
     request.objectName = QStringLiteral("dSaveBracket");
-    for (const int index : selected) {
-        if (index < 0 || index >= doc_->entries().size())
+    for (const EntryTargets &target : chosen) {
+        const QList<int> before = target.find(*doc_, *prompter_).indexes;
+        if (before.isEmpty())
             continue;
-        const EntryClass &entry = doc_->entries().at(index);
-        request.suggestedName = QStringLiteral("bracket") + QString::number(entry.ID) + rc_->HTML_EXT();
+        request.suggestedName = QStringLiteral("bracket") +
+                                QString::number(doc_->entries().at(before.first()).ID) + rc_->HTML_EXT();
         const QString path = FileDialogs::choose(request);
         if (path.isEmpty())
             return;
+        const QList<int> found = target.find(*doc_, *prompter_).indexes;
+        if (found.isEmpty())
+            continue;
+        // The page shows the pool as it is now, with its reports up to date.
+        bringReportsUpToDate();
+        const BracketPool pool = WebSite::bracketPool(*doc_);
+        const BracketPageBuilder builder(*rc_, pool);
         QString error;
-        const QString page = builder.BuildBracket(entry, &error);
+        const QString page = builder.BuildBracket(doc_->entries().at(found.first()), &error);
         if (!error.isEmpty()) {
             TallyhouseGlobals::MsgBoxTh(*prompter_, error, QString());
             continue;
@@ -1131,7 +1140,8 @@ void ccReports::DeleteSelectedReport() {
     request.cancelCaption = QStringLiteral("Cancel");
     if (prompter_->ask(request) != Prompter::kAction)
         return;
-    rc_->DeleteReport(-1);
+    // The report selected when the command started, whatever a refresh selected meanwhile.
+    rc_->DeleteReport(r);
     rc_->LoadReportList();
     shownRow_ = -2;
     selectReportRow(-1);

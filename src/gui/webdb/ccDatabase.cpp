@@ -260,6 +260,10 @@ void ccDatabase::bClear_Action() {
     if (waiting() || !pool_)
         return;
     const QList<int> rows = selectedRows();
+    // The rows selected now are deleted, whatever the list holds once the question is answered.
+    QStringList ids;
+    for (int r : rows)
+        ids << model_->index(r, 0).data().toString();
     const QString question =
         rows.isEmpty()
             ? QStringLiteral("Are you sure you want to delete ALL the brackets of this pool file in the "
@@ -274,9 +278,6 @@ void ccDatabase::bClear_Action() {
     }
     if (!interfaces_.checkHttpSettings())
         return;
-    QStringList ids;
-    for (int r : rows)
-        ids << model_->index(r, 0).data().toString();
     const OnlineDatabase::Account account = OnlineDatabase::Account::load(pool_->store(), *keyring_);
     deletingAll_ = rows.isEmpty();
     if (post(OnlineDatabase::kDeleteScript, account,

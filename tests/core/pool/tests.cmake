@@ -2,6 +2,7 @@
 # recalculation).
 th_add_gtest(test_pool_core SOURCES
     core/pool/EntryImportsTest.cpp
+    core/pool/EntryTargetsTest.cpp
     core/pool/PoolDocumentTest.cpp
     core/pool/PoolFileIntegrityTest.cpp
     core/pool/ReportRefreshTest.cpp

@@ -359,6 +359,101 @@ TEST_F(FtpPageServer, UploadAndDownloadAskForTheirFilesThroughTheFileDialogs) {
     EXPECT_TRUE(errorSheets().isEmpty());
 }
 
+// Download and Delete take the selected items when they start: a listing
+// that arrives while their folder dialog or question is open (as an automatic
+// update's does; here the parent folder's) changes nothing they act on.
+TEST_F(FtpPageServer, DownloadAndDeleteActOnTheItemsChosenWhenTheyStarted) {
+    const QString parent = server->root() + QStringLiteral("/public_html/targets");
+    const QString chosen = parent + QStringLiteral("/chosen");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    const auto write = [](const QString &path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QFileInfo(path).fileName().toUtf8());
+    };
+    for (const char *name : {"a.txt", "b.txt"})
+        write(chosen + QLatin1Char('/') + QLatin1String(name));
+    for (const char *name : {"x.txt", "y.txt", "z.txt"})
+        write(parent + QLatin1Char('/') + QLatin1String(name));
+    const auto inParent = [&parent] {
+        return QDir(parent).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList parentBefore = inParent();
+
+    // A page on the folder of a.txt and b.txt, with b.txt selected.
+    const auto open = [this](Page &p) {
+        p.init();
+        p.typeAccount(server->port(), QStringLiteral("/public_html/targets/chosen/"));
+        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+        auto *list = child<QTreeView>(p.page, "FileList");
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == 2; }, 10000));
+        const QModelIndexList b =
+            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("b.txt"));
+        ASSERT_EQ(b.size(), 1);
+        list->setCurrentIndex(b.first());
+    };
+    // The listing of the parent folder arrives meanwhile.
+    const auto listParent = [](Page &p) {
+        auto *popup = child<QComboBox>(p.page, "pmListPath");
+        popup->setCurrentIndex(1);
+        emit popup->activated(1);
+        auto *list = child<QTreeView>(p.page, "FileList");
+        return QTest::qWaitFor(
+            [list] {
+                return !list->model()
+                            ->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("x.txt"))
+                            .isEmpty();
+            },
+            10000);
+    };
+    const auto command = [](Page &p, const QString &caption) {
+        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
+        for (QAction *action : menu->actions())
+            if (action->text() == caption) {
+                ASSERT_TRUE(action->isEnabled()) << caption.toStdString();
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no " << caption.toStdString();
+    };
+
+    {
+        SCOPED_TRACE("Download");
+        Page p;
+        ASSERT_NO_FATAL_FAILURE(open(p));
+        QTemporaryDir local;
+        bool listed = false;
+        const FileDialogs::ScopedAnswerer dialogs([&](const FileDialogs::Request &) {
+            listed = listParent(p);
+            return local.path();
+        });
+        command(p, QStringLiteral("Download..."));
+        EXPECT_TRUE(listed);
+        QTRY_VERIFY_WITH_TIMEOUT(p.session.ftpSession().client().IsIdle(), 10000);
+        EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("b.txt")});
+    }
+    {
+        SCOPED_TRACE("Delete");
+        Page p;
+        ASSERT_NO_FATAL_FAILURE(open(p));
+        const ccFTP::Hooks savedHooks = ccFTP::hooks();
+        const auto restore = qScopeGuard([&savedHooks] { ccFTP::hooks() = savedHooks; });
+        bool listed = false;
+        ccFTP::hooks().confirmDelete = [&](QWidget *) {
+            listed = listParent(p);
+            return true;
+        };
+        command(p, QStringLiteral("Delete"));
+        EXPECT_TRUE(listed);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(chosen + QStringLiteral("/b.txt")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.session.ftpSession().client().IsIdle(), 10000);
+        EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/a.txt")));
+        EXPECT_EQ(inParent(), parentBefore);
+    }
+    EXPECT_TRUE(errorSheets().isEmpty());
+}
+
 // Upload Reports builds the site into its work folder and sends each file.
 // A FIFO put there is never waited on. At the page list before the build, it
 // keeps the list from being saved, which only a later build in the same

@@ -6,85 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/ImportControl.h"
-#include "core/ftp/AutoUpdater.h"
-#include "core/model/PoolSettings.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
-#include "core/pool/PoolFixtures.h"
-#include "core/session/PoolSession.h"
-#include "core/store/FileClass.h"
 #include "core/store/ThCrypt.h"
 #include "gui/app/MenuCommands.h"
-#include "gui/bracket/ccBracketControl.h"
-#include "gui/mainwindow/wMainWin.h"
+#include "gui/mainwindow/UpdatesBesideDialogs.h"
 #include "gui/platform/FileDialogs.h"
-#include "support/OurServerSuite.h"
-#include "support/ScriptedPrompter.h"
 #include "support/WhenShown.h"
 
 namespace {
 
-class UpdatesBesideDialogsTest : public OurServerSuite {
-protected:
-    void SetUp() override {
-        OurServerSuite::SetUp();
-        MenuCommands::clearApplicationHandlers();
-        saved = wMainWin::hooks();
-        wMainWin::hooks().newPoolTeams = [] {
-            return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
-        };
-        w = wMainWin::Constructor(&prompter);
-        ASSERT_NE(w, nullptr);
-        w->activateWindow();
-        PoolDocument &doc = w->document();
-        doc.changeSettings([this](FileClass &fc) {
-            fc.SetBoolean(QStringLiteral("Verify Brackets"), false);
-            fc.SetFolderItem(PoolSettings::webSiteFolder.name(), site.path());
-            PoolSettings::resultsDbName.set(fc, resultsName);
-            PoolSettings::autoUpdateType.set(fc, 1); // into the web site folder
-            PoolSettings::proxyConnectionType.set(fc, 0);
-        });
-        storeResults(resultsName, 1);
-        ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("BracketsNewEntry")));
-    }
-    void TearDown() override {
-        if (w)
-            w->document().SetSaved(true);
-        delete w.data();
-        wMainWin::hooks() = saved;
-        OurServerSuite::TearDown();
-    }
-
-    // The Test Script: one run about a second from now, as its window
-    // schedules it. Waits for the run's end; whether it ended well.
-    bool runFallsDue() {
-        AutoUpdater &updater = w->session().autoUpdater();
-        QSignalSpy finished(&updater, &AutoUpdater::runFinished);
-        updater.testRun();
-        if (!finished.wait(60000))
-            return false;
-        return finished.first().at(0).toBool() &&
-               QFile::exists(QDir(site.path()).filePath(QStringLiteral("PoolStandings.htm")));
-    }
-
-    const QString resultsName = QStringLiteral("Update_Beside_Dialogs");
-    QTemporaryDir site;
-    QTemporaryDir files;
-    ScriptedPrompter prompter;
-    wMainWin::Hooks saved;
-    QPointer<wMainWin> w;
-};
+class UpdatesBesideDialogsTest : public UpdatesBesideDialogs {};
 
 } // namespace
 
