@@ -49,6 +49,7 @@
 #include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WaitingFifo.h"
+#include "support/WithFtpServer.h"
 
 namespace {
 
@@ -575,19 +576,10 @@ TEST_F(FtpPageServer, RefusedLoginShowsAnErrorSheet) {
 // Upload Reports on the FTP page of the main window while the automatic
 // updates publish by FTP: the runs download the results our web server holds
 // and upload the site with the page's account, to our FTP server.
-class UploadReportsWithUpdates : public OurServerSuite {
+class UploadReportsWithUpdates : public WithFtpServer<OurServerSuite> {
 protected:
-    static void SetUpTestSuite() {
-        OurServerSuite::SetUpTestSuite();
-        ftp = std::make_unique<FtpServer>();
-    }
-    static void TearDownTestSuite() {
-        ftp.reset();
-        OurServerSuite::TearDownTestSuite();
-    }
     void SetUp() override {
-        OurServerSuite::SetUp();
-        ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(WithFtpServer::SetUp());
         saved = wMainWin::hooks();
         wMainWin::hooks().newPoolTeams = [] {
             return std::optional<QString>(PoolFixtures::teamsText(QStringLiteral("Teams_2014_Men")));
@@ -645,7 +637,6 @@ protected:
         delete menu;
     }
 
-    static inline std::unique_ptr<FtpServer> ftp;
     const QString resultsName = QStringLiteral("Upload_During_Update");
     ScriptedPrompter prompter;
     wMainWin::Hooks saved;

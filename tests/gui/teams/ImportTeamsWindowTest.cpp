@@ -33,6 +33,7 @@
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WithFtpServer.h"
 
 namespace {
 
@@ -207,16 +208,8 @@ TEST_F(ImportTeamsWindowTest, ImportFromFileAndCloseStoreTheBounds) {
 
 // The window as the main window opens it, with our web server, and our FTP
 // server for the uploads.
-class ImportTeamsWindowSession : public OurServerSuite {
+class ImportTeamsWindowSession : public WithFtpServer<OurServerSuite> {
 protected:
-    static void SetUpTestSuite() {
-        OurServerSuite::SetUpTestSuite();
-        ftp = std::make_unique<FtpServer>();
-    }
-    static void TearDownTestSuite() {
-        ftp.reset();
-        OurServerSuite::TearDownTestSuite();
-    }
     void TearDown() override {
         wImportTeams::showHook() = [](wImportTeams &w) { return w.exec(); };
         OurServerSuite::TearDown();
@@ -243,7 +236,15 @@ protected:
         return QTest::qWaitFor([&ran] { return ran; }, 20000);
     }
 
-    static inline std::unique_ptr<FtpServer> ftp;
+    // The main window on a new pool of the 2013 field, its internet settings chosen.
+    static std::unique_ptr<wMainWin> openWindow(ScriptedPrompter &prompter) {
+        std::unique_ptr<wMainWin> main(
+            MainWindowFixtures::newPoolWindow(prompter, QStringLiteral("Teams_2013_Men")));
+        if (main)
+            main->document().rememberSettings(
+                [](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
+        return main;
+    }
 };
 
 // A downloaded field that arrives while a long task of the session holds its
@@ -264,11 +265,9 @@ TEST_F(ImportTeamsWindowSession, ADownloadedFieldWaitsForTheSessionsLongTask) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedPrompter mainPrompter;
-        std::unique_ptr<wMainWin> main(
-            MainWindowFixtures::newPoolWindow(mainPrompter, QStringLiteral("Teams_2013_Men")));
+        const std::unique_ptr<wMainWin> main = openWindow(mainPrompter);
         ASSERT_TRUE(main);
         PoolDocument &pool = main->document();
-        pool.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
         BusyGate &gate = main->session().busyGate();
         QSignalSpy fieldChanged(&pool, &PoolDocument::resultsChanged);
         std::optional<BusyGate::Hold> task;
@@ -321,13 +320,10 @@ TEST_F(ImportTeamsWindowSession, ADownloadedFieldWaitsForTheSessionsLongTask) {
 // upload, and Close closes it at once. Once the upload has ended, the pool
 // still has its field and The Results.
 TEST_F(ImportTeamsWindowSession, ClosedDuringAnUploadTheWindowChangesNothing) {
-    ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
     ScriptedPrompter mainPrompter;
-    std::unique_ptr<wMainWin> main(
-        MainWindowFixtures::newPoolWindow(mainPrompter, QStringLiteral("Teams_2013_Men")));
+    const std::unique_ptr<wMainWin> main = openWindow(mainPrompter);
     ASSERT_TRUE(main);
     PoolDocument &pool = main->document();
-    pool.rememberSettings([](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
     pool.SetPick(0, 1, 1);
     pool.SetPick(0, 2, 4);
     const QList<qint32> results = pool.entries().at(0).picksArray;

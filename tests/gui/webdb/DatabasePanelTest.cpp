@@ -46,6 +46,7 @@
 #include "support/LocalSockets.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WithFtpServer.h"
 
 using namespace OnlineDatabase;
 
@@ -602,23 +603,9 @@ TEST_F(DatabasePanelTest, WhatIsTypedWhileTheServerAnswersIsNotStored) {
 }
 
 // The account window during the manager's Upload Reports to our FTP server.
-class DatabaseDuringAnUpload : public DatabasePanelTest {
+class DatabaseDuringAnUpload : public WithFtpServer<DatabasePanelTest> {
 protected:
-    static void SetUpTestSuite() {
-        DatabasePanelTest::SetUpTestSuite();
-        ftp = std::make_unique<FtpServer>();
-    }
-    static void TearDownTestSuite() {
-        ftp.reset();
-        DatabasePanelTest::TearDownTestSuite();
-    }
-    void SetUp() override {
-        DatabasePanelTest::SetUp();
-        ASSERT_TRUE(ftp->isRunning()) << ftp->error().toStdString();
-    }
     qsizetype passwordRequests() const { return server->log().count(QStringLiteral("setPoolMgrPassword")); }
-
-    static inline std::unique_ptr<FtpServer> ftp;
 };
 
 // A new code saved while Upload Reports sends the site (our FTP server held
