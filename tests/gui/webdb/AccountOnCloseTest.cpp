@@ -45,10 +45,6 @@
 
 using namespace OnlineDatabase;
 
-inline void PrintTo(const QString &s, std::ostream *os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 const QString kUploadWait = QStringLiteral("Waiting for the upload of the web site to end...");
@@ -197,11 +193,11 @@ protected:
     // Brings w to the front, as a click on it does: the menu's commands go to it.
     static bool toFront(wMainWin *w) {
         w->activateWindow();
-        return QTest::qWaitForWindowActive(w) && WindowMenuManager::frontWindow() == w;
+        return QTest::qWaitFor([w] { return WindowMenuManager::frontWindow() == w; }, 20000);
     }
 
     // The close's wait window of w, once it is shown.
-    static dCloseWait *waitWindow(wMainWin *w) {
+    static dCloseWait *waitWindow(const QPointer<wMainWin> &w) {
         dCloseWait *shown = nullptr;
         const bool open = QTest::qWaitFor(
             [&] {
@@ -312,7 +308,10 @@ TEST_F(AccountOnClose, TheCloseWaitsForTheAccountThenAsksAndKeepsIt) {
         QString codeWhenAsked;
         prompter.whileShown = [&](const PromptRequest &) { codeWhenAsked = account().password; };
         const auto steps = [&] {
-            ASSERT_TRUE(toFront(window));
+            // File > Close goes to the front window; Quit to the application.
+            if (!quit) {
+                ASSERT_TRUE(toFront(window));
+            }
             ASSERT_TRUE(MenuCommands::dispatch(QLatin1String(c.command)));
             dCloseWait *wait = waitWindow(window);
             ASSERT_TRUE(wait);
