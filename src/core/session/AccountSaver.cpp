@@ -1,5 +1,7 @@
 #include "core/session/AccountSaver.h"
 
+#include <utility>
+
 #include "core/platform/BusyGate.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
@@ -24,6 +26,7 @@ bool AccountSaver::save(const OnlineDatabase::Account &account, const QString &c
         return false;
     // What is stored is what the server was sent, whatever the window shows later.
     account_ = account;
+    changingCode_ = !account.ownServer && !currentCode.isEmpty() && currentCode != account.password;
     keyring_ = &keyring;
     watcher_ = watcher;
     if (account.ownServer) {
@@ -35,6 +38,14 @@ bool AccountSaver::save(const OnlineDatabase::Account &account, const QString &c
 }
 
 void AccountSaver::replyArrived(const Http::Result &result) {
+    // The server holds another code than the pool's (a reply that never
+    // came, a keyring that refused the code): the code typed is sent as the
+    // login, once. The server checks it against its own, so it sets nothing
+    // unless the code typed is the one it holds.
+    if (std::exchange(changingCode_, false) && OnlineDatabase::otherCodeRefused(result) &&
+        request_->start(
+            OnlineDatabase::passwordRequest(pool_.store(), account_.mgrKey, QString(), account_.password)))
+        return;
     const OnlineDatabase::PasswordReply reply = OnlineDatabase::judgePasswordReply(result);
     if (!reply.ok) {
         finish(Outcome{false, reply.message, false});
@@ -75,6 +86,22 @@ void AccountSaver::keep() {
                                                        account_.mgrKey, account_.server()))});
 }
 
+QString AccountSaver::waitingText() const {
+    switch (stage_) {
+    case Stage::Asking:
+        return QStringLiteral("Contacting the database...");
+    case Stage::Waiting:
+        return gate_ ? gate_->waitingText() : QString();
+    case Stage::Idle:
+        break;
+    }
+    return QString();
+}
+
+QString AccountSaver::savingText() {
+    return QStringLiteral("The database settings are being saved...");
+}
+
 void AccountSaver::setStage(Stage stage) {
     if (stage_ == stage)
         return;
@@ -84,6 +111,7 @@ void AccountSaver::setStage(Stage stage) {
 
 void AccountSaver::finish(const Outcome &outcome) {
     stage_ = Stage::Idle;
+    changingCode_ = false;
     keyring_ = nullptr;
     watcher_ = nullptr;
     emit stageChanged(stage_);

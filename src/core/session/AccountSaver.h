@@ -46,10 +46,12 @@ public:
     // Saves account: one that keeps its database on its own server is kept
     // as it is, any other once the server has taken its code (currentCode:
     // the code of the stored account, sent with a change of code so that the
-    // server can check it). keyring keeps the code and must outlive the
-    // save. watcher: the window that shows the outcome; once it has gone, a
-    // code the server took but the keyring refused is told through the
-    // pool's prompter. False, with nothing started, while a save runs.
+    // server can check it; a change the server refuses because it holds
+    // another code is sent once more with the new code alone, which the
+    // server then checks against its own, so that the code it already holds
+    // is set again). keyring keeps the code and must outlive the save. watcher: the window that shows the
+    // outcome; once it has gone, a code the server took but the keyring refused is told through the pool's
+    // prompter. False, with nothing started, while a save runs.
     bool save(const OnlineDatabase::Account &account, const QString &currentCode, Keyring &keyring,
               QObject *watcher);
     // Another window shows the outcome of the save under way.
@@ -57,6 +59,12 @@ public:
 
     Stage stage() const { return stage_; }
     bool running() const { return stage_ != Stage::Idle; }
+    // What a window that waits for the save says: the request running
+    // ("Contacting the database..."), or what the answered account waits for
+    // (the gate's waiting text); empty when idle.
+    QString waitingText() const;
+    // What a window says of a save that goes on without the account window.
+    static QString savingText();
     // The account of the save under way (or of the last one).
     const OnlineDatabase::Account &account() const { return account_; }
     BusyGate *gate() const { return gate_; }
@@ -79,6 +87,7 @@ private:
     QPointer<QObject> watcher_;
     OnlineDatabase::Account account_;
     Stage stage_ = Stage::Idle;
+    bool changingCode_ = false; // the request sent the current code with a new one
 };
 
 Q_DECLARE_METATYPE(AccountSaver::Outcome)

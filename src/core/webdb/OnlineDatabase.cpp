@@ -194,6 +194,11 @@ PasswordReply judgePasswordReply(const Http::Result &result) {
     return reply;
 }
 
+bool otherCodeRefused(const Http::Result &result) {
+    return result.status == 403 &&
+           result.text().contains(QLatin1String("this pool manager key already has another security code."));
+}
+
 // ---------------------------------------------------------------- panel
 
 QueryReply judgeQueryReply(const QString &reply, const QString &fileId) {

@@ -107,6 +107,9 @@ struct PasswordReply {
     QString message; // the status text when not ok
 };
 PasswordReply judgePasswordReply(const Http::Result &result);
+// True when the server refused a password request because the manager key
+// has another code than the one sent as "password".
+bool otherCodeRefused(const Http::Result &result);
 
 // ---- the panel ----
 

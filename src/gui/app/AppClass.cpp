@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <exception>
 
 #include "core/app/AppPreferences.h"
@@ -182,7 +183,10 @@ bool AppClass::WindowBringAlltoFront_Action() {
 
 bool AppClass::FileQuit_Action() {
     // Each window may refuse to close (unsaved changes); quit only when all did.
-    QApplication::closeAllWindows();
+    {
+        const QScopedValueRollback<bool> asking(quitting_, true);
+        QApplication::closeAllWindows();
+    }
     if (WindowMenuManager::windowOrder().isEmpty())
         QCoreApplication::quit();
     return true;

@@ -53,6 +53,9 @@ public:
     bool OpenRecentClearMenu_Action();
     bool WindowBringAlltoFront_Action();
     bool FileQuit_Action();
+    // True while Quit asks the windows to close. A window that closes only
+    // once work of its pool has ended quits again after it has closed.
+    bool quitting() const { return quitting_; }
 
     void MenuAction_FileNew();
     void MenuAction_FileOpen();
@@ -77,6 +80,7 @@ private:
                        WindowMenuWindow **opened);
 
     Hooks hooks_;
+    bool quitting_ = false;
 };
 
 // The application object; nullptr before Startup.

@@ -15,8 +15,11 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "core/app/AppPreferences.h"
 #include "core/app/TipsText.h"
@@ -26,6 +29,7 @@
 #include "core/pool/NewPoolWizard.h"
 #include "core/prefs/ProxySettings.h"
 #include "core/resources/ResourceText.h"
+#include "core/session/AccountSaver.h"
 #include "core/session/PoolSession.h"
 #include "core/session/ResultsDownload.h"
 #include "core/store/FileClass.h"
@@ -48,6 +52,7 @@
 #include "gui/ftp/AutoUpdateControl.h"
 #include "gui/ftp/ccFTP.h"
 #include "gui/mail/ccEmailManager.h"
+#include "gui/mainwindow/dCloseWait.h"
 #include "gui/platform/DesktopLinks.h"
 #include "gui/platform/FileDialogs.h"
 #include "gui/platform/QtProgress.h"
@@ -491,10 +496,11 @@ void wMainWin::SuperWindowOnOpen() {
     ccBracket_->setResultsUploader(session_->resultsUploader());
     importPage_->setSplitterPosition(PoolSettings::splitterDatabasePosition.get(doc_->store()));
     // The database panel reads "Import New Only" from the pool now in the window.
-    cclDatabase_->SetInterfaces(
-        *doc_, *prompter_, Keyrings::applicationKeyring(),
-        {[this] { return CheckHTTPSettings(); }, [this] { return SetDatabaseSettings(); },
-         [this](const QList<int> &select) { entriesImported(select, true); }, &session_->busyGate()});
+    cclDatabase_->SetInterfaces(*doc_, *prompter_, Keyrings::applicationKeyring(),
+                                {[this] { return CheckHTTPSettings(); },
+                                 [this] { return SetDatabaseSettings(); },
+                                 [this](const QList<int> &select) { entriesImported(select, true); },
+                                 &session_->busyGate(), &session_->accountSaver()});
     attachReportsPage();
     attachMailPage();
     attachFtpPage();
@@ -883,16 +889,55 @@ void wMainWin::savedChanged(bool saved) {
 }
 
 void wMainWin::closeEvent(QCloseEvent *event) {
+    // The account the server took goes into the pool before the pool closes:
+    // the close waits for its save, and then asks again (the stored account
+    // is a change, so the save question comes).
+    if (session_->accountSaver().running()) {
+        event->ignore();
+        closeAfterAccountSave();
+        return;
+    }
+    const bool closing = askToClose();
+    event->setAccepted(closing);
+    // A Quit that waited here goes on once this window has closed.
+    if (std::exchange(quitAfterClose_, false) && closing)
+        QTimer::singleShot(0, App(), [] {
+            if (App())
+                App()->FileQuit_Action();
+        });
+}
+
+void wMainWin::closeAfterAccountSave() {
+    if (App() && App()->quitting())
+        quitAfterClose_ = true;
+    if (closeWait_)
+        return;
+    AccountSaver &saver = session_->accountSaver();
+    closeWait_ = new dCloseWait(AccountSaver::savingText(), this);
+    closeWait_->setAttribute(Qt::WA_DeleteOnClose);
+    closeWait_->setWaiting(saver.waitingText());
+    connect(&saver, &AccountSaver::stageChanged, closeWait_, [this, &saver] {
+        if (saver.running())
+            closeWait_->setWaiting(saver.waitingText());
+    });
+    connect(&saver, &AccountSaver::finished, closeWait_, [this] {
+        closeWait_->accept();
+        QTimer::singleShot(0, this, [this] { close(); });
+    });
+    // Cancelled: the window stays open (the save goes on), and so does the program.
+    connect(closeWait_, &QDialog::rejected, this, [this] { quitAfterClose_ = false; });
+    closeWait_->open();
+}
+
+bool wMainWin::askToClose() {
     QString name = QStringLiteral("Untitled");
     if (!doc_->filePath().isEmpty()) {
         AppPreferences::setValue(QString::fromLatin1(AppPreferences::kLastFileOpened), doc_->filePath());
         name = QFileInfo(doc_->filePath()).fileName();
     }
     AppPreferences::write();
-    if (doc_->isSaved()) {
-        event->accept();
-        return;
-    }
+    if (doc_->isSaved())
+        return true;
     PromptRequest request;
     request.title = QStringLiteral("Save");
     request.message = QStringLiteral("Do you want to save the changes you made in the document '") + name +
@@ -906,17 +951,11 @@ void wMainWin::closeEvent(QCloseEvent *event) {
     case Prompter::kAction:
         MenuAction_SaveFile();
         // The window closes only once the pool is safely saved.
-        if (doc_->isSaved())
-            event->accept();
-        else
-            event->ignore();
-        return;
+        return doc_->isSaved();
     case Prompter::kAlternate:
-        event->accept();
-        return;
+        return true;
     default:
-        event->ignore();
-        return;
+        return false;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -23,6 +24,7 @@ class ccReports;
 class Prompter;
 class ccImportPage;
 class ccDatabase;
+class dCloseWait;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -166,6 +168,11 @@ private:
     // Asks whether an existing file may be replaced by the save; true for "Replace".
     bool confirmReplace(const QString &path);
     PoolDocument::SaveStatus saveUnderProgress(const QString &path);
+    // Whether the window may close: the save question for a modified pool.
+    bool askToClose();
+    // A close asked while the account's save runs waits for it in a window,
+    // then is asked again.
+    void closeAfterAccountSave();
     bool openLink(const QString &path);
 
     std::unique_ptr<Prompter> ownPrompter_;
@@ -186,5 +193,7 @@ private:
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;
     int lastPage_ = 0;
-    EntryTargets prefsEntry_; // the entry shown when the preferences opened
+    EntryTargets prefsEntry_;        // the entry shown when the preferences opened
+    QPointer<dCloseWait> closeWait_; // a close that waits for the account's save
+    bool quitAfterClose_ = false;    // that close was a Quit's
 };

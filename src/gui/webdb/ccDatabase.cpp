@@ -22,6 +22,7 @@
 #include "core/platform/Prompter.h"
 #include "core/pool/DatabaseImport.h"
 #include "core/pool/PoolDocument.h"
+#include "core/session/AccountSaver.h"
 #include "core/store/FileClass.h"
 #include "core/store/TallyhouseGlobals.h"
 #include "core/webdb/OnlineDatabase.h"
@@ -124,6 +125,11 @@ void ccDatabase::SetInterfaces(PoolDocument &pool, Prompter &prompter, Keyring &
     prompter_ = &prompter;
     interfaces_ = std::move(interfaces);
     cbImportNew_->setChecked(PoolSettings::dbImportNew.get(pool.store()));
+    if (interfaces_.accountSaver)
+        connect(interfaces_.accountSaver, &AccountSaver::finished, this,
+                [this](const AccountSaver::Outcome &outcome) {
+                    accountSaveEnded(outcome.saved, outcome.message);
+                });
 }
 
 bool ccDatabase::waiting() const {
@@ -156,9 +162,26 @@ void ccDatabase::cbImportNew_Action() {
 void ccDatabase::bbSettings_Action() {
     if (waiting())
         return;
-    stStatus_->setText(interfaces_.setDatabaseSettings()
-                           ? QStringLiteral("Password and ID have been set.")
-                           : QStringLiteral("No changes were made to database settings"));
+    tellAccountSave_ = false;
+    if (interfaces_.setDatabaseSettings()) {
+        stStatus_->setText(QStringLiteral("Password and ID have been set."));
+        return;
+    }
+    // Closed while its save goes on: the save ends without the window, and
+    // the panel tells how.
+    tellAccountSave_ = interfaces_.accountSaver && interfaces_.accountSaver->running();
+    stStatus_->setText(tellAccountSave_ ? AccountSaver::savingText()
+                                        : QStringLiteral("No changes were made to database settings"));
+}
+
+void ccDatabase::accountSaveEnded(bool saved, const QString &message) {
+    if (!std::exchange(tellAccountSave_, false))
+        return;
+    if (saved)
+        stStatus_->setText(QStringLiteral("Password and ID have been set."));
+    else
+        stStatus_->setText(message.isEmpty() ? QStringLiteral("No changes were made to database settings")
+                                             : message);
 }
 
 bool ccDatabase::post(const QString &script, const OnlineDatabase::Account &account,
@@ -310,9 +333,13 @@ void ccDatabase::replyArrived(const Http::Result &result) {
     } else if (was == Pending::Delete) {
         // Its reply changes the pool: never under a long task of the session
         // (a save's progress window lets it through).
-        if (interfaces_.gate)
-            interfaces_.gate->enter(this, [this, result] { deleteAnswered(result); });
-        else
+        if (!interfaces_.gate) {
             deleteAnswered(result);
+            return;
+        }
+        interfaces_.gate->enter(this, [this, result] { deleteAnswered(result); });
+        // Meanwhile the panel says what its reply waits for.
+        if (interfaces_.gate->waits(this))
+            stStatus_->setText(interfaces_.gate->waitingText());
     }
 }

@@ -8,6 +8,7 @@
 
 #include "core/platform/Http.h"
 
+class AccountSaver;
 class BusyGate;
 class Keyring;
 namespace OnlineDatabase {
@@ -43,6 +44,9 @@ public:
         std::function<void(const QList<int> &select)> entriesAdded;
         // The gate of the pool session's long tasks: a reply enters through it.
         BusyGate *gate = nullptr;
+        // The session's save of the account, which goes on when the account
+        // window closes: the panel then tells its outcome.
+        AccountSaver *accountSaver = nullptr;
     };
 
     explicit ccDatabase(QWidget *parent = nullptr);
@@ -73,6 +77,7 @@ private:
     void replyArrived(const Http::Result &result);
     void queryAnswered(const Http::Result &result);
     void deleteAnswered(const Http::Result &result);
+    void accountSaveEnded(bool saved, const QString &message);
     void populateListbox(const QList<QStringList> &rows);
     void clearList();
     QList<int> selectedRows() const;
@@ -87,6 +92,7 @@ private:
     ServerRequest *request_;
     Pending pending_ = Pending::None;
     bool deletingAll_ = false;
+    bool tellAccountSave_ = false; // the account window closed while its save went on
     QString queriedFileId_;
     bool sortChosen_ = false;
 

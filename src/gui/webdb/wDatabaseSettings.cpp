@@ -12,7 +12,6 @@
 
 #include <utility>
 
-#include "core/platform/BusyGate.h"
 #include "core/platform/Keyring.h"
 #include "core/platform/NetworkStatus.h"
 #include "core/pool/PoolDocument.h"
@@ -221,10 +220,7 @@ void wDatabaseSettings::showStage(AccountSaver::Stage stage) {
     if (stage == AccountSaver::Stage::Idle)
         return;
     bSave_->setEnabled(false);
-    if (stage == AccountSaver::Stage::Asking)
-        stStatusMessage_->setText(QStringLiteral("Contacting the database..."));
-    else if (BusyGate *gate = saver_->gate())
-        stStatusMessage_->setText(gate->waitingText());
+    stStatusMessage_->setText(saver_->waitingText());
 }
 
 void wDatabaseSettings::saveEnded(const AccountSaver::Outcome &outcome) {
