@@ -158,6 +158,8 @@ private:
     void ReportsButton();
     void savedChanged(bool saved);
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
+    // Shows the results a download stored on the bracket page, once no menu is open.
+    void showStoredResults();
     void entriesImported(const QList<int> &select, bool showBracketPage);
     void teamsImported();
     // Rescores and shows the baselines window; afterwards the pool counts as modified.
@@ -186,5 +188,6 @@ private:
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;
     int lastPage_ = 0;
-    EntryTargets prefsEntry_; // the entry shown when the preferences opened
+    EntryTargets prefsEntry_;         // the entry shown when the preferences opened
+    bool resultsWaitForMenu_ = false; // stored results wait for an open menu to close
 };
