@@ -552,20 +552,27 @@ TEST_F(FtpPageServer, RenameUploadAndNewFolderActInTheFolderShownWhenTheyStarted
 
         const QString arrives = QString::fromLatin1(c.arrives);
         if (arrives.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(errorSheets().size(), 1, 10000);
+            ASSERT_TRUE(QTest::qWaitFor([] { return errorSheets().size() == 1; }, 10000));
             const QString told =
                 errorSheets().first()->findChild<QLabel *>(QStringLiteral("MessageField"))->text();
             EXPECT_TRUE(told.contains(QStringLiteral("550"))) << told.toStdString();
             EXPECT_EQ(entries(chosen), QStringList{QStringLiteral("a.txt")});
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(entries(chosen).join(QStringLiteral(", ")), arrives, 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(p.session.ftpSession().client().IsIdle(), 10000);
+            // The effect, then the end of the listing that follows it.
+            (void)QTest::qWaitFor(
+                [&] {
+                    return p.session.ftpSession().client().IsIdle() &&
+                           entries(chosen).join(QStringLiteral(", ")) == arrives;
+                },
+                10000);
+            EXPECT_EQ(entries(chosen).join(QStringLiteral(", ")).toStdString(), arrives.toStdString());
             EXPECT_TRUE(errorSheets().isEmpty());
         }
         if (caption == QLatin1String("Upload Folder...")) {
             EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/sent/inner/page.htm")));
         }
-        EXPECT_EQ(entries(parent), parentBefore);
+        EXPECT_EQ(entries(parent).join(QStringLiteral(", ")).toStdString(),
+                  parentBefore.join(QStringLiteral(", ")).toStdString());
     }
 }
 

@@ -107,14 +107,15 @@ const MenuRow kRows[] = {
          EXPECT_EQ(T::picksMade(t.entry("Entrant 2")), 32);
          EXPECT_EQ(t.doc().entries().at(0).picksArray, t.storedResults);
          EXPECT_EQ(t.doc().teamsLeft(), 32);
-         EXPECT_EQ(t.status(), "Results are up-to-date");
+         EXPECT_EQ(t.status().toStdString(), "Results are up-to-date");
      }},
     {"FileMenuExportSelectedBrackets",
      "FileMenu",
      "Export Selected Brackets...",
      {QStringLiteral("Entrant 0"), QStringLiteral("Entrant 2"), QStringLiteral("Entrant 3")},
      [](T &t) {
-         EXPECT_EQ(t.exported().join(QStringLiteral(", ")), "The Results, Entrant 0, Entrant 2, Entrant 3");
+         EXPECT_EQ(t.exported().join(QStringLiteral(", ")).toStdString(),
+                   "The Results, Entrant 0, Entrant 2, Entrant 3");
      }},
     {"SlotMenuClearPick",
      nullptr,
