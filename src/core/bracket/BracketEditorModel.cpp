@@ -316,6 +316,58 @@ void BracketEditorModel::toggleDontCount(int slotNumber) {
     emit slotChanged(slotNumber);
 }
 
+void BracketEditorModel::clearPick(int entryIndex, int slotNumber) {
+    if (entryIndex == currentIndex_ && shownEntry()) {
+        clearPick(slotNumber);
+        return;
+    }
+    const EntryClass *entry = doc_.entry(entryIndex);
+    if (!entry || slotNumber <= 0 || slotNumber >= kSlotCount || topology_.locked(slotNumber))
+        return;
+    // The team the slot shows for that entry (its pick of the slot's game).
+    const auto team = [entry, this](int n) {
+        const int g = topology_.pickIndex(n);
+        return g >= 1 && g <= entry->UBoundPicks() ? qAbs(entry->picks(g)) : 0;
+    };
+    if (team(slotNumber) == 0)
+        return;
+    // As a clearing click: the slot and the next one are emptied, and the
+    // empty slot is carried on through the later slots that showed the
+    // next one's team.
+    QList<int> emptied{slotNumber};
+    const int next = topology_.nextTeamIdx(slotNumber);
+    if (next > 0 && next < kSlotCount) {
+        const qint32 carried = team(next);
+        emptied << next;
+        for (int n = topology_.nextTeamIdx(next), step = 0;
+             carried != 0 && n > 0 && n < kSlotCount && step < kSlotCount && team(n) == carried;
+             n = topology_.nextTeamIdx(n), ++step)
+            emptied << n;
+    }
+    QList<int> games;
+    for (int n : emptied) {
+        const int g = topology_.pickIndex(n);
+        if (g >= 1 && g <= entry->UBoundPicks() && entry->picks(g) != 0)
+            games << g;
+    }
+    for (int g : games)
+        doc_.SetPick(entryIndex, g, 0);
+}
+
+void BracketEditorModel::toggleDontCount(int entryIndex, int slotNumber) {
+    if (entryIndex == currentIndex_ && shownEntry()) {
+        toggleDontCount(slotNumber);
+        return;
+    }
+    const EntryClass *entry = doc_.entry(entryIndex);
+    const int g = slotNumber > 0 && slotNumber < kSlotCount ? topology_.pickIndex(slotNumber) : 0;
+    // The Results holds no pick that does not count.
+    if (entryIndex <= 0 || !entry || topology_.locked(slotNumber) || g < 1 || g > entry->UBoundPicks())
+        return;
+    if (const qint32 pick = entry->picksArray.at(g))
+        doc_.SetPick(entryIndex, g, -pick);
+}
+
 // ---------------------------------------------------------------- the entry shown
 
 void BracketEditorModel::GotoEntry(int index, bool showMarks) {

@@ -86,6 +86,11 @@ public:
     MenuState contextMenu(int slot, bool bracketsLocked) const;
     void clearPick(int slot);
     void toggleDontCount(int slot);
+    // The same, on the entry at entryIndex: the entry shown through its
+    // slots, another entry (one a menu was opened over before the page
+    // showed another) in the pool, with the picks the slots would change.
+    void clearPick(int entryIndex, int slot);
+    void toggleDontCount(int entryIndex, int slot);
 
     // Carries a changed slot's team on through the later slots that showed oldText.
     void ChangeNextButtonTeam(int fromSlot, const QString &oldText);

@@ -575,10 +575,14 @@ void ccBracketControl::cTeam_MouseUp(int slot, bool clear) {
 
 void ccBracketControl::cTeam_Menu(int slot, const QPoint &globalPos) {
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("slotMenu"));
     if (!cTeam_ConstructContextualMenu(slot, menu))
         return;
+    // The item acts on the entry the menu was opened over, whatever the page
+    // shows once it is chosen.
+    const EntryTargets over = EntryTargets::take(*doc_, {model_->currentIndex()});
     if (QAction *chosen = menu.exec(globalPos))
-        cTeam_ContextualMenuAction(slot, chosen->text());
+        cTeam_ContextualMenuAction(over, slot, chosen->text());
 }
 
 bool ccBracketControl::cTeam_ConstructContextualMenu(int slot, QMenu &menu) {
@@ -595,10 +599,18 @@ bool ccBracketControl::cTeam_ConstructContextualMenu(int slot, QMenu &menu) {
 }
 
 bool ccBracketControl::cTeam_ContextualMenuAction(int slot, const QString &itemText) {
+    return cTeam_ContextualMenuAction(EntryTargets::take(*doc_, {model_->currentIndex()}), slot, itemText);
+}
+
+bool ccBracketControl::cTeam_ContextualMenuAction(const EntryTargets &over, int slot,
+                                                  const QString &itemText) {
+    const QList<int> found = over.find(*doc_, doc_->prompter()).indexes;
+    if (found.isEmpty())
+        return true;
     if (itemText.compare(QStringLiteral("Clear Pick"), Qt::CaseInsensitive) == 0)
-        model_->clearPick(slot);
+        model_->clearPick(found.first(), slot);
     else if (itemText.compare(QStringLiteral("Don't Count Pick"), Qt::CaseInsensitive) == 0)
-        model_->toggleDontCount(slot);
+        model_->toggleDontCount(found.first(), slot);
     return true;
 }
 

@@ -105,6 +105,9 @@ public:
     // The slot's context menu: fills menu and returns true when it is to be shown.
     bool cTeam_ConstructContextualMenu(int slot, QMenu &menu);
     bool cTeam_ContextualMenuAction(int slot, const QString &itemText);
+    // The item chosen in the menu opened over the entry taken in over, on that
+    // entry where it is now (nothing when it is gone).
+    bool cTeam_ContextualMenuAction(const EntryTargets &over, int slot, const QString &itemText);
     // Selects exactly these rows (by entry index) as the manager would.
     void selectEntries(const QList<int> &indexes);
     // Entry indexes of the selected rows, top to bottom.

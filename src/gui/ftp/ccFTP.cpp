@@ -436,16 +436,17 @@ QString ccFTP::chooseUpload(bool folder) const {
 }
 
 void ccFTP::UploadItem(bool folder, const QString &given) {
+    // The folder shown now receives the upload, whatever is listed by the
+    // time the file dialog is answered.
+    const QString remoteFolder = session_->myPath();
     const QString item = given.isEmpty() ? chooseUpload(folder) : given;
     if (item.isEmpty())
         return;
     const QFileInfo info(item);
     if (info.isDir())
-        session_->client().UploadFolder(info.absoluteFilePath(), session_->myPath(), info.fileName(), false,
-                                        true);
+        session_->client().UploadFolder(info.absoluteFilePath(), remoteFolder, info.fileName(), false, true);
     else
-        session_->client().UploadFile(info.absoluteFilePath(), session_->myPath(), info.fileName(), false,
-                                      true);
+        session_->client().UploadFile(info.absoluteFilePath(), remoteFolder, info.fileName(), false, true);
 }
 
 // The items of the selected rows, copied: a listing that arrives while a
@@ -490,24 +491,29 @@ void ccFTP::DeleteSelectedItemsFromServer() {
 }
 
 void ccFTP::RenameFile() {
-    const QList<int> rows = selectedRows();
-    if (rows.isEmpty())
+    // The item selected and its folder, taken before the prompt: the item
+    // keeps its folder whatever is listed meanwhile. An item gone from the
+    // server by then gets the server's refusal.
+    const QList<FtpListItem> items = selectedItems();
+    if (items.isEmpty())
         return;
-    const FtpListItem item = model_->item(rows.first());
+    const FtpListItem item = items.first();
+    const QString folder = session_->myPath();
     const std::optional<QString> name =
         hooks().promptForName(window_, QStringLiteral("Enter New Name:"), item.Name);
     if (!name)
         return;
-    session_->client().Rename(item.Path, FtpModule::JoinRemote(session_->myPath(), *name));
+    session_->client().Rename(item.Path, FtpModule::JoinRemote(folder, *name));
 }
 
 void ccFTP::CreateFolderOnServer() {
+    const QString folder = session_->myPath(); // the folder shown when the command started
     const std::optional<QString> name =
         hooks().promptForName(window_, QStringLiteral("Enter Folder Name:"), QStringLiteral("NewFolder"));
     if (!name || name->isEmpty())
         return;
     // The folder is made on the server alone.
-    session_->client().MakeDirectory(FtpModule::JoinRemote(session_->myPath(), *name));
+    session_->client().MakeDirectory(FtpModule::JoinRemote(folder, *name));
 }
 
 void ccFTP::AbortTransfer() {

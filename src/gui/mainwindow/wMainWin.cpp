@@ -1,6 +1,7 @@
 #include "gui/mainwindow/wMainWin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -19,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 #include "core/app/AppPreferences.h"
@@ -79,6 +82,31 @@ constexpr int kPages = 6;
 const char *const kPageNames[kPages] = {"pageBracket", "cclReports",      "cclEmailManager",
                                         "pageImport",  "cclWebEntryForm", "cclFTP"};
 
+// Calls closed once, when the popup hides or goes.
+class PopupClosing : public QObject {
+public:
+    PopupClosing(QWidget *popup, std::function<void()> closed) : QObject(popup), closed_(std::move(closed)) {
+        popup->installEventFilter(this);
+    }
+    ~PopupClosing() override { fire(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Hide && watched == parent()) {
+            fire();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void fire() {
+        if (const std::function<void()> closed = std::exchange(closed_, {}))
+            closed();
+    }
+    std::function<void()> closed_;
+};
+
 } // namespace
 
 wMainWin::Hooks &wMainWin::hooks() {
@@ -115,10 +143,8 @@ wMainWin::wMainWin(Prompter *prompter) : WindowMenuWindow(nullptr) {
     connect(session_.get(), &PoolSession::resultsDownloaded, this, &wMainWin::downloadFinished);
     // Results a download stored (the manager's or an automatic update's) are
     // what the bracket page shows next.
-    connect(&session_->resultsDownload(), &ResultsDownload::resultsStored, this, [this] {
-        if (ccBracket_)
-            ccBracket_->ShowTheResults();
-    });
+    connect(&session_->resultsDownload(), &ResultsDownload::resultsStored, this,
+            &wMainWin::showStoredResults);
     // Offered after a click or a download: opened once that work has ended.
     connect(doc_, &PoolDocument::baselinesOffered, this, &wMainWin::openBaselines, Qt::QueuedConnection);
 }
@@ -1005,6 +1031,34 @@ bool wMainWin::Download_Results_Action(bool asynchronous) {
     if (!asynchronous && done && ccBracket_)
         ccBracket_->ShowTheResults();
     return done;
+}
+
+void wMainWin::showStoredResults() {
+    if (!ccBracket_)
+        return;
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup) {
+        resultsWaitForMenu_ = false;
+        ccBracket_->ShowTheResults();
+        return;
+    }
+    // A menu is open (the menu bar's, a slot's, any popup): the manager is
+    // choosing a command, which takes the entry shown and the selection as
+    // they are. The page changes once the menu has closed. A menu hides
+    // before it triggers the item chosen, so the call queued at its hiding
+    // comes after the command has taken its targets.
+    if (std::exchange(resultsWaitForMenu_, true))
+        return; // already waiting for this menu
+    new PopupClosing(popup, [window = QPointer<wMainWin>(this)] {
+        if (window)
+            QMetaObject::invokeMethod(
+                window,
+                [window] {
+                    window->resultsWaitForMenu_ = false;
+                    window->showStoredResults();
+                },
+                Qt::QueuedConnection);
+    });
 }
 
 void wMainWin::downloadFinished(bool, const QString &message, const QString &explanation) {

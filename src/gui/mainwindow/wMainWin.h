@@ -160,6 +160,8 @@ private:
     void ReportsButton();
     void savedChanged(bool saved);
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
+    // Shows the results a download stored on the bracket page, once no menu is open.
+    void showStoredResults();
     void entriesImported(const QList<int> &select, bool showBracketPage);
     void teamsImported();
     // Rescores and shows the baselines window; afterwards the pool counts as modified.
@@ -193,7 +195,8 @@ private:
     QLabel *socketStatus_ = nullptr;
     QProgressBar *socketProgress_ = nullptr;
     int lastPage_ = 0;
-    EntryTargets prefsEntry_;        // the entry shown when the preferences opened
-    QPointer<dCloseWait> closeWait_; // a close that waits for the account's save
-    bool quitAfterClose_ = false;    // that close was a Quit's
+    EntryTargets prefsEntry_;         // the entry shown when the preferences opened
+    QPointer<dCloseWait> closeWait_;  // a close that waits for the account's save
+    bool quitAfterClose_ = false;     // that close was a Quit's
+    bool resultsWaitForMenu_ = false; // stored results wait for an open menu to close
 };

@@ -479,3 +479,51 @@ TEST_F(BracketModelTest, TheEntryListFollowsThePoolAsTheListRulesSay) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- a menu over an entry not shown
+
+// Clear Pick and Don't Count Pick of a slot's menu that was opened over an
+// entry the page no longer shows change that entry's picks in the pool as
+// they change the picks of the entry shown: two entries with the same random
+// brackets, one shown, the other not, end with the same picks.
+TEST_F(BracketModelTest, AMenuItemOnAnEntryNotShownChangesItsPicksAsOnTheEntryShown) {
+    open(QStringLiteral("Teams_2014_Men_FF"), QStringLiteral("6,22,34,50"));
+    const int shown = addEntry();
+    const int other = addEntry();
+    model.GotoEntry(shown, false);
+    std::mt19937 random(59);
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> slotOf(1, 135);
+    // A whole bracket of random winners, then a few more clicks each round.
+    for (int s = 1; s < BracketTopology::kChampionSlot; ++s)
+        if (model.slot(s).visible && coin(random))
+            model.click(s, false);
+    int cleared = 0;
+    int negated = 0;
+    for (int round = 0; round < 24; ++round) {
+        for (int i = 0; i < 8; ++i)
+            if (const int s = slotOf(random); model.slot(s).visible)
+                model.click(s, false);
+        for (int g = 1; g <= BracketEditorModel::kNumberOfGames; ++g)
+            if (pick(other, g) != pick(shown, g))
+                doc.SetPick(other, g, pick(shown, g));
+        int s = slotOf(random);
+        while (!model.contextMenu(s, false).clearEnabled)
+            s = slotOf(random);
+        const bool dontCount = round % 2 == 1;
+        if (dontCount) {
+            model.toggleDontCount(shown, s);
+            model.toggleDontCount(other, s);
+            ++negated;
+        } else {
+            model.clearPick(shown, s);
+            model.clearPick(other, s);
+            ++cleared;
+        }
+        ASSERT_EQ(doc.entries().at(other).picksArray, doc.entries().at(shown).picksArray)
+            << "round " << round << (dontCount ? " Don't Count Pick" : " Clear Pick") << " of slot " << s;
+        EXPECT_EQ(model.currentIndex(), shown);
+    }
+    EXPECT_EQ(cleared, 12);
+    EXPECT_EQ(negated, 12);
+}

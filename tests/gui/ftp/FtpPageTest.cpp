@@ -455,6 +455,127 @@ TEST_F(FtpPageServer, DownloadAndDeleteActOnTheItemsChosenWhenTheyStarted) {
     EXPECT_TRUE(errorSheets().isEmpty());
 }
 
+// Rename, Upload File, Upload Folder and New Folder take the folder shown
+// (and Rename its selected item) when they start: a listing of another
+// folder that arrives while their prompt or file dialog is open (as an
+// automatic update's does; here the parent folder's) moves nothing out of
+// that folder and puts nothing into the other. An item gone from the server
+// by the time the rename runs gets the server's refusal.
+TEST_F(FtpPageServer, RenameUploadAndNewFolderActInTheFolderShownWhenTheyStarted) {
+    const QString parent = server->root() + QStringLiteral("/public_html/places");
+    const QString chosen = parent + QStringLiteral("/chosen");
+    const auto write = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(QFileInfo(path).fileName().toUtf8()) > 0;
+    };
+    QTemporaryDir local;
+    ASSERT_TRUE(QDir(local.path()).mkpath(QStringLiteral("sent/inner")));
+    ASSERT_TRUE(write(local.filePath(QStringLiteral("sent.txt"))));
+    ASSERT_TRUE(write(local.filePath(QStringLiteral("sent/inner/page.htm"))));
+    const auto entries = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+
+    enum class Asks { Name, File };
+    const struct {
+        const char *caption;
+        Asks asks;
+        const char *answer;  // the name typed, or the file chosen in local
+        bool itemGone;       // b.txt is removed from the server meanwhile
+        const char *arrives; // what the folder chosen holds in the end (empty: an error sheet)
+    } cases[] = {
+        {"Rename...", Asks::Name, "renamed.txt", false, "a.txt, renamed.txt"},
+        {"Upload File...", Asks::File, "sent.txt", false, "a.txt, b.txt, sent.txt"},
+        {"Upload Folder...", Asks::File, "sent", false, "a.txt, b.txt, sent"},
+        {"New Folder", Asks::Name, "made", false, "a.txt, b.txt, made"},
+        {"Rename...", Asks::Name, "renamed.txt", true, ""},
+    };
+    for (const auto &c : cases) {
+        const QString caption = QString::fromLatin1(c.caption);
+        SCOPED_TRACE(caption.toStdString() + (c.itemGone ? " of an item gone meanwhile" : ""));
+        QDir(parent).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(chosen));
+        for (const char *name : {"a.txt", "b.txt"})
+            ASSERT_TRUE(write(chosen + QLatin1Char('/') + QLatin1String(name)));
+        for (const char *name : {"x.txt", "y.txt"})
+            ASSERT_TRUE(write(parent + QLatin1Char('/') + QLatin1String(name)));
+        const QStringList parentBefore = entries(parent);
+
+        // A page on the folder of a.txt and b.txt, with b.txt selected.
+        Page p;
+        p.init();
+        p.typeAccount(server->port(), QStringLiteral("/public_html/places/chosen/"));
+        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+        auto *list = child<QTreeView>(p.page, "FileList");
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == 2; }, 10000));
+        const QModelIndexList b =
+            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("b.txt"));
+        ASSERT_EQ(b.size(), 1);
+        list->setCurrentIndex(b.first());
+
+        // While the prompt or dialog is open: the parent folder's listing arrives.
+        bool listed = false;
+        const auto meanwhile = [&] {
+            if (c.itemGone)
+                QFile::remove(chosen + QStringLiteral("/b.txt"));
+            auto *popup = child<QComboBox>(p.page, "pmListPath");
+            popup->setCurrentIndex(1);
+            emit popup->activated(1);
+            listed = QTest::qWaitFor(
+                [list] {
+                    return !list->model()
+                                ->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("x.txt"))
+                                .isEmpty();
+                },
+                10000);
+        };
+        const ccFTP::Hooks savedHooks = ccFTP::hooks();
+        const auto restore = qScopeGuard([&savedHooks] { ccFTP::hooks() = savedHooks; });
+        ccFTP::hooks().promptForName = [&](QWidget *, const QString &, const QString &) {
+            meanwhile();
+            return std::optional<QString>(QString::fromLatin1(c.answer));
+        };
+        const FileDialogs::ScopedAnswerer dialogs([&](const FileDialogs::Request &) {
+            meanwhile();
+            return local.filePath(QLatin1String(c.answer));
+        });
+
+        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
+        QAction *action = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == caption)
+                action = a;
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        EXPECT_TRUE(listed);
+
+        const QString arrives = QString::fromLatin1(c.arrives);
+        if (arrives.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return errorSheets().size() == 1; }, 10000));
+            const QString told =
+                errorSheets().first()->findChild<QLabel *>(QStringLiteral("MessageField"))->text();
+            EXPECT_TRUE(told.contains(QStringLiteral("550"))) << told.toStdString();
+            EXPECT_EQ(entries(chosen), QStringList{QStringLiteral("a.txt")});
+        } else {
+            // The effect, then the end of the listing that follows it.
+            (void)QTest::qWaitFor(
+                [&] {
+                    return p.session.ftpSession().client().IsIdle() &&
+                           entries(chosen).join(QStringLiteral(", ")) == arrives;
+                },
+                10000);
+            EXPECT_EQ(entries(chosen).join(QStringLiteral(", ")).toStdString(), arrives.toStdString());
+            EXPECT_TRUE(errorSheets().isEmpty());
+        }
+        if (caption == QLatin1String("Upload Folder...")) {
+            EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/sent/inner/page.htm")));
+        }
+        EXPECT_EQ(entries(parent).join(QStringLiteral(", ")).toStdString(),
+                  parentBefore.join(QStringLiteral(", ")).toStdString());
+    }
+}
+
 // Upload Reports builds the site into its work folder and sends each file.
 // A FIFO put there is never waited on. At the page list before the build, it
 // keeps the list from being saved, which only a later build in the same

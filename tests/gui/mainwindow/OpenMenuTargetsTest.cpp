@@ -1,0 +1,215 @@
+// A command chosen from a menu acts on what was chosen when the menu was
+// open. One table of menus, offscreen, against our web server: the menu bar's
+// menus and a bracket slot's context menu are opened as the manager opens
+// them, an automatic update stores results while the menu is open, and then
+// the item is chosen with the keyboard. While the menu is open the page goes
+// on showing the entrant; once the command has acted, the page shows The
+// Results the update stored.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/model/EntryClass.h"
+#include "core/model/PoolRecords.h"
+#include "core/pool/PoolDocument.h"
+#include "core/store/FileClass.h"
+#include "core/store/ThCrypt.h"
+#include "gui/bracket/CanvasClass.h"
+#include "gui/bracket/ccBracketControl.h"
+#include "gui/mainwindow/UpdatesBesideDialogs.h"
+#include "gui/platform/FileDialogs.h"
+#include "support/SamplePool.h"
+
+namespace {
+
+class OpenMenuTargetsTest;
+
+struct MenuRow {
+    const char *name;
+    // The menu bar's menu (its object name), or nullptr for the context menu
+    // of slot 65, which shows the pick of game 1.
+    const char *menu;
+    const char *item;
+    // The entries selected (the page shows the first) before the menu opens.
+    QStringList selected;
+    void (*check)(OpenMenuTargetsTest &t);
+};
+
+void PrintTo(const MenuRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+class OpenMenuTargetsTest : public UpdatesBesideDialogs, public ::testing::WithParamInterface<MenuRow> {
+public:
+    PoolDocument &doc() const { return w->document(); }
+    ccBracketControl &page() const { return *w->ccBracket(); }
+    int indexOf(const QString &name) const {
+        const QList<EntryClass> &entries = doc().entries();
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i).name == name)
+                return i;
+        return -1;
+    }
+    const EntryClass &entry(const char *name) const {
+        const int index = indexOf(QLatin1String(name));
+        EXPECT_GE(index, 0) << name;
+        return doc().entries().at(qMax(0, index));
+    }
+    static int picksMade(const EntryClass &e) {
+        int made = 0;
+        for (int g = 1; g <= e.UBoundPicks(); ++g)
+            made += e.picksArray.at(g) != 0;
+        return made;
+    }
+    // The names of the brackets in the exported file.
+    QStringList exported() const {
+        ScriptedPrompter quiet;
+        const ThCrypt::ReadResult read = ThCrypt::DecryptFile(exportFile(), quiet);
+        EXPECT_EQ(read.status, ThCrypt::ReadResult::Status::Text);
+        FileClass store(read.text, nullptr);
+        QList<EntryClass> back;
+        EXPECT_TRUE(PoolRecords::Get_TH_Array_Entry(store, QStringLiteral("Pool Entries"), back));
+        QStringList names;
+        for (const EntryClass &e : back)
+            names << e.name;
+        return names;
+    }
+    QString exportFile() const { return QDir(files.path()).filePath(QStringLiteral("Chosen.thl")); }
+    QString status() const { return w->findChild<QLabel *>(QStringLiteral("socket_status"))->text(); }
+
+    // The Results as the update stored it.
+    QList<qint32> storedResults;
+
+protected:
+    void SetUp() override {
+        UpdatesBesideDialogs::SetUp();
+        SamplePool::addEntrantsWhoPickDifferently(doc(), 4); // "Entrant 0" to "Entrant 3"
+        page().PopulateListbox();
+    }
+};
+
+using T = OpenMenuTargetsTest;
+
+const MenuRow kRows[] = {
+    {"BracketsMenuClearPicks",
+     "UntitledMenu8",
+     "Clear Picks",
+     {QStringLiteral("Entrant 1")},
+     [](T &t) {
+         EXPECT_EQ(T::picksMade(t.entry("Entrant 1")), 0);
+         EXPECT_EQ(T::picksMade(t.entry("Entrant 2")), 32);
+         EXPECT_EQ(t.doc().entries().at(0).picksArray, t.storedResults);
+         EXPECT_EQ(t.doc().teamsLeft(), 32);
+         EXPECT_EQ(t.status().toStdString(), "Results are up-to-date");
+     }},
+    {"FileMenuExportSelectedBrackets",
+     "FileMenu",
+     "Export Selected Brackets...",
+     {QStringLiteral("Entrant 0"), QStringLiteral("Entrant 2"), QStringLiteral("Entrant 3")},
+     [](T &t) {
+         EXPECT_EQ(t.exported().join(QStringLiteral(", ")).toStdString(),
+                   "The Results, Entrant 0, Entrant 2, Entrant 3");
+     }},
+    {"SlotMenuClearPick",
+     nullptr,
+     "Clear Pick",
+     {QStringLiteral("Entrant 1")},
+     [](T &t) {
+         const EntryClass &e = t.entry("Entrant 1");
+         EXPECT_EQ(e.picksArray.at(1), 0);
+         EXPECT_EQ(T::picksMade(e), 31);
+         EXPECT_EQ(t.doc().entries().at(0).picksArray, t.storedResults);
+     }},
+    {"SlotMenuDontCountPick",
+     nullptr,
+     "Don't Count Pick",
+     {QStringLiteral("Entrant 1")},
+     [](T &t) {
+         const EntryClass &e = t.entry("Entrant 1");
+         EXPECT_EQ(e.picksArray.at(1), -1);
+         EXPECT_EQ(T::picksMade(e), 32);
+         EXPECT_EQ(t.doc().entries().at(0).picksArray, t.storedResults);
+     }},
+};
+
+} // namespace
+
+TEST_P(OpenMenuTargetsTest, ActsOnWhatWasChosenWhileTheMenuWasOpen) {
+    const MenuRow &row = GetParam();
+    ASSERT_TRUE(w->isVisible());
+    QList<int> chosen;
+    for (const QString &name : row.selected)
+        chosen << indexOf(name);
+    page().selectEntries(chosen);
+    const int shown = chosen.first();
+    ASSERT_EQ(page().currentIndex(), shown);
+    const FileDialogs::ScopedAnswerer answerer([this](const FileDialogs::Request &request) {
+        return request.objectName == QLatin1String("ExportBracketsDialog") ? exportFile() : QString();
+    });
+
+    // Once the menu is open: the update runs and stores results, the page
+    // stays as it was, and the item is chosen with the keyboard.
+    bool ran = false;
+    bool stayed = false;
+    bool chose = false;
+    const auto poll = std::make_unique<QTimer>();
+    poll->setInterval(10);
+    QObject::connect(poll.get(), &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll->stop();
+        ran = runFallsDue();
+        storedResults = doc().entries().at(0).picksArray;
+        stayed = page().currentIndex() == shown && page().selectedEntries() == chosen &&
+                 QApplication::activePopupWidget() == menu;
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String(row.item) && action->isEnabled()) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chose = true;
+            }
+        if (!chose)
+            menu->close();
+    });
+    poll->start();
+
+    if (row.menu) {
+        // A click on the menu's title in the menu bar.
+        QMenuBar *bar = w->menuBar();
+        QAction *title = nullptr;
+        for (QAction *action : bar->actions())
+            if (action->menu() && action->menu()->objectName() == QLatin1String(row.menu))
+                title = action;
+        ASSERT_NE(title, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    } else {
+        // The context menu of the entrant's pick of game 1.
+        CanvasClass *slot = page().bTeam(65);
+        ASSERT_FALSE(slot->text().isEmpty());
+        const QPoint at = slot->rect().center();
+        QCoreApplication::postEvent(
+            slot, new QContextMenuEvent(QContextMenuEvent::Mouse, at, slot->mapToGlobal(at)));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !poll->isActive(); }, 60000));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(storedResults.mid(1, 32).count(0), 0) << "the update stored the first round's results";
+    EXPECT_TRUE(stayed) << "the page changed while the menu was open";
+    EXPECT_TRUE(chose) << row.item;
+    // The page shows The Results once the command has acted.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return page().currentIndex() == 0; }, 10000));
+    EXPECT_EQ(page().selectedEntries(), QList<int>{0});
+    row.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, OpenMenuTargetsTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<MenuRow> &info) {
+                             return std::string(info.param.name);
+                         });
