@@ -56,6 +56,7 @@ bool plan(const QString &startText, const QString &intervalText, const QString &
     out.periodMs = qint64(*minutes) * 60 * 1000;
     out.startDelayMs = qMax<qint64>(1, now.secsTo(*start)) * 1000;
     out.stopDelayMs = qMax<qint64>(10, now.secsTo(*stop)) * 1000;
+    out.oneRun = *stop == *start;
     return true;
 }
 

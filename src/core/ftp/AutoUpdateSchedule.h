@@ -23,6 +23,7 @@ struct Plan {
     qint64 startDelayMs = 0; // the first update: at the start time, at least one second from now
     qint64 periodMs = 0;     // then one every interval
     qint64 stopDelayMs = 0;  // until the stop time, at least ten seconds from now
+    bool oneRun = false;     // the stop time is the start time: the first update is the only one
 };
 
 // The schedule for texts chosen at now; false with the message to show when

@@ -62,9 +62,12 @@ void AutoUpdater::testRun() {
 }
 
 void AutoUpdater::turnOff() {
+    // The schedule ends here: its stop time has nothing left to end.
     timerRun_->stop();
     timerStart_->stop();
-    withdrawWaitingRun();
+    timerStop_->stop();
+    stopUnpublishedRun(
+        QStringLiteral("Automatic update: the updates were turned off; nothing was published."));
     setState(State::Idle);
 }
 
@@ -84,15 +87,25 @@ void AutoUpdater::timerStopScript_Action() {
     timerRun_->stop();
     timerStop_->stop();
     timerStart_->stop();
-    withdrawWaitingRun();
+    // The one update of a schedule that stops at its start is the schedule
+    // itself: it runs to its end, also when it waits for a long task.
+    if (!plan_.oneRun)
+        stopUnpublishedRun(
+            QStringLiteral("Automatic update: the updates reached their stop time; nothing was published."));
     setState(State::Idle);
 }
 
-void AutoUpdater::withdrawWaitingRun() {
+void AutoUpdater::stopUnpublishedRun(const QString &summary) {
     // A run that waits for a long task of the session was asked for by the
     // schedule just ended: it does not run afterwards.
     if (pool_.busy)
         pool_.busy->withdraw(this);
+    // A run that waits for its results publishes nothing; the download
+    // itself goes on and stores what it brings.
+    if (running_ && awaitingResults_) {
+        awaitingResults_ = false;
+        finish(false, summary);
+    }
 }
 
 void AutoUpdater::RunAutoUpdateScript() {

@@ -27,8 +27,11 @@ class QTimer;
 // save, an import, an upload of the site by FTP from its build to its last
 // file) waits for it and runs once it has ended: one run, however many times
 // the timers fired meanwhile, unless the updates are turned off or reach
-// their stop time first. A run that finds the manager's results download
-// under way takes that download's outcome. Its FTP session logs in once the page's
+// their stop time first (the one run of a schedule whose stop time is its
+// start runs all the same). Turning the updates off, or their stop time,
+// ends a run that has not begun to publish: it publishes nothing. A run that
+// finds the manager's results download under way takes that download's
+// outcome as soon as it ends. Its FTP session logs in once the page's
 // connection has ended what it was doing (a transfer the manager started,
 // the listing after it), never cutting it off. Every run ends with
 // runFinished, also one that could not start or was cut short.
@@ -66,8 +69,9 @@ public:
     bool schedule(const QString &start, const QString &interval, const QString &stop, QString *error);
     // One run about a second from now.
     void testRun();
-    // Switches the start and repeat timers off; a run that waits for a long
-    // task of the session is withdrawn.
+    // Switches the timers off; a run that waits for a long task of the
+    // session is withdrawn, and a run that has not begun to publish ends
+    // without publishing.
     void turnOff();
 
     State state() const { return state_; }
@@ -92,7 +96,7 @@ signals:
 private:
     void setState(State state);
     void startRun();
-    void withdrawWaitingRun();
+    void stopUnpublishedRun(const QString &summary);
     void resultsDownloaded(bool stored, const QString &failure);
     void publish();
     void publishToFolder();

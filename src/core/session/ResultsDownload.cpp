@@ -113,12 +113,13 @@ void ResultsDownload::storeReply(const Http::Result &result) {
 }
 
 void ResultsDownload::finish(bool accepted, const QString &message, const QString &explanation) {
-    // The outcome goes to whoever started this download, then to those who
-    // follow it, once; a download started from within it gets its own.
+    // The outcome goes to those who follow this download, then to whoever
+    // started it, once: what the starter shows (a message the manager reads)
+    // keeps no follower waiting. A download started from within gets its own.
     const Finished finished = std::exchange(finished_, {});
     const QList<Finished> followers = std::exchange(followers_, {});
-    if (finished)
-        finished(accepted, message, explanation);
     for (const Finished &also : followers)
         also(accepted, message, explanation);
+    if (finished)
+        finished(accepted, message, explanation);
 }

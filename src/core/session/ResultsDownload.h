@@ -49,8 +49,8 @@ public:
     // (also while its reply waits for a long task of the session).
     bool running() const;
     // When an asynchronous download is running (or its reply waits), its
-    // outcome also goes to also, once, after it went to whoever started it;
-    // false when none is running.
+    // outcome also goes to also, once, before it goes to whoever started it
+    // (whose message may then stay open); false when none is running.
     bool follow(Finished also);
     // Seconds a request may take (15; tests shorten it).
     void setTimeout(int seconds) { timeout_ = seconds; }

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -586,6 +587,60 @@ TEST_F(AutoUpdaterOnOurServer, EachRunRefreshesTheReportsOnce) {
     ASSERT_TRUE(f.session.buildSite(again.path()).ok);
     EXPECT_EQ(refreshed.size(), 1);
     EXPECT_EQ(filesIn(f.target.path()), filesIn(again.path()));
+}
+
+// The stop time ends a run that has not begun to publish, as turning the
+// updates off does; the one run of a schedule that stops at its start goes
+// on. The run follows the manager's download, which our server holds on its
+// way until the stop; the download stores its results either way.
+TEST_F(AutoUpdaterOnOurServer, TheStopTimeEndsARunThatHasNotBegunToPublishButTheOneRun) {
+    const struct {
+        const char *what;
+        const char *stop;
+        bool publishes;
+    } cases[] = {
+        {"a stop time after the start", "09:30:00", false},
+        {"a stop time equal to the start", "08:30:00", true},
+    };
+    const QString name = QStringLiteral("Update_Stops");
+    storeResults(name, 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(MakerServer::setBaseUrl(server->baseUrl()));
+        f.publishToFolder();
+        f.doc.rememberSettings([&name](FileClass &fc) { PoolSettings::resultsDbName.set(fc, name); });
+        f.session.resultsDownload().setTimeout(120);
+        QString error;
+        ASSERT_TRUE(f.updater.schedule(QStringLiteral("08:30:00"), QStringLiteral("15 minutes"),
+                                       QLatin1String(c.stop), &error))
+            << error.toStdString();
+        QSignalSpy downloaded(&f.session, &PoolSession::resultsDownloaded);
+        QSignalSpy finished(&f.updater, &AutoUpdater::runFinished);
+        const auto goOn = qScopeGuard([] { server->resume(); });
+        ASSERT_TRUE(server->pause());
+        ASSERT_TRUE(f.session.downloadResults(true));
+        f.updater.timerStartScript_Action();
+        ASSERT_TRUE(f.updater.running());
+        f.updater.timerStopScript_Action();
+        EXPECT_EQ(f.updater.state(), AutoUpdater::State::Idle);
+        EXPECT_EQ(f.updater.running(), c.publishes);
+        ASSERT_TRUE(server->resume());
+
+        ASSERT_TRUE(downloaded.wait(60000));
+        EXPECT_TRUE(downloaded.first().at(0).toBool());
+        EXPECT_EQ(f.doc.teamsLeft(), 32);
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_EQ(finished.first().at(0).toBool(), c.publishes)
+            << finished.first().at(1).toString().toStdString();
+        if (c.publishes) {
+            EXPECT_TRUE(QFile::exists(f.target.filePath(QStringLiteral("PoolStandings.htm"))));
+        } else {
+            EXPECT_EQ(finished.first().at(1).toString(),
+                      "Automatic update: the updates reached their stop time; nothing was published.");
+            EXPECT_TRUE(QDir(f.target.path()).isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -1225,11 +1225,13 @@ TEST(AutoUpdateWindow, ChoosingTheTypeKeepsThePoolUnmodified) {
 
 // A scheduled run falls due while the manager's Upload Reports sends the
 // site, and waits for it. What the manager does meanwhile decides what the
-// run does: turning the updates off, or the schedule reaching its stop time,
-// withdraws it (nothing runs once the upload has ended); a Download Results
-// clicked meanwhile is the one the run takes the results from, and the run
-// then publishes. Our FTP server is held still from the first file until the
-// manager has acted, so that the upload is certainly under way.
+// run does: turning the updates off, or the schedule reaching a stop time
+// after its start, withdraws it (nothing runs once the upload has ended); a
+// Download Results clicked meanwhile is the one the run takes the results
+// from, and the run then publishes. The one run of a schedule that stops at
+// its start still runs once the upload has ended. Our FTP server is held
+// still from the first file until the manager has acted, so that the upload
+// is certainly under way.
 TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
     storeResults(resultsName, 1);
     enum class Act { TurnOff, StopTime, DownloadResults };
@@ -1237,10 +1239,13 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
         const char *what;
         const char *folder;
         Act act;
+        const char *stop;
+        bool publishes;
     } cases[] = {
-        {"Turn Updates Off", "off", Act::TurnOff},
-        {"the stop time", "stopped", Act::StopTime},
-        {"Download Results", "download", Act::DownloadResults},
+        {"Turn Updates Off", "off", Act::TurnOff, "24:00:00", false},
+        {"the stop time", "stopped", Act::StopTime, "10:30:20", false},
+        {"Download Results", "download", Act::DownloadResults, "24:00:00", true},
+        {"the stop time of one run", "once", Act::StopTime, "10:30:00", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1261,9 +1266,7 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
         updater.setClock([] { return QDateTime(QDate(2014, 3, 20), QTime(10, 30)); });
         AutoUpdateControl::hooks().runWindow = [&c](wAutoUpdate &window) {
             child<QComboBox>(&window, "cbStart")->setCurrentText(QStringLiteral("10:30:00"));
-            child<QComboBox>(&window, "cbStop")
-                ->setCurrentText(c.act == Act::StopTime ? QStringLiteral("10:30:00")
-                                                        : QStringLiteral("24:00:00"));
+            child<QComboBox>(&window, "cbStop")->setCurrentText(QLatin1String(c.stop));
             child<QComboBox>(&window, "cbPeriod")->setCurrentText(QStringLiteral("15 minutes"));
             return int(wAutoUpdate::BeginAutoUpdate);
         };
@@ -1293,6 +1296,9 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
         case Act::StopTime: {
             QSignalSpy stopped(updater.timerStopScript(), &QTimer::timeout);
             ASSERT_TRUE(stopped.wait(30000));
+            EXPECT_EQ(w->autoUpdate()->action()->text(), "Auto Update...");
+            // Withdrawn, unless it is the one run of the schedule.
+            EXPECT_EQ(gate.waits(&updater), c.publishes);
             break;
         }
         case Act::DownloadResults:
@@ -1308,8 +1314,8 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
         EXPECT_TRUE(finished.isEmpty());
         ASSERT_TRUE(ftp->resume());
 
-        if (c.act == Act::DownloadResults) {
-            // The run takes the manager's results and publishes them.
+        if (c.publishes) {
+            // The run takes the manager's results, or its own, and publishes them.
             ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
             EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
             EXPECT_EQ(finished.first().at(1).toString(), uploaded);
@@ -1319,6 +1325,10 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
             ASSERT_TRUE(w->session().buildSite(local.path()).ok);
             EXPECT_EQ(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                       QDir(local.path()).entryList(QDir::Files, QDir::Name));
+            // It ran once: the schedule is over, or goes on, and nothing of it waits.
+            EXPECT_EQ(finished.size(), 1);
+            EXPECT_FALSE(gate.waits(&updater));
+            EXPECT_EQ(updater.timerRunAutoUpdate()->isActive(), c.act == Act::DownloadResults);
         } else {
             // The upload ends, and what waited for it has had its turn: the
             // withdrawn run never starts.
@@ -1335,6 +1345,114 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
         }
         EXPECT_EQ(child<QLabel>(w->cclFTP(), "stStatus")->text(),
                   finished.isEmpty() ? uploaded : finished.first().at(1).toString());
+        EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+        delete w.data();
+    }
+}
+
+// The manager turns the updates off while a run has not begun to publish:
+// the run follows the manager's Download Results, which our web server holds
+// on its way, or the run's own download has its reply and waits with it for
+// the manager's Upload Reports (our FTP server held still at its first file).
+// The run ends at once with its summary and publishes nothing: no session of
+// its own logs in to our FTP server. The download still stores the results.
+TEST_F(UploadReportsWithUpdates, TurningUpdatesOffEndsARunThatHasNotBegunToPublish) {
+    storeResults(resultsName, 1);
+    const struct {
+        const char *what;
+        const char *folder;
+        bool ownDownload; // else the run follows the manager's
+    } cases[] = {
+        {"following the manager's download", "following", false},
+        {"its own reply waiting for the upload", "waiting", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(remote));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
+        FtpSession &session = w->session().ftpSession();
+        AutoUpdater &updater = w->session().autoUpdater();
+        BusyGate &gate = w->session().busyGate();
+        ResultsDownload &download = w->session().resultsDownload();
+        download.setTimeout(120); // our web server is held meanwhile
+        auto *status = w->statusBar()->findChild<QLabel *>(QStringLiteral("socket_status"));
+        ASSERT_NE(status, nullptr);
+        updater.setClock([] { return QDateTime(QDate(2014, 3, 20), QTime(10, 30)); });
+        AutoUpdateControl::hooks().runWindow = [](wAutoUpdate &window) {
+            child<QComboBox>(&window, "cbStart")->setCurrentText(QStringLiteral("10:30:00"));
+            child<QComboBox>(&window, "cbStop")->setCurrentText(QStringLiteral("24:00:00"));
+            child<QComboBox>(&window, "cbPeriod")->setCurrentText(QStringLiteral("15 minutes"));
+            return int(wAutoUpdate::BeginAutoUpdate);
+        };
+        QWidget *toggle = w->MainToolbar1()->widgetForAction(w->autoUpdate()->action());
+        ASSERT_NE(toggle, nullptr);
+
+        bool held = false;
+        int runLogins = 0;
+        QObject pass;
+        QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
+            if (!held && !session.AutoLogin() && text.startsWith(QLatin1String("Uploading ")))
+                held = ftp->pause();
+        });
+        QObject::connect(&session, &FtpSession::stateChanged, &pass, [&](FtpSession::State state) {
+            if (state == FtpSession::State::LoggingIn && session.AutoLogin())
+                ++runLogins;
+        });
+        QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+        QSignalSpy due(updater.timerStartScript(), &QTimer::timeout);
+        const QString script = QStringLiteral("getResultsInDBforForm.php");
+        const qsizetype asked = server->log().count(script);
+
+        const auto goOn = qScopeGuard([] { server->resume(); });
+        ASSERT_TRUE(server->pause());
+        if (!c.ownDownload) {
+            ASSERT_TRUE(w->Download_Results_Action(true));
+        }
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        ASSERT_EQ(w->autoUpdate()->action()->text(), "Turn Updates Off");
+        ASSERT_TRUE(due.wait(30000));
+        ASSERT_TRUE(updater.running());
+        ASSERT_TRUE(download.running());
+        if (c.ownDownload) {
+            ASSERT_NO_FATAL_FAILURE(uploadReports());
+            ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
+            ASSERT_TRUE(server->resume());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waits(&download); }, 30000));
+        }
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_EQ(w->autoUpdate()->action()->text(), "Auto Update...");
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_FALSE(finished.first().at(0).toBool());
+        EXPECT_EQ(finished.first().at(1).toString(),
+                  "Automatic update: the updates were turned off; nothing was published.");
+        EXPECT_FALSE(updater.running());
+
+        // The download goes on and stores its results.
+        ASSERT_TRUE(server->resume());
+        ASSERT_TRUE(ftp->resume());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !download.running() && !gate.busy(); }, 120000));
+        bool turnTaken = false;
+        QMetaObject::invokeMethod(
+            &pass, [&turnTaken] { turnTaken = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&turnTaken] { return turnTaken; }, 10000));
+        EXPECT_EQ(w->document().teamsLeft(), 32);
+        EXPECT_EQ(status->text(), "Results are up-to-date");
+        // One request reached our web server, and no session of the run our
+        // FTP server: the folder holds only what the manager uploaded.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->log().count(script) > asked; }, 10000));
+        EXPECT_EQ(server->log().count(script), asked + 1);
+        ASSERT_TRUE(QTest::qWaitFor([&session] { return session.client().IsIdle(); }, 60000));
+        EXPECT_EQ(runLogins, 0);
+        EXPECT_FALSE(session.AutoLogin());
+        EXPECT_EQ(session.state(), FtpSession::State::LoggedIn);
+        EXPECT_FALSE(updater.running());
+        EXPECT_EQ(finished.size(), 1);
+        if (c.ownDownload)
+            EXPECT_FALSE(QDir(remote).isEmpty());
+        else
+            EXPECT_TRUE(QDir(remote).isEmpty());
         EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
         delete w.data();
     }

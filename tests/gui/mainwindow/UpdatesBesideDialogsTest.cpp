@@ -7,13 +7,18 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/exchange/EntryTabText.h"
 #include "core/exchange/ImportControl.h"
 #include "core/platform/AtomicFile.h"
 #include "core/pool/PoolDocument.h"
+#include "core/session/ResultsDownload.h"
 #include "core/store/ThCrypt.h"
 #include "gui/app/MenuCommands.h"
 #include "gui/mainwindow/UpdatesBesideDialogs.h"
@@ -112,4 +117,58 @@ TEST_F(UpdatesBesideDialogsTest, ARunDueWhileASaveFailureIsReadRunsThen) {
     EXPECT_TRUE(ran);
     EXPECT_FALSE(doc.isSaved());
     EXPECT_EQ(doc.teamsLeft(), 32);
+}
+
+// The manager's Download Results finds no results on our web server yet, and
+// its message "Invalid File Format." stays open. A run that followed the
+// download (our server held it on its way) has ended when the message shows;
+// a run that falls due while the message is read asks our server again and
+// publishes the results that have arrived there meanwhile. The message is
+// shown once.
+TEST_F(UpdatesBesideDialogsTest, ARunFollowingTheManagersDownloadEndsWhileItsMessageIsRead) {
+    PoolDocument &doc = w->document();
+    AutoUpdater &updater = w->session().autoUpdater();
+    w->session().resultsDownload().setTimeout(120); // our web server is held meanwhile
+    const QString later = QStringLiteral("Results_Arrive_Later");
+    doc.changeSettings([&later](FileClass &fc) { PoolSettings::resultsDbName.set(fc, later); });
+    const QString script = QStringLiteral("getResultsInDBforForm.php");
+    const qsizetype asked = server->log().count(script);
+    QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+    const QString invalid = QStringLiteral("Invalid File Format.");
+    bool shown = false;
+    qsizetype endedWhenShown = -1;
+    bool ran = false;
+    prompter.whileShown = [&](const PromptRequest &request) {
+        if (request.message != invalid)
+            return;
+        shown = true;
+        endedWhenShown = finished.size();
+        storeResults(later, 1);
+        ran = runFallsDue();
+    };
+
+    const auto goOn = qScopeGuard([] { server->resume(); });
+    ASSERT_TRUE(server->pause());
+    ASSERT_TRUE(w->Download_Results_Action(true));
+    updater.testRun();
+    ASSERT_TRUE(QTest::qWaitFor([&updater] { return updater.running(); }, 30000));
+    EXPECT_TRUE(finished.isEmpty());
+    ASSERT_TRUE(server->resume());
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown; }, 120000));
+    prompter.whileShown = {};
+
+    EXPECT_EQ(endedWhenShown, 1);
+    ASSERT_FALSE(finished.isEmpty());
+    EXPECT_FALSE(finished.first().at(0).toBool());
+    EXPECT_EQ(finished.first().at(1).toString(),
+              "Automatic update: the results download was not a valid results file; nothing was published.");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(finished.size(), 2);
+    EXPECT_EQ(doc.teamsLeft(), 32);
+    // Our server was asked by the manager's download and by the later run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->log().count(script) >= asked + 2; }, 10000));
+    EXPECT_EQ(server->log().count(script), asked + 2);
+    const auto messages = std::count_if(prompter.shown().cbegin(), prompter.shown().cend(),
+                                        [&invalid](const PromptRequest &r) { return r.message == invalid; });
+    EXPECT_EQ(messages, 1);
 }
