@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <utility>
+
 #include "core/model/PoolSettings.h"
 #include "core/platform/BusyGate.h"
 #include "core/pool/PoolDocument.h"
@@ -46,6 +48,7 @@ bool AutoUpdater::schedule(const QString &start, const QString &interval, const 
         return false;
     }
     plan_ = p;
+    idleAfterRun_ = false;
     timerRun_->stop();
     timerRun_->setInterval(int(qMin<qint64>(p.periodMs, INT_MAX)));
     timerStart_->setSingleShot(true);
@@ -63,6 +66,7 @@ void AutoUpdater::testRun() {
 
 void AutoUpdater::turnOff() {
     // The schedule ends here: its stop time has nothing left to end.
+    idleAfterRun_ = false;
     timerRun_->stop();
     timerStart_->stop();
     timerStop_->stop();
@@ -88,10 +92,14 @@ void AutoUpdater::timerStopScript_Action() {
     timerStop_->stop();
     timerStart_->stop();
     // The one update of a schedule that stops at its start is the schedule
-    // itself: it runs to its end, also when it waits for a long task.
-    if (!plan_.oneRun)
-        stopUnpublishedRun(
-            QStringLiteral("Automatic update: the updates reached their stop time; nothing was published."));
+    // itself: it runs to its end, also when it waits for a long task, and
+    // until then the updates stay on, so that turning them off still ends it.
+    if (plan_.oneRun && (running_ || (pool_.busy && pool_.busy->waits(this)))) {
+        idleAfterRun_ = true;
+        return;
+    }
+    stopUnpublishedRun(
+        QStringLiteral("Automatic update: the updates reached their stop time; nothing was published."));
     setState(State::Idle);
 }
 
@@ -186,5 +194,8 @@ void AutoUpdater::publishToFolder() {
 void AutoUpdater::finish(bool ok, const QString &summary) {
     running_ = false;
     ftpRun_ = false;
+    // The one run of a schedule that stopped while it ran: the updates end with it.
+    if (std::exchange(idleAfterRun_, false))
+        setState(State::Idle);
     emit runFinished(ok, summary);
 }

@@ -116,4 +116,5 @@ private:
     State state_ = State::Idle;
     bool running_ = false;
     bool ftpRun_ = false;
+    bool idleAfterRun_ = false; // a one-run schedule has reached its stop while its run goes on
 };

@@ -444,9 +444,19 @@ void ccFTP::UploadItem(bool folder, const QString &given) {
         return;
     const QFileInfo info(item);
     if (info.isDir())
-        session_->client().UploadFolder(info.absoluteFilePath(), remoteFolder, info.fileName(), false, true);
+        tellIfRefused(session_->client().UploadFolder(info.absoluteFilePath(), remoteFolder, info.fileName(),
+                                                      false, true));
     else
-        session_->client().UploadFile(info.absoluteFilePath(), remoteFolder, info.fileName(), false, true);
+        tellIfRefused(session_->client().UploadFile(info.absoluteFilePath(), remoteFolder, info.fileName(),
+                                                    false, true));
+}
+
+void ccFTP::tellIfRefused(bool sent) {
+    if (sent)
+        return;
+    setStatus(session_->client().LoggedIn()
+                  ? QStringLiteral("The server is busy with another transfer. Try again when it has ended.")
+                  : QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
 }
 
 // The items of the selected rows, copied: a listing that arrives while a
@@ -477,7 +487,7 @@ void ccFTP::DownloadFiles() {
         else
             queue.DownloadDirectory(item.Path, local, false, false);
     }
-    session_->client().Perform(queue);
+    tellIfRefused(session_->client().Perform(queue));
 }
 
 void ccFTP::DeleteSelectedItemsFromServer() {
@@ -487,7 +497,7 @@ void ccFTP::DeleteSelectedItemsFromServer() {
     FtpQueue queue;
     for (const FtpListItem &item : items)
         queue.Delete(item.Path, item.IsDirectory());
-    session_->client().Perform(queue);
+    tellIfRefused(session_->client().Perform(queue));
 }
 
 void ccFTP::RenameFile() {
@@ -503,7 +513,7 @@ void ccFTP::RenameFile() {
         hooks().promptForName(window_, QStringLiteral("Enter New Name:"), item.Name);
     if (!name)
         return;
-    session_->client().Rename(item.Path, FtpModule::JoinRemote(folder, *name));
+    tellIfRefused(session_->client().Rename(item.Path, FtpModule::JoinRemote(folder, *name)));
 }
 
 void ccFTP::CreateFolderOnServer() {
@@ -513,7 +523,7 @@ void ccFTP::CreateFolderOnServer() {
     if (!name || name->isEmpty())
         return;
     // The folder is made on the server alone.
-    session_->client().MakeDirectory(FtpModule::JoinRemote(folder, *name));
+    tellIfRefused(session_->client().MakeDirectory(FtpModule::JoinRemote(folder, *name)));
 }
 
 void ccFTP::AbortTransfer() {

@@ -97,6 +97,10 @@ private:
     void TakeAction(int row);
     QList<int> selectedRows() const;
     QList<FtpListItem> selectedItems() const;
+    // A command the connection did not take (closed meanwhile, as an automatic
+    // update's run closes it when it ends, or busy with another transfer):
+    // the status line says so.
+    void tellIfRefused(bool sent);
     QString chooseUpload(bool folder) const;
     void ShowProgress();
     void CloseProgress();

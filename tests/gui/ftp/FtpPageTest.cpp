@@ -576,6 +576,73 @@ TEST_F(FtpPageServer, RenameUploadAndNewFolderActInTheFolderShownWhenTheyStarted
     }
 }
 
+// A command whose connection has been closed while its prompt or file dialog
+// was open (an automatic update's run closes it when it ends) is not sent,
+// and the status line says so rather than nothing.
+TEST_F(FtpPageServer, ACommandOnAConnectionClosedMeanwhileSaysSo) {
+    const QString chosen = server->root() + QStringLiteral("/public_html/closed");
+    QTemporaryDir local;
+    ASSERT_TRUE(QDir(local.path()).mkpath(QStringLiteral("sent")));
+    QFile sent(local.filePath(QStringLiteral("sent.txt")));
+    ASSERT_TRUE(sent.open(QIODevice::WriteOnly) && sent.write("sent") > 0);
+    sent.close();
+    const QTemporaryDir target;
+
+    for (const char *c : {"Rename...", "Upload File...", "Upload Folder...", "New Folder", "Download..."}) {
+        const QString caption = QString::fromLatin1(c);
+        SCOPED_TRACE(caption.toStdString());
+        QDir(chosen).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(chosen));
+        QFile kept(chosen + QStringLiteral("/kept.txt"));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write("kept") > 0);
+        kept.close();
+
+        Page p;
+        p.init();
+        p.typeAccount(server->port(), QStringLiteral("/public_html/closed/"));
+        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+        auto *list = child<QTreeView>(p.page, "FileList");
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == 1; }, 10000));
+        list->setCurrentIndex(list->model()->index(0, 0));
+
+        FtpClient &client = p.session.ftpSession().client();
+        bool closed = false;
+        const auto meanwhile = [&] {
+            p.session.ftpSession().DisconnectSession();
+            closed = QTest::qWaitFor([&client] { return !client.LoggedIn(); }, 10000);
+        };
+        const ccFTP::Hooks savedHooks = ccFTP::hooks();
+        const auto restore = qScopeGuard([&savedHooks] { ccFTP::hooks() = savedHooks; });
+        ccFTP::hooks().promptForName = [&](QWidget *, const QString &, const QString &) {
+            meanwhile();
+            return std::optional<QString>(QStringLiteral("renamed"));
+        };
+        const FileDialogs::ScopedAnswerer dialogs([&](const FileDialogs::Request &request) {
+            meanwhile();
+            if (request.kind == FileDialogs::Request::Kind::Folder && caption == QLatin1String("Download..."))
+                return target.path();
+            return local.filePath(caption == QLatin1String("Upload Folder...") ? QStringLiteral("sent")
+                                                                               : QStringLiteral("sent.txt"));
+        });
+
+        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
+        QAction *action = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == caption)
+                action = a;
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_TRUE(closed);
+
+        EXPECT_EQ(child<QLabel>(p.page, "stStatus")->text().toStdString(),
+                  "Not connected to server. Make sure FTP settings are correct.");
+        EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("kept.txt")});
+        EXPECT_TRUE(QDir(target.path()).isEmpty());
+    }
+}
+
 // Upload Reports builds the site into its work folder and sends each file.
 // A FIFO put there is never waited on. At the page list before the build, it
 // keeps the list from being saved, which only a later build in the same
@@ -1234,7 +1301,7 @@ TEST(AutoUpdateWindow, ChoosingTheTypeKeepsThePoolUnmodified) {
 // is certainly under way.
 TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
     storeResults(resultsName, 1);
-    enum class Act { TurnOff, StopTime, DownloadResults };
+    enum class Act { TurnOff, StopTime, StopTimeThenTurnOff, DownloadResults };
     const struct {
         const char *what;
         const char *folder;
@@ -1246,6 +1313,8 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
         {"the stop time", "stopped", Act::StopTime, "10:30:20", false},
         {"Download Results", "download", Act::DownloadResults, "24:00:00", true},
         {"the stop time of one run", "once", Act::StopTime, "10:30:00", true},
+        {"Turn Updates Off after the stop time of one run", "onceoff", Act::StopTimeThenTurnOff, "10:30:00",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1293,12 +1362,20 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
             QTest::mouseClick(toggle, Qt::LeftButton);
             EXPECT_EQ(w->autoUpdate()->action()->text(), "Auto Update...");
             break;
-        case Act::StopTime: {
+        case Act::StopTime:
+        case Act::StopTimeThenTurnOff: {
             QSignalSpy stopped(updater.timerStopScript(), &QTimer::timeout);
             ASSERT_TRUE(stopped.wait(30000));
-            EXPECT_EQ(w->autoUpdate()->action()->text(), "Auto Update...");
-            // Withdrawn, unless it is the one run of the schedule.
-            EXPECT_EQ(gate.waits(&updater), c.publishes);
+            // Withdrawn, unless it is the one run of the schedule, which keeps
+            // the updates on until it has run: turning them off still ends it.
+            const bool oneRun = QLatin1String(c.stop) == QLatin1String("10:30:00");
+            EXPECT_EQ(w->autoUpdate()->action()->text(), oneRun ? "Turn Updates Off" : "Auto Update...");
+            EXPECT_EQ(gate.waits(&updater), oneRun);
+            if (c.act == Act::StopTimeThenTurnOff) {
+                QTest::mouseClick(toggle, Qt::LeftButton);
+                EXPECT_EQ(w->autoUpdate()->action()->text(), "Auto Update...");
+                EXPECT_FALSE(gate.waits(&updater));
+            }
             break;
         }
         case Act::DownloadResults:
@@ -1329,6 +1406,8 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
             EXPECT_EQ(finished.size(), 1);
             EXPECT_FALSE(gate.waits(&updater));
             EXPECT_EQ(updater.timerRunAutoUpdate()->isActive(), c.act == Act::DownloadResults);
+            EXPECT_EQ(w->autoUpdate()->action()->text(),
+                      c.act == Act::DownloadResults ? "Turn Updates Off" : "Auto Update...");
         } else {
             // The upload ends, and what waited for it has had its turn: the
             // withdrawn run never starts.
