@@ -623,7 +623,8 @@ TEST_F(AutoUpdaterOnOurServer, TheStopTimeEndsARunThatHasNotBegunToPublishButThe
         f.updater.timerStartScript_Action();
         ASSERT_TRUE(f.updater.running());
         f.updater.timerStopScript_Action();
-        EXPECT_EQ(f.updater.state(), AutoUpdater::State::Idle);
+        // The one run keeps the updates on until it has ended.
+        EXPECT_EQ(f.updater.state(), c.publishes ? AutoUpdater::State::Updating : AutoUpdater::State::Idle);
         EXPECT_EQ(f.updater.running(), c.publishes);
         ASSERT_TRUE(server->resume());
 
@@ -633,6 +634,7 @@ TEST_F(AutoUpdaterOnOurServer, TheStopTimeEndsARunThatHasNotBegunToPublishButThe
         ASSERT_EQ(finished.size(), 1);
         EXPECT_EQ(finished.first().at(0).toBool(), c.publishes)
             << finished.first().at(1).toString().toStdString();
+        EXPECT_EQ(f.updater.state(), AutoUpdater::State::Idle);
         if (c.publishes) {
             EXPECT_TRUE(QFile::exists(f.target.filePath(QStringLiteral("PoolStandings.htm"))));
         } else {
