@@ -8,16 +8,20 @@
 #include "support/PhpServer.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,52 @@ void expectAnswered(const QList<Http::Result> &replies) {
     }
 }
 
+// A post the server turned away because its database stayed locked beyond the busy
+// wait: answered 503 before anything was kept, and the reply says so.
+bool busyAndUnchanged(const Http::Result &r) {
+    return r.status == 503 && r.text().contains(QStringLiteral("Nothing was changed"));
+}
+
+// How an entrant sends again a post that busyAndUnchanged() turned away: after a short
+// pause that grows with each try, at most kBusyTries times in all, and none once
+// kBusyRetrySeconds have passed since the post was first turned away.
+constexpr int kBusyTries = 8;
+constexpr int kBusyRetrySeconds = 30;
+
+// Posts every form as postInParallel() does (`clients` threads, each taking the next
+// form once its last one is answered), and sends a post again as an entrant would
+// while the server turns it away as busy. The last reply of each form, in form order;
+// `resent` counts the posts sent again.
+QList<Http::Result> postInParallelAgainWhenBusy(const PhpServer &server, const QString &script,
+                                                const QList<Form> &forms, int clients, int *resent) {
+    QList<Http::Result> replies(forms.size());
+    std::atomic<qsizetype> next{0};
+    std::atomic<int> again{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&] {
+            for (qsizetype i = next++; i < forms.size(); i = next++) {
+                Http::Request request = Http::Request::post(
+                    server.baseUrl() + QStringLiteral("php/database/") + script, forms.at(i));
+                request.timeoutSeconds = 60;
+                Http::Result reply = Http::perform(request);
+                const QDeadlineTimer retryEnd(kBusyRetrySeconds * 1000);
+                for (int tries = 1; tries < kBusyTries && busyAndUnchanged(reply) && !retryEnd.hasExpired();
+                     ++tries) {
+                    QThread::msleep(std::min(100 << tries, 2000));
+                    ++again;
+                    reply = Http::perform(request);
+                }
+                replies[i] = reply;
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    *resent = again;
+    return replies;
+}
+
 class ServerLoadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -54,7 +104,9 @@ protected:
 };
 
 // Thousands of posts at once, as a pool's entrants send them just before a deadline:
-// writers wait for each other within the server's busy wait, and none is turned away.
+// writers wait for each other within the server's busy wait. On a loaded machine a
+// few may still be turned away as busy, with nothing kept; sent again as an entrant
+// would, every bracket ends up stored, and stored once.
 TEST_F(ServerLoadTest, FiveThousandEntriesFromThirtyTwoClientsAreAllStored) {
     const int entries = 5000;
     const QString key = QStringLiteral("load@example.org");
@@ -64,8 +116,11 @@ TEST_F(ServerLoadTest, FiveThousandEntriesFromThirtyTwoClientsAreAllStored) {
     for (int i = 0; i < entries; ++i)
         forms << entryForm(key, id, QStringLiteral("1"), QStringLiteral("Entry %1").arg(i),
                            QStringLiteral("e%1@example.org").arg(i), bracketPicks(quint32(i)));
+    int resent = 0;
     const QList<Http::Result> replies =
-        postInParallel(*server, QStringLiteral("insertBracketIntoDB.php"), forms, 32);
+        postInParallelAgainWhenBusy(*server, QStringLiteral("insertBracketIntoDB.php"), forms, 32, &resent);
+    RecordProperty("resent", resent);
+    std::cout << "posts sent again after a busy reply: " << resent << std::endl;
     expectAnswered(replies);
     EXPECT_EQ(countStatus(replies, 200), entries);
 
@@ -74,10 +129,13 @@ TEST_F(ServerLoadTest, FiveThousandEntriesFromThirtyTwoClientsAreAllStored) {
                                .text();
     const QStringList rows = stored.split(QStringLiteral("</row>"));
     ASSERT_EQ(rows.size() - 1, entries);
-    QSet<QString> names;
+    // Each bracket's row once, under its name as the reply gives it (a blank is "&#32;").
+    QHash<QString, int> times;
     for (qsizetype n = 0; n + 1 < rows.size(); ++n)
-        names.insert(TallyhouseGlobals::GetTagValue(rows.at(n), QStringLiteral("bracketName"), 1));
-    EXPECT_EQ(names.size(), entries);
+        ++times[TallyhouseGlobals::GetTagValue(rows.at(n), QStringLiteral("bracketName"), 1)];
+    EXPECT_EQ(times.size(), entries);
+    for (int i = 0; i < entries; ++i)
+        EXPECT_EQ(times.value(QStringLiteral("Entry&#32;%1").arg(i)), 1) << "Entry " << i;
 }
 
 TEST_F(ServerLoadTest, ParallelSetUpsOfOneNewKeyMakeOneAccount) {

@@ -3,7 +3,11 @@
 #include <QFile>
 
 #include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,6 +37,28 @@ int listenOnLoopback(int *portOut) {
     return fd;
 }
 
+// The same from the system's list of TCP connections (/proc/net/tcp), where
+// the socket diagnostics cannot be asked.
+qint64 unreadBytesFromConnectionList(int port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 unread = 0;
+    // "sl local_address rem_address st tx_queue:rx_queue ...", addresses and
+    // numbers in hexadecimal; 01 is an established connection.
+    table.readLine();
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() < 5 || fields.at(3) != "01")
+            continue;
+        const QList<QByteArray> local = fields.at(1).split(':');
+        const QList<QByteArray> queues = fields.at(4).split(':');
+        if (local.size() == 2 && queues.size() == 2 && local.at(1).toInt(nullptr, 16) == port)
+            unread += queues.at(1).toLongLong(nullptr, 16);
+    }
+    return unread;
+}
+
 } // namespace
 
 namespace LocalSockets {
@@ -59,23 +85,60 @@ bool isListening(int port) {
 }
 
 qint64 unreadBytes(int port) {
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return 0;
-    qint64 unread = 0;
-    // "sl local_address rem_address st tx_queue:rx_queue ...", addresses and
-    // numbers in hexadecimal; 01 is an established connection.
-    table.readLine();
-    while (!table.atEnd()) {
-        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
-        if (fields.size() < 5 || fields.at(3) != "01")
-            continue;
-        const QList<QByteArray> local = fields.at(1).split(':');
-        const QList<QByteArray> queues = fields.at(4).split(':');
-        if (local.size() == 2 && queues.size() == 2 && local.at(1).toInt(nullptr, 16) == port)
-            unread += queues.at(1).toLongLong(nullptr, 16);
+    // The established connections alone, from the kernel's socket diagnostics:
+    // the list of every connection (/proc/net/tcp) holds every closed one of the
+    // last minute too, thousands beside a test that sends thousands of requests,
+    // and reading through it takes seconds on busy cores.
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return unreadBytesFromConnectionList(port);
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    ask.request.sdiag_family = AF_INET;
+    ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_states = 1u << TCP_ESTABLISHED;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel) < 0) {
+        ::close(fd);
+        return unreadBytesFromConnectionList(port);
     }
-    return unread;
+    qint64 unread = 0;
+    bool done = false;
+    bool refused = false;
+    alignas(nlmsghdr) char buffer[32768];
+    while (!done && !refused) {
+        const ssize_t received = ::recv(fd, buffer, sizeof buffer, 0);
+        if (received <= 0) {
+            refused = true;
+            break;
+        }
+        for (size_t at = 0; at + sizeof(nlmsghdr) <= size_t(received);) {
+            const auto *message = reinterpret_cast<const nlmsghdr *>(buffer + at);
+            if (message->nlmsg_len < sizeof(nlmsghdr) || at + message->nlmsg_len > size_t(received) ||
+                message->nlmsg_type == NLMSG_ERROR) {
+                refused = true;
+                break;
+            }
+            if (message->nlmsg_type == NLMSG_DONE) {
+                done = true;
+                break;
+            }
+            if (message->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                const auto *connection = static_cast<const inet_diag_msg *>(NLMSG_DATA(message));
+                if (ntohs(connection->id.idiag_sport) == port)
+                    unread += connection->idiag_rqueue;
+            }
+            at += NLMSG_ALIGN(message->nlmsg_len);
+        }
+    }
+    ::close(fd);
+    return done ? unread : unreadBytesFromConnectionList(port);
 }
 
 } // namespace LocalSockets

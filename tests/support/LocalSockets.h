@@ -17,8 +17,8 @@ int freePort();
 bool isListening(int port);
 
 // The bytes that clients have sent to the server on 127.0.0.1:port and it has
-// not read yet (a request that reached a server held still), as the system's
-// list of TCP connections (/proc/net/tcp) gives them.
+// not read yet (a request that reached a server held still), as the kernel's
+// socket diagnostics give them for the established connections.
 qint64 unreadBytes(int port);
 
 } // namespace LocalSockets
