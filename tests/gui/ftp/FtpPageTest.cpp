@@ -90,6 +90,47 @@ struct Page {
         child<QLineEdit>(page, "PassField")->setText(FtpServer::kWriterPassword);
         child<QLineEdit>(page, "PathField")->setText(path);
     }
+    QTreeView *fileList() { return child<QTreeView>(page, "FileList"); }
+    // Shows the page, connects with the writer's account on the test server
+    // with path as the folder, and waits for the listing's rows.
+    void connectTo(int port, const QString &path, int rows) {
+        init();
+        typeAccount(port, path);
+        QTest::mouseClick(child<QPushButton>(page, "bConnect"), Qt::LeftButton);
+        QTreeView *list = fileList();
+        ASSERT_TRUE(QTest::qWaitFor([list, rows] { return list->model()->rowCount() == rows; }, 10000));
+    }
+    // Whether the listing shows an item called name.
+    bool shows(const QString &name) {
+        QAbstractItemModel *model = fileList()->model();
+        return !model->match(model->index(0, 0), Qt::DisplayRole, name).isEmpty();
+    }
+    // Makes the listing's item called name the current one.
+    void select(const QString &name) {
+        QTreeView *list = fileList();
+        const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, name);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->setCurrentIndex(found.first());
+    }
+    // Chooses the parent folder in the path popup; whether its listing, known
+    // by its item shown, arrived.
+    bool listParent(const QString &shown) {
+        auto *popup = child<QComboBox>(page, "pmListPath");
+        popup->setCurrentIndex(1);
+        emit popup->activated(1);
+        return QTest::qWaitFor([this, &shown] { return shows(shown); }, 10000);
+    }
+    // Triggers the action menu's item of this caption, which must be enabled.
+    void trigger(const QString &caption) {
+        std::unique_ptr<QMenu> menu(page->MenuConstructAction(page));
+        QAction *action = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == caption)
+                action = a;
+        ASSERT_NE(action, nullptr) << caption.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << caption.toStdString();
+        action->trigger();
+    }
     // A site of one page.
     void buildStandings() {
         session.ftpSession().setSiteBuilder([](const QString &folder) {
@@ -383,52 +424,22 @@ TEST_F(FtpPageServer, DownloadAndDeleteActOnTheItemsChosenWhenTheyStarted) {
 
     // A page on the folder of a.txt and b.txt, with b.txt selected.
     const auto open = [this](Page &p) {
-        p.init();
-        p.typeAccount(server->port(), QStringLiteral("/public_html/targets/chosen/"));
-        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
-        auto *list = child<QTreeView>(p.page, "FileList");
-        ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == 2; }, 10000));
-        const QModelIndexList b =
-            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("b.txt"));
-        ASSERT_EQ(b.size(), 1);
-        list->setCurrentIndex(b.first());
+        ASSERT_NO_FATAL_FAILURE(
+            p.connectTo(server->port(), QStringLiteral("/public_html/targets/chosen/"), 2));
+        ASSERT_NO_FATAL_FAILURE(p.select(QStringLiteral("b.txt")));
     };
-    // The listing of the parent folder arrives meanwhile.
-    const auto listParent = [](Page &p) {
-        auto *popup = child<QComboBox>(p.page, "pmListPath");
-        popup->setCurrentIndex(1);
-        emit popup->activated(1);
-        auto *list = child<QTreeView>(p.page, "FileList");
-        return QTest::qWaitFor(
-            [list] {
-                return !list->model()
-                            ->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("x.txt"))
-                            .isEmpty();
-            },
-            10000);
-    };
-    const auto command = [](Page &p, const QString &caption) {
-        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
-        for (QAction *action : menu->actions())
-            if (action->text() == caption) {
-                ASSERT_TRUE(action->isEnabled()) << caption.toStdString();
-                action->trigger();
-                return;
-            }
-        ADD_FAILURE() << "no " << caption.toStdString();
-    };
-
     {
         SCOPED_TRACE("Download");
         Page p;
         ASSERT_NO_FATAL_FAILURE(open(p));
         QTemporaryDir local;
         bool listed = false;
+        // The listing of the parent folder arrives meanwhile.
         const FileDialogs::ScopedAnswerer dialogs([&](const FileDialogs::Request &) {
-            listed = listParent(p);
+            listed = p.listParent(QStringLiteral("x.txt"));
             return local.path();
         });
-        command(p, QStringLiteral("Download..."));
+        ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Download...")));
         EXPECT_TRUE(listed);
         QTRY_VERIFY_WITH_TIMEOUT(p.session.ftpSession().client().IsIdle(), 10000);
         EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
@@ -442,10 +453,10 @@ TEST_F(FtpPageServer, DownloadAndDeleteActOnTheItemsChosenWhenTheyStarted) {
         const auto restore = qScopeGuard([&savedHooks] { ccFTP::hooks() = savedHooks; });
         bool listed = false;
         ccFTP::hooks().confirmDelete = [&](QWidget *) {
-            listed = listParent(p);
+            listed = p.listParent(QStringLiteral("x.txt"));
             return true;
         };
-        command(p, QStringLiteral("Delete"));
+        ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Delete")));
         EXPECT_TRUE(listed);
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(chosen + QStringLiteral("/b.txt")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(p.session.ftpSession().client().IsIdle(), 10000);
@@ -503,31 +514,16 @@ TEST_F(FtpPageServer, RenameUploadAndNewFolderActInTheFolderShownWhenTheyStarted
 
         // A page on the folder of a.txt and b.txt, with b.txt selected.
         Page p;
-        p.init();
-        p.typeAccount(server->port(), QStringLiteral("/public_html/places/chosen/"));
-        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
-        auto *list = child<QTreeView>(p.page, "FileList");
-        ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == 2; }, 10000));
-        const QModelIndexList b =
-            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("b.txt"));
-        ASSERT_EQ(b.size(), 1);
-        list->setCurrentIndex(b.first());
+        ASSERT_NO_FATAL_FAILURE(
+            p.connectTo(server->port(), QStringLiteral("/public_html/places/chosen/"), 2));
+        ASSERT_NO_FATAL_FAILURE(p.select(QStringLiteral("b.txt")));
 
         // While the prompt or dialog is open: the parent folder's listing arrives.
         bool listed = false;
         const auto meanwhile = [&] {
             if (c.itemGone)
                 QFile::remove(chosen + QStringLiteral("/b.txt"));
-            auto *popup = child<QComboBox>(p.page, "pmListPath");
-            popup->setCurrentIndex(1);
-            emit popup->activated(1);
-            listed = QTest::qWaitFor(
-                [list] {
-                    return !list->model()
-                                ->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("x.txt"))
-                                .isEmpty();
-                },
-                10000);
+            listed = p.listParent(QStringLiteral("x.txt"));
         };
         const ccFTP::Hooks savedHooks = ccFTP::hooks();
         const auto restore = qScopeGuard([&savedHooks] { ccFTP::hooks() = savedHooks; });
@@ -540,14 +536,7 @@ TEST_F(FtpPageServer, RenameUploadAndNewFolderActInTheFolderShownWhenTheyStarted
             return local.filePath(QLatin1String(c.answer));
         });
 
-        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
-        QAction *action = nullptr;
-        for (QAction *a : menu->actions())
-            if (a->text() == caption)
-                action = a;
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
+        ASSERT_NO_FATAL_FAILURE(p.trigger(caption));
         EXPECT_TRUE(listed);
 
         const QString arrives = QString::fromLatin1(c.arrives);
@@ -598,12 +587,8 @@ TEST_F(FtpPageServer, ACommandOnAConnectionClosedMeanwhileSaysSo) {
         kept.close();
 
         Page p;
-        p.init();
-        p.typeAccount(server->port(), QStringLiteral("/public_html/closed/"));
-        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
-        auto *list = child<QTreeView>(p.page, "FileList");
-        ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == 1; }, 10000));
-        list->setCurrentIndex(list->model()->index(0, 0));
+        ASSERT_NO_FATAL_FAILURE(p.connectTo(server->port(), QStringLiteral("/public_html/closed/"), 1));
+        ASSERT_NO_FATAL_FAILURE(p.select(QStringLiteral("kept.txt")));
 
         FtpClient &client = p.session.ftpSession().client();
         bool closed = false;
@@ -625,14 +610,7 @@ TEST_F(FtpPageServer, ACommandOnAConnectionClosedMeanwhileSaysSo) {
                                                                                : QStringLiteral("sent.txt"));
         });
 
-        std::unique_ptr<QMenu> menu(p.page->MenuConstructAction(p.page));
-        QAction *action = nullptr;
-        for (QAction *a : menu->actions())
-            if (a->text() == caption)
-                action = a;
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
+        ASSERT_NO_FATAL_FAILURE(p.trigger(caption));
         ASSERT_TRUE(closed);
 
         EXPECT_EQ(child<QLabel>(p.page, "stStatus")->text().toStdString(),

@@ -84,21 +84,6 @@ public:
     // The First Four's pool: Make First Four Correct has play-in games to correct.
     CommandTargetsTest() { teamList = QStringLiteral("Teams_2014_Men_FF"); }
 
-    PoolDocument &doc() const { return w->document(); }
-    ccBracketControl &page() const { return *w->ccBracket(); }
-
-    int indexOf(const QString &name) const {
-        const QList<EntryClass> &entries = doc().entries();
-        for (int i = 0; i < entries.size(); ++i)
-            if (entries.at(i).name == name)
-                return i;
-        return -1;
-    }
-    const EntryClass &entry(const QString &name) const {
-        const int index = indexOf(name);
-        EXPECT_GE(index, 0) << name.toStdString();
-        return doc().entries().at(qMax(0, index));
-    }
     // The pool's entry names, or a list of names, as one readable line.
     static std::string line(const QStringList &list) { return list.join(QStringLiteral(", ")).toStdString(); }
     std::string names() const {
@@ -122,12 +107,6 @@ public:
             if (e.*flag)
                 set << e.name;
         return line(set);
-    }
-    static int picksMade(const EntryClass &e, int from, int to) {
-        int made = 0;
-        for (int g = from; g <= to && g <= e.UBoundPicks(); ++g)
-            made += e.picksArray.at(g) != 0;
-        return made;
     }
 
     // The rows the entry list shows highlighted on the screen: what was last

@@ -48,26 +48,6 @@ void PrintTo(const MenuRow &row, std::ostream *os) {
 
 class OpenMenuTargetsTest : public UpdatesBesideDialogs, public ::testing::WithParamInterface<MenuRow> {
 public:
-    PoolDocument &doc() const { return w->document(); }
-    ccBracketControl &page() const { return *w->ccBracket(); }
-    int indexOf(const QString &name) const {
-        const QList<EntryClass> &entries = doc().entries();
-        for (int i = 0; i < entries.size(); ++i)
-            if (entries.at(i).name == name)
-                return i;
-        return -1;
-    }
-    const EntryClass &entry(const char *name) const {
-        const int index = indexOf(QLatin1String(name));
-        EXPECT_GE(index, 0) << name;
-        return doc().entries().at(qMax(0, index));
-    }
-    static int picksMade(const EntryClass &e) {
-        int made = 0;
-        for (int g = 1; g <= e.UBoundPicks(); ++g)
-            made += e.picksArray.at(g) != 0;
-        return made;
-    }
     // The names of the brackets in the exported file.
     QStringList exported() const {
         ScriptedPrompter quiet;

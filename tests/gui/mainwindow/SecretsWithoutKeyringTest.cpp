@@ -28,9 +28,9 @@
 #include "gui/mail/ccEmailSettings.h"
 #include "gui/mail/dSMTP_Server.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
+#include "gui/webdb/AccountWindowFixtures.h"
 #include "gui/webdb/ccDatabase.h"
 #include "gui/webdb/wDatabaseSettings.h"
-#include "support/DialogHooks.h"
 #include "support/MailPools.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
@@ -151,17 +151,9 @@ TEST_F(NoKeyring, TheDatabaseAccountSavesAndTheServerAndPoolAgree) {
     window->document().rememberSettings(
         [](FileClass &s) { s.SetInteger(QStringLiteral("Proxy Connection Type"), 0); });
     QString said;
-    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&said](wDatabaseSettings &w) {
-        w.efpoolMgrKey()->setText(QStringLiteral("nokeyring@example.org"));
-        w.efPassword()->setText(QStringLiteral("session-code"));
-        w.efFileIndex()->setText(QStringLiteral("1"));
-        QTest::mouseClick(w.bSave(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), 20000);
-        said = w.stStatusMessage()->text();
-        if (w.result() != QDialog::Accepted)
-            w.bCancel_Action();
-    });
-    ASSERT_TRUE(window->SetDatabaseSettings()) << said.toStdString();
+    ASSERT_TRUE(AccountWindowFixtures::saveAccount(*window, QStringLiteral("nokeyring@example.org"),
+                                                   QStringLiteral("session-code"), said))
+        << said.toStdString();
     EXPECT_EQ(prompter.lastMessage(), Keyrings::kSessionOnlyNotice);
     const Account account = Account::load(window->document().store(), Keyrings::applicationKeyring());
     EXPECT_EQ(account.password, "session-code");

@@ -7,15 +7,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "core/ftp/AutoUpdater.h"
+#include "core/model/EntryClass.h"
 #include "core/model/PoolSettings.h"
 #include "core/pool/PoolDocument.h"
 #include "core/pool/PoolFixtures.h"
 #include "core/session/PoolSession.h"
 #include "core/store/FileClass.h"
 #include "gui/app/MenuCommands.h"
+#include "gui/bracket/ccBracketControl.h"
 #include "gui/mainwindow/wMainWin.h"
 #include "support/OurServerSuite.h"
 #include "support/ScriptedPrompter.h"
@@ -57,6 +60,32 @@ protected:
         OurServerSuite::TearDown();
     }
 
+public:
+    // The window's pool and its bracket page.
+    PoolDocument &doc() const { return w->document(); }
+    ccBracketControl &page() const { return *w->ccBracket(); }
+    // The index of the pool's entry of this name, or -1.
+    int indexOf(const QString &name) const {
+        const QList<EntryClass> &entries = doc().entries();
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i).name == name)
+                return i;
+        return -1;
+    }
+    const EntryClass &entry(const QString &name) const {
+        const int index = indexOf(name);
+        EXPECT_GE(index, 0) << name.toStdString();
+        return doc().entries().at(qMax(0, index));
+    }
+    // How many of the entry's games from `from` to `to` have a pick.
+    static int picksMade(const EntryClass &e, int from = 1, int to = std::numeric_limits<int>::max()) {
+        int made = 0;
+        for (int g = from; g <= to && g <= e.UBoundPicks(); ++g)
+            made += e.picksArray.at(g) != 0;
+        return made;
+    }
+
+protected:
     // The Test Script: one run about a second from now, as its window
     // schedules it. Waits for the run's end; whether it ended well.
     bool runFallsDue() {

@@ -33,6 +33,7 @@
 #include "gui/ftp/HeldUpload.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/dCloseWait.h"
+#include "gui/webdb/AccountWindowFixtures.h"
 #include "gui/webdb/ccDatabase.h"
 #include "gui/webdb/wDatabaseSettings.h"
 #include "server/ServerFixtures.h"
@@ -117,17 +118,7 @@ protected:
     // The account window of the pool's window answered with code and Save;
     // true when it ended saved. What it said goes into `said`.
     bool setUpAccount(const QString &code) {
-        wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
-            w.efpoolMgrKey()->setText(key);
-            w.efPassword()->setText(code);
-            w.efFileIndex()->setText(QStringLiteral("1"));
-            QTest::mouseClick(w.bSave(), Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), 20000);
-            said = w.stStatusMessage()->text();
-            if (w.result() != QDialog::Accepted)
-                w.bCancel_Action();
-        });
-        return window->SetDatabaseSettings();
+        return AccountWindowFixtures::saveAccount(*window, key, code, said);
     }
 
     // How the pool comes to hold "first-code" while the server holds "server-code".
