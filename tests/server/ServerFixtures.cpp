@@ -79,7 +79,8 @@ Http::Result postFrom(const PhpServer &server, const QString &localAddress, cons
 }
 
 QList<Http::Result> postInParallel(const PhpServer &server, const QString &script, const QList<Form> &forms,
-                                   int clients) {
+                                   int clients,
+                                   const std::function<Http::Result(const Http::Request &)> &send) {
     QList<Http::Result> replies(forms.size());
     std::atomic<qsizetype> next{0};
     std::vector<std::thread> threads;
@@ -89,7 +90,7 @@ QList<Http::Result> postInParallel(const PhpServer &server, const QString &scrip
                 Http::Request request = Http::Request::post(
                     server.baseUrl() + QStringLiteral("php/database/") + script, forms.at(i));
                 request.timeoutSeconds = 60;
-                replies[i] = Http::perform(request);
+                replies[i] = send ? send(request) : Http::perform(request);
             }
         });
     }

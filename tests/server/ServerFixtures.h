@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
+
 #include "core/platform/Http.h"
 
 class PhpServer;
@@ -32,8 +34,10 @@ Http::Result postFrom(const PhpServer &server, const QString &localAddress, cons
 
 // Posts every form to the script from `clients` threads at once, each thread taking
 // the next form as soon as its last request is answered. The replies in form order.
+// `send` makes each request (by default once, with Http::perform).
 QList<Http::Result> postInParallel(const PhpServer &server, const QString &script, const QList<Form> &forms,
-                                   int clients);
+                                   int clients,
+                                   const std::function<Http::Result(const Http::Request &)> &send = {});
 
 // How many replies have this status.
 int countStatus(const QList<Http::Result> &replies, int status);

@@ -54,36 +54,24 @@ bool busyAndUnchanged(const Http::Result &r) {
 constexpr int kBusyTries = 8;
 constexpr int kBusyRetrySeconds = 30;
 
-// Posts every form as postInParallel() does (`clients` threads, each taking the next
-// form once its last one is answered), and sends a post again as an entrant would
+// Posts every form as postInParallel() does, and sends a post again as an entrant would
 // while the server turns it away as busy. The last reply of each form, in form order;
 // `resent` counts the posts sent again.
 QList<Http::Result> postInParallelAgainWhenBusy(const PhpServer &server, const QString &script,
                                                 const QList<Form> &forms, int clients, int *resent) {
-    QList<Http::Result> replies(forms.size());
-    std::atomic<qsizetype> next{0};
     std::atomic<int> again{0};
-    std::vector<std::thread> threads;
-    for (int c = 0; c < clients; ++c) {
-        threads.emplace_back([&] {
-            for (qsizetype i = next++; i < forms.size(); i = next++) {
-                Http::Request request = Http::Request::post(
-                    server.baseUrl() + QStringLiteral("php/database/") + script, forms.at(i));
-                request.timeoutSeconds = 60;
-                Http::Result reply = Http::perform(request);
-                const QDeadlineTimer retryEnd(kBusyRetrySeconds * 1000);
-                for (int tries = 1; tries < kBusyTries && busyAndUnchanged(reply) && !retryEnd.hasExpired();
-                     ++tries) {
-                    QThread::msleep(std::min(100 << tries, 2000));
-                    ++again;
-                    reply = Http::perform(request);
-                }
-                replies[i] = reply;
+    const QList<Http::Result> replies =
+        postInParallel(server, script, forms, clients, [&again](const Http::Request &request) {
+            Http::Result reply = Http::perform(request);
+            const QDeadlineTimer retryEnd(kBusyRetrySeconds * 1000);
+            for (int tries = 1; tries < kBusyTries && busyAndUnchanged(reply) && !retryEnd.hasExpired();
+                 ++tries) {
+                QThread::msleep(std::min(100 << tries, 2000));
+                ++again;
+                reply = Http::perform(request);
             }
+            return reply;
         });
-    }
-    for (std::thread &t : threads)
-        t.join();
     *resent = again;
     return replies;
 }
