@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <exception>
+#include <utility>
 
 #include "core/app/AppPreferences.h"
 #include "core/app/FileTypes.h"
@@ -185,7 +187,22 @@ bool AppClass::FileQuit_Action() {
     // Each window may refuse to close (unsaved changes); quit only when all did.
     {
         const QScopedValueRollback<bool> asking(quitting_, true);
-        QApplication::closeAllWindows();
+        // The pool windows are asked first, in turn: one that closes only once
+        // work of its pool has ended keeps what belongs to it on screen (an
+        // upload's progress and its Abort).
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : WindowMenuManager::windowOrder())
+            if (!window->parentWidget()) // a pool's own dialogs go with it
+                windows.append(window);
+        bool closed = true;
+        for (const QPointer<QWidget> &window : std::as_const(windows)) {
+            if (window && !window->close()) {
+                closed = false;
+                break;
+            }
+        }
+        if (closed)
+            QApplication::closeAllWindows();
     }
     if (WindowMenuManager::windowOrder().isEmpty())
         QCoreApplication::quit();

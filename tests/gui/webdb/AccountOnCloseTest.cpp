@@ -268,6 +268,7 @@ TEST_F(AccountOnClose, TheCloseWaitsForTheAccountThenAsksAndKeepsIt) {
         const char *command;
     } cases[] = {
         {"Quit during an upload", Holding::Upload, Release::Ends, "FileQuit"},
+        {"Quit during an upload that its Abort ends", Holding::Upload, Release::Abort, "FileQuit"},
         {"Quit while our server holds the request", Holding::Server, Release::Ends, "FileQuit"},
         {"File > Close during an upload", Holding::Upload, Release::Ends, "FileClose"},
         {"File > Close during an upload that its Abort ends", Holding::Upload, Release::Abort, "FileClose"},
