@@ -762,6 +762,19 @@ protected:
         OurServerSuite::TearDown();
     }
 
+    // What the toolbar's Auto Update... sets, the time being 10:30: an update
+    // every 15 minutes from 10:30:00 (the first a second after it is set)
+    // until stop.
+    void scheduleFromHalfPastTen(const QString &stop) {
+        w->session().autoUpdater().setClock([] { return QDateTime(QDate(2014, 3, 20), QTime(10, 30)); });
+        AutoUpdateControl::hooks().runWindow = [stop](wAutoUpdate &window) {
+            child<QComboBox>(&window, "cbStart")->setCurrentText(QStringLiteral("10:30:00"));
+            child<QComboBox>(&window, "cbStop")->setCurrentText(stop);
+            child<QComboBox>(&window, "cbPeriod")->setCurrentText(QStringLiteral("15 minutes"));
+            return int(wAutoUpdate::BeginAutoUpdate);
+        };
+    }
+
     // A window on a pool of 40 entrants who pick differently, its FTP page
     // logged in with the writer's account into folder.
     void openWindow(const QString &folder) {
@@ -1310,13 +1323,7 @@ TEST_F(UploadReportsWithUpdates, ARunThatWaitsForTheUploadFollowsTheManager) {
             QLatin1String(c.folder);
         // The first update starts a second after the schedule is set; the
         // stop time, where it is the start time, ten seconds after.
-        updater.setClock([] { return QDateTime(QDate(2014, 3, 20), QTime(10, 30)); });
-        AutoUpdateControl::hooks().runWindow = [&c](wAutoUpdate &window) {
-            child<QComboBox>(&window, "cbStart")->setCurrentText(QStringLiteral("10:30:00"));
-            child<QComboBox>(&window, "cbStop")->setCurrentText(QLatin1String(c.stop));
-            child<QComboBox>(&window, "cbPeriod")->setCurrentText(QStringLiteral("15 minutes"));
-            return int(wAutoUpdate::BeginAutoUpdate);
-        };
+        scheduleFromHalfPastTen(QLatin1String(c.stop));
         QWidget *toggle = w->MainToolbar1()->widgetForAction(w->autoUpdate()->action());
         ASSERT_NE(toggle, nullptr);
 
@@ -1435,13 +1442,7 @@ TEST_F(UploadReportsWithUpdates, TurningUpdatesOffEndsARunThatHasNotBegunToPubli
         download.setTimeout(120); // our web server is held meanwhile
         auto *status = w->statusBar()->findChild<QLabel *>(QStringLiteral("socket_status"));
         ASSERT_NE(status, nullptr);
-        updater.setClock([] { return QDateTime(QDate(2014, 3, 20), QTime(10, 30)); });
-        AutoUpdateControl::hooks().runWindow = [](wAutoUpdate &window) {
-            child<QComboBox>(&window, "cbStart")->setCurrentText(QStringLiteral("10:30:00"));
-            child<QComboBox>(&window, "cbStop")->setCurrentText(QStringLiteral("24:00:00"));
-            child<QComboBox>(&window, "cbPeriod")->setCurrentText(QStringLiteral("15 minutes"));
-            return int(wAutoUpdate::BeginAutoUpdate);
-        };
+        scheduleFromHalfPastTen(QStringLiteral("24:00:00"));
         QWidget *toggle = w->MainToolbar1()->widgetForAction(w->autoUpdate()->action());
         ASSERT_NE(toggle, nullptr);
 
