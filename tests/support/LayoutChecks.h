@@ -170,6 +170,15 @@ inline QStringList unclickable(const QWidget *window, const QList<QWidget *> &co
     return found;
 }
 
+// A person's click at the centre of control: it arrives at the control's
+// window first, where a modal window that blocks that window turns it away
+// (a click sent to the widget itself would pass it).
+inline void clickAtCentre(QWidget *control) {
+    QWidget *window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(window, control->rect().center()));
+}
+
 // Waits until the layouts inside window have settled: a round of the event
 // loop, with the layout requests still pending delivered, moves, resizes,
 // shows or hides none of its widgets. False when they still change after

@@ -616,6 +616,10 @@ void ccFTP::ShowProgress() {
     myProgress->show();
 }
 
+QWidget *ccFTP::progressSheet() const {
+    return myProgress;
+}
+
 void ccFTP::CloseProgress() {
     if (myProgress)
         myProgress->Hide();

@@ -67,6 +67,8 @@ public:
     void UploadReports();
     void AbortTransfer();
     void setStatus(const QString &text);
+    // The transfer's progress sheet with its Abort, while there is one.
+    QWidget *progressSheet() const;
 
     // The commands of the "FTP" menu and of the page's popup menu.
     void Refresh();

@@ -26,6 +26,7 @@
 
 #include "core/app/AppPreferences.h"
 #include "core/app/TipsText.h"
+#include "core/ftp/FtpSession.h"
 #include "core/mail/SmtpAccount.h"
 #include "core/model/PoolSettings.h"
 #include "core/platform/Keyring.h"
@@ -942,14 +943,48 @@ void wMainWin::closeAfterAccountSave() {
     closeWait_ = new dCloseWait(AccountSaver::savingText(), this);
     closeWait_->setAttribute(Qt::WA_DeleteOnClose);
     closeWait_->setWaiting(saver.waitingText());
+    // The upload the save may wait for keeps its progress and its Abort in
+    // reach, also a progress sheet made anew meanwhile.
+    const auto keepProgressInReach = [this] {
+        if (ccFTP_ && closeWait_)
+            closeWait_->keepInReach(ccFTP_->progressSheet());
+    };
+    keepProgressInReach();
+    FtpSession &ftp = session_->ftpSession();
+    connect(&ftp, &FtpSession::progressTask, closeWait_, keepProgressInReach);
+    connect(&ftp, &FtpSession::progressBytes, closeWait_, keepProgressInReach);
+    // This window tells how the save ended, not the pool's message box,
+    // unless the account window is open and tells it itself.
+    const auto accountWindowOpen = [this] {
+        return findChild<wDatabaseSettings *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    };
+    if (!accountWindowOpen())
+        saver.watch(closeWait_);
     connect(&saver, &AccountSaver::stageChanged, closeWait_, [this, &saver] {
         if (saver.running())
             closeWait_->setWaiting(saver.waitingText());
     });
-    connect(&saver, &AccountSaver::finished, closeWait_, [this] {
-        closeWait_->accept();
-        QTimer::singleShot(0, this, [this] { close(); });
-    });
+    connect(
+        &saver, &AccountSaver::finished, closeWait_,
+        [this, &saver, accountWindowOpen](const AccountSaver::Outcome &outcome) {
+            closeWait_->accept();
+            if (outcome.saved) {
+                QTimer::singleShot(0, this, [this] { close(); });
+                return;
+            }
+            // Not saved (refused, timed out, not kept): the close stops, and the
+            // account window shows why with the account that was sent, so that
+            // Save can send it again. A Quit stops with it.
+            quitAfterClose_ = false;
+            if (accountWindowOpen())
+                return; // it shows the outcome already
+            const OnlineDatabase::Account sent = saver.account();
+            QTimer::singleShot(0, this, [this, sent, why = outcome.message] {
+                if (SetDatabaseSettings([&](wDatabaseSettings &window) { window.showUnsaved(sent, why); }) &&
+                    cclDatabase_)
+                    cclDatabase_->stStatus()->setText(QStringLiteral("Password and ID have been set."));
+            });
+        });
     // Cancelled: the window stays open (the save goes on), and so does the program.
     connect(closeWait_, &QDialog::rejected, this, [this] { quitAfterClose_ = false; });
     closeWait_->open();
@@ -1011,10 +1046,12 @@ bool wMainWin::CheckHTTPSettings() {
     return true;
 }
 
-bool wMainWin::SetDatabaseSettings() {
+bool wMainWin::SetDatabaseSettings(const std::function<void(wDatabaseSettings &)> &prepare) {
     if (!CheckHTTPSettings())
         return false;
     wDatabaseSettings window(*doc_, Keyrings::applicationKeyring(), this, &session_->accountSaver());
+    if (prepare)
+        prepare(window);
     if (!window.run())
         return false;
     doc_->markModified();
@@ -1046,19 +1083,32 @@ void wMainWin::showStoredResults() {
     // choosing a command, which takes the entry shown and the selection as
     // they are. The page changes once the menu has closed. A menu hides
     // before it triggers the item chosen, so the call queued at its hiding
-    // comes after the command has taken its targets.
+    // comes after the command has acted. A command that showed a page, an
+    // entry or a selection of its own (New Bracket shows its bracket, with
+    // the name field to type in) keeps it: The Results shows only where the
+    // command left the page as the menu found it.
     if (std::exchange(resultsWaitForMenu_, true))
         return; // already waiting for this menu
     new PopupClosing(popup, [window = QPointer<wMainWin>(this)] {
-        if (window)
-            QMetaObject::invokeMethod(
-                window,
-                [window] {
-                    window->resultsWaitForMenu_ = false;
+        if (!window)
+            return;
+        const QList<int> shownAtClose = window->whatThePageShows();
+        QMetaObject::invokeMethod(
+            window,
+            [window, shownAtClose] {
+                window->resultsWaitForMenu_ = false;
+                if (window->whatThePageShows() == shownAtClose)
                     window->showStoredResults();
-                },
-                Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     });
+}
+
+QList<int> wMainWin::whatThePageShows() const {
+    QList<int> shown{ppWindow_->currentIndex(), ccBracket_ ? ccBracket_->currentIndex() : -1};
+    if (ccBracket_)
+        shown.append(ccBracket_->selectedEntries());
+    return shown;
 }
 
 void wMainWin::downloadFinished(bool, const QString &message, const QString &explanation) {

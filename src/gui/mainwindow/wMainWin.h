@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -25,6 +26,7 @@ class Prompter;
 class ccImportPage;
 class ccDatabase;
 class dCloseWait;
+class wDatabaseSettings;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -108,8 +110,9 @@ public:
     int prefsTakeSelectedEntry() override;
     void prefsApplied(const PrefsApplied &applied) override;
     // The database account window over this window, after the connection
-    // question; true when the account was saved.
-    bool SetDatabaseSettings();
+    // question; true when the account was saved. prepare: what the window
+    // shows first, when not the pool's account.
+    bool SetDatabaseSettings(const std::function<void(wDatabaseSettings &)> &prepare = {});
     void CheckReportStatus();
     void ToggleHelpTags(bool on);
     void DrawBracketBackdrop();
@@ -162,6 +165,8 @@ private:
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
     // Shows the results a download stored on the bracket page, once no menu is open.
     void showStoredResults();
+    // The page shown, the entry the bracket page shows and the entries selected.
+    QList<int> whatThePageShows() const;
     void entriesImported(const QList<int> &select, bool showBracketPage);
     void teamsImported();
     // Rescores and shows the baselines window; afterwards the pool counts as modified.

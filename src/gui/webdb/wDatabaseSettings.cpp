@@ -163,6 +163,17 @@ bool wDatabaseSettings::run() {
     return showHook()(*this) == QDialog::Accepted;
 }
 
+void wDatabaseSettings::showUnsaved(const OnlineDatabase::Account &account, const QString &outcome) {
+    if (waiting())
+        return; // the window shows the save under way
+    efpoolMgrKey_->setText(account.mgrKey);
+    efPassword_->setText(account.password);
+    efFileIndex_->setText(account.fileId);
+    cbMyServer_->setChecked(account.ownServer);
+    efPath_->setText(account.serverPath);
+    stStatusMessage_->setText(outcome);
+}
+
 bool wDatabaseSettings::waiting() const {
     return saver_->running();
 }

@@ -44,6 +44,10 @@ public:
 
     // Shows the window; true when the account was saved.
     bool run();
+    // The window over a save that failed after it had gone (the close of the
+    // pool waited for it): the account that was sent, and why it was not
+    // saved, as the window shows it; Save sends it again.
+    void showUnsaved(const OnlineDatabase::Account &account, const QString &outcome);
 
     QLineEdit *efpoolMgrKey() const { return efpoolMgrKey_; }
     QLineEdit *efPassword() const { return efPassword_; }

@@ -1,13 +1,13 @@
 // A command chosen from a menu acts on what was chosen when the menu was
-// open. One table of menus, offscreen, against our web server: the menu bar's
-// menus and a bracket slot's context menu are opened as the manager opens
-// them, an automatic update stores results while the menu is open, and then
-// the item is chosen with the keyboard. While the menu is open the page goes
-// on showing the entrant; once the command has acted, the page shows The
+// open, and one that shows a bracket of its own keeps it shown. One table of menus, offscreen, against our
+// web server: the menu bar's menus and a bracket slot's context menu are opened as the manager opens them, an
+// automatic update stores results while the menu is open, and then the item is chosen with the keyboard.
+// While the menu is open the page goes on showing the entrant; once the command has acted, the page shows The
 // Results the update stored.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -67,6 +67,67 @@ public:
     // The Results as the update stored it.
     QList<qint32> storedResults;
 
+    // Selects row.selected (the page shows the first), opens row's menu as
+    // the manager opens it, lets an automatic update store results while it
+    // is open (the page stays as it was), and chooses the item with the
+    // keyboard.
+    void chooseWhileAnUpdateStoresResults(const MenuRow &row) {
+        QList<int> chosen;
+        for (const QString &name : row.selected)
+            chosen << indexOf(name);
+        page().selectEntries(chosen);
+        const int shown = chosen.first();
+        ASSERT_EQ(page().currentIndex(), shown);
+
+        bool ran = false;
+        bool stayed = false;
+        bool chose = false;
+        const auto poll = std::make_unique<QTimer>();
+        poll->setInterval(10);
+        QObject::connect(poll.get(), &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll->stop();
+            ran = runFallsDue();
+            storedResults = doc().entries().at(0).picksArray;
+            stayed = page().currentIndex() == shown && page().selectedEntries() == chosen &&
+                     QApplication::activePopupWidget() == menu;
+            for (QAction *action : menu->actions())
+                if (action->text() == QLatin1String(row.item) && action->isEnabled()) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    chose = true;
+                }
+            if (!chose)
+                menu->close();
+        });
+        poll->start();
+
+        if (row.menu) {
+            // A click on the menu's title in the menu bar.
+            QMenuBar *bar = w->menuBar();
+            QAction *title = nullptr;
+            for (QAction *action : bar->actions())
+                if (action->menu() && action->menu()->objectName() == QLatin1String(row.menu))
+                    title = action;
+            ASSERT_NE(title, nullptr);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        } else {
+            // The context menu of the entrant's pick of game 1.
+            CanvasClass *slot = page().bTeam(65);
+            ASSERT_FALSE(slot->text().isEmpty());
+            const QPoint at = slot->rect().center();
+            QCoreApplication::postEvent(
+                slot, new QContextMenuEvent(QContextMenuEvent::Mouse, at, slot->mapToGlobal(at)));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !poll->isActive(); }, 60000));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(storedResults.mid(1, 32).count(0), 0) << "the update stored the first round's results";
+        EXPECT_TRUE(stayed) << "the page changed while the menu was open";
+        EXPECT_TRUE(chose) << row.item;
+    }
+
 protected:
     void SetUp() override {
         UpdatesBesideDialogs::SetUp();
@@ -119,70 +180,69 @@ const MenuRow kRows[] = {
      }},
 };
 
+// Commands that show a bracket of their own: it stays shown, with the
+// keyboard in its name field, and The Results the update stored stay as they are.
+class OwnBracketMenuTest : public OpenMenuTargetsTest {};
+
+const MenuRow kOwnBracketRows[] = {
+    {"BracketsMenuNewBracket",
+     "UntitledMenu8",
+     "New Bracket",
+     {QStringLiteral("Entrant 1")},
+     [](T &t) { EXPECT_EQ(t.doc().entries().at(t.page().currentIndex()).name, "Zed Typed"); }},
+    {"BracketsMenuDuplicateBracket",
+     "UntitledMenu8",
+     "Duplicate Bracket",
+     {QStringLiteral("Entrant 1")},
+     [](T &t) {
+         const EntryClass &made = t.doc().entries().at(t.page().currentIndex());
+         EXPECT_TRUE(made.name.endsWith(QLatin1String("Zed Typed"))) << made.name.toStdString();
+         EXPECT_EQ(made.picksArray, t.entry("Entrant 1").picksArray);
+     }},
+};
+
 } // namespace
+
+TEST_P(OwnBracketMenuTest, ACommandThatShowsItsOwnBracketKeepsIt) {
+    const MenuRow &row = GetParam();
+    ASSERT_TRUE(w->isVisible());
+    const qsizetype before = doc().entries().size();
+    // The manager works in the window: it has the keyboard.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->isActiveWindow(); }, 10000));
+    chooseWhileAnUpdateStoresResults(row);
+    ASSERT_FALSE(HasFatalFailure());
+    // What the menu's closing queued has run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(doc().entries().size(), before + 1);
+    const int made = page().currentIndex();
+    EXPECT_NE(made, 0) << "The Results replaced the bracket the command showed";
+    EXPECT_NE(made, indexOf(QStringLiteral("Entrant 1")));
+    EXPECT_EQ(page().selectedEntries(), QList<int>{made});
+    // The window has the keyboard again once the menu has gone.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->isActiveWindow(); }, 10000));
+    ASSERT_TRUE(page().efName()->hasFocus());
+    QTest::keyClicks(nullptr, QStringLiteral("Zed Typed")); // to whatever has the keyboard focus
+    EXPECT_EQ(doc().entries().at(0).name, "The Results");
+    EXPECT_EQ(doc().entries().at(0).picksArray, storedResults);
+    EXPECT_EQ(doc().teamsLeft(), 32);
+    row.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, OwnBracketMenuTest, ::testing::ValuesIn(kOwnBracketRows),
+                         [](const ::testing::TestParamInfo<MenuRow> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(OpenMenuTargetsTest, ActsOnWhatWasChosenWhileTheMenuWasOpen) {
     const MenuRow &row = GetParam();
     ASSERT_TRUE(w->isVisible());
-    QList<int> chosen;
-    for (const QString &name : row.selected)
-        chosen << indexOf(name);
-    page().selectEntries(chosen);
-    const int shown = chosen.first();
-    ASSERT_EQ(page().currentIndex(), shown);
     const FileDialogs::ScopedAnswerer answerer([this](const FileDialogs::Request &request) {
         return request.objectName == QLatin1String("ExportBracketsDialog") ? exportFile() : QString();
     });
-
-    // Once the menu is open: the update runs and stores results, the page
-    // stays as it was, and the item is chosen with the keyboard.
-    bool ran = false;
-    bool stayed = false;
-    bool chose = false;
-    const auto poll = std::make_unique<QTimer>();
-    poll->setInterval(10);
-    QObject::connect(poll.get(), &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        poll->stop();
-        ran = runFallsDue();
-        storedResults = doc().entries().at(0).picksArray;
-        stayed = page().currentIndex() == shown && page().selectedEntries() == chosen &&
-                 QApplication::activePopupWidget() == menu;
-        for (QAction *action : menu->actions())
-            if (action->text() == QLatin1String(row.item) && action->isEnabled()) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                chose = true;
-            }
-        if (!chose)
-            menu->close();
-    });
-    poll->start();
-
-    if (row.menu) {
-        // A click on the menu's title in the menu bar.
-        QMenuBar *bar = w->menuBar();
-        QAction *title = nullptr;
-        for (QAction *action : bar->actions())
-            if (action->menu() && action->menu()->objectName() == QLatin1String(row.menu))
-                title = action;
-        ASSERT_NE(title, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-    } else {
-        // The context menu of the entrant's pick of game 1.
-        CanvasClass *slot = page().bTeam(65);
-        ASSERT_FALSE(slot->text().isEmpty());
-        const QPoint at = slot->rect().center();
-        QCoreApplication::postEvent(
-            slot, new QContextMenuEvent(QContextMenuEvent::Mouse, at, slot->mapToGlobal(at)));
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !poll->isActive(); }, 60000));
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(storedResults.mid(1, 32).count(0), 0) << "the update stored the first round's results";
-    EXPECT_TRUE(stayed) << "the page changed while the menu was open";
-    EXPECT_TRUE(chose) << row.item;
+    chooseWhileAnUpdateStoresResults(row);
+    ASSERT_FALSE(HasFatalFailure());
     // The page shows The Results once the command has acted.
     EXPECT_TRUE(QTest::qWaitFor([this] { return page().currentIndex() == 0; }, 10000));
     EXPECT_EQ(page().selectedEntries(), QList<int>{0});

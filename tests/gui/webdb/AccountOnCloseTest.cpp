@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include "gui/app/MenuCommands.h"
 #include "gui/app/WindowMenuManager.h"
 #include "gui/ftp/HeldUpload.h"
+#include "gui/ftp/ccFTP.h"
 #include "gui/mainwindow/MainWindowFixtures.h"
 #include "gui/mainwindow/dCloseWait.h"
 #include "gui/webdb/AccountWindowFixtures.h"
@@ -113,6 +116,35 @@ protected:
         if (w->document().SaveFile(file, {}) != PoolDocument::SaveStatus::Saved)
             return nullptr;
         return w;
+    }
+
+    // The pool's window with its account, opened anew once a row before closed it.
+    void reopenPool() {
+        if (window)
+            return;
+        key = QStringLiteral("close-%1@example.org").arg(++serial);
+        window = openNewPool(path);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(setUpAccount(QStringLiteral("first-code")));
+        ASSERT_EQ(window->document().SaveFile(path, {}), PoolDocument::SaveStatus::Saved);
+    }
+
+    // File > Quit or File > Close (sent to the pool's window, brought to the
+    // front), then steps; a Quit runs in the program's event loop. True when
+    // nothing failed and a Quit quit.
+    bool closeWith(const char *command, const std::function<void()> &steps) {
+        const bool quit = QLatin1String(command) == QLatin1String("FileQuit");
+        const auto all = [&] {
+            if (!quit) {
+                ASSERT_TRUE(toFront(window));
+            }
+            ASSERT_TRUE(MenuCommands::dispatch(QLatin1String(command)));
+            steps();
+        };
+        if (quit)
+            return quitsWhile(all);
+        all();
+        return !HasFailure();
     }
 
     // The account window of the pool's window answered with code and Save;
@@ -275,13 +307,7 @@ TEST_F(AccountOnClose, TheCloseWaitsForTheAccountThenAsksAndKeepsIt) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        if (!window) {
-            key = QStringLiteral("close-%1@example.org").arg(++serial);
-            window = openNewPool(path);
-            ASSERT_TRUE(window);
-            ASSERT_TRUE(setUpAccount(QStringLiteral("first-code")));
-            ASSERT_EQ(window->document().SaveFile(path, {}), PoolDocument::SaveStatus::Saved);
-        }
+        ASSERT_NO_FATAL_FAILURE(reopenPool());
         prompter.clear();
         const QString code = QStringLiteral("second-code-%1").arg(serial);
         saveHeldThenCancel(c.holding, code);
@@ -317,7 +343,7 @@ TEST_F(AccountOnClose, TheCloseWaitsForTheAccountThenAsksAndKeepsIt) {
             if (c.release == Release::Abort) {
                 auto *abort = window->findChild<QPushButton *>(QStringLiteral("AbortButton"));
                 ASSERT_TRUE(abort && abort->isVisible());
-                QTest::mouseClick(abort, Qt::LeftButton);
+                LayoutChecks::clickAtCentre(abort);
                 FtpSession &ftpSession = window->session().ftpSession();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !ftpSession.uploadRunning(); }, 20000));
             } else {
@@ -339,6 +365,131 @@ TEST_F(AccountOnClose, TheCloseWaitsForTheAccountThenAsksAndKeepsIt) {
         EXPECT_EQ(codeWhenAsked, code);
         expectStoredAccount(code);
         upload.reset();
+    }
+}
+
+// While the close waits for the account, the upload it waits for keeps its
+// progress and its Abort in reach: the Closing window stands clear of the
+// progress window and blocks the pool window only, and Abort, clicked or
+// pressed with the keyboard, ends the upload; the close then goes on.
+TEST_F(AccountOnClose, TheUploadsProgressAndAbortStayInReachWhileTheCloseWaits) {
+    const struct {
+        const char *what;
+        const char *command;
+        bool keyboard;
+    } cases[] = {
+        {"File > Close, Abort clicked", "FileClose", false},
+        {"File > Quit, Abort pressed with the keyboard", "FileQuit", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(reopenPool());
+        prompter.clear();
+        const QString code = QStringLiteral("reach-code-%1").arg(serial);
+        saveHeldThenCancel(Holding::Upload, code);
+        if (HasFatalFailure())
+            return;
+        window->document().SetSaved(true);
+        EXPECT_TRUE(closeWith(c.command, [&] {
+            dCloseWait *wait = waitWindow(window);
+            ASSERT_TRUE(wait);
+            QWidget *progress = window->cclFTP()->progressSheet();
+            ASSERT_TRUE(progress && progress->isVisible());
+            auto *abort = progress->findChild<QPushButton *>(QStringLiteral("AbortButton"));
+            ASSERT_TRUE(abort && abort->isEnabled());
+            // Neither window covers the other, and the Closing window is on the screen.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !wait->frameGeometry().intersects(progress->frameGeometry()); }, 20000))
+                << "the Closing window covers the upload's progress";
+            EXPECT_TRUE(wait->screen()->availableGeometry().contains(wait->frameGeometry()));
+            EXPECT_EQ(LayoutChecks::unclickable(wait, {wait->bCancel()}), QStringList());
+            EXPECT_EQ(QApplication::activeModalWidget(), wait);
+            EXPECT_EQ(wait->stWaiting()->text(), kUploadWait);
+            FtpSession &ftpSession = window->session().ftpSession();
+            // Ended by its Abort, not by the connection's time-out.
+            QSignalSpy aborted(&ftpSession.client(), &FtpClient::abortSuccess);
+            if (c.keyboard) {
+                progress->activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isActiveWindow(); }, 20000));
+                ASSERT_TRUE(abort->hasFocus());
+                QTest::keyClick(progress->windowHandle(), Qt::Key_Space);
+            } else {
+                LayoutChecks::clickAtCentre(abort);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ftpSession.uploadRunning(); }, 20000))
+                << "Abort did not end the upload";
+            EXPECT_EQ(aborted.count(), 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 20000));
+        }));
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(saveQuestions(), 1);
+        expectStoredAccount(code);
+        upload.reset();
+    }
+}
+
+// Our server holds the reply to the account's Save past its time-out while a
+// close waits for it: the close stops, the pool window stays open, and the
+// account window shows why with the code that was sent; Save there sets it
+// (the server took it after all). The next close closes as usual and keeps it.
+TEST_F(AccountOnClose, ASaveThatFailsWhileTheCloseWaitsStopsTheClose) {
+    for (const char *command : {"FileQuit", "FileClose"}) {
+        SCOPED_TRACE(command);
+        ASSERT_NO_FATAL_FAILURE(reopenPool());
+        prompter.clear();
+        const QString code = QStringLiteral("late-code-%1").arg(serial);
+        saveHeldThenCancel(Holding::Server, code);
+        if (HasFatalFailure())
+            return;
+        window->document().SetSaved(true);
+
+        // The account window the failure opens, as the manager finds it, and its Save.
+        bool reopened = false;
+        QString status;
+        QString shownCode;
+        bool savedAgain = false;
+        wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
+            reopened = true;
+            w.show();
+            status = w.stStatusMessage()->text();
+            shownCode = w.efPassword()->text();
+            // The server goes on, and takes the code it was sent before the time-out.
+            ASSERT_TRUE(server->resume());
+            LayoutChecks::clickAtCentre(w.bSave());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w.waiting(); }, 20000));
+            savedAgain = w.result() == QDialog::Accepted;
+            if (!savedAgain)
+                w.bCancel_Action();
+        });
+
+        // A Quit that does not quit: outside the program's event loop.
+        if (QLatin1String(command) != QLatin1String("FileQuit")) {
+            ASSERT_TRUE(toFront(window));
+        }
+        ASSERT_TRUE(MenuCommands::dispatch(QLatin1String(command)));
+        dCloseWait *wait = waitWindow(window);
+        ASSERT_TRUE(wait);
+        EXPECT_EQ(wait->stWaiting()->text(), kAsking);
+        // Past the request's time-out.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reopened; }, 60000));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(window.isNull()) << "the window closed on a save that failed";
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->findChild<dCloseWait *>(), nullptr);
+        EXPECT_EQ(status, "Invalid response from database. Password could not be set.");
+        EXPECT_EQ(shownCode, code);
+        EXPECT_TRUE(savedAgain);
+        EXPECT_EQ(account().password, code);
+        EXPECT_EQ(saveQuestions(), 0);
+
+        // The next close closes as usual.
+        EXPECT_TRUE(closeWith(command,
+                              [&] { ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 20000)); }));
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(saveQuestions(), 1);
+        expectStoredAccount(code);
     }
 }
 
