@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/ftp/AutoUpdater.h"
 #include "core/ftp/FtpAccount.h"
@@ -618,6 +620,136 @@ TEST_F(FtpPageServer, ACommandOnAConnectionClosedMeanwhileSaysSo) {
         EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("kept.txt")});
         EXPECT_TRUE(QDir(target.path()).isEmpty());
+    }
+}
+
+// What the status line says of a command the connection did not take lasts
+// until the connection takes one again: a new Connect clears the "Not
+// connected" of a command whose connection was closed meanwhile, and a
+// command taken once a transfer has ended clears the "busy" of one given
+// during it. A status the session has written since (an upload's summary)
+// stays. Our FTP server is held still while the transfer is to be busy.
+TEST_F(FtpPageServer, TheNextLoginOrCommandTakenClearsWhatARefusalSaid) {
+    const QString folder = server->root() + QStringLiteral("/public_html/again");
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QByteArray large(4 * 1024 * 1024, 'b');
+    ASSERT_TRUE(write(local.filePath(QStringLiteral("large.dat")), large));
+    ASSERT_TRUE(write(local.filePath(QStringLiteral("sent.txt")), "sent"));
+    const QString notConnected =
+        QStringLiteral("Not connected to server. Make sure FTP settings are correct.");
+    const QString busy =
+        QStringLiteral("The server is busy with another transfer. Try again when it has ended.");
+    const QString uploaded =
+        QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: "
+                       "/public_html/again/");
+
+    enum class Refused { Closed, Busy };
+    const struct {
+        const char *what;
+        Refused refused;
+        bool uploadReports; // the session writes its summary after the refusal
+        const char *then;   // what the manager does next: Connect, or a command
+        const char *answer; // the name typed, or the file chosen in local
+        const char *holds;  // what the folder holds in the end
+        bool cleared;       // the status line is empty then
+    } cases[] = {
+        {"Connect after a command on a closed connection", Refused::Closed, false, "Connect", "", "kept.txt",
+         true},
+        {"New Folder after a transfer", Refused::Busy, false, "New Folder", "made",
+         "kept.txt, large.dat, made", true},
+        {"Upload File... after a transfer", Refused::Busy, false, "Upload File...", "sent.txt",
+         "kept.txt, large.dat, sent.txt", true},
+        {"Rename... after a transfer", Refused::Busy, false, "Rename...", "renamed.txt",
+         "large.dat, renamed.txt", true},
+        {"New Folder after Upload Reports", Refused::Busy, true, "New Folder", "made",
+         "kept.txt, large.dat, made, standings.htm", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(write(folder + QStringLiteral("/kept.txt"), "kept"));
+        const auto holds = [&folder] {
+            return QDir(folder)
+                .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
+                .join(QStringLiteral(", "));
+        };
+
+        Page p;
+        p.buildStandings();
+        ASSERT_NO_FATAL_FAILURE(p.connectTo(server->port(), QStringLiteral("/public_html/again/"), 1));
+        FtpSession &session = p.session.ftpSession();
+        auto *status = child<QLabel>(p.page, "stStatus");
+        auto *connect = child<QPushButton>(p.page, "bConnect");
+
+        // The prompts and the file dialog answer with the case's name or file;
+        // before the refusal the connection is closed meanwhile, or is busy.
+        QString answer = QStringLiteral("refused");
+        std::function<void()> meanwhile;
+        const ccFTP::Hooks savedHooks = ccFTP::hooks();
+        const auto restore = qScopeGuard([&savedHooks] { ccFTP::hooks() = savedHooks; });
+        ccFTP::hooks().promptForName = [&](QWidget *, const QString &, const QString &) {
+            if (meanwhile)
+                std::exchange(meanwhile, {})();
+            return std::optional<QString>(answer);
+        };
+        const FileDialogs::ScopedAnswerer dialogs(
+            [&](const FileDialogs::Request &) { return local.filePath(answer); });
+
+        const auto goOn = qScopeGuard([] { server->resume(); });
+        if (c.refused == Refused::Closed) {
+            meanwhile = [&session] {
+                session.DisconnectSession();
+                ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.client().LoggedIn(); }, 10000));
+            };
+            ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("New Folder")));
+            ASSERT_EQ(status->text().toStdString(), notConnected.toStdString());
+        } else {
+            // A large file on its way, held still: New Folder meanwhile is refused.
+            ASSERT_TRUE(server->pause());
+            answer = QStringLiteral("large.dat");
+            ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Upload File...")));
+            ASSERT_FALSE(session.client().IsIdle());
+            answer = QStringLiteral("refused");
+            ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("New Folder")));
+            ASSERT_EQ(status->text().toStdString(), busy.toStdString());
+            ASSERT_TRUE(server->resume());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return session.client().IsIdle() && p.shows(QStringLiteral("large.dat")); }, 30000));
+            EXPECT_EQ(QFileInfo(folder + QStringLiteral("/large.dat")).size(), large.size());
+            // Nothing the connection took since has cleared it.
+            EXPECT_EQ(status->text().toStdString(), busy.toStdString());
+            if (c.uploadReports) {
+                ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Upload Reports")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == uploaded; }, 30000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return session.client().IsIdle(); }, 10000));
+            }
+        }
+
+        const QString then = QString::fromLatin1(c.then);
+        answer = QString::fromLatin1(c.answer);
+        if (then == QLatin1String("Connect")) {
+            ASSERT_EQ(connect->text(), "Connect");
+            QTest::mouseClick(connect, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return p.shows(QStringLiteral("kept.txt")); }, 10000));
+        } else {
+            if (then == QLatin1String("Rename...")) {
+                ASSERT_NO_FATAL_FAILURE(p.select(QStringLiteral("kept.txt")));
+            }
+            ASSERT_NO_FATAL_FAILURE(p.trigger(then));
+            (void)QTest::qWaitFor(
+                [&] { return session.client().IsIdle() && holds() == QLatin1String(c.holds); }, 10000);
+        }
+        EXPECT_EQ(holds().toStdString(), c.holds);
+        EXPECT_EQ(session.state(), FtpSession::State::LoggedIn);
+        EXPECT_EQ(connect->text(), "Disconnect");
+        EXPECT_EQ(status->text().toStdString(), (c.cleared ? QString() : uploaded).toStdString());
+        EXPECT_TRUE(errorSheets().isEmpty());
     }
 }
 
