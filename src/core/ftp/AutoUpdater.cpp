@@ -113,7 +113,13 @@ void AutoUpdater::stopUnpublishedRun(const QString &summary) {
     if (running_ && awaitingResults_) {
         awaitingResults_ = false;
         finish(false, summary);
+        return;
     }
+    // Nor does a run whose FTP login still waits for the page's connection
+    // (a transfer the manager started): the login is never sent, and the
+    // transfer goes on. A login already sent runs to its end.
+    if (running_ && ftpRun_ && session_.withdrawWaitingLogin())
+        finish(false, summary);
 }
 
 void AutoUpdater::RunAutoUpdateScript() {

@@ -33,8 +33,11 @@ class QTimer;
 // finds the manager's results download under way takes that download's
 // outcome as soon as it ends. Its FTP session logs in once the page's
 // connection has ended what it was doing (a transfer the manager started,
-// the listing after it), never cutting it off. Every run ends with
-// runFinished, also one that could not start or was cut short.
+// the listing after it), never cutting it off; until its login is sent the
+// run has not begun to publish, and turning the updates off or their stop
+// time withdraws the login while the page's transfer goes on. A run that has
+// sent its login runs to its end. Every run ends with runFinished, also one
+// that could not start or was cut short.
 class AutoUpdater : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AutoUpdater)
@@ -70,7 +73,8 @@ public:
     // One run about a second from now.
     void testRun();
     // Switches the timers off; a run that waits for a long task of the
-    // session is withdrawn, and a run that has not begun to publish ends
+    // session is withdrawn, and a run that has not begun to publish (it waits
+    // for its results, or its FTP login waits for the page's connection) ends
     // without publishing.
     void turnOff();
 

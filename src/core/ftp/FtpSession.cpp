@@ -139,6 +139,13 @@ void FtpSession::closeSession() {
         QMetaObject::invokeMethod(this, &FtpSession::loginWhenIdle, Qt::QueuedConnection);
 }
 
+bool FtpSession::withdrawWaitingLogin() {
+    if (!waitingLogin_)
+        return false;
+    waitingLogin_.reset();
+    return true;
+}
+
 void FtpSession::loginWhenIdle() {
     if (!waitingLogin_ || !client_->IsIdle())
         return;

@@ -64,8 +64,14 @@ public:
     // site is being uploaded (that upload goes on). An unattended login asked
     // for while the connection is busy (the page's transfer, or the listing
     // that follows an operation) waits until the connection is idle or closed,
-    // and then logs in: nothing the connection is doing is dropped.
+    // and then logs in: nothing the connection is doing is dropped. Until it
+    // is sent, withdrawWaitingLogin takes it back.
     bool StartSession(const Login &login, bool unattended);
+    // Takes back the unattended login that waits for the connection: it is
+    // never sent, what the connection is doing goes on, and no summary comes
+    // of it (whoever asked for it ends its run). False when no login waits:
+    // none was asked for, or it has been sent.
+    bool withdrawWaitingLogin();
     // Ends the session; the folder shown and the status stay. An unattended
     // session ended this way ends with its summary.
     void DisconnectSession();

@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "core/platform/FtpModule.h"
 #include "core/platform/Keyring.h"
 #include "core/pool/PoolDocument.h"
@@ -338,6 +340,8 @@ void ccFTP::sessionStateChanged(FtpSession::State state) {
         model_->clear();
         pmListPath->clear();
     }
+    if (state == FtpSession::State::LoggedIn)
+        clearRefusal(); // connected again: what a refused command said is past
     updateConnectButton();
     MenuCommands::requestUpdate();
 }
@@ -452,11 +456,19 @@ void ccFTP::UploadItem(bool folder, const QString &given) {
 }
 
 void ccFTP::tellIfRefused(bool sent) {
-    if (sent)
+    if (sent) {
+        clearRefusal();
         return;
+    }
     setStatus(session_->client().LoggedIn()
                   ? QStringLiteral("The server is busy with another transfer. Try again when it has ended.")
                   : QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
+    refusalShown_ = true;
+}
+
+void ccFTP::clearRefusal() {
+    if (std::exchange(refusalShown_, false))
+        stStatus->clear();
 }
 
 // The items of the selected rows, copied: a listing that arrives while a
@@ -536,6 +548,7 @@ void ccFTP::AbortTransfer() {
 }
 
 void ccFTP::setStatus(const QString &text) {
+    refusalShown_ = false;
     stStatus->setText(text);
 }
 

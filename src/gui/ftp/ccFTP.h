@@ -101,8 +101,11 @@ private:
     QList<FtpListItem> selectedItems() const;
     // A command the connection did not take (closed meanwhile, as an automatic
     // update's run closes it when it ends, or busy with another transfer):
-    // the status line says so.
+    // the status line says so, until the session logs in again or the next
+    // command is taken (clearRefusal).
     void tellIfRefused(bool sent);
+    // Clears what tellIfRefused said, unless a status was written since.
+    void clearRefusal();
     QString chooseUpload(bool folder) const;
     void ShowProgress();
     void CloseProgress();
@@ -118,6 +121,7 @@ private:
     bool LoadingPopup = false;
     bool initializing_ = false;
     bool passwordUnknown_ = false; // the keyring could not give the stored account's password
+    bool refusalShown_ = false;    // the status line holds what tellIfRefused said
 
     QPushButton *bConnect = nullptr;
     QLineEdit *ServerField = nullptr;

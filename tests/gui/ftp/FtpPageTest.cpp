@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/ftp/AutoUpdater.h"
 #include "core/ftp/FtpAccount.h"
@@ -621,6 +623,136 @@ TEST_F(FtpPageServer, ACommandOnAConnectionClosedMeanwhileSaysSo) {
     }
 }
 
+// What the status line says of a command the connection did not take lasts
+// until the connection takes one again: a new Connect clears the "Not
+// connected" of a command whose connection was closed meanwhile, and a
+// command taken once a transfer has ended clears the "busy" of one given
+// during it. A status the session has written since (an upload's summary)
+// stays. Our FTP server is held still while the transfer is to be busy.
+TEST_F(FtpPageServer, TheNextLoginOrCommandTakenClearsWhatARefusalSaid) {
+    const QString folder = server->root() + QStringLiteral("/public_html/again");
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QByteArray large(4 * 1024 * 1024, 'b');
+    ASSERT_TRUE(write(local.filePath(QStringLiteral("large.dat")), large));
+    ASSERT_TRUE(write(local.filePath(QStringLiteral("sent.txt")), "sent"));
+    const QString notConnected =
+        QStringLiteral("Not connected to server. Make sure FTP settings are correct.");
+    const QString busy =
+        QStringLiteral("The server is busy with another transfer. Try again when it has ended.");
+    const QString uploaded =
+        QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: "
+                       "/public_html/again/");
+
+    enum class Refused { Closed, Busy };
+    const struct {
+        const char *what;
+        Refused refused;
+        bool uploadReports; // the session writes its summary after the refusal
+        const char *then;   // what the manager does next: Connect, or a command
+        const char *answer; // the name typed, or the file chosen in local
+        const char *holds;  // what the folder holds in the end
+        bool cleared;       // the status line is empty then
+    } cases[] = {
+        {"Connect after a command on a closed connection", Refused::Closed, false, "Connect", "", "kept.txt",
+         true},
+        {"New Folder after a transfer", Refused::Busy, false, "New Folder", "made",
+         "kept.txt, large.dat, made", true},
+        {"Upload File... after a transfer", Refused::Busy, false, "Upload File...", "sent.txt",
+         "kept.txt, large.dat, sent.txt", true},
+        {"Rename... after a transfer", Refused::Busy, false, "Rename...", "renamed.txt",
+         "large.dat, renamed.txt", true},
+        {"New Folder after Upload Reports", Refused::Busy, true, "New Folder", "made",
+         "kept.txt, large.dat, made, standings.htm", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(write(folder + QStringLiteral("/kept.txt"), "kept"));
+        const auto holds = [&folder] {
+            return QDir(folder)
+                .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
+                .join(QStringLiteral(", "));
+        };
+
+        Page p;
+        p.buildStandings();
+        ASSERT_NO_FATAL_FAILURE(p.connectTo(server->port(), QStringLiteral("/public_html/again/"), 1));
+        FtpSession &session = p.session.ftpSession();
+        auto *status = child<QLabel>(p.page, "stStatus");
+        auto *connect = child<QPushButton>(p.page, "bConnect");
+
+        // The prompts and the file dialog answer with the case's name or file;
+        // before the refusal the connection is closed meanwhile, or is busy.
+        QString answer = QStringLiteral("refused");
+        std::function<void()> meanwhile;
+        const ccFTP::Hooks savedHooks = ccFTP::hooks();
+        const auto restore = qScopeGuard([&savedHooks] { ccFTP::hooks() = savedHooks; });
+        ccFTP::hooks().promptForName = [&](QWidget *, const QString &, const QString &) {
+            if (meanwhile)
+                std::exchange(meanwhile, {})();
+            return std::optional<QString>(answer);
+        };
+        const FileDialogs::ScopedAnswerer dialogs(
+            [&](const FileDialogs::Request &) { return local.filePath(answer); });
+
+        const auto goOn = qScopeGuard([] { server->resume(); });
+        if (c.refused == Refused::Closed) {
+            meanwhile = [&session] {
+                session.DisconnectSession();
+                ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.client().LoggedIn(); }, 10000));
+            };
+            ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("New Folder")));
+            ASSERT_EQ(status->text().toStdString(), notConnected.toStdString());
+        } else {
+            // A large file on its way, held still: New Folder meanwhile is refused.
+            ASSERT_TRUE(server->pause());
+            answer = QStringLiteral("large.dat");
+            ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Upload File...")));
+            ASSERT_FALSE(session.client().IsIdle());
+            answer = QStringLiteral("refused");
+            ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("New Folder")));
+            ASSERT_EQ(status->text().toStdString(), busy.toStdString());
+            ASSERT_TRUE(server->resume());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return session.client().IsIdle() && p.shows(QStringLiteral("large.dat")); }, 30000));
+            EXPECT_EQ(QFileInfo(folder + QStringLiteral("/large.dat")).size(), large.size());
+            // Nothing the connection took since has cleared it.
+            EXPECT_EQ(status->text().toStdString(), busy.toStdString());
+            if (c.uploadReports) {
+                ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Upload Reports")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == uploaded; }, 30000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return session.client().IsIdle(); }, 10000));
+            }
+        }
+
+        const QString then = QString::fromLatin1(c.then);
+        answer = QString::fromLatin1(c.answer);
+        if (then == QLatin1String("Connect")) {
+            ASSERT_EQ(connect->text(), "Connect");
+            QTest::mouseClick(connect, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return p.shows(QStringLiteral("kept.txt")); }, 10000));
+        } else {
+            if (then == QLatin1String("Rename...")) {
+                ASSERT_NO_FATAL_FAILURE(p.select(QStringLiteral("kept.txt")));
+            }
+            ASSERT_NO_FATAL_FAILURE(p.trigger(then));
+            (void)QTest::qWaitFor(
+                [&] { return session.client().IsIdle() && holds() == QLatin1String(c.holds); }, 10000);
+        }
+        EXPECT_EQ(holds().toStdString(), c.holds);
+        EXPECT_EQ(session.state(), FtpSession::State::LoggedIn);
+        EXPECT_EQ(connect->text(), "Disconnect");
+        EXPECT_EQ(status->text().toStdString(), (c.cleared ? QString() : uploaded).toStdString());
+        EXPECT_TRUE(errorSheets().isEmpty());
+    }
+}
+
 // Upload Reports builds the site into its work folder and sends each file.
 // A FIFO put there is never waited on. At the page list before the build, it
 // keeps the list from being saved, which only a later build in the same
@@ -815,6 +947,36 @@ protected:
         menu->actions().at(0)->trigger();
         delete menu;
     }
+    // A file of 24 MB at path, which our FTP server takes in some seconds:
+    // its bytes, or none when it could not be written.
+    static QByteArray writeLargeFile(const QString &path) {
+        QByteArray bytes(24 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7919) >> 5);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return {};
+        return bytes;
+    }
+    // Upload File... of path on the FTP page; our FTP server is held once
+    // bytes of it have gone (it takes uploads at 4 MB/s, so a large file is
+    // midway then). False when it was not held.
+    bool uploadFileHeldMidway(const QString &path) {
+        bool held = false;
+        QObject pass;
+        QObject::connect(&w->session().ftpSession().client(), &FtpClient::transferProgress, &pass,
+                         [&held](qint64 done, qint64) {
+                             if (!held && done > 0)
+                                 held = ftp->pause();
+                         });
+        const FileDialogs::ScopedAnswerer dialogs([&path](const FileDialogs::Request &) { return path; });
+        const std::unique_ptr<QMenu> menu(w->cclFTP()->MenuConstructAction(w->cclFTP()));
+        QAction *upload = menu->actions().at(3);
+        if (upload->text() != QLatin1String("Upload File..."))
+            return false;
+        upload->trigger();
+        return QTest::qWaitFor([&held] { return held; }, 60000);
+    }
 
     const QString resultsName = QStringLiteral("Upload_During_Update");
     ScriptedPrompter prompter;
@@ -946,14 +1108,8 @@ TEST_F(UploadReportsWithUpdates, ARunDueWhileThePageSendsWaitsForTheConnection) 
     QTemporaryDir local;
     ASSERT_TRUE(local.isValid());
     const QString big = local.filePath(QStringLiteral("archive.dat"));
-    QByteArray bytes(24 * 1024 * 1024, Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        bytes[i] = char((i * 7919) >> 5);
-    {
-        QFile f(big);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
+    const QByteArray bytes = writeLargeFile(big);
+    ASSERT_FALSE(bytes.isEmpty());
     const struct {
         const char *what;
         const char *folder;
@@ -991,23 +1147,15 @@ TEST_F(UploadReportsWithUpdates, ARunDueWhileThePageSendsWaitsForTheConnection) 
         QSignalSpy finished(&updater, &AutoUpdater::runFinished);
         QObject::connect(&updater, &AutoUpdater::runFinished, &pass,
                          [&events](bool, const QString &summary) { events << summary; });
-        // Held once bytes of the file have gone (our server takes uploads at
-        // 4 MB/s, so the file is midway then), or once the manager's upload
+        // Held once bytes of the file have gone, or once the manager's upload
         // has ended and before the list is asked for.
-        QObject::connect(&session.client(), &FtpClient::transferProgress, &pass, [&](qint64 done, qint64) {
-            if (c.fileUpload && !held && done > 0)
-                held = ftp->pause();
-        });
         QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
             if (!c.fileUpload && !held && text.startsWith(QLatin1String("All Selected Reports")))
                 held = ftp->pause();
         });
 
         if (c.fileUpload) {
-            const FileDialogs::ScopedAnswerer dialogs([&big](const FileDialogs::Request &) { return big; });
-            std::unique_ptr<QMenu> menu(page->MenuConstructAction(page));
-            ASSERT_EQ(menu->actions().at(3)->text(), "Upload File...");
-            menu->actions().at(3)->trigger();
+            held = uploadFileHeldMidway(big);
         } else {
             ASSERT_NO_FATAL_FAILURE(uploadReports());
         }
@@ -1512,6 +1660,153 @@ TEST_F(UploadReportsWithUpdates, TurningUpdatesOffEndsARunThatHasNotBegunToPubli
         else
             EXPECT_TRUE(QDir(remote).isEmpty());
         EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+        delete w.data();
+    }
+}
+
+// Turning the updates off, or their stop time, while a run's login waits for
+// the page's Upload File... of a large file: the run has downloaded and
+// stored its results, and ends at once with its summary; the file goes on
+// and arrives whole, and the run never logs in, so no page of the site
+// reaches our FTP server. The one run of a schedule that stops at its start
+// logs in once the file is done and publishes all the same. Our FTP server is
+// held still from the file's first bytes until the updates are off.
+TEST_F(UploadReportsWithUpdates, TurningUpdatesOffEndsARunWhoseLoginWaitsForThePagesTransfer) {
+    storeResults(resultsName, 1);
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    const QString big = local.filePath(QStringLiteral("archive.dat"));
+    const QByteArray bytes = writeLargeFile(big);
+    ASSERT_FALSE(bytes.isEmpty());
+    enum class Act { TurnOff, StopTime };
+    const struct {
+        const char *what;
+        const char *folder;
+        Act act;
+        const char *stop;
+        const char *summary; // empty: the run publishes
+    } cases[] = {
+        {"Turn Updates Off", "offwaiting", Act::TurnOff, "24:00:00",
+         "Automatic update: the updates were turned off; nothing was published."},
+        {"the stop time", "stopwaiting", Act::StopTime, "10:30:20",
+         "Automatic update: the updates reached their stop time; nothing was published."},
+        {"the stop time of one run", "oncewaiting", Act::StopTime, "10:30:00", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(remote));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
+        FtpSession &session = w->session().ftpSession();
+        AutoUpdater &updater = w->session().autoUpdater();
+        ccFTP *page = w->cclFTP();
+        auto *status = w->statusBar()->findChild<QLabel *>(QStringLiteral("socket_status"));
+        ASSERT_NE(status, nullptr);
+        scheduleFromHalfPastTen(QLatin1String(c.stop));
+        QWidget *toggle = w->MainToolbar1()->widgetForAction(w->autoUpdate()->action());
+        ASSERT_NE(toggle, nullptr);
+        // The run reads the page's account just before it asks for its login.
+        bool loginAsked = false;
+        updater.setFtpLogin([&loginAsked, page] {
+            loginAsked = true;
+            return page->login();
+        });
+        int runLogins = 0;
+        bool transferEnded = false;
+        bool listedAfter = false;
+        QObject pass;
+        QObject::connect(&session, &FtpSession::stateChanged, &pass, [&](FtpSession::State state) {
+            if (state == FtpSession::State::LoggingIn)
+                ++runLogins;
+        });
+        QObject::connect(&session.client(), &FtpClient::fileComplete, &pass,
+                         [&transferEnded] { transferEnded = true; });
+        QObject::connect(&session, &FtpSession::listingArrived, &pass,
+                         [&] { listedAfter = listedAfter || transferEnded; });
+        QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+        QSignalSpy stopped(updater.timerStopScript(), &QTimer::timeout);
+
+        ASSERT_TRUE(uploadFileHeldMidway(big));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        ASSERT_EQ(w->autoUpdate()->action()->text(), "Turn Updates Off");
+        const QString summary = QLatin1String(c.summary);
+        const bool publishes = summary.isEmpty();
+        ASSERT_TRUE(QTest::qWaitFor([&loginAsked] { return loginAsked; }, 60000));
+        // The run has stored its results and its login waits for the file
+        // (the one run's stop time may have come already: it keeps the run).
+        if (!publishes) {
+            ASSERT_TRUE(stopped.isEmpty()) << "the stop time came before the run asked for its login";
+        }
+        EXPECT_EQ(w->document().teamsLeft(), 32);
+        EXPECT_TRUE(updater.running());
+        EXPECT_EQ(session.state(), FtpSession::State::LoggedIn);
+        EXPECT_FALSE(session.client().IsIdle());
+        EXPECT_TRUE(finished.isEmpty());
+
+        if (c.act == Act::TurnOff) {
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        } else {
+            ASSERT_TRUE(!stopped.isEmpty() || stopped.wait(30000));
+        }
+        if (!publishes) {
+            // Ended at once, with the summary of a run that had not begun to publish.
+            EXPECT_EQ(w->autoUpdate()->action()->text(), "Auto Update...");
+            EXPECT_EQ(updater.state(), AutoUpdater::State::Idle);
+            EXPECT_EQ(finished.size(), 1);
+            EXPECT_EQ(finished.value(0).value(1).toString().toStdString(), c.summary);
+            EXPECT_FALSE(finished.value(0).value(0).toBool());
+            EXPECT_FALSE(updater.running());
+        } else {
+            // The one run keeps the updates on until it has run.
+            EXPECT_EQ(w->autoUpdate()->action()->text(), "Turn Updates Off");
+            EXPECT_TRUE(finished.isEmpty());
+        }
+        EXPECT_FALSE(session.client().IsIdle());
+        ASSERT_TRUE(ftp->resume());
+
+        // The file arrives whole and is listed; whatever follows it has had its turn.
+        QFile arrived(remote + QStringLiteral("/archive.dat"));
+        if (publishes) {
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return listedAfter && session.client().IsIdle(); }, 60000));
+            bool turnTaken = false;
+            QMetaObject::invokeMethod(
+                &pass, [&turnTaken] { turnTaken = true; }, Qt::QueuedConnection);
+            ASSERT_TRUE(QTest::qWaitFor([&turnTaken] { return turnTaken; }, 10000));
+        }
+        ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(arrived.readAll() == bytes);
+        QStringList expected{QStringLiteral("archive.dat")};
+        if (publishes) {
+            // The run logged in once the file was done and sent the site.
+            QTemporaryDir site;
+            ASSERT_TRUE(w->session().buildSite(site.path()).ok);
+            expected << QDir(site.path()).entryList(QDir::Files, QDir::Name);
+            expected.sort();
+            EXPECT_TRUE(finished.first().at(0).toBool()) << finished.first().at(1).toString().toStdString();
+            EXPECT_EQ(finished.first().at(1).toString(),
+                      QStringLiteral("All Selected Reports have been uploaded to the following FTP Server "
+                                     "Path: /") +
+                          QLatin1String(c.folder));
+            EXPECT_EQ(runLogins, 1);
+            EXPECT_EQ(session.state(), FtpSession::State::Closed);
+        } else {
+            // No session of the run: the manager's connection is still the one open.
+            EXPECT_EQ(runLogins, 0);
+            EXPECT_FALSE(session.AutoLogin());
+            EXPECT_EQ(session.state(), FtpSession::State::LoggedIn);
+            EXPECT_EQ(child<QLabel>(page, "stStatus")->text().toStdString(), c.summary);
+        }
+        EXPECT_EQ(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        EXPECT_EQ(finished.size(), 1);
+        EXPECT_FALSE(updater.running());
+        EXPECT_EQ(updater.state(), AutoUpdater::State::Idle);
+        EXPECT_EQ(w->autoUpdate()->action()->text(), "Auto Update...");
+        EXPECT_EQ(w->document().teamsLeft(), 32);
+        EXPECT_EQ(status->text(), "Results are up-to-date");
+        EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastMessage().toStdString();
+        EXPECT_TRUE(errorSheets().isEmpty());
         delete w.data();
     }
 }
