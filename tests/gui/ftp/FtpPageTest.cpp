@@ -907,6 +907,16 @@ protected:
         };
     }
 
+    // Sets asked once a run asks for its login: it reads the page's account
+    // just before.
+    void noteLoginAsked(bool &asked) {
+        ccFTP *page = w->cclFTP();
+        w->session().autoUpdater().setFtpLogin([&asked, page] {
+            asked = true;
+            return page->login();
+        });
+    }
+
     // A window on a pool of 40 entrants who pick differently, its FTP page
     // logged in with the writer's account into folder.
     void openWindow(const QString &folder) {
@@ -1126,13 +1136,8 @@ TEST_F(UploadReportsWithUpdates, ARunDueWhileThePageSendsWaitsForTheConnection) 
         ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
         FtpSession &session = w->session().ftpSession();
         AutoUpdater &updater = w->session().autoUpdater();
-        ccFTP *page = w->cclFTP();
-        // The run reads the page's account just before it asks for its login.
         bool loginAsked = false;
-        updater.setFtpLogin([&loginAsked, page] {
-            loginAsked = true;
-            return page->login();
-        });
+        noteLoginAsked(loginAsked);
         QStringList events;
         bool held = false;
         QObject pass;
@@ -1705,12 +1710,8 @@ TEST_F(UploadReportsWithUpdates, TurningUpdatesOffEndsARunWhoseLoginWaitsForTheP
         scheduleFromHalfPastTen(QLatin1String(c.stop));
         QWidget *toggle = w->MainToolbar1()->widgetForAction(w->autoUpdate()->action());
         ASSERT_NE(toggle, nullptr);
-        // The run reads the page's account just before it asks for its login.
         bool loginAsked = false;
-        updater.setFtpLogin([&loginAsked, page] {
-            loginAsked = true;
-            return page->login();
-        });
+        noteLoginAsked(loginAsked);
         int runLogins = 0;
         bool transferEnded = false;
         bool listedAfter = false;
