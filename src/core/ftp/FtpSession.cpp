@@ -35,7 +35,7 @@ FtpSession::FtpSession(QObject *parent) : QObject(parent), client_(std::make_uni
         }
         failure(QStringLiteral("Protocol Error"), reply, false);
     });
-    connect(c, &FtpClient::abortSuccess, this, [this] { emit progressHidden(); });
+    connect(c, &FtpClient::abortSuccess, this, &FtpSession::aborted);
     connect(c, &FtpClient::listReceived, this, &FtpSession::listReceived);
     connect(c, &FtpClient::fileComplete, this, [this](const QString &, const QString &, bool isUpload) {
         if (isUpload)
@@ -157,6 +157,22 @@ void FtpSession::loginWhenIdle() {
 void FtpSession::loggedIn() {
     setState(State::LoggedIn);
     client_->ListFiles(startFolder_, true);
+}
+
+void FtpSession::aborted() {
+    emit progressHidden();
+    // Stopped while the site's target folder was listed: the upload ends
+    // there, with its summary, and lets go of its folder and the gate. (One
+    // stopped while sending ends with the summary of its batch.)
+    if (awaitingSiteListing_) {
+        awaitingSiteListing_ = false;
+        endUpload(false, kStoppedSummary);
+        return;
+    }
+    // An unattended session stopped before its upload began (the listing of
+    // its start folder) ends with its summary.
+    if (autoLogin_ && !siteFolder_)
+        finishUnattended(false, kStoppedSummary);
 }
 
 void FtpSession::failure(const QString &title, const QString &message, bool hideProgress) {

@@ -111,7 +111,13 @@ private:
     static inline const QString kDisconnectedSummary =
         QStringLiteral("The FTP session was disconnected before the web site was uploaded.");
 
+    // The summary of an upload, or an unattended session, that Abort
+    // stopped before the site's files were sent.
+    static inline const QString kStoppedSummary =
+        QStringLiteral("The transfer was stopped before the web site was uploaded.");
+
     void setState(State state);
+    void aborted();
     void loggedIn();
     void failure(const QString &title, const QString &message, bool hideProgress);
     void listReceived(const FtpListing &listing, bool all);

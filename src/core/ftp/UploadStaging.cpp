@@ -5,10 +5,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -78,6 +84,109 @@ std::unique_ptr<QLockFile> lockFor(const QString &folder) {
     return lock;
 }
 
+// Removes what is inside folder and then folder, never following a link out
+// of it; stops early, leaving the rest, once stop is set. True when it went.
+bool removeTree(const QString &folder, const std::atomic<bool> &stop) {
+    const QFileInfoList items =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &item : items) {
+        if (stop.load())
+            return false;
+        if (item.isDir() && !item.isSymLink())
+            removeTree(item.absoluteFilePath(), stop);
+        else
+            QFile::remove(item.absoluteFilePath());
+    }
+    return QDir().rmdir(folder);
+}
+
+// The thread that removes the work folders of ended uploads, in the order
+// they ended. Each keeps its lock until it has gone. At the end of the
+// program the removal under way stops at its next file; its lock and those of
+// the folders still waiting go, and the next upload clears what is left.
+class Remover {
+public:
+    struct Job {
+        QString folder;
+        QString freshParent; // removed too once empty
+        std::unique_ptr<QLockFile> lock;
+    };
+
+    static Remover &instance() {
+        static Remover remover;
+        return remover;
+    }
+    Remover(const Remover &) = delete;
+    Remover &operator=(const Remover &) = delete;
+    ~Remover() {
+        {
+            const std::lock_guard<std::mutex> guard(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    void add(Job job) {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        jobs_.push_back(std::move(job));
+        ++pending_;
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
+    }
+    void waitUntilDone() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0 || stop_; });
+    }
+    void setHook(std::function<void(const QString &)> hook) {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        hook_ = std::move(hook);
+    }
+
+private:
+    Remover() = default;
+
+    void run() {
+        for (;;) {
+            Job job;
+            std::function<void(const QString &)> hook;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (stop_)
+                    return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+                hook = hook_;
+            }
+            if (hook)
+                hook(job.folder);
+            removeTree(job.folder, stop_);
+            if (stop_.load())
+                return;
+            job.lock->unlock();
+            if (!job.freshParent.isEmpty())
+                QDir().rmdir(job.freshParent);
+            {
+                const std::lock_guard<std::mutex> guard(mutex_);
+                --pending_;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Job> jobs_;
+    int pending_ = 0;
+    std::atomic<bool> stop_{false};
+    std::function<void(const QString &)> hook_;
+    std::thread thread_;
+};
+
 } // namespace
 
 UploadStaging::UploadStaging(const QString &temp) {
@@ -125,10 +234,15 @@ UploadStaging::UploadStaging(const QString &temp) {
 UploadStaging::~UploadStaging() {
     if (!isValid())
         return;
-    QDir(path_).removeRecursively();
-    lock_->unlock();
-    if (!freshParent_.isEmpty())
-        QDir().rmdir(freshParent_);
+    Remover::instance().add({path_, freshParent_, std::move(lock_)});
+}
+
+void UploadStaging::waitForRemovals() {
+    Remover::instance().waitUntilDone();
+}
+
+void UploadStaging::setRemovalHook(std::function<void(const QString &folder)> hook) {
+    Remover::instance().setHook(std::move(hook));
 }
 
 QString UploadStaging::userFolder(const QString &temp) {

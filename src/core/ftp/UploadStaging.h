@@ -3,6 +3,7 @@
 #include <QLockFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // The folder an FTP upload builds the web site in before sending it: a fresh
@@ -21,6 +22,13 @@
 // folder and in the fresh folders of earlier runs (and a fresh folder once
 // it is empty). Folders of uploads running now, in this process or another,
 // are kept.
+//
+// The work folder goes off the caller's thread: this object hands it to a
+// thread of the process's own, which removes the folders of ended uploads one
+// after another and lets go of each one's lock only once it has gone, so that
+// the window goes on while thousands of pages are removed. What the end of
+// the program cuts short is left without its lock, as a killed run's is, and
+// the next upload clears it.
 class UploadStaging {
 public:
     // Clears what killed runs left in this user's folder of temp and in
@@ -42,6 +50,13 @@ public:
     // running process holds; returns how many folders went. A lock that is
     // not a plain file of this user is never opened: its folder stays.
     static int clearStale(const QString &parent);
+
+    // Waits until the work folders of ended uploads have gone (tests,
+    // benchmarks).
+    static void waitForRemovals();
+    // Called on the removing thread with each work folder before it is
+    // removed (tests: to hold a removal).
+    static void setRemovalHook(std::function<void(const QString &folder)> hook);
 
 private:
     // Clears the fresh folders of killed runs in temp.

@@ -567,6 +567,12 @@ void ccBracketControl::ShowTheResults() {
     showEntryQuietly(0);
 }
 
+void ccBracketControl::ShowStoredPicks() {
+    const int shown = model_->currentIndex();
+    if (shown >= 0 && doc_->entry(shown))
+        model_->GotoEntry(shown, PoolSettings::guiBktCorrectAndIncorrect.get(doc_->store()));
+}
+
 // ---------------------------------------------------------------- slots
 
 void ccBracketControl::cTeam_MouseUp(int slot, bool clear) {

@@ -96,6 +96,10 @@ public:
     void ToggleHelpTags(bool on);
     // Shows The Results afresh, as after a results download, whatever entry was shown.
     void ShowTheResults();
+    // Draws the slots of the entry shown afresh from the pool (The Results'
+    // games, an entrant's marks), the entry, the list and the fields as they
+    // are.
+    void ShowStoredPicks();
     // Where the splitter stands in a pool that has not stored its place: far
     // enough right for the entry list to show a long name in the list's font.
     int defaultSplitterPosition() const;

@@ -254,6 +254,7 @@ void ccFTP::Initialize(PoolDocument &document, FtpSession &session, Keyring &key
         myProgress->Transfer(double(done), double(total));
     });
     connect(session_, &FtpSession::progressHidden, this, &ccFTP::CloseProgress);
+    connect(&session_->client(), &FtpClient::operationCompleted, this, &ccFTP::busyTransferEnded);
     connect(session_, &FtpSession::progressDropped, this, [this] {
         if (myProgress)
             myProgress->deleteLater();
@@ -342,6 +343,8 @@ void ccFTP::sessionStateChanged(FtpSession::State state) {
     }
     if (state == FtpSession::State::LoggedIn)
         clearRefusal(); // connected again: what a refused command said is past
+    else
+        busyTransferEnded(); // the transfer ended with the connection
     updateConnectButton();
     MenuCommands::requestUpdate();
 }
@@ -460,15 +463,20 @@ void ccFTP::tellIfRefused(bool sent) {
         clearRefusal();
         return;
     }
-    setStatus(session_->client().LoggedIn()
-                  ? QStringLiteral("The server is busy with another transfer. Try again when it has ended.")
-                  : QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
-    refusalShown_ = true;
+    const bool busy = session_->client().LoggedIn();
+    setStatus(busy ? QStringLiteral("The server is busy with another transfer. Try again when it has ended.")
+                   : QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
+    refusal_ = busy ? Refusal::Busy : Refusal::NotConnected;
 }
 
 void ccFTP::clearRefusal() {
-    if (std::exchange(refusalShown_, false))
+    if (std::exchange(refusal_, Refusal::None) != Refusal::None)
         stStatus->clear();
+}
+
+void ccFTP::busyTransferEnded() {
+    if (refusal_ == Refusal::Busy)
+        clearRefusal();
 }
 
 // The items of the selected rows, copied: a listing that arrives while a
@@ -548,7 +556,7 @@ void ccFTP::AbortTransfer() {
 }
 
 void ccFTP::setStatus(const QString &text) {
-    refusalShown_ = false;
+    refusal_ = Refusal::None;
     stStatus->setText(text);
 }
 

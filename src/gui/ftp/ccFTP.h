@@ -102,10 +102,14 @@ private:
     // A command the connection did not take (closed meanwhile, as an automatic
     // update's run closes it when it ends, or busy with another transfer):
     // the status line says so, until the session logs in again or the next
-    // command is taken (clearRefusal).
+    // command is taken (clearRefusal); the busy text also goes when the
+    // transfer it speaks of ends (busyTransferEnded).
     void tellIfRefused(bool sent);
     // Clears what tellIfRefused said, unless a status was written since.
     void clearRefusal();
+    // The connection's operation ended, or the connection did: a busy text
+    // of tellIfRefused is past.
+    void busyTransferEnded();
     QString chooseUpload(bool folder) const;
     void ShowProgress();
     void CloseProgress();
@@ -121,7 +125,9 @@ private:
     bool LoadingPopup = false;
     bool initializing_ = false;
     bool passwordUnknown_ = false; // the keyring could not give the stored account's password
-    bool refusalShown_ = false;    // the status line holds what tellIfRefused said
+    // What the status line holds of tellIfRefused.
+    enum class Refusal { None, NotConnected, Busy };
+    Refusal refusal_ = Refusal::None;
 
     QPushButton *bConnect = nullptr;
     QLineEdit *ServerField = nullptr;

@@ -964,27 +964,33 @@ void wMainWin::closeAfterAccountSave() {
         if (saver.running())
             closeWait_->setWaiting(saver.waitingText());
     });
-    connect(
-        &saver, &AccountSaver::finished, closeWait_,
-        [this, &saver, accountWindowOpen](const AccountSaver::Outcome &outcome) {
-            closeWait_->accept();
-            if (outcome.saved) {
-                QTimer::singleShot(0, this, [this] { close(); });
-                return;
-            }
-            // Not saved (refused, timed out, not kept): the close stops, and the
-            // account window shows why with the account that was sent, so that
-            // Save can send it again. A Quit stops with it.
-            quitAfterClose_ = false;
-            if (accountWindowOpen())
-                return; // it shows the outcome already
-            const OnlineDatabase::Account sent = saver.account();
-            QTimer::singleShot(0, this, [this, sent, why = outcome.message] {
-                if (SetDatabaseSettings([&](wDatabaseSettings &window) { window.showUnsaved(sent, why); }) &&
-                    cclDatabase_)
-                    cclDatabase_->stStatus()->setText(QStringLiteral("Password and ID have been set."));
+    connect(&saver, &AccountSaver::finished, closeWait_,
+            [this, &saver, accountWindowOpen](const AccountSaver::Outcome &outcome) {
+                closeWait_->accept();
+                if (outcome.saved) {
+                    QTimer::singleShot(0, this, [this] { close(); });
+                    return;
+                }
+                // Not saved (refused, timed out, not kept): the close stops, and the
+                // account window shows why with the account that was sent, so that
+                // Save can send it again. A Quit stops with it.
+                quitAfterClose_ = false;
+                if (accountWindowOpen())
+                    return; // it shows the outcome already
+                const OnlineDatabase::Account sent = saver.account();
+                // The page tells how the window ends, and how a save that goes on
+                // after it ends, as for a save from its own Settings... button.
+                QTimer::singleShot(0, this, [this, sent, why = outcome.message] {
+                    const auto run = [&] {
+                        return SetDatabaseSettings(
+                            [&](wDatabaseSettings &window) { window.showUnsaved(sent, why); });
+                    };
+                    if (cclDatabase_)
+                        cclDatabase_->tellAccountWindow(run);
+                    else
+                        run();
+                });
             });
-        });
     // Cancelled: the window stays open (the save goes on), and so does the program.
     connect(closeWait_, &QDialog::rejected, this, [this] { quitAfterClose_ = false; });
     closeWait_->open();
@@ -1083,29 +1089,33 @@ void wMainWin::showStoredResults() {
     // choosing a command, which takes the entry shown and the selection as
     // they are. The page changes once the menu has closed. A menu hides
     // before it triggers the item chosen, so the call queued at its hiding
-    // comes after the command has acted. A command that showed a page, an
-    // entry or a selection of its own (New Bracket shows its bracket, with
-    // the name field to type in) keeps it: The Results shows only where the
-    // command left the page as the menu found it.
+    // comes after the command has acted. A command that showed an entry or a
+    // selection of its own (New Bracket shows its bracket, with the name
+    // field to type in) keeps it, and the entry it shows is drawn afresh from
+    // the stored results; where the command left the entry shown and the
+    // selection as the menu found them (it showed another page, say), The
+    // Results shows. Either way the bracket page shows what is stored.
     if (std::exchange(resultsWaitForMenu_, true))
         return; // already waiting for this menu
     new PopupClosing(popup, [window = QPointer<wMainWin>(this)] {
         if (!window)
             return;
-        const QList<int> shownAtClose = window->whatThePageShows();
+        const QList<int> shownAtClose = window->whatTheBracketShows();
         QMetaObject::invokeMethod(
             window,
             [window, shownAtClose] {
                 window->resultsWaitForMenu_ = false;
-                if (window->whatThePageShows() == shownAtClose)
+                if (window->whatTheBracketShows() == shownAtClose)
                     window->showStoredResults();
+                else if (window->ccBracket_)
+                    window->ccBracket_->ShowStoredPicks();
             },
             Qt::QueuedConnection);
     });
 }
 
-QList<int> wMainWin::whatThePageShows() const {
-    QList<int> shown{ppWindow_->currentIndex(), ccBracket_ ? ccBracket_->currentIndex() : -1};
+QList<int> wMainWin::whatTheBracketShows() const {
+    QList<int> shown{ccBracket_ ? ccBracket_->currentIndex() : -1};
     if (ccBracket_)
         shown.append(ccBracket_->selectedEntries());
     return shown;

@@ -165,8 +165,8 @@ private:
     void downloadFinished(bool accepted, const QString &message, const QString &explanation);
     // Shows the results a download stored on the bracket page, once no menu is open.
     void showStoredResults();
-    // The page shown, the entry the bracket page shows and the entries selected.
-    QList<int> whatThePageShows() const;
+    // The entry the bracket page shows and the entries selected.
+    QList<int> whatTheBracketShows() const;
     void entriesImported(const QList<int> &select, bool showBracketPage);
     void teamsImported();
     // Rescores and shows the baselines window; afterwards the pool counts as modified.

@@ -162,8 +162,12 @@ void ccDatabase::cbImportNew_Action() {
 void ccDatabase::bbSettings_Action() {
     if (waiting())
         return;
+    tellAccountWindow(interfaces_.setDatabaseSettings);
+}
+
+void ccDatabase::tellAccountWindow(const std::function<bool()> &runWindow) {
     tellAccountSave_ = false;
-    if (interfaces_.setDatabaseSettings()) {
+    if (runWindow()) {
         stStatus_->setText(QStringLiteral("Password and ID have been set."));
         return;
     }

@@ -69,6 +69,10 @@ public:
     void bImportData_Action();
     void bClear_Action();
     void bbSettings_Action();
+    // Runs an account window (runWindow: true when the user saved there) and
+    // tells its outcome in the status line, as Settings... does: also the
+    // outcome of a save that goes on once the window has closed.
+    void tellAccountWindow(const std::function<bool()> &runWindow);
     void cbImportNew_Action();
     void lbDatabase_Change();
 

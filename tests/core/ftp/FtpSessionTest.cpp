@@ -66,8 +66,10 @@ struct Session {
         QSignalSpy any(&session.client(), &FtpClient::operationCompleted);
         for (int i = 0; i < ms / 50; ++i) {
             if (session.client().IsIdle() && !session.uploadRunning() &&
-                session.state() != FtpSession::State::LoggingIn)
+                session.state() != FtpSession::State::LoggingIn) {
+                UploadStaging::waitForRemovals(); // the work folder of an ended upload has gone too
                 return true;
+            }
             any.wait(50);
         }
         return false;

@@ -20,9 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "core/ftp/AutoUpdater.h"
@@ -47,6 +51,7 @@
 #include "gui/mainwindow/wMainWin.h"
 #include "gui/platform/FileDialogs.h"
 #include "support/FtpServer.h"
+#include "support/LayoutChecks.h"
 #include "support/OurServerSuite.h"
 #include "support/SamplePool.h"
 #include "support/ScriptedPrompter.h"
@@ -722,8 +727,8 @@ TEST_F(FtpPageServer, TheNextLoginOrCommandTakenClearsWhatARefusalSaid) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return session.client().IsIdle() && p.shows(QStringLiteral("large.dat")); }, 30000));
             EXPECT_EQ(QFileInfo(folder + QStringLiteral("/large.dat")).size(), large.size());
-            // Nothing the connection took since has cleared it.
-            EXPECT_EQ(status->text().toStdString(), busy.toStdString());
+            // The transfer it spoke of has ended: the busy text is gone.
+            EXPECT_EQ(status->text().toStdString(), "");
             if (c.uploadReports) {
                 ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Upload Reports")));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == uploaded; }, 30000));
@@ -773,6 +778,7 @@ TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
+        UploadStaging::waitForRemovals(); // the work folder of the case before has gone
         const QString served = server->root() + QStringLiteral("/public_html/pool/");
         QDir(served).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(served));
@@ -819,6 +825,64 @@ TEST_F(FtpPageServer, UploadReportsRefusesAFifoInItsWorkFolder) {
 // the shared temporary folder, with a FIFO at its lock's name; this user's own
 // folder, where the work folders are, may hold one too. Upload Reports neither
 // waits on such a lock nor removes what is there, and finishes.
+// The work folder of an ended Upload Reports goes while the window goes on:
+// its removal, held here, leaves the page taking clicks, and keeps the
+// folder's lock until the folder has gone.
+TEST_F(FtpPageServer, TheWorkFolderGoesWhileTheWindowGoesOn) {
+    const QString served = server->root() + QStringLiteral("/public_html/removed/");
+    ASSERT_TRUE(QDir().mkpath(served));
+    QFile kept(served + QStringLiteral("kept.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    std::mutex mutex;
+    QString heldFolder;
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    UploadStaging::setRemovalHook([&](const QString &folder) {
+        {
+            const std::lock_guard<std::mutex> guard(mutex);
+            heldFolder = folder;
+        }
+        holding = true;
+        for (int i = 0; i < 2000 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    const auto restore = qScopeGuard([&release] {
+        release = true;
+        UploadStaging::waitForRemovals();
+        UploadStaging::setRemovalHook({});
+    });
+
+    Page p;
+    p.buildStandings();
+    ASSERT_NO_FATAL_FAILURE(p.connectTo(server->port(), QStringLiteral("/public_html/removed/"), 1));
+    FtpSession &session = p.session.ftpSession();
+    ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Upload Reports")));
+    auto *status = child<QLabel>(p.page, "stStatus");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holding && !session.uploadRunning(); }, 30000));
+    EXPECT_EQ(status->text().toStdString(),
+              "All Selected Reports have been uploaded to the following FTP Server "
+              "Path: /public_html/removed/");
+    EXPECT_TRUE(QFile::exists(served + QStringLiteral("standings.htm")));
+    QString folder;
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        folder = heldFolder;
+    }
+    // Held: the folder and its lock are there, and the page takes a click.
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/standings.htm")).isFile()) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral(".lock")).isFile());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.client().IsIdle(); }, 10000));
+    QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+    EXPECT_EQ(session.state(), FtpSession::State::Closed);
+    EXPECT_EQ(child<QPushButton>(p.page, "bConnect")->text(), "Connect");
+
+    release = true;
+    UploadStaging::waitForRemovals();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral(".lock")));
+}
+
 TEST_F(FtpPageServer, UploadReportsNeverWaitsOnAPlantedLock) {
     const QString temp = AppPaths::temporaryFolder();
     const QString planted[] = {temp, UploadStaging::userFolder(temp)};
@@ -1274,6 +1338,93 @@ TEST_F(UploadReportsWithUpdates, TheConnectButtonEndsARunsSessionWithItsSummary)
         EXPECT_EQ(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   QDir(local.path()).entryList(QDir::Files, QDir::Name));
         EXPECT_EQ(finished.size(), 2);
+        delete w.data();
+    }
+}
+
+// Abort pressed on the progress window while the upload lists its target
+// folder (our FTP server held from "Building the web site..."): the upload
+// ends there with its summary while the server is still held, lets go of the
+// session's gate, and what comes next runs (the manager's Upload Reports
+// again, the next run of the updates).
+TEST_F(UploadReportsWithUpdates, AbortWhileTheFolderIsListedEndsTheUpload) {
+    storeResults(resultsName, 1);
+    const QString stopped = QStringLiteral("The transfer was stopped before the web site was uploaded.");
+    const struct {
+        const char *what;
+        const char *folder;
+        bool automatic; // a run of the updates, else the manager's Upload Reports
+    } cases[] = {
+        {"the manager's Upload Reports", "listed", false},
+        {"a run of the updates", "listed-run", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(remote));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
+        FtpSession &session = w->session().ftpSession();
+        AutoUpdater &updater = w->session().autoUpdater();
+        bool held = false;
+        QObject pass;
+        QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
+            if (!held && session.AutoLogin() == c.automatic &&
+                text == QLatin1String("Building the web site..."))
+                held = ftp->pause();
+        });
+        const auto goOn = qScopeGuard([] { ftp->resume(); });
+        QSignalSpy finished(&updater, &AutoUpdater::runFinished);
+        if (c.automatic) {
+            ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(uploadReports());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
+
+        // The progress window says the folder is listed; Abort is pressed there.
+        QPointer<QWidget> progress;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                progress = w->cclFTP()->progressSheet();
+                return progress && progress->isVisible() &&
+                       child<QLabel>(progress, "TaskField")->text() == QLatin1String("Listing");
+            },
+            20000));
+        LayoutChecks::clickAtCentre(child<QPushButton>(progress, "AbortButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.uploadRunning(); }, 20000))
+            << "the upload goes on after its Abort";
+        EXPECT_FALSE(w->session().busyGate().busy());
+        EXPECT_EQ(child<QLabel>(w->cclFTP(), "stStatus")->text().toStdString(), stopped.toStdString());
+        if (c.automatic) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000));
+            EXPECT_FALSE(finished.first().at(0).toBool());
+            EXPECT_EQ(finished.first().at(1).toString().toStdString(), stopped.toStdString());
+            EXPECT_FALSE(updater.running());
+        }
+        EXPECT_TRUE(QDir(remote).isEmpty());
+
+        // What comes next runs, and the site arrives.
+        ASSERT_TRUE(ftp->resume());
+        const QString uploaded =
+            QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /") +
+            QLatin1String(c.folder);
+        if (c.automatic) {
+            ASSERT_NO_FATAL_FAILURE(chooseTestScript());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 120000));
+            EXPECT_EQ(finished.at(1).at(1).toString().toStdString(), uploaded.toStdString());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&session] { return session.client().IsIdle(); }, 20000));
+            ASSERT_NO_FATAL_FAILURE(uploadReports());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return child<QLabel>(w->cclFTP(), "stStatus")->text().startsWith(uploaded); }, 120000))
+                << child<QLabel>(w->cclFTP(), "stStatus")->text().toStdString();
+            EXPECT_TRUE(finished.isEmpty());
+        }
+        EXPECT_FALSE(session.uploadRunning());
+        QTemporaryDir local;
+        ASSERT_TRUE(w->session().buildSite(local.path()).ok);
+        EXPECT_EQ(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QDir(local.path()).entryList(QDir::Files, QDir::Name));
         delete w.data();
     }
 }

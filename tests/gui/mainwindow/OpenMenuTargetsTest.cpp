@@ -46,7 +46,9 @@ void PrintTo(const MenuRow &row, std::ostream *os) {
     *os << row.name;
 }
 
-class OpenMenuTargetsTest : public UpdatesBesideDialogs, public ::testing::WithParamInterface<MenuRow> {
+// The window of UpdatesBesideDialogs with four entrants, and a menu's item
+// chosen while an update stores results.
+class MenuBesideAnUpdate : public UpdatesBesideDialogs {
 public:
     // The names of the brackets in the exported file.
     QStringList exported() const {
@@ -135,6 +137,8 @@ protected:
         page().PopulateListbox();
     }
 };
+
+class OpenMenuTargetsTest : public MenuBesideAnUpdate, public ::testing::WithParamInterface<MenuRow> {};
 
 using T = OpenMenuTargetsTest;
 
@@ -251,5 +255,76 @@ TEST_P(OpenMenuTargetsTest, ActsOnWhatWasChosenWhileTheMenuWasOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Menus, OpenMenuTargetsTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<MenuRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// Commands that show another page, or no bracket of their own, chosen from a
+// menu open while an update stores results over The Results or an entrant
+// shown with its correct and wrong marks.
+struct PageRow {
+    const char *name;
+    const char *menu;
+    const char *item;
+    const char *shown; // the entry the page shows when the menu opens
+    bool marks;        // the correct and wrong marks are on
+};
+
+void PrintTo(const PageRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+class PageMenuTest : public MenuBesideAnUpdate, public ::testing::WithParamInterface<PageRow> {
+public:
+    // What the slots of the first round's winners draw: team and mark.
+    QList<QPair<qint32, int>> drawnWinners() const {
+        QList<QPair<qint32, int>> drawn;
+        for (int game = 1; game <= 32; ++game)
+            drawn.append({page().bTeam(64 + game)->GetTeamID(), page().bTeam(64 + game)->pickState()});
+        return drawn;
+    }
+};
+
+const PageRow kPageRows[] = {
+    {"ViewMenuGoToReportsOverTheResults", "ViewMenu", "Go to Reports", "The Results", false},
+    {"ViewMenuPoolManagerOverAnEntrantsMarks", "ViewMenu", "Pool Manager/Email", "Entrant 1", true},
+    {"ViewMenuGoToBracketsOverAnEntrantsMarks", "ViewMenu", "Go to Brackets", "Entrant 1", true},
+    {"BracketsMenuImportBracketsOverTheResults", "UntitledMenu8", "Import Brackets", "The Results", false},
+};
+
+} // namespace
+
+// Back on the bracket page, it shows The Results the update stored, drawn
+// from the pool as a fresh look at it draws them.
+TEST_P(PageMenuTest, TheBracketPageShowsTheStoredResultsAfterward) {
+    const PageRow &row = GetParam();
+    ASSERT_TRUE(w->isVisible());
+    doc().changeSettings(
+        [&row](FileClass &fc) { PoolSettings::guiBktCorrectAndIncorrect.set(fc, row.marks); });
+    chooseWhileAnUpdateStoresResults(
+        MenuRow{row.name, row.menu, row.item, {QString::fromLatin1(row.shown)}, nullptr});
+    ASSERT_FALSE(HasFatalFailure());
+    // What the menu's closing queued has run; then the manager goes back to the brackets.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("ShowBrackets")));
+    EXPECT_EQ(page().currentIndex(), 0);
+    EXPECT_EQ(page().selectedEntries(), QList<int>{0});
+    const QList<QPair<qint32, int>> drawn = drawnWinners();
+    QList<qint32> drawnTeams;
+    QList<qint32> storedTeams;
+    for (int game = 1; game <= 32; ++game) {
+        drawnTeams << qAbs(drawn.at(game - 1).first);
+        storedTeams << qAbs(storedResults.at(game));
+    }
+    EXPECT_EQ(drawnTeams, storedTeams) << "the winners of the first round";
+    page().GotoEntry(page().currentIndex());
+    EXPECT_EQ(drawnWinners(), drawn) << "the page drew what was stored before the update";
+    EXPECT_EQ(doc().entries().at(0).picksArray, storedResults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, PageMenuTest, ::testing::ValuesIn(kPageRows),
+                         [](const ::testing::TestParamInfo<PageRow> &info) {
                              return std::string(info.param.name);
                          });

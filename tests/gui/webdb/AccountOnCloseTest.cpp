@@ -493,6 +493,48 @@ TEST_F(AccountOnClose, ASaveThatFailsWhileTheCloseWaitsStopsTheClose) {
     }
 }
 
+// The save sent again from the account window that a failed save opened
+// during a Quit, and that window cancelled while the server still holds it:
+// the import page says the settings are being saved, then how the save
+// ended, as it does for a save sent from its own Settings... button.
+TEST_F(AccountOnClose, ThePageTellsTheSaveSentAgainFromTheWindowTheCloseOpened) {
+    ccDatabase *panel = window->cclDatabase();
+    const QString code = QStringLiteral("again-code-%1").arg(serial);
+    saveHeldThenCancel(Holding::Server, code, true);
+    ASSERT_FALSE(HasFatalFailure());
+    window->document().SetSaved(true);
+
+    const int port = QUrl(server->baseUrl()).port();
+    bool reopened = false;
+    QString pageMeanwhile;
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
+        reopened = true;
+        w.show();
+        pageMeanwhile = panel->stStatus()->text();
+        // Save there while the server still holds the first request, then Cancel.
+        const qint64 before = LocalSockets::unreadBytes(port);
+        LayoutChecks::clickAtCentre(w.bSave());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LocalSockets::unreadBytes(port) > before; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.stStatusMessage()->text() == kAsking; }, 20000))
+            << w.stStatusMessage()->text().toStdString();
+        LayoutChecks::clickAtCentre(w.bCancel());
+    });
+    ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileQuit")));
+    // Past the request's time-out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reopened; }, 60000));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->findChild<wDatabaseSettings *>(); }, 20000));
+    EXPECT_EQ(pageMeanwhile.toStdString(), "Invalid response from database. Password could not be set.");
+    EXPECT_TRUE(window->session().accountSaver().running());
+    EXPECT_EQ(panel->stStatus()->text().toStdString(), kSaving.toStdString());
+
+    ASSERT_TRUE(server->resume());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->session().accountSaver().running(); }, 30000));
+    EXPECT_EQ(panel->stStatus()->text().toStdString(), "Password and ID have been set.");
+    EXPECT_EQ(account().password, code);
+    EXPECT_FALSE(window.isNull());
+}
+
 // Cancel in the close's wait window: the window stays open and the save
 // lands without a question; closed again, the pool asks and keeps it.
 TEST_F(AccountOnClose, CancellingTheWaitKeepsTheWindowOpenAndTheSaveLands) {
