@@ -116,13 +116,21 @@ bool FtpSession::StartSession(const Login &login, bool unattended) {
 }
 
 void FtpSession::DisconnectSession() {
+    endSession(kDisconnectedSummary);
+}
+
+void FtpSession::AbortLogin() {
+    endSession(kStoppedSummary);
+}
+
+void FtpSession::endSession(const QString &unattendedSummary) {
     const bool unattended = std::exchange(autoLogin_, false);
     closeSession();
     if (unattended) {
         // An unattended session ended before its summary still reports, so
         // that whoever started it is not left waiting.
-        emit statusChanged(kDisconnectedSummary);
-        emit unattendedFinished(false, kDisconnectedSummary);
+        emit statusChanged(unattendedSummary);
+        emit unattendedFinished(false, unattendedSummary);
     }
 }
 

@@ -75,6 +75,9 @@ public:
     // Ends the session; the folder shown and the status stay. An unattended
     // session ended this way ends with its summary.
     void DisconnectSession();
+    // Abort while the login runs: the session ends as DisconnectSession ends
+    // it, an unattended one with the summary that its transfer was stopped.
+    void AbortLogin();
 
     // Requests of the page; each is ignored while another runs or no login
     // is active (false).
@@ -126,6 +129,7 @@ private:
     void startSiteBatch(const FtpListing &remote);
     void endUpload(bool ok, const QString &summary);
     void finishUnattended(bool ok, const QString &summary);
+    void endSession(const QString &unattendedSummary);
     void closeSession();
     void loginWhenIdle();
 

@@ -552,7 +552,7 @@ void ccFTP::AbortTransfer() {
         return;
     }
     CloseProgress();
-    session_->DisconnectSession();
+    session_->AbortLogin();
 }
 
 void ccFTP::setStatus(const QString &text) {

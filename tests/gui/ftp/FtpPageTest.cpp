@@ -1343,20 +1343,23 @@ TEST_F(UploadReportsWithUpdates, TheConnectButtonEndsARunsSessionWithItsSummary)
 }
 
 // Abort pressed on the progress window while the upload lists its target
-// folder (our FTP server held from "Building the web site..."): the upload
-// ends there with its summary while the server is still held, lets go of the
-// session's gate, and what comes next runs (the manager's Upload Reports
-// again, the next run of the updates).
+// folder (our FTP server held from "Building the web site..."), or while a
+// run of the updates logs in (held from its login): the upload ends there
+// with its summary while the server is still held, lets go of the session's
+// gate, and what comes next runs (the manager's Upload Reports again, the
+// next run of the updates).
 TEST_F(UploadReportsWithUpdates, AbortWhileTheFolderIsListedEndsTheUpload) {
     storeResults(resultsName, 1);
     const QString stopped = QStringLiteral("The transfer was stopped before the web site was uploaded.");
     const struct {
         const char *what;
         const char *folder;
-        bool automatic; // a run of the updates, else the manager's Upload Reports
+        bool automatic;   // a run of the updates, else the manager's Upload Reports
+        const char *task; // what the progress window shows when Abort is pressed
     } cases[] = {
-        {"the manager's Upload Reports", "listed", false},
-        {"a run of the updates", "listed-run", true},
+        {"the manager's Upload Reports", "listed", false, "Listing"},
+        {"a run of the updates", "listed-run", true, "Listing"},
+        {"a run of the updates while it logs in", "login-run", true, "Logging In..."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1365,11 +1368,25 @@ TEST_F(UploadReportsWithUpdates, AbortWhileTheFolderIsListedEndsTheUpload) {
         ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
         FtpSession &session = w->session().ftpSession();
         AutoUpdater &updater = w->session().autoUpdater();
+        const bool atLogin = QLatin1String(c.task) != QLatin1String("Listing");
+        if (atLogin) {
+            // The page disconnected: the run's login closes no connection first.
+            QTest::mouseClick(child<QPushButton>(w->cclFTP(), "bConnect"), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&session] {
+                    return session.state() == FtpSession::State::Closed && session.client().IsIdle();
+                },
+                20000));
+        }
         bool held = false;
         QObject pass;
         QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
-            if (!held && session.AutoLogin() == c.automatic &&
+            if (!held && !atLogin && session.AutoLogin() == c.automatic &&
                 text == QLatin1String("Building the web site..."))
+                held = ftp->pause();
+        });
+        QObject::connect(&session, &FtpSession::stateChanged, &pass, [&](FtpSession::State state) {
+            if (!held && atLogin && session.AutoLogin() && state == FtpSession::State::LoggingIn)
                 held = ftp->pause();
         });
         const auto goOn = qScopeGuard([] { ftp->resume(); });
@@ -1381,13 +1398,13 @@ TEST_F(UploadReportsWithUpdates, AbortWhileTheFolderIsListedEndsTheUpload) {
         }
         ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
 
-        // The progress window says the folder is listed; Abort is pressed there.
+        // The progress window says what is under way; Abort is pressed there.
         QPointer<QWidget> progress;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 progress = w->cclFTP()->progressSheet();
                 return progress && progress->isVisible() &&
-                       child<QLabel>(progress, "TaskField")->text() == QLatin1String("Listing");
+                       child<QLabel>(progress, "TaskField")->text() == QLatin1String(c.task);
             },
             20000));
         LayoutChecks::clickAtCentre(child<QPushButton>(progress, "AbortButton"));
