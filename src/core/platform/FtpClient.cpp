@@ -9,6 +9,8 @@
 
 #include <curl/curl.h>
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -644,18 +646,31 @@ FtpClient::~FtpClient() {
     abort_->store(true);
     abortAll_->store(true);
     // The connection is closed on its own thread as the last of the thread's
-    // work; the flag hands what that work left over to this thread, which
-    // then destroys the worker.
-    std::atomic<bool> closed{false};
+    // work. Only once that call has run does this thread end the client's:
+    // a call that quit the thread itself could let it delete its event
+    // dispatcher while the post of that very call still wakes it (Qt wakes
+    // the receiver after letting go of its lock). The flag under the mutex
+    // also hands what the work left over to this thread, which then destroys
+    // the worker.
+    struct Closed {
+        std::mutex lock;
+        std::condition_variable done;
+        bool closed = false;
+    };
+    const auto closed = std::make_shared<Closed>();
     Worker *worker = worker_.get();
-    QThread *thread = thread_;
-    jobs_->post([worker, thread, &closed] {
+    jobs_->post([worker, closed] {
         worker->close();
-        closed.store(true, std::memory_order_release);
-        thread->quit();
+        const std::lock_guard<std::mutex> guard(closed->lock);
+        closed->closed = true;
+        closed->done.notify_one();
     });
+    {
+        std::unique_lock<std::mutex> guard(closed->lock);
+        closed->done.wait(guard, [&closed] { return closed->closed; });
+    }
+    thread_->quit();
     thread_->wait();
-    (void)closed.load(std::memory_order_acquire);
     delete jobs_;
     delete thread_;
     worker_.reset();
