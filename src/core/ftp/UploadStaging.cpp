@@ -100,8 +100,9 @@ bool removeTree(const QString &folder, const std::atomic<bool> &stop) {
     return QDir().rmdir(folder);
 }
 
-// The thread that removes the work folders of ended uploads, in the order
-// they ended. Each keeps its lock until it has gone. At the end of the
+// The thread that removes the work folders of ended uploads and the folders
+// killed runs left, in the order they were handed over. Each keeps its lock
+// until it has gone. At the end of the
 // program the removal under way stops at its next file; its lock and those of
 // the folders still waiting go, and the next upload clears what is left.
 class Remover {
@@ -250,6 +251,10 @@ QString UploadStaging::userFolder(const QString &temp) {
 }
 
 int UploadStaging::clearStale(const QString &parent) {
+    return clearStaleIn(parent, QString());
+}
+
+int UploadStaging::clearStaleIn(const QString &parent, const QString &freshParent) {
     const QDir dir(parent);
     int removed = 0;
     const QFileInfoList items = dir.entryInfoList(
@@ -271,9 +276,14 @@ int UploadStaging::clearStale(const QString &parent) {
         auto lock = lockFor(folder);
         if (!lock)
             continue; // in use, or not ours to look at
-        if (item.isDir() && QDir(folder).removeRecursively())
-            ++removed;
-        lock->unlock();
+        if (!item.isDir()) {
+            lock->unlock();
+            continue;
+        }
+        // A killed run's folder may hold thousands of pages: it goes on the
+        // removing thread, under the lock taken here, as an ended upload's does.
+        Remover::instance().add({folder, freshParent, std::move(lock)});
+        ++removed;
     }
     return removed;
 }
@@ -292,7 +302,9 @@ void UploadStaging::clearStaleFresh(const QString &temp) {
         const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         if (QDir(folder).isEmpty(all))
             continue;
-        clearStale(folder);
+        // The folder itself goes after the last of its folders has gone, or
+        // now when it held only the locks of folders already gone.
+        clearStaleIn(folder, folder);
         if (QDir(folder).isEmpty(all))
             QDir().rmdir(folder);
     }

@@ -23,12 +23,13 @@
 // it is empty). Folders of uploads running now, in this process or another,
 // are kept.
 //
-// The work folder goes off the caller's thread: this object hands it to a
-// thread of the process's own, which removes the folders of ended uploads one
-// after another and lets go of each one's lock only once it has gone, so that
-// the window goes on while thousands of pages are removed. What the end of
-// the program cuts short is left without its lock, as a killed run's is, and
-// the next upload clears it.
+// No folder goes on the caller's thread: this object hands its work folder,
+// and the staging hands each killed run's folder under the lock it took, to
+// a thread of the process's own, which removes them one after another and
+// lets go of each one's lock only once it has gone, so that the window goes
+// on while thousands of pages are removed. What the end of the program cuts
+// short is left without its lock, as a killed run's is, and the next upload
+// hands it to that thread in turn.
 class UploadStaging {
 public:
     // Clears what killed runs left in this user's folder of temp and in
@@ -46,21 +47,25 @@ public:
     // This user's folder in temp, in which the work folders are made.
     static QString userFolder(const QString &temp);
 
-    // Removes the staging folders (and lone lock files) of parent that no
-    // running process holds; returns how many folders went. A lock that is
-    // not a plain file of this user is never opened: its folder stays.
+    // Hands the staging folders of parent that no running process holds to
+    // the removing thread, each under its lock, and removes their lone lock
+    // files; returns how many folders were handed over. A lock that is not a
+    // plain file of this user is never opened: its folder stays.
     static int clearStale(const QString &parent);
 
-    // Waits until the work folders of ended uploads have gone (tests,
-    // benchmarks).
+    // Waits until the folders handed to the removing thread have gone
+    // (tests, benchmarks).
     static void waitForRemovals();
-    // Called on the removing thread with each work folder before it is
-    // removed (tests: to hold a removal).
+    // Called on the removing thread with each folder before it is removed
+    // (tests: to hold a removal).
     static void setRemovalHook(std::function<void(const QString &folder)> hook);
 
 private:
     // Clears the fresh folders of killed runs in temp.
     static void clearStaleFresh(const QString &temp);
+    // clearStale, with the fresh folder that is removed too once a handed
+    // folder has gone and it is empty (none when empty).
+    static int clearStaleIn(const QString &parent, const QString &freshParent);
 
     QString path_;
     QString freshParent_; // the run's own folder, when it made one

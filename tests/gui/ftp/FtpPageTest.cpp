@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +29,9 @@
 #include <optional>
 #include <thread>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/ftp/AutoUpdater.h"
 #include "core/ftp/FtpAccount.h"
@@ -881,6 +885,104 @@ TEST_F(FtpPageServer, TheWorkFolderGoesWhileTheWindowGoesOn) {
     UploadStaging::waitForRemovals();
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral(".lock")));
+}
+
+// What a quit left of an ended upload's work folder (its pages, no lock), in
+// this user's folder of temp or in a fresh folder of a run of its own, goes
+// at the next Upload Reports while the window goes on: the removal, held
+// here, leaves the upload sending its site and the page taking clicks, and
+// keeps the folder's lock until the folder has gone. A folder whose lock a
+// running upload holds is never touched.
+TEST_F(FtpPageServer, WhatAQuitLeftGoesWhileTheWindowGoesOn) {
+    const QString temp = AppPaths::temporaryFolder();
+    const QString mine = UploadStaging::userFolder(temp);
+    const QString fresh = QDir(temp).filePath(QStringLiteral("Tallyhouse-%1-qtleft").arg(::geteuid()));
+    const struct {
+        const char *what;
+        QString parent; // where the quit left its work folder
+    } cases[] = {
+        {"in this user's folder", mine},
+        {"in a fresh folder of its own", fresh},
+    };
+    const QString served = server->root() + QStringLiteral("/public_html/leftover/");
+    ASSERT_TRUE(QDir().mkpath(served));
+    QFile kept(served + QStringLiteral("kept.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    // An upload at work in another session.
+    ASSERT_TRUE(QDir().mkpath(mine + QStringLiteral("/Tallyhouse-upload-atwork")));
+    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
+    QLockFile atWork(mine + QStringLiteral("/Tallyhouse-upload-atwork.lock"));
+    atWork.setStaleLockTime(0);
+    ASSERT_TRUE(atWork.tryLock(0));
+    const auto clear = qScopeGuard([&] {
+        atWork.unlock();
+        QDir(mine + QStringLiteral("/Tallyhouse-upload-atwork")).removeRecursively();
+        QDir(fresh).removeRecursively();
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UploadStaging::waitForRemovals(); // what the case before handed over has gone
+        const QString left = c.parent + QStringLiteral("/Tallyhouse-upload-quit");
+        ASSERT_TRUE(QDir().mkpath(left));
+        ASSERT_EQ(::chmod(QFile::encodeName(c.parent).constData(), 0700), 0);
+        constexpr int kPages = 300;
+        for (int i = 0; i < kPages; ++i) {
+            QFile page(left + QStringLiteral("/Bracket%1.htm").arg(i));
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+            page.write(QByteArray(2000, 'b'));
+        }
+
+        std::mutex mutex;
+        QStringList heldFolders;
+        std::atomic<bool> release{false};
+        UploadStaging::setRemovalHook([&](const QString &folder) {
+            {
+                const std::lock_guard<std::mutex> guard(mutex);
+                heldFolders << folder;
+            }
+            for (int i = 0; i < 2000 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        const auto restore = qScopeGuard([&release] {
+            release = true;
+            UploadStaging::waitForRemovals();
+            UploadStaging::setRemovalHook({});
+        });
+        const auto held = [&] {
+            const std::lock_guard<std::mutex> guard(mutex);
+            return heldFolders;
+        };
+
+        Page p;
+        p.buildStandings();
+        QFile::remove(served + QStringLiteral("standings.htm"));
+        ASSERT_NO_FATAL_FAILURE(p.connectTo(server->port(), QStringLiteral("/public_html/leftover/"), 1));
+        FtpSession &session = p.session.ftpSession();
+        ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Upload Reports")));
+        auto *status = child<QLabel>(p.page, "stStatus");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !session.uploadRunning(); }, 30000));
+        EXPECT_EQ(status->text().toStdString(),
+                  "All Selected Reports have been uploaded to the following FTP Server "
+                  "Path: /public_html/leftover/");
+        EXPECT_TRUE(QFile::exists(served + QStringLiteral("standings.htm")));
+        // Held: the leftover is there under its lock, and the page takes a click.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !held().isEmpty(); }, 10000));
+        EXPECT_EQ(held().first().toStdString(), left.toStdString());
+        EXPECT_EQ(QDir(left).entryList(QDir::Files).size(), kPages) << "removed on the window's thread";
+        EXPECT_TRUE(QFileInfo(left + QStringLiteral(".lock")).isFile());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session.client().IsIdle(); }, 10000));
+        QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
+        EXPECT_EQ(session.state(), FtpSession::State::Closed);
+
+        release = true;
+        UploadStaging::waitForRemovals();
+        EXPECT_FALSE(QFileInfo::exists(left));
+        EXPECT_FALSE(QFileInfo::exists(left + QStringLiteral(".lock")));
+        EXPECT_EQ(QDir(mine).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{"Tallyhouse-upload-atwork", "Tallyhouse-upload-atwork.lock"}));
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+    }
 }
 
 TEST_F(FtpPageServer, UploadReportsNeverWaitsOnAPlantedLock) {
