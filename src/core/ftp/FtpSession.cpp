@@ -138,6 +138,7 @@ void FtpSession::closeSession() {
     client_->Disconnect();
     awaitingSiteListing_ = false;
     siteBatchRunning_ = false;
+    uploadAborted_ = false;
     siteFolder_.reset();
     uploadHold_.release();
     setState(State::Closed);
@@ -167,6 +168,12 @@ void FtpSession::loggedIn() {
     client_->ListFiles(startFolder_, true);
 }
 
+void FtpSession::Abort() {
+    if (siteFolder_ && !client_->IsIdle())
+        uploadAborted_ = true;
+    client_->Abort(true);
+}
+
 void FtpSession::aborted() {
     emit progressHidden();
     // Stopped while the site's target folder was listed: the upload ends
@@ -174,6 +181,7 @@ void FtpSession::aborted() {
     // stopped while sending ends with the summary of its batch.)
     if (awaitingSiteListing_) {
         awaitingSiteListing_ = false;
+        uploadAborted_ = true;
         endUpload(false, kStoppedSummary);
         return;
     }
@@ -297,6 +305,7 @@ void FtpSession::queueCompleted(const QList<FtpResult> &results) {
 }
 
 void FtpSession::endUpload(bool ok, const QString &summary) {
+    const bool aborted = std::exchange(uploadAborted_, false);
     siteFolder_.reset();
     uploadHold_.release();
     emit statusChanged(summary);
@@ -304,7 +313,9 @@ void FtpSession::endUpload(bool ok, const QString &summary) {
         finishUnattended(ok, summary);
         return;
     }
-    if (client_->LoggedIn())
+    // An upload that Abort ended sends nothing more: the connection stays as
+    // the Abort left it, and the page lists the folder again when asked.
+    if (client_->LoggedIn() && !aborted)
         Refresh();
 }
 

@@ -79,6 +79,12 @@ public:
     // it, an unattended one with the summary that its transfer was stopped.
     void AbortLogin();
 
+    // Abort of the progress window while logged in: stops what the
+    // connection is doing, all of a batch. An upload of the web site that it
+    // ends starts nothing on the server afterwards: the folder shown is
+    // listed again at the page's next Refresh or command.
+    void Abort();
+
     // Requests of the page; each is ignored while another runs or no login
     // is active (false).
     bool ListFiles(const QString &path, bool all);
@@ -144,5 +150,6 @@ private:
     BusyGate::Hold uploadHold_;                 // held while the site upload runs
     bool awaitingSiteListing_ = false;
     bool siteBatchRunning_ = false;
+    bool uploadAborted_ = false;        // Abort was pressed while the site upload used the connection
     std::optional<Login> waitingLogin_; // an unattended login waiting for the connection to be idle
 };

@@ -548,7 +548,7 @@ void ccFTP::CreateFolderOnServer() {
 
 void ccFTP::AbortTransfer() {
     if (session_->client().LoggedIn()) {
-        session_->client().Abort(true);
+        session_->Abort();
         return;
     }
     CloseProgress();

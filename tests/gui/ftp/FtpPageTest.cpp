@@ -1548,6 +1548,94 @@ TEST_F(UploadReportsWithUpdates, AbortWhileTheFolderIsListedEndsTheUpload) {
     }
 }
 
+// The manager's Upload Reports stopped by Abort on the progress window while
+// it lists its target folder or while it sends its files (our FTP server
+// held from "Building the web site..." or from "Uploading "): the upload
+// ends with its summary and starts nothing on the server afterwards: at its
+// end, while the server is still held, the connection is idle and logged in
+// and the progress window gone. The folder is listed again at the manager's
+// Refresh, and Upload Reports then sends the whole site.
+TEST_F(UploadReportsWithUpdates, AnUploadEndedByAbortSendsNothingAfterwards) {
+    storeResults(resultsName, 1);
+    const struct {
+        const char *what;
+        const char *folder;
+        const char *heldFrom; // the status from which the server is held
+        const char *task;     // what the progress window shows when Abort is pressed
+        const char *summary;  // how the page's status line begins
+    } cases[] = {
+        {"while the folder is listed", "abort-listing", "Building the web site...", "Listing",
+         "The transfer was stopped before the web site was uploaded."},
+        {"while the files are sent", "abort-sending", "Uploading ", "Uploading",
+         "files could not be uploaded to"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString remote = ftp->root() + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(remote));
+        ASSERT_NO_FATAL_FAILURE(openWindow(QLatin1Char('/') + QLatin1String(c.folder)));
+        FtpSession &session = w->session().ftpSession();
+        QLabel *status = child<QLabel>(w->cclFTP(), "stStatus");
+        bool held = false;
+        QObject pass;
+        QObject::connect(&session, &FtpSession::statusChanged, &pass, [&](const QString &text) {
+            if (!held && text.startsWith(QLatin1String(c.heldFrom)))
+                held = ftp->pause();
+        });
+        const auto goOn = qScopeGuard([] { ftp->resume(); });
+        ASSERT_NO_FATAL_FAILURE(uploadReports());
+        ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
+        QPointer<QWidget> progress;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                progress = w->cclFTP()->progressSheet();
+                return progress && progress->isVisible() &&
+                       child<QLabel>(progress, "TaskField")->text() == QLatin1String(c.task);
+            },
+            20000));
+
+        QSignalSpy listings(&session, &FtpSession::listingArrived);
+        LayoutChecks::clickAtCentre(child<QPushButton>(progress, "AbortButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.uploadRunning(); }, 20000))
+            << "the upload goes on after its Abort";
+        EXPECT_TRUE(status->text().contains(QLatin1String(c.summary))) << status->text().toStdString();
+        EXPECT_FALSE(w->session().busyGate().busy());
+        // Nothing follows the Abort: no listing under way, no progress window.
+        EXPECT_TRUE(session.client().IsIdle()) << "the ended upload asked for a listing";
+        EXPECT_EQ(session.state(), FtpSession::State::LoggedIn);
+        EXPECT_TRUE(!progress || !progress->isVisible());
+
+        // Once the server goes on, the manager's Refresh lists the folder, once.
+        ASSERT_TRUE(ftp->resume());
+        {
+            const std::unique_ptr<QMenu> menu(w->cclFTP()->MenuConstructAction(w->cclFTP()));
+            QAction *refresh = menu->actions().at(2);
+            ASSERT_EQ(refresh->text(), "Refresh");
+            ASSERT_TRUE(refresh->isEnabled());
+            refresh->trigger();
+        }
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return listings.size() == 1 && session.client().IsIdle(); }, 20000));
+        EXPECT_EQ(listings.size(), 1);
+        EXPECT_TRUE(status->text().contains(QLatin1String(c.summary))) << status->text().toStdString();
+        EXPECT_TRUE(!w->cclFTP()->progressSheet() || !w->cclFTP()->progressSheet()->isVisible());
+
+        // Upload Reports sends the whole site.
+        ASSERT_NO_FATAL_FAILURE(uploadReports());
+        const QString uploaded =
+            QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /") +
+            QLatin1String(c.folder);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == uploaded; }, 120000))
+            << status->text().toStdString();
+        QTemporaryDir local;
+        ASSERT_TRUE(w->session().buildSite(local.path()).ok);
+        EXPECT_EQ(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QDir(local.path()).entryList(QDir::Files, QDir::Name));
+        EXPECT_TRUE(errorSheets().isEmpty());
+        delete w.data();
+    }
+}
+
 TEST(FtpSheets, ProgressTextsAndTheNamePrompt) {
     QWidget parent;
     ProgressWin progress(&parent);
