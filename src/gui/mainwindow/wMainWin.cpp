@@ -986,7 +986,7 @@ void wMainWin::closeAfterAccountSave() {
                             [&](wDatabaseSettings &window) { window.showUnsaved(sent, why); });
                     };
                     if (cclDatabase_)
-                        cclDatabase_->tellAccountWindow(run);
+                        cclDatabase_->tellAccountWindow(run, why);
                     else
                         run();
                 });

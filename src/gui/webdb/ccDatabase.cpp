@@ -34,6 +34,8 @@ namespace {
 // A list of thousands of brackets, each a record of a few hundred bytes.
 constexpr qint64 kMaxListBytes = 64LL * 1024 * 1024;
 
+const QString kNoChanges = QStringLiteral("No changes were made to database settings");
+
 } // namespace
 
 ccDatabase::ccDatabase(QWidget *parent) : QWidget(parent), request_(new ServerRequest(this)) {
@@ -165,27 +167,33 @@ void ccDatabase::bbSettings_Action() {
     tellAccountWindow(interfaces_.setDatabaseSettings);
 }
 
-void ccDatabase::tellAccountWindow(const std::function<bool()> &runWindow) {
+void ccDatabase::tellAccountWindow(const std::function<bool()> &runWindow, const QString &sentOutcome) {
     tellAccountSave_ = false;
-    if (runWindow()) {
+    accountWindowOpen_ = true;
+    accountWindowOutcome_ = sentOutcome;
+    const bool saved = runWindow();
+    accountWindowOpen_ = false;
+    if (saved) {
         stStatus_->setText(QStringLiteral("Password and ID have been set."));
         return;
     }
     // Closed while its save goes on: the save ends without the window, and
-    // the panel tells how.
+    // the panel tells how. Closed after a save was sent and ended: the panel
+    // tells how it ended (the server may have taken its code after all).
     tellAccountSave_ = interfaces_.accountSaver && interfaces_.accountSaver->running();
-    stStatus_->setText(tellAccountSave_ ? AccountSaver::savingText()
-                                        : QStringLiteral("No changes were made to database settings"));
+    stStatus_->setText(tellAccountSave_                  ? AccountSaver::savingText()
+                       : accountWindowOutcome_.isEmpty() ? kNoChanges
+                                                         : accountWindowOutcome_);
 }
 
 void ccDatabase::accountSaveEnded(bool saved, const QString &message) {
-    if (!std::exchange(tellAccountSave_, false))
-        return;
-    if (saved)
-        stStatus_->setText(QStringLiteral("Password and ID have been set."));
-    else
-        stStatus_->setText(message.isEmpty() ? QStringLiteral("No changes were made to database settings")
-                                             : message);
+    const QString told = saved               ? QStringLiteral("Password and ID have been set.")
+                         : message.isEmpty() ? kNoChanges
+                                             : message;
+    if (accountWindowOpen_)
+        accountWindowOutcome_ = told;
+    if (std::exchange(tellAccountSave_, false))
+        stStatus_->setText(told);
 }
 
 bool ccDatabase::post(const QString &script, const OnlineDatabase::Account &account,

@@ -71,8 +71,12 @@ public:
     void bbSettings_Action();
     // Runs an account window (runWindow: true when the user saved there) and
     // tells its outcome in the status line, as Settings... does: also the
-    // outcome of a save that goes on once the window has closed.
-    void tellAccountWindow(const std::function<bool()> &runWindow);
+    // outcome of a save that goes on once the window has closed. A window
+    // closed without saving tells how the last save sent ended (sentOutcome:
+    // a save that ended before the window opened, such as the failed one a
+    // close opens it for), and that no changes were made only when no save
+    // was sent.
+    void tellAccountWindow(const std::function<bool()> &runWindow, const QString &sentOutcome = QString());
     void cbImportNew_Action();
     void lbDatabase_Change();
 
@@ -97,6 +101,8 @@ private:
     Pending pending_ = Pending::None;
     bool deletingAll_ = false;
     bool tellAccountSave_ = false; // the account window closed while its save went on
+    bool accountWindowOpen_ = false;
+    QString accountWindowOutcome_; // how the last save sent for the open account window ended
     QString queriedFileId_;
     bool sortChosen_ = false;
 

@@ -535,6 +535,47 @@ TEST_F(AccountOnClose, ThePageTellsTheSaveSentAgainFromTheWindowTheCloseOpened) 
     EXPECT_FALSE(window.isNull());
 }
 
+// The account window that a save failing during a Quit opened, cancelled
+// there at once: the import page tells how that save ended, never that no
+// changes were made (the server may take its code after all), whether the
+// save was sent from the menu or from the page's Settings... button.
+TEST_F(AccountOnClose, CancellingTheWindowAFailedSaveOpenedTellsThatSave) {
+    ccDatabase *panel = window->cclDatabase();
+    const QString failed = QStringLiteral("Invalid response from database. Password could not be set.");
+    for (const bool fromPage : {false, true}) {
+        SCOPED_TRACE(fromPage ? "sent from the page's Settings..." : "sent from the menu");
+        key = QStringLiteral("cancelled-%1@example.org").arg(++serial);
+        ASSERT_TRUE(setUpAccount(QStringLiteral("first-code")));
+        saveHeldThenCancel(Holding::Server, QStringLiteral("cancelled-code-%1").arg(serial), fromPage);
+        ASSERT_FALSE(HasFatalFailure());
+        window->document().SetSaved(true);
+
+        bool reopened = false;
+        QString shown;
+        QString pageMeanwhile;
+        wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>([&](wDatabaseSettings &w) {
+            reopened = true;
+            w.show();
+            shown = w.stStatusMessage()->text();
+            pageMeanwhile = panel->stStatus()->text();
+            LayoutChecks::clickAtCentre(w.bCancel());
+        });
+        ASSERT_TRUE(MenuCommands::dispatch(QStringLiteral("FileQuit")));
+        // Past the request's time-out.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reopened; }, 60000));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->findChild<wDatabaseSettings *>(); }, 20000));
+        EXPECT_EQ(shown.toStdString(), failed.toStdString());
+        // The page told the failure meanwhile only of a save it sent itself.
+        EXPECT_EQ(pageMeanwhile == failed, fromPage) << pageMeanwhile.toStdString();
+        EXPECT_FALSE(window->session().accountSaver().running());
+        EXPECT_EQ(panel->stStatus()->text().toStdString(), failed.toStdString());
+        EXPECT_FALSE(window.isNull());
+        EXPECT_EQ(account().password, "first-code");
+        ASSERT_TRUE(server->resume());
+    }
+}
+
 // Cancel in the close's wait window: the window stays open and the save
 // lands without a question; closed again, the pool asks and keeps it.
 TEST_F(AccountOnClose, CancellingTheWaitKeepsTheWindowOpenAndTheSaveLands) {
