@@ -255,6 +255,46 @@ TEST(FtpPage, APasswordLeftInAnOlderPoolMovesToTheKeyring) {
     EXPECT_EQ(secret, "old");
 }
 
+// Holds the removal of the upload work folders on the removing thread: each
+// folder handed to it waits there until release() (or 20 s). Noted in the
+// order they came; released and waited for when this goes.
+class HeldRemovals {
+public:
+    HeldRemovals() {
+        UploadStaging::setRemovalHook([this](const QString &folder) {
+            {
+                const std::lock_guard<std::mutex> guard(mutex_);
+                folders_ << folder;
+            }
+            for (int i = 0; i < 2000 && !released_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    }
+    ~HeldRemovals() {
+        release();
+        UploadStaging::waitForRemovals();
+        UploadStaging::setRemovalHook({});
+    }
+    HeldRemovals(const HeldRemovals &) = delete;
+    HeldRemovals &operator=(const HeldRemovals &) = delete;
+
+    // The folders held so far.
+    QStringList folders() const {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        return folders_;
+    }
+    // Lets the removals go on and waits until they have ended.
+    void release() {
+        released_ = true;
+        UploadStaging::waitForRemovals();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QStringList folders_;
+    std::atomic<bool> released_{false};
+};
+
 class FtpPageServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = std::make_unique<FtpServer>(); }
@@ -838,24 +878,7 @@ TEST_F(FtpPageServer, TheWorkFolderGoesWhileTheWindowGoesOn) {
     QFile kept(served + QStringLiteral("kept.txt"));
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.close();
-    std::mutex mutex;
-    QString heldFolder;
-    std::atomic<bool> holding{false};
-    std::atomic<bool> release{false};
-    UploadStaging::setRemovalHook([&](const QString &folder) {
-        {
-            const std::lock_guard<std::mutex> guard(mutex);
-            heldFolder = folder;
-        }
-        holding = true;
-        for (int i = 0; i < 2000 && !release; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    });
-    const auto restore = qScopeGuard([&release] {
-        release = true;
-        UploadStaging::waitForRemovals();
-        UploadStaging::setRemovalHook({});
-    });
+    HeldRemovals removals;
 
     Page p;
     p.buildStandings();
@@ -863,16 +886,13 @@ TEST_F(FtpPageServer, TheWorkFolderGoesWhileTheWindowGoesOn) {
     FtpSession &session = p.session.ftpSession();
     ASSERT_NO_FATAL_FAILURE(p.trigger(QStringLiteral("Upload Reports")));
     auto *status = child<QLabel>(p.page, "stStatus");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holding && !session.uploadRunning(); }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !removals.folders().isEmpty() && !session.uploadRunning(); }, 30000));
     EXPECT_EQ(status->text().toStdString(),
               "All Selected Reports have been uploaded to the following FTP Server "
               "Path: /public_html/removed/");
     EXPECT_TRUE(QFile::exists(served + QStringLiteral("standings.htm")));
-    QString folder;
-    {
-        const std::lock_guard<std::mutex> guard(mutex);
-        folder = heldFolder;
-    }
+    const QString folder = removals.folders().last();
     // Held: the folder and its lock are there, and the page takes a click.
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/standings.htm")).isFile()) << folder.toStdString();
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral(".lock")).isFile());
@@ -881,8 +901,7 @@ TEST_F(FtpPageServer, TheWorkFolderGoesWhileTheWindowGoesOn) {
     EXPECT_EQ(session.state(), FtpSession::State::Closed);
     EXPECT_EQ(child<QPushButton>(p.page, "bConnect")->text(), "Connect");
 
-    release = true;
-    UploadStaging::waitForRemovals();
+    removals.release();
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral(".lock")));
 }
@@ -933,26 +952,7 @@ TEST_F(FtpPageServer, WhatAQuitLeftGoesWhileTheWindowGoesOn) {
             page.write(QByteArray(2000, 'b'));
         }
 
-        std::mutex mutex;
-        QStringList heldFolders;
-        std::atomic<bool> release{false};
-        UploadStaging::setRemovalHook([&](const QString &folder) {
-            {
-                const std::lock_guard<std::mutex> guard(mutex);
-                heldFolders << folder;
-            }
-            for (int i = 0; i < 2000 && !release; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        });
-        const auto restore = qScopeGuard([&release] {
-            release = true;
-            UploadStaging::waitForRemovals();
-            UploadStaging::setRemovalHook({});
-        });
-        const auto held = [&] {
-            const std::lock_guard<std::mutex> guard(mutex);
-            return heldFolders;
-        };
+        HeldRemovals removals;
 
         Page p;
         p.buildStandings();
@@ -967,16 +967,15 @@ TEST_F(FtpPageServer, WhatAQuitLeftGoesWhileTheWindowGoesOn) {
                   "Path: /public_html/leftover/");
         EXPECT_TRUE(QFile::exists(served + QStringLiteral("standings.htm")));
         // Held: the leftover is there under its lock, and the page takes a click.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !held().isEmpty(); }, 10000));
-        EXPECT_EQ(held().first().toStdString(), left.toStdString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !removals.folders().isEmpty(); }, 10000));
+        EXPECT_EQ(removals.folders().first().toStdString(), left.toStdString());
         EXPECT_EQ(QDir(left).entryList(QDir::Files).size(), kPages) << "removed on the window's thread";
         EXPECT_TRUE(QFileInfo(left + QStringLiteral(".lock")).isFile());
         ASSERT_TRUE(QTest::qWaitFor([&] { return session.client().IsIdle(); }, 10000));
         QTest::mouseClick(child<QPushButton>(p.page, "bConnect"), Qt::LeftButton);
         EXPECT_EQ(session.state(), FtpSession::State::Closed);
 
-        release = true;
-        UploadStaging::waitForRemovals();
+        removals.release();
         EXPECT_FALSE(QFileInfo::exists(left));
         EXPECT_FALSE(QFileInfo::exists(left + QStringLiteral(".lock")));
         EXPECT_EQ(QDir(mine).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
@@ -1122,6 +1121,29 @@ protected:
         ASSERT_EQ(menu->actions().at(0)->text(), "Upload Reports");
         menu->actions().at(0)->trigger();
         delete menu;
+    }
+    void refresh() {
+        const std::unique_ptr<QMenu> menu(w->cclFTP()->MenuConstructAction(w->cclFTP()));
+        QAction *item = menu->actions().at(2);
+        ASSERT_EQ(item->text(), "Refresh");
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+    }
+    // Presses Abort on the FTP page's progress window, as the manager does,
+    // once it shows task, and waits for the upload to end.
+    void abortWhenShowing(const char *task) {
+        QPointer<QWidget> progress;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                progress = w->cclFTP()->progressSheet();
+                return progress && progress->isVisible() &&
+                       child<QLabel>(progress, "TaskField")->text() == QLatin1String(task);
+            },
+            20000));
+        LayoutChecks::clickAtCentre(child<QPushButton>(progress, "AbortButton"));
+        FtpSession &session = w->session().ftpSession();
+        ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.uploadRunning(); }, 20000))
+            << "the upload goes on after its Abort";
     }
     // A file of 24 MB at path, which our FTP server takes in some seconds:
     // its bytes, or none when it could not be written.
@@ -1501,17 +1523,7 @@ TEST_F(UploadReportsWithUpdates, AbortWhileTheFolderIsListedEndsTheUpload) {
         ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
 
         // The progress window says what is under way; Abort is pressed there.
-        QPointer<QWidget> progress;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                progress = w->cclFTP()->progressSheet();
-                return progress && progress->isVisible() &&
-                       child<QLabel>(progress, "TaskField")->text() == QLatin1String(c.task);
-            },
-            20000));
-        LayoutChecks::clickAtCentre(child<QPushButton>(progress, "AbortButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.uploadRunning(); }, 20000))
-            << "the upload goes on after its Abort";
+        ASSERT_NO_FATAL_FAILURE(abortWhenShowing(c.task));
         EXPECT_FALSE(w->session().busyGate().busy());
         EXPECT_EQ(child<QLabel>(w->cclFTP(), "stStatus")->text().toStdString(), stopped.toStdString());
         if (c.automatic) {
@@ -1585,35 +1597,18 @@ TEST_F(UploadReportsWithUpdates, AnUploadEndedByAbortSendsNothingAfterwards) {
         const auto goOn = qScopeGuard([] { ftp->resume(); });
         ASSERT_NO_FATAL_FAILURE(uploadReports());
         ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
-        QPointer<QWidget> progress;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                progress = w->cclFTP()->progressSheet();
-                return progress && progress->isVisible() &&
-                       child<QLabel>(progress, "TaskField")->text() == QLatin1String(c.task);
-            },
-            20000));
-
         QSignalSpy listings(&session, &FtpSession::listingArrived);
-        LayoutChecks::clickAtCentre(child<QPushButton>(progress, "AbortButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.uploadRunning(); }, 20000))
-            << "the upload goes on after its Abort";
+        ASSERT_NO_FATAL_FAILURE(abortWhenShowing(c.task));
         EXPECT_TRUE(status->text().contains(QLatin1String(c.summary))) << status->text().toStdString();
         EXPECT_FALSE(w->session().busyGate().busy());
         // Nothing follows the Abort: no listing under way, no progress window.
         EXPECT_TRUE(session.client().IsIdle()) << "the ended upload asked for a listing";
         EXPECT_EQ(session.state(), FtpSession::State::LoggedIn);
-        EXPECT_TRUE(!progress || !progress->isVisible());
+        EXPECT_TRUE(!w->cclFTP()->progressSheet() || !w->cclFTP()->progressSheet()->isVisible());
 
         // Once the server goes on, the manager's Refresh lists the folder, once.
         ASSERT_TRUE(ftp->resume());
-        {
-            const std::unique_ptr<QMenu> menu(w->cclFTP()->MenuConstructAction(w->cclFTP()));
-            QAction *refresh = menu->actions().at(2);
-            ASSERT_EQ(refresh->text(), "Refresh");
-            ASSERT_TRUE(refresh->isEnabled());
-            refresh->trigger();
-        }
+        ASSERT_NO_FATAL_FAILURE(refresh());
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return listings.size() == 1 && session.client().IsIdle(); }, 20000));
         EXPECT_EQ(listings.size(), 1);
