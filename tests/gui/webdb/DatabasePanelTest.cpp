@@ -188,6 +188,24 @@ TEST_F(DatabasePanelTest, TheAccountWindowChecksSavesAndKeepsTheCodeInTheKeyring
     EXPECT_EQ(status(), "No changes were made to database settings");
 }
 
+// The account window of the page's Settings..., closed without saving: after
+// a Save there that the server refused, the page tells that refusal; where
+// no save was sent, that no changes were made.
+TEST_F(DatabasePanelTest, TheSettingsWindowClosedUnsavedTellsTheSaveSentThere) {
+    ASSERT_TRUE(setUpAccount(QStringLiteral("settings@example.org"), QStringLiteral("good-code-1")));
+    ASSERT_TRUE(keyring.write(Account::keyringKey(account().mgrKey, scriptBase(store())),
+                              QStringLiteral("not-the-code")));
+    answerAccountWindow(QString(), QStringLiteral("good-code-2"), QStringLiteral("1"));
+    QTest::mouseClick(panel->bbSettings(), Qt::LeftButton);
+    EXPECT_TRUE(said.contains("Database Access denied")) << said.toStdString();
+    EXPECT_EQ(status().toStdString(), said.toStdString());
+
+    wDatabaseSettings::showHook() = resultAfter<wDatabaseSettings>(
+        [](wDatabaseSettings &w) { QTest::mouseClick(w.bCancel(), Qt::LeftButton); });
+    QTest::mouseClick(panel->bbSettings(), Qt::LeftButton);
+    EXPECT_EQ(status(), "No changes were made to database settings");
+}
+
 TEST_F(DatabasePanelTest, BracketsPostedByTheFormAreDownloadedImportedAndDeleted) {
     ASSERT_TRUE(setUpAccount(QStringLiteral("pool@example.org"), QStringLiteral("secret-code")));
     const QStringList names = {QStringLiteral("Ann O'Neil"), QStringLiteral("A & B <Co> \"x\""),
