@@ -102,9 +102,9 @@ bool removeTree(const QString &folder, const std::atomic<bool> &stop) {
 
 // The thread that removes the work folders of ended uploads and the folders
 // killed runs left, in the order they were handed over. Each keeps its lock
-// until it has gone. At the end of the
-// program the removal under way stops at its next file; its lock and those of
-// the folders still waiting go, and the next upload clears what is left.
+// until it has gone. At the end of the program the removal under way stops
+// at its next file; its lock and those of the folders still waiting go, and
+// the next upload hands what is left to this thread again.
 class Remover {
 public:
     struct Job {
