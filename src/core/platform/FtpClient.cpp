@@ -643,8 +643,10 @@ FtpClient::FtpClient(QObject *parent)
 
 FtpClient::~FtpClient() {
     ++generation_;
-    abort_->store(true);
+    // abortAll_ first: a stop the batch sees while abortAll_ is still false
+    // stops only the file under way, and the batch goes on with the next.
     abortAll_->store(true);
+    abort_->store(true);
     // The connection is closed on its own thread as the last of the thread's
     // work. Only once that call has run does this thread end the client's:
     // a call that quit the thread itself could let it delete its event
@@ -755,8 +757,10 @@ void FtpClient::Disconnect() {
 
 void FtpClient::closeConnection() {
     ++generation_;
-    abort_->store(true);
+    // abortAll_ first: a stop the batch sees while abortAll_ is still false
+    // stops only the file under way, and the batch goes on with the next.
     abortAll_->store(true);
+    abort_->store(true);
     state_ = State::Closed;
     busy_ = false;
     Worker *worker = worker_.get();
