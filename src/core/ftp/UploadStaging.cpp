@@ -276,7 +276,11 @@ int UploadStaging::clearStaleIn(const QString &parent, const QString &freshParen
         auto lock = lockFor(folder);
         if (!lock)
             continue; // in use, or not ours to look at
-        if (!item.isDir()) {
+        // Looked at again under the lock: the listing is older, and the
+        // removing thread may have taken the folder away since (and let go
+        // of its lock). A folder gone is neither handed over nor counted.
+        const QFileInfo now(folder);
+        if (now.isSymLink() || !now.isDir()) {
             lock->unlock();
             continue;
         }
