@@ -1130,8 +1130,11 @@ protected:
         item->trigger();
     }
     // Presses Abort on the FTP page's progress window, as the manager does,
-    // once it shows task, and waits for the upload to end.
-    void abortWhenShowing(const char *task) {
+    // once it shows task, and waits for what the manager then sees: the
+    // upload ended and the page's status telling summary. (An Abort while the
+    // client has logged in but the page still says "Logging In..." arrives
+    // through the client's thread, after the press.)
+    void abortWhenShowing(const char *task, const QString &summary) {
         QPointer<QWidget> progress;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -1144,6 +1147,9 @@ protected:
         FtpSession &session = w->session().ftpSession();
         ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.uploadRunning(); }, 20000))
             << "the upload goes on after its Abort";
+        const QLabel *status = child<QLabel>(w->cclFTP(), "stStatus");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().contains(summary); }, 20000))
+            << "the page's status after the Abort: " << status->text().toStdString();
     }
     // A file of 24 MB at path, which our FTP server takes in some seconds:
     // its bytes, or none when it could not be written.
@@ -1523,7 +1529,7 @@ TEST_F(UploadReportsWithUpdates, AbortWhileTheFolderIsListedEndsTheUpload) {
         ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
 
         // The progress window says what is under way; Abort is pressed there.
-        ASSERT_NO_FATAL_FAILURE(abortWhenShowing(c.task));
+        ASSERT_NO_FATAL_FAILURE(abortWhenShowing(c.task, stopped));
         EXPECT_FALSE(w->session().busyGate().busy());
         EXPECT_EQ(child<QLabel>(w->cclFTP(), "stStatus")->text().toStdString(), stopped.toStdString());
         if (c.automatic) {
@@ -1598,7 +1604,7 @@ TEST_F(UploadReportsWithUpdates, AnUploadEndedByAbortSendsNothingAfterwards) {
         ASSERT_NO_FATAL_FAILURE(uploadReports());
         ASSERT_TRUE(QTest::qWaitFor([&held] { return held; }, 60000));
         QSignalSpy listings(&session, &FtpSession::listingArrived);
-        ASSERT_NO_FATAL_FAILURE(abortWhenShowing(c.task));
+        ASSERT_NO_FATAL_FAILURE(abortWhenShowing(c.task, QLatin1String(c.summary)));
         EXPECT_TRUE(status->text().contains(QLatin1String(c.summary))) << status->text().toStdString();
         EXPECT_FALSE(w->session().busyGate().busy());
         // Nothing follows the Abort: no listing under way, no progress window.
