@@ -503,6 +503,11 @@ TEST_F(ReportsPageTest, ARefreshWaitingForAnUploadSaysSo) {
     doc.rememberSettings(
         [](FileClass &s) { s.SetBoolean(QStringLiteral("Use Javascript Brackets"), false); });
     page->selectReportRow(rowOfReport(0));
+    // The change above makes the reports stale: the page's catch-up refreshes
+    // them. Its refresh is over before the upload starts; on a busy machine
+    // it could still be building then, and its tables would wait instead.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !doc.reportsStale() && !doc.scoresStale() && !page->isRefreshing(); }, 30000));
     HeldUpload upload(*w, ftp, QStringLiteral("reports"));
     ASSERT_TRUE(upload.start());
     auto *status = page->findChild<QLabel *>(QStringLiteral("action"));
