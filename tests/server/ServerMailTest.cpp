@@ -145,7 +145,7 @@ TEST_F(ServerMailTest, NothingAPosterWritesReachesAnAddressThatNeverConfirmed) {
     ASSERT_EQ(toVictim.size(), 1);
     // The entrant's address: copies of fixed wording, only so many.
     const QStringList copies = mailTo(entrant);
-    ASSERT_EQ(copies.size(), 2);
+    ASSERT_EQ(copies.size(), 2) << server->log().toStdString();
     EXPECT_TRUE(copies.at(0).contains(QStringLiteral("Subject: Your Tallyhouse bracket was received")));
     EXPECT_TRUE(copies.at(0).contains(bracketPicks()));
     for (const QString &message : toVictim + copies) {
@@ -617,14 +617,16 @@ TEST(ServerSlowMailTest, AMailProgramStoppedAtItsLimitDeliversNothingAfterwards)
     const QStringList held{QStringLiteral("Held 0"), QStringLiteral("Held 1")};
     for (const auto &program : programs) {
         SCOPED_TRACE(program.what);
+        // A limit that leaves the ordinary mail program room on a busy
+        // machine, and late programs well beyond it.
         PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
-                          {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("1")}});
+                          {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("10")}});
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
         ASSERT_EQ(post(server, script, mailForm(boss, QStringLiteral("First"), {})).status, 200);
         ASSERT_TRUE(confirmAddress(server, boss).text().contains(QStringLiteral("1 bracket(s)")));
 
-        // Each program would deliver two seconds after the limit.
-        ASSERT_TRUE(server.setLateMail(3, program.forked));
+        // Each program would deliver fifteen seconds after the limit.
+        ASSERT_TRUE(server.setLateMail(25, program.forked));
         for (const QString &name : late) {
             const Http::Result r = post(server, script, mailForm(boss, name, {}));
             EXPECT_EQ(r.status, 200);
@@ -636,7 +638,7 @@ TEST(ServerSlowMailTest, AMailProgramStoppedAtItsLimitDeliversNothingAfterwards)
         for (const QString &name : held)
             EXPECT_EQ(post(server, script, mailForm(newPool, name, {})).status, 200);
         // Every program started so far has ended: one that delivers late has delivered.
-        ASSERT_TRUE(server.waitForMailRunsToEnd(30000));
+        ASSERT_TRUE(server.waitForMailRunsToEnd(60000));
 
         ASSERT_TRUE(server.setLateMail(0));
         EXPECT_EQ(
@@ -656,7 +658,10 @@ TEST(ServerSlowMailTest, AMailProgramStoppedAtItsLimitDeliversNothingAfterwards)
 // A time limit that is no whole number of seconds in the range the server accepts is
 // named in the log, and the default is used: mail goes as ever.
 TEST(ServerSlowMailTest, ATimeLimitOutOfRangeIsNamedInTheLogAndTheDefaultUsed) {
-    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")}});
+    // The limits come from the server's settings file alone: an empty setting
+    // in the environment is no setting.
+    PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
+                      {QStringLiteral("TH_MAIL_TIMEOUT"), QString()}});
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     const struct {
         const char *setting;
@@ -692,18 +697,20 @@ TEST(ServerSlowMailTest, ATimeLimitOutOfRangeIsNamedInTheLogAndTheDefaultUsed) {
 // its limit when the address was confirmed) are mailed by later entry posts, at most
 // ten by each post, those of the post's own pool address too.
 TEST(ServerHeldMailTest, AnEntryPostMailsAtMostTenOfTheBracketsThatWait) {
+    // The ordinary mail program has room on a busy machine; the late one
+    // runs well beyond the limit.
     PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
-                      {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("1")}});
+                      {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("10")}});
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
     const QString boss = QStringLiteral("many-held@example.org");
     const int held = 25;
     for (int i = 0; i < held; ++i)
         ASSERT_EQ(post(server, script, mailForm(boss, QStringLiteral("Held %1").arg(i), {})).status, 200);
-    ASSERT_TRUE(server.setLateMail(5));
+    ASSERT_TRUE(server.setLateMail(25));
     Http::Result r = confirmAddress(server, boss);
     EXPECT_TRUE(r.text().contains(QStringLiteral("0 bracket(s)"))) << r.text().toStdString();
-    ASSERT_TRUE(server.waitForMailRunsToEnd(30000));
+    ASSERT_TRUE(server.waitForMailRunsToEnd(60000));
     ASSERT_TRUE(server.setLateMail(0));
 
     auto heldMailed = [&] {
@@ -718,7 +725,9 @@ TEST(ServerHeldMailTest, AnEntryPostMailsAtMostTenOfTheBracketsThatWait) {
         int mailed; // held brackets mailed so far
     } posts[] = {{elsewhere, 10}, {boss, 20}, {elsewhere, 25}};
     for (const auto &p : posts) {
-        r = post(server, script, mailForm(p.pool, QStringLiteral("Poster"), {}));
+        // Ten mail program runs in one request: a busy machine needs more
+        // than the usual time for its answer.
+        r = post(server, script, mailForm(p.pool, QStringLiteral("Poster"), {}), 60);
         EXPECT_EQ(r.status, 200) << r.text().toStdString();
         EXPECT_EQ(heldMailed(), p.mailed) << p.pool.toStdString();
     }

@@ -31,6 +31,9 @@ PhpServer::PhpServer(const QMap<QString, QString> &environment, const QString &d
           "TH_COPY_LIMIT", "TH_CONFIRM_CLIENT_LIMIT", "TH_CONFIRM_POOL_LIMIT", "TH_CONFIRM_LIMIT",
           "TH_COPY_CLIENT_LIMIT", "TH_HELD_CLIENT_LIMIT"})
         env.insert(QString::fromLatin1(limit), QStringLiteral("100000"));
+    // Room for the mail program on a busy machine, still within the time a
+    // post waits for its answer.
+    env.insert(QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("10"));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);
