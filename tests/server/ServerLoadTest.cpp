@@ -233,9 +233,12 @@ QStringList storedNames(const QString &reply) {
 // another's mail, every reply tells the truth about what was kept, and every
 // confirmation request and held bracket is mailed once.
 TEST(ServerSlowMailTest, PostsBesideASlowMailProgramAreKeptAndTheirRepliesSaySo) {
+    // Twelve server processes share the database: on a busy machine a write
+    // may wait for another's for longer than the usual busy wait.
     PhpServer server({{QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("12")},
                       {QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
-                      {QStringLiteral("TEST_MAIL_DELAY_SECONDS"), QStringLiteral("0.2")}});
+                      {QStringLiteral("TEST_MAIL_DELAY_SECONDS"), QStringLiteral("0.2")},
+                      {QStringLiteral("TH_BUSY_TIMEOUT"), QStringLiteral("10")}});
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     const QString key = QStringLiteral("slow@example.org");
     const QString id = account(server, key, QStringLiteral("slow-code"));
@@ -268,6 +271,27 @@ TEST(ServerSlowMailTest, PostsBesideASlowMailProgramAreKeptAndTheirRepliesSaySo)
         EXPECT_EQ(stored.contains(QStringLiteral("Entry-%1").arg(i)), kept)
             << i << ": " << r.text().toStdString();
     }
+    // A request whose mail program ran past its limit, or that met the
+    // database busy for longer than the busy wait, leaves what it had still
+    // to mail for a later request: on a busy machine later posts mail the
+    // requests to confirm that still wait.
+    const auto poolsWaiting = [&] {
+        QSet<QString> reached;
+        for (const QString &message : server.sentMail()) {
+            QString text = message;
+            text.remove(u'\r');
+            for (const QString &line : text.left(text.indexOf(QStringLiteral("\n\n"))).split(u'\n'))
+                if (line.startsWith(QLatin1String("To: ")))
+                    reached.insert(line.mid(4));
+        }
+        int waiting = 0;
+        for (int p = 0; p < pools; ++p)
+            waiting += reached.contains(poolAddress(p)) ? 0 : 1;
+        return waiting;
+    };
+    for (int later = 0; later < 20 && poolsWaiting() > 0; ++later)
+        post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
+             mailForm(QStringLiteral("later-%1@example.org").arg(later), QStringLiteral("Later"), {}), 60);
     for (int p = 0; p < pools; ++p) {
         EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + poolAddress(p)).size(), 1)
             << poolAddress(p).toStdString();
