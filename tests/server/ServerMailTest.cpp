@@ -78,7 +78,8 @@ TEST_F(ServerMailTest, ABracketForAnUnconfirmedAddressIsHeldUntilTheAddressIsCon
     for (const QString &address : {boss, deputy}) {
         r = confirmAddress(*server, address);
         EXPECT_EQ(r.status, 200) << r.text().toStdString();
-        EXPECT_TRUE(r.text().contains(QStringLiteral("2 bracket(s)"))) << r.text().toStdString();
+        EXPECT_TRUE(r.text().contains(QStringLiteral("2 bracket(s)")))
+            << r.text().toStdString() << server->log().toStdString();
         const QStringList mail = mailTo(address);
         ASSERT_EQ(mail.size(), 3) << address.toStdString();
         for (int i = 1; i <= 2; ++i) {
@@ -385,7 +386,8 @@ TEST(ServerBulkMailTest, AFloodOfHeldBracketsLeavesRoomForThePoolsRealEntrants) 
     EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
 
     r = confirmAddress(server, boss);
-    EXPECT_TRUE(r.text().contains(QStringLiteral(" 16 bracket(s)"))) << r.text().toStdString();
+    EXPECT_TRUE(r.text().contains(QStringLiteral(" 16 bracket(s)")))
+        << r.status << " " << r.text().toStdString() << server.log().toStdString();
     const QStringList mailed = mailWith(server, QStringLiteral("To: ") + boss);
     ASSERT_EQ(mailed.size(), 1 + 16); // the confirmation request and the held brackets
     EXPECT_TRUE(mailed.last().contains(QStringLiteral("JavaName:Real:END")));
@@ -700,17 +702,17 @@ TEST(ServerHeldMailTest, AnEntryPostMailsAtMostTenOfTheBracketsThatWait) {
     // The ordinary mail program has room on a busy machine; the late one
     // runs well beyond the limit.
     PhpServer server({{QStringLiteral("TH_MAIL_FROM"), QStringLiteral("entries@example.org")},
-                      {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("10")}});
+                      {QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("20")}});
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     const QString script = QStringLiteral("SendMail_WebEntry_Secure.php");
     const QString boss = QStringLiteral("many-held@example.org");
     const int held = 25;
     for (int i = 0; i < held; ++i)
         ASSERT_EQ(post(server, script, mailForm(boss, QStringLiteral("Held %1").arg(i), {})).status, 200);
-    ASSERT_TRUE(server.setLateMail(25));
-    Http::Result r = confirmAddress(server, boss);
+    ASSERT_TRUE(server.setLateMail(45));
+    Http::Result r = confirmAddress(server, boss, 60);
     EXPECT_TRUE(r.text().contains(QStringLiteral("0 bracket(s)"))) << r.text().toStdString();
-    ASSERT_TRUE(server.waitForMailRunsToEnd(60000));
+    ASSERT_TRUE(server.waitForMailRunsToEnd(90000));
     ASSERT_TRUE(server.setLateMail(0));
 
     auto heldMailed = [&] {
@@ -729,7 +731,7 @@ TEST(ServerHeldMailTest, AnEntryPostMailsAtMostTenOfTheBracketsThatWait) {
         // than the usual time for its answer.
         r = post(server, script, mailForm(p.pool, QStringLiteral("Poster"), {}), 60);
         EXPECT_EQ(r.status, 200) << r.text().toStdString();
-        EXPECT_EQ(heldMailed(), p.mailed) << p.pool.toStdString();
+        EXPECT_EQ(heldMailed(), p.mailed) << p.pool.toStdString() << "\n" << server.log().toStdString();
     }
     for (int i = 0; i < held; ++i)
         EXPECT_EQ(mailedTimes(server, boss, QStringLiteral("Held %1").arg(i)), 1) << i;

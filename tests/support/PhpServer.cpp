@@ -31,9 +31,9 @@ PhpServer::PhpServer(const QMap<QString, QString> &environment, const QString &d
           "TH_COPY_LIMIT", "TH_CONFIRM_CLIENT_LIMIT", "TH_CONFIRM_POOL_LIMIT", "TH_CONFIRM_LIMIT",
           "TH_COPY_CLIENT_LIMIT", "TH_HELD_CLIENT_LIMIT"})
         env.insert(QString::fromLatin1(limit), QStringLiteral("100000"));
-    // Room for the mail program on a busy machine, still within the time a
-    // post waits for its answer.
-    env.insert(QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("10"));
+    // A minute for a run of the mail program: room on a busy machine, and for
+    // a test that holds the program while it does something else.
+    env.insert(QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("60"));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);

@@ -75,7 +75,7 @@ protected:
             EXPECT_EQ(confirmed.status, 200) << confirmed.text().toStdString();
         }
         const QList<QByteArray> mail = entryMail();
-        EXPECT_EQ(mail.size(), before + 1);
+        EXPECT_EQ(mail.size(), before + 1) << server->log().toStdString();
         return mail.size() == before + 1 ? mail.last() : QByteArray();
     }
     static QString mailOfPostedBracket(const QString &script, const Form &form) {
