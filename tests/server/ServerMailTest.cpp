@@ -683,14 +683,19 @@ TEST(ServerSlowMailTest, ATimeLimitOutOfRangeIsNamedInTheLogAndTheDefaultUsed) {
     for (const auto &c : settings) {
         SCOPED_TRACE(std::string(c.setting) + "=" + c.value);
         const QString setting = QString::fromLatin1(c.setting);
-        ASSERT_TRUE(writeConfig(server, {{setting, QString::fromLatin1(c.value)}}));
+        QMap<QString, QString> config{{setting, QString::fromLatin1(c.value)}};
+        // The mail program has its room where the other limit is tried.
+        if (setting != QLatin1String("TH_MAIL_TIMEOUT"))
+            config.insert(QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("60"));
+        ASSERT_TRUE(writeConfig(server, config));
         const qsizetype named = server.log().count(setting);
         const QString pool = QStringLiteral("limit%1@example.org").arg(n++);
         const Http::Result r = post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
                                     mailForm(pool, QStringLiteral("Ann"), {}));
         EXPECT_EQ(r.status, 200) << r.text().toStdString();
         EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
-        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + pool).size(), 1); // its confirmation request
+        EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + pool).size(), 1) // its confirmation request
+            << server.log().toStdString();
         EXPECT_GT(server.log().count(setting), named) << server.log().toStdString();
     }
 }
