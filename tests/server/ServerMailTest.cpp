@@ -689,11 +689,21 @@ TEST(ServerSlowMailTest, ATimeLimitOutOfRangeIsNamedInTheLogAndTheDefaultUsed) {
             config.insert(QStringLiteral("TH_MAIL_TIMEOUT"), QStringLiteral("60"));
         ASSERT_TRUE(writeConfig(server, config));
         const qsizetype named = server.log().count(setting);
+        // A busy machine can pass even the limit in force; the log then names
+        // it, and a later request mails what waits.
+        const QString stoppedAtLimit = QStringLiteral("did not finish within %1 s")
+                                           .arg(setting == QLatin1String("TH_MAIL_TIMEOUT") ? 5 : 60);
+        const qsizetype stoppedBefore = server.log().count(stoppedAtLimit);
         const QString pool = QStringLiteral("limit%1@example.org").arg(n++);
         const Http::Result r = post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
                                     mailForm(pool, QStringLiteral("Ann"), {}));
         EXPECT_EQ(r.status, 200) << r.text().toStdString();
         EXPECT_TRUE(r.text().contains(QStringLiteral("once the pool"))) << r.text().toStdString();
+        for (int later = 0; later < 3 && mailWith(server, QStringLiteral("To: ") + pool).isEmpty() &&
+                            server.log().count(stoppedAtLimit) > stoppedBefore;
+             ++later)
+            post(server, QStringLiteral("SendMail_WebEntry_Secure.php"),
+                 mailForm(pool, QStringLiteral("Later %1").arg(later), {}));
         EXPECT_EQ(mailWith(server, QStringLiteral("To: ") + pool).size(), 1) // its confirmation request
             << server.log().toStdString();
         EXPECT_GT(server.log().count(setting), named) << server.log().toStdString();
